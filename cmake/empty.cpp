@@ -1,0 +1,1 @@
+// Anchor source: the platform library is made of whole static archives.

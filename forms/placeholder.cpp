@@ -1,0 +1,1 @@
+// Placeholder until the base windows land.
