@@ -1,0 +1,349 @@
+#include "core/rotinas.h"
+
+#include <array>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv {
+
+namespace {
+
+std::string numeroComZeros(std::string_view s, std::size_t width) {
+    std::string digits = SomenteDigitos(s);
+    const std::size_t first = digits.find_first_not_of('0');
+    digits.erase(0, first == std::string::npos ? digits.size() : first);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+std::string preencheEsquerda(std::string_view s, int width, char fill) {
+    std::string trimmed = TiraBrancos(s);
+    const std::int64_t missing = width - Length(trimmed);
+    return missing > 0 ? std::string(static_cast<std::size_t>(missing), fill) + trimmed : trimmed;
+}
+
+// The digits of a code held in a fixed table of `places`; places past the text are 0.
+template <std::size_t N>
+std::array<int, N> leDigitos(std::string_view s, const char* what) {
+    std::array<int, N> d{};
+    const std::u32string cps = utf8::decode(s);
+    if (cps.size() > N)
+        throw EConvertError(std::string(what) + " com mais de " + std::to_string(N) + " dígitos");
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] < U'0' || cps[i] > U'9')
+            throw EConvertError("'" + utf8::encode(cps[i]) + "' não é um valor inteiro válido");
+        d[i] = static_cast<int>(cps[i] - U'0');
+    }
+    return d;
+}
+
+// Weights 2..9 from position 44 leftwards, position 5 left out.
+int digitoGeral(const std::array<int, 44>& d) {
+    int sum = 0;
+    int weight = 2;
+    for (int pos = 44; pos >= 1; --pos) {
+        if (pos == 5) continue;
+        sum += d[pos - 1] * weight;
+        weight = weight == 9 ? 2 : weight + 1;
+    }
+    const int r = sum % 11;
+    return r == 0 || r == 1 || r == 10 ? 1 : 11 - r;
+}
+
+// Modulo 10 of positions first..last (1-based), weights 2, 1, ... from the last.
+int modulo10Campo(const std::array<int, 47>& d, int first, int last) {
+    int total = 0;
+    int weight = 2;
+    for (int pos = last; pos >= first; --pos) {
+        const int p = d[pos - 1] * weight;
+        total += p / 10 + p % 10;
+        weight = weight == 2 ? 1 : 2;
+    }
+    return total % 10 == 0 ? 0 : 10 - total % 10;
+}
+
+}  // namespace
+
+std::string SomenteDigitos(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+std::string Espacos(int n) {
+    return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string();
+}
+
+std::string ReplicaCaracter(char32_t c, int n) {
+    return StringOfChar(c, n);
+}
+
+std::string TiraBrancosDireita(std::string_view s) {
+    const std::size_t end = s.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+
+std::string TiraBrancosEsquerda(std::string_view s) {
+    const std::size_t start = s.find_first_not_of(' ');
+    return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
+}
+
+std::string TiraBrancos(std::string_view s) {
+    return TiraBrancosEsquerda(TiraBrancosDireita(s));
+}
+
+std::string AlinhaDireita(std::string_view s, int width) {
+    return preencheEsquerda(s, width, ' ');
+}
+
+std::string ZerosEsquerda(std::string_view s, int width) {
+    return preencheEsquerda(s, width, '0');
+}
+
+std::string TrocaCaracter(std::string_view s, char32_t oldChar, char32_t newChar) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        const char32_t c = utf8::next(s, pos);
+        if (c == oldChar)
+            utf8::append(out, newChar);
+        else
+            out.append(s.substr(start, pos - start));
+    }
+    return out;
+}
+
+std::string RemoveAcentos(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[pos]);
+        if (b < 0x80) {
+            out += b == '"' || b == '\'' ? ' ' : static_cast<char>(b);
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = utf8::next(s, pos);
+        char r = 0;
+        if (c >= 0xC0 && c <= 0xC6)
+            r = 'A';
+        else if (c >= 0xE0 && c <= 0xE6)
+            r = 'a';
+        else if (c >= 0xC8 && c <= 0xCB)
+            r = 'E';
+        else if (c >= 0xE8 && c <= 0xEB)
+            r = 'e';
+        else if (c >= 0xCC && c <= 0xCF)
+            r = 'I';
+        else if (c >= 0xEC && c <= 0xEF)
+            r = 'i';
+        else if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8)
+            r = 'O';
+        else if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
+            r = 'o';
+        else if (c >= 0xD9 && c <= 0xDC)
+            r = 'U';
+        else if (c >= 0xF9 && c <= 0xFC)
+            r = 'u';
+        else {
+            switch (c) {
+                case 0xA3:
+                case 0xA4:
+                case 0xA9:
+                case 0xAC:
+                case 0xB1:
+                case 0xB6:
+                case 0xBC:
+                case 0xBD:
+                case 0xBE:
+                case 0xBF:
+                case 0xDE:
+                case 0xF7:
+                case 0xFE:
+                case 0x201D:
+                case 0x2020:
+                case 0x2021:
+                    r = ' ';
+                    break;
+                case 0xA6:
+                case 0xAA:
+                    r = 'a';
+                    break;
+                case 0xDF:
+                    r = 'b';
+                    break;
+                case 0xC7:
+                    r = 'C';
+                    break;
+                case 0xA2:
+                case 0xE7:
+                    r = 'c';
+                    break;
+                case 0xD0:
+                    r = 'D';
+                    break;
+                case 0xA1:
+                    r = 'I';
+                    break;
+                case 0xD1:
+                    r = 'N';
+                    break;
+                case 0xF1:
+                    r = 'n';
+                    break;
+                case 0xA7:
+                case 0xB0:
+                case 0xBA:
+                    r = 'o';
+                    break;
+                case 0xB5:
+                    r = 'u';
+                    break;
+                case 0xDD:
+                case 0x178:
+                    r = 'Y';
+                    break;
+                case 0xA5:
+                case 0xFD:
+                case 0xFF:
+                    r = 'y';
+                    break;
+                case 0xB2:
+                    r = '2';
+                    break;
+                case 0xB3:
+                    r = '3';
+                    break;
+                case 0x152:
+                    r = 'R';
+                    break;
+                case 0x153:
+                case 0x160:
+                    r = 'S';
+                    break;
+                case 0x17D:
+                    r = 'Z';
+                    break;
+                case 0x17E:
+                    r = 'z';
+                    break;
+                case 0x192:
+                    r = 'f';
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (r)
+            out += r;
+        else
+            out.append(s.substr(start, pos - start));
+    }
+    return out;
+}
+
+std::string Numero14(std::string_view s) {
+    return numeroComZeros(s, 14);
+}
+
+std::string Numero8(std::string_view s) {
+    return numeroComZeros(s, 8);
+}
+
+std::string NomeMes(int mes) {
+    static const char* const nomes[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                        "Maio",     "Junho",     "Julho",    "Agosto",
+                                        "Setembro", "Outubro",   "Novembro", "Dezembro"};
+    return mes >= 1 && mes <= 12 ? nomes[mes - 1] : std::string();
+}
+
+void DecompoeDataHora(TDateTime t, TDataHoraDecomposta& partes) {
+    int y, m, d, h, n, s, ms;
+    DecodeDate(t, y, m, d);
+    DecodeTime(t, h, n, s, ms);
+    partes.Ano = static_cast<std::uint16_t>(y);
+    partes.Mes = static_cast<std::uint16_t>(m);
+    partes.Dia = static_cast<std::uint16_t>(d);
+    partes.Hora = static_cast<std::uint16_t>(h);
+    partes.Minuto = static_cast<std::uint16_t>(n);
+    partes.Segundo = static_cast<std::uint16_t>(s);
+    partes.Milissegundo = static_cast<std::uint16_t>(ms);
+}
+
+int DigitoCodigoBarras(std::string_view codigo) {
+    const std::string trimmed = Trim(codigo);
+    std::array<int, 44> d{};
+    std::size_t i = 0;
+    for (std::size_t pos = 0; pos < trimmed.size() && i < 44; ++i) {
+        const char32_t c = utf8::next(trimmed, pos);
+        d[i] = c >= U'0' && c <= U'9' ? static_cast<int>(c - U'0') : 0;
+    }
+    return digitoGeral(d);
+}
+
+bool ValidaCodigoBarras(std::string_view codigo) {
+    const auto d = leDigitos<44>(codigo, "Código de barras");
+    return digitoGeral(d) == d[4];
+}
+
+bool ValidaLinhaDigitavel(std::string_view linha) {
+    const auto d = leDigitos<47>(linha, "Linha digitável");
+    if (modulo10Campo(d, 1, 9) != d[9] || modulo10Campo(d, 11, 20) != d[20] ||
+        modulo10Campo(d, 22, 31) != d[31])
+        return false;
+    // The bar code behind the line: bank and currency, general digit, due factor and amount,
+    // then the free field spread over the three fields.
+    std::array<int, 44> code{};
+    std::size_t k = 0;
+    auto take = [&](int first, int last) {
+        for (int pos = first; pos <= last; ++pos) code[k++] = d[pos - 1];
+    };
+    take(1, 4);
+    take(33, 33);
+    take(34, 47);
+    take(5, 9);
+    take(11, 20);
+    take(22, 31);
+    return digitoGeral(code) == d[32];
+}
+
+std::string DigitoModulo11Pesos7(std::string_view numero) {
+    const auto d = leDigitos<7>(ZerosEsquerda(numero, 7), "Número");
+    static constexpr int pesos[7] = {2, 7, 6, 5, 4, 3, 2};
+    int sum = 0;
+    for (int i = 0; i < 7; ++i) sum += d[i] * pesos[i];
+    const int r = sum % 11;
+    return std::string(1, static_cast<char>('0' + (r <= 1 ? 0 : 11 - r)));
+}
+
+int DigitoVerificador(std::string_view s, int modulo) {
+    if (modulo != 10 && modulo != 11)
+        throw EConvertError("Módulo " + std::to_string(modulo) +
+                            " inválido para dígito verificador");
+    int total = 0;
+    int weight = 2;
+    for (std::size_t i = s.size(); i-- > 0;) {
+        const char c = s[i];
+        if (c < '0' || c > '9') continue;
+        const int p = (c - '0') * weight;
+        if (modulo == 10) {
+            total += p / 10 + p % 10;
+            weight = weight == 2 ? 1 : 2;
+        } else {
+            total += p;
+            weight = weight == 9 ? 2 : weight + 1;
+        }
+    }
+    const int r = total % modulo;
+    if (r == 0) return 0;
+    if (modulo == 10) return 10 - r;
+    return r == 1 ? 0 : 11 - r;
+}
+
+}  // namespace zv

@@ -1,0 +1,227 @@
+#include "platform/rtl/strutils.h"
+
+#include <algorithm>
+
+#include "platform/rtl/utf8.h"
+
+namespace zv {
+
+namespace {
+
+char32_t upperCp(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+    switch (c) {
+        case 0xFF:
+            return 0x178;
+        case 0x153:
+            return 0x152;
+        case 0x161:
+            return 0x160;
+        case 0x17E:
+            return 0x17D;
+        default:
+            return c;
+    }
+}
+
+char32_t lowerCp(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    switch (c) {
+        case 0x178:
+            return 0xFF;
+        case 0x152:
+            return 0x153;
+        case 0x160:
+            return 0x161;
+        case 0x17D:
+            return 0x17E;
+        default:
+            return c;
+    }
+}
+
+// Every mapping used keeps the UTF-8 byte length, so byte offsets stay valid after it.
+template <class F>
+std::string mapCodePoints(std::string_view s, F f) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        const char32_t c = utf8::next(s, pos);
+        const char32_t m = f(c);
+        if (m == c)
+            out.append(s.substr(start, pos - start));
+        else
+            utf8::append(out, m);
+    }
+    return out;
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+
+bool blank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+}  // namespace
+
+std::string Trim(std::string_view s) {
+    return TrimRight(TrimLeft(s));
+}
+
+std::string TrimLeft(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && blank(s[i])) ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && blank(s[n - 1])) --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string UpperCase(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), asciiUpper);
+    return out;
+}
+
+std::string LowerCase(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), asciiLower);
+    return out;
+}
+
+std::string AnsiUpperCase(std::string_view s) {
+    return mapCodePoints(s, upperCp);
+}
+std::string AnsiLowerCase(std::string_view s) {
+    return mapCodePoints(s, lowerCp);
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(asciiUpper(a[i]));
+        const auto cb = static_cast<unsigned char>(asciiUpper(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+    return CompareText(a, b) == 0;
+}
+
+bool AnsiSameText(std::string_view a, std::string_view b) {
+    return AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
+std::string Copy(std::string_view s, std::int64_t index, std::int64_t count) {
+    if (index < 1) index = 1;
+    if (count <= 0) return {};
+    return std::string(
+        utf8::substr(s, static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count)));
+}
+
+std::string LeftStr(std::string_view s, std::int64_t count) {
+    return Copy(s, 1, count);
+}
+
+std::string RightStr(std::string_view s, std::int64_t count) {
+    const std::int64_t len = Length(s);
+    if (count >= len) return std::string(s);
+    return Copy(s, len - count + 1, count);
+}
+
+void Delete(std::string& s, std::int64_t index, std::int64_t count) {
+    if (index < 1 || count <= 0) return;
+    const std::size_t from = utf8::offsetOf(s, static_cast<std::size_t>(index - 1));
+    if (from >= s.size()) return;
+    const std::size_t to =
+        from +
+        utf8::substr(std::string_view(s).substr(from), 0, static_cast<std::size_t>(count)).size();
+    s.erase(from, to - from);
+}
+
+void Insert(std::string_view sub, std::string& s, std::int64_t index) {
+    if (index < 1) index = 1;
+    s.insert(utf8::offsetOf(s, static_cast<std::size_t>(index - 1)), sub);
+}
+
+std::int64_t PosEx(std::string_view sub, std::string_view s, std::int64_t offset) {
+    if (sub.empty() || offset < 1) return 0;
+    const std::size_t from = utf8::offsetOf(s, static_cast<std::size_t>(offset - 1));
+    const std::size_t at = s.find(sub, from);
+    if (at == std::string_view::npos) return 0;
+    return static_cast<std::int64_t>(utf8::length(s.substr(0, at))) + 1;
+}
+
+std::int64_t Pos(std::string_view sub, std::string_view s) {
+    return PosEx(sub, s, 1);
+}
+
+std::int64_t Length(std::string_view s) {
+    return static_cast<std::int64_t>(utf8::length(s));
+}
+
+std::string StringOfChar(char c, std::int64_t count) {
+    return count > 0 ? std::string(static_cast<std::size_t>(count), c) : std::string();
+}
+
+std::string StringOfChar(char32_t c, std::int64_t count) {
+    return DupeString(utf8::encode(c), count);
+}
+
+std::string DupeString(std::string_view s, std::int64_t count) {
+    std::string out;
+    if (count <= 0) return out;
+    out.reserve(s.size() * static_cast<std::size_t>(count));
+    for (std::int64_t i = 0; i < count; ++i) out += s;
+    return out;
+}
+
+std::string QuotedStr(std::string_view s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    out += '\'';
+    return out;
+}
+
+std::string StringReplace(std::string_view s, std::string_view oldPattern,
+                          std::string_view newPattern, TReplaceFlags flags) {
+    if (oldPattern.empty()) return std::string(s);
+    const bool all = flags & rfReplaceAll;
+    // Case folding keeps byte lengths, so positions found in the folded text hold in the original.
+    const std::string foldedText = flags & rfIgnoreCase ? AnsiUpperCase(s) : std::string();
+    const std::string foldedPattern =
+        flags & rfIgnoreCase ? AnsiUpperCase(oldPattern) : std::string();
+    const std::string_view hay = flags & rfIgnoreCase ? std::string_view(foldedText) : s;
+    const std::string_view needle =
+        flags & rfIgnoreCase ? std::string_view(foldedPattern) : oldPattern;
+    std::string out;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = hay.find(needle, from);
+        if (at == std::string_view::npos) break;
+        out.append(s.substr(from, at - from));
+        out.append(newPattern);
+        from = at + needle.size();
+        if (!all) break;
+    }
+    out.append(s.substr(from));
+    return out;
+}
+
+}  // namespace zv

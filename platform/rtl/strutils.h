@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Text routines with the original's semantics. Positions and lengths count characters (UTF-8
+// code points) and are 1-based where the original's are.
+
+// Remove characters <= ' ' (blanks and control characters) from the ends.
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+// ASCII letters only, as the original's UpperCase/LowerCase.
+std::string UpperCase(std::string_view s);
+std::string LowerCase(std::string_view s);
+// Also the accented Latin letters (á → Á, ç → Ç, ...).
+std::string AnsiUpperCase(std::string_view s);
+std::string AnsiLowerCase(std::string_view s);
+
+// Case-insensitive (ASCII) comparisons.
+bool SameText(std::string_view a, std::string_view b);
+int CompareText(std::string_view a, std::string_view b);
+// Case-insensitive including accented letters.
+bool AnsiSameText(std::string_view a, std::string_view b);
+
+// `count` characters from the 1-based character `index`; out-of-range parts are clipped.
+std::string Copy(std::string_view s, std::int64_t index, std::int64_t count);
+std::string LeftStr(std::string_view s, std::int64_t count);
+std::string RightStr(std::string_view s, std::int64_t count);
+// Remove / insert in place, 1-based by characters (the original's Delete and Insert).
+void Delete(std::string& s, std::int64_t index, std::int64_t count);
+void Insert(std::string_view sub, std::string& s, std::int64_t index);
+
+// 1-based character position of the first occurrence, 0 when absent or `sub` is empty.
+std::int64_t Pos(std::string_view sub, std::string_view s);
+// Search starting at character `offset` (1-based).
+std::int64_t PosEx(std::string_view sub, std::string_view s, std::int64_t offset = 1);
+std::int64_t Length(std::string_view s);
+
+std::string StringOfChar(char c, std::int64_t count);
+std::string StringOfChar(char32_t c, std::int64_t count);
+std::string DupeString(std::string_view s, std::int64_t count);
+
+// Enclose in single quotes, doubling the quotes inside (SQL literal form).
+std::string QuotedStr(std::string_view s);
+
+enum TReplaceFlags : unsigned { rfNone = 0, rfReplaceAll = 1, rfIgnoreCase = 2 };
+constexpr TReplaceFlags operator|(TReplaceFlags a, TReplaceFlags b) {
+    return static_cast<TReplaceFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+std::string StringReplace(std::string_view s, std::string_view oldPattern,
+                          std::string_view newPattern, TReplaceFlags flags = rfNone);
+
+}  // namespace zv

@@ -1,0 +1,126 @@
+#include "platform/soap/invoke_registry.h"
+
+namespace zv {
+
+InvokableInterface::InvokableInterface(std::string name, std::string guid)
+    : name_(std::move(name)), guid_(std::move(guid)) {}
+
+InvokableInterface::~InvokableInterface() = default;
+
+void InvokableInterface::addMethod(InvokableMethod method) {
+    if (this->method(method.name))
+        throw ESOAPError("Operação " + method.name + " repetida na interface " + name_);
+    methods_.push_back(std::move(method));
+}
+
+const InvokableMethod* InvokableInterface::method(std::string_view name) const {
+    for (const auto& m : methods_)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+TIntfInvokeOptions::TIntfInvokeOptions(std::initializer_list<TIntfInvokeOption> options) {
+    for (auto o : options) bits_ |= 1u << o;
+}
+
+TIntfInvokeOptions& TIntfInvokeOptions::operator+=(TIntfInvokeOptions other) {
+    bits_ |= other.bits_;
+    return *this;
+}
+
+const MethodRegistration* InterfaceRegistration::method(std::string_view name) const {
+    for (const auto& m : methods)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+const ParamRegistration* InterfaceRegistration::param(std::string_view method,
+                                                      std::string_view param) const {
+    for (const auto& p : params)
+        if (p.methodName == method && p.paramName == param) return &p;
+    return nullptr;
+}
+
+TInvokableClassRegistry::TInvokableClassRegistry() = default;
+TInvokableClassRegistry::~TInvokableClassRegistry() = default;
+
+void TInvokableClassRegistry::RegisterInterface(std::shared_ptr<const InvokableInterface> intf,
+                                                std::string nameSpace, std::string encoding,
+                                                std::string documentation,
+                                                std::string externalName) {
+    if (!intf) throw ESOAPError("RegisterInterface sem interface");
+    if (registrationOf(*intf)) return;
+    InterfaceRegistration entry;
+    entry.intf = std::move(intf);
+    if (!nameSpace.empty()) entry.options += {ioHasNamespace};
+    entry.nameSpace = std::move(nameSpace);
+    entry.encoding = std::move(encoding);
+    entry.documentation = std::move(documentation);
+    entry.externalName = std::move(externalName);
+    entries_.push_back(std::move(entry));
+}
+
+InterfaceRegistration& TInvokableClassRegistry::entryOf(const InvokableInterface& intf) {
+    for (auto& e : entries_)
+        if (e.intf.get() == &intf) return e;
+    throw ESOAPError("Interface " + intf.name() + " não registrada");
+}
+
+void TInvokableClassRegistry::RegisterDefaultSOAPAction(const InvokableInterface& intf,
+                                                        std::string action) {
+    auto& e = entryOf(intf);
+    e.defaultSOAPAction = std::move(action);
+    e.options += {ioHasDefaultSOAPAction};
+}
+
+void TInvokableClassRegistry::RegisterInvokeOptions(const InvokableInterface& intf,
+                                                    TIntfInvokeOptions options) {
+    entryOf(intf).options += options;
+}
+
+void TInvokableClassRegistry::RegisterMethodInfo(const InvokableInterface& intf, std::string method,
+                                                 std::string externalName, std::string info,
+                                                 int flags) {
+    entryOf(intf).methods.push_back(
+        MethodRegistration{std::move(method), std::move(externalName), std::move(info), flags});
+}
+
+void TInvokableClassRegistry::RegisterParamInfo(const InvokableInterface& intf, std::string method,
+                                                std::string param, std::string externalName,
+                                                std::string info, int flags) {
+    entryOf(intf).params.push_back(ParamRegistration{
+        std::move(method), std::move(param), std::move(externalName), std::move(info), flags});
+}
+
+const InterfaceRegistration* TInvokableClassRegistry::registrationOf(
+    const InvokableInterface& intf) const {
+    for (const auto& e : entries_)
+        if (e.intf.get() == &intf) return &e;
+    return nullptr;
+}
+
+const InterfaceRegistration* TInvokableClassRegistry::findInterface(std::string_view name) const {
+    for (const auto& e : entries_)
+        if (e.intf->name() == name) return &e;
+    return nullptr;
+}
+
+std::string TInvokableClassRegistry::GetActionURIOfInfo(const InvokableInterface& intf,
+                                                        std::string_view method) const {
+    const auto* e = registrationOf(intf);
+    if (!e) throw ESOAPError("Interface " + intf.name() + " não registrada");
+    std::string action = e->defaultSOAPAction;
+    static constexpr std::string_view placeholder = "%operationName%";
+    auto pos = action.find(placeholder);
+    if (pos != std::string::npos) action.replace(pos, placeholder.size(), method);
+    return action;
+}
+
+TInvokableClassRegistry& InvRegistry() {
+    // Never destroyed: registrations stay for the life of the process, and the descriptions
+    // they hold may come from a library that was unloaded before the process ends.
+    static auto* registry = new TInvokableClassRegistry;
+    return *registry;
+}
+
+}  // namespace zv

@@ -1,0 +1,82 @@
+#include "platform/soap/type_registry.h"
+
+namespace zv {
+
+TRemotableTypeRegistry::TRemotableTypeRegistry() = default;
+TRemotableTypeRegistry::~TRemotableTypeRegistry() = default;
+
+void TRemotableTypeRegistry::RegisterXSClass(std::shared_ptr<const RemotableClass> cls,
+                                             std::string nameSpace, std::string name,
+                                             std::string externalName, bool isScalar,
+                                             TObjMultiOptions multiRef) {
+    if (!cls) throw ESOAPError("RegisterXSClass sem classe");
+    if (name.empty()) name = cls->name();
+    entries_.push_back(XSRegistration{XSRegistration::Kind::Class, std::move(cls),
+                                      std::move(nameSpace), std::move(name),
+                                      std::move(externalName), isScalar, multiRef});
+}
+
+void TRemotableTypeRegistry::RegisterXSInfo(std::shared_ptr<const XSTypeInfo> type,
+                                            std::string nameSpace, std::string name,
+                                            std::string externalName) {
+    if (!type) throw ESOAPError("RegisterXSInfo sem tipo");
+    if (type->kind() == TypeKind::Class)
+        throw ESOAPError("A classe " + type->name() + " se registra por RegisterXSClass");
+    if (name.empty()) name = type->name();
+    entries_.push_back(XSRegistration{XSRegistration::Kind::Info, std::move(type),
+                                      std::move(nameSpace), std::move(name),
+                                      std::move(externalName), false, TObjMultiOptions::ocDefault});
+}
+
+void TRemotableTypeRegistry::RegisterExternalPropName(std::shared_ptr<const XSTypeInfo> type,
+                                                      std::string internalName,
+                                                      std::string externalName) {
+    if (!type) throw ESOAPError("RegisterExternalPropName sem tipo");
+    props_.push_back(ExternalPropRegistration{std::move(type), std::move(internalName),
+                                              std::move(externalName)});
+}
+
+std::shared_ptr<const RemotableClass> TRemotableTypeRegistry::classOf(
+    std::string_view nameSpace, std::string_view xmlName) const {
+    for (const auto& e : entries_)
+        if (e.kind == XSRegistration::Kind::Class && e.nameSpace == nameSpace &&
+            e.xmlName() == xmlName)
+            return std::static_pointer_cast<const RemotableClass>(e.type);
+    return nullptr;
+}
+
+std::shared_ptr<const XSTypeInfo> TRemotableTypeRegistry::infoOf(std::string_view nameSpace,
+                                                                 std::string_view xmlName) const {
+    for (const auto& e : entries_)
+        if (e.kind == XSRegistration::Kind::Info && e.nameSpace == nameSpace &&
+            e.xmlName() == xmlName)
+            return e.type;
+    return nullptr;
+}
+
+const XSRegistration* TRemotableTypeRegistry::registrationOf(const XSTypeInfo& type) const {
+    for (const auto& e : entries_)
+        if (e.type.get() == &type) return &e;
+    return nullptr;
+}
+
+std::string TRemotableTypeRegistry::externalPropName(const RemotableClass& cls,
+                                                     std::string_view internalName) const {
+    for (const RemotableClass* c = &cls; c; c = c->parent())
+        for (const auto& p : props_)
+            if (p.type.get() == c && p.internalName == internalName) return p.externalName;
+    return {};
+}
+
+TRemotableTypeRegistry& RemClassRegistry() {
+    // Never destroyed: registrations stay for the life of the process, and the descriptions
+    // they hold may come from a library that was unloaded before the process ends.
+    static auto* registry = new TRemotableTypeRegistry;
+    return *registry;
+}
+
+TRemotableTypeRegistry& RemTypeRegistry() {
+    return RemClassRegistry();
+}
+
+}  // namespace zv

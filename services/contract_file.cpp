@@ -1,0 +1,501 @@
+#include "services/contract_file.h"
+
+#include <optional>
+
+namespace zv {
+
+EContractFileError::~EContractFileError() = default;
+ServiceArea::ServiceArea() = default;
+ServiceArea::~ServiceArea() = default;
+
+namespace {
+
+struct Line {
+    int number = 0;
+    bool indented = false;
+    std::vector<std::string> tokens;
+};
+
+std::optional<TypeKind> scalarKind(std::string_view name) {
+    static const std::pair<std::string_view, TypeKind> scalars[] = {
+        {"string", TypeKind::String},     {"text", TypeKind::String},
+        {"Integer", TypeKind::Integer},   {"int", TypeKind::Integer},
+        {"Int64", TypeKind::Int64},       {"long", TypeKind::Int64},
+        {"Smallint", TypeKind::Smallint}, {"short", TypeKind::Smallint},
+        {"Byte", TypeKind::Byte},         {"byte", TypeKind::Byte},
+        {"Boolean", TypeKind::Boolean},   {"boolean", TypeKind::Boolean},
+        {"Double", TypeKind::Double},     {"double", TypeKind::Double},
+        {"dateTime", TypeKind::DateTime}, {"decimal", TypeKind::Decimal},
+        {"base64", TypeKind::Base64},     {"Variant", TypeKind::Variant},
+        {"variant", TypeKind::Variant},
+    };
+    for (const auto& [n, k] : scalars)
+        if (n == name) return k;
+    return std::nullopt;
+}
+
+std::optional<TIntfInvokeOption> invokeOption(std::string_view name) {
+    static const std::pair<std::string_view, TIntfInvokeOption> options[] = {
+        {"ioDefault", ioDefault},
+        {"ioDocument", ioDocument},
+        {"ioLiteral", ioLiteral},
+        {"ioHasDefaultSOAPAction", ioHasDefaultSOAPAction},
+        {"ioHasReturnParamNames", ioHasReturnParamNames},
+        {"ioHasNamespace", ioHasNamespace},
+        {"ioIsAppServerSOAP", ioIsAppServerSOAP},
+        {"ioHasUDDIInfo", ioHasUDDIInfo},
+        {"ioHasAllSOAPActions", ioHasAllSOAPActions},
+        {"ioSOAP12", ioSOAP12},
+    };
+    for (const auto& [n, o] : options)
+        if (n == name) return o;
+    return std::nullopt;
+}
+
+std::string namespaceText(const std::string& nameSpace) {
+    return "[Namespace=\"" + nameSpace + "\"]";
+}
+
+std::string arrayText(const std::string& nameSpace, const std::string& item) {
+    return "[Namespace=\"" + nameSpace + "\", ArrayItemName=\"" + item + "\"]";
+}
+
+}  // namespace
+
+class ContractFileParser {
+  public:
+    ContractFileParser(ServiceArea& area, std::string_view text) : area_(area) { split(text); }
+
+    void run() {
+        declareTypes();
+        defineTypes();
+    }
+
+  private:
+    struct PendingField {
+        const Line* line;
+        RemotableClass* cls;
+    };
+
+    [[noreturn]] void fail(const Line& line, std::string_view field, const std::string& what) {
+        throw EContractFileError(area_.sourceName_ + ", linha " + std::to_string(line.number) +
+                                 ", campo " + std::string(field) + ": " + what);
+    }
+
+    void split(std::string_view text) {
+        int number = 0;
+        std::size_t pos = 0;
+        while (pos <= text.size()) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view raw = text.substr(pos, end - pos);
+            pos = end + 1;
+            ++number;
+            if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+            Line line;
+            line.number = number;
+            line.indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
+            std::size_t i = 0;
+            while (i < raw.size()) {
+                while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t')) ++i;
+                if (i >= raw.size()) break;
+                if (line.tokens.empty() && raw[i] == '#') break;
+                std::size_t start = i;
+                if (raw[i] == '"') {
+                    std::size_t close = raw.find('"', i + 1);
+                    if (close == std::string_view::npos)
+                        fail(line, "texto", "aspas sem fechamento");
+                    i = close + 1;
+                } else {
+                    while (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') ++i;
+                }
+                line.tokens.emplace_back(raw.substr(start, i - start));
+            }
+            if (!line.tokens.empty()) lines_.push_back(std::move(line));
+            if (end == text.size()) break;
+        }
+    }
+
+    static bool quoted(const std::string& t) { return t.size() >= 2 && t.front() == '"'; }
+    static std::string unquote(const std::string& t) { return t.substr(1, t.size() - 2); }
+
+    const std::string& token(const Line& line, std::size_t i, std::string_view field) {
+        if (i >= line.tokens.size()) fail(line, field, "ausente");
+        return line.tokens[i];
+    }
+
+    std::string resolveNamespace(const Line& line, const std::string& ns) {
+        if (ns == "service") return std::string(kDefaultServiceNamespace);
+        if (ns.rfind("dc:", 0) == 0 && ns.size() > 3)
+            return std::string(kDataContractNamespace) + ns.substr(3);
+        if (ns == "ms:Arrays") return std::string(kSerializationArraysNamespace);
+        if (ns == "ms:Message") return std::string(kSerializationMessageNamespace);
+        if (ns.find("://") != std::string::npos || ns.rfind("urn:", 0) == 0) return ns;
+        fail(line, "namespace", "namespace desconhecido \"" + ns + "\"");
+    }
+
+    int number(const Line& line, const std::string& text, std::string_view field) {
+        try {
+            std::size_t used = 0;
+            int v = std::stoi(text, &used);
+            if (used == text.size() && v >= 0) return v;
+        } catch (const std::exception&) {
+        }
+        fail(line, field, "número inválido \"" + text + "\"");
+    }
+
+    template <class T>
+    T* declare(const Line& line, const std::string& name, std::unique_ptr<T> type) {
+        if (scalarKind(name)) fail(line, "nome", "\"" + name + "\" é um tipo simples");
+        if (area_.byName_.count(name)) fail(line, "nome", "\"" + name + "\" já declarado");
+        T* raw = type.get();
+        area_.byName_.emplace(name, raw);
+        area_.types_.push_back(std::move(type));
+        return raw;
+    }
+
+    // Pass 1: every named type exists before any element refers to it.
+    void declareTypes() {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            if (line.indented) {
+                bool insideBlock = false;
+                for (std::size_t j = i; j-- > 0;)
+                    if (!lines_[j].indented) {
+                        insideBlock =
+                            lines_[j].tokens[0] == "class" || lines_[j].tokens[0] == "interface";
+                        break;
+                    }
+                if (!insideBlock)
+                    fail(line, "declaração", "linha recuada fora de class ou interface");
+                continue;
+            }
+            const std::string& kw = line.tokens[0];
+            const std::string& name = token(line, 1, "nome");
+            if (kw == "enum") {
+                std::size_t at = 2;
+                std::string xml = name;
+                if (quoted(token(line, at, "namespace"))) xml = unquote(line.tokens[at++]);
+                std::string ns = resolveNamespace(line, token(line, at++, "namespace"));
+                if (token(line, at++, "membros") != "=") fail(line, "membros", "falta \"=\"");
+                std::vector<std::string> members(line.tokens.begin() + at, line.tokens.end());
+                if (members.empty()) fail(line, "membros", "enumeração sem membros");
+                for (std::size_t a = 0; a < members.size(); ++a)
+                    for (std::size_t b = a + 1; b < members.size(); ++b)
+                        if (members[a] == members[b])
+                            fail(line, "membros", "membro repetido \"" + members[a] + "\"");
+                auto* e = declare(line, name, std::make_unique<EnumType>(name, std::move(members)));
+                area_.nameSpaces_[e] = ns;
+                area_.enums_.push_back({e, xml, ns});
+                area_.order_.push_back({ServiceArea::DeclKind::Enum, area_.enums_.size() - 1});
+            } else if (kw == "array") {
+                std::size_t at = 2;
+                std::string xml = name;
+                if (quoted(token(line, at, "namespace"))) xml = unquote(line.tokens[at++]);
+                std::string ns = resolveNamespace(line, token(line, at++, "namespace"));
+                if (token(line, at, "of") != "of") fail(line, "of", "falta \"of\"");
+                token(line, at + 1, "tipo do item");
+                if (token(line, at + 2, "item") != "item") fail(line, "item", "falta \"item\"");
+                token(line, at + 3, "nome do item");
+                if (line.tokens.size() != at + 4) fail(line, "fim", "texto a mais");
+                auto* a = declare(line, name, std::make_unique<ArrayType>(name, FieldType{}));
+                area_.nameSpaces_[a] = ns;
+                area_.arrays_.push_back({a, xml, ns});
+                area_.order_.push_back({ServiceArea::DeclKind::Array, area_.arrays_.size() - 1});
+                pendingArrays_.push_back({&line, a});
+            } else if (kw == "class") {
+                const std::string& xmlTok = token(line, 2, "nome XML");
+                if (!quoted(xmlTok)) fail(line, "nome XML", "nome XML entre aspas esperado");
+                std::string ns = resolveNamespace(line, token(line, 3, "namespace"));
+                if (token(line, 4, "alias") != "alias") fail(line, "alias", "falta \"alias\"");
+                const std::string& aliasName = token(line, 5, "alias");
+                if (line.tokens.size() != 6) fail(line, "fim", "texto a mais");
+                auto* cls = declare(line, name, std::make_unique<RemotableClass>(name));
+                auto* alias =
+                    declare(line, aliasName, std::make_unique<RemotableClass>(aliasName, cls));
+                area_.nameSpaces_[cls] = ns;
+                area_.nameSpaces_[alias] = ns;
+                area_.contracts_.push_back({cls, alias, unquote(xmlTok), ns, {}});
+                area_.order_.push_back({ServiceArea::DeclKind::Class, area_.contracts_.size() - 1});
+                for (std::size_t j = i + 1; j < lines_.size() && lines_[j].indented; ++j)
+                    pendingFields_.push_back({&lines_[j], cls});
+            } else if (kw == "interface") {
+                ServiceArea::InterfaceDecl decl;
+                std::string guid;
+                decl.nameSpace = resolveNamespace(line, token(line, 2, "namespace"));
+                decl.encoding = token(line, 3, "codificação");
+                if (line.tokens.size() == 6 && line.tokens[4] == "guid")
+                    guid = line.tokens[5];
+                else if (line.tokens.size() != 4)
+                    fail(line, "fim", "texto a mais");
+                for (const auto& other : area_.interfaces_)
+                    if (other.intf->name() == name) fail(line, "nome", "interface repetida");
+                decl.intf = std::make_shared<InvokableInterface>(name, guid);
+                area_.interfaces_.push_back(std::move(decl));
+                area_.order_.push_back(
+                    {ServiceArea::DeclKind::Interface, area_.interfaces_.size() - 1});
+                std::vector<const Line*> body;
+                for (std::size_t j = i + 1; j < lines_.size() && lines_[j].indented; ++j)
+                    body.push_back(&lines_[j]);
+                pendingInterfaces_.push_back({area_.interfaces_.size() - 1, std::move(body)});
+            } else {
+                fail(line, "declaração", "declaração desconhecida \"" + kw + "\"");
+            }
+        }
+    }
+
+    FieldType resolveType(const Line& line, const std::string& name, std::string_view field) {
+        if (auto k = scalarKind(name)) return FieldType{*k, nullptr};
+        auto it = area_.byName_.find(name);
+        if (it == area_.byName_.end()) fail(line, field, "tipo desconhecido \"" + name + "\"");
+        return FieldType{it->second->kind(), it->second};
+    }
+
+    void defineTypes() {
+        for (const auto& [line, arr] : pendingArrays_) {
+            std::size_t at = quoted(line->tokens[2]) ? 5 : 4;
+            FieldType element = resolveType(*line, line->tokens[at], "tipo do item");
+            if (element.kind == TypeKind::Array)
+                fail(*line, "tipo do item", "array de arrays não é suportado");
+            arr->setElement(element);
+        }
+        for (const auto& [line, cls] : pendingFields_) defineField(*line, *cls);
+        for (auto& [index, body] : pendingInterfaces_) defineInterface(index, body);
+    }
+
+    void defineField(const Line& line, RemotableClass& cls) {
+        FieldInfo field;
+        field.name = line.tokens[0];
+        field.type = resolveType(line, token(line, 1, "tipo"), "tipo");
+        std::size_t at = 2;
+        std::string item;
+        if (field.type.kind == TypeKind::Array) {
+            if (token(line, 2, "of") != "of") fail(line, "of", "elemento de array sem \"of\"");
+            FieldType of = resolveType(line, token(line, 3, "tipo do item"), "tipo do item");
+            if (!(of == field.type.arrayType()->element()))
+                fail(line, "tipo do item",
+                     "o array " + field.type.displayName() + " é de " +
+                         field.type.arrayType()->element().displayName() + ", não " +
+                         of.displayName());
+            if (token(line, 4, "item") != "item") fail(line, "item", "falta \"item\"");
+            item = token(line, 5, "nome do item");
+            at = 6;
+        } else if (field.type.kind == TypeKind::Class && field.type.classType()->parent()) {
+            fail(line, "tipo", "o elemento usa o alias " + field.type.displayName());
+        }
+        for (; at < line.tokens.size(); ++at) {
+            const std::string& f = line.tokens[at];
+            int bit = f == "opt"           ? efOptional
+                      : f == "nil"         ? efNillable
+                      : f == "unbounded"   ? efUnbounded
+                      : f == "unqualified" ? efUnqualified
+                      : f == "ref"         ? efReference
+                                           : 0;
+            if (!bit) fail(line, "marcas", "marca desconhecida \"" + f + "\"");
+            if (field.flags & bit) fail(line, "marcas", "marca repetida \"" + f + "\"");
+            field.flags |= bit;
+        }
+        try {
+            cls.addField(field);
+        } catch (const ESOAPError& e) {
+            fail(line, "nome", e.Message());
+        }
+        if (!item.empty())
+            for (auto& c : area_.contracts_)
+                if (c.cls == &cls) c.itemNames.emplace_back(field.name, item);
+    }
+
+    void defineInterface(std::size_t index, const std::vector<const Line*>& body) {
+        ServiceArea::InterfaceDecl& decl = area_.interfaces_[index];
+        ServiceArea::MethodDecl* method = nullptr;
+        InvokableMethod* signature = nullptr;
+        std::vector<InvokableMethod> signatures;
+        for (const Line* l : body) {
+            const Line& line = *l;
+            const std::string& kw = line.tokens[0];
+            if (kw == "action") {
+                std::string ns = resolveNamespace(line, token(line, 1, "namespace"));
+                decl.action = ns + (line.tokens.size() > 2 ? line.tokens[2] : std::string());
+                if (line.tokens.size() > 3) fail(line, "fim", "texto a mais");
+            } else if (kw == "options") {
+                for (std::size_t i = 1; i < line.tokens.size(); ++i) {
+                    auto o = invokeOption(line.tokens[i]);
+                    if (!o) fail(line, "opções", "opção desconhecida \"" + line.tokens[i] + "\"");
+                    decl.options += {*o};
+                }
+            } else if (kw == "op") {
+                ServiceArea::MethodDecl m;
+                m.name = token(line, 1, "nome");
+                for (const auto& other : decl.methods)
+                    if (other.name == m.name) fail(line, "nome", "operação repetida");
+                InvokableMethod sig;
+                sig.name = m.name;
+                for (std::size_t i = 2; i < line.tokens.size(); i += 2) {
+                    const std::string& key = line.tokens[i];
+                    const std::string& value = token(line, i + 1, key);
+                    if (key == "returns") {
+                        sig.result = resolveType(line, value, "returns");
+                    } else if (key == "flags") {
+                        m.hasMethodInfo = true;
+                        m.flags = number(line, value, "flags");
+                    } else {
+                        fail(line, key, "atributo desconhecido");
+                    }
+                }
+                decl.methods.push_back(std::move(m));
+                method = &decl.methods.back();
+                signatures.push_back(std::move(sig));
+                signature = &signatures.back();
+            } else if (kw == "param" || kw == "result") {
+                if (!method) fail(line, kw, "fora de uma operação");
+                if (kw == "result") {
+                    if (method->resultRegistered) fail(line, "result", "resultado repetido");
+                    if (token(line, 1, "reg") != "reg") fail(line, "reg", "falta \"reg\"");
+                    method->resultRegistered = true;
+                    method->resultFlags = number(line, token(line, 2, "reg"), "reg");
+                    if (line.tokens.size() != 3) fail(line, "fim", "texto a mais");
+                    continue;
+                }
+                ServiceArea::ParamDecl p;
+                p.name = token(line, 1, "nome");
+                for (const auto& other : signature->params)
+                    if (other.name == p.name) fail(line, "nome", "parâmetro repetido");
+                FieldType type = resolveType(line, token(line, 2, "tipo"), "tipo");
+                for (std::size_t i = 3; i < line.tokens.size(); i += 2) {
+                    const std::string& key = line.tokens[i];
+                    const std::string& value = token(line, i + 1, key);
+                    if (key == "item")
+                        p.item = value;
+                    else if (key == "reg") {
+                        p.registered = true;
+                        p.flags = number(line, value, "reg");
+                    } else
+                        fail(line, key, "atributo desconhecido");
+                }
+                if ((type.kind == TypeKind::Array) != !p.item.empty())
+                    fail(line, "item",
+                         type.kind == TypeKind::Array
+                             ? "parâmetro de array sem nome de item"
+                             : "nome de item num parâmetro que não é array");
+                method->params.push_back(p);
+                signature->params.push_back(InvokableParam{p.name, type});
+            } else {
+                fail(line, "declaração", "declaração desconhecida \"" + kw + "\"");
+            }
+        }
+        for (auto& sig : signatures) decl.intf->addMethod(std::move(sig));
+    }
+
+    ServiceArea& area_;
+    std::vector<Line> lines_;
+    std::vector<std::pair<const Line*, ArrayType*>> pendingArrays_;
+    std::vector<PendingField> pendingFields_;
+    std::vector<std::pair<std::size_t, std::vector<const Line*>>> pendingInterfaces_;
+};
+
+std::shared_ptr<const ServiceArea> ServiceArea::parse(std::string_view text,
+                                                      std::string sourceName) {
+    auto area = std::make_shared<ServiceArea>();
+    area->sourceName_ = std::move(sourceName);
+    ContractFileParser(*area, text).run();
+    return area;
+}
+
+std::shared_ptr<const RemotableClass> ServiceArea::classNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end() || it->second->kind() != TypeKind::Class) return nullptr;
+    return share(static_cast<const RemotableClass*>(it->second));
+}
+
+std::shared_ptr<const EnumType> ServiceArea::enumNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end() || it->second->kind() != TypeKind::Enumeration) return nullptr;
+    return share(static_cast<const EnumType*>(it->second));
+}
+
+std::shared_ptr<const ArrayType> ServiceArea::arrayNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end() || it->second->kind() != TypeKind::Array) return nullptr;
+    return share(static_cast<const ArrayType*>(it->second));
+}
+
+std::shared_ptr<const InvokableInterface> ServiceArea::interfaceNamed(std::string_view name) const {
+    for (const auto& i : interfaces_)
+        if (i.intf->name() == name)
+            return std::shared_ptr<const InvokableInterface>(shared_from_this(), i.intf.get());
+    return nullptr;
+}
+
+std::string ServiceArea::nameSpaceOf(const XSTypeInfo& type) const {
+    auto it = nameSpaces_.find(&type);
+    return it == nameSpaces_.end() ? std::string() : it->second;
+}
+
+std::unique_ptr<TRemotable> ServiceArea::create(std::string_view className) const {
+    auto cls = classNamed(className);
+    if (!cls) throw ESOAPError(sourceName_ + " não declara a classe " + std::string(className));
+    return makeRemotable(std::move(cls));
+}
+
+void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
+                               TRemotableTypeRegistry& types) const {
+    auto typeText = [this](const FieldType& type, const std::string& item) -> std::string {
+        if (!type.info) return {};
+        std::string ns = nameSpaceOf(*type.info);
+        return type.kind == TypeKind::Array ? arrayText(ns, item) : namespaceText(ns);
+    };
+    for (const Decl& d : order_) {
+        switch (d.kind) {
+            case DeclKind::Interface: {
+                const InterfaceDecl& decl = interfaces_[d.index];
+                auto intf = interfaceNamed(decl.intf->name());
+                invokables.RegisterInterface(intf, decl.nameSpace, decl.encoding, "", "");
+                if (!decl.action.empty()) invokables.RegisterDefaultSOAPAction(*intf, decl.action);
+                if (!(decl.options == TIntfInvokeOptions()))
+                    invokables.RegisterInvokeOptions(*intf, decl.options);
+                for (const MethodDecl& m : decl.methods) {
+                    const InvokableMethod* sig = intf->method(m.name);
+                    std::string resultName = m.name + "Result";
+                    if (m.hasMethodInfo)
+                        invokables.RegisterMethodInfo(
+                            *intf, m.name, "", "[ReturnName=\"" + resultName + "\"]", m.flags);
+                    for (std::size_t i = 0; i < m.params.size(); ++i) {
+                        const ParamDecl& p = m.params[i];
+                        if (!p.registered) continue;
+                        invokables.RegisterParamInfo(*intf, m.name, p.name, "",
+                                                     typeText(sig->params[i].type, p.item),
+                                                     p.flags);
+                    }
+                    if (m.resultRegistered)
+                        invokables.RegisterParamInfo(*intf, m.name, resultName, "",
+                                                     typeText(sig->result, {}), m.resultFlags);
+                }
+                break;
+            }
+            case DeclKind::Enum:
+            case DeclKind::Array: {
+                const TypeDecl& t = d.kind == DeclKind::Enum ? enums_[d.index] : arrays_[d.index];
+                const std::string& name = t.type->name();
+                types.RegisterXSInfo(share(t.type), t.nameSpace, name,
+                                     t.xmlName == name ? std::string() : t.xmlName);
+                break;
+            }
+            case DeclKind::Class: {
+                const Contract& c = contracts_[d.index];
+                auto external = [&c](const RemotableClass* k) {
+                    return k->name() == c.xmlName ? std::string() : c.xmlName;
+                };
+                types.RegisterXSClass(share(c.cls), c.nameSpace, c.cls->name(), external(c.cls),
+                                      false, TObjMultiOptions::ocDefault);
+                for (const auto& [element, item] : c.itemNames)
+                    types.RegisterExternalPropName(share(c.cls), element,
+                                                   "[ArrayItemName=\"" + item + "\"]");
+                types.RegisterXSClass(share(c.alias), c.nameSpace, c.alias->name(),
+                                      external(c.alias), false, TObjMultiOptions::ocDefault);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace zv

@@ -1,0 +1,81 @@
+#include "platform/rtl/class_registry.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+class Contador : public TRegisteredObject {
+public:
+    static inline int vivos = 0;
+    Contador() { ++vivos; }
+    ~Contador() override { --vivos; }
+    std::string Nome() { return "contador"; }
+    int Soma(int a, const std::string& b) { return a + static_cast<int>(b.size()); }
+    void Falha() { throw std::runtime_error("falhou"); }
+};
+
+class ClassRegistryTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static const bool feito = [] {
+            RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")
+                              .Publish("Nome", &Contador::Nome)
+                              .Publish("Soma", &Contador::Soma)
+                              .Publish("Falha", &Contador::Falha)
+                              .PublishFunction<std::string, int>(
+                                  "Livre", [](TRegisteredObject&, int n) {
+                                      return std::to_string(n * 2);
+                                  }));
+            return true;
+        }();
+        (void)feito;
+    }
+};
+
+TEST_F(ClassRegistryTest, FindsClassesByExactName) {
+    const TRegisteredClass* c = GetClass("TContadorTeste");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->ClassName(), "TContadorTeste");
+    EXPECT_EQ(GetClass("tcontadorteste"), nullptr);
+    EXPECT_EQ(GetClass("TContador"), nullptr);
+}
+
+TEST_F(ClassRegistryTest, CallsPublishedOperationsOnANewInstance) {
+    const TRegisteredClass* c = GetClass("TContadorTeste");
+    auto obj = c->Create();
+    EXPECT_EQ(Contador::vivos, 1);
+    const auto* nome = c->MethodAddress<std::string>("Nome");
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ((*nome)(*obj), "contador");
+    const auto* soma = c->MethodAddress<int, int, const std::string&>("Soma");
+    ASSERT_NE(soma, nullptr);
+    EXPECT_EQ((*soma)(*obj, 2, "abc"), 5);
+    const auto* livre = c->MethodAddress<std::string, int>("Livre");
+    ASSERT_NE(livre, nullptr);
+    EXPECT_EQ((*livre)(*obj, 21), "42");
+    obj.reset();
+    EXPECT_EQ(Contador::vivos, 0);
+}
+
+TEST_F(ClassRegistryTest, MissingOperationIsNullAndWrongSignatureThrows) {
+    const TRegisteredClass* c = GetClass("TContadorTeste");
+    EXPECT_FALSE(c->HasMethod("Outro"));
+    EXPECT_EQ(c->MethodAddress<std::string>("Outro"), nullptr);
+    EXPECT_THROW(c->MethodAddress<int>("Nome"), std::logic_error);
+}
+
+TEST_F(ClassRegistryTest, ErrorsOfAnOperationPassUnchanged) {
+    const TRegisteredClass* c = GetClass("TContadorTeste");
+    auto obj = c->Create();
+    EXPECT_THROW((*c->MethodAddress<void>("Falha"))(*obj), std::runtime_error);
+}
+
+TEST_F(ClassRegistryTest, SecondRegistrationUnderATakenNameIsRefused) {
+    EXPECT_THROW(RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")),
+                 std::logic_error);
+    EXPECT_EQ(GetClass("TContadorTeste")->MethodAddress<std::string>("Nome") != nullptr, true);
+}
+
+}  // namespace
+}  // namespace zv

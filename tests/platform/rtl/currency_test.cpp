@@ -1,0 +1,62 @@
+#include "platform/rtl/currency.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/exceptions.h"
+
+namespace zv {
+namespace {
+
+TEST(Currency, FromDoubleRoundsHalfAwayFromZeroWithoutBinaryNoise) {
+    struct Case {
+        double in;
+        std::int64_t raw;
+    } cases[] = {
+        {1.005, 10050},  {2.675, 26750},     {0.00005, 1},      {-0.00005, -1},
+        {0.00004999, 0}, {-1.23456, -12346}, {0.1 + 0.2, 3000}, {123456789.12345, 1234567891235},
+        {-0.0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Currency(c.in).raw(), c.raw) << c.in;
+}
+
+TEST(Currency, ArithmeticIsExactAndProductsRoundHalfAway) {
+    EXPECT_EQ(Currency(0.1) + Currency(0.2), Currency(0.3));
+    EXPECT_EQ(Currency::fromRaw(5) * Currency(0.5), Currency::fromRaw(3));  // 0.00025 -> 0.0003
+    EXPECT_EQ(Currency::fromRaw(-5) * Currency(0.5), Currency::fromRaw(-3));
+    EXPECT_EQ(Currency(10) * 3, Currency(30));
+    EXPECT_EQ(divide(Currency(100), 3), Currency(33.3333));
+    EXPECT_EQ(divide(Currency(-0.0002), 4), Currency::fromRaw(-1));  // -0.00005 -> -0.0001
+    EXPECT_DOUBLE_EQ(Currency(1) / Currency(4), 0.25);
+    EXPECT_LT(Currency(-1), Currency(0));
+}
+
+TEST(Currency, RoundedAndWholeUnits) {
+    EXPECT_EQ(Currency(2.345).rounded(2), Currency(2.35));
+    EXPECT_EQ(Currency(-2.345).rounded(2), Currency(-2.35));
+    EXPECT_EQ(Currency(2.3449).rounded(2), Currency(2.34));
+    EXPECT_EQ(Currency(2.5).round(), 3);
+    EXPECT_EQ(Currency(-2.5).round(), -3);
+    EXPECT_EQ(Currency(-2.9).trunc(), -2);
+}
+
+TEST(Currency, ParseAndTextAreExactDecimal) {
+    EXPECT_EQ(Currency::parse("922337203685477.5807").raw(), INT64_MAX);
+    EXPECT_EQ(Currency::parse("-0.0001").raw(), -1);
+    EXPECT_EQ(Currency::parse("12.50000").raw(), 125000);
+    EXPECT_EQ(Currency::parse("+7").raw(), 70000);
+    EXPECT_EQ(Currency::parse("-1234.5").toString(), "-1234.5");
+    EXPECT_EQ(Currency(10).toString(), "10");
+    for (const char* bad : {"", "-", "1.2.3", "1,5", "abc", "1.00001", "922337203685478", " 1"})
+        EXPECT_THROW(Currency::parse(bad), EConvertError) << bad;
+}
+
+TEST(Currency, OverflowIsAnErrorNotAWrap) {
+    const Currency max = Currency::fromRaw(INT64_MAX);
+    EXPECT_THROW(max + Currency::fromRaw(1), EOverflow);
+    EXPECT_THROW(max * Currency(2), EOverflow);
+    EXPECT_THROW(Currency(1e300), EOverflow);
+    EXPECT_THROW(divide(Currency(1), 0), EOverflow);
+}
+
+}  // namespace
+}  // namespace zv

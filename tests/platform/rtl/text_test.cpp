@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv {
+namespace {
+
+TEST(Utf8, LengthsAndSlicesCountCodePoints) {
+    EXPECT_EQ(utf8::length("ação"), 4u);
+    EXPECT_EQ(utf8::length("€1"), 2u);
+    EXPECT_EQ(utf8::substr("São Paulo", 1, 3), "ão ");
+    EXPECT_EQ(utf8::substr("abc", 5, 2), "");
+    EXPECT_EQ(utf8::padRight("José", 6, U'.'), "José..");
+    EXPECT_EQ(utf8::padLeft("ç", 3), "  ç");
+    EXPECT_EQ(utf8::padRight("Conceição", 7), "Conceiç");
+}
+
+TEST(Utf8, MalformedBytesDecodeOneAtATime) {
+    // Lone continuation, truncated 2-byte lead, overlong '/', surrogate, and a lead at the very
+    // end.
+    const std::string bad =
+        "a\x80"
+        "b\xC3"
+        "c\xC0\xAF"
+        "\xED\xA0\x80"
+        "\xE2\x82";
+    EXPECT_FALSE(utf8::isValid(bad));
+    const std::u32string cps = utf8::decode(bad);
+    EXPECT_EQ(cps.size(), 12u);
+    EXPECT_EQ(cps[0], U'a');
+    EXPECT_EQ(cps[1], utf8::Replacement);
+    EXPECT_EQ(cps[2], U'b');
+    EXPECT_EQ(utf8::length(bad), 12u);
+    EXPECT_TRUE(utf8::isValid("ok \xEF\xBF\xBD"));
+    EXPECT_EQ(utf8::encode(U"\U0001F600é"), "\xF0\x9F\x98\x80\xC3\xA9");
+}
+
+TEST(Cp1252, RoundTripsEveryByte) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    const std::string utf8 = cp1252ToUtf8(all);
+    EXPECT_TRUE(utf8::isValid(utf8));
+    EXPECT_EQ(utf8ToCp1252(utf8), all);
+    EXPECT_EQ(cp1252ToUtf8("\x80\x96\xC7\xE3"), "€–Çã");
+    EXPECT_EQ(utf8ToCp1252("Ação €"), "A\xE7\xE3o \x80");
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePage) {
+    EXPECT_EQ(utf8ToCp1252("a→b\xFF"), "a?b?");
+    EXPECT_EQ(utf8ToCp1252("→", ' '), " ");
+    EXPECT_FALSE(fitsCp1252("日本"));
+    EXPECT_TRUE(fitsCp1252("Ç€"));
+    try {
+        utf8ToCp1252Strict("ab→");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_NE(e.Message().find("posição 3"), std::string::npos) << e.Message();
+    }
+}
+
+TEST(StrUtils, TrimAndCase) {
+    EXPECT_EQ(Trim(" \t\r\nação \x01"), "ação");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim("\xC2\xA0x"), "\xC2\xA0x");  // a no-break space is not a control character
+    EXPECT_EQ(UpperCase("ação"), "AçãO");
+    EXPECT_EQ(AnsiUpperCase("ação ÿ œ"), "AÇÃO Ÿ Œ");
+    EXPECT_EQ(AnsiLowerCase("JOSÉ ÇÃ"), "josé çã");
+    EXPECT_EQ(AnsiUpperCase("a\x80z"), "A\x80Z");  // stray bytes pass unchanged
+    EXPECT_TRUE(SameText("Banco", "BANCO"));
+    EXPECT_TRUE(AnsiSameText("São", "SÃO"));
+    EXPECT_LT(CompareText("abc", "ABD"), 0);
+}
+
+TEST(StrUtils, CopyPosAndLengthCountCharacters) {
+    EXPECT_EQ(Copy("Conceição", 6, 3), "içã");
+    EXPECT_EQ(Copy("abc", 0, 2), "ab");
+    EXPECT_EQ(Copy("abc", 3, 10), "c");
+    EXPECT_EQ(Copy("abc", 4, 1), "");
+    EXPECT_EQ(Copy("abc", 2, -1), "");
+    EXPECT_EQ(Pos("ção", "Situação"), 6);
+    EXPECT_EQ(Pos("x", "abc"), 0);
+    EXPECT_EQ(Pos("", "abc"), 0);
+    EXPECT_EQ(PosEx("a", "banana", 3), 4);
+    EXPECT_EQ(Length("Nº 1"), 4);
+    EXPECT_EQ(LeftStr("ação", 2), "aç");
+    EXPECT_EQ(RightStr("ação", 2), "ão");
+    std::string s = "Situação";
+    Delete(s, 5, 2);
+    EXPECT_EQ(s, "Situão");
+    Insert("aç", s, 5);
+    EXPECT_EQ(s, "Situação");
+    Delete(s, 20, 1);
+    EXPECT_EQ(s, "Situação");
+}
+
+TEST(StrUtils, BuildingAndReplacing) {
+    EXPECT_EQ(StringOfChar('0', 3), "000");
+    EXPECT_EQ(StringOfChar(U'ç', 2), "çç");
+    EXPECT_EQ(StringOfChar('x', -1), "");
+    EXPECT_EQ(QuotedStr("D'Ávila"), "'D''Ávila'");
+    EXPECT_EQ(StringReplace("a-b-c", "-", "+"), "a+b-c");
+    EXPECT_EQ(StringReplace("a-b-c", "-", "+", rfReplaceAll), "a+b+c");
+    EXPECT_EQ(StringReplace("Ação AÇÃO", "ação", "x", rfReplaceAll | rfIgnoreCase), "x x");
+    EXPECT_EQ(StringReplace("aaa", "a", "aa", rfReplaceAll), "aaaaaa");
+    EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/soap/invoke_registry.h"
+#include "platform/soap/type_registry.h"
+
+namespace zv {
+namespace {
+
+const std::string kNs = "http://example.test/2004/07/Carga";
+
+TEST(TRemotableTypeRegistry, ALookUpAnswersWithTheFirstRegistration) {
+    TRemotableTypeRegistry reg;
+    auto pedido5 = std::make_shared<RemotableClass>("Pedido5");
+    auto pedidoAlias = std::make_shared<RemotableClass>("Pedido", pedido5.get());
+    auto otherArea = std::make_shared<RemotableClass>("Pedido9");
+    auto elsewhere = std::make_shared<RemotableClass>("Pedido7");
+    reg.RegisterXSClass(pedido5, kNs, "Pedido5", "Pedido");
+    reg.RegisterXSClass(pedidoAlias, kNs, "Pedido", "");
+    reg.RegisterXSClass(otherArea, kNs, "Pedido9", "Pedido");
+    reg.RegisterXSClass(elsewhere, kNs + ".Outro", "Pedido7", "Pedido");
+
+    EXPECT_EQ(reg.classOf(kNs, "Pedido"), pedido5);
+    EXPECT_EQ(reg.classOf(kNs + ".Outro", "Pedido"), elsewhere);
+    // The class-side name of a numbered class is not its XML type.
+    EXPECT_EQ(reg.classOf(kNs, "Pedido5"), nullptr);
+    EXPECT_EQ(reg.classOf(kNs, "pedido"), nullptr);
+    ASSERT_EQ(reg.registrations().size(), 4u);
+    EXPECT_EQ(reg.registrations()[1].xmlName(), "Pedido");
+    EXPECT_EQ(reg.registrationOf(*otherArea), &reg.registrations()[2]);
+
+    auto unidade = std::make_shared<EnumType>("UnidadeMedida2", std::vector<std::string>{"M3"});
+    reg.RegisterXSInfo(unidade, kNs, "UnidadeMedida2", "UnidadeMedida");
+    EXPECT_EQ(reg.infoOf(kNs, "UnidadeMedida"), unidade);
+    EXPECT_EQ(reg.classOf(kNs, "UnidadeMedida"), nullptr);
+    EXPECT_THROW(reg.RegisterXSInfo(pedido5, kNs, "Pedido5"), ESOAPError);
+}
+
+TEST(TRemotableTypeRegistry, AnItemNameRegisteredOnAClassServesItsElementClass) {
+    TRemotableTypeRegistry reg;
+    auto grupo = std::make_shared<RemotableClass>("GrupoPessoa2");
+    auto alias = std::make_shared<RemotableClass>("GrupoPessoa", grupo.get());
+    reg.RegisterExternalPropName(grupo, "ModelosVeiculares", "[ArrayItemName=\"ModeloVeicular\"]");
+    EXPECT_EQ(reg.externalPropName(*alias, "ModelosVeiculares"),
+              "[ArrayItemName=\"ModeloVeicular\"]");
+    EXPECT_EQ(reg.externalPropName(*grupo, "TiposOperacaoes"), "");
+}
+
+TEST(TInvokableClassRegistry, InterfaceRegistrationBuildsOptionsAndActions) {
+    TInvokableClassRegistry reg;
+    auto intf = std::make_shared<InvokableInterface>("ICargas");
+    reg.RegisterInterface(intf, "http://tempuri.org/", "utf-8");
+    reg.RegisterDefaultSOAPAction(*intf, "http://tempuri.org/ICargas/%operationName%");
+    reg.RegisterInvokeOptions(*intf, {ioDocument});
+    reg.RegisterMethodInfo(*intf, "FecharCarga", "", "[ReturnName=\"FecharCargaResult\"]", 5);
+    reg.RegisterParamInfo(*intf, "FecharCarga", "FecharCargaResult", "", "[Namespace=\"urn:ZUV\"]",
+                          4);
+
+    const InterfaceRegistration* e = reg.registrationOf(*intf);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->options, (TIntfInvokeOptions{ioDocument, ioHasNamespace, ioHasDefaultSOAPAction}));
+    EXPECT_FALSE(e->options.has(ioLiteral));
+    EXPECT_FALSE(e->options.has(ioSOAP12));
+    EXPECT_EQ(e->wireName(), "ICargas");
+    EXPECT_EQ(reg.GetActionURIOfInfo(*intf, "FecharCarga"),
+              "http://tempuri.org/ICargas/FecharCarga");
+    ASSERT_NE(e->param("FecharCarga", "FecharCargaResult"), nullptr);
+    EXPECT_EQ(e->param("FecharCarga", "FecharCargaResult")->flags, 4);
+    EXPECT_EQ(e->method("FecharCarga")->info, "[ReturnName=\"FecharCargaResult\"]");
+
+    // A second registration of the same declaration changes nothing.
+    reg.RegisterInterface(intf, "urn:other", "ISO-8859-1", "doc", "Other");
+    ASSERT_EQ(reg.interfaces().size(), 1u);
+    EXPECT_EQ(reg.interfaces()[0].nameSpace, "http://tempuri.org/");
+    EXPECT_EQ(reg.interfaces()[0].encoding, "utf-8");
+}
+
+TEST(TInvokableClassRegistry, TwoDeclarationsOfOneInterfaceAreRegisteredApart) {
+    TInvokableClassRegistry reg;
+    auto first =
+        std::make_shared<InvokableInterface>("ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}");
+    auto second =
+        std::make_shared<InvokableInterface>("ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}");
+    reg.RegisterInterface(first, "urn:a", "utf-8");
+    reg.RegisterInterface(second, "urn:b", "utf-8");
+    ASSERT_EQ(reg.interfaces().size(), 2u);
+    EXPECT_EQ(reg.findInterface("ISMP"), reg.registrationOf(*first));
+    EXPECT_EQ(reg.registrationOf(*second)->nameSpace, "urn:b");
+}
+
+TEST(TInvokableClassRegistry, OnlyTheFirstPlaceholderIsReplacedAndUnknownInterfacesFail) {
+    TInvokableClassRegistry reg;
+    auto intf = std::make_shared<InvokableInterface>("IX");
+    auto stranger = std::make_shared<InvokableInterface>("IY");
+    reg.RegisterInterface(intf, "", "utf-8");
+    EXPECT_FALSE(reg.registrationOf(*intf)->options.has(ioHasNamespace));
+    reg.RegisterDefaultSOAPAction(*intf, "urn:%operationName%/%operationName%");
+    EXPECT_EQ(reg.GetActionURIOfInfo(*intf, "Op"), "urn:Op/%operationName%");
+    EXPECT_THROW(reg.RegisterMethodInfo(*stranger, "Op", "", "", 0), ESOAPError);
+    EXPECT_THROW(reg.GetActionURIOfInfo(*stranger, "Op"), ESOAPError);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,147 @@
+#include "services/contract_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+using ::testing::HasSubstr;
+
+const char* kArea = R"(# a small area
+interface IPedidos service utf-8
+  action service IPedidos/%operationName%
+  options ioDocument
+  op Enviar returns RetornoOfboolean2 flags 5
+    param pedido Pedido5 reg 4
+    param itens ArrayOfItem item Item reg 4
+    param tipo Tipo reg 0
+    param quantidade Integer
+    result reg 4
+  op Listar returns RetornoOfboolean2 flags 5
+    result reg 4
+
+enum Tipo dc:Loja.Enumeradores = Normal Poupança
+enum Unidade2 "Unidade" dc:Loja.Enumeradores = KG
+array ArrayOfItem dc:Loja of Item2 item Item
+array ArrayOfstring ms:Arrays of string item string
+
+class Item2 "Item" dc:Loja alias Item
+  Nome string opt nil
+
+class Pedido5 "Pedido" dc:Loja alias Pedido2
+  Itens ArrayOfItem of Item2 item Item opt nil
+  Nomes ArrayOfstring of string item string opt nil
+  Tipo Tipo opt
+  Numero Integer
+
+class RetornoOfboolean2 "RetornoOfboolean" dc:ZUV.WebService alias RetornoOfboolean
+  Objeto Boolean opt
+)";
+
+const std::string kDc(kDataContractNamespace);
+
+TEST(ServiceArea, RegistersInFileOrderWithTheTextsDerivedFromTheTypes) {
+    auto area = ServiceArea::parse(kArea, "loja.contracts");
+    TInvokableClassRegistry inv;
+    TRemotableTypeRegistry types;
+    area->registerWith(inv, types);
+
+    ASSERT_EQ(inv.interfaces().size(), 1u);
+    const InterfaceRegistration& i = inv.interfaces()[0];
+    EXPECT_EQ(i.nameSpace, kDefaultServiceNamespace);
+    EXPECT_EQ(i.defaultSOAPAction,
+              std::string(kDefaultServiceNamespace) + "IPedidos/%operationName%");
+    EXPECT_TRUE(i.options.has(ioDocument));
+    ASSERT_EQ(i.methods.size(), 2u);
+    EXPECT_EQ(i.methods[0].info, "[ReturnName=\"EnviarResult\"]");
+    EXPECT_EQ(i.methods[0].flags, 5);
+
+    std::vector<std::string> params;
+    for (const auto& p : i.params)
+        params.push_back(p.methodName + "." + p.paramName + " " + p.info + " " +
+                         std::to_string(p.flags));
+    EXPECT_THAT(params,
+                ::testing::ElementsAre(
+                    "Enviar.pedido [Namespace=\"" + kDc + "Loja\"] 4",
+                    "Enviar.itens [Namespace=\"" + kDc + "Loja\", ArrayItemName=\"Item\"] 4",
+                    "Enviar.tipo [Namespace=\"" + kDc + "Loja.Enumeradores\"] 0",
+                    "Enviar.EnviarResult [Namespace=\"" + kDc + "ZUV.WebService\"] 4",
+                    "Listar.ListarResult [Namespace=\"" + kDc + "ZUV.WebService\"] 4"));
+
+    std::vector<std::string> regs;
+    for (const auto& r : types.registrations())
+        regs.push_back(r.name + (r.externalName.empty() ? "" : "=" + r.externalName));
+    EXPECT_THAT(regs,
+                ::testing::ElementsAre("Tipo", "Unidade2=Unidade", "ArrayOfItem", "ArrayOfstring",
+                                       "Item2=Item", "Item", "Pedido5=Pedido", "Pedido2=Pedido",
+                                       "RetornoOfboolean2=RetornoOfboolean", "RetornoOfboolean"));
+    EXPECT_EQ(types.registrations()[3].nameSpace, kSerializationArraysNamespace);
+    ASSERT_EQ(types.externalPropNames().size(), 2u);
+    EXPECT_EQ(types.externalPropNames()[1].internalName, "Nomes");
+    EXPECT_EQ(types.externalPropNames()[1].externalName, "[ArrayItemName=\"string\"]");
+    EXPECT_EQ(types.classOf(kDc + "Loja", "Pedido"), area->classNamed("Pedido5"));
+}
+
+TEST(ServiceArea, BuildsWorkingContractsAndScopesNames) {
+    auto area = ServiceArea::parse(kArea, "loja.contracts");
+    auto pedido = area->create("Pedido2");
+    EXPECT_EQ(pedido->remotableClass().parent(), area->classNamed("Pedido5").get());
+    EXPECT_EQ(pedido->remotableClass().fieldCount(), 4u);
+    EXPECT_TRUE(pedido->IsStored("Numero"));
+    EXPECT_FALSE(pedido->IsStored("Tipo"));
+    pedido->setEnum("Tipo", "Poupança");
+    RemotableArray itens(*area->arrayNamed("ArrayOfItem"));
+    itens.addObject(area->create("Item"));
+    pedido->setArray("Itens", std::move(itens));
+    EXPECT_EQ(area->nameSpaceOf(*area->enumNamed("Tipo")), kDc + "Loja.Enumeradores");
+    EXPECT_EQ(area->classNamed("Tipo"), nullptr);
+    EXPECT_THROW(area->create("Inexistente"), ESOAPError);
+
+    const InvokableMethod* enviar = area->interfaceNamed("IPedidos")->method("Enviar");
+    ASSERT_NE(enviar, nullptr);
+    ASSERT_EQ(enviar->params.size(), 4u);
+    EXPECT_EQ(enviar->params[3].type.kind, TypeKind::Integer);
+    EXPECT_EQ(enviar->result.classType(), area->classNamed("RetornoOfboolean2").get());
+}
+
+TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"class A2 \"A\" dc:X alias A\n  B Nada opt\n",
+         "linha 2, campo tipo: tipo desconhecido \"Nada\""},
+        {"class A2 \"A\" dc:X alias A\n  B string talvez\n", "linha 2, campo marcas"},
+        {"class A2 \"A\" dc:X alias A\n  B string opt\n  B Integer opt\n", "linha 3, campo nome"},
+        {"enum E dc:X = a b\nenum E dc:X = c\n", "linha 2, campo nome: \"E\" já declarado"},
+        {"enum E dc:X = a a\n", "linha 1, campo membros"},
+        {"enum E zz:X = a\n", "linha 1, campo namespace"},
+        {"enum E dc:X = a\n  b\n", "linha 2, campo declaração"},
+        {"array ArrayOfA dc:X of A2 item A\nclass A2 \"A\" dc:X alias A\nclass B2 \"B\" dc:X alias "
+         "B\n"
+         "  L ArrayOfA of B2 item A opt\n",
+         "linha 4, campo tipo do item"},
+        {"class A2 \"A\" dc:X alias A\nclass B2 \"B\" dc:X alias B\n  C A opt\n",
+         "linha 3, campo tipo: o elemento usa o alias A"},
+        {"array ArrayOfstring ms:Arrays of string item string\ninterface I service utf-8\n"
+         "  op X\n    param p ArrayOfstring reg 4\n",
+         "linha 4, campo item"},
+        {"interface I service utf-8\n  param p string reg 4\n", "linha 2, campo param"},
+        {"interface I service utf-8\n  op X flags cinco\n", "linha 2, campo flags"},
+        {"registro X\n", "linha 1, campo declaração"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ServiceArea::parse(c.text, "teste.contracts");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const EContractFileError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr("teste.contracts, "));
+            EXPECT_THAT(e.Message(), HasSubstr(c.expected)) << c.text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zv
