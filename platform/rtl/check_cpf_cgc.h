@@ -14,23 +14,23 @@ bool CPFValido(std::string_view text);
 bool CNPJValido(std::string_view text);
 
 class TCheckCPF {
-public:
+  public:
     const std::string& CPF() const { return cpf_; }
     void SetCPF(std::string cpf);
     bool Valido() const { return valido_; }
 
-private:
+  private:
     std::string cpf_;
     bool valido_ = false;
 };
 
 class TCheckCGC {
-public:
+  public:
     const std::string& CGC() const { return cgc_; }
     void SetCGC(std::string cgc);
     bool Valido() const { return valido_; }
 
-private:
+  private:
     std::string cgc_;
     bool valido_ = false;
 };

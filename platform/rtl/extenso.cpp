@@ -105,7 +105,8 @@ std::string TExtenso::GetExtenso(double amount) const {
         out = wholeWords(whole);
         // Whole millions or billions take "de" before the currency word.
         if (whole % 1000000 == 0) out += " de";
-        out += " " + word(whole == 1 ? 0 : 1);
+        out += ' ';
+        out += word(whole == 1 ? 0 : 1);
     }
     if (fraction > 0) {
         if (!out.empty()) out += " e ";

@@ -32,12 +32,9 @@ TEST(CheckCpfCgc, CpfCheckDigits) {
 
 TEST(CheckCpfCgc, CnpjCheckDigits) {
     const Case cases[] = {
-        {"11222333000181", true},
-        {"11.222.333/0001-81", true},
-        {"11.222.333/0001-82", false},
-        {"11.222.333/0001-71", false},
-        {"1122233300018", false},
-        {"52998224725", false},  // a CPF is no CNPJ
+        {"11222333000181", true},      {"11.222.333/0001-81", true},
+        {"11.222.333/0001-82", false}, {"11.222.333/0001-71", false},
+        {"1122233300018", false},      {"52998224725", false},  // a CPF is no CNPJ
         {"11,222,333/0001-81", false},
     };
     for (const Case& c : cases) {

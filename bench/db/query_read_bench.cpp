@@ -1,0 +1,111 @@
+// Reading 100,000 rows through TQuery against a bare sqlite3_step loop over the same statement.
+// The "ratio" counter of BM_TQueryVersusBareStep is TQuery's time over the bare loop's (aim: <= 2).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "platform/db/database.h"
+#include "platform/db/oracle_translator.h"
+#include "platform/db/query.h"
+#include "platform/db/server.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* kSql = "SELECT NUMERO, NOME, VALOR, VENCIMENTO FROM ZORVA_FIN.TITULO ORDER BY NUMERO";
+
+struct Fixture {
+    sqlite3* db = zv::openServerConnection(":memory:");
+    zv::TDatabase database{"Data_Base"};
+    std::string bareSql = zv::translateOracle(kSql).statements.at(0).sql;
+
+    Fixture() {
+        sqlite3_exec(
+            db,
+            "CREATE TABLE ZORVA_FIN__TITULO (NUMERO NUMBER(9), NOME VARCHAR2(40), VALOR "
+            "NUMBER(15,2),"
+            " VENCIMENTO DATE);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)"
+            " INSERT INTO ZORVA_FIN__TITULO SELECT i, 'Fornecedor ' || i, i * 1.25,"
+            " strftime('%Y-%m-%d 00:00:00', '2026-01-01', '+' || (i % 365) || ' days') FROM n;",
+            nullptr, nullptr, nullptr);
+        database.SetHandle(db);
+    }
+    ~Fixture() {
+        database.SetHandle(nullptr);
+        zv::closeServerConnection(db);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+double readWithQuery() {
+    zv::TQuery q;
+    q.SQL().Add(kSql);
+    q.Open();
+    double sum = 0;
+    zv::TField& numero = q.FieldByName("NUMERO");
+    zv::TField& nome = q.FieldByName("NOME");
+    zv::TField& valor = q.FieldByName("VALOR");
+    zv::TField& vencimento = q.FieldByName("VENCIMENTO");
+    while (!q.Eof()) {
+        sum += numero.AsInteger() + valor.AsFloat() +
+               static_cast<double>(nome.Value().AsString().size()) +
+               static_cast<double>(vencimento.AsDateTime().milliseconds() % 7);
+        q.Next();
+    }
+    return sum;
+}
+
+double readBare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    double sum = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        zv::TDateTime d;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
+        zv::parseIsoDateTime(text ? text : "", d);
+        sum += sqlite3_column_int(s, 0) + sqlite3_column_double(s, 2) + sqlite3_column_bytes(s, 1) +
+               static_cast<double>(d.milliseconds() % 7);
+    }
+    sqlite3_finalize(s);
+    return sum;
+}
+
+void BM_TQueryRead100k(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(readWithQuery());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TQueryRead100k)->Unit(benchmark::kMillisecond);
+
+void BM_BareStepRead100k(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(readBare(f.db, f.bareSql));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_BareStepRead100k)->Unit(benchmark::kMillisecond);
+
+void BM_TQueryVersusBareStep(benchmark::State& state) {
+    Fixture& f = fixture();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration query{}, bare{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(readWithQuery());
+        auto t1 = Clock::now();
+        benchmark::DoNotOptimize(readBare(f.db, f.bareSql));
+        auto t2 = Clock::now();
+        query += t1 - t0;
+        bare += t2 - t1;
+    }
+    state.counters["ratio"] =
+        static_cast<double>(query.count()) / static_cast<double>(bare.count());
+}
+BENCHMARK(BM_TQueryVersusBareStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,135 @@
+// An Itaú CNAB 240 run over a large batch on the embedded database: validation, the file, its
+// check and the closing updates. Items per second and the process's peak memory.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "remittance/host_queries.h"
+#include "remittance/itau_gera_pagamento.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kItems = "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(m + " in: " + sql);
+    }
+}
+
+std::vector<std::string> columnsOf(sqlite3* db) {
+    std::vector<std::string> columns;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("PRAGMA table_info(") + kItems + ")").c_str(), -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return columns;
+}
+
+// Item columns of the Itaú file that the shared item table may not carry yet.
+void ensureItauColumns(sqlite3* db) {
+    const std::pair<const char*, const char*> wanted[] = {
+        {"LINHA_DIGITAVEL_BOLETO", "VARCHAR2(48)"},
+        {"DIAS_ATRASO", "NUMBER(5)"},
+        {"MORA_DIARIA", "NUMBER(15,2)"},
+        {"DATA_PAGAMENTO_SEM_FORMATO", "DATE"},
+        {"CODIGO_ISPB", "VARCHAR2(8)"},
+        {"EMAIL_FORNECEDOR", "VARCHAR2(100)"},
+        {"FONE_FORNECEDOR", "VARCHAR2(20)"},
+        {"CODIGO_PARAMETRO_PAG_INSS", "VARCHAR2(4)"},
+        {"RENAVAM", "VARCHAR2(11)"},
+        {"UNIDADE_FEDERATIVA", "VARCHAR2(2)"},
+        {"CODIGO_MUNICIPIO", "VARCHAR2(7)"},
+        {"PLACA", "VARCHAR2(7)"},
+        {"VALOR_HONORARIO", "NUMBER(15,2)"},
+    };
+    const std::vector<std::string> have = columnsOf(db);
+    for (const auto& [name, type] : wanted)
+        if (std::find(have.begin(), have.end(), name) == have.end())
+            exec(db, std::string("ALTER TABLE ") + kItems + " ADD COLUMN " + name + " " + type);
+}
+
+// The demo batch's nine items (keys 6001-6009) repeated until the batch holds `items` of them.
+void growBatch(sqlite3* db, int items) {
+    std::string names, values;
+    for (const auto& c : columnsOf(db)) {
+        names += (names.empty() ? "" : ", ") + c;
+        values += (values.empty() ? "" : ", ") +
+                  (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::string("100000 + n.i") : "s." + c);
+    }
+    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(items - 9) + ") INSERT INTO " + kItems + " (" + names +
+                 ") SELECT " + values + " FROM n, " + kItems +
+                 " s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO = 6001 + ((n.i - 1) % 9)");
+}
+
+long peakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void BM_ItauCnab240Run(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const fs::path dir = fs::temp_directory_path() / ("zv_itau_bench_" + std::to_string(items));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "bench.db").string();
+    zv::createDatabase(path);
+    sqlite3* db = zv::openServerConnection(path);
+    ensureItauColumns(db);
+    zv::loadSeed(db, "demo");
+    zv::loadSeed(db, "remittance_itau_demo");
+    growBatch(db, items);
+    exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+                 dir.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
+    {
+        zv::TDatabase library("Data_Base");
+        library.SetHandle(db);
+        zv::ScopedClock clock(zv::EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        for (auto _ : state) {
+            state.PauseTiming();
+            exec(db,
+                 "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
+            fs::remove(dir / "PG151200.REM");
+            zv::HeadlessScreen screen;
+            screen.Answer(zv::mrOk);
+            zv::TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+            zv::TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+            zv::remessa::prepareHostRemittanceForm(form, 601);
+            zv::TF_Enviar_Pagamento_Banco* ref = &form;
+            state.ResumeTiming();
+            zv::GeraPagamentoEletronicoItau(&ref, &senha);
+        }
+    }
+    zv::closeServerConnection(db);
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_ItauCnab240Run)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItauCnab240Run)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,103 @@
+// A Bradesco CNAB 240 run over a large batch on the embedded database: validation, the file, its
+// check and the closing updates. Items per second and the process's peak memory.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "remittance/bradesco_cnab240.h"
+#include "remittance/host_queries.h"
+#include "remittance/gera_pagamento.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "sqlite error";
+        sqlite3_free(err);
+        throw std::runtime_error(m + " in: " + sql);
+    }
+}
+
+// The demo batch's seven items repeated until the batch holds `items` of them.
+void growBatch(sqlite3* db, int items) {
+    const std::string table = "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
+    std::vector<std::string> columns;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    std::string names, values;
+    for (const auto& c : columns) {
+        names += (names.empty() ? "" : ", ") + c;
+        values += (values.empty() ? "" : ", ") +
+                  (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::string("100 + n.i") : "s." + c);
+    }
+    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                 std::to_string(items - 7) + ") INSERT INTO " + table + " (" + names + ") SELECT " +
+                 values + " FROM n, " + table +
+                 " s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO = ((n.i - 1) % 7) + 1");
+}
+
+long peakKilobytes() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void BM_BradescoCnab240Run(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const fs::path dir = fs::temp_directory_path() / ("zv_remittance_bench_" + std::to_string(items));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "bench.db").string();
+    zv::createDatabase(path);
+    sqlite3* db = zv::openServerConnection(path);
+    zv::loadSeed(db, "demo");
+    zv::loadSeed(db, "demo_remittance");
+    growBatch(db, items);
+    exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+                 dir.string() + "'");
+    {
+        zv::TDatabase library("Data_Base");
+        library.SetHandle(db);
+        zv::ScopedClock clock(zv::EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        for (auto _ : state) {
+            state.PauseTiming();
+            exec(db, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
+            fs::remove(dir / "PG151200.REM");
+            zv::HeadlessScreen screen;
+            screen.Answer(zv::mrOk);
+            zv::TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+            zv::TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+            zv::remessa::prepareHostRemittanceForm(form, 501);
+            zv::TF_Enviar_Pagamento_Banco* ref = &form;
+            state.ResumeTiming();
+            zv::GeraPagamentoEletronicoBradescoCNAB240(&ref, &senha);
+        }
+    }
+    zv::closeServerConnection(db);
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+    fs::remove_all(dir);
+}
+
+BENCHMARK(BM_BradescoCnab240Run)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BradescoCnab240Run)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

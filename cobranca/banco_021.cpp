@@ -1,0 +1,60 @@
+#include "cobranca/bank_classes.h"
+#include "cobranca/bank_rules.h"
+#include "cobranca/boleto_routines.h"
+
+namespace zv {
+namespace {
+
+using namespace cobranca;
+
+// Double check digit of the ASBACE key: the modulo-10 digit, moved on while the modulo-11
+// remainder of the key followed by it is 1, then the modulo-11 digit.
+std::string duploDigito(const std::string& s) {
+    int d1 = std::stoi(DigitoModulo10(s));
+    // Each step moves the weighted sum by 2 (or 4 on the wrap), so a remainder of 1 recurs at
+    // most once; the bound only guards the loop.
+    for (int tentativa = 0; tentativa < 10; ++tentativa) {
+        int r = restoModulo11(s + std::to_string(d1), 7);
+        if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);
+        d1 = (d1 + 1) % 10;
+    }
+    throw Exception("Dígito duplo do código ASBACE sem solução para " + s);
+}
+
+class TcbBanco021 final : public TcbBancoClasse {
+  public:
+    std::string GetNomeBanco() { return "BANESTES"; }
+
+    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        std::string n = c.NN(8);
+        std::string d1 = DigitoModulo11(n);
+        return d1 + DigitoModulo11Base(n + d1, 10, false);
+    }
+
+    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        std::string s = c.NN(8) + campo(c.cc() + c.dcc(), 11, "NumeroConta") + "4" + "021";
+        return s + duploDigito(s);
+    }
+
+    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
+                        std::string& carteira, std::string& especie, std::string& uso) {
+        CamposTitulo c(titulo);
+        agencia = c.Ag(4) + "/" + c.Ced(11) + "-" + c.dced();
+        nossoNumero = c.NN(8) + "-" + c.DV();
+        carteira = c.Cart(2);
+        especie = "DM";
+        uso = c.usoAparado();
+    }
+};
+
+}  // namespace
+
+void cobranca::registrarBanco021() {
+    TRegisteredClass classe = classeComRegras<TcbBanco021>("TcbBanco021");
+    publicarArquivosIndisponiveis(classe, "021", "BANESTES");
+    RegisterClass(std::move(classe));
+}
+
+}  // namespace zv

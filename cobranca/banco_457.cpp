@@ -1,0 +1,43 @@
+#include "cobranca/bank_classes.h"
+#include "cobranca/bank_rules.h"
+#include "cobranca/boleto_routines.h"
+
+namespace zv {
+namespace {
+
+using namespace cobranca;
+
+class TcbBanco457 final : public TcbBancoClasse {
+  public:
+    std::string GetNomeBanco() { return "UY3"; }
+
+    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return digitoFamiliaB(c);
+    }
+
+    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return campoLivreFamiliaB(c);
+    }
+
+    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
+                        std::string& carteira, std::string& especie, std::string& uso) {
+        CamposTitulo c(titulo);
+        agencia = c.Ag(4) + "-" + c.dag() + "/" + c.W() + "-" + c.dced();
+        nossoNumero = c.Cart(2) + "/" + c.NN(11) + "-" + c.DV();
+        carteira = c.Cart(2);
+        especie = "DM";
+        uso = c.conta.UsoBanco;
+    }
+};
+
+}  // namespace
+
+void cobranca::registrarBanco457() {
+    TRegisteredClass classe = classeComRegras<TcbBanco457>("TcbBanco457");
+    publicarSemArquivos(classe);
+    RegisterClass(std::move(classe));
+}
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+#include "cobranca/bank_classes.h"
+#include "cobranca/bank_rules.h"
+#include "cobranca/boleto_routines.h"
+
+namespace zv {
+namespace {
+
+using namespace cobranca;
+
+class TcbBanco604 final : public TcbBancoClasse {
+  public:
+    std::string GetNomeBanco() { return "BANCO INDUSTRIAL DO BRASIL"; }
+
+    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return digitoFamiliaA(c);
+    }
+
+    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return campoLivreFamiliaA(c, c.DV());
+    }
+
+    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
+                        std::string& carteira, std::string& especie, std::string& uso) {
+        CamposTitulo c(titulo);
+        agencia = c.Ag(4) + c.DAg(1) + "/" + c.Ced(8) + c.DCed(1);
+        nossoNumero = c.Ag(4) + c.DAg(1) + "/" + c.Cart(3) + "/" + c.NN(10) + "-" + c.DV();
+        carteira = c.Cart(3);
+        especie = "DM";
+        uso = c.usoAparado();
+    }
+};
+
+}  // namespace
+
+void cobranca::registrarBanco604() {
+    TRegisteredClass classe = classeComRegras<TcbBanco604>("TcbBanco604");
+    publicarArquivosIndisponiveis(
+        classe, "604", "BANCO INDUSTRIAL DO BRASIL",
+        "Processamento de arquivo remessa não está disponível para o banco %s - %s");
+    RegisterClass(std::move(classe));
+}
+
+}  // namespace zv

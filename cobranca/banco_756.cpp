@@ -1,0 +1,69 @@
+#include "cobranca/bank_classes.h"
+#include "cobranca/bank_rules.h"
+#include "cobranca/boleto_routines.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv {
+namespace {
+
+using namespace cobranca;
+
+std::string cliente(const CamposTitulo& c) {
+    return campo(RemoverZerosEsquerda(c.ced()), 6, "CodigoCedente");
+}
+
+// The instalment left-aligned in three characters, "1" giving "100".
+std::string parcela(const TcbTitulo& titulo) {
+    if (utf8::length(Trim(titulo.Parcela)) > 3)
+        throw Exception("O campo Parcela \"" + titulo.Parcela + "\" não cabe em 3 posições");
+    return FormatarCampoBoleto(titulo.Parcela, 3, true, '0');
+}
+
+std::string DigitoNossoNumeroSicoob(const std::string& agencia, const std::string& cliente,
+                                    const std::string& numero) {
+    if (numero == ".") return ".";
+    std::string s = zeros(agencia, 4) + zeros(cliente, 10) + zeros(numero, 7);
+    static constexpr int pesos[4] = {3, 1, 9, 7};
+    int soma = 0;
+    DigitoModulo10(s);  // refuses a character that is not a digit, as every check routine
+    for (std::size_t i = 0; i < s.size(); ++i) soma += (s[i] - '0') * pesos[i % 4];
+    int r = soma % 11;
+    return std::to_string(r <= 1 ? 0 : 11 - r);
+}
+
+class TcbBanco756 final : public TcbBancoClasse {
+  public:
+    std::string GetNomeBanco() { return "SICOOB"; }
+
+    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return DigitoNossoNumeroSicoob(c.Ag(4), c.Ced(9) + c.DCed(1), c.NN(7));
+    }
+
+    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
+        CamposTitulo c(titulo);
+        return c.Cart(1) + c.Ag(4) + c.Cart(2) + cliente(c) + c.DCed(1) + c.NN(7) +
+               zeros(c.DV(), 1) + parcela(titulo);
+    }
+
+    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
+                        std::string& carteira, std::string& especie, std::string& uso) {
+        CamposTitulo c(titulo);
+        agencia = c.Ag(4) + "/" + cliente(c) + c.dced();
+        nossoNumero = c.conta.ImprimirDigitoBoleto == 1 ? c.NN(7) + "-" + c.DV() : c.NN(7);
+        carteira = c.Cart(1);
+        especie = "DM";
+        uso = c.usoAparado();
+    }
+};
+
+}  // namespace
+
+void cobranca::registrarBanco756() {
+    TRegisteredClass classe = classeComRegras<TcbBanco756>("TcbBanco756");
+    publicarSemArquivos(classe);
+    RegisterClass(std::move(classe));
+}
+
+}  // namespace zv

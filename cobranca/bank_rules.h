@@ -1,0 +1,108 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "cobranca/bank_dispatch.h"
+#include "cobranca/titulo.h"
+
+namespace zv::cobranca {
+
+// The title's inputs under the short names of the bank rules. X(n) formats right-aligned to n
+// characters filled with "0"; a value whose significant characters do not fit is refused with an
+// Exception naming the field, never cut to a different number.
+class CamposTitulo {
+  public:
+    explicit CamposTitulo(TcbTitulo& titulo);
+
+    TcbTitulo& titulo;
+    const TcbContaBancaria& conta;
+    const TcbCedente& cedente;
+
+    std::string NN(int n) const;
+    std::string Cart(int n) const;
+    std::string Ag(int n) const;
+    std::string DAg(int n) const;
+    std::string Cc(int n) const;
+    std::string DCc(int n) const;
+    std::string Posto(int n) const;
+    std::string AgCorr(int n) const;
+    std::string Ced(int n) const;
+    std::string DCed(int n) const;
+    std::string Conv(int n) const;
+
+    // The same inputs as stored.
+    const std::string& nn() const { return titulo.NossoNumero; }
+    const std::string& cart() const { return titulo.Carteira; }
+    const std::string& ag() const { return conta.CodigoAgencia; }
+    const std::string& dag() const { return conta.DigitoAgencia; }
+    const std::string& cc() const { return conta.NumeroConta; }
+    const std::string& dcc() const { return conta.DigitoConta; }
+    const std::string& posto() const { return conta.PostoAgencia; }
+    const std::string& corr() const { return conta.BancoCorrespondente; }
+    const std::string& ced() const { return cedente.CodigoCedente; }
+    const std::string& dced() const { return cedente.DigitoCodigoCedente; }
+    const std::string& conv() const { return cedente.CodigoConvenio; }
+    // The title's our-number check digit, through the title's own dispatch.
+    std::string DV() const { return titulo.CalcularDigitoNossoNumero(); }
+    // The payee code to 7 characters, or to its own length when longer.
+    std::string W() const;
+    // The account's UsoBanco trimmed.
+    std::string usoAparado() const;
+    // UsoBanco formatted to n when it is not blank; otherwise `uso` keeps its value.
+    void usoQuandoDefinido(std::string& uso, int n) const;
+    // The last two digits of the current year (the process clock).
+    std::string anoAtual() const;
+};
+
+// X(n) of the rules for any value (see CamposTitulo).
+std::string campo(std::string_view valor, int n, std::string_view nome);
+// Plain FormatarCampoBoleto with "0" fill, right-aligned: for slices the rules cut on purpose.
+std::string zeros(std::string_view valor, int n);
+// Blank-filled text, left- or right-aligned.
+std::string brancos(std::string_view valor, int n, bool esquerda);
+// The parts side by side.
+std::string junta(std::initializer_list<std::string_view> partes);
+// 1-based characters a..b of a text as stored (shorter when the text is).
+std::string trecho(std::string_view valor, int a, int b);
+
+// Remainder r of the modulo-11 rules mapped to "0" (r = 0), "P" (r = 1) or 11 - r.
+std::string digitoRestoP(std::string_view resto);
+
+int restoModulo11(std::string_view numero, int pesoMaximo);
+
+// Registration of one bank class with the four operations of its boleto rules.
+template <class T>
+TRegisteredClass classeComRegras(std::string nome) {
+    TRegisteredClass c = TRegisteredClass::of<T>(std::move(nome));
+    c.Publish(std::string(opGetNomeBanco), &T::GetNomeBanco)
+        .Publish(std::string(opGetCampoLivreCodigoBarra), &T::GetCampoLivreCodigoBarra)
+        .Publish(std::string(opCalcularDigitoNossoNumero), &T::CalcularDigitoNossoNumero)
+        .Publish(std::string(opFormatarBoleto), &T::FormatarBoleto);
+    return c;
+}
+
+// Banks whose bank files this system does not produce: both operations answer False.
+void publicarSemArquivos(TRegisteredClass& classe);
+// Banks whose bank files are refused with a message naming the bank (code and name).
+void publicarArquivosIndisponiveis(TRegisteredClass& classe, std::string codigo, std::string nome,
+                                   std::string_view mensagemRetorno =
+                                       "Processamento de arquivo retorno não está disponível "
+                                       "para o banco %s - %s");
+
+}  // namespace zv::cobranca
+
+namespace zv::cobranca {
+
+// Banks 212, 224, 246, 594, 604, 637, 643 and 707.
+std::string digitoFamiliaA(const CamposTitulo& c);
+std::string campoLivreFamiliaA(const CamposTitulo& c, const std::string& dv);
+// Banks 133, 274, 329 and 457.
+std::string digitoFamiliaB(const CamposTitulo& c);
+std::string campoLivreFamiliaB(const CamposTitulo& c);
+// Banks 237 and 208, which also serve accounts through a correspondent bank.
+std::string digitoBradesco(const CamposTitulo& c);
+std::string campoLivreBradesco(const CamposTitulo& c);
+
+}  // namespace zv::cobranca

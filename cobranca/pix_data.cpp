@@ -1,0 +1,11 @@
+#include "cobranca/pix_data.h"
+
+namespace zv {
+
+TConsultaImediata::TConsultaImediata()
+    : QrCodePIX(std::make_unique<TQrCodePIX>()),
+      DadosPagamento(std::make_unique<TPagamentoPix>()) {}
+
+TConsultaImediata::~TConsultaImediata() = default;
+
+}  // namespace zv

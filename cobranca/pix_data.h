@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/rtl/datetime.h"
+
+namespace zv {
+
+// A title's PIX settings and charge data, filled by its caller; all zero or empty when new, so
+// `Gerar` is 0 and nothing is requested or printed.
+class TEmissaoQrCode {
+  public:
+    int Gerar = 0;
+    std::string ChavePIX;
+    std::string RecebedorNome;
+    std::string RecebedorCEP;
+    std::string RecebedorCidade;
+    std::string RecebedorUF;
+    int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
+    int TimeOut = 0;   // milliseconds; 0 leaves the HTTP client's own
+    double CodigoBanco = 0;
+    std::string ClientID;
+    std::string ClientSecret;
+    std::string ArqChavePrivada;
+    std::string ArqCertificado;
+    std::string CompradorDocumento;
+    std::string CompradorNome;
+    TDateTime Vencimento;
+    int DiasPagarAposVenc = 0;
+    double ValorOriginal = 0;
+    double ValorAbatimento = 0;
+    int MultaModaliade = 0;
+    double MultaValorPerc = 0;
+    int JurosModaliade = 0;
+    double JurosValorPerc = 0;
+    int DescontoModaliade = 0;
+    double DescontoValorPerc = 0;
+    int TempoExpiracao = 0;
+    bool AlterarValor = false;
+    std::string TXID;
+    std::string idLocation;
+    std::string Location;
+};
+
+// The QR-code data a title's PIX operations obtain and the boleto prints.
+class TQrCodePIX {
+  public:
+    std::string idLocation;
+    std::string Location;
+    std::string QrCode;
+    std::string IdTX;
+};
+
+// Status and first payment of an immediate charge.
+class TPagamentoPix {
+  public:
+    std::string endToEndId;
+    double Valor = 0;
+    TDateTime DataHora;
+    std::string Retorno;
+};
+
+// Result of an immediate-charge query; owns its copy of the QR data and its payment record.
+class TConsultaImediata {
+  public:
+    TConsultaImediata();
+    ~TConsultaImediata();
+    TConsultaImediata(const TConsultaImediata&) = delete;
+    TConsultaImediata& operator=(const TConsultaImediata&) = delete;
+
+    const std::unique_ptr<TQrCodePIX> QrCodePIX;
+    const std::unique_ptr<TPagamentoPix> DadosPagamento;
+    std::string ConsultaJson;
+    std::string RetornoJson;
+};
+
+}  // namespace zv

@@ -1,0 +1,214 @@
+#include "core/data_module.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+struct IniFile {
+    // section (upper case) -> key (upper case) -> value
+    std::map<std::string, std::map<std::string, std::string>> values;
+    std::vector<std::string> sections;  // as written, in order
+};
+
+IniFile readIni(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    IniFile ini;
+    std::string line, section;
+    while (std::getline(in, line)) {
+        std::string t = Trim(line);
+        if (t.empty() || t[0] == ';' || t[0] == '#') continue;
+        if (t.front() == '[' && t.back() == ']') {
+            section = Trim(t.substr(1, t.size() - 2));
+            ini.sections.push_back(section);
+            continue;
+        }
+        auto eq = t.find('=');
+        if (eq == std::string::npos) continue;
+        ini.values[UpperCase(section)][UpperCase(Trim(t.substr(0, eq)))] = Trim(t.substr(eq + 1));
+    }
+    return ini;
+}
+
+std::string settingsPath() {
+    if (const char* p = std::getenv("ZORVAFIN_CONFIG"); p && *p) return p;
+    return executableFolder() + "/zorvafin.ini";
+}
+
+}  // namespace
+
+std::string executableFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+std::string settingValue(const std::string& section, const std::string& key) {
+    std::string path = settingsPath();
+    if (!std::filesystem::exists(path)) return {};
+    IniFile ini = readIni(path);
+    auto s = ini.values.find(UpperCase(section));
+    if (s == ini.values.end()) return {};
+    auto k = s->second.find(UpperCase(key));
+    return k == s->second.end() ? std::string() : k->second;
+}
+
+// ---- grid localizer ---------------------------------------------------------------------------
+
+void TcxLocalizer::LoadFromFile(const std::string& path) {
+    IniFile ini = readIni(path);
+    Languages = ini.sections;
+    texts_.clear();
+    for (const auto& l : Languages) texts_[l] = ini.values[UpperCase(l)];
+    SetLanguageIndex(languageIndex_);
+}
+
+void TcxLocalizer::SetLanguageIndex(int index) {
+    int n = static_cast<int>(Languages.size());
+    languageIndex_ = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+}
+
+std::string TcxLocalizer::Text(const std::string& name, const std::string& fallback) const {
+    if (!Active || Languages.empty()) return fallback;
+    const auto& table = texts_.at(Languages[static_cast<std::size_t>(languageIndex_)]);
+    auto it = table.find(UpperCase(name));
+    return it == table.end() ? fallback : it->second;
+}
+
+// ---- data module ------------------------------------------------------------------------------
+
+TDataModule_Library::TDataModule_Library(TComponent* AOwner)
+    : TComponent(AOwner),
+      siLangDispatcher_Main(new TsiLangDispatcher(this)),
+      Database1(new TDatabase("Data_Base")),
+      database_(Database1) {
+    SetName("DataModule_Library");
+    siLangDispatcher_Main->SetName("siLangDispatcher_Main");
+    siLangDispatcher_Main->LangNames = {"Portuguese", "Spanish", "English"};
+    siLangDispatcher_Main->SetActiveLanguage(1);
+    Database1->DriverName = "SQLITE";
+    Database1->SessionName = "Default";
+    Database1->LoginPrompt = false;
+    // The driver settings of the original are kept for whoever reads them; the login and server
+    // come from the installation's settings.
+    TSQLStrings& p = Database1->Params();
+    p.BeginUpdate();
+    p.Add("SERVER NAME=" + settingValue("database", "server_name"));
+    for (const char* line :
+         {"NET PROTOCOL=TNS", "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8", "LANGDRIVER=BLLT1PT0",
+          "SQLQRYMODE=SERVER", "SQLPASSTHRU MODE=SHARED AUTOCOMMIT", "SCHEMA CACHE TIME=-1",
+          "MAX ROWS=-1", "BATCH COUNT=200", "ENABLE SCHEMA CACHE=FALSE",
+          "SCHEMA CACHE DIR=", "ENABLE BCD=FALSE", "ENABLE INTEGERS=FALSE", "LIST SYNONYMS=NONE",
+          "ROWSET SIZE=20", "BLOBS TO CACHE=6144", "BLOB SIZE=8192"})
+        p.Add(line);
+    p.Add("USER NAME=" + settingValue("database", "user_name"));
+    p.Add("PASSWORD=" + settingValue("database", "password"));
+    p.Add("DEFAULT COMPANY=1");
+    p.EndUpdate();
+    Database1->AfterConnect = [this](TDatabase& d) { Database1AfterConnect(d); };
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() {
+    try {
+        Database1->Close();
+    } catch (...) {
+    }
+    if (DataModule_Library == this) DataModule_Library = nullptr;
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    loadGridTranslations(executableFolder());
+}
+
+void TDataModule_Library::loadGridTranslations(const std::string& folder) {
+    std::string path = folder + "/traducaodevexpress.ini";
+    if (!std::filesystem::exists(path)) return;
+    cxLocalizer.LoadFromFile(path);
+    cxLocalizer.SetLanguageIndex(1);
+    cxLocalizer.Active = true;
+}
+
+void TDataModule_Library::Database1AfterConnect(TDatabase& database) {
+    TQuery q(database.DatabaseName());
+    // The password goes into the statement's text: only letters and digits may.
+    std::string password = settingValue("database", "role_password");
+    if (password.empty())
+        throw EDatabaseError("A senha do papel ZORVA_USER não está nas configurações");
+    for (char c : password)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            throw EDatabaseError("A senha do papel ZORVA_USER nas configurações é inválida");
+    q.SQL().Add("SET ROLE ZORVA_USER IDENTIFIED BY " + password);
+    q.ExecSQL();
+    q.SQL().Clear();
+    q.SQL().Add("BEGIN ZORVA.SET_NLS_PARAMETERS; END;");
+    q.ExecSQL();
+    q.SQL().Clear();
+    q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
+    q.ParamByName("empresa").SetAsFloat(defaultCompanyParameter(database.Params()));
+    q.ExecSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double empresa) {
+    TQuery q(Database1->DatabaseName());
+    q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
+    q.ParamByName("empresa").SetAsFloat(empresa);
+    q.ExecSQL();
+}
+
+int languageParameter(const TSQLStrings& params) {
+    int v = 1;
+    return TryStrToInt(Trim(params.Values("LANGUAGE")), v) ? v : 1;
+}
+
+double defaultCompanyParameter(const TSQLStrings& params) {
+    std::string text = Trim(params.Values("DEFAULT COMPANY"));
+    double v = 1;
+    if (TryStrToFloat(text, v)) return v;
+    TFormatSettings dot = FormatSettings;
+    dot.DecimalSeparator = '.';
+    return TryStrToFloat(text, v, dot) ? v : 1;
+}
+
+std::string LeParametrosSessao() {
+    TDatabase& db = TDatabase::byAlias("Data_Base");
+    TQuery q("Data_Base");
+    q.SQL().Add("select * from zorva.zorva_session where name like '*BDE*%' order by n_value");
+    db.ensureConnected();
+    bool own = !db.InTransaction();
+    if (own) db.StartTransaction();
+    std::string text;
+    try {
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::string name =
+                StringReplace(q.FieldByName("name").AsString(), "*BDE*", "", rfReplaceAll);
+            text += name + "=" + q.FieldByName("c_value").AsString() + "\r\n";
+        }
+        q.Close();
+        q.SQL().Clear();
+        q.SQL().Add("delete zorva.zorva_session where name like '*BDE*%'");
+        q.ExecSQL();
+        if (own) db.Commit();
+    } catch (...) {
+        if (own && db.InTransaction()) db.Rollback();
+        throw;
+    }
+    return text;
+}
+
+}  // namespace zv

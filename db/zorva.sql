@@ -1,0 +1,50 @@
+-- Owner ZORVA: connection hand-over, configuration, value lists, rights and error texts.
+
+-- Rows the host leaves for the library at start-up ("*BDE*" names carry connection parameters).
+CREATE TABLE ZORVA.ZORVA_SESSION (
+    NAME        VARCHAR2(100) NOT NULL,
+    N_VALUE     NUMBER,
+    C_VALUE     VARCHAR2(4000),
+    D_VALUE     DATE
+);
+
+-- One row of the product's switches.
+CREATE TABLE ZORVA.CONFIG_ZORVA (
+    VALIDAR_CNPJ_CPF          NUMBER(1),
+    OBRIGATORIO_BANCO_PAGAR   NUMBER(1),
+    CODIGO_COOPERATIVA        VARCHAR2(20),
+    PLANO_CONTAS_UNIFICADO    NUMBER(1),
+    CALCULO_FATURAMENTO       NUMBER(1),
+    MOEDA_NACIONAL            NUMBER(5),
+    MOEDA_ESTRANGEIRA1        NUMBER(5),
+    APROVACAO_PAGAMENTO       NUMBER(1),
+    UTILIZA_REPLICACAO_DADOS  NUMBER(1),
+    UTILIZA_ACADEMICO         NUMBER(1),
+    DATA_SISTEMA_CUSTO_NE     DATE,
+    RECIBO_TITULO_PAGAR       NUMBER(1),
+    IMPRIME_RECIBO_PAGAR      NUMBER(1),
+    ATIVA_LOG_AUDITORIA       NUMBER(1)
+);
+
+-- Lists of values handed to a query under a key.
+CREATE TABLE ZORVA.CLAUSULA_IN (
+    CHAVE     NUMBER(9) NOT NULL,
+    NUMERO    NUMBER,
+    DATA      DATE,
+    CARACTER  VARCHAR2(4000)
+);
+CREATE INDEX ZORVA.IX_CLAUSULA_IN_CHAVE ON ZORVA.CLAUSULA_IN (CHAVE);
+
+-- The rights the package answers for a database user (1 denies).
+CREATE TABLE ZORVA.USUARIO_DIREITO (
+    USUARIO    VARCHAR2(30) NOT NULL PRIMARY KEY,
+    NO_INSERT  NUMBER(1),
+    NO_UPDATE  NUMBER(1),
+    NO_DELETE  NUMBER(1)
+);
+
+-- The user's text for a server error code ("ORA-00001").
+CREATE TABLE ZORVA.MENSAGEM_ERRO (
+    CODIGO    VARCHAR2(9) NOT NULL PRIMARY KEY,
+    MENSAGEM  VARCHAR2(2000) NOT NULL
+);

@@ -1,0 +1,26 @@
+#include "host/job.h"
+
+#include <utility>
+
+namespace zv::host {
+
+UsageError::~UsageError() = default;
+
+namespace {
+std::map<std::string, JobInfo>& registry() {
+    static std::map<std::string, JobInfo> jobs;
+    return jobs;
+}
+}  // namespace
+
+bool registerJob(const std::string& name, JobInfo info) {
+    auto [it, inserted] = registry().emplace(name, std::move(info));
+    if (!inserted) throw std::logic_error("zorvafin-host: job registered twice: " + name);
+    return true;
+}
+
+const std::map<std::string, JobInfo>& jobs() {
+    return registry();
+}
+
+}  // namespace zv::host

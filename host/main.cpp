@@ -1,0 +1,195 @@
+// zorvafin-host: the host program of the library. `init` creates the embedded database; every
+// other command runs one library job against it and exits with 0 (done), 1 (cancelled) or 2
+// (failed, with the message on the error output).
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/job.h"
+#include "host/session.h"
+#include "host/terminal_screen.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+
+namespace zv::host {
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kCancelled = 1;
+constexpr int kFailed = 2;
+
+void printUsage(std::ostream& out) {
+    out << "uso: zorvafin-host [opções] <comando> [argumentos]\n\n"
+           "opções:\n"
+           "  --db ARQUIVO        banco de dados embutido (padrão: zorvafin.db)\n"
+           "  --lib ARQUIVO       a biblioteca (padrão: libzorvafin.so ao lado do programa)\n"
+           "  --answers ARQUIVO   respostas aos diálogos, uma por linha\n"
+           "  --out PASTA         onde as visualizações são salvas em PDF (padrão: .)\n"
+           "  --language N        idioma da sessão: 1 português, 2 espanhol, 3 inglês\n"
+           "  --empresa N         empresa padrão da sessão (padrão: 1)\n"
+           "  --user NOME         usuário da sessão (padrão: ZORVA)\n\n"
+           "comandos:\n"
+           "  demo\n      roda o comando principal com os dados de demonstração\n";
+    for (const auto& [name, info] : jobs()) {
+        out << "  " << (info.usage.empty() ? name : info.usage) << "\n      " << info.summary
+            << "\n";
+    }
+}
+
+struct CommandLine {
+    HostOptions options;
+    std::string job;
+    std::vector<std::string> args;
+};
+
+CommandLine parse(int argc, char** argv) {
+    CommandLine cl;
+    auto value = [&](int& i, const std::string& option) -> std::string {
+        if (i + 1 >= argc) throw UsageError("falta o valor de " + option);
+        return argv[++i];
+    };
+    auto number = [&](int& i, const std::string& option) {
+        std::string v = value(i, option);
+        int n = StrToIntDef(v, -1);
+        if (n < 0) throw UsageError(option + " espera um número: " + v);
+        return n;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--db")
+            cl.options.databasePath = value(i, a);
+        else if (a == "--lib")
+            cl.options.libraryPath = value(i, a);
+        else if (a == "--answers")
+            cl.options.answersPath = value(i, a);
+        else if (a == "--out")
+            cl.options.outputDir = value(i, a);
+        else if (a == "--language")
+            cl.options.language = number(i, a);
+        else if (a == "--empresa")
+            cl.options.company = number(i, a);
+        else if (a == "--user")
+            cl.options.user = value(i, a);
+        else if (a.size() > 2 && a.starts_with("--") && a != "--help")
+            throw UsageError("opção desconhecida: " + a);
+        else if (cl.job.empty())
+            cl.job = a;
+        else
+            cl.args.push_back(a);
+    }
+    return cl;
+}
+
+std::unique_ptr<TerminalScreen> makeScreen(const HostOptions& options) {
+    std::unique_ptr<TerminalScreen> screen;
+    if (!options.answersPath.empty()) {
+        screen = TerminalScreen::fromFile(options.answersPath, std::cout);
+    } else if (isatty(STDIN_FILENO)) {
+        screen = TerminalScreen::interactive(std::cin, std::cout);
+    } else {
+        screen = TerminalScreen::unattended(std::cout);
+    }
+    screen->setOutputDir(options.outputDir);
+    return screen;
+}
+
+// Runs the job and reports how it ended. The exception is examined and destroyed before the
+// library is released, since its class may live in the library.
+int runJob(const CommandLine& cl, const JobInfo& info) {
+    HostSession session(cl.options);
+    int status = kDone;
+    try {
+        if (cl.args.size() < info.minArgs || cl.args.size() > info.maxArgs) {
+            throw UsageError(info.maxArgs == 0 ? cl.job + " não tem argumentos"
+                                               : "número de argumentos errado");
+        }
+        JobContext ctx{cl.options, cl.args, session, std::cout};
+        if (info.usesLibrary) {
+            session.openDatabase();
+            session.writeSessionRows();
+            session.loadLibrary();
+            session.dbSync();
+        }
+        info.run(ctx);
+    } catch (const EAbort&) {
+        std::cout << cl.job << ": cancelado\n";
+        status = kCancelled;
+    } catch (const UsageError& e) {
+        std::cerr << "zorvafin-host " << cl.job << ": " << e.what() << "\nuso: zorvafin-host "
+                  << info.usage << "\n";
+        status = kFailed;
+    } catch (const Exception& e) {
+        std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.Message() << "\n";
+        status = kFailed;
+    } catch (const std::exception& e) {
+        std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.what() << "\n";
+        status = kFailed;
+    }
+    if (session.libraryLoaded()) {
+        try {
+            if (session.synchronised()) session.libExit();
+        } catch (const Exception& e) {
+            std::cerr << "zorvafin-host " << cl.job << ": erro em LibExit: " << e.Message() << "\n";
+            status = kFailed;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace zv::host
+
+int main(int argc, char** argv) {
+    using namespace zv::host;
+    CommandLine cl;
+    try {
+        cl = parse(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "zorvafin-host: " << e.what() << "\n";
+        printUsage(std::cerr);
+        return kFailed;
+    }
+    if (cl.job.empty() || cl.job == "help" || cl.job == "--help") {
+        printUsage(cl.job.empty() ? std::cerr : std::cout);
+        return cl.job.empty() ? kFailed : kDone;
+    }
+    if (cl.job == "demo") {
+        if (!cl.args.empty()) {
+            std::cerr << "zorvafin-host: demo não tem argumentos\n";
+            return kFailed;
+        }
+        const JobInfo* best = nullptr;
+        for (const auto& [name, info] : jobs()) {
+            if (info.demoRank >= 0 && (best == nullptr || info.demoRank > best->demoRank)) {
+                best = &info;
+                cl.job = name;
+            }
+        }
+        if (best == nullptr) {
+            std::cerr << "zorvafin-host: nenhum comando de demonstração\n";
+            return kFailed;
+        }
+        cl.args = best->demoArgs;
+    }
+    auto it = jobs().find(cl.job);
+    if (it == jobs().end()) {
+        std::cerr << "zorvafin-host: comando desconhecido: " << cl.job << "\n";
+        printUsage(std::cerr);
+        return kFailed;
+    }
+    std::unique_ptr<TerminalScreen> screen;
+    try {
+        screen = makeScreen(cl.options);
+    } catch (const std::exception& e) {
+        std::cerr << "zorvafin-host: " << e.what() << "\n";
+        return kFailed;
+    }
+    zv::Screen* previous = zv::Screen::SetCurrent(screen.get());
+    int status = runJob(cl, it->second);
+    zv::Screen::SetCurrent(previous);
+    return status;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The screen of zorvafin-host. Every dialog and window is printed; the answer comes from the
+// user at a terminal, from an answers file (one answer a line, in the order the dialogs come), or,
+// without either, is the safe one: cancel, no, or the only button there is.
+//
+// A preview window is not asked about: its pages are saved as a PDF file in the output folder
+// and the path printed.
+//
+// Answers: a button word (ok, cancel, yes, no, abort, retry, ignore, all); "text: VALUE" for an
+// input box; "file: PATH" for a file dialog; ok or cancel for a window or a print dialog. Blank
+// lines and lines starting with '#' are skipped.
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/screen.h"
+
+namespace zv {
+class TDocumentViewer;
+}
+
+namespace zv::host {
+
+// An answer that does not fit the dialog it was given to, or a missing answers file.
+class EAnswers : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+    ~EAnswers() override;
+};
+
+class TerminalScreen : public Screen {
+  public:
+    // Answers typed at the terminal `in`.
+    static std::unique_ptr<TerminalScreen> interactive(std::istream& in, std::ostream& out);
+    // Answers read from a file; throws EAnswers when it cannot be read.
+    static std::unique_ptr<TerminalScreen> fromFile(const std::string& path, std::ostream& out);
+    // The safe default for every dialog.
+    static std::unique_ptr<TerminalScreen> unattended(std::ostream& out);
+    ~TerminalScreen() override;
+
+    // Folder where previewed documents are saved as PDF.
+    void setOutputDir(std::string dir) { outputDir_ = std::move(dir); }
+    const std::string& outputDir() const { return outputDir_; }
+
+    void RunModal(TCustomForm& form) override;
+    void FormShown(TCustomForm& form) override;
+    int MessageDlg(const std::string& msg, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                   int helpCtx) override;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override;
+    bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+    bool ExecutePrintDialog(TPrintDialog& dialog) override;
+    bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
+    void Beep() override {}
+    std::string ClipboardText() const override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+
+  private:
+    enum class Source { Terminal, File, Default };
+    TerminalScreen(Source source, std::istream* in, std::ostream& out);
+
+    // An answer is a keyword and, for text and file answers, the value after the colon.
+    struct Answer {
+        std::string word;
+        std::string value;
+        std::string origin;  // "answers.txt:3", "terminal" or "default"
+    };
+    // The next answer among `allowed` (keywords); `fallback` is the safe one.
+    Answer ask(const std::vector<std::string>& allowed, const std::string& fallback);
+    std::optional<Answer> nextFromFile();
+    void savePreview(TCustomForm& form, TDocumentViewer& viewer);
+
+    Source source_;
+    std::istream* in_;
+    std::ostream& out_;
+    std::string answersName_;
+    std::vector<std::pair<int, std::string>> lines_;  // file answers: line number, text
+    std::size_t nextLine_ = 0;
+    std::string clipboard_;
+    std::string outputDir_ = ".";
+    int previews_ = 0;
+};
+
+}  // namespace zv::host

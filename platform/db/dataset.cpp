@@ -1,0 +1,631 @@
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/db/data_source.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+namespace {
+
+const Variant& nullValue() {
+    static const Variant v = Null();
+    return v;
+}
+
+bool inEditModes(TDataSetState s) {
+    return s == dsEdit || s == dsInsert;
+}
+
+}  // namespace
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet() {
+    for (TDataSource* s : dataSources_) s->dataSetDestroyed();
+}
+
+void TDataSet::SetActive(bool active) {
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
+    records_.clear();
+    deleted_.clear();
+    changeLog_.clear();
+    // Fields of the same name and type survive reopening, with their handlers.
+    fieldPool_ = std::move(fields_);
+    fields_.clear();
+    try {
+        doOpen();
+        fieldPool_.clear();
+        exhausted_ = false;
+        fetchNext();
+    } catch (...) {
+        fieldPool_.clear();
+        try {
+            doClose();
+        } catch (...) {
+        }
+        records_.clear();
+        exhausted_ = true;
+        throw;
+    }
+    current_ = records_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = records_.empty();
+    modified_ = false;
+    setState(dsBrowse);
+    dataEvent(deLayoutChange);
+    if (AfterOpen) AfterOpen(*this);
+    if (!records_.empty() && AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    modified_ = false;
+    doClose();
+    records_.clear();
+    deleted_.clear();
+    changeLog_.clear();
+    exhausted_ = true;
+    current_ = -1;
+    eof_ = bof_ = true;
+    setState(dsInactive);
+    dataEvent(deLayoutChange);
+    if (AfterClose) AfterClose(*this);
+}
+
+TField& TDataSet::Fields(int i) const {
+    if (i < 0 || i >= FieldCount())
+        throw EListError("List index out of bounds (" + std::to_string(i) + ")");
+    return *fields_[static_cast<std::size_t>(i)];
+}
+
+TField* TDataSet::FindField(const std::string& name) const {
+    for (const auto& f : fields_)
+        if (SameText(f->FieldName(), name)) return f.get();
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const std::string& name) const {
+    if (TField* f = FindField(name)) return *f;
+    throw EDatabaseError((Name.empty() ? std::string() : Name + ": ") + "Field '" + name +
+                         "' not found");
+}
+
+TField& TDataSet::addField(const std::string& name, TFieldType type, int size) {
+    int index = FieldCount();
+    for (auto& f : fieldPool_) {
+        if (f && SameText(f->FieldName(), name) && f->DataType() == type) {
+            f->setLayout(size, index);
+            fields_.push_back(std::move(f));
+            return *fields_.back();
+        }
+    }
+    fields_.push_back(std::make_unique<TField>(*this, name, type, size, index));
+    return *fields_.back();
+}
+
+void TDataSet::destroyFields() {
+    fields_.clear();
+}
+
+bool TDataSet::fetchRow(std::vector<Variant>&) {
+    return false;
+}
+
+bool TDataSet::fetchNext() {
+    if (exhausted_) return false;
+    Record r;
+    if (!fetchRow(r.values)) {
+        exhausted_ = true;
+        return false;
+    }
+    r.id = newRecordId();
+    records_.push_back(std::move(r));
+    return true;
+}
+
+void TDataSet::fetchAll() {
+    while (fetchNext()) {
+    }
+}
+
+void TDataSet::checkCanModify() const {
+    if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+void TDataSet::doPost(Record&, bool) {}
+
+bool TDataSet::doDelete(Record&) {
+    return true;
+}
+
+void TDataSet::setState(TDataSetState state) {
+    if (state_ == state) return;
+    state_ = state;
+    dataEvent(deUpdateState);
+}
+
+void TDataSet::dataEvent(TDataEvent event, TField* field) {
+    if (disableCount_ > 0) {
+        if (event != deUpdateRecord) pendingDataChange_ = true;
+        if (event != deUpdateRecord && event != deUpdateState) return;
+    }
+    auto sources = dataSources_;
+    for (TDataSource* s : sources) s->notify(event, field);
+}
+
+void TDataSet::addDataSource(TDataSource* source) {
+    if (std::find(dataSources_.begin(), dataSources_.end(), source) == dataSources_.end())
+        dataSources_.push_back(source);
+}
+
+void TDataSet::removeDataSource(TDataSource* source) {
+    dataSources_.erase(std::remove(dataSources_.begin(), dataSources_.end(), source),
+                       dataSources_.end());
+}
+
+void TDataSet::DisableControls() {
+    ++disableCount_;
+}
+
+void TDataSet::EnableControls() {
+    if (disableCount_ > 0 && --disableCount_ == 0 && pendingDataChange_) {
+        pendingDataChange_ = false;
+        dataEvent(deDataSetChange);
+    }
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+const Variant& TDataSet::fieldValue(int index) const {
+    const std::vector<Variant>* values = nullptr;
+    if (inEditModes(state_))
+        values = &editBuffer_.values;
+    else if (current_ >= 0 && current_ < static_cast<long>(records_.size()))
+        values = &records_[static_cast<std::size_t>(current_)].values;
+    if (!values || index < 0 || index >= static_cast<int>(values->size())) return nullValue();
+    return (*values)[static_cast<std::size_t>(index)];
+}
+
+const Variant& TDataSet::fieldOldValue(int index) const {
+    if (state_ == dsInsert) return nullValue();
+    if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return nullValue();
+    const Record& r = records_[static_cast<std::size_t>(current_)];
+    if (r.status == usInserted) return nullValue();
+    const auto& values = r.original.empty() ? r.values : r.original;
+    if (index < 0 || index >= static_cast<int>(values.size())) return nullValue();
+    return values[static_cast<std::size_t>(index)];
+}
+
+bool TDataSet::fieldModified(int index) const {
+    const Record* r = nullptr;
+    if (inEditModes(state_))
+        r = &editBuffer_;
+    else if (current_ >= 0 && current_ < static_cast<long>(records_.size()))
+        r = &records_[static_cast<std::size_t>(current_)];
+    return r && index >= 0 && index < static_cast<int>(r->changed.size()) &&
+           r->changed[static_cast<std::size_t>(index)];
+}
+
+void TDataSet::setFieldValue(TField& field, Variant value) {
+    if (!inEditModes(state_))
+        throw EDatabaseError((Name.empty() ? std::string() : Name + ": ") +
+                             "Dataset not in edit or insert mode");
+    auto i = static_cast<std::size_t>(field.Index());
+    if (i >= editBuffer_.values.size()) editBuffer_.values.resize(fields_.size(), Null());
+    Variant previous = std::move(editBuffer_.values[i]);
+    editBuffer_.values[i] = std::move(value);
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            editBuffer_.values[i] = std::move(previous);
+            throw;
+        }
+    }
+    if (editBuffer_.changed.size() < fields_.size()) editBuffer_.changed.resize(fields_.size());
+    editBuffer_.changed[i] = true;
+    modified_ = true;
+    dataEvent(deFieldChange, &field);
+    if (field.OnChange) field.OnChange(field);
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const {
+    if (state_ == dsInsert) return usInserted;
+    if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return usUnmodified;
+    return records_[static_cast<std::size_t>(current_)].status;
+}
+
+// ---- navigation ---------------------------------------------------------------------------
+
+void TDataSet::setCurrent(long index) {
+    current_ = index;
+    dataEvent(deDataSetScroll);
+}
+
+void TDataSet::scrollTo(long index) {
+    if (BeforeScroll) BeforeScroll(*this);
+    eof_ = bof_ = false;
+    setCurrent(index);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::First() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    if (records_.empty()) fetchNext();
+    bof_ = true;
+    eof_ = records_.empty();
+    setCurrent(records_.empty() ? -1 : 0);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::Last() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    fetchAll();
+    eof_ = true;
+    bof_ = records_.empty();
+    setCurrent(static_cast<long>(records_.size()) - 1);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+int TDataSet::MoveBy(int distance) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    int moved = 0;
+    long pos = current_;
+    if (distance > 0 && !eof_) {
+        bof_ = false;
+        while (moved < distance) {
+            if (pos + 1 < static_cast<long>(records_.size()) || fetchNext()) {
+                ++pos;
+                ++moved;
+            } else {
+                eof_ = true;
+                break;
+            }
+        }
+    } else if (distance < 0 && !bof_) {
+        eof_ = false;
+        while (moved > distance) {
+            if (pos > 0) {
+                --pos;
+                --moved;
+            } else {
+                bof_ = true;
+                break;
+            }
+        }
+    }
+    if (pos != current_) setCurrent(pos);
+    if (AfterScroll) AfterScroll(*this);
+    return moved;
+}
+
+void TDataSet::Next() {
+    MoveBy(1);
+}
+
+void TDataSet::Prior() {
+    MoveBy(-1);
+}
+
+bool TDataSet::IsEmpty() {
+    if (!Active()) return true;
+    if (state_ == dsInsert) return false;
+    if (records_.empty()) fetchNext();
+    return records_.empty();
+}
+
+int TDataSet::RecordCount() {
+    if (!Active()) return 0;
+    fetchAll();
+    return static_cast<int>(records_.size());
+}
+
+int TDataSet::RecNo() const {
+    if (!Active() || state_ == dsInsert) return 0;
+    return static_cast<int>(current_ + 1);
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    if (recNo < 1) return;
+    CheckBrowseMode();
+    while (static_cast<long>(records_.size()) < recNo && fetchNext()) {
+    }
+    if (recNo <= static_cast<long>(records_.size())) scrollTo(recNo - 1);
+}
+
+TBookmark TDataSet::GetBookmark() const {
+    if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return {};
+    return {records_[static_cast<std::size_t>(current_)].id};
+}
+
+long TDataSet::indexOfId(std::uint64_t id) const {
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].id == id) return static_cast<long>(i);
+    return -1;
+}
+
+bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
+    return bookmark && indexOfId(bookmark.id) >= 0;
+}
+
+void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+    CheckBrowseMode();
+    long i = bookmark ? indexOfId(bookmark.id) : -1;
+    if (i < 0) throw EDatabaseError("Record not found");
+    scrollTo(i);
+}
+
+namespace {
+
+bool sameKey(const TField& field, const Variant& stored, const Variant& key, TLocateOptions opts) {
+    if (VarIsClear(key) || VarIsClear(stored)) return VarIsClear(key) && VarIsClear(stored);
+    try {
+        switch (field.DataType()) {
+            case ftString:
+            case ftMemo: {
+                std::string a = stored.AsString();
+                std::string b = key.AsString();
+                if (opts & loCaseInsensitive) {
+                    a = AnsiUpperCase(a);
+                    b = AnsiUpperCase(b);
+                }
+                if (opts & loPartialKey) return a.compare(0, b.size(), b) == 0;
+                return a == b;
+            }
+            case ftDate:
+            case ftTime:
+            case ftDateTime:
+                return stored.AsDateTime() == key.AsDateTime();
+            case ftCurrency:
+                return stored.AsCurrency() == key.AsCurrency();
+            default:
+                if (VarIsStr(stored)) return stored.AsString() == key.AsString();
+                return std::fabs(stored.AsFloat() - key.AsFloat()) < 1e-9;
+        }
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues,
+                      TLocateOptions options) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    std::vector<TField*> keys;
+    std::string rest = keyFields;
+    while (!rest.empty()) {
+        auto semi = rest.find(';');
+        std::string name = Trim(rest.substr(0, semi));
+        if (!name.empty()) keys.push_back(&FieldByName(name));
+        rest = semi == std::string::npos ? std::string() : rest.substr(semi + 1);
+    }
+    if (keys.empty()) return false;
+    std::vector<Variant> values;
+    if (keys.size() == 1) {
+        values.push_back(keyValues.isArray() && keyValues.arraySize() == 1 ? keyValues[0]
+                                                                           : keyValues);
+    } else {
+        if (!keyValues.isArray() || keyValues.arraySize() != keys.size())
+            throw EDatabaseError("Locate: " + std::to_string(keys.size()) + " key values expected");
+        for (std::size_t i = 0; i < keys.size(); ++i) values.push_back(keyValues[i]);
+    }
+    fetchAll();
+    for (std::size_t r = 0; r < records_.size(); ++r) {
+        bool match = true;
+        for (std::size_t k = 0; k < keys.size() && match; ++k)
+            match =
+                sameKey(*keys[k], records_[r].values[static_cast<std::size_t>(keys[k]->Index())],
+                        values[k], options);
+        if (match) {
+            scrollTo(static_cast<long>(r));
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- editing ------------------------------------------------------------------------------
+
+void TDataSet::CheckBrowseMode() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (!inEditModes(state_)) return;
+    dataEvent(deUpdateRecord);
+    if (modified_)
+        Post();
+    else
+        Cancel();
+}
+
+void TDataSet::Edit() {
+    if (inEditModes(state_)) return;
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    checkCanModify();
+    if (BeforeEdit) BeforeEdit(*this);
+    editBuffer_ = records_[static_cast<std::size_t>(current_)];
+    editBuffer_.changed.assign(fields_.size(), false);
+    modified_ = false;
+    setState(dsEdit);
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void TDataSet::beginInsert(bool append) {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    checkCanModify();
+    if (BeforeInsert) BeforeInsert(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    if (append) fetchAll();
+    editBuffer_ = Record{};
+    editBuffer_.id = newRecordId();
+    editBuffer_.values.assign(fields_.size(), Null());
+    editBuffer_.changed.assign(fields_.size(), false);
+    editBuffer_.status = usInserted;
+    insertIndex_ = append || current_ < 0 ? static_cast<long>(records_.size()) : current_;
+    setState(dsInsert);
+    try {
+        if (OnNewRecord) OnNewRecord(*this);
+    } catch (...) {
+        setState(dsBrowse);
+        throw;
+    }
+    modified_ = false;
+    dataEvent(deDataSetChange);
+    if (AfterInsert) AfterInsert(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::Insert() {
+    beginInsert(false);
+}
+
+void TDataSet::Append() {
+    beginInsert(true);
+}
+
+void TDataSet::noteChange(std::uint64_t id) {
+    if (std::find(changeLog_.begin(), changeLog_.end(), id) == changeLog_.end())
+        changeLog_.push_back(id);
+}
+
+void TDataSet::Post() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (!inEditModes(state_)) return;
+    dataEvent(deUpdateRecord);
+    for (const auto& f : fields_)
+        if (f->Required && VarIsClear(editBuffer_.values[static_cast<std::size_t>(f->Index())]))
+            throw EDatabaseError("Field '" + f->FieldName() + "' must have a value");
+    if (BeforePost) BeforePost(*this);
+    if (state_ == dsInsert) {
+        Record r = editBuffer_;
+        doPost(r, true);
+        auto at = std::min<long>(insertIndex_, static_cast<long>(records_.size()));
+        records_.insert(records_.begin() + at, std::move(r));
+        // A new record cannot be in the log yet.
+        if (records_[static_cast<std::size_t>(at)].status != usUnmodified)
+            changeLog_.push_back(records_[static_cast<std::size_t>(at)].id);
+        current_ = at;
+    } else {
+        Record r = editBuffer_;
+        const Record& stored = records_[static_cast<std::size_t>(current_)];
+        if (r.original.empty() && r.status != usInserted) r.original = stored.values;
+        doPost(r, false);
+        records_[static_cast<std::size_t>(current_)] = std::move(r);
+        if (records_[static_cast<std::size_t>(current_)].status != usUnmodified)
+            noteChange(records_[static_cast<std::size_t>(current_)].id);
+    }
+    eof_ = bof_ = false;
+    modified_ = false;
+    setState(dsBrowse);
+    dataEvent(deDataSetChange);
+    if (AfterPost) AfterPost(*this);
+}
+
+void TDataSet::Cancel() {
+    if (!inEditModes(state_)) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    bool wasInsert = state_ == dsInsert;
+    editBuffer_ = Record{};
+    modified_ = false;
+    setState(dsBrowse);
+    if (wasInsert && current_ >= static_cast<long>(records_.size()))
+        current_ = static_cast<long>(records_.size()) - 1;
+    dataEvent(wasInsert ? deDataSetChange : deRecordChange);
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void TDataSet::Delete() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty()) throw EDatabaseError("Cannot perform this operation on an empty dataset");
+    checkCanModify();
+    if (state_ == dsEdit) {
+        editBuffer_ = Record{};
+        modified_ = false;
+        setState(dsBrowse);
+    }
+    if (BeforeDelete) BeforeDelete(*this);
+    if (BeforeScroll) BeforeScroll(*this);
+    Record& r = records_[static_cast<std::size_t>(current_)];
+    bool removed = doDelete(r);
+    if (!removed) {
+        if (r.status == usInserted) {
+            changeLog_.erase(std::remove(changeLog_.begin(), changeLog_.end(), r.id),
+                             changeLog_.end());
+        } else {
+            Record gone = r;
+            if (gone.original.empty()) gone.original = gone.values;
+            gone.status = usDeleted;
+            noteChange(gone.id);
+            deleted_.push_back(std::move(gone));
+        }
+    }
+    records_.erase(records_.begin() + current_);
+    if (current_ >= static_cast<long>(records_.size())) {
+        if (!fetchNext()) current_ = static_cast<long>(records_.size()) - 1;
+    }
+    eof_ = records_.empty();
+    bof_ = records_.empty();
+    dataEvent(deDataSetChange);
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::Refresh() {
+    if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    if (!changeLog_.empty()) throw EDatabaseError("Cannot refresh a dataset with pending updates");
+    if (BeforeRefresh) BeforeRefresh(*this);
+    if (!reloadable()) {
+        dataEvent(deDataSetChange);
+        if (AfterRefresh) AfterRefresh(*this);
+        return;
+    }
+    long keep = current_;
+    fieldPool_ = std::move(fields_);
+    fields_.clear();
+    doClose();
+    records_.clear();
+    doOpen();
+    fieldPool_.clear();
+    exhausted_ = false;
+    while (static_cast<long>(records_.size()) <= keep && fetchNext()) {
+    }
+    if (records_.empty())
+        current_ = -1;
+    else
+        current_ = std::min<long>(std::max<long>(keep, 0), static_cast<long>(records_.size()) - 1);
+    eof_ = records_.empty();
+    bof_ = current_ <= 0;
+    dataEvent(deDataSetChange);
+    if (AfterRefresh) AfterRefresh(*this);
+}
+
+}  // namespace zv

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/field.h"
+#include "platform/rtl/variant.h"
+
+namespace zv {
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// What a dataset tells its data sources.
+enum TDataEvent {
+    deFieldChange,    // one field of the current record changed
+    deRecordChange,   // the current record changed as a whole (cancel, refresh of one row)
+    deDataSetChange,  // rows appeared, disappeared or were reordered
+    deDataSetScroll,  // the current record moved
+    deLayoutChange,   // fields were created or removed (open, close)
+    deUpdateRecord,   // before a post: controls write their pending edits
+    deUpdateState,    // the state changed
+};
+
+// A position that survives scrolling; valid while the record exists.
+struct TBookmark {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(TBookmark, TBookmark) = default;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+// Rows with typed fields, a current record, states and events. Rows are held in memory once read;
+// descendants say where they come from (a query, or nothing for a memory dataset) and where a
+// posted or deleted row goes.
+class TDataSet {
+  public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    std::string Name;
+
+    TDataSetState State() const { return state_; }
+    bool Active() const { return state_ != dsInactive; }
+    void SetActive(bool active);
+    void Open();
+    void Close();
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Fields(int i) const;
+    // Case-insensitive; raises EDatabaseError "Field 'X' not found" for an unknown name.
+    TField& FieldByName(const std::string& name) const;
+    TField* FindField(const std::string& name) const;
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty();
+    // Reads every remaining row to count them.
+    int RecordCount();
+    // 1-based; 0 when there is no current record.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+
+    TBookmark GetBookmark() const;
+    void GotoBookmark(const TBookmark& bookmark);
+    bool BookmarkValid(const TBookmark& bookmark) const;
+    // `keyFields` separated by ';'; several fields take an array variant. Moves to the first match.
+    bool Locate(const std::string& keyFields, const Variant& keyValues, TLocateOptions options = 0);
+
+    // Edit on an empty dataset inserts, as the original does.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Reads the rows again and keeps the current position where it still exists.
+    void Refresh();
+    // Posts a modified edit buffer, cancels an unmodified one.
+    void CheckBrowseMode();
+    // A field was written in the current edit or insert.
+    bool Modified() const { return modified_; }
+    virtual bool CanModify() const { return true; }
+    TUpdateStatus UpdateStatus() const;
+
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord;
+    TDataSetNotifyEvent BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost;
+    TDataSetNotifyEvent BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete;
+    TDataSetNotifyEvent BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+
+    // Used by TField and TDataSource.
+    const Variant& fieldValue(int index) const;
+    const Variant& fieldOldValue(int index) const;
+    void setFieldValue(TField& field, Variant value);
+    bool fieldModified(int index) const;
+    void addDataSource(TDataSource* source);
+    void removeDataSource(TDataSource* source);
+
+  protected:
+    struct Record {
+        std::uint64_t id = 0;
+        std::vector<Variant> values;
+        // As read from the database or last applied; empty for an inserted record.
+        std::vector<Variant> original;
+        std::vector<bool> changed;
+        TUpdateStatus status = usUnmodified;
+    };
+
+    // Creates the fields (addField) and prepares the rows.
+    virtual void doOpen() = 0;
+    virtual void doClose() {}
+    // Reads one more row into `values`; false when no row is left.
+    virtual bool fetchRow(std::vector<Variant>& values);
+    // Stores a posted record; the default keeps it in memory only.
+    virtual void doPost(Record& record, bool inserted);
+    // Removes a record at its source; returns false to keep it as a deleted row (cached updates).
+    virtual bool doDelete(Record& record);
+    virtual void checkCanModify() const;
+    // Refresh reads the rows again from the source; false keeps them (memory datasets).
+    virtual bool reloadable() const { return true; }
+
+    TField& addField(const std::string& name, TFieldType type, int size);
+    void destroyFields();
+    void dataEvent(TDataEvent event, TField* field = nullptr);
+    std::uint64_t newRecordId() { return ++lastRecordId_; }
+
+    // A deque: rows read one by one are appended without moving the ones already held.
+    std::deque<Record> records_;
+    // Deleted rows kept for cached updates, in the order they were deleted.
+    std::vector<Record> deleted_;
+    // Ids in the order each record was first changed: the order updates are applied in.
+    std::vector<std::uint64_t> changeLog_;
+
+  private:
+    bool fetchNext();
+    void fetchAll();
+    void setCurrent(long index);
+    void scrollTo(long index);
+    void setState(TDataSetState state);
+    void beginInsert(bool append);
+    void noteChange(std::uint64_t id);
+    long indexOfId(std::uint64_t id) const;
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::unique_ptr<TField>> fieldPool_;
+    std::vector<TDataSource*> dataSources_;
+    TDataSetState state_ = dsInactive;
+    long current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool exhausted_ = true;
+    bool modified_ = false;
+    int disableCount_ = 0;
+    bool pendingDataChange_ = false;
+    std::uint64_t lastRecordId_ = 0;
+    Record editBuffer_;
+    long insertIndex_ = -1;
+};
+
+}  // namespace zv

@@ -1,0 +1,288 @@
+#include "platform/db/field.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/db/dataset.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+const char* fieldTypeName(TFieldType type) {
+    switch (type) {
+        case ftUnknown:
+            return "Unknown";
+        case ftString:
+            return "String";
+        case ftSmallint:
+            return "SmallInt";
+        case ftInteger:
+            return "Integer";
+        case ftWord:
+            return "Word";
+        case ftLargeint:
+            return "LargeInt";
+        case ftBoolean:
+            return "Boolean";
+        case ftFloat:
+            return "Float";
+        case ftCurrency:
+            return "Currency";
+        case ftBCD:
+            return "BCD";
+        case ftDate:
+            return "Date";
+        case ftTime:
+            return "Time";
+        case ftDateTime:
+            return "DateTime";
+        case ftBlob:
+            return "Blob";
+        case ftMemo:
+            return "Memo";
+    }
+    return "Unknown";
+}
+
+bool isIntegerFieldType(TFieldType type) {
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftLargeint;
+}
+
+bool isBlobFieldType(TFieldType type) {
+    return type == ftBlob || type == ftMemo;
+}
+
+TField::TField(TDataSet& dataSet, std::string fieldName, TFieldType dataType, int size, int index)
+    : DisplayLabel(fieldName),
+      dataSet_(&dataSet),
+      fieldName_(std::move(fieldName)),
+      dataType_(dataType),
+      size_(size),
+      index_(index) {}
+
+TField::~TField() = default;
+
+bool TField::IsNull() const {
+    return VarIsClear(dataSet_->fieldValue(index_));
+}
+
+Variant TField::Value() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    return v.isEmpty() ? Null() : v;
+}
+
+Variant TField::OldValue() const {
+    const Variant& v = dataSet_->fieldOldValue(index_);
+    return v.isEmpty() ? Null() : v;
+}
+
+Variant TField::convert(const Variant& value) const {
+    if (VarIsClear(value)) return Null();
+    try {
+        switch (dataType_) {
+            case ftString:
+            case ftMemo: {
+                std::string s = value.AsString();
+                if (s.empty()) return Null();
+                return Variant(std::move(s));
+            }
+            case ftBlob: {
+                std::string s = value.AsString();
+                if (s.empty()) return Null();
+                return Variant(std::move(s));
+            }
+            case ftSmallint:
+            case ftInteger:
+            case ftWord:
+            case ftLargeint: {
+                if (VarIsStr(value)) {
+                    std::string s = Trim(value.AsString());
+                    if (s.empty()) return Null();
+                    return Variant(static_cast<long long>(StrToInt64(s)));
+                }
+                if (VarIsFloat(value) || value.type() == varCurrency)
+                    return Variant(static_cast<long long>(std::llround(value.AsFloat())));
+                return Variant(static_cast<long long>(value.AsInt64()));
+            }
+            case ftBoolean:
+                return Variant(value.AsBoolean());
+            case ftFloat:
+            case ftBCD:
+                if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
+                return Variant(value.AsFloat());
+            case ftCurrency:
+                if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
+                return Variant(value.AsCurrency());
+            case ftDate:
+            case ftTime:
+            case ftDateTime: {
+                if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
+                TDateTime t = value.AsDateTime();
+                if (dataType_ == ftDate) t = t.datePart();
+                if (dataType_ == ftTime) t = t.timePart();
+                return Variant(t);
+            }
+            case ftUnknown:
+                break;
+        }
+    } catch (const EVariantError& e) {
+        throw EConvertError("'" + VarToStr(value) + "' is not a valid value for field '" +
+                            fieldName_ + "'");
+    }
+    return value;
+}
+
+void TField::SetValue(const Variant& value) {
+    if (ReadOnly) throw EDatabaseError("Field '" + fieldName_ + "' cannot be modified");
+    dataSet_->setFieldValue(*this, convert(value));
+}
+
+std::string TField::AsString() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsClear(v)) return {};
+    switch (dataType_) {
+        case ftDate:
+            return DateToStr(v.AsDateTime());
+        case ftTime:
+            return FormatDateTime("hh:nn:ss", v.AsDateTime());
+        case ftDateTime: {
+            TDateTime t = v.AsDateTime();
+            if (t.msOfDay() == 0) return DateToStr(t);
+            return DateToStr(t) + " " + FormatDateTime("hh:nn:ss", t);
+        }
+        case ftFloat:
+        case ftBCD:
+            return FloatToStr(v.AsFloat());
+        case ftCurrency:
+            return CurrToStr(v.AsCurrency());
+        case ftBoolean:
+            return v.AsBoolean() ? "True" : "False";
+        default:
+            if (VarIsFloat(v)) return FloatToStr(v.AsFloat());
+            return v.AsString();
+    }
+}
+
+int TField::AsInteger() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsClear(v)) return 0;
+    if (VarIsStr(v)) return StrToInt(Trim(v.AsString()));
+    if (VarIsFloat(v) || v.type() == varCurrency)
+        return static_cast<int>(std::llround(v.AsFloat()));
+    return v.AsInteger();
+}
+
+std::int64_t TField::AsLargeInt() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    if (VarIsClear(v)) return 0;
+    if (VarIsStr(v)) return StrToInt64(Trim(v.AsString()));
+    if (VarIsFloat(v) || v.type() == varCurrency) return std::llround(v.AsFloat());
+    return v.AsInt64();
+}
+
+double TField::AsFloat() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    return VarIsClear(v) ? 0.0 : v.AsFloat();
+}
+
+Currency TField::AsCurrency() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    return VarIsClear(v) ? Currency() : v.AsCurrency();
+}
+
+TDateTime TField::AsDateTime() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    return VarIsClear(v) ? TDateTime() : v.AsDateTime();
+}
+
+bool TField::AsBoolean() const {
+    const Variant& v = dataSet_->fieldValue(index_);
+    return VarIsClear(v) ? false : v.AsBoolean();
+}
+
+void TField::SetAsString(const std::string& value) {
+    SetValue(Variant(value));
+}
+void TField::SetAsInteger(int value) {
+    SetValue(Variant(value));
+}
+void TField::SetAsLargeInt(std::int64_t value) {
+    SetValue(Variant(static_cast<long long>(value)));
+}
+void TField::SetAsFloat(double value) {
+    SetValue(Variant(value));
+}
+void TField::SetAsCurrency(Currency value) {
+    SetValue(Variant(value));
+}
+void TField::SetAsDateTime(TDateTime value) {
+    SetValue(Variant(value));
+}
+void TField::SetAsBoolean(bool value) {
+    SetValue(Variant(value));
+}
+
+std::string TField::Text() const {
+    if (OnGetText) {
+        std::string text = AsString();
+        OnGetText(const_cast<TField&>(*this), text, false);
+        return text;
+    }
+    return AsString();
+}
+
+std::string TField::DisplayText() const {
+    if (OnGetText) {
+        std::string text = AsString();
+        OnGetText(const_cast<TField&>(*this), text, true);
+        return text;
+    }
+    if (!DisplayFormat.empty() && !IsNull()) {
+        switch (dataType_) {
+            case ftFloat:
+            case ftBCD:
+                return FormatFloat(DisplayFormat, AsFloat());
+            case ftCurrency:
+                return FormatCurr(DisplayFormat, AsCurrency());
+            case ftDate:
+            case ftTime:
+            case ftDateTime:
+                return FormatDateTime(DisplayFormat, AsDateTime());
+            default:
+                break;
+        }
+    }
+    return AsString();
+}
+
+void TField::SetText(const std::string& text) {
+    if (OnSetText)
+        OnSetText(*this, text);
+    else
+        SetAsString(text);
+}
+
+bool TField::Modified() const {
+    return dataSet_->fieldModified(index_);
+}
+
+void TField::LoadFromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    SetValue(Variant(bytes.str()));
+}
+
+void TField::SaveToFile(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
+    std::string bytes = Value().isNull() ? std::string() : Value().AsString();
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw EInOutError("Error writing file \"" + path + "\"");
+}
+
+}  // namespace zv

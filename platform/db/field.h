@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/variant.h"
+
+namespace zv {
+
+class TDataSet;
+
+enum TFieldType {
+    ftUnknown,
+    ftString,
+    ftSmallint,
+    ftInteger,
+    ftWord,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,
+    ftCurrency,
+    ftBCD,
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftBlob,
+    ftMemo,
+};
+
+const char* fieldTypeName(TFieldType type);
+bool isIntegerFieldType(TFieldType type);
+bool isBlobFieldType(TFieldType type);
+
+// One column of a dataset, reading and writing the dataset's current record (or its edit buffer
+// while the dataset is in edit or insert state).
+class TField {
+  public:
+    TField(TDataSet& dataSet, std::string fieldName, TFieldType dataType, int size, int index);
+    virtual ~TField();
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    TDataSet& DataSet() const { return *dataSet_; }
+    const std::string& FieldName() const { return fieldName_; }
+    TFieldType DataType() const { return dataType_; }
+    int Size() const { return size_; }
+    int Index() const { return index_; }
+    int FieldNo() const { return index_ + 1; }
+
+    bool IsNull() const;
+    bool IsBlob() const { return isBlobFieldType(dataType_); }
+    // The stored value in the field's own type (Null when empty).
+    Variant Value() const;
+    // The value as it was read from the database (or last applied); Null for an inserted record.
+    Variant OldValue() const;
+    // Converted to the field's type; raises EConvertError when the value does not fit it.
+    void SetValue(const Variant& value);
+    void Clear() { SetValue(Null()); }
+
+    // Dates and date-times are shown in the short date format (date-times with the time when it
+    // is not midnight); numbers with the process's decimal separator; Null as "".
+    std::string AsString() const;
+    int AsInteger() const;
+    std::int64_t AsLargeInt() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    TDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    Variant AsVariant() const { return Value(); }
+
+    void SetAsString(const std::string& value);
+    void SetAsInteger(int value);
+    void SetAsLargeInt(std::int64_t value);
+    void SetAsFloat(double value);
+    void SetAsCurrency(Currency value);
+    void SetAsDateTime(TDateTime value);
+    void SetAsBoolean(bool value);
+    void SetAsVariant(const Variant& value) { SetValue(value); }
+
+    // The text shown by controls: OnGetText when assigned, else AsString.
+    std::string Text() const;
+    std::string DisplayText() const;
+    // The text typed into a control: OnSetText when assigned, else SetAsString.
+    void SetText(const std::string& text);
+
+    // Blob fields: the field was written since the record was read.
+    bool Modified() const;
+    void LoadFromFile(const std::string& path);
+    void SaveToFile(const std::string& path) const;
+
+    std::string DisplayLabel;
+    std::string DisplayFormat;
+    std::string EditMask;
+    int DisplayWidth = 0;
+    bool Visible = true;
+    bool ReadOnly = false;
+    bool Required = false;
+
+    std::function<void(TField&)> OnChange;
+    // Sees the new value through Value(); raising refuses it and the old value stays.
+    std::function<void(TField&)> OnValidate;
+    std::function<void(TField&, std::string& text, bool displayText)> OnGetText;
+    std::function<void(TField&, const std::string& text)> OnSetText;
+
+    // Set by the dataset when it reopens with this field.
+    void setLayout(int size, int index) {
+        size_ = size;
+        index_ = index;
+    }
+
+  private:
+    Variant convert(const Variant& value) const;
+
+    TDataSet* dataSet_;
+    std::string fieldName_;
+    TFieldType dataType_;
+    int size_;
+    int index_;
+};
+
+}  // namespace zv

@@ -1,0 +1,573 @@
+#include "platform/db/query.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/db/database.h"
+#include "platform/db/oracle_translator.h"
+#include "platform/db/server.h"
+#include "platform/db/update_sql.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+struct TQuery::Statement {
+    sqlite3* db = nullptr;
+    std::vector<sqlite3_stmt*> stmts;
+    bool pendingRow = false;
+
+    ~Statement() { clear(); }
+    void clear() {
+        for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
+        stmts.clear();
+        db = nullptr;
+        pendingRow = false;
+    }
+};
+
+namespace {
+
+TFieldType typeFromDecl(const char* decl, int& size) {
+    size = 0;
+    if (!decl) return ftUnknown;
+    std::string d = UpperCase(decl);
+    auto numbers = [&](int& p, int& s) {
+        p = s = -1;
+        auto open = d.find('(');
+        if (open == std::string::npos) return;
+        p = std::atoi(d.c_str() + open + 1);
+        auto comma = d.find(',', open);
+        if (comma != std::string::npos) s = std::atoi(d.c_str() + comma + 1);
+    };
+    if (d.find("CLOB") != std::string::npos || d == "LONG" || d.find("MEMO") != std::string::npos)
+        return ftMemo;
+    if (d.find("BLOB") != std::string::npos || d.find("RAW") != std::string::npos ||
+        d.find("BFILE") != std::string::npos)
+        return ftBlob;
+    if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos) {
+        int p, s;
+        numbers(p, s);
+        size = p > 0 ? p : 0;
+        return ftString;
+    }
+    if (d.find("DATE") != std::string::npos || d.find("TIMESTAMP") != std::string::npos)
+        return ftDateTime;
+    if (d.find("MONEY") != std::string::npos || d.find("CURRENCY") != std::string::npos)
+        return ftCurrency;
+    if (d.find("BOOL") != std::string::npos) return ftBoolean;
+    if (d.rfind("NUMBER", 0) == 0 || d.rfind("NUMERIC", 0) == 0 || d.rfind("DECIMAL", 0) == 0) {
+        int p, s;
+        numbers(p, s);
+        if (p > 0 && s <= 0 && p <= 9) return ftInteger;
+        return ftFloat;
+    }
+    if (d.find("INT") != std::string::npos) return ftInteger;
+    if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos ||
+        d.find("DOUB") != std::string::npos)
+        return ftFloat;
+    return ftString;
+}
+
+TFieldType typeFromValue(sqlite3_stmt* s, int col) {
+    switch (sqlite3_column_type(s, col)) {
+        case SQLITE_INTEGER: {
+            auto v = sqlite3_column_int64(s, col);
+            return v >= INT_MIN && v <= INT_MAX ? ftInteger : ftFloat;
+        }
+        case SQLITE_FLOAT:
+            return ftFloat;
+        case SQLITE_BLOB:
+            return ftBlob;
+        case SQLITE_TEXT: {
+            TDateTime t;
+            std::string_view v(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+            return parseIsoDateTime(v, t) ? ftDateTime : ftString;
+        }
+        default:
+            return ftString;
+    }
+}
+
+Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
+    int type = sqlite3_column_type(s, col);
+    if (type == SQLITE_NULL) return Null();
+    auto text = [&] {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+    };
+    switch (kind) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint: {
+            if (type == SQLITE_TEXT) {
+                std::string t = text();
+                if (t.empty()) return Null();
+                double d = std::strtod(t.c_str(), nullptr);
+                return Variant(static_cast<long long>(std::llround(d)));
+            }
+            if (type == SQLITE_FLOAT)
+                return Variant(static_cast<long long>(std::llround(sqlite3_column_double(s, col))));
+            auto v = sqlite3_column_int64(s, col);
+            if (v >= INT_MIN && v <= INT_MAX) return Variant(static_cast<int>(v));
+            return Variant(static_cast<long long>(v));
+        }
+        case ftFloat:
+        case ftBCD:
+            if (type == SQLITE_TEXT && text().empty()) return Null();
+            return Variant(sqlite3_column_double(s, col));
+        case ftCurrency:
+            return Variant(Currency(sqlite3_column_double(s, col)));
+        case ftBoolean:
+            return Variant(sqlite3_column_int64(s, col) != 0);
+        case ftDate:
+        case ftTime:
+        case ftDateTime: {
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+                return Variant(TDateTime(sqlite3_column_double(s, col)));
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+            if (t.empty()) return Null();
+            TDateTime d;
+            if (parseIsoDateTime(t, d)) return Variant(d);
+            return Variant(std::string(t));
+        }
+        case ftBlob: {
+            const void* p = sqlite3_column_blob(s, col);
+            int n = sqlite3_column_bytes(s, col);
+            if (n == 0) return Null();
+            return Variant(std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)));
+        }
+        default: {
+            std::string t;
+            if (type == SQLITE_FLOAT) {
+                double d = sqlite3_column_double(s, col);
+                char buf[40];
+                if (d == std::floor(d) && std::fabs(d) < 1e15)
+                    std::snprintf(buf, sizeof buf, "%.0f", d);
+                else
+                    std::snprintf(buf, sizeof buf, "%.15g", d);
+                t = buf;
+            } else {
+                t = text();
+            }
+            if (t.empty()) return Null();  // the server reads empty text as null
+            return Variant(std::move(t));
+        }
+    }
+}
+
+void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
+    switch (v.type()) {
+        case varEmpty:
+        case varNull:
+            sqlite3_bind_null(s, index);
+            return;
+        case varBoolean:
+            sqlite3_bind_int(s, index, v.AsBoolean() ? 1 : 0);
+            return;
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            sqlite3_bind_int64(s, index, v.AsInt64());
+            return;
+        case varSingle:
+        case varDouble:
+            sqlite3_bind_double(s, index, v.AsFloat());
+            return;
+        case varCurrency: {
+            Currency c = v.AsCurrency();
+            if (c.raw() % Currency::Scale == 0)
+                sqlite3_bind_int64(s, index, c.trunc());
+            else
+                sqlite3_bind_double(s, index, c.toDouble());
+            return;
+        }
+        case varDate: {
+            std::string t = isoDateTime(v.AsDateTime());
+            sqlite3_bind_text(s, index, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: {
+            std::string t = v.AsString();
+            if (t.empty())
+                sqlite3_bind_null(s, index);  // the server stores empty text as null
+            else if (type == ftBlob)
+                sqlite3_bind_blob(s, index, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+            else
+                sqlite3_bind_text(s, index, t.c_str(), static_cast<int>(t.size()),
+                                  SQLITE_TRANSIENT);
+        }
+    }
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw EDatabaseError(msg);
+    }
+}
+
+}  // namespace
+
+TQuery::TQuery() {
+    sql_.OnChange = [this] { sqlChanged(); };
+}
+
+TQuery::TQuery(const std::string& databaseName) : TQuery() {
+    databaseName_ = databaseName;
+}
+
+TQuery::~TQuery() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    prepared_.reset();
+    if (openOn_) openOn_->unregisterDataSet(this);
+}
+
+void TQuery::databaseGone(TDatabase* database) {
+    if (openOn_ != database) return;
+    prepared_.reset();
+    openOn_ = nullptr;
+}
+
+void TQuery::SetDatabaseName(std::string name) {
+    Close();
+    UnPrepare();
+    if (openOn_) openOn_->unregisterDataSet(this);
+    openOn_ = nullptr;
+    databaseName_ = std::move(name);
+}
+
+TDatabase& TQuery::Database() const {
+    return TDatabase::byAlias(databaseName_);
+}
+
+void TQuery::sqlChanged() {
+    Close();
+    UnPrepare();
+    translation_.reset();
+    ParsedSql parsed = parseSqlParams(sql_.joined());
+    TParams previous = params_;
+    params_.Clear();
+    for (const auto& name : parsed.names) {
+        TParam& p = params_.CreateParam(ftUnknown, name, ptInput);
+        if (const TParam* old = previous.FindParam(name)) {
+            p = *old;
+            p.SetName(name);
+        }
+    }
+    paramNames_ = std::move(parsed.names);
+    if (!sql_.lines().empty() && !Trim(parsed.text).empty()) {
+        // Translation errors wait until the statement runs.
+        translatedText_ = std::move(parsed.text);
+    } else {
+        translatedText_.clear();
+    }
+}
+
+void TQuery::Prepare() {
+    TDatabase& db = Database();
+    db.ensureConnected();
+    if (openOn_ != &db) {
+        if (openOn_) openOn_->unregisterDataSet(this);
+        db.registerDataSet(this);
+        openOn_ = &db;
+    }
+    if (prepared_ && prepared_->db == db.Handle()) return;
+    if (Trim(translatedText_).empty()) throw EDatabaseError("No SQL statement available");
+    if (!translation_) translation_ = translateCached(translatedText_);
+    auto st = std::make_unique<Statement>();
+    st->db = db.Handle();
+    for (const auto& t : translation_->statements) {
+        sqlite3_stmt* s = nullptr;
+        if (t.kind == TranslatedStatement::Plain) {
+            const char* tail = nullptr;
+            int rc = sqlite3_prepare_v2(st->db, t.sql.c_str(), -1, &s, &tail);
+            if (rc != SQLITE_OK) raiseSqliteError(st->db, rc);
+            // A second statement in one text would otherwise be dropped without a word.
+            if (tail && !Trim(tail).empty()) {
+                sqlite3_finalize(s);
+                throw EDatabaseError(
+                    "Only one SQL statement may be given outside a BEGIN ... END block");
+            }
+        }
+        st->stmts.push_back(s);
+    }
+    prepared_ = std::move(st);
+}
+
+void TQuery::UnPrepare() {
+    if (Active()) Close();
+    prepared_.reset();
+}
+
+void TQuery::bindAll(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count && i <= static_cast<int>(paramNames_.size()); ++i) {
+        const TParam& p = params_.ParamByName(paramNames_[static_cast<std::size_t>(i - 1)]);
+        if (!p.Bound() && p.DataType() == ftUnknown)
+            throw EDatabaseError("No value for parameter '" + p.Name() + "'");
+        bindValue(stmt, i, p.boundValue(), p.DataType());
+    }
+}
+
+void TQuery::ExecSQL() {
+    Close();
+    Prepare();
+    sqlite3* db = prepared_->db;
+    rowsAffected_ = 0;
+    auto runOne = [&](sqlite3_stmt* s) {
+        bindAll(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            std::string msg = sqlite3_errmsg(db);
+            sqlite3_reset(s);
+            throw EDatabaseError(msg);
+        }
+        rowsAffected_ += sqlite3_changes(db);
+        sqlite3_reset(s);
+    };
+    const auto& stmts = translation_->statements;
+    if (!translation_->block) {
+        for (std::size_t i = 0; i < stmts.size(); ++i) {
+            if (stmts[i].kind == TranslatedStatement::Plain)
+                runOne(prepared_->stmts[i]);
+            else if (!sqlite3_get_autocommit(db))
+                exec(db, stmts[i].kind == TranslatedStatement::Commit ? "COMMIT" : "ROLLBACK");
+        }
+        return;
+    }
+    // A block is one unit: a failing statement undoes what the block did since its last COMMIT.
+    exec(db, "SAVEPOINT zv_block");
+    try {
+        for (std::size_t i = 0; i < stmts.size(); ++i) {
+            if (stmts[i].kind == TranslatedStatement::Plain) {
+                runOne(prepared_->stmts[i]);
+                continue;
+            }
+            if (stmts[i].kind == TranslatedStatement::Commit) {
+                exec(db, "RELEASE zv_block");
+                if (!sqlite3_get_autocommit(db)) exec(db, "COMMIT");
+            } else {
+                exec(db, "ROLLBACK TO zv_block");
+                exec(db, "RELEASE zv_block");
+                if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+            }
+            exec(db, "SAVEPOINT zv_block");
+        }
+        exec(db, "RELEASE zv_block");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO zv_block", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "RELEASE zv_block", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void TQuery::doOpen() {
+    Prepare();
+    if (translation_->block || translation_->statements.size() != 1 ||
+        translation_->statements[0].kind != TranslatedStatement::Plain)
+        throw EDatabaseError("Error creating cursor handle");
+    sqlite3_stmt* s = prepared_->stmts[0];
+    int cols = sqlite3_column_count(s);
+    if (cols == 0) throw EDatabaseError("Error creating cursor handle");
+    bindAll(s);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(prepared_->db);
+        sqlite3_reset(s);
+        throw EDatabaseError(msg);
+    }
+    prepared_->pendingRow = rc == SQLITE_ROW;
+    const std::string text = sql_.joined();
+    columnKinds_.assign(static_cast<std::size_t>(cols), ftUnknown);
+    for (int c = 0; c < cols; ++c) {
+        int size = 0;
+        TFieldType kind = typeFromDecl(sqlite3_column_decltype(s, c), size);
+        if (kind == ftUnknown) kind = rc == SQLITE_ROW ? typeFromValue(s, c) : ftString;
+        std::string name = sqlite3_column_name(s, c);
+        // Unquoted names come back in capitals, as the server gives them.
+        if (text.find("\"" + name + "\"") == std::string::npos) name = UpperCase(name);
+        std::string unique = name;
+        for (int k = 1; FindField(unique); ++k) unique = name + "_" + std::to_string(k);
+        addField(unique, kind, size);
+        columnKinds_[static_cast<std::size_t>(c)] = kind;
+    }
+}
+
+bool TQuery::fetchRow(std::vector<Variant>& values) {
+    if (!prepared_ || prepared_->stmts.empty()) return false;
+    sqlite3_stmt* s = prepared_->stmts[0];
+    if (!prepared_->pendingRow) {
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(s);
+            return false;
+        }
+        if (rc != SQLITE_ROW) {
+            std::string msg = sqlite3_errmsg(prepared_->db);
+            sqlite3_reset(s);
+            throw EDatabaseError(msg);
+        }
+    }
+    prepared_->pendingRow = false;
+    const int cols = static_cast<int>(columnKinds_.size());
+    values.reserve(static_cast<std::size_t>(cols));
+    for (int c = 0; c < cols; ++c)
+        values.push_back(cell(s, c, columnKinds_[static_cast<std::size_t>(c)]));
+    return true;
+}
+
+void TQuery::doClose() {
+    if (prepared_ && !prepared_->stmts.empty() && prepared_->stmts[0])
+        sqlite3_reset(prepared_->stmts[0]);
+    if (prepared_) prepared_->pendingRow = false;
+    applied_ = false;
+}
+
+void TQuery::SetCachedUpdates(bool cached) {
+    if (cached == cachedUpdates_) return;
+    if (Active() && !cached) CancelUpdates();
+    cachedUpdates_ = cached;
+}
+
+void TQuery::SetUpdateObject(TUpdateSQL* updateSql) {
+    if (updateObject_ && updateObject_->DataSet() == this) updateObject_->SetDataSet(nullptr);
+    updateObject_ = updateSql;
+    if (updateSql) updateSql->SetDataSet(this);
+}
+
+bool TQuery::CanModify() const {
+    return cachedUpdates_ || updateObject_ != nullptr;
+}
+
+void TQuery::checkCanModify() const {
+    if (!CanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+}
+
+void TQuery::doPost(Record& record, bool inserted) {
+    applied_ = false;
+    if (cachedUpdates_) {
+        if (inserted || record.status == usInserted)
+            record.status = usInserted;
+        else
+            record.status = usModified;
+        return;
+    }
+    updateObject_->applyValues(inserted ? ukInsert : ukModify, *this, record.values,
+                               inserted ? std::vector<Variant>{} : record.original);
+    record.original.clear();
+    record.status = usUnmodified;
+}
+
+bool TQuery::doDelete(Record& record) {
+    applied_ = false;
+    if (cachedUpdates_) return false;
+    updateObject_->applyValues(ukDelete, *this, record.values,
+                               record.original.empty() ? record.values : record.original);
+    return true;
+}
+
+bool TQuery::UpdatesPending() const {
+    return !changeLog_.empty() && !applied_;
+}
+
+void TQuery::applyRecord(const Record& record, TUpdateStatus status) {
+    if (!updateObject_)
+        throw EDatabaseError("Cannot apply cached updates without an update object");
+    const auto& old = record.original.empty() ? record.values : record.original;
+    switch (status) {
+        case usModified:
+            updateObject_->applyValues(ukModify, *this, record.values, old);
+            break;
+        case usInserted:
+            updateObject_->applyValues(ukInsert, *this, record.values, {});
+            break;
+        case usDeleted:
+            updateObject_->applyValues(ukDelete, *this, old, old);
+            break;
+        case usUnmodified:
+            break;
+    }
+}
+
+void TQuery::ApplyUpdates() {
+    if (!cachedUpdates_)
+        throw EDatabaseError("Cannot perform this operation when updates are not cached");
+    if (!Active()) return;
+    CheckBrowseMode();
+    if (changeLog_.empty() || applied_) return;
+    TDatabase& db = Database();
+    db.ensureConnected();
+    sqlite3* h = db.Handle();
+    exec(h, "SAVEPOINT zv_apply");
+    try {
+        std::unordered_map<std::uint64_t, const Record*> byId;
+        for (const auto& x : records_) byId.emplace(x.id, &x);
+        for (const auto& x : deleted_) byId.emplace(x.id, &x);
+        for (std::uint64_t id : changeLog_)
+            if (auto it = byId.find(id); it != byId.end()) applyRecord(*it->second, it->second->status);
+        exec(h, "RELEASE zv_apply");
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK TO zv_apply", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "RELEASE zv_apply", nullptr, nullptr, nullptr);
+        throw;
+    }
+    applied_ = true;
+}
+
+void TQuery::CommitUpdates() {
+    for (auto& r : records_) {
+        r.status = usUnmodified;
+        r.original.clear();
+        r.changed.clear();
+    }
+    deleted_.clear();
+    changeLog_.clear();
+    applied_ = false;
+}
+
+void TQuery::CancelUpdates() {
+    if (!Active()) return;
+    Cancel();
+    std::deque<Record> kept;
+    for (auto& r : records_) {
+        if (r.status == usInserted) continue;
+        if (r.status == usModified && !r.original.empty()) r.values = r.original;
+        r.original.clear();
+        r.changed.clear();
+        r.status = usUnmodified;
+        kept.push_back(std::move(r));
+    }
+    for (auto& r : deleted_) {
+        r.values = r.original.empty() ? r.values : r.original;
+        r.original.clear();
+        r.status = usUnmodified;
+        kept.push_back(std::move(r));
+    }
+    records_ = std::move(kept);
+    deleted_.clear();
+    changeLog_.clear();
+    applied_ = false;
+    First();
+}
+
+}  // namespace zv

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/db/param.h"
+#include "platform/db/sql_strings.h"
+
+struct sqlite3_stmt;
+
+namespace zv {
+
+class TDatabase;
+class TUpdateSQL;
+struct Translation;
+
+// A statement in the server's dialect on the alias in DatabaseName ("Data_Base" by default).
+// Setting the SQL closes the query and rebuilds its parameters; parameters of the same name that
+// remain keep their value and type.
+class TQuery : public TDataSet {
+  public:
+    TQuery();
+    explicit TQuery(const std::string& databaseName);
+    ~TQuery() override;
+
+    const std::string& DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(std::string name);
+    TDatabase& Database() const;
+
+    TSQLStrings& SQL() { return sql_; }
+    const TSQLStrings& SQL() const { return sql_; }
+    TParams& Params() { return params_; }
+    const TParams& Params() const { return params_; }
+    int ParamCount() const { return params_.Count(); }
+    TParam& ParamByName(const std::string& name) { return params_.ParamByName(name); }
+
+    void Prepare();
+    void UnPrepare();
+    bool Prepared() const { return static_cast<bool>(prepared_); }
+    // Runs the statement (or block) without opening a cursor.
+    void ExecSQL();
+    // Rows changed by the last ExecSQL.
+    int RowsAffected() const { return rowsAffected_; }
+
+    // Edits stay in memory until ApplyUpdates.
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void SetCachedUpdates(bool cached);
+    // Writes posts and deletes through this object; without it the query is read-only.
+    TUpdateSQL* UpdateObject() const { return updateObject_; }
+    void SetUpdateObject(TUpdateSQL* updateSql);
+    bool UpdatesPending() const;
+    // Writes the cached changes in one transaction (a savepoint inside the caller's); a failing
+    // row undoes them all and leaves the cache as it was.
+    void ApplyUpdates();
+    // Forgets the cache after ApplyUpdates; the records keep their new values.
+    void CommitUpdates();
+    // Returns every record to what was read.
+    void CancelUpdates();
+    // The transaction that held ApplyUpdates' writes was rolled back: they are pending again.
+    void applyRolledBack() { applied_ = false; }
+
+    bool CanModify() const override;
+    // Called by a database that is destroyed while this query still names it.
+    void databaseGone(TDatabase* database);
+
+  protected:
+    void doOpen() override;
+    void doClose() override;
+    bool fetchRow(std::vector<Variant>& values) override;
+    void doPost(Record& record, bool inserted) override;
+    bool doDelete(Record& record) override;
+    void checkCanModify() const override;
+
+  private:
+    struct Statement;
+    void sqlChanged();
+    void bindAll(sqlite3_stmt* stmt);
+    void applyRecord(const Record& record, TUpdateStatus status);
+
+    std::string databaseName_ = "Data_Base";
+    TSQLStrings sql_;
+    TParams params_;
+    std::vector<std::string> paramNames_;
+    std::string translatedText_;
+    std::shared_ptr<const Translation> translation_;
+    std::unique_ptr<Statement> prepared_;
+    std::vector<TFieldType> columnKinds_;
+    TDatabase* openOn_ = nullptr;
+    int rowsAffected_ = 0;
+    bool cachedUpdates_ = false;
+    // ApplyUpdates has written the cache; CommitUpdates forgets it.
+    bool applied_ = false;
+    TUpdateSQL* updateObject_ = nullptr;
+};
+
+}  // namespace zv

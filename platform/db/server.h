@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/variant.h"
+
+struct sqlite3;
+
+namespace zv {
+
+// What the server keeps per connection: the session's user, the packages' state, enabled roles.
+struct ServerSession {
+    std::string user = "ZORVA";
+    int uid = 1;
+    Variant empresa = Null();
+    bool nlsSet = false;
+    std::vector<std::string> roles;
+};
+
+using ServerRoutine =
+    std::function<Variant(sqlite3* db, ServerSession& session, const std::vector<Variant>& args)>;
+
+// Makes a connection speak for the server: the functions the translated SQL calls (dates, masks,
+// sequences, packages) and the session state. Idempotent per connection; the state goes with the
+// connection when it closes.
+void installServer(sqlite3* db);
+// The session of a connection (installing the server first when needed).
+ServerSession& serverSession(sqlite3* db);
+
+// Opens (creating when missing) a database file as a server connection for `user`.
+sqlite3* openServerConnection(const std::string& path, const std::string& user = "ZORVA");
+void closeServerConnection(sqlite3* db);
+
+// Packages, procedures and functions by their full name ("ZORVA.PKG_ZORVA.GET_EMPRESA"), any
+// case. Returning Null from a procedure is fine.
+void registerServerRoutine(const std::string& name, ServerRoutine routine);
+bool serverRoutineExists(const std::string& name);
+
+// A role the server knows, with its password; SET ROLE checks it.
+void registerServerRole(const std::string& role, const std::string& password);
+
+// The server's clock (SYSDATE); defaults to the process clock.
+void setServerClock(Clock clock);
+TDateTime serverNow();
+
+// Date-time values as the database stores them: "YYYY-MM-DD HH:MM:SS".
+std::string isoDateTime(TDateTime value);
+// Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS[.fff]" (or 'T' for the blank).
+bool parseIsoDateTime(std::string_view text, TDateTime& value);
+
+}  // namespace zv

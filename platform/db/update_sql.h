@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/db/dataset.h"
+#include "platform/db/sql_strings.h"
+
+namespace zv {
+
+class TQuery;
+
+enum TUpdateKind { ukModify, ukInsert, ukDelete };
+
+// The statements that write a query's changed records: ":FIELD" takes the record's new value,
+// ":OLD_FIELD" the value as it was read. An empty statement writes nothing.
+class TUpdateSQL {
+  public:
+    TUpdateSQL() = default;
+    virtual ~TUpdateSQL();
+
+    std::string Name;
+
+    TSQLStrings& ModifySQL() { return modifySql_; }
+    TSQLStrings& InsertSQL() { return insertSql_; }
+    TSQLStrings& DeleteSQL() { return deleteSql_; }
+    TSQLStrings& SQL(TUpdateKind kind);
+
+    // The query this object writes for (set by TQuery::SetUpdateObject).
+    TQuery* DataSet() const { return dataSet_; }
+    void SetDataSet(TQuery* query) { dataSet_ = query; }
+
+    // Runs the statement of `kind` for the query's current record.
+    void Apply(TUpdateKind kind);
+    // Runs the statement of `kind` with the values of a record of `dataSet`.
+    void applyValues(TUpdateKind kind, TDataSet& dataSet, const std::vector<Variant>& values,
+                     const std::vector<Variant>& oldValues);
+
+  private:
+    TSQLStrings modifySql_;
+    TSQLStrings insertSql_;
+    TSQLStrings deleteSql_;
+    TQuery* dataSet_ = nullptr;
+};
+
+}  // namespace zv

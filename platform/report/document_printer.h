@@ -1,0 +1,26 @@
+#pragma once
+// Printing a Document: rendered to a temporary PDF and handed to the configured print command.
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+class Document;
+
+struct TDocumentPrintJob {
+    std::string PrinterName;  // empty: the system's default printer
+    int Copies = 1;
+    int FromPage = 0;  // 0: every page
+    int ToPage = 0;
+};
+
+// The command documents are printed with; the job's options and the file's path are appended
+// ("-d" printer, "-n" copies, "-P" pages, then the file). Default {"lp"}.
+void setDocumentPrintCommand(std::vector<std::string> command);
+const std::vector<std::string>& documentPrintCommand();
+
+// Raises EInOutError when the command fails.
+void printDocument(const Document& doc, const TDocumentPrintJob& job = {});
+
+}  // namespace zv

@@ -1,0 +1,238 @@
+#include "platform/report/print_sink.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/report/document.h"
+#include "platform/report/renderer.h"
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8.h"
+
+extern char** environ;
+
+namespace zv {
+
+TPrintSink::~TPrintSink() = default;
+
+namespace {
+
+constexpr char ESC = 0x1B;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw EFCreateError("Não foi possível criar o arquivo de impressão \"" + path + "\"");
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw EInOutError("Erro ao gravar o arquivo de impressão \"" + path + "\"");
+}
+
+int lastLine(const TTextPage& page) {
+    int last = 0;
+    for (const TTextItem& item : page.Itens) last = std::max(last, item.Linha);
+    return last;
+}
+
+// The plain letter of an accented one; the printer's character set has no accents.
+char plainLetter(char32_t c) {
+    if (c < 0x80) return static_cast<char>(c);
+    static const struct {
+        const char32_t* from;
+        char to;
+    } table[] = {
+        {U"ÀÁÂÃÄÅ", 'A'}, {U"àáâãäåª", 'a'}, {U"ÈÉÊË", 'E'},   {U"èéêë", 'e'}, {U"ÌÍÎÏ", 'I'},
+        {U"ìíîï", 'i'},   {U"ÒÓÔÕÖ", 'O'},   {U"òóôõöº", 'o'}, {U"ÙÚÛÜ", 'U'}, {U"ùúûü", 'u'},
+        {U"Ç", 'C'},      {U"ç", 'c'},       {U"Ñ", 'N'},      {U"ñ", 'n'},    {U"ÝŸ", 'Y'},
+        {U"ýÿ", 'y'},     {U"\u00A0", ' '},
+    };
+    for (const auto& row : table) {
+        for (const char32_t* p = row.from; *p; ++p) {
+            if (*p == c) return row.to;
+        }
+    }
+    return '?';
+}
+
+std::string pitchCode(int cpi) {
+    switch (cpi) {
+        case 12:
+            return {ESC, 'M'};
+        case 17:
+            return {ESC, 'P', 0x0F};
+        case 20:
+            return {ESC, 'M', 0x0F};
+        default:
+            return {ESC, 'P'};
+    }
+}
+
+}  // namespace
+
+std::string escpBytes(const std::vector<TTextPage>& pages, const TTextSetup& setup) {
+    const int normal = static_cast<int>(setup.Fonte);
+    std::string out;
+    out += {ESC, '@'};
+    out += setup.Espacamento == TEspacamento::Oito ? std::string{ESC, '0'} : std::string{ESC, '2'};
+    out += {ESC, 'C', static_cast<char>(std::clamp(setup.Linhas, 1, 127))};
+    out += pitchCode(normal);
+    for (const TTextPage& page : pages) {
+        const int last = lastLine(page);
+        for (int line = 1; line <= last; ++line) {
+            std::vector<const TTextItem*> items;
+            for (const TTextItem& item : page.Itens) {
+                if (item.Linha == line) items.push_back(&item);
+            }
+            std::stable_sort(items.begin(), items.end(),
+                             [](auto* a, auto* b) { return a->Coluna < b->Coluna; });
+            for (const TTextItem* item : items) {
+                // absolute position in 1/60 inch from the left margin
+                const long pos = std::lround((item->Coluna - 1) * 60.0 / normal);
+                out +=
+                    {ESC, '$', static_cast<char>(pos & 0xFF), static_cast<char>((pos >> 8) & 0xFF)};
+                const TFonteAtributos a = item->Atributos;
+                const bool compressed = a & (Comp12 | Comp17 | Comp20);
+                if (a & Comp20)
+                    out += std::string{0x12} + pitchCode(20);
+                else if (a & Comp17)
+                    out += std::string{0x12} + pitchCode(17);
+                else if (a & Comp12)
+                    out += std::string{0x12} + pitchCode(12);
+                if (a & Negrito) out += {ESC, 'E'};
+                if (a & Italico) out += {ESC, '4'};
+                if (a & Sublinhado) out += {ESC, '-', 1};
+                if (a & Expandido) out += {ESC, 'W', 1};
+                for (char32_t c : utf8::decode(item->Texto)) out += plainLetter(c);
+                if (a & Expandido) out += {ESC, 'W', 0};
+                if (a & Sublinhado) out += {ESC, '-', 0};
+                if (a & Italico) out += {ESC, '5'};
+                if (a & Negrito) out += {ESC, 'F'};
+                if (compressed) out += std::string{0x12} + pitchCode(normal);
+            }
+            out += "\r\n";
+        }
+        out += '\f';
+    }
+    return out;
+}
+
+std::string spoolText(const std::vector<TTextPage>& pages, const TTextSetup& /*setup*/) {
+    std::string out;
+    for (const TTextPage& page : pages) {
+        const int last = lastLine(page);
+        for (int line = 1; line <= last; ++line) out += utf8ToCp1252(page.Linha(line)) + "\r\n";
+        out += '\f';
+    }
+    return out;
+}
+
+void TSpoolFileSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                           const std::string&) {
+    writeFile(path_, spoolText(pages, setup));
+}
+
+void TPrinterBytesSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                              const std::string&) {
+    writeFile(path_, escpBytes(pages, setup));
+}
+
+void TPdfSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                     const std::string& title) {
+    renderPdf(textPagesToDocument(pages, setup, title), path_);
+}
+
+void TPngSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                     const std::string& title) {
+    const Document doc = textPagesToDocument(pages, setup, title);
+    for (std::size_t i = 0; i < doc.Pages.size(); ++i)
+        renderPng(doc, i, prefix_ + std::to_string(i + 1) + ".png", dpi_);
+}
+
+std::vector<std::string> defaultPrintCommand() {
+    return {"lp", "-o", "raw"};
+}
+
+void TPrintCommandSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                              const std::string&) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-print-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        throw EFCreateError("Não foi possível criar o arquivo temporário de impressão: " +
+                            std::string(std::strerror(errno)));
+    ::close(fd);
+    struct Remove {
+        std::string p;
+        ~Remove() { ::unlink(p.c_str()); }
+    } remove{path};
+    writeFile(path, escpBytes(pages, setup));
+    runPrintCommand(command_, path);
+}
+
+void runPrintCommand(const std::vector<std::string>& command, const std::string& file) {
+    if (command.empty() || command.front().empty())
+        throw EInOutError("Nenhum comando de impressão configurado");
+    std::vector<std::string> args = command;
+    args.push_back(file);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int err[2];
+    if (::pipe2(err, O_CLOEXEC) != 0)
+        throw EInOutError("Erro ao iniciar o comando de impressão: " +
+                          std::string(std::strerror(errno)));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(err[1]);
+    if (rc != 0) {
+        ::close(err[0]);
+        throw EInOutError("Não foi possível executar o comando de impressão \"" + command.front() +
+                          "\": " + std::strerror(rc));
+    }
+    std::string errors;
+    char buf[512];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (errors.size() < 4096) errors.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(err[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            throw EInOutError("Erro ao aguardar o comando de impressão \"" + command.front() +
+                              "\"");
+    }
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == '\r')) errors.pop_back();
+    std::string detail = errors.empty() ? "" : ": " + errors;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && errors.empty()) {
+        throw EInOutError("Não foi possível executar o comando de impressão \"" + command.front() +
+                          "\"");
+    }
+    if (WIFSIGNALED(status)) {
+        throw EInOutError("O comando de impressão \"" + command.front() +
+                          "\" foi interrompido (sinal " + std::to_string(WTERMSIG(status)) + ")" +
+                          detail);
+    }
+    throw EInOutError("O comando de impressão \"" + command.front() + "\" falhou (código " +
+                      std::to_string(WEXITSTATUS(status)) + ")" + detail);
+}
+
+}  // namespace zv

@@ -1,0 +1,90 @@
+#pragma once
+// Where a text-mode print job goes when it is closed.
+
+#include <string>
+#include <vector>
+
+#include "platform/report/text_printer.h"
+
+namespace zv {
+
+class TPrintSink {
+  public:
+    virtual ~TPrintSink();
+    virtual void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                       const std::string& title) = 0;
+};
+
+// Plain text in Windows-1252: lines ended by CR LF, a form feed after each page.
+class TSpoolFileSink : public TPrintSink {
+  public:
+    explicit TSpoolFileSink(std::string path) : path_(std::move(path)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+
+  private:
+    std::string path_;
+};
+
+// The printer's own bytes (Epson ESC/P codes) written to a file or a device such as /dev/usb/lp0.
+class TPrinterBytesSink : public TPrintSink {
+  public:
+    explicit TPrinterBytesSink(std::string path) : path_(std::move(path)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+
+  private:
+    std::string path_;
+};
+
+class TPdfSink : public TPrintSink {
+  public:
+    explicit TPdfSink(std::string path) : path_(std::move(path)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+
+  private:
+    std::string path_;
+};
+
+// One picture a page: prefix + page number + ".png".
+class TPngSink : public TPrintSink {
+  public:
+    explicit TPngSink(std::string prefix, double dpi = 96)
+        : prefix_(std::move(prefix)), dpi_(dpi) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+
+  private:
+    std::string prefix_;
+    double dpi_;
+};
+
+// Writes the printer bytes to a temporary file and runs the print command with that file's path as
+// its last argument (for example {"lp", "-d", "matricial", "-o", "raw"}).
+class TPrintCommandSink : public TPrintSink {
+  public:
+    explicit TPrintCommandSink(std::vector<std::string> command) : command_(std::move(command)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+    const std::vector<std::string>& command() const { return command_; }
+
+  private:
+    std::vector<std::string> command_;
+};
+
+// The command a printer sends its jobs through when none was configured.
+std::vector<std::string> defaultPrintCommand();
+
+// ESC/P bytes of a job: reset, line spacing, page length and normal pitch; each item at its
+// absolute column position with its attribute codes switched on before and off after; CR LF a line;
+// FF a page. Accented letters are printed as their plain letters.
+std::string escpBytes(const std::vector<TTextPage>& pages, const TTextSetup& setup);
+std::string spoolText(const std::vector<TTextPage>& pages, const TTextSetup& setup);
+
+// Runs command + {file} directly (no shell) and waits for it. Raises EInOutError with the command,
+// its exit status and what it wrote to its error output when it cannot start or does not exit with
+// 0.
+void runPrintCommand(const std::vector<std::string>& command, const std::string& file);
+
+}  // namespace zv

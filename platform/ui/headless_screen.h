@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/ui/keys.h"
+#include "platform/ui/screen.h"
+
+namespace zv {
+
+class TCustomForm;
+
+// A script that does not match what the program shows (an unscripted dialog, a window left open
+// with no steps, a control that is not there). Deliberately not a zv::Exception, so that the
+// program's own error handling does not take it for one of its failures.
+class EHeadlessScript : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~EHeadlessScript() override;
+};
+
+// The scripted user and the transcript of everything shown.
+//
+// Steps run strictly in order. Window steps act on the innermost window waiting modally (they
+// name controls by Name, searched through the window's components); dialog answers are taken by
+// the next dialog. Anything the script did not foresee is recorded in Failures() and raised as
+// EHeadlessScript. An exception from an event handler run by a step goes to the application's
+// exception handler, as a real message loop does.
+//
+// Constructing a HeadlessScreen installs it as the current Screen; destroying it restores the
+// previous one.
+class HeadlessScreen : public Screen {
+public:
+    HeadlessScreen();
+    ~HeadlessScreen() override;
+
+    struct Entry {
+        std::string kind;     // "window", "show", "message", "box", "input", "open", "save", "print"
+        std::string caption;  // window caption, box caption, input caption, dialog title
+        std::string text;     // message, prompt; for windows the form's Name
+        int result = 0;       // modal result, button, 1/0 for input and file dialogs
+    };
+
+    // Window steps ---------------------------------------------------------------------------
+    // Focuses the control and types each character as the user would.
+    HeadlessScreen& Type(const std::string& control, const std::string& text);
+    // Types at the focused control.
+    HeadlessScreen& TypeText(const std::string& text);
+    HeadlessScreen& Key(std::uint16_t key, TShiftState shift = {});
+    HeadlessScreen& Key(const std::string& control, std::uint16_t key, TShiftState shift = {});
+    HeadlessScreen& Focus(const std::string& control);
+    HeadlessScreen& Click(const std::string& control);
+    HeadlessScreen& DblClick(const std::string& control);
+    // Combo box, list box, radio group (by item text) or page control (by sheet name or caption).
+    HeadlessScreen& Choose(const std::string& control, const std::string& item);
+    HeadlessScreen& Check(const std::string& control, bool checked);
+    // Grids: a row (0-based, in the grid's order), a column title click, a cell double click.
+    HeadlessScreen& SelectRow(const std::string& grid, int row);
+    HeadlessScreen& TitleClick(const std::string& grid, const std::string& fieldName);
+    // A menu item by Name, clicked (not through its shortcut).
+    HeadlessScreen& MenuClick(const std::string& item);
+    // The user closes the window (title-bar close).
+    HeadlessScreen& CloseWindow();
+    // Anything else, or a check on the window's state at this point.
+    HeadlessScreen& Do(const std::string& what, std::function<void(TCustomForm&)> step);
+    // The window waiting must be this one (its Name or its class name).
+    HeadlessScreen& ExpectWindow(const std::string& name);
+
+    // Dialog answers ---------------------------------------------------------------------------
+    // Next MessageDlg or MessageBox: answered with `result` (mrYes, IDOK...); when `expectText`
+    // is given the message must contain it. The result must be one of the dialog's buttons.
+    HeadlessScreen& Answer(int result, const std::string& expectText = {});
+    HeadlessScreen& Input(const std::string& value);
+    HeadlessScreen& CancelInput();
+    HeadlessScreen& ChooseFile(const std::string& path);
+    HeadlessScreen& CancelFile();
+    HeadlessScreen& AnswerPrint(bool ok, const std::string& printer = {});
+
+    // Runs the queued window steps on a window shown without waiting, until a dialog answer is
+    // next or the steps run out.
+    void RunSteps(TCustomForm& form);
+
+    // Transcript and checks ---------------------------------------------------------------------
+    const std::vector<Entry>& Transcript() const { return transcript_; }
+    // One line per entry: "kind|caption|text|result".
+    std::string TranscriptText() const;
+    // Texts of the message dialogs and boxes, in order.
+    std::vector<std::string> Messages() const;
+    const std::vector<std::string>& Failures() const { return failures_; }
+    std::size_t PendingSteps() const { return steps_.size(); }
+    int BeepCount() const { return beeps_; }
+    const std::vector<TCursor>& CursorHistory() const { return cursors_; }
+
+    // Screen ----------------------------------------------------------------------------------
+    void RunModal(TCustomForm& form) override;
+    void FormShown(TCustomForm& form) override;
+    int MessageDlg(const std::string& msg, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                   int helpCtx) override;
+    int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+    bool InputQuery(const std::string& caption, const std::string& prompt,
+                    std::string& value) override;
+    bool ExecuteOpenDialog(TOpenDialog& dialog) override;
+    bool ExecutePrintDialog(TPrintDialog& dialog) override;
+    bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
+    void Beep() override { ++beeps_; }
+    std::string ClipboardText() const override { return clipboard_; }
+    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+
+protected:
+    void CursorChanged(TCursor c) override { cursors_.push_back(c); }
+
+private:
+    enum class Kind { Window, Answer, Input, File, Print };
+    struct Step {
+        Kind kind;
+        std::string what;
+        std::function<void(TCustomForm&)> run;  // window steps
+        int result = 0;                          // answers
+        std::string text;                        // expected text, input value, file path
+        bool ok = true;
+    };
+
+    HeadlessScreen& window(std::string what, std::function<void(TCustomForm&)> run);
+    [[noreturn]] void fail(const std::string& why);
+    Step takeDialogStep(Kind kind, const std::string& shown);
+    void runWindowStep(TCustomForm& form, Step& step);
+
+    std::deque<Step> steps_;
+    std::vector<Entry> transcript_;
+    std::vector<std::string> failures_;
+    std::vector<TCursor> cursors_;
+    std::string clipboard_;
+    int beeps_ = 0;
+    Screen* previous_ = nullptr;
+};
+
+// Control lookup used by the scripted user: by Name among the window's components (deep).
+class TControl;
+TControl* FindControlOf(TCustomForm& form, const std::string& name);
+
+}  // namespace zv

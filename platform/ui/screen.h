@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/graphics.h"
+
+namespace zv {
+
+class TCustomForm;
+class TOpenDialog;
+class TPrintDialog;
+class TPrinterSetupDialog;
+
+// Where windows and dialogs go. Forms talk only to the model; a Screen shows them and plays the
+// user: the scripted HeadlessScreen in tests and the command host, a real renderer later.
+class Screen {
+public:
+    Screen();
+    virtual ~Screen();
+
+    // The screen in use; a default headless screen with no script when none was installed.
+    static Screen& Current();
+    // Installs a screen (nullptr: the default); returns the previous one.
+    static Screen* SetCurrent(Screen* screen);
+
+    // Runs the modal loop of a shown form: feeds it user input until form.ModalResult() is set.
+    // The form itself handles the close query and hiding.
+    virtual void RunModal(TCustomForm& form) = 0;
+    // A form shown without waiting, and hidden again.
+    virtual void FormShown(TCustomForm& /*form*/) {}
+    virtual void FormHidden(TCustomForm& /*form*/) {}
+
+    virtual int MessageDlg(const std::string& msg, TMsgDlgType type, const TMsgDlgButtons& buttons,
+                           int helpCtx) = 0;
+    virtual int MessageBox(const std::string& text, const std::string& caption, int flags) = 0;
+    // Returns false on cancel; `value` holds the proposal on entry and the answer on OK.
+    virtual bool InputQuery(const std::string& caption, const std::string& prompt,
+                            std::string& value) = 0;
+    virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
+    virtual bool ExecutePrintDialog(TPrintDialog& dialog) = 0;
+    virtual bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) = 0;
+
+    virtual void Beep() = 0;
+    virtual std::string ClipboardText() const = 0;
+    virtual void SetClipboardText(const std::string& text) = 0;
+
+    // The screen cursor (hourglass while work runs).
+    TCursor Cursor() const { return cursor_; }
+    void SetCursor(TCursor c);
+
+protected:
+    virtual void CursorChanged(TCursor /*c*/) {}
+
+private:
+    TCursor cursor_ = crDefault;
+};
+
+// Hourglass for the life of the guard; the cursor returns to default also on error.
+class THourGlass {
+public:
+    THourGlass();
+    ~THourGlass();
+    THourGlass(const THourGlass&) = delete;
+    THourGlass& operator=(const THourGlass&) = delete;
+};
+
+// The system beep through the current Screen.
+void Beep();
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+// Bank 237's supplier-payment remittance in its 240-position CNAB layout: credits (A, B),
+// PIX (A, B, J, J-52), titles (J, J-52) and bills and taxes (O, W, N).
+
+#include "remittance/cnab240_writer.h"
+
+namespace zv::remessa {
+
+class BradescoCnab240Writer : public Cnab240Writer {
+public:
+    const WriterProfile& profile() const override;
+    const FileLayout& fileLayout() const override;
+    std::string itemKey(const RowView& item) const override;
+    void validateItem(const RowView& item, const ValidationContext& ctx,
+                      std::vector<std::string>& problems) const override;
+
+    // The record tables, for the tests and the check.
+    static const Cnab240Layout& layout(std::string_view name);
+    static std::vector<const Cnab240Layout*> allLayouts();
+
+protected:
+    const Cnab240Layout& fileHeader() const override;
+    const Cnab240Layout& lotHeader() const override;
+    const Cnab240Layout& lotTrailer() const override;
+    const Cnab240Layout& fileTrailer() const override;
+    std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
+    ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
+};
+
+// Due-date factor of the interbank bar code: days from 07/10/1997, restarting at 1000 on
+// 22/02/2025 (and every 9000 days after).
+int64_t fatorVencimento(const CivilDate& due);
+
+}  // namespace zv::remessa

@@ -1,0 +1,39 @@
+#pragma once
+// Filling and text steps of fixed-width remittance fields. Widths count characters (code points)
+// of UTF-8 text; the file's code page is applied only when the line is written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// "0" on the left up to Tamanho characters; a longer text is returned whole.
+std::string PreencherZeros(std::string_view Texto, int Tamanho);
+// Blanks on the right up to Tamanho characters; a longer text is returned whole.
+std::string PreencherEspacos(std::string_view Texto, int Tamanho);
+
+// Only the characters 0 to 9, in order.
+std::string SomenteNumeros(std::string_view s);
+// Only A-Z, a-z and 0-9, in order.
+std::string SomenteLetrasNumeros(std::string_view s);
+
+namespace remessa {
+
+int64_t lengthChars(std::string_view s);
+// The first n characters (the whole text when shorter).
+std::string firstChars(std::string_view s, int64_t n);
+// Characters from..from+count-1, 1-based; empty past the end.
+std::string charsAt(std::string_view s, int64_t from, int64_t count = 1);
+std::string trim(std::string_view s);
+// Letters a-z to capitals; nothing else changes.
+std::string upperAscii(std::string_view s);
+// Accented and special characters replaced by plain ones (the system's accent table).
+std::string plain(std::string_view s);
+// Text for a name or address field: accents removed first so that every letter ends upper case.
+std::string plainUpper(std::string_view s);
+// Whole cents written as at least `digits` digits; a negative amount gets a leading "-".
+std::string centsText(int64_t cents, int digits);
+
+}  // namespace remessa
+}  // namespace zv

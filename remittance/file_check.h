@@ -1,0 +1,72 @@
+#pragma once
+// The check of a written remittance file against the run that wrote it: record lengths, header,
+// trailer, record counts and total by bank and layout, and, for every writer, that each item of
+// the batch is in the file exactly once with its amount and that CNAB 240 trailers count the
+// lines they close.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "remittance/layout.h"
+#include "remittance/remittance_file.h"
+
+namespace zv::remessa {
+
+// One payment item as a detail record carries it.
+struct ItemRef {
+    std::string key;
+    int64_t cents = 0;
+};
+
+// What the check reads of a writer's records beyond the bank rules.
+class FileLayout {
+public:
+    virtual ~FileLayout();
+    // The record a line is, or nullptr when it is none of the layout's.
+    virtual const RecordShape* identify(std::string_view line) const = 0;
+    // The modality a lot header opens (empty when the layout has no lots).
+    virtual std::string lotModality(const ParsedRecord& record) const;
+    // The item a record opens; nullopt for records that open none (headers, continuations).
+    virtual std::optional<ItemRef> itemOf(const ParsedRecord& record,
+                                          const std::string& lotModality) const = 0;
+};
+
+// The counters and totals the writer kept (meaning by layout family, see the run).
+struct RunCounters {
+    double QtdeRegistrosArquivo = 0;
+    double QtdeRegistrosConferidos = 0;
+    double QtdeRegistrosRemessa = 0;
+    double ValorTotalGerado = 0;
+    double ValorTotalPagar = 0;
+};
+
+// What the batch says it holds: `qtd_pagamentos` and `valor_total` of its items.
+struct BatchTotals {
+    int64_t items = 0;
+    int64_t cents = 0;
+};
+
+struct CheckRequest {
+    int64_t bankCode = 0;
+    std::string layoutName;  // LEIAUTE_PAGFOR, compared exactly
+    std::string path;
+    CodePage codePage = CodePage::Windows1252;
+    RunCounters counters;
+    std::optional<BatchTotals> batch;
+    const FileLayout* layout = nullptr;
+};
+
+struct CheckOutcome {
+    bool failed = false;
+    std::vector<std::string> messages;  // in the order they are shown
+};
+
+// Expected record length for a bank and layout (0: no layout known; 600 for bank 745's PAY lines).
+int expectedRecordLength(int64_t bankCode, const std::string& layoutName);
+
+CheckOutcome checkRemittanceFile(const CheckRequest& request);
+
+}  // namespace zv::remessa

@@ -1,0 +1,275 @@
+#include "remittance/host_environment.h"
+
+#include <cctype>
+
+#include "core/data_module.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialogs.h"
+#include "remittance/field_filling.h"
+#include "remittance/relatorio_log_remessa.h"
+
+namespace zv::remessa {
+
+namespace {
+
+constexpr const char* kAlias = "Data_Base";
+
+TDateTime toDateTime(const CellValue& v) {
+    auto d = v.asDate();
+    if (!d) return TDateTime();
+    return EncodeDate(d->year, d->month, d->day);
+}
+
+// Only a plain column name goes into the configuration query's text.
+bool plainIdentifier(const std::string& s) {
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+}  // namespace
+
+HostFormsEnvironment::HostFormsEnvironment(TF_Enviar_Pagamento_Banco& form,
+                                           TF_Enviar_Pagamento_Banco_Senha& senha,
+                                           const WriterProfile& profile)
+    : form_(form), senha_(senha), profile_(profile) {}
+
+HostFormsEnvironment::~HostFormsEnvironment() = default;
+
+std::string HostFormsEnvironment::tagged(const std::string& rest, const char* verb) const {
+    return std::string(verb) + " " + std::string(profile_.programTag) + " " + rest;
+}
+
+const RowView& HostFormsEnvironment::batch() {
+    if (!batch_) batch_ = std::make_unique<QueryRow>(*form_.Q_Pagamento);
+    return *batch_;
+}
+
+const RowView* HostFormsEnvironment::account() {
+    if (!accountRead_) {
+        accountRead_ = true;
+        TQuery& q = *form_.Q_Parametro;
+        if (!q.Active()) q.Open();
+        if (!q.IsEmpty()) account_ = std::make_unique<QueryRow>(q);
+    }
+    return account_.get();
+}
+
+void HostFormsEnvironment::walk(TDataSet& ds, const RowFn& fn) {
+    const QueryRow row(ds);
+    ds.First();
+    while (!ds.Eof()) {
+        fn(row);
+        ds.Next();
+    }
+}
+
+void HostFormsEnvironment::reopenFileQuery(const std::string* modality, const std::string* finalidade,
+                                           LotFilter filter) {
+    TQuery& q = *form_.Q_Arquivo;
+    q.Close();
+    q.SQL().Clear();
+    size_t start = 0;
+    const std::string& text = form_.sSQLArquivo;
+    while (start <= text.size()) {
+        const size_t nl = text.find('\n', start);
+        q.SQL().Add(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const bool byLot = modality != nullptr;
+    const bool noFinalidade = byLot && trim(*finalidade).empty();
+    if (byLot) {
+        if (filter == LotFilter::FinalidadeFirst) {
+            q.SQL().Add("WHERE V.FINALIDADE_DOC = :FINALIDADE_DOC");
+            q.SQL().Add("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ");
+        } else {
+            q.SQL().Add("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ");
+            q.SQL().Add(noFinalidade ? "  AND V.FINALIDADE_DOC is null " : "  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
+        }
+    }
+    const RowView& b = batch();
+    q.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+    q.ParamByName("data_pagamento").SetAsDateTime(toDateTime(b.value("DATA_PAGAMENTO")));
+    if (byLot) {
+        q.ParamByName("MODALIDADE_PAGAMENTO").SetAsString(*modality);
+        if (filter == LotFilter::FinalidadeFirst || !noFinalidade)
+            q.ParamByName("FINALIDADE_DOC").SetAsString(*finalidade);
+    }
+    q.Open();
+}
+
+void HostFormsEnvironment::forEachItem(const RowFn& fn) {
+    reopenFileQuery(nullptr, nullptr, LotFilter::None);
+    walk(*form_.Q_Arquivo, fn);
+}
+
+void HostFormsEnvironment::forEachLot(const RowFn& fn) {
+    TQuery& q = *form_.Q_Lote;
+    q.Close();
+    q.ParamByName("SEQUENCIAL_PAGAMENTO").SetAsFloat(batch().value("SEQUENCIAL_PAGAMENTO").asNumber());
+    q.Open();
+    walk(q, fn);
+}
+
+void HostFormsEnvironment::forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) {
+    const std::string modality = lot.value("MODALIDADE_PAGAMENTO").asText();
+    const std::string finalidade = lot.value("FINALIDADE_DOC").asText();
+    reopenFileQuery(&modality, &finalidade, filter);
+    walk(*form_.Q_Arquivo, fn);
+}
+
+bool HostFormsEnvironment::titleSettled(const RowView& item) {
+    if (!settled_) {
+        settled_ = std::make_unique<TQuery>(kAlias);
+        settled_->SQL().Add(tagged("sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar ", "SELECT"));
+        settled_->SQL().Add("  where sequencial_titulo_pagar = :sequencial");
+        settled_->SQL().Add("    and data_baixa is not null");
+    }
+    settled_->Close();
+    settled_->ParamByName("sequencial").SetAsFloat(item.value("SEQUENCIAL_TITULO_PAGAR").asNumber());
+    settled_->Open();
+    const bool found = !settled_->IsEmpty();
+    settled_->Close();
+    return found;
+}
+
+std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("tipo_pessoa from zorva_mat.fornecedor", "select"));
+    q.SQL().Add(" where codigo_fornecedor = :codigo_fornecedor");
+    q.ParamByName("codigo_fornecedor").SetAsFloat(item.value("CODIGO_FORNECEDOR").asNumber());
+    q.Open();
+    return q.IsEmpty() ? std::string() : q.FieldByName("tipo_pessoa").AsString();
+}
+
+std::string HostFormsEnvironment::configValue(const std::string& column) {
+    if (!plainIdentifier(column)) throw Exception("Nome de configuração inválido: " + column);
+    TQuery q(kAlias);
+    q.SQL().Add("SELECT " + column + " FROM ZORVA.CONFIG_ZORVA");
+    q.Open();
+    if (q.IsEmpty()) return {};
+    return q.FieldByName(column).AsString();
+}
+
+bool HostFormsEnvironment::validCpf(const std::string& number) {
+    senha_.CheckCPF1->SetCPF(number);
+    return senha_.CheckCPF1->Valido();
+}
+
+bool HostFormsEnvironment::validCnpj(const std::string& number) {
+    senha_.CheckCGC1->SetCGC(number);
+    return senha_.CheckCGC1->Valido();
+}
+
+void HostFormsEnvironment::clearLog() {
+    TQuery q(kAlias);
+    q.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
+    q.ExecSQL();
+}
+
+void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) {
+    TQuery q(kAlias);
+    q.SQL().Add("Begin ");
+    q.SQL().Add("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) ");
+    q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); ");
+    q.SQL().Add(" COMMIT; ");
+    q.SQL().Add("End; ");
+    q.ParamByName("SEQUENCIAL").SetAsFloat(sequencial);
+    q.ParamByName("CODIGO").SetAsFloat(codigo);
+    q.ParamByName("MENSAGEM").SetAsString(mensagem);
+    q.ExecSQL();
+}
+
+bool HostFormsEnvironment::logHasRows() {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("* from zorva_fin.log_remessa_pagfor", "Select"));
+    q.Open();
+    return !q.IsEmpty();
+}
+
+void HostFormsEnvironment::showInconsistencyReport() {
+    const RowView& b = batch();
+    mostraRelatorioLogRemessa(&form_, b.value("RAZAO_SOCIAL_EMPRESA").asText(),
+                              b.value("SEQUENCIAL_PAGAMENTO").asText(),
+                              b.value("DATA_PAGAMENTO").asText());
+}
+
+std::string HostFormsEnvironment::nextFileNumber() {
+    TQuery& q = *form_.Q_Remessa;
+    q.Close();
+    q.ParamByName("data").SetAsDateTime(toDateTime(batch().value("DATA_PAGAMENTO")));
+    q.Open();
+    return QueryRow(q).value("remessa").asText();
+}
+
+void HostFormsEnvironment::showInformation(const std::string& m) { MessageDlg(m, mtInformation, {mbOK}, 0); }
+void HostFormsEnvironment::showError(const std::string& m) { MessageDlg(m, mtError, {mbOK}, 0); }
+void HostFormsEnvironment::showWarning(const std::string& m) { MessageDlg(m, mtWarning, {mbOK}, 0); }
+void HostFormsEnvironment::showPlainMessage(const std::string& m) { ShowMessage(m); }
+
+std::optional<std::string> HostFormsEnvironment::chooseOtherFile(const std::string& path) {
+    TOpenDialog& d = *senha_.OpenDialog1;
+    d.FileName = path;
+    if (!d.Execute()) return std::nullopt;
+    return d.FileName;
+}
+
+void HostFormsEnvironment::markSent(const std::string& bareName) {
+    const RowView& b = batch();
+    TDatabase& db = TDatabase::byAlias(kAlias);
+    db.StartTransaction();
+    try {
+        TQuery seq(kAlias);
+        seq.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
+        seq.SQL().Add("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO,0) + 1 ");
+        seq.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
+        seq.ParamByName("SEQUENCIAL").SetAsFloat(b.value("SEQUENCIAL_CONTA_CORRENTE").asNumber());
+        seq.ExecSQL();
+
+        TQuery name(kAlias);
+        name.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+        name.SQL().Add("   SET NOME_ARQUIVO = :nome_arquivo_puro ");
+        name.SQL().Add("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento ");
+        name.ParamByName("nome_arquivo_puro").SetAsString(bareName);
+        name.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+        name.ExecSQL();
+
+        TQuery sent(kAlias);
+        sent.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+        sent.SQL().Add("   SET SITUACAO = 'E' ");
+        sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+        sent.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+        sent.ExecSQL();
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+}
+
+CivilDate HostFormsEnvironment::today() {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(Date(), y, m, d);
+    return {y, m, d};
+}
+
+int HostFormsEnvironment::secondsOfDay() {
+    int h = 0, mi = 0, s = 0, ms = 0;
+    DecodeTime(Now(), h, mi, s, ms);
+    return h * 3600 + mi * 60 + s;
+}
+
+// Windows-1252 unless the settings file's [remessa] codepage names another.
+CodePage HostFormsEnvironment::codePage() {
+    const std::string name = trim(settingValue("remessa", "codepage"));
+    if (auto cp = codePageByName(name)) return *cp;
+    throw Exception("Página de código do arquivo de remessa desconhecida: " + name +
+                    " (configuração [remessa] codepage)");
+}
+
+}  // namespace zv::remessa

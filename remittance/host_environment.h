@@ -1,0 +1,64 @@
+#pragma once
+// The run environment over the host's payment-sending and confirmation forms, the library's
+// connection "Data_Base" and the dialogs.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "remittance/query_row.h"
+#include "remittance/remittance_run.h"
+
+namespace zv::remessa {
+
+class HostFormsEnvironment : public RunEnvironment {
+public:
+    HostFormsEnvironment(TF_Enviar_Pagamento_Banco& form, TF_Enviar_Pagamento_Banco_Senha& senha,
+                         const WriterProfile& profile);
+    ~HostFormsEnvironment() override;
+
+    const RowView& batch() override;
+    const RowView* account() override;
+    void forEachItem(const RowFn& fn) override;
+    void forEachLot(const RowFn& fn) override;
+    void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) override;
+
+    bool titleSettled(const RowView& item) override;
+    std::string supplierPersonType(const RowView& item) override;
+    std::string configValue(const std::string& column) override;
+    bool validCpf(const std::string& number) override;
+    bool validCnpj(const std::string& number) override;
+
+    void clearLog() override;
+    void gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) override;
+    bool logHasRows() override;
+    void showInconsistencyReport() override;
+
+    std::string nextFileNumber() override;
+    void showInformation(const std::string& message) override;
+    void showError(const std::string& message) override;
+    void showWarning(const std::string& message) override;
+    void showPlainMessage(const std::string& message) override;
+    std::optional<std::string> chooseOtherFile(const std::string& path) override;
+    void markSent(const std::string& bareName) override;
+
+    CivilDate today() override;
+    int secondsOfDay() override;
+    CodePage codePage() override;
+
+private:
+    std::string tagged(const std::string& sqlAfterVerb, const char* verb) const;
+    void reopenFileQuery(const std::string* modality, const std::string* finalidade, LotFilter filter);
+    void walk(TDataSet& ds, const RowFn& fn);
+
+    TF_Enviar_Pagamento_Banco& form_;
+    TF_Enviar_Pagamento_Banco_Senha& senha_;
+    const WriterProfile& profile_;
+    std::unique_ptr<QueryRow> batch_;
+    std::unique_ptr<QueryRow> account_;
+    bool accountRead_ = false;
+    std::unique_ptr<TQuery> settled_;
+};
+
+}  // namespace zv::remessa

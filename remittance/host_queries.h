@@ -1,0 +1,73 @@
+#pragma once
+// The host's own queries of its payment-sending form, over the embedded schema: the batch, the
+// paying account, the next file number of a payment date, the lots and the file query. Header-only
+// so that the host program uses them without linking the library's code.
+
+#include <string>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/field.h"
+#include "platform/rtl/exceptions.h"
+
+namespace zv::remessa {
+
+inline const char* const kHostFileQuery =
+    "SELECT V.* FROM (SELECT I.*, T.VALOR_TOTAL, T.QTD_PAGAMENTOS\n"
+    "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I, ZORVA_FIN.PAGAMENTO_ELETRONICO P,\n"
+    "       (SELECT SEQUENCIAL_PAGAMENTO, SUM(VALOR_BRUTO) VALOR_TOTAL, COUNT(*) QTD_PAGAMENTOS\n"
+    "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO GROUP BY SEQUENCIAL_PAGAMENTO) T\n"
+    " WHERE I.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento\n"
+    "   AND P.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO\n"
+    "   AND P.DATA_PAGAMENTO = :data_pagamento\n"
+    "   AND T.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO\n"
+    " ORDER BY I.SEQUENCIAL_ITEM_PAGAMENTO) V";
+
+// Opens Q_Pagamento on the batch and Q_Parametro on its account and gives the other queries
+// their texts. Raises when the batch is not an electronic payment waiting to be sent.
+inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, double sequencialPagamento) {
+    TQuery& p = *f.Q_Pagamento;
+    p.Close();
+    p.SQL().Clear();
+    p.SQL().Add("SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, P.REMESSA_PIX,");
+    p.SQL().Add("       P.SEQUENCIAL_CONTA_CORRENTE, P.SITUACAO, P.NOME_ARQUIVO, A.CODIGO_BANCO,");
+    p.SQL().Add("       A.LEIAUTE_PAGFOR, A.RAZAO_SOCIAL_EMPRESA");
+    p.SQL().Add("  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A");
+    p.SQL().Add(" WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    p.SQL().Add("   AND A.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE");
+    p.SQL().Add("   AND P.TIPO = 'E' AND P.SITUACAO <> 'E'");
+    p.ParamByName("sequencial_pagamento").SetAsFloat(sequencialPagamento);
+    p.Open();
+    if (p.IsEmpty())
+        throw Exception("Pagamento eletrônico " + std::to_string(static_cast<long long>(sequencialPagamento)) +
+                        " não encontrado ou já enviado.");
+
+    TQuery& a = *f.Q_Parametro;
+    a.Close();
+    a.SQL().Clear();
+    a.SQL().Add("SELECT * FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
+    a.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente");
+    a.ParamByName("sequencial_conta_corrente").SetAsFloat(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat());
+    a.Open();
+
+    TQuery& r = *f.Q_Remessa;
+    r.Close();
+    r.SQL().Clear();
+    r.SQL().Add("SELECT NVL(MAX(TO_NUMBER(SUBSTR(NOME_ARQUIVO, -2))) + 1, 0) REMESSA");
+    r.SQL().Add("  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
+    r.SQL().Add(" WHERE DATA_PAGAMENTO = :data AND NOME_ARQUIVO IS NOT NULL");
+
+    TQuery& l = *f.Q_Lote;
+    l.Close();
+    l.SQL().Clear();
+    l.SQL().Add("SELECT ROW_NUMBER() OVER (ORDER BY X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO) NUMERO_LOTE,");
+    l.SQL().Add("       X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO, COUNT(*) OVER () QTDE_LOTES");
+    l.SQL().Add("  FROM (SELECT DISTINCT FINALIDADE_DOC, MODALIDADE_PAGAMENTO");
+    l.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+    l.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO");
+    l.SQL().Add("           AND FINALIDADE_DOC IS NOT NULL) X");
+    l.SQL().Add(" ORDER BY X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO");
+
+    f.sSQLArquivo = kHostFileQuery;
+}
+
+}  // namespace zv::remessa

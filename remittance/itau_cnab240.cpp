@@ -1,0 +1,741 @@
+#include "remittance/itau_cnab240.h"
+
+#include <cmath>
+
+#include "remittance/itau_cnab240_fields.h"
+
+namespace zv::remessa {
+
+namespace itau {
+namespace {
+
+// --- control records --------------------------------------------------------------------------
+
+// Positions 18-102 of the file header and the lot header: the paying company and its account.
+std::vector<Fld> company() {
+    return {
+        Z(18, 1, "tipo_inscricao",
+          [](const Ctx& c) {
+              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
+                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
+              }));
+          }),
+        Z(19, 14, "cnpj_empresa",
+          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+        S(33, 20),
+        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        S(58, 1),
+        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        S(71, 1),
+        Z(72, 1, "digito_conta", [](const Ctx& c) { return name(c.account, "DIGITO_CONTA", 1); }),
+        B(73, 30, "nome_empresa",
+          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+    };
+}
+
+const L& fileHeaderLayout() {
+    static const L l(
+        "header_arquivo", 240,
+        cat(cat(
+                {
+                    K(1, "341", "banco"),
+                    K(4, "0000", "lote"),
+                    K(8, "0", "tipo_registro"),
+                    S(9, 6),
+                    K(15, "080", "versao_leiaute"),
+                },
+                company()),
+            {
+                B(103, 30, "nome_banco", [](const Ctx&) { return std::string("BANCO ITAU SA"); }),
+                S(133, 10),
+                K(143, "1", "codigo_remessa"),
+                Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                Zeros(158, 9),
+                Zeros(167, 5),
+                S(172, 69),
+            }));
+    return l;
+}
+
+const L& lotHeaderLayout() {
+    static const L l(
+        "header_lote", 240,
+        cat(cat(
+                {
+                    K(1, "341", "banco"),
+                    Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+                    K(8, "1", "tipo_registro"),
+                    K(9, "C", "operacao"),
+                    Z(10, 2, "finalidade",
+                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                    Z(12, 2, "modalidade",
+                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+                    K(14, "040", "versao_lote"),
+                    S(17, 1),
+                },
+                company()),
+            {
+                S(103, 30),
+                S(133, 10),
+                B(143, 30, "endereco",
+                  [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                Zeros(173, 5),
+                S(178, 15),
+                B(193, 20, "cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                Z(218, 3, "complemento_cep",
+                  [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                S(223, 8),
+                S(231, 10),
+            }));
+    return l;
+}
+
+// --- segment A: the payee's account, by case ----------------------------------------------------
+
+bool payeeBank341(const Ctx& c) {
+    try {
+        return c.item->value("CODIGO_BANCO_FORNECEDOR").asNumber() == 341;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
+enum class PayeeCase { Pix, OtherBank, Itau0210, Itau };
+
+PayeeCase payeeCase(const Ctx& c) {
+    if (c.modality == "45") return PayeeCase::Pix;
+    if (!payeeBank341(c)) return PayeeCase::OtherBank;
+    return modIn(c, {"02", "10"}) ? PayeeCase::Itau0210 : PayeeCase::Itau;
+}
+
+std::string payeeAgency(const Ctx& c) {
+    switch (payeeCase(c)) {
+        case PayeeCase::Pix:
+            return {};
+        case PayeeCase::OtherBank:
+            return PreencherZeros(first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 5), 5);
+        default:
+            return "0" + PreencherZeros(first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4), 4);
+    }
+}
+
+std::string payeeAccount(const Ctx& c) {
+    switch (payeeCase(c)) {
+        case PayeeCase::Pix:
+            return {};
+        case PayeeCase::OtherBank:
+            return PreencherZeros(first(c.item, "CONTA_CORRENTE", 12), 12);
+        case PayeeCase::Itau0210:
+            return std::string(12, '0');
+        case PayeeCase::Itau:
+            return std::string(7, '0') + PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 5);
+    }
+    return {};
+}
+
+std::string payeeAccountDigit(const Ctx& c) {
+    const std::string d = trim(txt(c.item, "DIGITO_CONTA_CORRENTE"));
+    switch (payeeCase(c)) {
+        case PayeeCase::Pix:
+            return {};
+        case PayeeCase::OtherBank:
+            return lengthChars(d) >= 2 ? charsAt(d, 1) + charsAt(d, 2)
+                                       : " " + PreencherEspacos(charsAt(d, 1), 1);
+        case PayeeCase::Itau0210:
+            return " 0";
+        case PayeeCase::Itau:
+            return " " + PreencherEspacos(charsAt(d, 1), 1);
+    }
+    return {};
+}
+
+bool pixLot(const Ctx& c) {
+    return modIn(c, {"45", "47"});
+}
+
+const L& segmentALayout() {
+    static const L l(
+        "segmento_A", 240,
+        cat(detailStart("A"),
+            {
+                K(15, "000", "tipo_movimento"),
+                B(18, 3, "camara",
+                  [](const Ctx& c) { return std::string(c.modality == "45" ? "009" : "000"); }),
+                B(21, 3, "banco_favorecido",
+                  [](const Ctx& c) {
+                      return c.modality == "45"
+                                 ? std::string()
+                                 : PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
+                  }),
+                B(24, 5, "agencia_favorecido", payeeAgency),
+                S(29, 1),
+                B(30, 12, "conta_favorecido", payeeAccount),
+                B(42, 2, "digito_conta_favorecido", payeeAccountDigit),
+                B(44, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+                Z(94, 8, "data_pagamento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_PAGAMENTO_SEM_FORMATO"); }),
+                K(102, "009", "moeda"),
+                Z(105, 8, "ispb",
+                  [](const Ctx& c) {
+                      return pixLot(c) ? txt(c.item, "CODIGO_ISPB") : std::string();
+                  }),
+                Z(113, 2, "forma_iniciacao",
+                  [](const Ctx& c) { return std::string(pixLot(c) ? "04" : "00"); }),
+                Zeros(115, 5),
+                Z(120, 15, "valor_pagamento",
+                  [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                S(135, 15),
+                S(150, 5),
+                Zeros(155, 8),
+                Zeros(163, 15),
+                S(178, 18),
+                S(196, 2),
+                Zeros(198, 6),
+                Z(204, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                S(218, 2),
+                S(220, 5),
+                S(225, 5),
+                K(230, "0", "aviso"),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const L& segmentBLayout() {
+    static const L l(
+        "segmento_B", 240,
+        cat(detailStart("B"),
+            {
+                B(15, 3, "tipo_chave",
+                  [](const Ctx& c) {
+                      return c.modality == "45" ? txt(c.item, "TIPO_CHAVE") : std::string();
+                  }),
+                B(18, 1, "tipo_inscricao_favorecido",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                Z(19, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                B(33, 30, "endereco_favorecido",
+                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+                S(63, 5),
+                S(68, 15),
+                B(83, 15, "bairro_favorecido",
+                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+                B(98, 20, "cidade_favorecido",
+                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+                Z(118, 8, "cep_favorecido",
+                  [](const Ctx& c) {
+                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8);
+                  }),
+                B(126, 2, "uf_favorecido",
+                  [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
+                B(128, 100, "chave_pix_ou_email",
+                  [](const Ctx& c) {
+                      if (c.modality == "45") return plainUpper(txt(c.item, "CHAVE_PIX"));
+                      return name(c.item, "EMAIL_FORNECEDOR", 100);
+                  }),
+                S(228, 3),
+                S(231, 10),
+            }));
+    return l;
+}
+
+// --- segments J and J-52 ----------------------------------------------------------------------
+
+bool qrCodeLot(const Ctx& c) {
+    return c.modality == "47";
+}
+
+// Amount of positions 100-114 and 153-167: the face amount of a title, the payment of a QR code.
+int64_t titleAmount(const Ctx& c) {
+    return qrCodeLot(c) ? c.amounts.payment : c.faceCents;
+}
+
+const L& segmentJLayout() {
+    static const L l(
+        "segmento_J", 240,
+        cat(detailStart("J"),
+            {
+                K(15, "000", "tipo_movimento"),
+                Z(18, 3, "banco_barras",
+                  [](const Ctx& c) {
+                      return qrCodeLot(c) ? std::string() : txt(c.item, "CODIGO_BANCO_FORNECEDOR");
+                  }),
+                Z(21, 1, "moeda_barras",
+                  [](const Ctx& c) { return std::string(qrCodeLot(c) ? "0" : "9"); }),
+                Z(22, 1, "digito_barras",
+                  [](const Ctx& c) {
+                      return qrCodeLot(c) ? std::string() : first(c.item, "DIGITO_CODIGO_BARRA", 1);
+                  }),
+                Z(23, 4, "fator_vencimento",
+                  [](const Ctx& c) {
+                      return qrCodeLot(c) ? std::string() : txt(c.item, "FATOR_VENCIMENTO");
+                  }),
+                Z(27, 10, "valor_barras",
+                  [](const Ctx& c) {
+                      return qrCodeLot(c) ? std::string()
+                                          : amount(cents(c.item, "VALOR_DOCUMENTO"), 10);
+                  }),
+                B(37, 25, "campo_livre",
+                  [](const Ctx& c) {
+                      return qrCodeLot(c) ? std::string(25, '0')
+                                          : plainUpper(txt(c.item, "CAMPO_LIVRE"));
+                  }),
+                B(62, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                Z(92, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                Z(100, 15, "valor_titulo", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
+                Z(115, 15, "valor_desconto",
+                  [](const Ctx& c) { return amount(c.amounts.discounts, 15); }),
+                Z(130, 15, "valor_acrescimos",
+                  [](const Ctx& c) {
+                      return amount(cents(c.item, "VALOR_MORA") + cents(c.item, "MULTA"), 15);
+                  }),
+                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                Z(153, 15, "valor_pagamento",
+                  [](const Ctx& c) { return amount(titleAmount(c), 15); }),
+                Zeros(168, 15),
+                B(183, 20, "seu_numero",
+                  [](const Ctx& c) { return name(c.item, "SEQUENCIAL_ITEM_PAGAMENTO", 20); }),
+                S(203, 13),
+                S(216, 15),
+                S(231, 10),
+            }));
+    return l;
+}
+
+std::vector<Fld> segmentJ52Start() {
+    return cat(detailStart("J"),
+               {
+                   K(15, "000", "tipo_movimento"),
+                   K(18, "52", "registro_opcional"),
+                   B(20, 1, "tipo_inscricao_pagador",
+                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
+                   Z(21, 15, "cnpj_pagador",
+                     [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
+                   B(36, 40, "nome_pagador",
+                     [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
+                   B(76, 1, "tipo_inscricao_favorecido",
+                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                   Z(77, 15, "cnpj_favorecido",
+                     [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
+                   B(92, 40, "nome_favorecido",
+                     [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
+               });
+}
+
+const L& segmentJ52Layout() {
+    static const L l(
+        "segmento_J52", 240,
+        cat(segmentJ52Start(),
+            {
+                B(132, 1, "tipo_inscricao_sacador",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
+                Z(133, 15, "cnpj_sacador",
+                  [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
+                B(148, 40, "nome_sacador",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
+                S(188, 53),
+            }));
+    return l;
+}
+
+const L& segmentJ52PixLayout() {
+    static const L l(
+        "segmento_J52_pix", 240,
+        cat(segmentJ52Start(),
+            {
+                B(132, 77, "pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
+                B(209, 32, "chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+            }));
+    return l;
+}
+
+// --- trailers ---------------------------------------------------------------------------------
+
+const L& lotTrailerLayout() {
+    static const L l(
+        "trailer_lote", 240,
+        {
+            K(1, "341", "banco"),
+            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+            K(8, "5", "tipo_registro"),
+            S(9, 9),
+            Z(18, 6, "quantidade_registros",
+              [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+            Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
+            Zeros(42, 18),
+            S(60, 171),
+            S(231, 10),
+        });
+    return l;
+}
+
+const L& fileTrailerLayout() {
+    static const L l(
+        "trailer_arquivo", 240,
+        {
+            K(1, "341", "banco"),
+            K(4, "9999", "lote"),
+            K(8, "9", "tipo_registro"),
+            S(9, 9),
+            Z(18, 6, "quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+            Z(24, 6, "quantidade_registros",
+              [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+            S(30, 211),
+        });
+    return l;
+}
+
+const std::vector<const L*>& tables() {
+    static const std::vector<const L*> all = [] {
+        std::vector<const L*> v = {
+            &fileHeaderLayout(),    &lotHeaderLayout(),  &segmentALayout(),
+            &segmentBLayout(),      &segmentJLayout(),   &segmentJ52Layout(),
+            &segmentJ52PixLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+        for (const L* t : taxLayouts()) v.push_back(t);
+        return v;
+    }();
+    return all;
+}
+
+// The tables are built and proved when the library loads, not at the first run.
+const bool kTablesProved = (tables(), true);
+
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
+
+bool positive(const RowView& r, const char* column) {
+    return cents(&r, column) > 0;
+}
+
+// Percentage or fixed discount of the title, in cents.
+int64_t discountOf(const RowView& r, int64_t paymentCents) {
+    if (trim(txt(&r, "TIPO_DESCONTO")) == "P") {
+        const double rate = convert("DESCONTO", [&] { return r.value("DESCONTO").asNumber(); });
+        return static_cast<int64_t>(std::llround(rate / 100.0 * static_cast<double>(paymentCents)));
+    }
+    return cents(&r, "DESCONTO");
+}
+
+bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) {
+    return d && *d >= ref;
+}
+
+}  // namespace
+}  // namespace itau
+
+using namespace itau;
+
+ItemAmounts itauRowAmounts(const RowView& r, const CivilDate& paymentDate, const CivilDate& today) {
+    ItemAmounts a;
+    a.payment = cents(&r, "VALOR_BRUTO");
+    if (trim(txt(&r, "TIPO")) != "D") return a;
+
+    int64_t x1 = 0, x2 = 0, x3 = 0, x4 = 0;
+    if (cents(&r, "DESPESAS") != 0) x1 = cents(&r, "DESPESAS");
+    if (convert("DIAS_ATRASO", [&] { return r.value("DIAS_ATRASO").asInteger(); }) > 0) {
+        if (x1 == 0) {
+            x1 = cents(&r, "MULTA");
+            x2 = cents(&r, "VALOR_MORA");
+        } else if (positive(r, "MULTA")) {
+            x2 = cents(&r, "MULTA");
+        } else if (positive(r, "MORA_DIARIA")) {
+            x2 = cents(&r, "VALOR_MORA");
+        }
+    }
+    if (positive(r, "ABATIMENTO")) x3 = cents(&r, "ABATIMENTO");
+
+    const auto discountDate = dateOf(&r, "DATA_DESCONTO1");
+    const auto originalDue = dateOf(&r, "DATA_VENCIMENTO_ORIGINAL");
+    const int64_t daily = cents(&r, "DESCONTO_DIARIO");
+    auto dailyDiscount = [&] {
+        return (daysFromCivil(*originalDue) - daysFromCivil(today)) * daily;
+    };
+    if (x3 == 0) {
+        if (onOrAfter(discountDate, paymentDate)) x3 = discountOf(r, a.payment);
+        if (onOrAfter(originalDue, paymentDate) && daily > 0 && today < *originalDue)
+            x4 = dailyDiscount();
+    } else if (onOrAfter(discountDate, paymentDate) && positive(r, "DESCONTO")) {
+        x4 = discountOf(r, a.payment);
+    } else if (onOrAfter(originalDue, paymentDate) && daily > 0) {
+        x4 = dailyDiscount();
+    }
+    a.additions = x1 + x2;
+    a.discounts = x3 + x4;
+    return a;
+}
+
+// The check reads each item's key from the record that opens it; its amount from the file where
+// the record carries the payment amount, else the batch's VALOR_BRUTO of that key.
+class ItauCnab240Writer::CheckLayout : public FileLayout {
+  public:
+    explicit CheckLayout(const ItauCnab240Writer& writer) : writer_(writer) {}
+
+    const RecordShape* identify(std::string_view line) const override {
+        const std::string type = charsAt(line, 8, 1);
+        if (type == "0") return &fileHeaderLayout();
+        if (type == "1") return &lotHeaderLayout();
+        if (type == "5") return &lotTrailerLayout();
+        if (type == "9") return &fileTrailerLayout();
+        if (type != "3") return nullptr;
+        const std::string seg = charsAt(line, 14, 1);
+        if (seg == "A") return &segmentALayout();
+        if (seg == "B")
+            return charsAt(line, 18, 1) == " " ? &segmentBTaxLayout() : &segmentBLayout();
+        // A J-52 carries "52" in 18-19 where a bar code has its bank; a bar code's 21 is "9".
+        if (seg == "J")
+            return charsAt(line, 18, 2) == "52" && charsAt(line, 21, 1) != "9" ? &segmentJ52Layout()
+                                                                               : &segmentJLayout();
+        if (seg == "O") return &segmentOLayout();
+        if (seg == "N") {
+            const std::string form = charsAt(line, 18, 2);
+            for (const char* m : {"17", "16", "18", "22", "25", "27"})
+                if (taxForm(m) == form) return &segmentNLayout(m);
+        }
+        return nullptr;
+    }
+
+    std::string lotModality(const ParsedRecord& r) const override {
+        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    }
+
+    std::optional<ItemRef> itemOf(const ParsedRecord& r,
+                                  const std::string& modality) const override {
+        const RecordShape* s = &r.shape();
+        if (s == &segmentALayout())
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
+        if (s == &segmentJLayout() && (modality == "30" || modality == "31")) return fromBatch(r);
+        if (s == &segmentOLayout()) return fromBatch(r);
+        if (r.shape().name().starts_with("segmento_N")) {
+            const std::string tax = r.text("tributo");
+            if (tax == "07" || tax == "08") return fromBatch(r);
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
+        }
+        return std::nullopt;
+    }
+
+  private:
+    ItemRef fromBatch(const ParsedRecord& r) const {
+        ItemRef ref{trim(r.text("seu_numero")), 0};
+        const auto& paid = writer_.itemPayments();
+        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
+        return ref;
+    }
+    const ItauCnab240Writer& writer_;
+};
+
+ItauCnab240Writer::ItauCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+ItauCnab240Writer::~ItauCnab240Writer() = default;
+
+const WriterProfile& ItauCnab240Writer::profile() const {
+    static const WriterProfile* p = writerProfile("itau");
+    return *p;
+}
+
+const FileLayout& ItauCnab240Writer::fileLayout() const {
+    return *checkLayout_;
+}
+
+std::string ItauCnab240Writer::itemKey(const RowView& item) const {
+    return seuNumero(&item);
+}
+
+const ItauLayout& ItauCnab240Writer::layout(std::string_view wanted) {
+    for (const L* l : tables())
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+std::vector<const ItauLayout*> ItauCnab240Writer::allLayouts() {
+    return tables();
+}
+
+std::vector<const ItauLayout*> ItauCnab240Writer::detailRecords(const std::string& m) {
+    if (modIn(m, {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60", "45"}))
+        return {&segmentALayout(), &segmentBLayout()};
+    if (m == "47")
+        return {&segmentALayout(), &segmentBLayout(), &segmentJLayout(), &segmentJ52PixLayout()};
+    if (modIn(m, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout(), &segmentBLayout()};
+    if (modIn(m, {"13", "19", "28"})) return {&segmentOLayout()};
+    if (!taxForm(m).empty()) return {&segmentNLayout(m), &segmentBTaxLayout()};
+    return {};
+}
+
+bool ItauCnab240Writer::modalityHasRecords(const std::string& modality) const {
+    return !detailRecords(trim(modality)).empty();
+}
+
+void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
+                                     std::vector<std::string>& problems) const {
+    const std::string modality = trim(item.value("MODALIDADE_PAGAMENTO").asText());
+    if (trim(item.value("TIPO").asText()) == "D") {
+        if (modality.empty())
+            problems.push_back("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
+        if (blank(item, "FINALIDADE_DOC"))
+            problems.push_back("\"Tipo de Serviço\" inválido ou não preenchido!");
+        if (modIn(modality, {"13", "19", "28"}) && blank(item, "LINHA_DIGITAVEL_BOLETO"))
+            problems.push_back(
+                "\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
+    }
+    if (modality.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+}
+
+namespace {
+
+ItemTag tagOf(const ItauCnab240Writer& w, const RowView* item) {
+    ItemTag t;
+    if (!item) return t;
+    t.sequencial = item->value("SEQUENCIAL_TITULO_PAGAR").asNumber();
+    t.codigo = item->value("CODIGO_FORNECEDOR").asNumber();
+    if (item->hasColumn("NUMERO_TITULO"))
+        t.numeroTitulo = trim(item->value("NUMERO_TITULO").asText());
+    t.key = w.itemKey(*item);
+    return t;
+}
+
+std::string whoIs(const ItemTag& tag) {
+    if (!tag.numeroTitulo.empty()) return "Título " + tag.numeroTitulo + ": ";
+    if (!tag.key.empty()) return "Item " + tag.key + ": ";
+    return {};
+}
+
+ItauTrailerForm formOf(const L* record) {
+    if (record == &segmentOLayout()) return ItauTrailerForm::Bill;
+    if (record->name().starts_with("segmento_N")) return ItauTrailerForm::Tax;
+    return ItauTrailerForm::Credit;
+}
+
+}  // namespace
+
+void ItauCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
+    itemPayments_.clear();
+    ItauContext ctx;
+    ctx.batch = &env.batch();
+    ctx.account = env.account();
+    ctx.today = env.today();
+    ctx.secondsOfDay = env.secondsOfDay();
+    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
+    ctx.lotRecordCount = 1;
+
+    MapRow noAccount;
+    if (!ctx.account) ctx.account = &noAccount;
+
+    // In a dry run a value too long for its field, or one that does not convert, is collected
+    // for the item instead of raised.
+    auto write = [&](const L& layout) {
+        if (!state.dryRun) {
+            out.writeLine(layout.render(ctx));
+            return;
+        }
+        std::vector<FieldOverflow> overflows;
+        std::string line;
+        const ItemTag tag = tagOf(*this, ctx.item);
+        try {
+            line = layout.render(ctx, &overflows);
+        } catch (const ConversionError& e) {
+            state.problems.push_back(
+                {tag, whoIs(tag) + "registro " + layout.name() + ": " + e.what()});
+            line.assign(static_cast<size_t>(layout.length()), ' ');
+        }
+        for (const auto& o : overflows)
+            state.problems.push_back(
+                {tag, whoIs(tag) + "campo " + o.field + " do registro " + o.record + " (posição " +
+                          std::to_string(o.first) + ", " + std::to_string(o.width) +
+                          " caracteres) recebeu '" + o.value + "', maior que o campo!"});
+        out.writeLine(line);
+    };
+    auto countDetail = [&] {
+        ++state.QtdeRegistrosRemessa;
+        ++ctx.lotRecordCount;
+        ++state.QtdeRegistrosArquivo;
+    };
+
+    bool headerWritten = false;
+    env.forEachLot([&](const RowView& lot) {
+        ctx.lot = &lot;
+        ctx.item = nullptr;
+        ctx.modality = trim(lot.value("MODALIDADE_PAGAMENTO").asText());
+        ctx.lotCount = lot.value("QTDE_LOTES").asInteger();
+        if (!headerWritten) {
+            write(fileHeaderLayout());
+            headerWritten = true;
+            ++state.QtdeRegistrosConferidos;
+            ++state.QtdeRegistrosArquivo;
+        }
+        write(lotHeaderLayout());
+        ++ctx.lotRecordCount;
+        ++state.QtdeRegistrosConferidos;
+        ++state.QtdeRegistrosArquivo;
+        ctx.lotAdditionsCents = 0;
+        ctx.lotIpvaDiscountCents = 0;
+
+        const std::vector<const L*> records = detailRecords(ctx.modality);
+        const bool creditRow = !records.empty() && records.front() == &segmentALayout();
+        ctx.sequenceInLot = 0;
+        env.forEachItemOfLot(lot, profile().lots, [&](const RowView& item) {
+            ctx.item = &item;
+            const std::string key = itemKey(item);
+            try {
+                itemPayments_[key] = cents(&item, "VALOR_BRUTO");
+                if (records.empty()) return;  // reported as an item left out of the file
+                ctx.amounts = itauRowAmounts(item, ctx.paymentDate, ctx.today);
+                ctx.faceCents = ctx.amounts.payment - ctx.amounts.additions + ctx.amounts.discounts;
+                if (!taxForm(ctx.modality).empty()) {
+                    ctx.lotAdditionsCents += ctx.amounts.additions;
+                    if (ctx.modality == "25") ctx.lotIpvaDiscountCents += ctx.amounts.discounts;
+                    ctx.lastTaxForm = taxForm(ctx.modality);
+                }
+                ++ctx.sequenceInLot;
+                for (size_t i = 0; i < records.size(); ++i) {
+                    if (i > 0) ++ctx.sequenceInLot;
+                    write(*records[i]);
+                    countDetail();
+                    if (records[i] != &segmentBLayout() && records[i] != &segmentBTaxLayout())
+                        ctx.trailerForm = formOf(records[i]);
+                }
+            } catch (const ConversionError& e) {
+                if (!state.dryRun) throw;
+                const ItemTag tag = tagOf(*this, &item);
+                state.problems.push_back({tag, whoIs(tag) + e.what()});
+                return;
+            }
+            state.ValorTotalGeradoCents += ctx.amounts.payment;
+            ctx.lotAmountCents += creditRow ? ctx.amounts.payment : ctx.faceCents;
+            state.writtenKeys.push_back(key);
+        });
+        ctx.item = nullptr;
+
+        switch (ctx.trailerForm) {
+            case ItauTrailerForm::Credit:
+                write(lotTrailerLayout());
+                break;
+            case ItauTrailerForm::Tax:
+                write(lotTrailerTaxLayout());
+                break;
+            case ItauTrailerForm::Bill:
+                write(lotTrailerBillLayout());
+                break;
+        }
+        ++state.QtdeRegistrosArquivo;
+        ++state.QtdeRegistrosConferidos;
+        ctx.lotRecordCount = 1;
+        ctx.lotAmountCents = 0;
+    });
+    ctx.lot = nullptr;
+    ctx.item = nullptr;
+
+    ++state.QtdeRegistrosArquivo;
+    ++state.QtdeRegistrosConferidos;
+    ctx.fileRecordCount = state.QtdeRegistrosArquivo;
+    write(fileTrailerLayout());
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,71 @@
+#pragma once
+// Bank 341's supplier-payment remittance in its 240-position CNAB layout: credits and PIX by key
+// (A, B), PIX by QR code (A, B, J, J-52), titles (J, J-52, B), bills paid by their typed line (O)
+// and tax documents without bar code (N, B).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "remittance/cnab240_writer.h"
+
+namespace zv::remessa {
+
+// How the lot trailer of the lot at hand is shaped: by the last detail segment other than B the
+// file holds (a lot of no detail takes the shape of the one before it).
+enum class ItauTrailerForm { Credit, Tax, Bill };
+
+// What an Itaú record's fields are made from: the CNAB 240 context plus the sums only this
+// bank's trailers carry.
+struct ItauContext : Cnab240Context {
+    int64_t faceCents = 0;             // payment − additions + discounts of the row
+    int64_t lotAdditionsCents = 0;     // additions of the lot's N rows
+    int64_t lotIpvaDiscountCents = 0;  // discounts of the N rows of modality 25
+    ItauTrailerForm trailerForm = ItauTrailerForm::Credit;
+    std::string lastTaxForm;  // "01", "02", ... of the last N written
+};
+
+using ItauLayout = RecordLayout<ItauContext>;
+
+// Payment amount, additions and discounts of one row (whole cents), by the bank's rules on
+// fines, interest, rebate and discounts.
+ItemAmounts itauRowAmounts(const RowView& item, const CivilDate& paymentDate,
+                           const CivilDate& today);
+
+// Share of the face amount in the gross revenue, in hundredths of a percent, halves to even.
+// Raises ConversionError when the revenue is zero.
+int64_t itauRevenuePercentage(int64_t faceCents, int64_t revenueCents);
+
+class ItauCnab240Writer : public RemittanceWriter {
+  public:
+    ItauCnab240Writer();
+    ~ItauCnab240Writer() override;
+
+    const WriterProfile& profile() const override;
+    const FileLayout& fileLayout() const override;
+    std::string itemKey(const RowView& item) const override;
+    void validateItem(const RowView& item, const ValidationContext& ctx,
+                      std::vector<std::string>& problems) const override;
+    bool modalityHasRecords(const std::string& modality) const override;
+    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
+
+    // The record tables, for the tests and the check.
+    static const ItauLayout& layout(std::string_view name);
+    static std::vector<const ItauLayout*> allLayouts();
+    // The detail records a row of a lot of this modality gets, in order (empty: none).
+    static std::vector<const ItauLayout*> detailRecords(const std::string& lotModality);
+
+    // VALOR_BRUTO of each item key the last composition read (for the check: titles, bills and
+    // some taxes carry another amount in the file).
+    const std::map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
+
+  private:
+    class CheckLayout;
+    std::unique_ptr<CheckLayout> checkLayout_;
+    mutable std::map<std::string, int64_t> itemPayments_;
+};
+
+}  // namespace zv::remessa

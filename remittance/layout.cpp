@@ -1,0 +1,98 @@
+#include "remittance/layout.h"
+
+#include <set>
+
+#include "remittance/field_filling.h"
+
+namespace zv::remessa {
+
+RecordError::~RecordError() = default;
+LayoutError::~LayoutError() = default;
+RecordShape::~RecordShape() = default;
+
+int64_t textLength(std::string_view s) { return lengthChars(s); }
+
+std::string fillField(const FieldSpec& spec, std::string_view value) {
+    return spec.fill == Fill::Zeros ? PreencherZeros(value, spec.width)
+                                    : PreencherEspacos(value, spec.width);
+}
+
+std::string RecordShape::verify(std::string_view name, int length,
+                                const std::vector<FieldSpec>& fields) {
+    const std::string where = "layout " + std::string(name) + ": ";
+    if (length <= 0) return where + "record length must be positive";
+    int next = 1;
+    std::set<std::string> names;
+    for (const auto& f : fields) {
+        if (f.width <= 0) return where + "field " + f.name + " has no width";
+        if (f.first != next)
+            return where + "field " + (f.name.empty() ? "at " + std::to_string(f.first) : f.name) +
+                   " starts at " + std::to_string(f.first) +
+                   ", expected " + std::to_string(next) + (f.first > next ? " (gap)" : " (overlap)");
+        if (!f.name.empty() && !names.insert(f.name).second)
+            return where + "field " + f.name + " appears twice";
+        next = f.last() + 1;
+    }
+    if (next - 1 != length)
+        return where + "fields add up to " + std::to_string(next - 1) + ", record length is " +
+               std::to_string(length);
+    return {};
+}
+
+RecordShape::RecordShape(std::string name, int length, std::vector<FieldSpec> fields)
+    : name_(std::move(name)), length_(length), fields_(std::move(fields)) {
+    if (std::string problem = verify(name_, length_, fields_); !problem.empty())
+        throw LayoutError(problem);
+}
+
+const FieldSpec& RecordShape::field(std::string_view fieldName) const {
+    for (const auto& f : fields_)
+        if (f.name == fieldName) return f;
+    throw LayoutError("layout " + name_ + " has no field " + std::string(fieldName));
+}
+
+ParsedRecord RecordShape::parse(std::string_view line, int64_t lineNumber) const {
+    if (lengthChars(line) != length_)
+        throw RecordError("Linha " + std::to_string(lineNumber) + " (" + name_ + "): tamanho " +
+                          std::to_string(lengthChars(line)) + ", esperado " +
+                          std::to_string(length_));
+    std::vector<std::string> values;
+    values.reserve(fields_.size());
+    const bool ascii = static_cast<int64_t>(line.size()) == length_;  // one byte per character
+    for (const auto& f : fields_)
+        values.push_back(ascii ? std::string(line.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width)))
+                               : charsAt(line, f.first, f.width));
+    return ParsedRecord(*this, std::move(values), lineNumber);
+}
+
+ParsedRecord::ParsedRecord(const RecordShape& shape, std::vector<std::string> values,
+                           int64_t lineNumber)
+    : shape_(&shape), values_(std::move(values)), lineNumber_(lineNumber) {}
+
+const std::string& ParsedRecord::text(std::string_view fieldName) const {
+    const auto& fields = shape_->fields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name == fieldName) return values_[i];
+    throw LayoutError("layout " + shape_->name() + " has no field " + std::string(fieldName));
+}
+
+std::optional<int64_t> strictWholeNumber(std::string_view s) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+int64_t ParsedRecord::number(std::string_view fieldName) const {
+    const std::string& t = text(fieldName);
+    if (auto v = strictWholeNumber(t)) return *v;
+    const FieldSpec& f = shape_->field(fieldName);
+    throw RecordError("Arquivo com erro na linha " + std::to_string(lineNumber_) + ", campo " +
+                      f.name + " (posições " + std::to_string(f.first) + "-" +
+                      std::to_string(f.last()) + "): '" + t + "' não é um número.");
+}
+
+}  // namespace zv::remessa

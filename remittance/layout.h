@@ -1,0 +1,154 @@
+#pragma once
+// Record layouts as tables of fields. A writer renders a record from its table; the post-write
+// check and the tests read a line back through the same table. Every table is proved at load
+// time: fields contiguous from position 1, no overlap, adding up to the record length.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zv::remessa {
+
+// How a field's value reaches its width.
+enum class Fill {
+    Zeros,   // "0" on the left (PreencherZeros); the field reads back as a number
+    Blanks,  // blanks on the right (PreencherEspacos)
+};
+
+struct FieldSpec {
+    std::string name;
+    int first = 0;  // 1-based position
+    int width = 0;
+    Fill fill = Fill::Blanks;
+    int last() const { return first + width - 1; }
+};
+
+// A value longer than its field: the record would be longer than its layout.
+struct FieldOverflow {
+    std::string record;
+    std::string field;
+    int first = 0;
+    int width = 0;
+    std::string value;
+};
+
+// A line that does not match its layout as read back.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~RecordError() override;
+};
+
+class LayoutError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+    ~LayoutError() override;
+};
+
+class ParsedRecord;
+
+// The shape of one record: name, length and fields, without the rules that make the values.
+class RecordShape {
+public:
+    RecordShape(std::string name, int length, std::vector<FieldSpec> fields);
+    virtual ~RecordShape();
+
+    const std::string& name() const { return name_; }
+    int length() const { return length_; }
+    const std::vector<FieldSpec>& fields() const { return fields_; }
+    const FieldSpec& field(std::string_view name) const;
+
+    // Empty when the table is sound, else what is wrong with it.
+    static std::string verify(std::string_view name, int length,
+                              const std::vector<FieldSpec>& fields);
+
+    // Splits a line into its fields; throws RecordError when its length is not the layout's.
+    ParsedRecord parse(std::string_view line, int64_t lineNumber = 0) const;
+
+private:
+    std::string name_;
+    int length_;
+    std::vector<FieldSpec> fields_;
+};
+
+class ParsedRecord {
+public:
+    ParsedRecord(const RecordShape& shape, std::vector<std::string> values, int64_t lineNumber);
+
+    const RecordShape& shape() const { return *shape_; }
+    int64_t lineNumber() const { return lineNumber_; }
+    const std::string& text(std::string_view field) const;
+    // Strict whole number (digits only, leading zeros allowed); a RecordError naming line, field
+    // and positions otherwise.
+    int64_t number(std::string_view field) const;
+
+private:
+    const RecordShape* shape_;
+    std::vector<std::string> values_;
+    int64_t lineNumber_;
+};
+
+// Strict whole-number reading of a field text; nullopt when it is not one.
+std::optional<int64_t> strictWholeNumber(std::string_view s);
+
+// A record layout with the rule making each field's value from a context Ctx.
+template <class Ctx>
+class RecordLayout : public RecordShape {
+public:
+    using Maker = std::function<std::string(const Ctx&)>;
+    struct Field {
+        FieldSpec spec;
+        Maker make;
+    };
+
+    RecordLayout(std::string name, int length, std::vector<Field> fields)
+        : RecordShape(std::move(name), length, specsOf(fields)) {
+        for (auto& f : fields) makers_.push_back(std::move(f.make));
+    }
+
+    // The record's line. Overflowing fields are reported to `overflows` (the line is then not
+    // to be written); without a collector an overflow throws RecordError.
+    std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
+
+private:
+    static std::vector<FieldSpec> specsOf(const std::vector<Field>& fields) {
+        std::vector<FieldSpec> out;
+        out.reserve(fields.size());
+        for (const auto& f : fields) out.push_back(f.spec);
+        return out;
+    }
+    std::vector<Maker> makers_;
+};
+
+// Fills a made value to its field: the one place widths are applied.
+std::string fillField(const FieldSpec& spec, std::string_view value);
+int64_t textLength(std::string_view s);
+
+template <class Ctx>
+std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>* overflows) const {
+    std::string line;
+    line.reserve(static_cast<size_t>(length()) + 8);
+    for (size_t i = 0; i < fields().size(); ++i) {
+        const FieldSpec& spec = fields()[i];
+        const std::string value = makers_[i](ctx);
+        if (textLength(value) > spec.width) {
+            FieldOverflow o{name(), spec.name, spec.first, spec.width, value};
+            if (!overflows)
+                throw RecordError("Registro " + name() + ", campo " + spec.name + " (posição " +
+                                  std::to_string(spec.first) + ", tamanho " +
+                                  std::to_string(spec.width) + "): valor '" + value +
+                                  "' maior que o campo");
+            overflows->push_back(std::move(o));
+            line += std::string(static_cast<size_t>(spec.width), spec.fill == Fill::Zeros ? '0' : ' ');
+            continue;
+        }
+        line += fillField(spec, value);
+    }
+    return line;
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,116 @@
+#include "remittance/relatorio_log_remessa.h"
+
+namespace zv {
+
+TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor = nullptr;
+
+namespace {
+
+template <class T>
+T* place(TQRBand* band, const char* name, int left, int top, int width, int height) {
+    T* p = new T(band);
+    p->SetName(name);
+    p->Left = left;
+    p->Top = top;
+    p->Width = width;
+    p->Height = height;
+    return p;
+}
+
+TQRLabel* caption(TQRBand* band, const char* name, int left, int top, int width) {
+    auto* l = place<TQRLabel>(band, name, left, top, width, 15);
+    l->Caption = name;
+    l->Font.Name = "Arial";
+    l->Font.Size = 9;
+    l->Font.Style = {fsBold};
+    l->AutoSize = false;
+    return l;
+}
+
+TQRLabel* heading(TQRBand* band, const char* name, const char* text, int left) {
+    auto* l = place<TQRLabel>(band, name, left, 2, 60, 14);
+    l->Caption = text;
+    l->Font.Name = "Arial";
+    l->Font.Size = 8;
+    return l;
+}
+
+TQRDBText* column(TQRBand* band, TQuery* q, const char* name, const char* field, int left, int width) {
+    auto* t = place<TQRDBText>(band, name, left, 2, width, 14);
+    t->DataSet = q;
+    t->DataField = field;
+    t->Font.Name = "Arial";
+    t->Font.Size = 8;
+    t->AutoSize = false;
+    return t;
+}
+
+}  // namespace
+
+TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOwner)
+    : TF_Relatorio_Default(AOwner), query_(std::make_unique<TQuery>("Data_Base")) {
+    SetName("F_Relatorio_Log_Remessa_Pagfor");
+    Q_Relatorio = query_.get();
+    Q_Relatorio->Name = "Q_Relatorio";
+    for (const char* line :
+         {"SELECT L.*,", "              P.NUMERO_TITULO,", "              F.RAZAO_SOCIAL",
+          "FROM  ZORVA_FIN.LOG_REMESSA_PAGFOR L,", "            ZORVA_FIN.TITULO_PAGAR P,",
+          "            ZORVA_MAT.FORNECEDOR F",
+          "WHERE L.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR (+)",
+          "AND P.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR (+)"})
+        Q_Relatorio->SQL().Add(line);
+    DataSet = Q_Relatorio;
+
+    QRBand2->Height = 111;
+    QRLabel1->Caption = "Inconsistências Arquivo Remessa Pag-For";
+    QRLabel1->Left = 371;
+    QRLabel1->Width = 347;
+    QRLabel2 = caption(QRBand2, "QRLabel2", 4, 54, 459);
+    QRLabel11 = caption(QRBand2, "QRLabel11", 4, 73, 285);
+    QRLabel3 = caption(QRBand2, "QRLabel3", 4, 92, 245);
+    QRShape3 = place<TQRShape>(QRBand2, "QRShape3", 0, 108, 746, 4);
+    QRShape3->Shape = qrsHorLine;
+    QRSysData2->Left = 688;
+
+    QRBand1 = CreateBand(rbColumnHeader);
+    QRBand1->SetName("QRBand1");
+    QRBand1->Height = 20;
+    QRLabel7 = heading(QRBand1, "QRLabel7", "Chave", 5);
+    QRLabel8 = heading(QRBand1, "QRLabel8", "Título", 69);
+    QRLabel9 = heading(QRBand1, "QRLabel9", "Fornecedor", 134);
+    QRLabel10 = heading(QRBand1, "QRLabel10", "Observação", 395);
+    QRShape4 = place<TQRShape>(QRBand1, "QRShape4", 0, 18, 746, 4);
+    QRShape4->Shape = qrsHorLine;
+
+    QRBand3 = CreateBand(rbDetail);
+    QRBand3->SetName("QRBand3");
+    QRBand3->Height = 19;
+    QRDBText1 = column(QRBand3, Q_Relatorio, "QRDBText1", "SEQUENCIAL_TITULO_PAGAR", 5, 57);
+    QRDBText2 = column(QRBand3, Q_Relatorio, "QRDBText2", "NUMERO_TITULO", 70, 57);
+    QRDBText3 = column(QRBand3, Q_Relatorio, "QRDBText3", "CODIGO_FORNECEDOR", 134, 36);
+    QRDBText3->Alignment = taRightJustify;
+    QRDBText4 = column(QRBand3, Q_Relatorio, "QRDBText4", "RAZAO_SOCIAL", 175, 215);
+    QRDBText5 = column(QRBand3, Q_Relatorio, "QRDBText5", "OBSERVACAO", 395, 315);
+}
+
+TF_Relatorio_Log_Remessa_Pagfor::~TF_Relatorio_Log_Remessa_Pagfor() = default;
+
+void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
+                               const std::string& numeroPagamento, const std::string& dataPagamento) {
+    F_Relatorio_Log_Remessa_Pagfor = new TF_Relatorio_Log_Remessa_Pagfor(owner);
+    struct Release {
+        ~Release() {
+            delete F_Relatorio_Log_Remessa_Pagfor;
+            F_Relatorio_Log_Remessa_Pagfor = nullptr;
+        }
+    } release;
+    auto& r = *F_Relatorio_Log_Remessa_Pagfor;
+    r.QRLabel2->Caption = "Empresa: " + empresa;
+    r.QRLabel3->Caption = "Data Pagamento: " + dataPagamento;
+    r.QRLabel11->Caption = "Número Pagamento: " + numeroPagamento;
+    r.Q_Relatorio->Close();
+    r.Q_Relatorio->Open();
+    r.Preview();
+}
+
+}  // namespace zv

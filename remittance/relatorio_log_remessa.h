@@ -1,0 +1,47 @@
+#pragma once
+// The inconsistency report of a remittance run: every row of the remittance log with its title
+// and supplier.
+
+#include <memory>
+#include <string>
+
+#include "forms/report_default.h"
+#include "platform/db/query.h"
+
+namespace zv {
+
+class TF_Relatorio_Log_Remessa_Pagfor : public TF_Relatorio_Default {
+public:
+    explicit TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOwner = nullptr);
+    ~TF_Relatorio_Log_Remessa_Pagfor() override;
+
+    TQuery* Q_Relatorio;
+    TQRLabel* QRLabel2;   // "Empresa: ..."
+    TQRLabel* QRLabel11;  // "Número Pagamento: ..."
+    TQRLabel* QRLabel3;   // "Data Pagamento: ..."
+    TQRShape* QRShape3;
+    TQRBand* QRBand1;  // column header
+    TQRLabel* QRLabel7;
+    TQRLabel* QRLabel8;
+    TQRLabel* QRLabel9;
+    TQRLabel* QRLabel10;
+    TQRShape* QRShape4;
+    TQRBand* QRBand3;  // detail
+    TQRDBText* QRDBText1;
+    TQRDBText* QRDBText2;
+    TQRDBText* QRDBText3;
+    TQRDBText* QRDBText4;
+    TQRDBText* QRDBText5;
+
+private:
+    std::unique_ptr<TQuery> query_;
+};
+
+extern TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor;
+
+// Creates the report owned by `owner`, sets its captions, reopens its query, shows the preview
+// and frees the report however the preview ends.
+void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
+                               const std::string& numeroPagamento, const std::string& dataPagamento);
+
+}  // namespace zv

@@ -1,0 +1,171 @@
+#include "remittance/remittance_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace zv::remessa {
+
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F and their code points (0 = unassigned).
+constexpr uint32_t kHigh1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::optional<unsigned char> byteFor(uint32_t cp, CodePage page) {
+    if (cp < 0x80) return static_cast<unsigned char>(cp);
+    if (page == CodePage::Latin1) {
+        if (cp <= 0xFF) return static_cast<unsigned char>(cp);
+        return std::nullopt;
+    }
+    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<unsigned char>(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh1252[i] == cp && cp != 0) return static_cast<unsigned char>(0x80 + i);
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string upper(std::string_view s) {
+    std::string o(s);
+    for (char& c : o)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return o;
+}
+
+}  // namespace
+
+FileWriteError::~FileWriteError() = default;
+LineSink::~LineSink() = default;
+
+std::optional<CodePage> codePageByName(std::string_view name) {
+    const std::string n = upper(name);
+    if (n.empty() || n == "1252" || n == "WINDOWS-1252" || n == "CP1252") return CodePage::Windows1252;
+    if (n == "ISO-8859-1" || n == "LATIN1" || n == "28591") return CodePage::Latin1;
+    if (n == "UTF-8" || n == "UTF8" || n == "65001") return CodePage::Utf8;
+    return std::nullopt;
+}
+
+std::optional<std::string> encodeLine(std::string_view s, CodePage page, int64_t* badChar) {
+    if (page == CodePage::Utf8) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    int64_t charNo = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        ++charNo;
+        if (len == 0 || i + len > s.size()) {
+            if (badChar) *badChar = charNo;
+            return std::nullopt;
+        }
+        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        auto b = byteFor(cp, page);
+        if (!b) {
+            if (badChar) *badChar = charNo;
+            return std::nullopt;
+        }
+        out += static_cast<char>(*b);
+        i += len;
+    }
+    return out;
+}
+
+std::string decodeLine(std::string_view bytes, CodePage page) {
+    if (page == CodePage::Utf8) return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        uint32_t cp = b;
+        if (page == CodePage::Windows1252 && b >= 0x80 && b <= 0x9F && kHigh1252[b - 0x80] != 0)
+            cp = kHigh1252[b - 0x80];
+        appendUtf8(out, cp);
+    }
+    return out;
+}
+
+RemittanceFile::RemittanceFile(std::string path, CodePage cp) : path_(std::move(path)), cp_(cp) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) fail("não foi possível criar o arquivo");
+}
+
+RemittanceFile::~RemittanceFile() {
+    if (file_) std::fclose(file_);
+}
+
+void RemittanceFile::fail(const std::string& what) {
+    const int err = errno;
+    throw FileWriteError("Erro ao gravar o arquivo de remessa " + path_ + ": " + what +
+                         (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+}
+
+void RemittanceFile::writeLine(std::string_view utf8) {
+    ++lines_;
+    if (!file_) fail("o arquivo não está aberto");
+    int64_t bad = 0;
+    auto bytes = encodeLine(utf8, cp_, &bad);
+    if (!bytes) {
+        errno = 0;
+        fail("a linha " + std::to_string(lines_) + " tem na posição " + std::to_string(bad) +
+             " um caractere que a página de código do arquivo não representa");
+    }
+    bytes->append("\r\n");
+    errno = 0;
+    if (std::fwrite(bytes->data(), 1, bytes->size(), file_) != bytes->size())
+        fail("falha na linha " + std::to_string(lines_));
+}
+
+void RemittanceFile::close() {
+    if (!file_) return;
+    std::FILE* f = file_;
+    file_ = nullptr;
+    errno = 0;
+    const bool flushed = std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed || !closed) fail("falha ao fechar o arquivo");
+}
+
+std::vector<std::string> readRemittanceLines(const std::string& path, CodePage cp) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errno = 0;
+        throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
+    }
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t nl = all.find('\n', start);
+        size_t end = nl == std::string::npos ? all.size() : nl;
+        size_t stop = end;
+        if (stop > start && all[stop - 1] == '\r') --stop;
+        lines.push_back(decodeLine(std::string_view(all).substr(start, stop - start), cp));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace zv::remessa

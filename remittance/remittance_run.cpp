@@ -1,0 +1,221 @@
+#include "remittance/remittance_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <unordered_set>
+
+#include "remittance/field_filling.h"
+
+namespace zv::remessa {
+
+RunEnvironment::~RunEnvironment() = default;
+RemittanceWriter::~RemittanceWriter() = default;
+RunCancelled::~RunCancelled() = default;
+
+bool RunEnvironment::fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    std::string dir = directory;
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    if (dir.empty()) return name;
+    if (dir == "/" || dir == "\\") return dir + name;
+    return dir + "/" + name;
+}
+
+namespace {
+
+// Lines of the dry run are only measured: each must reach the file's code page.
+class ProbeSink : public LineSink {
+public:
+    ProbeSink(CodePage cp, std::vector<std::string>& badLines) : cp_(cp), bad_(badLines) {}
+    void writeLine(std::string_view utf8) override {
+        ++lines_;
+        int64_t pos = 0;
+        if (!encodeLine(utf8, cp_, &pos))
+            bad_.push_back("Linha " + std::to_string(lines_) + ", posição " + std::to_string(pos) +
+                           ": caractere que a página de código do arquivo não representa!");
+    }
+
+private:
+    CodePage cp_;
+    std::vector<std::string>& bad_;
+    int64_t lines_ = 0;
+};
+
+ItemTag tagOf(const RemittanceWriter& writer, const RowView& item) {
+    ItemTag t;
+    t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asNumber();
+    t.codigo = item.value("CODIGO_FORNECEDOR").asNumber();
+    if (item.hasColumn("NUMERO_TITULO")) t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
+    t.key = writer.itemKey(item);
+    return t;
+}
+
+std::string titleName(const ItemTag& t) {
+    if (!t.numeroTitulo.empty()) return "Título " + t.numeroTitulo;
+    return "Item " + t.key;
+}
+
+}  // namespace
+
+RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
+    const WriterProfile& profile = writer.profile();
+    RunResult result;
+
+    if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
+
+    const RowView& batch = env.batch();
+    ValidationContext vctx;
+    vctx.today = env.today();
+    if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
+
+    const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
+                                 trim(env.configValue("validar_cnpj_cpf")) == "1";
+
+    auto log = [&](const std::string& message, const ItemTag& tag) {
+        env.gravarLogRemessa(message, tag.sequencial, tag.codigo);
+    };
+
+    // Validation pass over the whole batch; every problem of every row is logged.
+    std::vector<ItemTag> items;
+    BatchTotals totals;
+    bool totalsRead = false;
+    env.forEachItem([&](const RowView& item) {
+        ItemTag tag = tagOf(writer, item);
+        if (!totalsRead) {
+            totals.items = item.value("QTD_PAGAMENTOS").asInteger();
+            totals.cents = item.value("VALOR_TOTAL").asCents();
+            totalsRead = true;
+        }
+        if (trim(item.value("TIPO").asText()) == "D") {
+            if (env.titleSettled(item)) log("Título já está liquidado!", tag);
+            if (checkTaxNumbers) {
+                const std::string cgc = item.value("CGC_FORNECEDOR").asText();
+                const bool person = trim(env.supplierPersonType(item)) == "F";
+                if (person ? !env.validCpf(cgc) : !env.validCnpj(cgc))
+                    log(std::string(person ? "CPF " : "CNPJ ") + cgc + " está inválido!", tag);
+            }
+        }
+        std::vector<std::string> problems;
+        try {
+            writer.validateItem(item, vctx, problems);
+        } catch (const ConversionError& e) {
+            problems.push_back(e.what());
+        }
+        for (const auto& p : problems) log(p, tag);
+        items.push_back(std::move(tag));
+    });
+
+    const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
+    const CodePage codePage = env.codePage();
+
+    // Dry run of the writing: values too long for their fields, characters the code page lacks
+    // and items no lot takes are found before any file exists. Without account parameters the
+    // run stops at the directory step anyway.
+    if (writesFile && env.account()) {
+        ComposeState dry;
+        dry.dryRun = true;
+        std::vector<std::string> badLines;
+        ProbeSink probe(codePage, badLines);
+        writer.compose(env, probe, dry);
+        for (const auto& p : dry.problems) log(p.message, p.item);
+        for (const auto& b : badLines) log(b, ItemTag{});
+        std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
+        for (const auto& item : items) {
+            if (written.count(item.key)) continue;
+            log(titleName(item) + " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
+                    " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
+                item);
+        }
+    }
+
+    if (env.logHasRows()) {
+        result.ErroArquivoRemessa = 1;
+        env.showInconsistencyReport();
+        if (profile.cancelNotice == CancelNotice::InfoBox)
+            env.showInformation("Envio do arquivo cancelado !");
+        else
+            env.showPlainMessage(
+                "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi gerado");
+        throw RunCancelled();
+    }
+    if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
+        result.end = RunEnd::NothingToSend;
+        return result;
+    }
+
+    // File name and place.
+    const std::string number = env.nextFileNumber();
+    const CivilDate today = env.today();
+    char dayMonth[8];
+    std::snprintf(dayMonth, sizeof dayMonth, "%02d%02d", today.day % 100, today.month % 100);
+    std::string bareName = "PG" + std::string(dayMonth) + PreencherZeros(trim(number), 2);
+
+    const RowView* account = env.account();
+    const std::string directory =
+        account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
+    if (directory.empty()) {
+        env.showError("É necessário parametrizar o diretório do arquivo de remessa!");
+        throw RunCancelled();
+    }
+    std::string path = joinPath(directory, bareName + std::string(profile.extension));
+
+    while (env.fileExists(path)) {
+        env.showWarning("O arquivo " + path +
+                        " já existe no diretório! Por favor, digite outro nome!");
+        auto chosen = env.chooseOtherFile(path);
+        if (!chosen) throw RunCancelled();
+        path = *chosen;
+        bareName = std::filesystem::path(path).stem().string();
+        if (profile.existingFile == ExistingFile::AskOnce) break;
+    }
+
+    if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {
+        result.end = RunEnd::NothingToSend;
+        return result;
+    }
+
+    // Write. A failure raises with its message; the file stays as far as it got.
+    ComposeState state;
+    {
+        RemittanceFile file(path, codePage);
+        writer.compose(env, file, state);
+        file.close();
+    }
+
+    result.path = path;
+    result.bareName = bareName;
+    result.counters.QtdeRegistrosArquivo = static_cast<double>(state.QtdeRegistrosArquivo);
+    result.counters.QtdeRegistrosConferidos = static_cast<double>(state.QtdeRegistrosConferidos);
+    result.counters.QtdeRegistrosRemessa = static_cast<double>(state.QtdeRegistrosRemessa);
+    if (profile.keepsRunTotals) {
+        result.counters.ValorTotalGerado = static_cast<double>(state.ValorTotalGeradoCents) / 100.0;
+        result.counters.ValorTotalPagar = static_cast<double>(totals.cents) / 100.0;
+    }
+
+    CheckRequest check;
+    check.bankCode = batch.value("CODIGO_BANCO").asInteger();
+    check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
+    check.path = path;
+    check.codePage = codePage;
+    check.counters = result.counters;
+    check.batch = totals;
+    check.layout = &writer.fileLayout();
+    const CheckOutcome outcome = checkRemittanceFile(check);
+    for (const auto& m : outcome.messages) env.showInformation(m);
+    if (outcome.failed) {
+        result.ErroArquivoRemessa = 1;
+        result.end = RunEnd::CheckFailed;
+        return result;
+    }
+
+    env.markSent(bareName);
+    env.showInformation("Arquivo " + path + std::string(profile.doneSuffix));
+    result.end = RunEnd::Sent;
+    return result;
+}
+
+}  // namespace zv::remessa

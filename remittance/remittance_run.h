@@ -1,0 +1,142 @@
+#pragma once
+// The remittance run shared by every writer: validate the batch and log its problems, show the
+// inconsistency report, name and write the file, check it, and mark the batch sent.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "remittance/cell_value.h"
+#include "remittance/file_check.h"
+#include "remittance/layout.h"
+#include "remittance/remittance_file.h"
+#include "remittance/writer_profile.h"
+
+namespace zv::remessa {
+
+using RowFn = std::function<void(const RowView&)>;
+
+// Everything the run reads, asks and changes outside itself: the host's queries and forms, the
+// database, the user and the clock. The host bridge implements it over the host's forms.
+class RunEnvironment {
+public:
+    virtual ~RunEnvironment();
+
+    // Q_Pagamento's current row and Q_Parametro's (nullptr when it has none).
+    virtual const RowView& batch() = 0;
+    virtual const RowView* account() = 0;
+    // Q_Arquivo reopened on the whole batch; Q_Lote; Q_Arquivo reopened on one lot.
+    virtual void forEachItem(const RowFn& fn) = 0;
+    virtual void forEachLot(const RowFn& fn) = 0;
+    virtual void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) = 0;
+
+    virtual bool titleSettled(const RowView& item) = 0;
+    virtual std::string supplierPersonType(const RowView& item) = 0;
+    virtual std::string configValue(const std::string& column) = 0;  // empty when missing
+    virtual bool validCpf(const std::string& number) = 0;
+    virtual bool validCnpj(const std::string& number) = 0;
+
+    virtual void clearLog() = 0;
+    virtual void gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) = 0;
+    virtual bool logHasRows() = 0;
+    // Previews the inconsistency report of the log for this batch.
+    virtual void showInconsistencyReport() = 0;
+
+    // Q_Remessa's `remessa` for the batch's payment date.
+    virtual std::string nextFileNumber() = 0;
+    virtual void showInformation(const std::string& message) = 0;
+    virtual void showError(const std::string& message) = 0;
+    virtual void showWarning(const std::string& message) = 0;
+    virtual void showPlainMessage(const std::string& message) = 0;
+    // OpenDialog1 offered with `path`; nullopt when the user cancels.
+    virtual std::optional<std::string> chooseOtherFile(const std::string& path) = 0;
+    virtual bool fileExists(const std::string& path);
+
+    // Sequence + 1, NOME_ARQUIVO and SITUACAO 'E', in one transaction.
+    virtual void markSent(const std::string& bareName) = 0;
+
+    virtual CivilDate today() = 0;
+    virtual int secondsOfDay() = 0;
+    virtual CodePage codePage() { return CodePage::Windows1252; }
+};
+
+// The payment item a problem belongs to.
+struct ItemTag {
+    double sequencial = 0;  // SEQUENCIAL_TITULO_PAGAR (0 for a transfer)
+    double codigo = 0;      // CODIGO_FORNECEDOR
+    std::string numeroTitulo;
+    std::string key;        // the item's reference in the file
+};
+
+struct ComposeProblem {
+    ItemTag item;
+    std::string message;
+};
+
+// Counters a writer advances while it writes (meaning by layout family, see RunCounters).
+struct ComposeState {
+    bool dryRun = false;  // collect problems instead of raising them
+    int64_t QtdeRegistrosArquivo = 0;
+    int64_t QtdeRegistrosConferidos = 0;
+    int64_t QtdeRegistrosRemessa = 0;
+    int64_t ValorTotalGeradoCents = 0;
+    std::vector<std::string> writtenKeys;
+    std::vector<ComposeProblem> problems;
+};
+
+// Validation facts the common steps give a writer's own checks.
+struct ValidationContext {
+    CivilDate paymentDate;
+    CivilDate today;
+};
+
+// What one bank layout adds to the run.
+class RemittanceWriter {
+public:
+    virtual ~RemittanceWriter();
+    virtual const WriterProfile& profile() const = 0;
+    virtual const FileLayout& fileLayout() const = 0;
+    // The item's key as its detail records carry it.
+    virtual std::string itemKey(const RowView& item) const = 0;
+    // The bank's checks of one item; messages appended in the order they are logged.
+    virtual void validateItem(const RowView& item, const ValidationContext& ctx,
+                              std::vector<std::string>& problems) const = 0;
+    // Whether rows of this lot modality get detail records.
+    virtual bool modalityHasRecords(const std::string& modality) const = 0;
+    // Writes every record of the file to `out`.
+    virtual void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const = 0;
+};
+
+// How a run ended without an error.
+enum class RunEnd {
+    Sent,           // file written, checked and the batch marked sent
+    CheckFailed,    // file written; the check's messages shown; batch unchanged
+    NothingToSend,  // no items and the writer writes no empty file
+};
+
+struct RunResult {
+    RunEnd end = RunEnd::Sent;
+    std::string path;
+    std::string bareName;
+    RunCounters counters;
+    int ErroArquivoRemessa = 0;
+};
+
+// The run's silent end after a message (report shown, directory missing, dialog cancelled).
+class RunCancelled : public std::exception {
+public:
+    ~RunCancelled() override;
+    const char* what() const noexcept override { return "remessa cancelada"; }
+};
+
+// Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
+// file errors raise with their message and leave the batch unsent.
+RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
+
+// Directory and file name with exactly one separator between them.
+std::string joinPath(const std::string& directory, const std::string& name);
+
+}  // namespace zv::remessa

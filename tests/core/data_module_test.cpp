@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data_module.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/exceptions.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own per test, removed afterwards.
+struct TempDir {
+    fs::path path = fs::temp_directory_path() /
+                    ("zv_dm_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name) << text;
+        return (path / name).string();
+    }
+};
+
+// The settings file of the installation, for the life of a test.
+struct Settings {
+    explicit Settings(const std::string& file) { setenv("ZORVAFIN_CONFIG", file.c_str(), 1); }
+    ~Settings() { unsetenv("ZORVAFIN_CONFIG"); }
+};
+
+std::string scalar(sqlite3* h, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+    std::string out = "NULL";
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return out;
+}
+
+// A host connection with the schema and the session rows the host leaves.
+sqlite3* hostConnection(const std::string& rows) {
+    sqlite3* h = openServerConnection(":memory:", "HOST");
+    loadSchema(h);
+    sqlite3_exec(h, rows.c_str(), nullptr, nullptr, nullptr);
+    return h;
+}
+
+TEST(DataModule, HandOverAdoptReadDeleteAndAdoptAgain) {
+    TempDir dir;
+    Settings settings(dir.file("zorvafin.ini", ""));
+    sqlite3* h = hostConnection(
+        "INSERT INTO ZORVA__ZORVA_SESSION (NAME, N_VALUE, C_VALUE) VALUES"
+        " ('*BDE*USER NAME', 2, 'operador'), ('*BDE*LANGUAGE', 3, '2'), ('*BDE**BDE*DEFAULT "
+        "COMPANY', 1, '4'),"
+        " ('OUTRA', 0, 'fica'), ('x*BDE*', 5, 'fica também');");
+    TDataModule_Library dm;
+    // as DBSync does it
+    dm.Database1->SetHandle(h);
+    std::string text = LeParametrosSessao();
+    EXPECT_EQ(text, "DEFAULT COMPANY=4\r\nUSER NAME=operador\r\nLANGUAGE=2\r\n");
+    EXPECT_EQ(scalar(h, "SELECT group_concat(NAME, '|') FROM ZORVA__ZORVA_SESSION"),
+              "OUTRA|x*BDE*");
+    dm.Database1->SetHandle(nullptr);
+    dm.Database1->Params().SetText(text);
+    dm.Database1->SetHandle(h);
+    EXPECT_EQ(languageParameter(dm.Database1->Params()), 2);
+    EXPECT_EQ(dm.Database1->Params().Values("USER NAME"), "operador");
+    // adopting runs none of the after-connect statements
+    EXPECT_FALSE(serverSession(h).nlsSet);
+    EXPECT_TRUE(serverSession(h).roles.empty());
+    EXPECT_TRUE(VarIsNull(serverSession(h).empresa));
+    // the rows are consumed: a second hand-over finds none
+    EXPECT_EQ(LeParametrosSessao(), "");
+    dm.Database1->SetHandle(nullptr);
+    dm.Database1->Params().SetText("");
+    EXPECT_EQ(languageParameter(dm.Database1->Params()), 1);
+    closeServerConnection(h);
+}
+
+TEST(DataModule, SessionParametersAreReadAndDeletedTogether) {
+    TempDir dir;
+    Settings settings(dir.file("zorvafin.ini", ""));
+    sqlite3* h = hostConnection(
+        "INSERT INTO ZORVA__ZORVA_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('*BDE*A', 1, 'x');");
+    // a deletion the server refuses must leave the rows where they were
+    sqlite3_exec(h,
+                 "CREATE TRIGGER NO_DELETE BEFORE DELETE ON ZORVA__ZORVA_SESSION BEGIN SELECT "
+                 "RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;",
+                 nullptr, nullptr, nullptr);
+    TDataModule_Library dm;
+    dm.Database1->SetHandle(h);
+    EXPECT_THROW(LeParametrosSessao(), EDatabaseError);
+    EXPECT_FALSE(dm.Database1->InTransaction());
+    EXPECT_EQ(scalar(h, "SELECT COUNT(*) FROM ZORVA__ZORVA_SESSION"), "1");
+    dm.Database1->SetHandle(nullptr);
+    closeServerConnection(h);
+}
+
+TEST(DataModule, LanguageAndCompanyParameters) {
+    struct Case {
+        const char* lines;
+        int language;
+        double company;
+    } cases[] = {{"LANGUAGE=3\r\nDEFAULT COMPANY=7", 3, 7},
+                 {"LANGUAGE=dois\r\nDEFAULT COMPANY=x", 1, 1},
+                 {"", 1, 1}};
+    for (const auto& c : cases) {
+        TSQLStrings p;
+        p.SetText(c.lines);
+        EXPECT_EQ(languageParameter(p), c.language) << c.lines;
+        EXPECT_EQ(defaultCompanyParameter(p), c.company) << c.lines;
+    }
+}
+
+TEST(DataModule, OwnLoginRunsTheAfterConnectStatements) {
+    TempDir dir;
+    std::string dbPath = (dir.path / "base.db").string();
+    createDatabase(dbPath);
+    Settings settings(dir.file(
+        "zorvafin.ini",
+        "[database]\nserver_name=" + dbPath + "\nuser_name=zorva\nrole_password=ROLE2026ABC\n"));
+    registerServerRole("ZORVA_USER", "ROLE2026ABC");
+    TDataModule_Library dm;
+    EXPECT_EQ(dm.Database1->DatabaseName(), "Data_Base");
+    dm.Database1->Params().SetValues("DEFAULT COMPANY", "3");
+    EXPECT_FALSE(dm.Database1->Connected());
+    TQuery q("Data_Base");
+    q.SQL().Add("select ZORVA.PKG_ZORVA.Get_Empresa EMPRESA, user \"USER\" from dual");
+    q.Open();  // the first query logs in
+    EXPECT_FALSE(dm.Database1->handleAdopted());
+    EXPECT_EQ(q.FieldByName("EMPRESA").AsInteger(), 3);
+    EXPECT_EQ(q.FieldByName("USER").AsString(), "ZORVA");
+    ServerSession& s = serverSession(dm.Database1->Handle());
+    EXPECT_TRUE(s.nlsSet);
+    EXPECT_EQ(s.roles, std::vector<std::string>{"ZORVA_USER"});
+    q.Close();
+    dm.SetEmpresa(9);
+    EXPECT_EQ(s.empresa.AsInteger(), 9);
+}
+
+TEST(DataModule, WrongRolePasswordFailsButTheLoginStays) {
+    TempDir dir;
+    std::string dbPath = (dir.path / "base.db").string();
+    createDatabase(dbPath);
+    Settings settings(dir.file("zorvafin.ini",
+                               "[database]\nserver_name=" + dbPath + "\nrole_password=ERRADA1\n"));
+    registerServerRole("ZORVA_USER", "ROLE2026ABC");
+    TDataModule_Library dm;
+    dm.Database1->Params().SetValues("DEFAULT COMPANY", "");
+    try {
+        dm.Database1->Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.Message().find("ORA-01979"), std::string::npos);
+        EXPECT_EQ(e.Message().find("ERRADA1"), std::string::npos);  // the password is never shown
+    }
+    EXPECT_TRUE(dm.Database1->Connected());
+    EXPECT_FALSE(serverSession(dm.Database1->Handle()).nlsSet);
+}
+
+TEST(DataModule, RolePasswordMustBeLettersAndDigits) {
+    TempDir dir;
+    std::string dbPath = (dir.path / "base.db").string();
+    createDatabase(dbPath);
+    Settings settings(dir.file("zorvafin.ini",
+                               "[database]\nserver_name=" + dbPath + "\nrole_password=X; DROP\n"));
+    TDataModule_Library dm;
+    EXPECT_THROW(dm.Database1->Open(), EDatabaseError);
+}
+
+TEST(DataModule, GridTranslationsWhenTheFileIsThere) {
+    TempDir dir;
+    TDataModule_Library dm;
+    dm.loadGridTranslations(dir.path.string());
+    EXPECT_FALSE(dm.cxLocalizer.Active);
+    dir.file("traducaodevexpress.ini", "[Português]\nsGrid=Grade\n[English]\nsGrid=Grid\n");
+    dm.loadGridTranslations(dir.path.string());
+    EXPECT_TRUE(dm.cxLocalizer.Active);
+    EXPECT_EQ(dm.cxLocalizer.LanguageIndex(), 1);
+    EXPECT_EQ(dm.cxLocalizer.Text("sGrid"), "Grid");
+    dir.file("traducaodevexpress.ini", "[Português]\nsGrid=Grade\n");
+    TDataModule_Library one;
+    one.loadGridTranslations(dir.path.string());
+    EXPECT_EQ(one.cxLocalizer.LanguageIndex(), 0);  // clamped to the languages present
+    EXPECT_EQ(dm.siLangDispatcher_Main->ActiveLanguage(), 1);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,93 @@
+// zorvafin-host as a back office runs it: a fresh database, then a job.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+HostRun host(const std::string& args) {
+    std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class HostCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_host_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db = "--db '" + (dir / "demo.db").string() + "' ";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string db;
+};
+
+TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
+    HostRun init = host(db + "init");
+    ASSERT_EQ(init.status, 0) << init.output;
+    EXPECT_TRUE(fs::exists(dir / "demo.db"));
+
+    HostRun sync = host(db + "--language 2 dbsync");
+    ASSERT_EQ(sync.status, 0) << sync.output;
+    for (const char* line :
+         {"Data_Base: conexão do host adotada",
+          "parâmetros da sessão: SERVER NAME, USER NAME, LANGUAGE, DEFAULT COMPANY",
+          "idioma: 2 (Spanish)", "linhas *BDE* restantes: 0", "LibExit: Data_Base liberada",
+          "janelas restantes: F_PesquisaGlobal5Report", "dbsync: ok"}) {
+        EXPECT_NE(sync.output.find(line), std::string::npos) << line << "\n" << sync.output;
+    }
+    // The connection's values (a login among them) are never printed.
+    EXPECT_EQ(sync.output.find("ZORVA"), std::string::npos) << sync.output;
+}
+
+TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {db + "dbsync", "zorvafin-host init"},  // no database yet
+        {db + "nada", "comando desconhecido: nada"},
+        {db + "--answers '" + (dir / "none.txt").string() + "' dbsync", "none.txt"},
+        {db + "--language x dbsync", "--language espera um número"},
+        {db + "dbsync extra", "dbsync não tem argumentos"},
+    };
+    for (const Case& c : cases) {
+        HostRun run = host(c.args);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
+TEST_F(HostCommandTest, InitRefusesToOverwriteADatabase) {
+    ASSERT_EQ(host(db + "init").status, 0);
+    auto size = fs::file_size(dir / "demo.db");
+    HostRun again = host(db + "init");
+    EXPECT_EQ(again.status, 2);
+    EXPECT_NE(again.output.find("já existe"), std::string::npos) << again.output;
+    EXPECT_EQ(fs::file_size(dir / "demo.db"), size);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/data_source.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/db/update_sql.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace zv {
+namespace {
+
+using test::MemoryDatabase;
+
+const char* kItens =
+    "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20) NOT NULL, VALOR "
+    "NUMBER(15,2));"
+    "INSERT INTO ZORVA_FIN__ITEM VALUES (1, 'um', 1.5), (2, 'dois', 2.5);";
+
+// Records every event of a dataset in order.
+struct EventLog {
+    std::vector<std::string> log;
+    void attach(TDataSet& d) {
+        auto rec = [this](const char* n) { return [this, n](TDataSet&) { log.push_back(n); }; };
+        d.BeforeInsert = rec("BeforeInsert");
+        d.AfterInsert = rec("AfterInsert");
+        d.OnNewRecord = rec("OnNewRecord");
+        d.BeforeEdit = rec("BeforeEdit");
+        d.AfterEdit = rec("AfterEdit");
+        d.BeforePost = rec("BeforePost");
+        d.AfterPost = rec("AfterPost");
+        d.BeforeDelete = rec("BeforeDelete");
+        d.AfterDelete = rec("AfterDelete");
+        d.BeforeCancel = rec("BeforeCancel");
+        d.AfterCancel = rec("AfterCancel");
+        d.AfterScroll = rec("AfterScroll");
+        d.AfterOpen = rec("AfterOpen");
+        d.BeforeClose = rec("BeforeClose");
+    }
+    std::string take() {
+        std::string s;
+        for (const auto& e : log) s += (s.empty() ? "" : ",") + e;
+        log.clear();
+        return s;
+    }
+};
+
+void defineItem(TMemoryDataset& m) {
+    m.addFieldDef("ID", ftInteger);
+    m.addFieldDef("NOME", ftString, 20, true);
+    m.addFieldDef("VALOR", ftCurrency);
+}
+
+TEST(DataSetStates, EventsComeInOrder) {
+    TMemoryDataset m;
+    defineItem(m);
+    EventLog ev;
+    ev.attach(m);
+    m.Open();
+    EXPECT_EQ(ev.take(), "AfterOpen");
+    m.OnNewRecord = [&](TDataSet& d) {
+        ev.log.push_back("OnNewRecord");
+        d.FieldByName("VALOR").SetAsCurrency(Currency(7));
+    };
+    m.Append();
+    EXPECT_EQ(m.State(), dsInsert);
+    EXPECT_FALSE(m.Modified());  // defaults alone do not count as an edit
+    EXPECT_EQ(ev.take(), "BeforeInsert,OnNewRecord,AfterInsert,AfterScroll");
+    m.FieldByName("ID").SetAsInteger(1);
+    m.FieldByName("NOME").SetAsString("um");
+    m.Post();
+    EXPECT_EQ(ev.take(), "BeforePost,AfterPost");
+    m.Edit();
+    EXPECT_EQ(m.State(), dsEdit);
+    m.FieldByName("NOME").SetAsString("outro");
+    m.Cancel();
+    EXPECT_EQ(ev.take(), "BeforeEdit,AfterEdit,BeforeCancel,AfterCancel");
+    EXPECT_EQ(m.FieldByName("NOME").AsString(), "um");
+    EXPECT_EQ(m.FieldByName("VALOR").AsCurrency(), Currency(7));
+    m.Delete();
+    EXPECT_EQ(ev.take(), "BeforeDelete,AfterDelete,AfterScroll");
+    EXPECT_TRUE(m.IsEmpty());
+    // Edit on an empty dataset inserts
+    m.Edit();
+    EXPECT_EQ(m.State(), dsInsert);
+    m.Cancel();
+    m.Close();
+    EXPECT_EQ(
+        ev.take(),
+        "BeforeInsert,OnNewRecord,AfterInsert,AfterScroll,BeforeCancel,AfterCancel,BeforeClose");
+}
+
+TEST(DataSetStates, FieldEventsValidationAndRequired) {
+    TMemoryDataset m;
+    defineItem(m);
+    m.Open();
+    std::vector<std::string> seen;
+    TField& nome = m.FieldByName("NOME");
+    nome.OnValidate = [&](TField& f) {
+        seen.push_back("validate " + f.AsString());
+        if (f.AsString() == "x") throw EDatabaseError("nome inválido");
+    };
+    nome.OnChange = [&](TField& f) { seen.push_back("change " + f.AsString()); };
+    nome.OnGetText = [](TField& f, std::string& text, bool) { text = "<" + f.AsString() + ">"; };
+    EXPECT_THROW(nome.SetAsString("a"), EDatabaseError);  // browse state
+    m.Insert();
+    nome.SetAsString("ok");
+    EXPECT_THROW(nome.SetAsString("x"), EDatabaseError);
+    EXPECT_EQ(nome.AsString(), "ok");
+    EXPECT_EQ(nome.Text(), "<ok>");
+    EXPECT_EQ(seen, (std::vector<std::string>{"validate ok", "change ok", "validate x"}));
+    nome.Clear();
+    EXPECT_THROW(m.Post(), EDatabaseError);  // NOME is required
+    EXPECT_EQ(m.State(), dsInsert);
+    EXPECT_THROW(m.FieldByName("ID").SetAsString("abc"), EConvertError);
+}
+
+TEST(DataSource, FollowsStateAndData) {
+    TMemoryDataset m;
+    defineItem(m);
+    TDataSource ds(&m);
+    struct Link : TDataLink {
+        std::vector<std::string> log;
+        void ActiveChanged() override { log.push_back("active"); }
+        void EditingChanged() override { log.push_back("editing"); }
+        void RecordChanged(TField* f) override {
+            log.push_back(f ? "field " + f->FieldName() : "record");
+        }
+        void DataSetScrolled() override { log.push_back("scroll"); }
+        void UpdateData() override { log.push_back("update"); }
+    } link;
+    link.SetDataSource(&ds);
+    link.log.clear();
+    int states = 0;
+    ds.OnStateChange = [&](TDataSource&) { ++states; };
+    m.Open();
+    m.Append();
+    m.FieldByName("ID").SetAsInteger(5);
+    m.FieldByName("NOME").SetAsString("cinco");
+    m.Post();
+    EXPECT_EQ(link.log, (std::vector<std::string>{"active", "editing", "field ID", "field NOME",
+                                                  "update", "editing"}));
+    EXPECT_EQ(states, 3);  // browse, insert, browse
+}
+
+TEST(CachedUpdates, ApplyWritesEverythingWithOldValues) {
+    MemoryDatabase db(kItens);
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET ID = :ID, NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+    upd.InsertSQL().Add("INSERT INTO ZORVA_FIN.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+    upd.DeleteSQL().Add("DELETE ZORVA_FIN.ITEM WHERE ID = :OLD_ID");
+    q.Open();
+    q.Edit();
+    q.FieldByName("ID").SetAsInteger(
+        10);  // the key itself changes: the update must find the row by the old key
+    q.Post();
+    EXPECT_EQ(q.FieldByName("ID").OldValue().AsInteger(), 1);
+    q.Next();
+    q.Delete();
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(3);
+    q.FieldByName("NOME").SetAsString("três");
+    q.Post();
+    EXPECT_TRUE(q.UpdatesPending());
+    EXPECT_EQ(db.scalar("SELECT group_concat(ID) FROM ZORVA_FIN__ITEM"),
+              "1,2");  // nothing written yet
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(db.scalar("SELECT group_concat(ID || ':' || NOME, ' ') FROM (SELECT * FROM "
+                        "ZORVA_FIN__ITEM ORDER BY ID)"),
+              "3:três 10:um");
+}
+
+TEST(CachedUpdates, AFailingRowLeavesNothingWrittenAndTheCacheIntact) {
+    MemoryDatabase db(kItens);
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+    upd.InsertSQL().Add("INSERT INTO ZORVA_FIN.ITEM (ID, NOME) VALUES (:ID, :NOME)");
+    q.Open();
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("mudou");
+    q.Post();
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(2);  // duplicate key: this row fails
+    q.FieldByName("NOME").SetAsString("dup");
+    q.Post();
+    EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+    EXPECT_EQ(db.scalar("SELECT NOME FROM ZORVA_FIN__ITEM WHERE ID = 1"), "um");
+    EXPECT_FALSE(db.database.InTransaction());
+    EXPECT_TRUE(q.UpdatesPending());
+    // mended, the same cache applies
+    q.Last();
+    q.Edit();
+    q.FieldByName("ID").SetAsInteger(4);
+    q.Post();
+    q.ApplyUpdates();
+    EXPECT_EQ(
+        db.scalar("SELECT group_concat(NOME) FROM (SELECT * FROM ZORVA_FIN__ITEM ORDER BY ID)"),
+        "mudou,dois,dup");
+}
+
+TEST(CachedUpdates, DatabaseApplyUpdatesRollsBackAllDataSets) {
+    MemoryDatabase db(kItens);
+    TQuery a, b;
+    TUpdateSQL ua, ub;
+    for (TQuery* q : {&a, &b}) {
+        q->SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM WHERE ID = 1");
+        q->SetCachedUpdates(true);
+    }
+    a.SetUpdateObject(&ua);
+    b.SetUpdateObject(&ub);
+    ua.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+    ub.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, ID = 2 WHERE ID = :OLD_ID");
+    a.Open();
+    b.Open();
+    a.Edit();
+    a.FieldByName("NOME").SetAsString("A");
+    a.Post();
+    b.Edit();
+    b.FieldByName("NOME").SetAsString("B");
+    b.Post();
+    EXPECT_THROW(db.database.ApplyUpdates({&a, &b}), EDatabaseError);
+    EXPECT_EQ(db.scalar("SELECT NOME FROM ZORVA_FIN__ITEM WHERE ID = 1"), "um");
+    EXPECT_TRUE(a.UpdatesPending());
+    a.CancelUpdates();
+    EXPECT_EQ(a.FieldByName("NOME").AsString(), "um");
+}
+
+TEST(CachedUpdates, UpdateObjectWithoutStatementsWritesNothingAndTextsCanChange) {
+    MemoryDatabase db(kItens);
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM WHERE ID = 2");
+    q.SetUpdateObject(&upd);
+    q.Open();
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("nada");
+    q.Post();  // no modify statement: nothing is written
+    EXPECT_EQ(db.scalar("SELECT NOME FROM ZORVA_FIN__ITEM WHERE ID = 2"), "dois");
+    upd.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("agora");
+    q.Post();  // not cached: written at once
+    EXPECT_EQ(db.scalar("SELECT NOME FROM ZORVA_FIN__ITEM WHERE ID = 2"), "agora");
+    TQuery readOnly;
+    readOnly.SQL().Add("SELECT ID FROM ZORVA_FIN.ITEM");
+    readOnly.Open();
+    EXPECT_THROW(readOnly.Edit(), EDatabaseError);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/param.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "tests/platform/db/db_fixture.h"
+
+namespace zv {
+namespace {
+
+using test::MemoryDatabase;
+
+const char* kTitulos =
+    "CREATE TABLE ZORVA_FIN__TITULO (NUMERO NUMBER(9), NOME VARCHAR2(30), VALOR NUMBER(15,2),"
+    " VENCIMENTO DATE, ANEXO BLOB);"
+    "INSERT INTO ZORVA_FIN__TITULO VALUES (1, 'Alfa', 10.5, '2026-01-05 00:00:00', NULL);"
+    "INSERT INTO ZORVA_FIN__TITULO VALUES (2, 'Beta', 20.25, '2026-02-10 14:30:00', NULL);"
+    "INSERT INTO ZORVA_FIN__TITULO VALUES (3, NULL, NULL, NULL, NULL);";
+
+TEST(ParamParser, NamesColonsAndQuotes) {
+    struct Case {
+        const char* sql;
+        const char* text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"select * from t where a = :A and b = :b2",
+         "select * from t where a = ?1 and b = ?2",
+         {"A", "b2"}},
+        // the same name twice is one parameter, whatever its case
+        {"x = :Chave or y = :CHAVE", "x = ?1 or y = ?1", {"Chave"}},
+        // a doubled colon is a literal colon (criteria blocks switched off)
+        {"/*C(R) and d = ::HOJE C(R)*/", "/*C(R) and d = :HOJE C(R)*/", {}},
+        {"select '10:30', \"a:b\" from dual where h = :1",
+         "select '10:30', \"a:b\" from dual where h = ?1",
+         {"1"}},
+        {"x := 1", "x := 1", {}},
+        {"'it''s :not' || :yes", "'it''s :not' || ?1", {"yes"}},
+    };
+    for (const auto& c : cases) {
+        ParsedSql p = parseSqlParams(c.sql);
+        EXPECT_EQ(p.text, c.text) << c.sql;
+        EXPECT_EQ(p.names, c.names) << c.sql;
+    }
+}
+
+TEST(Query, OpensReadsTypedFieldsAndNavigates) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO, NOME, VALOR, VENCIMENTO FROM ZORVA_FIN.TITULO");
+    q.SQL().Add("WHERE NUMERO >= :minimo ORDER BY NUMERO");
+    q.ParamByName("MINIMO").SetAsInteger(1);
+    q.Open();
+    EXPECT_EQ(q.FieldCount(), 4);
+    EXPECT_EQ(q.FieldByName("numero").DataType(), ftInteger);
+    EXPECT_EQ(q.FieldByName("nome").DataType(), ftString);
+    EXPECT_EQ(q.FieldByName("nome").Size(), 30);
+    EXPECT_EQ(q.FieldByName("valor").DataType(), ftFloat);
+    EXPECT_EQ(q.FieldByName("vencimento").DataType(), ftDateTime);
+    EXPECT_TRUE(q.Bof());
+    EXPECT_EQ(q.Fields(1).AsString(), "Alfa");
+    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::fromRaw(105000));
+    EXPECT_EQ(q.FieldByName("VENCIMENTO").AsString(), "05/01/2026");
+    q.Next();
+    EXPECT_EQ(q.FieldByName("VENCIMENTO").AsString(), "10/02/2026 14:30:00");
+    EXPECT_EQ(q.FieldByName("VENCIMENTO").AsDateTime(), EncodeDateTime(2026, 2, 10, 14, 30, 0));
+    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "20,25");
+    q.Next();
+    EXPECT_TRUE(q.FieldByName("NOME").IsNull());
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 0.0);
+    EXPECT_TRUE(VarIsNull(q.FieldByName("VENCIMENTO").Value()));
+    EXPECT_FALSE(q.Eof());
+    q.Next();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.Prior();
+    q.Prior();
+    EXPECT_EQ(q.RecNo(), 1);
+    q.Prior();
+    EXPECT_TRUE(q.Bof());
+    q.Last();
+    EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 3);
+    EXPECT_THROW(q.FieldByName("NAO_EXISTE"), EDatabaseError);
+}
+
+TEST(Query, BookmarksAndLocate) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO, NOME FROM ZORVA_FIN.TITULO ORDER BY NUMERO");
+    q.Open();
+    q.Next();
+    TBookmark b = q.GetBookmark();
+    q.Last();
+    q.GotoBookmark(b);
+    EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 2);
+    EXPECT_TRUE(q.Locate("NOME", Variant("alf"), loCaseInsensitive | loPartialKey));
+    EXPECT_EQ(q.FieldByName("NUMERO").AsInteger(), 1);
+    EXPECT_FALSE(q.Locate("NOME", Variant("alf"), 0));
+    EXPECT_TRUE(q.Locate("NUMERO;NOME", VarArrayOf({Variant(2), Variant("Beta")})));
+    EXPECT_EQ(q.RecNo(), 2);
+}
+
+TEST(Query, SettingSqlClosesAndKeepsSurvivingParameters) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO FROM ZORVA_FIN.TITULO WHERE NUMERO = :N AND NOME = :NOME");
+    q.ParamByName("N").SetAsInteger(2);
+    q.ParamByName("NOME").SetAsString("Beta");
+    q.Open();
+    EXPECT_FALSE(q.IsEmpty());
+    q.SQL().SetText("SELECT NOME FROM ZORVA_FIN.TITULO WHERE NUMERO = :n");
+    EXPECT_FALSE(q.Active());
+    ASSERT_EQ(q.ParamCount(), 1);
+    EXPECT_EQ(q.ParamByName("N").AsInteger(), 2);
+    EXPECT_THROW(q.ParamByName("NOME"), EDatabaseError);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Beta");
+}
+
+TEST(Query, TypedParametersAndEmptyTextAsNull) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT COUNT(*) N FROM ZORVA_FIN.TITULO WHERE VENCIMENTO = :D");
+    // the type is set before the value: the text is read as a date
+    q.ParamByName("D").SetDataType(ftDate);
+    q.ParamByName("D").SetValue(Variant("05/01/2026"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+
+    TQuery ins;
+    ins.SQL().Add("INSERT INTO ZORVA_FIN.TITULO (NUMERO, NOME) VALUES (:N, :NOME)");
+    ins.ParamByName("N").SetAsInteger(9);
+    ins.ParamByName("NOME").SetAsString("");
+    ins.ExecSQL();
+    EXPECT_EQ(ins.RowsAffected(), 1);
+    EXPECT_EQ(db.scalar("SELECT NOME IS NULL FROM ZORVA_FIN__TITULO WHERE NUMERO = 9"), "1");
+
+    TQuery missing;
+    missing.SQL().Add("SELECT 1 X FROM DUAL WHERE 1 = :sem_valor");
+    EXPECT_THROW(missing.Open(), EDatabaseError);
+}
+
+TEST(Query, ErrorsCarryTheDatabaseMessage) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NAO_EXISTE FROM ZORVA_FIN.TITULO");
+    try {
+        q.Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(e.Message().find("NAO_EXISTE"), std::string::npos) << e.Message();
+    }
+    EXPECT_FALSE(q.Active());
+    TQuery unknownAlias("Outra_Base");
+    unknownAlias.SQL().Add("SELECT 1 FROM DUAL");
+    EXPECT_THROW(unknownAlias.Open(), EDatabaseError);
+}
+
+TEST(Query, BlobsRoundTripAndReportModified) {
+    MemoryDatabase db(kTitulos);
+    std::string bytes("\x00\x01\xffPNG", 6);
+    TQuery up;
+    up.SQL().Add("UPDATE ZORVA_FIN.TITULO SET ANEXO = :A WHERE NUMERO = 1");
+    up.ParamByName("A").SetAsBlob(bytes);
+    up.ExecSQL();
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO, ANEXO FROM ZORVA_FIN.TITULO WHERE NUMERO = 1");
+    q.SetCachedUpdates(true);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("ANEXO").DataType(), ftBlob);
+    EXPECT_EQ(q.FieldByName("ANEXO").AsString(), bytes);
+    EXPECT_FALSE(q.FieldByName("ANEXO").Modified());
+    q.Edit();
+    q.FieldByName("ANEXO").SetAsString("novo");
+    EXPECT_TRUE(q.FieldByName("ANEXO").Modified());
+    EXPECT_FALSE(q.FieldByName("NUMERO").Modified());
+}
+
+TEST(Query, RefreshReadsAgainAndKeepsThePosition) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO, NOME FROM ZORVA_FIN.TITULO ORDER BY NUMERO");
+    q.Open();
+    TField* nome = &q.FieldByName("NOME");
+    nome->OnChange = [](TField&) {};
+    q.Next();
+    db.run("UPDATE ZORVA_FIN__TITULO SET NOME = 'Beta 2' WHERE NUMERO = 2");
+    q.Refresh();
+    EXPECT_EQ(q.RecNo(), 2);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "Beta 2");
+    // the fields, and what the program hung on them, survive
+    EXPECT_EQ(&q.FieldByName("NOME"), nome);
+    EXPECT_TRUE(static_cast<bool>(nome->OnChange));
+}
+
+TEST(Query, TwoStatementsInOneTextAreRefused) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("DELETE ZORVA_FIN.TITULO WHERE NUMERO = 1; DELETE ZORVA_FIN.TITULO");
+    EXPECT_THROW(q.ExecSQL(), EDatabaseError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__TITULO"), "3");
+}
+
+TEST(Database, TransactionsAndAutocommit) {
+    MemoryDatabase db(kTitulos);
+    TDatabase& d = db.database;
+    EXPECT_FALSE(d.InTransaction());
+    d.StartTransaction();
+    EXPECT_TRUE(d.InTransaction());
+    d.execute("DELETE ZORVA_FIN.TITULO WHERE NUMERO = 1");
+    d.Rollback();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__TITULO"), "3");
+    d.StartTransaction();
+    d.execute("DELETE ZORVA_FIN.TITULO WHERE NUMERO = 1");
+    d.Commit();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__TITULO"), "2");
+    EXPECT_THROW(d.Commit(), EDatabaseError);
+}
+
+TEST(Database, AdoptingConnectsWithoutLoginAndReleasingCloses) {
+    sqlite3* h = openServerConnection(":memory:");
+    int connects = 0;
+    {
+        TDatabase d("Outra");
+        d.AfterConnect = [&](TDatabase&) { ++connects; };
+        d.SetHandle(h);
+        EXPECT_TRUE(d.Connected());
+        EXPECT_TRUE(d.handleAdopted());
+        TQuery q("Outra");
+        q.SQL().Add("SELECT 1 UM FROM DUAL");
+        q.Open();
+        EXPECT_EQ(q.FieldByName("UM").AsInteger(), 1);
+        d.SetHandle(nullptr);
+        EXPECT_FALSE(q.Active());
+        EXPECT_FALSE(d.Connected());
+    }
+    EXPECT_EQ(connects, 0);
+    // the adopted handle stays the host's to close
+    EXPECT_EQ(sqlite3_exec(h, "SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    closeServerConnection(h);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/memory_dataset.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/cx_controls.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_screen.h"
+
+namespace zv {
+namespace {
+
+template <class T>
+T* place(TComponent* owner, TWinControl* parent, const std::string& name) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+}
+
+// Two banks in a memory dataset, shown by data-aware controls on one window.
+class DataControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rows.addFieldDef("CODIGO", ftInteger);
+        rows.addFieldDef("NOME", ftString, 30);
+        rows.addFieldDef("ATIVO", ftString, 1);
+        rows.addFieldDef("ABERTURA", ftDate);
+        rows.Open();
+        for (auto [codigo, nome] : {std::pair{1, "Brasil"}, {237, "Bradesco"}}) {
+            rows.Append();
+            rows.FieldByName("CODIGO").SetAsInteger(codigo);
+            rows.FieldByName("NOME").SetAsString(nome);
+            rows.FieldByName("ATIVO").SetAsString("S");
+            rows.Post();
+        }
+        rows.First();
+        source.SetDataSet(&rows);
+        form = new TForm(nullptr);
+        nome = place<TDBEdit>(form, form, "Nome");
+        nome->SetDataSource(&source);
+        nome->SetDataField("NOME");
+        ativo = place<TDBCheckBox>(form, form, "Ativo");
+        ativo->ValueChecked = "S";
+        ativo->ValueUnchecked = "N";
+        ativo->SetDataSource(&source);
+        ativo->SetDataField("ATIVO");
+        abertura = place<TcxDBDateEdit>(form, form, "Abertura");
+        abertura->Bind(&source, "ABERTURA");
+        grid = place<TDBGrid>(form, form, "Grid");
+        grid->SetDataSource(&source);
+        form->AfterConstruction();
+    }
+    void TearDown() override {
+        form->Free();
+        EXPECT_TRUE(screen.Failures().empty());
+    }
+
+    HeadlessScreen screen;
+    TMemoryDataset rows;
+    TDataSource source;
+    TForm* form = nullptr;
+    TDBEdit* nome = nullptr;
+    TDBCheckBox* ativo = nullptr;
+    TcxDBDateEdit* abertura = nullptr;
+    TDBGrid* grid = nullptr;
+};
+
+TEST_F(DataControlsTest, ControlsFollowTheCurrentRecordAndWriteBackOnExit) {
+    screen.Do("shown", [&](TCustomForm&) {
+              EXPECT_EQ(nome->Text(), "Brasil");
+              EXPECT_TRUE(ativo->Checked());
+              EXPECT_EQ(grid->FieldCount(), 4);
+          })
+        .Type("Nome", "Banco do Brasil")
+        .Do("editing, not yet written", [&](TCustomForm&) {
+            EXPECT_EQ(rows.State(), dsEdit);
+            EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Brasil");
+        })
+        .Type("Abertura", "02/01/2026")  // leaving the edit writes its field
+        .Do("written", [&](TCustomForm&) {
+            EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Banco do Brasil");
+        })
+        .Click("Ativo")  // a check box writes at once
+        .Focus("Grid")
+        .Do("all written", [&](TCustomForm&) {
+            EXPECT_EQ(rows.FieldByName("ATIVO").AsString(), "N");
+            EXPECT_EQ(rows.FieldByName("ABERTURA").AsDateTime(), EncodeDate(2026, 1, 2));
+            rows.Post();
+        })
+        .SelectRow("Grid", 1)
+        .Do("second row", [&](TCustomForm&) {
+            EXPECT_EQ(nome->Text(), "Bradesco");
+            EXPECT_TRUE(ativo->Checked());
+            EXPECT_EQ(abertura->Text(), "");
+        })
+        .CloseWindow();
+    form->ShowModal();
+    rows.First();
+    EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Banco do Brasil");
+}
+
+TEST_F(DataControlsTest, ReadOnlyEditorsRefuseTypingAndAClosedDatasetShowsNothing) {
+    abertura->Properties.ReadOnly = true;
+    nome->ReadOnly = true;
+    screen.Type("Nome", "x").Type("Abertura", "01/01/2020").Do("unchanged", [&](TCustomForm&) {
+        EXPECT_EQ(nome->Text(), "Brasil");
+        EXPECT_EQ(abertura->Text(), "");
+        EXPECT_EQ(rows.State(), dsBrowse);
+        rows.Close();
+        EXPECT_EQ(nome->Text(), "");
+        EXPECT_EQ(grid->FieldCount(), 0);
+    }).CloseWindow();
+    form->ShowModal();
+}
+
+}  // namespace
+}  // namespace zv

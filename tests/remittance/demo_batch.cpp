@@ -1,0 +1,199 @@
+#include "demo_batch.h"
+
+namespace zv::remessa::testing {
+
+MapRow demoAccount(const std::string& directory) {
+    return MapRow{
+        {"DIRETORIO_ARQUIVO_REMESSA", T(directory)},
+        {"TIPO_INSCRICAO_EMPRESA", N(2)},
+        {"CNPJ_EMPRESA", T("12.345.678/0001-95")},
+        {"CODIGO_CONVENIO_PAGAMENTO", T("123456789012")},
+        {"CODIGO_AGENCIA", T("1234")},
+        {"DIGITO_AGENCIA", T("5")},
+        {"NUMERO_CONTA", T("98765")},
+        {"DIGITO_CONTA", T("7")},
+        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
+        {"ENDERECO", T("Rua das Acácias, 100")},
+        {"CIDADE", T("São Paulo")},
+        {"CEP", T("01310")},
+        {"COMPLEMENTO_CEP", T("100")},
+        {"UF", T("sp")},
+    };
+}
+
+MapRow demoBatch() {
+    return MapRow{
+        {"SEQUENCIAL_PAGAMENTO", N(501)},
+        {"DATA_PAGAMENTO", D(2026, 12, 18)},
+        {"NUMERO_PAGAMENTO", N(42)},
+        {"REMESSA_PIX", N(1)},
+        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
+        {"CODIGO_BANCO", N(237)},
+        {"LEIAUTE_PAGFOR", T("CNAB 240")},
+        {"SEQUENCIAL_CONTA_CORRENTE", N(7)},
+    };
+}
+
+MapRow blankItem() {
+    MapRow r;
+    for (const char* c :
+         {"TIPO", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "TIPO_DOCUMENTO", "NUMERO_TITULO",
+          "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+          "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "TIPO_CONTA_TITULO_PAGAR",
+          "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_FAVORECIDO",
+          "ENDERECO_FORNECEDOR", "BAIRRO_FORNECEDOR", "CIDADE_FORNECEDOR", "CEP_FORNECEDOR",
+          "UF_FORNECEDOR", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR", "RAZAO_SOCIAL_PAGADOR",
+          "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR", "RAZAO_SOCIAL_SACADOR", "CARTEIRA",
+          "NOSSO_NUMERO", "FATOR_VENCIMENTO", "CAMPO_LIVRE", "DIGITO_CODIGO_BARRA", "CODIGO_INDICE",
+          "TIPO_DESCONTO", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "INFORMACAO_PIX",
+          "CODIGO_BARRA_BOLETO", "NOME_CONTRIBUINTE", "CODIGO_RECEITA_TRIBUTO", "TIPO_CONTRIBUINTE",
+          "ID_CONTRIBUINTE", "EXERCICIO", "NUMERO_REFERENCIA_TRIBUTO", "INSCRICAO_ESTADUAL_TRIBUTO",
+          "CODIGO_DIVIDA_ATIVA", "NUMERO_PARCELA_NOTIFICACAO", "ID_FGTS",
+          "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL", "CGC_FORNECEDOR"})
+        r.set(c, T(""));
+    for (const char* c :
+         {"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "SEQUENCIAL_ITEM_PAGAMENTO",
+          "VALOR_DOCUMENTO", "VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA", "MULTA",
+          "ABATIMENTO", "DESCONTO", "DESCONTO_DIARIO", "PAGAMENTO_FGTS",
+          "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_OUTRAS_ENTIDADES", "VALOR_TOTAL", "QTD_PAGAMENTOS"})
+        r.set(c, N(0));
+    for (const char* c : {"DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO_SEM_FORMATO",
+                          "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})
+        r.set(c, CellValue());
+    return r;
+}
+
+namespace {
+
+MapRow item(int n, const char* modality) {
+    MapRow r = blankItem();
+    r.set("TIPO", T("D"))
+        .set("SEQUENCIAL_TITULO_PAGAR", N(9000 + n))
+        .set("CODIGO_FORNECEDOR", N(300 + n))
+        .set("SEQUENCIAL_ITEM_PAGAMENTO", N(n))
+        .set("MODALIDADE_PAGAMENTO", T(modality))
+        .set("FINALIDADE_DOC", T("01"))
+        .set("TIPO_DOCUMENTO", T("02"))
+        .set("NUMERO_TITULO", T("NF-100" + std::to_string(n)))
+        .set("TIPO_PESSOA_PAGADOR", T("J"))
+        .set("CNPJ_CPF_PAGADOR", T("12345678000195"))
+        .set("RAZAO_SOCIAL_PAGADOR", T("Indústria Zorva de Peças Ltda"))
+        .set("TIPO_PESSOA_FAVORECIDO", T("J"))
+        .set("VALOR_TOTAL", N(5254.96))
+        .set("QTD_PAGAMENTOS", N(7));
+    return r;
+}
+
+}  // namespace
+
+std::vector<MapRow> demoItems() {
+    std::vector<MapRow> items;
+
+    MapRow credit = item(1, "01");
+    credit.set("CODIGO_BANCO_FORNECEDOR", T("341"))
+        .set("CODIGO_AGENCIA_FORNECEDOR", T("0123"))
+        .set("DIGITO_AGENCIA_FORNECEDOR", T("4"))
+        .set("CONTA_CORRENTE", T("456789"))
+        .set("DIGITO_CONTA_CORRENTE", T("0"))
+        .set("TIPO_CONTA_TITULO_PAGAR", T("01"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Fornecedora Ácme Ltda"))
+        .set("CNPJ_FAVORECIDO", T("11.222.333/0001-81"))
+        .set("ENDERECO_FORNECEDOR", T("Av. Brasil, 500"))
+        .set("BAIRRO_FORNECEDOR", T("Centro"))
+        .set("CIDADE_FORNECEDOR", T("Campinas"))
+        .set("CEP_FORNECEDOR", T("13010-000"))
+        .set("UF_FORNECEDOR", T("SP"))
+        .set("VALOR_BRUTO", N(1500.50))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    items.push_back(credit);
+
+    MapRow title = item(2, "31");
+    title.set("CODIGO_BANCO_FORNECEDOR", T("237"))
+        .set("CODIGO_AGENCIA_FORNECEDOR", T("1111"))
+        .set("DIGITO_AGENCIA_FORNECEDOR", T("2"))
+        .set("CONTA_CORRENTE", T("33333"))
+        .set("DIGITO_CONTA_CORRENTE", T("4"))
+        .set("CARTEIRA", T("09"))
+        .set("NOSSO_NUMERO", T("12345678901"))
+        .set("FATOR_VENCIMENTO", T("1045"))
+        .set("DIGITO_CODIGO_BARRA", T("7"))
+        .set("VALOR_DOCUMENTO", N(800))
+        .set("CAMPO_LIVRE", T("1111090012345678901333330"))
+        .set("CODIGO_INDICE", T("09"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Papelaria Estrela Ltda"))
+        .set("CNPJ_FAVORECIDO", T("22.333.444/0001-05"))
+        .set("TIPO_PESSOA_SACADOR", T("F"))
+        .set("CNPJ_CPF_SACADOR", T("123.456.789-09"))
+        .set("RAZAO_SOCIAL_SACADOR", T("José Sacador"))
+        .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 20))
+        .set("VALOR_BRUTO", N(790))
+        .set("ABATIMENTO", N(10))
+        .set("DESCONTO_DIARIO", N(0.5));
+    items.push_back(title);
+
+    MapRow pixKey = item(3, "45");
+    pixKey.set("TIPO_CHAVE", T("01"))
+        .set("CHAVE_PIX", T("pix@fornecedor.com.br"))
+        .set("INFORMACAO_PIX", T("3344455500011060746948CC"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Serviços Delta ME"))
+        .set("CNPJ_FAVORECIDO", T("33.444.555/0001-10"))
+        .set("ENDERECO_FORNECEDOR", T("Rua Sete, 7"))
+        .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18))
+        .set("VALOR_BRUTO", N(250));
+    items.push_back(pixKey);
+
+    MapRow pixQr = item(4, "47");
+    pixQr.set("TIPO_CHAVE", T("04"))
+        .set("CHAVE_PIX", T("5d4e0f1a-key"))
+        .set("PIX_QRCODE", T("00020126580014BR.GOV.BCB.PIX"))
+        .set("INFORMACAO_PIX", T("0009876543210000000000CC"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Café Ômega Ltda"))
+        .set("TIPO_PESSOA_FAVORECIDO", T("F"))
+        .set("CNPJ_FAVORECIDO", T("987.654.321-00"))
+        .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18))
+        .set("VALOR_BRUTO", N(99.90));
+    items.push_back(pixQr);
+
+    MapRow bill = item(5, "11");
+    bill.set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
+        .set("DATA_VENCIMENTO_BOLETO", D(2026, 12, 20))
+        .set("DATA_PAGAMENTO_BOLETO", D(2026, 12, 18))
+        .set("NOSSO_NUMERO", T("FGTS-2026-12"))
+        .set("PAGAMENTO_FGTS", N(1))
+        .set("CODIGO_RECEITA_TRIBUTO", T("0115"))
+        .set("TIPO_CONTRIBUINTE", T("1"))
+        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
+        .set("ID_FGTS", T("1234567890123456"))
+        .set("NUMERO_LACRE_CONECT_SOCIAL", T("12345"))
+        .set("DIGITO_LACRE_CONECT_SOCIAL", T("7"))
+        .set("VALOR_BRUTO", N(1234.56));
+    items.push_back(bill);
+
+    MapRow darf = item(6, "16");
+    darf.set("NOME_CONTRIBUINTE", T("Indústria Zorva"))
+        .set("CODIGO_RECEITA_TRIBUTO", T("5952"))
+        .set("TIPO_CONTRIBUINTE", T("2"))
+        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
+        .set("EXERCICIO", T("20261130"))
+        .set("NUMERO_REFERENCIA_TRIBUTO", T("REF123"))
+        .set("MULTA", N(10))
+        .set("VALOR_MORA", N(2.5))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
+        .set("VALOR_BRUTO", N(500));
+    items.push_back(darf);
+
+    MapRow gps = item(7, "17");
+    gps.set("NOME_CONTRIBUINTE", T("Zorva Serviços"))
+        .set("CODIGO_RECEITA_TRIBUTO", T("2100"))
+        .set("TIPO_CONTRIBUINTE", T("1"))
+        .set("ID_CONTRIBUINTE", T("123.45678.90-1"))
+        .set("EXERCICIO", T("112026"))
+        .set("VALOR_OUTRAS_ENTIDADES", N(20))
+        .set("VALOR_BRUTO", N(880));
+    items.push_back(gps);
+
+    return items;
+}
+
+}  // namespace zv::remessa::testing

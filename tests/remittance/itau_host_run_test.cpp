@@ -1,0 +1,153 @@
+// The Itaú job on the host's forms over a real embedded database made from the DDL files and the
+// demo seeds, as the host runs it.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "itau/demo_batch.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "remittance/host_queries.h"
+#include "remittance/itau_gera_pagamento.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Item columns the Itaú file reads beyond those of the shared item table; added here while the
+// shared DDL does not carry them yet.
+void ensureItauColumns(sqlite3* db) {
+    const std::pair<const char*, const char*> columns[] = {
+        {"LINHA_DIGITAVEL_BOLETO", "VARCHAR2(48)"},
+        {"DIAS_ATRASO", "NUMBER(5)"},
+        {"MORA_DIARIA", "NUMBER(15,2)"},
+        {"DATA_PAGAMENTO_SEM_FORMATO", "DATE"},
+        {"CODIGO_ISPB", "VARCHAR2(8)"},
+        {"EMAIL_FORNECEDOR", "VARCHAR2(100)"},
+        {"FONE_FORNECEDOR", "VARCHAR2(20)"},
+        {"CODIGO_PARAMETRO_PAG_INSS", "VARCHAR2(4)"},
+        {"RENAVAM", "VARCHAR2(11)"},
+        {"UNIDADE_FEDERATIVA", "VARCHAR2(2)"},
+        {"CODIGO_MUNICIPIO", "VARCHAR2(7)"},
+        {"PLACA", "VARCHAR2(7)"},
+        {"VALOR_HONORARIO", "NUMBER(15,2)"},
+    };
+    for (const auto& [name, type] : columns) {
+        sqlite3_stmt* st = nullptr;
+        const std::string probe =
+            std::string("SELECT ") + name + " FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
+        const bool present = sqlite3_prepare_v2(db, probe.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        sqlite3_finalize(st);
+        if (present) continue;
+        const std::string add =
+            std::string("ALTER TABLE ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO ADD COLUMN ") + name +
+            " " + type;
+        ASSERT_EQ(sqlite3_exec(db, add.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    }
+}
+
+class ItauHostRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_itau_host" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        handle_ = openServerConnection(":memory:", "ZORVA");
+        loadSchema(handle_);
+        ensureItauColumns(handle_);
+        loadSeed(handle_, "demo");
+        loadSeed(handle_, "remittance_itau_demo");
+        database_.SetHandle(handle_);
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            dir_.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
+    }
+    void TearDown() override {
+        database_.SetHandle(nullptr);
+        closeServerConnection(handle_);
+    }
+
+    void sql(const std::string& text) {
+        TQuery q("Data_Base");
+        q.SQL().Add(text);
+        q.ExecSQL();
+    }
+    std::string one(const std::string& text) {
+        TQuery q("Data_Base");
+        q.SQL().Add(text);
+        q.Open();
+        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+    }
+    std::string batchState() {
+        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
+                   "ZORVA_FIN.PAGAMENTO_ELETRONICO"
+                   " WHERE SEQUENCIAL_PAGAMENTO = 601") +
+               "/" +
+               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
+                   " WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
+    }
+
+    // Runs the job on the demo batch at 15/12/2026 08:30:05.
+    void runJob() {
+        ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+        remessa::prepareHostRemittanceForm(form, 601);
+        TF_Enviar_Pagamento_Banco* ref = &form;
+        GeraPagamentoEletronicoItau(&ref, &senha);
+        totals_ = {senha.ValorTotalGerado, senha.ValorTotalPagar};
+    }
+
+    fs::path dir_;
+    sqlite3* handle_ = nullptr;
+    TDatabase database_{"Data_Base"};
+    std::pair<double, double> totals_;
+};
+
+TEST_F(ItauHostRun, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path file = dir_ / "PG151200.REM";
+    HeadlessScreen screen;
+    screen.Answer(mrOk, "Arquivo " + file.string() + " gerado !");
+    runJob();
+    EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string golden;
+    for (const auto& l : remessa::testing::itau::goldenLines()) golden += l + "\r\n";
+    EXPECT_EQ(written, golden);
+    EXPECT_EQ(batchState(), "E/PG151200/31");
+    EXPECT_EQ(totals_, (std::pair<double, double>{4355.75, 4355.75}));
+}
+
+TEST_F(ItauHostRun, BillWithoutTypedLineIsLoggedAndNothingChanges) {
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET LINHA_DIGITAVEL_BOLETO = NULL"
+        " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 6002");
+    HeadlessScreen screen;
+    screen.CloseWindow();  // the inconsistency report's preview
+    screen.Answer(mrOk, "Envio do arquivo cancelado !");
+    EXPECT_THROW(runJob(), EAbort);
+    EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
+    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"),
+              "\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
+    EXPECT_EQ(one("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "9102");
+    EXPECT_EQ(batchState(), "A/-/30");
+    EXPECT_FALSE(fs::exists(dir_ / "PG151200.REM"));
+}
+
+}  // namespace
+}  // namespace zv
