@@ -1,6 +1,8 @@
 #include "cobranca/bank_classes.h"
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 namespace {
@@ -34,7 +36,12 @@ class TcbBanco021 final : public TcbBancoClasse {
 
     std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
         CamposTitulo c(titulo);
-        std::string s = c.NN(8) + campo(c.cc() + c.dcc(), 11, "NumeroConta") + "4" + "021";
+        // The key holds the account and its digit in 11 characters taken from the left; a
+        // longer pair would lose its last digits, so it is refused.
+        std::string contaDigito = Trim(c.cc()) + Trim(c.dcc());
+        if (Length(contaDigito) > 11)
+            throw Exception("O campo NumeroConta \"" + contaDigito + "\" não cabe em 11 posições");
+        std::string s = c.NN(8) + zeros(contaDigito, 11) + "4" + "021";
         return s + duploDigito(s);
     }
 

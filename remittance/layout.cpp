@@ -12,13 +12,13 @@ RecordShape::~RecordShape() = default;
 
 int64_t textLength(std::string_view s) { return lengthChars(s); }
 
-std::string fillField(const FieldSpec& spec, std::string_view value) {
-    return spec.fill == Fill::Zeros ? PreencherZeros(value, spec.width)
-                                    : PreencherEspacos(value, spec.width);
+std::string fillField(const FieldDef& def, std::string_view value) {
+    return def.fill == Fill::Zeros ? PreencherZeros(value, def.width)
+                                    : PreencherEspacos(value, def.width);
 }
 
 std::string RecordShape::verify(std::string_view name, int length,
-                                const std::vector<FieldSpec>& fields) {
+                                const std::vector<FieldDef>& fields) {
     const std::string where = "layout " + std::string(name) + ": ";
     if (length <= 0) return where + "record length must be positive";
     int next = 1;
@@ -39,13 +39,13 @@ std::string RecordShape::verify(std::string_view name, int length,
     return {};
 }
 
-RecordShape::RecordShape(std::string name, int length, std::vector<FieldSpec> fields)
+RecordShape::RecordShape(std::string name, int length, std::vector<FieldDef> fields)
     : name_(std::move(name)), length_(length), fields_(std::move(fields)) {
     if (std::string problem = verify(name_, length_, fields_); !problem.empty())
         throw LayoutError(problem);
 }
 
-const FieldSpec& RecordShape::field(std::string_view fieldName) const {
+const FieldDef& RecordShape::field(std::string_view fieldName) const {
     for (const auto& f : fields_)
         if (f.name == fieldName) return f;
     throw LayoutError("layout " + name_ + " has no field " + std::string(fieldName));
@@ -89,7 +89,7 @@ std::optional<int64_t> strictWholeNumber(std::string_view s) {
 int64_t ParsedRecord::number(std::string_view fieldName) const {
     const std::string& t = text(fieldName);
     if (auto v = strictWholeNumber(t)) return *v;
-    const FieldSpec& f = shape_->field(fieldName);
+    const FieldDef& f = shape_->field(fieldName);
     throw RecordError("Arquivo com erro na linha " + std::to_string(lineNumber_) + ", campo " +
                       f.name + " (posições " + std::to_string(f.first) + "-" +
                       std::to_string(f.last()) + "): '" + t + "' não é um número.");

@@ -19,7 +19,7 @@ enum class Fill {
     Blanks,  // blanks on the right (PreencherEspacos)
 };
 
-struct FieldSpec {
+struct FieldDef {
     std::string name;
     int first = 0;  // 1-based position
     int width = 0;
@@ -54,17 +54,17 @@ class ParsedRecord;
 // The shape of one record: name, length and fields, without the rules that make the values.
 class RecordShape {
 public:
-    RecordShape(std::string name, int length, std::vector<FieldSpec> fields);
+    RecordShape(std::string name, int length, std::vector<FieldDef> fields);
     virtual ~RecordShape();
 
     const std::string& name() const { return name_; }
     int length() const { return length_; }
-    const std::vector<FieldSpec>& fields() const { return fields_; }
-    const FieldSpec& field(std::string_view name) const;
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    const FieldDef& field(std::string_view name) const;
 
     // Empty when the table is sound, else what is wrong with it.
     static std::string verify(std::string_view name, int length,
-                              const std::vector<FieldSpec>& fields);
+                              const std::vector<FieldDef>& fields);
 
     // Splits a line into its fields; throws RecordError when its length is not the layout's.
     ParsedRecord parse(std::string_view line, int64_t lineNumber = 0) const;
@@ -72,7 +72,7 @@ public:
 private:
     std::string name_;
     int length_;
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldDef> fields_;
 };
 
 class ParsedRecord {
@@ -101,12 +101,12 @@ class RecordLayout : public RecordShape {
 public:
     using Maker = std::function<std::string(const Ctx&)>;
     struct Field {
-        FieldSpec spec;
+        FieldDef def;
         Maker make;
     };
 
     RecordLayout(std::string name, int length, std::vector<Field> fields)
-        : RecordShape(std::move(name), length, specsOf(fields)) {
+        : RecordShape(std::move(name), length, definitionsOf(fields)) {
         for (auto& f : fields) makers_.push_back(std::move(f.make));
     }
 
@@ -115,17 +115,17 @@ public:
     std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
 
 private:
-    static std::vector<FieldSpec> specsOf(const std::vector<Field>& fields) {
-        std::vector<FieldSpec> out;
+    static std::vector<FieldDef> definitionsOf(const std::vector<Field>& fields) {
+        std::vector<FieldDef> out;
         out.reserve(fields.size());
-        for (const auto& f : fields) out.push_back(f.spec);
+        for (const auto& f : fields) out.push_back(f.def);
         return out;
     }
     std::vector<Maker> makers_;
 };
 
 // Fills a made value to its field: the one place widths are applied.
-std::string fillField(const FieldSpec& spec, std::string_view value);
+std::string fillField(const FieldDef& def, std::string_view value);
 int64_t textLength(std::string_view s);
 
 template <class Ctx>
@@ -133,20 +133,20 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
     std::string line;
     line.reserve(static_cast<size_t>(length()) + 8);
     for (size_t i = 0; i < fields().size(); ++i) {
-        const FieldSpec& spec = fields()[i];
+        const FieldDef& def = fields()[i];
         const std::string value = makers_[i](ctx);
-        if (textLength(value) > spec.width) {
-            FieldOverflow o{name(), spec.name, spec.first, spec.width, value};
+        if (textLength(value) > def.width) {
+            FieldOverflow o{name(), def.name, def.first, def.width, value};
             if (!overflows)
-                throw RecordError("Registro " + name() + ", campo " + spec.name + " (posição " +
-                                  std::to_string(spec.first) + ", tamanho " +
-                                  std::to_string(spec.width) + "): valor '" + value +
+                throw RecordError("Registro " + name() + ", campo " + def.name + " (posição " +
+                                  std::to_string(def.first) + ", tamanho " +
+                                  std::to_string(def.width) + "): valor '" + value +
                                   "' maior que o campo");
             overflows->push_back(std::move(o));
-            line += std::string(static_cast<size_t>(spec.width), spec.fill == Fill::Zeros ? '0' : ' ');
+            line += std::string(static_cast<size_t>(def.width), def.fill == Fill::Zeros ? '0' : ' ');
             continue;
         }
-        line += fillField(spec, value);
+        line += fillField(def, value);
     }
     return line;
 }

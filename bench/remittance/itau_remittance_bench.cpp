@@ -47,29 +47,6 @@ std::vector<std::string> columnsOf(sqlite3* db) {
     return columns;
 }
 
-// Item columns of the Itaú file that the shared item table may not carry yet.
-void ensureItauColumns(sqlite3* db) {
-    const std::pair<const char*, const char*> wanted[] = {
-        {"LINHA_DIGITAVEL_BOLETO", "VARCHAR2(48)"},
-        {"DIAS_ATRASO", "NUMBER(5)"},
-        {"MORA_DIARIA", "NUMBER(15,2)"},
-        {"DATA_PAGAMENTO_SEM_FORMATO", "DATE"},
-        {"CODIGO_ISPB", "VARCHAR2(8)"},
-        {"EMAIL_FORNECEDOR", "VARCHAR2(100)"},
-        {"FONE_FORNECEDOR", "VARCHAR2(20)"},
-        {"CODIGO_PARAMETRO_PAG_INSS", "VARCHAR2(4)"},
-        {"RENAVAM", "VARCHAR2(11)"},
-        {"UNIDADE_FEDERATIVA", "VARCHAR2(2)"},
-        {"CODIGO_MUNICIPIO", "VARCHAR2(7)"},
-        {"PLACA", "VARCHAR2(7)"},
-        {"VALOR_HONORARIO", "NUMBER(15,2)"},
-    };
-    const std::vector<std::string> have = columnsOf(db);
-    for (const auto& [name, type] : wanted)
-        if (std::find(have.begin(), have.end(), name) == have.end())
-            exec(db, std::string("ALTER TABLE ") + kItems + " ADD COLUMN " + name + " " + type);
-}
-
 // The demo batch's nine items (keys 6001-6009) repeated until the batch holds `items` of them.
 void growBatch(sqlite3* db, int items) {
     std::string names, values;
@@ -98,9 +75,8 @@ void BM_ItauCnab240Run(benchmark::State& state) {
     const std::string path = (dir / "bench.db").string();
     zv::createDatabase(path);
     sqlite3* db = zv::openServerConnection(path);
-    ensureItauColumns(db);
     zv::loadSeed(db, "demo");
-    zv::loadSeed(db, "remittance_itau_demo");
+    zv::loadSeed(db, "demo_remittance_itau");
     growBatch(db, items);
     exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
                  dir.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");

@@ -1065,6 +1065,10 @@ sqlite3* openServerConnection(const std::string& path, const std::string& user) 
         throw EDatabaseError("Não foi possível abrir o banco de dados \"" + path + "\": " + msg);
     }
     sqlite3_busy_timeout(db, 5000);
+    // As on the server, a double-quoted name is always an identifier, never a text literal: a
+    // mistyped column must fail, not compare against its own name.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     installServer(db);
     serverSession(db).user = UpperCase(user);

@@ -292,6 +292,9 @@ TEST(BankRules, OverlongInputsAreRefusedNamingTheField) {
          },
          "NossoNumero"},
         {"756", [](TcbTitulo& t) { t.Parcela = "1/12"; }, "Parcela"},
+        // Zero-led too: the key takes the account from the left, so nothing may be dropped.
+        {"021", [](TcbTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "01234567890"; },
+         "NumeroConta"},
     };
     for (const Caso& c : casos) {
         TcbTitulo t;

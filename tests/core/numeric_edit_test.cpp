@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
 
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"0,00", 1, "-", 2, "0,00", 0},               // zero keeps no sign
         KeyCase{"5,00", -1, "-", 2, "-", 0},                 // a minus replaces a whole selection
         KeyCase{"12,34", 0, ",", 2, "12,34", 0},             // the caret jumps behind the separator
-        KeyCase{"12345", 1, ",", 2, "1,23", 0}));            // the text is cut after the decimals
+        KeyCase{"12345", 1, ",", 2, "1,23", 0}),             // the text is cut after the decimals
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(NumEdit, CaretJumpsBehindTheExistingSeparator) {
     NumWindow w;

@@ -13,7 +13,7 @@ using namespace testing;
 FakeEnvironment demoEnvironment() {
     FakeEnvironment env;
     env.batchRow = demoBatch();
-    env.accountRow = demoAccount("/tmp");
+    env.accountRow = demoAccount("remessas");
     env.items = demoItems();
     return env;
 }

@@ -23,7 +23,7 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "/nonexistent") {
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
     FakeEnvironment env;
     env.batchRow = itau::batchRow();
     env.accountRow = demoAccount(dir.string());

@@ -27,39 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Item columns the Itaú file reads beyond those of the shared item table; added here while the
-// shared DDL does not carry them yet.
-void ensureItauColumns(sqlite3* db) {
-    const std::pair<const char*, const char*> columns[] = {
-        {"LINHA_DIGITAVEL_BOLETO", "VARCHAR2(48)"},
-        {"DIAS_ATRASO", "NUMBER(5)"},
-        {"MORA_DIARIA", "NUMBER(15,2)"},
-        {"DATA_PAGAMENTO_SEM_FORMATO", "DATE"},
-        {"CODIGO_ISPB", "VARCHAR2(8)"},
-        {"EMAIL_FORNECEDOR", "VARCHAR2(100)"},
-        {"FONE_FORNECEDOR", "VARCHAR2(20)"},
-        {"CODIGO_PARAMETRO_PAG_INSS", "VARCHAR2(4)"},
-        {"RENAVAM", "VARCHAR2(11)"},
-        {"UNIDADE_FEDERATIVA", "VARCHAR2(2)"},
-        {"CODIGO_MUNICIPIO", "VARCHAR2(7)"},
-        {"PLACA", "VARCHAR2(7)"},
-        {"VALOR_HONORARIO", "NUMBER(15,2)"},
-    };
-    for (const auto& [name, type] : columns) {
-        sqlite3_stmt* st = nullptr;
-        const std::string probe =
-            std::string("SELECT ") + name + " FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
-        const bool present = sqlite3_prepare_v2(db, probe.c_str(), -1, &st, nullptr) == SQLITE_OK;
-        sqlite3_finalize(st);
-        if (present) continue;
-        const std::string add =
-            std::string("ALTER TABLE ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO ADD COLUMN ") + name +
-            " " + type;
-        ASSERT_EQ(sqlite3_exec(db, add.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-    }
-}
-
 class ItauHostRun : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -69,9 +36,8 @@ class ItauHostRun : public ::testing::Test {
         fs::create_directories(dir_);
         handle_ = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle_);
-        ensureItauColumns(handle_);
         loadSeed(handle_, "demo");
-        loadSeed(handle_, "remittance_itau_demo");
+        loadSeed(handle_, "demo_remittance_itau");
         database_.SetHandle(handle_);
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
             dir_.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");

@@ -20,7 +20,7 @@ TestLayout twoFields() {
 
 TEST(Layout, StartupCheckRejectsGapsOverlapsAndWrongLength) {
     struct Case {
-        std::vector<FieldSpec> fields;
+        std::vector<FieldDef> fields;
         const char* problem;
     } cases[] = {
         {{{"a", 1, 3, Fill::Blanks}, {"b", 5, 6, Fill::Blanks}}, "gap"},

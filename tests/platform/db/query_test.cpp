@@ -150,6 +150,10 @@ TEST(Query, ErrorsCarryTheDatabaseMessage) {
         EXPECT_NE(e.Message().find("NAO_EXISTE"), std::string::npos) << e.Message();
     }
     EXPECT_FALSE(q.Active());
+    // A double-quoted name is an identifier, as on the server: a mistyped one is an error, not text.
+    TQuery quoted;
+    quoted.SQL().Add("SELECT \"NAO_EXISTE\" FROM ZORVA_FIN.TITULO");
+    EXPECT_THROW(quoted.Open(), EDatabaseError);
     TQuery unknownAlias("Outra_Base");
     unknownAlias.SQL().Add("SELECT 1 FROM DUAL");
     EXPECT_THROW(unknownAlias.Open(), EDatabaseError);
