@@ -2,10 +2,16 @@
 
 #include <cairo.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/u_zorva_db.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
 
 namespace zv {
 
@@ -28,7 +34,80 @@ cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
+std::shared_ptr<const std::vector<std::uint8_t>> rgbToPng(const std::vector<unsigned char>& rgb,
+                                                          int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    unsigned char* px = cairo_image_surface_get_data(s);
+    const int outStride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(px + static_cast<std::size_t>(y) * outStride);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t p = (static_cast<std::size_t>(y) * width + x) * 3;
+            out[x] = static_cast<std::uint32_t>(rgb[p]) << 16 |
+                     static_cast<std::uint32_t>(rgb[p + 1]) << 8 | rgb[p + 2];
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    auto png = std::make_shared<std::vector<std::uint8_t>>();
+    const cairo_status_t st = cairo_surface_write_to_png_stream(s, appendPng, png.get());
+    cairo_surface_destroy(s);
+    if (st != CAIRO_STATUS_SUCCESS) return nullptr;
+    return png;
+}
+
+struct JpegError {
+    jpeg_error_mgr base;
+    std::jmp_buf back;
+};
+
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1); }
+void jpegQuiet(j_common_ptr) {}
+
+// Decodes into `rgb`; false for anything libjpeg cannot read. No object with a destructor lives in
+// this frame across the decoder's long jump.
+bool decodeJpeg(const std::string& j, std::vector<unsigned char>& rgb, int& width, int& height) {
+    jpeg_decompress_struct info;
+    JpegError err;
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = jpegFail;
+    err.base.output_message = jpegQuiet;
+    if (setjmp(err.back)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(j.data()),
+                 static_cast<unsigned long>(j.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    if (width <= 0 || width > 10000 || height <= 0 || height > 10000 || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<std::size_t>(info.output_scanline) * width * 3;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 }  // namespace
+
+std::shared_ptr<const std::vector<std::uint8_t>> jpegToPng(const std::string& jpeg) {
+    if (jpeg.size() < 4 || static_cast<unsigned char>(jpeg[0]) != 0xFF ||
+        static_cast<unsigned char>(jpeg[1]) != 0xD8)
+        return nullptr;
+    std::vector<unsigned char> rgb;
+    int width = 0, height = 0;
+    if (!decodeJpeg(jpeg, rgb, width, height)) return nullptr;
+    return rgbToPng(rgb, width, height);
+}
 
 // Uncompressed Windows bitmaps (1, 4, 8 bits with a palette; 24 and 32 bits), as the logos are
 // stored; anything else gives null.
@@ -90,8 +169,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> companyLogoPng() {
     if (logo->rfind("\x89PNG", 0) == 0)
         return std::make_shared<std::vector<std::uint8_t>>(logo->begin(), logo->end());
     if (logo->rfind("BM", 0) == 0) return bmpToPng(*logo);
-    // JPEG pictures are not decoded here: the report prints without the logo
-    return nullptr;
+    return jpegToPng(*logo);
 }
 
 }  // namespace zv

@@ -12,5 +12,7 @@ namespace zv {
 std::shared_ptr<const std::vector<std::uint8_t>> companyLogoPng();
 // A Windows bitmap as PNG; null when it is not one this can read.
 std::shared_ptr<const std::vector<std::uint8_t>> bmpToPng(const std::string& bmp);
+// A JPEG picture as PNG; null when it is not one libjpeg can read.
+std::shared_ptr<const std::vector<std::uint8_t>> jpegToPng(const std::string& jpeg);
 
 }  // namespace zv

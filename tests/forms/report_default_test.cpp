@@ -6,6 +6,13 @@
 #include <cstring>
 
 #include "forms/report_logo.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" {
+#include <jpeglib.h>
+}
 #include "platform/db/memory_dataset.h"
 
 namespace zv {
@@ -112,6 +119,48 @@ TEST(ReportDefault, BitmapLogosBecomePng) {
     EXPECT_EQ(pixel(*png, 1, 1), 0xFFFFFFu);
     EXPECT_FALSE(bmpToPng(bmp24().substr(0, 60))) << "truncated";
     EXPECT_FALSE(bmpToPng("\xFF\xD8\xFF\xE0 not a bitmap"));
+}
+
+// An 8x8 picture of one colour, encoded by libjpeg at full quality.
+std::string jpegOf(unsigned char r, unsigned char g, unsigned char b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 8;
+    info.image_height = 8;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    unsigned char row[8 * 3];
+    for (int x = 0; x < 8; ++x) row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+    while (info.next_scanline < 8) {
+        JSAMPROW p = row;
+        jpeg_write_scanlines(&info, &p, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    std::free(out);
+    return bytes;
+}
+
+TEST(ReportDefault, JpegLogosBecomePng) {
+    const std::string jpeg = jpegOf(200, 30, 40);
+    const auto png = jpegToPng(jpeg);
+    ASSERT_TRUE(png);
+    const std::uint32_t p = pixel(*png, 3, 3);
+    EXPECT_NEAR(static_cast<int>(p >> 16 & 0xFF), 200, 4);
+    EXPECT_NEAR(static_cast<int>(p >> 8 & 0xFF), 30, 4);
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 40, 4);
+    EXPECT_FALSE(jpegToPng(jpeg.substr(0, 20))) << "truncated";
+    EXPECT_FALSE(jpegToPng("\xFF\xD8\xFF\xE0 not a picture"));
+    EXPECT_FALSE(jpegToPng(bmp24()));
 }
 
 }  // namespace
