@@ -1,6 +1,6 @@
 #include "forms/multi_search.h"
 
-#include <type_traits>
+#include "forms/form_parts.h"
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
@@ -14,27 +14,8 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name,
-        const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if constexpr (std::is_base_of_v<TControl, T>) {
-        if (parent) c->SetParent(parent);
-        c->Caption = caption;
-    } else if constexpr (std::is_base_of_v<TMenuItem, T>) {
-        c->Caption = caption;
-    }
-    return c;
-}
-
-TMenuItem* item(TComponent* owner, TPopupMenu* menu, const std::string& name,
-                const std::string& caption, const std::string& shortcut) {
-    auto* i = make<TMenuItem>(owner, nullptr, name, caption);
-    i->ShortCut = TextToShortCut(shortcut);
-    menu->Items()->Add(i);
-    return i;
-}
+using form_parts::item;
+using form_parts::make;
 
 constexpr int kColunas = 11;
 enum { marcaTodos, desmarcaTodos, inverte };
