@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/remittance/batch_setup.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -25,47 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kItems = "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
-
-void exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "sqlite error";
-        sqlite3_free(err);
-        throw std::runtime_error(m + " in: " + sql);
-    }
-}
-
-std::vector<std::string> columnsOf(sqlite3* db) {
-    std::vector<std::string> columns;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, (std::string("PRAGMA table_info(") + kItems + ")").c_str(), -1, &st,
-                       nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-    sqlite3_finalize(st);
-    return columns;
-}
-
-// The demo batch's nine items (keys 6001-6009) repeated until the batch holds `items` of them.
-void growBatch(sqlite3* db, int items) {
-    std::string names, values;
-    for (const auto& c : columnsOf(db)) {
-        names += (names.empty() ? "" : ", ") + c;
-        values += (values.empty() ? "" : ", ") +
-                  (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::string("100000 + n.i") : "s." + c);
-    }
-    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                 std::to_string(items - 9) + ") INSERT INTO " + kItems + " (" + names +
-                 ") SELECT " + values + " FROM n, " + kItems +
-                 " s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO = 6001 + ((n.i - 1) % 9)");
-}
-
-long peakKilobytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
+using zv::bench::exec;
+using zv::bench::peakKilobytes;
 
 void BM_ItauCnab240Run(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
@@ -77,7 +39,7 @@ void BM_ItauCnab240Run(benchmark::State& state) {
     sqlite3* db = zv::openServerConnection(path);
     zv::loadSeed(db, "demo");
     zv::loadSeed(db, "demo_remittance_itau");
-    growBatch(db, items);
+    zv::bench::growBatch(db, items, 6001, 9, 100000);
     exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
                  dir.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
     {
