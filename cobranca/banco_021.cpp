@@ -4,10 +4,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
-
-using namespace cobranca;
 
 // Double check digit of the ASBACE key: the modulo-10 digit, moved on while the modulo-11
 // remainder of the key followed by it is 1, then the modulo-11 digit.
@@ -23,45 +21,34 @@ std::string duploDigito(const std::string& s) {
     throw Exception("Dígito duplo do código ASBACE sem solução para " + s);
 }
 
-class TcbBanco021 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "BANESTES"; }
+std::string digito(const CamposTitulo& c) {
+    std::string n = c.NN(8);
+    std::string d1 = DigitoModulo11(n);
+    return d1 + DigitoModulo11Base(n + d1, 10, false);
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        std::string n = c.NN(8);
-        std::string d1 = DigitoModulo11(n);
-        return d1 + DigitoModulo11Base(n + d1, 10, false);
-    }
+std::string campoLivre(const CamposTitulo& c) {
+    // The key holds the account and its digit in 11 characters taken from the left; a longer
+    // pair would lose its last digits, so it is refused.
+    std::string contaDigito = Trim(c.cc()) + Trim(c.dcc());
+    if (Length(contaDigito) > 11)
+        throw Exception("O campo NumeroConta \"" + contaDigito + "\" não cabe em 11 posições");
+    std::string s = c.NN(8) + zeros(contaDigito, 11) + "4" + "021";
+    return s + duploDigito(s);
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        // The key holds the account and its digit in 11 characters taken from the left; a
-        // longer pair would lose its last digits, so it is refused.
-        std::string contaDigito = Trim(c.cc()) + Trim(c.dcc());
-        if (Length(contaDigito) > 11)
-            throw Exception("O campo NumeroConta \"" + contaDigito + "\" não cabe em 11 posições");
-        std::string s = c.NN(8) + zeros(contaDigito, 11) + "4" + "021";
-        return s + duploDigito(s);
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + c.Ced(11) + "-" + c.dced();
-        nossoNumero = c.NN(8) + "-" + c.DV();
-        carteira = c.Cart(2);
-        especie = "DM";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + c.Ced(11) + "-" + c.dced();
+    t.nossoNumero = c.NN(8) + "-" + c.DV();
+    t.carteira = c.Cart(2);
+    t.especie = "DM";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco021() {
-    TRegisteredClass classe = classeComRegras<TcbBanco021>("TcbBanco021");
-    publicarArquivosIndisponiveis(classe, "021", "BANESTES");
-    RegisterClass(std::move(classe));
+void registrarBanco021() {
+    registrarBanco({"021", "BANESTES", digito, campoLivre, textos}, ArquivosBanco::indisponiveis);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

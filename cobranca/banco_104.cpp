@@ -2,10 +2,8 @@
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
-
-using namespace cobranca;
 
 std::string especieCaixa(TEspecieDocumento especie) {
     switch (especie) {
@@ -58,42 +56,31 @@ std::string especieCaixa(TEspecieDocumento especie) {
     }
 }
 
-class TcbBanco104 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "Caixa Econ. Federal"; }
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo11(c.NN(17));
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo11(c.NN(17));
-    }
+std::string campoLivre(const CamposTitulo& c) {
+    std::string n = c.NN(17);
+    std::string s = (c.cedente.Cedente7posicoes ? c.Ced(7) : c.Ced(6) + c.DCed(1)) +
+                    n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) +
+                    n.substr(8, 9);
+    return s + DigitoModulo11(s);
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        std::string n = c.NN(17);
-        std::string s = (c.cedente.Cedente7posicoes ? c.Ced(7) : c.Ced(6) + c.DCed(1)) +
-                        n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) +
-                        n.substr(8, 9);
-        return s + DigitoModulo11(s);
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia =
-            c.Ag(4) + "/" + (c.cedente.Cedente7posicoes ? c.Ced(7) : c.Ced(6)) + "-" + c.dced();
-        nossoNumero = c.NN(17) + "-" + c.DV();
-        carteira = brancos(c.cart(), 2, true);
-        especie = especieCaixa(titulo.EspecieDocumento);
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + (c.cedente.Cedente7posicoes ? c.Ced(7) : c.Ced(6)) + "-" + c.dced();
+    t.nossoNumero = c.NN(17) + "-" + c.DV();
+    t.carteira = brancos(c.cart(), 2, true);
+    t.especie = especieCaixa(c.titulo.EspecieDocumento);
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco104() {
-    TRegisteredClass classe = classeComRegras<TcbBanco104>("TcbBanco104");
-    // The CNAB files of this bank are published by the collection component's writers.
-    RegisterClass(std::move(classe));
+void registrarBanco104() {
+    registrarBanco({"104", "Caixa Econ. Federal", digito, campoLivre, textos},
+                   ArquivosBanco::doComponente);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

@@ -2,42 +2,32 @@
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
 
-using namespace cobranca;
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo10(c.NN(15) + c.Ag(4) + c.Cc(7));
+}
 
-class TcbBanco275 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "Banco Real S.A."; }
+std::string campoLivre(const CamposTitulo& c) {
+    return c.Ag(4) + c.Cc(7) + c.DCc(1) + c.NN(13);
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo10(c.NN(15) + c.Ag(4) + c.Cc(7));
-    }
-
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return c.Ag(4) + c.Cc(7) + c.DCc(1) + c.NN(13);
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + c.Cc(7) + "-" + c.dcc();
-        nossoNumero = c.NN(15) + "-" + c.DV();
-        carteira = c.Cart(1);
-        especie = "";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + c.Cc(7) + "-" + c.dcc();
+    t.nossoNumero = c.NN(15) + "-" + c.DV();
+    t.carteira = c.Cart(1);
+    t.especie = "";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco275() {
-    TRegisteredClass classe = classeComRegras<TcbBanco275>("TcbBanco275");
+void registrarBanco275() {
+    TRegisteredClass classe = classeDoBanco({"275", "Banco Real S.A.", digito, campoLivre, textos});
+    // Its bank files are refused under the code of Banco Real ABN AMRO.
     publicarArquivosIndisponiveis(classe, "356", "Banco Real S.A.");
     RegisterClass(std::move(classe));
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

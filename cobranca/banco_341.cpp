@@ -2,43 +2,31 @@
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
 
-using namespace cobranca;
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo10(c.Ag(4) + c.Cc(5) + c.Cart(3) + c.NN(8));
+}
 
-class TcbBanco341 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "Banco Itaú S.A."; }
+std::string campoLivre(const CamposTitulo& c) {
+    return c.Cart(3) + c.NN(8) + c.DV() + c.Ag(4) + c.Cc(5) + DigitoModulo10(c.Ag(4) + c.Cc(5)) +
+           "000";
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo10(c.Ag(4) + c.Cc(5) + c.Cart(3) + c.NN(8));
-    }
-
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return c.Cart(3) + c.NN(8) + c.DV() + c.Ag(4) + c.Cc(5) +
-               DigitoModulo10(c.Ag(4) + c.Cc(5)) + "000";
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + c.Ced(5) + "-" + c.dced();
-        nossoNumero = c.Cart(3) + "/" + c.NN(8) + "-" + c.DV();
-        carteira = c.Cart(3);
-        especie = "DM";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + c.Ced(5) + "-" + c.dced();
+    t.nossoNumero = c.Cart(3) + "/" + c.NN(8) + "-" + c.DV();
+    t.carteira = c.Cart(3);
+    t.especie = "DM";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco341() {
-    TRegisteredClass classe = classeComRegras<TcbBanco341>("TcbBanco341");
-    // The CNAB files of this bank are published by the collection component's writers.
-    RegisterClass(std::move(classe));
+void registrarBanco341() {
+    registrarBanco({"341", "Banco Itaú S.A.", digito, campoLivre, textos},
+                   ArquivosBanco::doComponente);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

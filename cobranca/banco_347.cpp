@@ -2,10 +2,8 @@
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
-
-using namespace cobranca;
 
 std::string especieSudameris(TEspecieDocumento especie) {
     switch (especie) {
@@ -24,38 +22,31 @@ std::string especieSudameris(TEspecieDocumento especie) {
     }
 }
 
-class TcbBanco347 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "SUDAMERIS"; }
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo11(c.Cart(2) + c.NN(6));
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo11(c.Cart(2) + c.NN(6));
-    }
+std::string digitoCodigo(const CamposTitulo& c) {
+    return DigitoModulo10(c.NN(13) + c.Ag(4) + c.Ced(7));
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return c.Ag(4) + c.Ced(7) + DigitoModulo10(c.NN(13) + c.Ag(4) + c.Ced(7)) + c.NN(13);
-    }
+std::string campoLivre(const CamposTitulo& c) {
+    return c.Ag(4) + c.Ced(7) + digitoCodigo(c) + c.NN(13);
+}
 
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& /*uso*/) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "." + c.Ced(7) + "." + DigitoModulo10(c.NN(13) + c.Ag(4) + c.Ced(7));
-        nossoNumero = c.NN(13);
-        carteira = brancos(c.cart(), 2, true);
-        especie = especieSudameris(titulo.EspecieDocumento);
-    }
-};
+// The bank-use box is left as the caller passed it.
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "." + c.Ced(7) + "." + digitoCodigo(c);
+    t.nossoNumero = c.NN(13);
+    t.carteira = brancos(c.cart(), 2, true);
+    t.especie = especieSudameris(c.titulo.EspecieDocumento);
+}
 
 }  // namespace
 
-void cobranca::registrarBanco347() {
-    TRegisteredClass classe = classeComRegras<TcbBanco347>("TcbBanco347");
-    publicarArquivosIndisponiveis(
-        classe, "347", "SUDAMERIS",
-        "Processamento de arquivo remessa não está disponível para o banco %s - %s");
-    RegisterClass(std::move(classe));
+void registrarBanco347() {
+    registrarBanco({"347", "SUDAMERIS", digito, campoLivre, textos},
+                   ArquivosBanco::indisponiveisRetornoComoRemessa);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

@@ -4,10 +4,8 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/utf8.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
-
-using namespace cobranca;
 
 // Account and digit of the registered free field; accounts through 637 may have six digits.
 std::string conta(const CamposTitulo& c) {
@@ -16,54 +14,49 @@ std::string conta(const CamposTitulo& c) {
     return c.Cc(5) + c.dcc();
 }
 
-class TcbBanco399 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "HSBC"; }
-    // The Julian date as the bank writes it: the day of the year followed by the year's last digit
-    // (452 for 14/02/2022).
-    int DataJuliano(TDateTime DT) {
-        int ano = YearOf(DT);
-        int dia = static_cast<int>(DT.dayNumber() - EncodeDate(ano, 1, 1).dayNumber()) + 1;
-        return dia * 10 + ano % 10;
-    }
+// The Julian date as the bank writes it: the day of the year followed by the year's last digit
+// (452 for 14/02/2022).
+int DataJuliano(TDateTime DT) {
+    int ano = YearOf(DT);
+    int dia = static_cast<int>(DT.dayNumber() - EncodeDate(ano, 1, 1).dayNumber()) + 1;
+    return dia * 10 + ano % 10;
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        if (titulo.CobrancaRegistrada == 0) return DigitoModulo11(c.nn());
-        return DigitoModulo11Base(c.NN(10), 7, false);
-    }
+std::string digito(const CamposTitulo& c) {
+    if (c.titulo.CobrancaRegistrada == 0) return DigitoModulo11(c.nn());
+    return DigitoModulo11Base(c.NN(10), 7, false);
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        if (titulo.CobrancaRegistrada == 0) {
-            std::string semFinal = trecho(c.nn(), 1, static_cast<int>(utf8::length(c.nn())) - 3);
-            return c.Ced(7) + campo(semFinal, 13, "NossoNumero") +
-                   campo(titulo.DataJuliana, 4, "DataJuliana") + "2";
-        }
-        return c.NN(10) + DigitoModulo11Base(c.NN(10), 7, false) + c.Ag(4) + conta(c) + "001";
+std::string campoLivre(const CamposTitulo& c) {
+    if (c.titulo.CobrancaRegistrada == 0) {
+        std::string semFinal = trecho(c.nn(), 1, static_cast<int>(utf8::length(c.nn())) - 3);
+        return c.Ced(7) + campo(semFinal, 13, "NossoNumero") +
+               campo(c.titulo.DataJuliana, 4, "DataJuliana") + "2";
     }
+    return c.NN(10) + DigitoModulo11Base(c.NN(10), 7, false) + c.Ag(4) + conta(c) + "001";
+}
 
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& /*carteira*/, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        especie = "";
-        if (titulo.CobrancaRegistrada != 1) return;
-        if (c.corr() == "637" && utf8::length(c.dcc()) == 1)
-            agencia = c.Ag(4) + "/" + c.Cc(6) + "-" + c.dcc();
-        else
-            agencia = c.Ag(4) + "/" + c.Cc(5) + "-" + c.DCc(2);
-        nossoNumero = c.NN(10) + "-" + c.DV();
-        uso = c.usoAparado();
-    }
-};
+// The portfolio is left as the caller passed it, and everything but the kind when the
+// collection is not registered.
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.especie = "";
+    if (c.titulo.CobrancaRegistrada != 1) return;
+    if (c.corr() == "637" && utf8::length(c.dcc()) == 1)
+        t.agencia = c.Ag(4) + "/" + c.Cc(6) + "-" + c.dcc();
+    else
+        t.agencia = c.Ag(4) + "/" + c.Cc(5) + "-" + c.DCc(2);
+    t.nossoNumero = c.NN(10) + "-" + c.DV();
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco399() {
-    TRegisteredClass classe = classeComRegras<TcbBanco399>("TcbBanco399");
-    classe.Publish("DataJuliano", &TcbBanco399::DataJuliano);
+void registrarBanco399() {
+    TRegisteredClass classe = classeDoBanco({"399", "HSBC", digito, campoLivre, textos});
+    classe.PublishFunction<int, TDateTime>(
+        "DataJuliano", [](TRegisteredObject&, TDateTime DT) { return DataJuliano(DT); });
     publicarArquivosIndisponiveis(classe, "399", "HSBC");
     RegisterClass(std::move(classe));
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

@@ -3,47 +3,34 @@
 #include "cobranca/boleto_routines.h"
 #include "platform/rtl/format.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
 
-using namespace cobranca;
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo11(c.NN(10));
+}
 
-class TcbBanco409 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "UNIBANCO"; }
+std::string campoLivre(const CamposTitulo& c) {
+    std::string n = c.NN(10);
+    std::string d1 = DigitoModulo11(n);
+    std::string d2 = DigitoModulo11("1" + n + d1);
+    return "04" + FormatDateTime("yymmdd", c.titulo.DataVencimento) + c.Ag(4) + c.DAg(1) + n + d1 +
+           d2;
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo11(c.NN(10));
-    }
-
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        std::string n = c.NN(10);
-        std::string d1 = DigitoModulo11(n);
-        std::string d2 = DigitoModulo11("1" + n + d1);
-        return "04" + FormatDateTime("yymmdd", titulo.DataVencimento) + c.Ag(4) + c.DAg(1) + n +
-               d1 + d2;
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = brancos(c.ag(), 4, false) + "-" + c.DAg(1) + "/" + c.Ced(6) + "-" + c.DCed(1);
-        std::string n = c.NN(10) + c.DV();
-        nossoNumero = "1/" + n + "/" + DigitoModulo11("1" + n);
-        carteira = brancos(c.cart(), 3, true);
-        especie = "DM";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = brancos(c.ag(), 4, false) + "-" + c.DAg(1) + "/" + c.Ced(6) + "-" + c.DCed(1);
+    std::string n = c.NN(10) + c.DV();
+    t.nossoNumero = "1/" + n + "/" + DigitoModulo11("1" + n);
+    t.carteira = brancos(c.cart(), 3, true);
+    t.especie = "DM";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco409() {
-    TRegisteredClass classe = classeComRegras<TcbBanco409>("TcbBanco409");
-    publicarArquivosIndisponiveis(classe, "409", "UNIBANCO");
-    RegisterClass(std::move(classe));
+void registrarBanco409() {
+    registrarBanco({"409", "UNIBANCO", digito, campoLivre, textos}, ArquivosBanco::indisponiveis);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

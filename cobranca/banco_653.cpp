@@ -2,43 +2,31 @@
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
 
-using namespace cobranca;
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo10(c.NN(8));
+}
 
-class TcbBanco653 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "Banco Indusval S. A. - Voiter"; }
+std::string campoLivre(const CamposTitulo& c) {
+    return "30000" + c.NN(8) + campo(c.cedente.CodigoEmpresaBanco, 8, "CodigoEmpresaBanco") +
+           "0000";
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo10(c.NN(8));
-    }
-
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return "30000" + c.NN(8) + campo(c.cedente.CodigoEmpresaBanco, 8, "CodigoEmpresaBanco") +
-               "0000";
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + c.Ced(9) + "-" + c.dced();
-        nossoNumero = c.NN(8);
-        carteira = c.Cart(3);
-        especie = "DM";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + c.Ced(9) + "-" + c.dced();
+    t.nossoNumero = c.NN(8);
+    t.carteira = c.Cart(3);
+    t.especie = "DM";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco653() {
-    TRegisteredClass classe = classeComRegras<TcbBanco653>("TcbBanco653");
-    // The CNAB files of this bank are published by the collection component's writers.
-    RegisterClass(std::move(classe));
+void registrarBanco653() {
+    registrarBanco({"653", "Banco Indusval S. A. - Voiter", digito, campoLivre, textos},
+                   ArquivosBanco::doComponente);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

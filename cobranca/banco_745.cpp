@@ -3,45 +3,36 @@
 #include "cobranca/boleto_routines.h"
 #include "platform/rtl/strutils.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
 
-using namespace cobranca;
+std::string convenio(const CamposTitulo& c) {
+    return campo(Trim(c.conv()), 9, "CodigoConvenio");
+}
 
-class TcbBanco745 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "CITIBANK"; }
+std::string digito(const CamposTitulo& c) {
+    return DigitoModulo11(c.NN(11));
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoModulo11(c.NN(11));
-    }
+std::string campoLivre(const CamposTitulo& c) {
+    return junta({"3", c.Cart(3), convenio(c), c.NN(11), DigitoModulo11(c.NN(11))});
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return junta({"3", c.Cart(3), campo(Trim(c.conv()), 9, "CodigoConvenio"), c.NN(11),
-                      DigitoModulo11(c.NN(11))});
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& /*carteira*/, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + campo(Trim(c.conv()), 9, "CodigoConvenio");
-        nossoNumero = c.NN(10) + "-" + c.DV();
-        if (titulo.EspecieDocumento == edDuplicataMercantil)
-            especie = "DM";
-        else if (titulo.EspecieDocumento == edDuplicataMercantialIndicacao)
-            especie = "DMI";
-        uso = c.usoAparado();
-    }
-};
+// The portfolio is left as the caller passed it, the kind too for other kinds than these two.
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + convenio(c);
+    t.nossoNumero = c.NN(10) + "-" + c.DV();
+    if (c.titulo.EspecieDocumento == edDuplicataMercantil)
+        t.especie = "DM";
+    else if (c.titulo.EspecieDocumento == edDuplicataMercantialIndicacao)
+        t.especie = "DMI";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco745() {
-    TRegisteredClass classe = classeComRegras<TcbBanco745>("TcbBanco745");
-    publicarArquivosIndisponiveis(classe, "745", "CITIBANK");
-    RegisterClass(std::move(classe));
+void registrarBanco745() {
+    registrarBanco({"745", "CITIBANK", digito, campoLivre, textos}, ArquivosBanco::indisponiveis);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

@@ -4,10 +4,8 @@
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
-namespace zv {
+namespace zv::cobranca {
 namespace {
-
-using namespace cobranca;
 
 std::string cliente(const CamposTitulo& c) {
     return campo(RemoverZerosEsquerda(c.ced()), 6, "CodigoCedente");
@@ -32,38 +30,27 @@ std::string DigitoNossoNumeroSicoob(const std::string& agencia, const std::strin
     return std::to_string(r <= 1 ? 0 : 11 - r);
 }
 
-class TcbBanco756 final : public TcbBancoClasse {
-  public:
-    std::string GetNomeBanco() { return "SICOOB"; }
+std::string digito(const CamposTitulo& c) {
+    return DigitoNossoNumeroSicoob(c.Ag(4), c.Ced(9) + c.DCed(1), c.NN(7));
+}
 
-    std::string CalcularDigitoNossoNumero(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return DigitoNossoNumeroSicoob(c.Ag(4), c.Ced(9) + c.DCed(1), c.NN(7));
-    }
+std::string campoLivre(const CamposTitulo& c) {
+    return c.Cart(1) + c.Ag(4) + c.Cart(2) + cliente(c) + c.DCed(1) + c.NN(7) + zeros(c.DV(), 1) +
+           parcela(c.titulo);
+}
 
-    std::string GetCampoLivreCodigoBarra(TcbTitulo& titulo) {
-        CamposTitulo c(titulo);
-        return c.Cart(1) + c.Ag(4) + c.Cart(2) + cliente(c) + c.DCed(1) + c.NN(7) +
-               zeros(c.DV(), 1) + parcela(titulo);
-    }
-
-    void FormatarBoleto(TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
-                        std::string& carteira, std::string& especie, std::string& uso) {
-        CamposTitulo c(titulo);
-        agencia = c.Ag(4) + "/" + cliente(c) + c.dced();
-        nossoNumero = c.conta.ImprimirDigitoBoleto == 1 ? c.NN(7) + "-" + c.DV() : c.NN(7);
-        carteira = c.Cart(1);
-        especie = "DM";
-        uso = c.usoAparado();
-    }
-};
+void textos(const CamposTitulo& c, TextosBoleto& t) {
+    t.agencia = c.Ag(4) + "/" + cliente(c) + c.dced();
+    t.nossoNumero = c.conta.ImprimirDigitoBoleto == 1 ? c.NN(7) + "-" + c.DV() : c.NN(7);
+    t.carteira = c.Cart(1);
+    t.especie = "DM";
+    t.uso = c.usoAparado();
+}
 
 }  // namespace
 
-void cobranca::registrarBanco756() {
-    TRegisteredClass classe = classeComRegras<TcbBanco756>("TcbBanco756");
-    publicarSemArquivos(classe);
-    RegisterClass(std::move(classe));
+void registrarBanco756() {
+    registrarBanco({"756", "SICOOB", digito, campoLivre, textos}, ArquivosBanco::nenhum);
 }
 
-}  // namespace zv
+}  // namespace zv::cobranca

@@ -9,15 +9,8 @@ void registrarBanco021();
 void registrarBanco033();
 void registrarBanco094();
 void registrarBanco104();
-void registrarBanco133();
-void registrarBanco208();
-void registrarBanco212();
-void registrarBanco224();
 void registrarBanco237();
-void registrarBanco246();
-void registrarBanco274();
 void registrarBanco275();
-void registrarBanco329();
 void registrarBanco336();
 void registrarBanco341();
 void registrarBanco347();
@@ -26,19 +19,16 @@ void registrarBanco399();
 void registrarBanco409();
 void registrarBanco422();
 void registrarBanco453();
-void registrarBanco457();
 void registrarBanco479();
-void registrarBanco594();
-void registrarBanco604();
-void registrarBanco637();
-void registrarBanco643();
 void registrarBanco653();
-void registrarBanco707();
 void registrarBanco745();
 void registrarBanco748();
 void registrarBanco756();
+// The banks whose check digit and free field are those of a shared family (bank_families.cpp):
+// 133, 208, 212, 224, 246, 274, 329, 457, 594, 604, 637, 643 and 707, one table row each.
+void registrarBancosDeFamilia();
 
-// All of the above, once, while the library loads.
+// All 34 bank classes, once, while the library loads.
 void registrarBancos();
 
 }  // namespace zv::cobranca

@@ -1,5 +1,10 @@
 #include "cobranca/bank_dispatch.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "cobranca/bank_classes.h"
 #include "cobranca/boleto_routines.h"
 #include "cobranca/titulo.h"
@@ -12,17 +17,48 @@ namespace cobranca {
 
 namespace {
 
+// The bank classes, registered while the library loads and unregistered when it unloads: the
+// class registry outlives the library, the classes' code does not. Constructed after the registry
+// (its constructor is the registry's first use here), so destroyed before it.
+struct RegistroBancos {
+    std::vector<std::string> nomes;
+
+    RegistroBancos() {
+        const std::vector<std::string> antes = RegisteredClassNames();
+        try {
+            registrarBancos();
+        } catch (...) {
+            desfazer(antes);
+            throw;
+        }
+        nomes = novos(antes);
+    }
+    ~RegistroBancos() {
+        for (const std::string& nome : nomes) UnregisterClass(nome);
+    }
+
+    static std::vector<std::string> novos(const std::vector<std::string>& antes) {
+        std::vector<std::string> depois = RegisteredClassNames(), r;
+        std::set_difference(depois.begin(), depois.end(), antes.begin(), antes.end(),
+                            std::back_inserter(r));
+        return r;
+    }
+    static void desfazer(const std::vector<std::string>& antes) {
+        for (const std::string& nome : novos(antes)) UnregisterClass(nome);
+    }
+};
+
 // Runs while the library loads; classeBanco() also asks for it so that a program linking the
 // static library without this object's other symbols still gets the classes.
 bool registrar() {
-    static const bool feito = [] {
-        registrarBancos();
-        return true;
-    }();
-    return feito;
+    static const RegistroBancos registro;
+    return true;
 }
 
 [[maybe_unused]] const bool registradoAoCarregar = registrar();
+
+// The collection classes published by name (cobranca/published.*) belong at
+// LoadOrder::PublishedClasses of core/load_steps.h, as a step added here.
 
 }  // namespace
 

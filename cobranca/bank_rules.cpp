@@ -110,6 +110,56 @@ std::string CamposTitulo::anoAtual() const {
     return FormatDateTime("yy", Date());
 }
 
+TRegisteredClass classeDoBanco(const RegrasBanco& regras) {
+    TRegisteredClass c =
+        TRegisteredClass::of<TcbBancoClasse>("TcbBanco" + std::string(regras.codigo));
+    c.PublishFunction<std::string>(
+        std::string(opGetNomeBanco),
+        [nome = std::string(regras.nome)](TRegisteredObject&) { return nome; });
+    c.PublishFunction<std::string, TcbTitulo&>(
+        std::string(opGetCampoLivreCodigoBarra),
+        [regra = regras.campoLivre](TRegisteredObject&, TcbTitulo& titulo) {
+            return regra(CamposTitulo(titulo));
+        });
+    c.PublishFunction<std::string, TcbTitulo&>(
+        std::string(opCalcularDigitoNossoNumero),
+        [regra = regras.digito](TRegisteredObject&, TcbTitulo& titulo) {
+            return regra(CamposTitulo(titulo));
+        });
+    c.PublishFunction<void, TcbTitulo&, std::string&, std::string&, std::string&, std::string&,
+                      std::string&>(
+        std::string(opFormatarBoleto),
+        [regra = regras.textos](TRegisteredObject&, TcbTitulo& titulo, std::string& agencia,
+                                std::string& nossoNumero, std::string& carteira,
+                                std::string& especie, std::string& uso) {
+            TextosBoleto textos{agencia, nossoNumero, carteira, especie, uso};
+            regra(CamposTitulo(titulo), textos);
+        });
+    return c;
+}
+
+void registrarBanco(const RegrasBanco& regras, ArquivosBanco arquivos) {
+    TRegisteredClass classe = classeDoBanco(regras);
+    std::string codigo(regras.codigo);
+    std::string nome(regras.nome);
+    switch (arquivos) {
+        case ArquivosBanco::doComponente:
+            break;
+        case ArquivosBanco::nenhum:
+            publicarSemArquivos(classe);
+            break;
+        case ArquivosBanco::indisponiveis:
+            publicarArquivosIndisponiveis(classe, codigo, nome);
+            break;
+        case ArquivosBanco::indisponiveisRetornoComoRemessa:
+            publicarArquivosIndisponiveis(
+                classe, codigo, nome,
+                "Processamento de arquivo remessa não está disponível para o banco %s - %s");
+            break;
+    }
+    RegisterClass(std::move(classe));
+}
+
 void publicarSemArquivos(TRegisteredClass& classe) {
     auto nada = [](TRegisteredObject&, TcbCobranca*&, TStringList*&) { return false; };
     classe.PublishFunction<bool, TcbCobranca*&, TStringList*&>(std::string(opLerRetorno), nada);

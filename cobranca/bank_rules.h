@@ -72,16 +72,39 @@ std::string digitoRestoP(std::string_view resto);
 
 int restoModulo11(std::string_view numero, int pesoMaximo);
 
-// Registration of one bank class with the four operations of its boleto rules.
-template <class T>
-TRegisteredClass classeComRegras(std::string nome) {
-    TRegisteredClass c = TRegisteredClass::of<T>(std::move(nome));
-    c.Publish(std::string(opGetNomeBanco), &T::GetNomeBanco)
-        .Publish(std::string(opGetCampoLivreCodigoBarra), &T::GetCampoLivreCodigoBarra)
-        .Publish(std::string(opCalcularDigitoNossoNumero), &T::CalcularDigitoNossoNumero)
-        .Publish(std::string(opFormatarBoleto), &T::FormatarBoleto);
-    return c;
-}
+// The five texts of FormatarBoleto; a bank sets those it defines and leaves the others as the
+// caller passed them.
+struct TextosBoleto {
+    std::string& agencia;
+    std::string& nossoNumero;
+    std::string& carteira;
+    std::string& especie;
+    std::string& uso;
+};
+
+// What one bank class answers by name: its display name and its boleto rules.
+struct RegrasBanco {
+    std::string_view codigo;  // the class is "TcbBanco" + codigo
+    std::string_view nome;
+    std::string (*digito)(const CamposTitulo&);
+    std::string (*campoLivre)(const CamposTitulo&);
+    void (*textos)(const CamposTitulo&, TextosBoleto&);
+};
+
+// The class with the four operations of its rules; the instance made for each call carries
+// nothing, the rules travel with the operations.
+TRegisteredClass classeDoBanco(const RegrasBanco& regras);
+
+enum class ArquivosBanco {
+    doComponente,   // the collection component's writers publish them
+    nenhum,         // both operations answer False
+    indisponiveis,  // both refused with a message naming the bank (code and name)
+    // As indisponiveis, the return refused with the remittance message's wording.
+    indisponiveisRetornoComoRemessa,
+};
+
+// classeDoBanco with the bank-file operations of `arquivos`, registered.
+void registrarBanco(const RegrasBanco& regras, ArquivosBanco arquivos);
 
 // Banks whose bank files this system does not produce: both operations answer False.
 void publicarSemArquivos(TRegisteredClass& classe);
@@ -95,14 +118,21 @@ void publicarArquivosIndisponiveis(TRegisteredClass& classe, std::string codigo,
 
 namespace zv::cobranca {
 
-// Banks 212, 224, 246, 594, 604, 637, 643 and 707.
+// Banks 212, 224, 246, 594, 604, 637, 643 and 707; the free field takes the check digit through
+// the title, or from the family's rule directly as 224 and 707 do (the value is the same).
 std::string digitoFamiliaA(const CamposTitulo& c);
-std::string campoLivreFamiliaA(const CamposTitulo& c, const std::string& dv);
+std::string campoLivreFamiliaA(const CamposTitulo& c);
+std::string campoLivreFamiliaADigitoProprio(const CamposTitulo& c);
 // Banks 133, 274, 329 and 457.
 std::string digitoFamiliaB(const CamposTitulo& c);
 std::string campoLivreFamiliaB(const CamposTitulo& c);
 // Banks 237 and 208, which also serve accounts through a correspondent bank.
 std::string digitoBradesco(const CamposTitulo& c);
 std::string campoLivreBradesco(const CamposTitulo& c);
+
+// Ag(4) + "-" + DAg + "/" + W + "-" + DCed, the agency box of 094, 133, 208, 237, 274, 336, 457.
+std::string agenciaDigitoCodigoW(const CamposTitulo& c);
+// The boleto texts of 133, 208, 274 and 457 (and of 237 outside its two special cases).
+void textosCarteiraNossoNumero(const CamposTitulo& c, TextosBoleto& t);
 
 }  // namespace zv::cobranca

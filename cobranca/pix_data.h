@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/pix/pix_schema.h"
+#include "platform/pix/pix_types.h"
 #include "platform/rtl/datetime.h"
 
 namespace zv {
@@ -58,10 +60,12 @@ class TPagamentoPix {
     std::string endToEndId;
     double Valor = 0;
     TDateTime DataHora;
+    TZvPIXStatusCobranca Status = stcNENHUM;
     std::string Retorno;
 };
 
-// Result of an immediate-charge query; owns its copy of the QR data and its payment record.
+// Result of an immediate-charge query; owns its copy of the QR data, the charge as read and its
+// payment record.
 class TConsultaImediata {
   public:
     TConsultaImediata();
@@ -70,6 +74,7 @@ class TConsultaImediata {
     TConsultaImediata& operator=(const TConsultaImediata&) = delete;
 
     const std::unique_ptr<TQrCodePIX> QrCodePIX;
+    const std::unique_ptr<TZvPIXCobCompleta> CobCompleta;
     const std::unique_ptr<TPagamentoPix> DadosPagamento;
     std::string ConsultaJson;
     std::string RetornoJson;

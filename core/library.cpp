@@ -4,13 +4,11 @@
 
 #include "core/data_module.h"
 #include "core/error_dialog.h"
+#include "core/load_steps.h"
 #include "core/u_zorva_db.h"
-#include "forms/multi_search.h"
-#include "forms/search_dialogs.h"
 #include "platform/db/database.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "services/service_modules.h"
 
 namespace zv {
 
@@ -40,13 +38,13 @@ void removeExceptionHandler() {
     handlerInstalled = false;
 }
 
-// Unloading: the application object outlives the library, so what it still owns of the
-// library's (F_PesquisaGlobal5Report, a cheque window left open) is freed now, while its code is
-// still mapped; then the service modules' counters step back.
+// Unloading: the steps take back what they hold, last loaded first; then the application object,
+// which outlives the library, frees what it still owns of the library's (a cheque window left
+// open), while the code is still mapped.
 struct Unload {
-    bool servicesRegistered = false;
     ~Unload() {
         removeExceptionHandler();
+        runUnloadSteps();
         // One at a time: freeing a window may free others.
         for (;;) {
             TComponent* last = nullptr;
@@ -56,19 +54,29 @@ struct Unload {
             if (!last) break;
             freeComponent(last);
         }
-        if (servicesRegistered) unloadSoapServices();
     }
 };
 
-// The load-time objects, last created first; what was not created is null.
-void freeLoadTimeObjects() {
+void createErrorDialogAndData() {
+    Application->CreateForm(F_Erro);
+    Application->CreateForm(DataModule_Library);
+}
+
+void releaseErrorDialogAndData() {
+    FreeAndNil(F_Erro);
+    FreeAndNil(DataModule_Library);
+}
+
+void freeErrorDialogAndData() {
     FreeAndNil(DataModule_Library);
     FreeAndNil(F_Erro);
-    FreeAndNil(F_PesquisaGlobal5Report);
-    FreeAndNil(F_PesquisaGlobal5);
-    FreeAndNil(F_PesquisaGlobal2);
-    FreeAndNil(F_PesquisaGlobal);
 }
+
+const bool coreStepsAdded =
+    addLoadStep({"core.error_dialog_and_data", LoadOrder::ErrorDialogAndData,
+                 &createErrorDialogAndData, &releaseErrorDialogAndData, &freeErrorDialogAndData}) &&
+    addLoadStep({"core.date_format", LoadOrder::DateFormat,
+                 [] { FormatSettings.ShortDateFormat = "dd/mm/yyyy"; }, nullptr, nullptr});
 
 }  // namespace
 
@@ -78,26 +86,11 @@ LibraryState libraryState() {
 
 void libraryLoad() {
     if (loaded) return;
-    // Destroyed before any other object of the library, all of which exist by now.
+    (void)coreStepsAdded;
+    // A failed load leaves nothing of itself behind; the next entry tries again.
+    runLoadSteps();
+    // Made after everything the steps made, so destroyed before any of it.
     static Unload unload;
-
-    if (!unload.servicesRegistered) {
-        registerSoapServices();
-        unload.servicesRegistered = true;
-    }
-    try {
-        Application->CreateForm(F_PesquisaGlobal);
-        Application->CreateForm(F_PesquisaGlobal2);
-        Application->CreateForm(F_PesquisaGlobal5);
-        Application->CreateForm(F_PesquisaGlobal5Report);
-        Application->CreateForm(F_Erro);
-        Application->CreateForm(DataModule_Library);
-    } catch (...) {
-        // Nothing half made stays behind; the next entry tries again.
-        freeLoadTimeObjects();
-        throw;
-    }
-    FormatSettings.ShortDateFormat = "dd/mm/yyyy";
     loaded = true;
 }
 
@@ -134,11 +127,7 @@ void libraryDBSync(void* databaseHandle) {
 }
 
 void libraryExit() {
-    FreeAndNil(F_PesquisaGlobal);
-    FreeAndNil(F_PesquisaGlobal2);
-    FreeAndNil(F_PesquisaGlobal5);
-    FreeAndNil(F_Erro);
-    FreeAndNil(DataModule_Library);
+    runExitSteps();
     removeExceptionHandler();
     state = LibraryState::Released;
 }

@@ -4,7 +4,8 @@
 //
 // The load-time objects (search dialogs, error dialog, data module) are created on the library's
 // first entry from the host, before anything else it does: by then every unit of the library has
-// been initialised, and a failure reaches the host's call instead of the loader.
+// been initialised, and a failure reaches the host's call instead of the loader. Each layer adds
+// its part of the load, LibExit and unload as a step (core/load_steps.h).
 
 #include "platform/rtl/datetime.h"
 #include "platform/ui/application.h"
@@ -17,7 +18,7 @@ enum class LibraryState { Loaded, Connected, Released };
 
 LibraryState libraryState();
 
-// The load steps, once; later calls do nothing.
+// The load steps, once they all succeed; later calls do nothing.
 void libraryLoad();
 // DBSync: installs the error dialog as the application's exception handler, adopts the host's
 // database handle, reloads the connection parameters from the host's session rows and selects

@@ -9,9 +9,9 @@
 //     })
 //
 // A job that uses the library (the default) finds it loaded and synchronised when `run` starts,
-// and it is released after `run` ends, however it ends (unless `run` released it itself). `run`
-// reports failure by throwing: the silent abort EAbort gives exit status 1, any other exception
-// exit status 2 with its message.
+// and it is released (LibExit) and unloaded after `run` ends, however it ends (unless `run`
+// released it itself). `run` reports failure by throwing: the silent abort EAbort gives exit
+// status 1, any other exception exit status 2 with its message.
 
 #include <cstddef>
 #include <functional>

@@ -136,6 +136,12 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
             std::cerr << "zorvafin-host " << cl.job << ": erro em LibExit: " << e.Message() << "\n";
             status = kFailed;
         }
+        try {
+            session.unloadLibrary();
+        } catch (const Exception& e) {
+            std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.Message() << "\n";
+            status = kFailed;
+        }
     }
     return status;
 }

@@ -36,6 +36,11 @@ HostSession::~HostSession() {
     } catch (...) {
         // Nothing sensible is left to do with a failing release while unwinding.
     }
+    try {
+        unloadLibrary();
+    } catch (...) {
+        // Likewise.
+    }
     database_.reset();
     if (db_ != nullptr) closeServerConnection(db_);
 }
@@ -110,6 +115,17 @@ JobExport HostSession::job(const std::string& exportName) const {
 void HostSession::libExit() {
     synchronised_ = false;
     reinterpret_cast<LibExitExport>(symbol("LibExit"))();
+}
+
+void HostSession::unloadLibrary() {
+    if (library_ == nullptr) return;
+    void* library = library_;
+    library_ = nullptr;
+    if (dlclose(library) != 0) {
+        const char* why = dlerror();
+        throw Exception("biblioteca não descarregada: " +
+                        std::string(why ? why : libraryPathUsed_));
+    }
 }
 
 }  // namespace zv::host

@@ -1,8 +1,8 @@
 #pragma once
 // One run of a library job as the host does it: the embedded database opened, the connection rows
-// left for the library, the library loaded and synchronised, the job's export called, and the
-// library released. The library stays mapped until the process ends: the platform keeps what the
-// library registered in it (bank classes among them) until then.
+// left for the library, the library loaded and synchronised, the job's export called, the library
+// released by LibExit and unloaded. Unloading takes what the library registered in the platform
+// (bank classes, SOAP contracts) back out, so a process may load it again.
 
 #include <memory>
 #include <string>
@@ -24,7 +24,8 @@ inline constexpr const char* kHostAlias = "Host_Base";
 class HostSession {
   public:
     explicit HostSession(const HostOptions& options);
-    // Releases what is still open, in reverse order (LibExit when synchronised, the database).
+    // Releases what is still open, in reverse order (LibExit when synchronised, the library, the
+    // database).
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -43,6 +44,8 @@ class HostSession {
     // The job export of that name; an unknown name is an error.
     JobExport job(const std::string& exportName) const;
     void libExit();
+    // Unmaps the library (after LibExit, when it was synchronised); no export may be used after.
+    void unloadLibrary();
 
     bool libraryLoaded() const { return library_ != nullptr; }
     // DBSync was called and LibExit not yet.

@@ -7,36 +7,19 @@
 
 #include "core/rotinas.h"
 #include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
 
 namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using Ctx = Cnab240Context;
 using L = Cnab240Layout;
 using Fld = L::Field;
 using Maker = L::Maker;
 
 // --- reading the rows ---------------------------------------------------------------------
-
-std::string txt(const RowView* r, const char* column) { return r->value(column).asText(); }
-// A value that does not convert names its column.
-template <class F>
-auto convert(const char* column, F&& f) {
-    try {
-        return f();
-    } catch (const ConversionError& e) {
-        throw ConversionError("campo " + std::string(column) + ": " + e.what());
-    }
-}
-
-int64_t cents(const RowView* r, const char* column) {
-    return convert(column, [&] { return r->value(column).asCents(); });
-}
-
-std::optional<CivilDate> dateOf(const RowView* r, const char* column) {
-    return convert(column, [&] { return r->value(column).asDate(); });
-}
 
 std::string dmy(const CivilDate& d) {
     char buf[16];
@@ -78,29 +61,11 @@ bool numberEquals(const RowView* r, const char* column, double v) {
 
 bool supplierBank237(const RowView* item) { return numberEquals(item, "CODIGO_BANCO_FORNECEDOR", 237); }
 
-std::string personDigit(const RowView* r, const char* column) {
-    return trim(txt(r, column)) == "F" ? "1" : "2";
-}
-
 std::string seuNumero(const RowView* item) {
     return trim(txt(item, "TIPO") + txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
 }
 
-// Name and address text: accents out, then upper case, then cut.
-std::string name(const RowView* r, const char* column, int n) {
-    return firstChars(plainUpper(txt(r, column)), n);
-}
-
 // --- building the tables --------------------------------------------------------------------
-
-Fld Z(int first, int width, std::string n, Maker m) { return {{std::move(n), first, width, Fill::Zeros}, std::move(m)}; }
-Fld B(int first, int width, std::string n, Maker m) { return {{std::move(n), first, width, Fill::Blanks}, std::move(m)}; }
-Fld K(int first, std::string text, std::string n = {}) {
-    const int width = static_cast<int>(lengthChars(text));
-    return {{std::move(n), first, width, Fill::Blanks}, [text](const Ctx&) { return text; }};
-}
-Fld S(int first, int width) { return {{{}, first, width, Fill::Blanks}, [](const Ctx&) { return std::string(); }}; }
-Fld Zeros(int first, int width) { return {{{}, first, width, Fill::Zeros}, [](const Ctx&) { return std::string(); }}; }
 
 // Fields every record starts with.
 std::vector<Fld> control(std::string lot, std::string type) {
@@ -119,11 +84,6 @@ std::vector<Fld> detailStart(const char* segment) {
     f.push_back(Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }));
     f.push_back(K(14, segment, "segmento"));
     return f;
-}
-
-std::vector<Fld> cat(std::vector<Fld> a, std::vector<Fld> b) {
-    for (auto& x : b) a.push_back(std::move(x));
-    return a;
 }
 
 // Company block shared by the file header and the lot header (positions 18-102).
@@ -331,7 +291,7 @@ const L& segmentJLayout() {
         B(62, 30, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
         Z(92, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
         Z(100, 15, "valor_titulo", [](const Ctx& c) {
-            return centsText(c.amounts.payment - c.amounts.additions + c.amounts.discounts, 15);
+            return centsText(c.amounts.face(), 15);
         }),
         Z(115, 15, "valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
         Z(130, 15, "valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
@@ -669,7 +629,7 @@ std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() { return t
 
 const Cnab240Layout& BradescoCnab240Writer::fileHeader() const { return fileHeaderLayout(); }
 const Cnab240Layout& BradescoCnab240Writer::lotHeader() const { return lotHeaderLayout(); }
-const Cnab240Layout& BradescoCnab240Writer::lotTrailer() const { return lotTrailerLayout(); }
+const Cnab240Layout& BradescoCnab240Writer::lotTrailer(const Cnab240Context&) const { return lotTrailerLayout(); }
 const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const { return fileTrailerLayout(); }
 
 std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(const Cnab240Context& c) const {

@@ -21,7 +21,7 @@ public:
 protected:
     const Cnab240Layout& fileHeader() const override;
     const Cnab240Layout& lotHeader() const override;
-    const Cnab240Layout& lotTrailer() const override;
+    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
     const Cnab240Layout& fileTrailer() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;

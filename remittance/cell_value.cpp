@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "remittance/field_filling.h"
+
 namespace zv::remessa {
 
 namespace {
-
-std::string upperAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

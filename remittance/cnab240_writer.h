@@ -1,13 +1,15 @@
 #pragma once
 // The CNAB 240 frame: file header, one lot per row of the host's lot query with its detail
-// segments, lot trailers and the file trailer, with the run's counters. A bank adds its record
-// tables and says which segments each modality writes.
+// segments, lot trailers and the file trailer, with the run's counters and totals. A bank adds
+// its record tables, says which segments each row writes, and may carry sums of its own in a
+// context derived from Cnab240Context.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "remittance/cell_value.h"
+#include "remittance/field_filling.h"
 #include "remittance/layout.h"
 #include "remittance/remittance_run.h"
 
@@ -18,6 +20,9 @@ struct ItemAmounts {
     int64_t payment = 0;    // VALOR_BRUTO
     int64_t additions = 0;  // charges on a title
     int64_t discounts = 0;  // rebate and discounts on a title
+
+    // The amount before charges and discounts.
+    int64_t face() const { return payment - additions + discounts; }
 };
 
 // What a CNAB 240 record's fields are made from.
@@ -40,20 +45,120 @@ struct Cnab240Context {
 
 using Cnab240Layout = RecordLayout<Cnab240Context>;
 
-class Cnab240Writer : public RemittanceWriter {
-public:
+// The lot loop over a context Ctx (Cnab240Context or one derived from it).
+template <class Ctx>
+class Cnab240Frame : public RemittanceWriter {
+  public:
+    using Layout = RecordLayout<Ctx>;
+    using Records = std::vector<const Layout*>;
+
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
     bool modalityHasRecords(const std::string& modality) const override;
 
-protected:
-    virtual const Cnab240Layout& fileHeader() const = 0;
-    virtual const Cnab240Layout& lotHeader() const = 0;
-    virtual const Cnab240Layout& lotTrailer() const = 0;
-    virtual const Cnab240Layout& fileTrailer() const = 0;
-    // The detail records of one row of a lot of this modality, in order; empty when the
-    // layout has none for it.
-    virtual std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const = 0;
-    virtual ItemAmounts itemAmounts(const Cnab240Context& ctx) const = 0;
+  protected:
+    virtual const Layout& fileHeader() const = 0;
+    virtual const Layout& lotHeader() const = 0;
+    virtual const Layout& lotTrailer(const Ctx& ctx) const = 0;
+    virtual const Layout& fileTrailer() const = 0;
+    // The detail records of the row at hand (or of any row of the lot's modality when there is
+    // none), in order; empty when the layout has none for it.
+    virtual Records detailRecords(const Ctx& ctx) const = 0;
+    virtual ItemAmounts itemAmounts(const Ctx& ctx) const = 0;
+
+    // A lot starts: a bank clears the sums of its own trailers.
+    virtual void beginLot(Ctx&) const {}
+    // A row's records are written: what it adds to its lot. The lot amount takes its payment
+    // unless the bank sums another amount.
+    virtual void addToLot(Ctx& ctx, const Records&) const {
+        ctx.lotAmountCents += ctx.amounts.payment;
+    }
 };
+
+using Cnab240Writer = Cnab240Frame<Cnab240Context>;
+
+template <class Ctx>
+bool Cnab240Frame<Ctx>::modalityHasRecords(const std::string& modality) const {
+    Ctx ctx;
+    ctx.modality = trim(modality);
+    return !detailRecords(ctx).empty();
+}
+
+template <class Ctx>
+void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
+    Ctx ctx;
+    ctx.batch = &env.batch();
+    ctx.account = env.account();
+    ctx.today = env.today();
+    ctx.secondsOfDay = env.secondsOfDay();
+    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
+    ctx.lotRecordCount = 1;
+
+    MapRow noAccount;
+    if (!ctx.account) ctx.account = &noAccount;
+
+    auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
+
+    bool headerWritten = false;
+    env.forEachLot([&](const RowView& lot) {
+        ctx.lot = &lot;
+        ctx.item = nullptr;
+        ctx.modality = trim(lot.value("MODALIDADE_PAGAMENTO").asText());
+        ctx.lotCount = lot.value("QTDE_LOTES").asInteger();
+        if (!headerWritten) {
+            write(fileHeader());
+            headerWritten = true;
+            ++state.QtdeRegistrosConferidos;
+            ++state.QtdeRegistrosArquivo;
+        }
+        write(lotHeader());
+        ++ctx.lotRecordCount;
+        ++state.QtdeRegistrosConferidos;
+        ++state.QtdeRegistrosArquivo;
+        beginLot(ctx);
+
+        ctx.sequenceInLot = 0;
+        env.forEachItemOfLot(lot, profile().lots, [&](const RowView& item) {
+            ctx.item = &item;
+            Records records;
+            try {
+                records = detailRecords(ctx);
+                if (records.empty()) return;  // reported as an item left out of the file
+                ctx.amounts = itemAmounts(ctx);
+            } catch (const ConversionError& e) {
+                if (!state.dryRun) throw;
+                // Its own problem names the item: it is not reported as left out as well.
+                addComposeProblem(state, *this, &item, e.what());
+                state.writtenKeys.push_back(itemKey(item));
+                return;
+            }
+            for (const Layout* record : records) {
+                ++ctx.sequenceInLot;
+                write(*record);
+                ++state.QtdeRegistrosRemessa;
+                ++ctx.lotRecordCount;
+                ++state.QtdeRegistrosArquivo;
+            }
+            state.ValorTotalGeradoCents += ctx.amounts.payment;
+            addToLot(ctx, records);
+            state.writtenKeys.push_back(itemKey(item));
+        });
+        ctx.item = nullptr;
+
+        write(lotTrailer(ctx));
+        ++state.QtdeRegistrosArquivo;
+        ++state.QtdeRegistrosConferidos;
+        ctx.lotRecordCount = 1;
+        ctx.lotAmountCents = 0;
+    });
+    ctx.lot = nullptr;
+    ctx.item = nullptr;
+
+    ++state.QtdeRegistrosArquivo;
+    ++state.QtdeRegistrosConferidos;
+    ctx.fileRecordCount = state.QtdeRegistrosArquivo;
+    write(fileTrailer());
+}
+
+extern template class Cnab240Frame<Cnab240Context>;
 
 }  // namespace zv::remessa

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <unordered_set>
 
 #include "remittance/field_filling.h"
 
@@ -293,7 +293,8 @@ private:
     }
 
     void items() {
-        std::set<std::string> seen;
+        std::unordered_set<std::string> seen;
+        seen.reserve(static_cast<size_t>(lineCount()));
         int64_t count = 0, cents = 0;
         std::string modality;
         for (int64_t n = 1; n <= lineCount(); ++n) {

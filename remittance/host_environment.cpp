@@ -72,6 +72,9 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality, const st
                                            LotFilter filter) {
     TQuery& q = *form_.Q_Arquivo;
     q.Close();
+    // Every pass reopens the items and walks them once forward, so only the current row is held;
+    // the writers count records as they walk and never ask RecordCount (the rows read so far).
+    q.SetUniDirectional(true);
     q.SQL().Clear();
     size_t start = 0;
     const std::string& text = form_.sSQLArquivo;

@@ -7,6 +7,35 @@
 namespace zv::remessa {
 
 namespace itau {
+
+std::vector<Fld> lotControl() {
+    return {
+        K(1, "341", "banco"),
+        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+        K(8, "5", "tipo_registro"),
+        S(9, 9),
+        Z(18, 6, "quantidade_registros",
+          [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+    };
+}
+
+std::vector<Fld> payeeAddress() {
+    return {
+        B(33, 30, "endereco_favorecido",
+          [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+        S(63, 5),
+        S(68, 15),
+        B(83, 15, "bairro_favorecido",
+          [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+        B(98, 20, "cidade_favorecido",
+          [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+        Z(118, 8, "cep_favorecido",
+          [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }),
+        B(126, 2, "uf_favorecido",
+          [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
+    };
+}
+
 namespace {
 
 // --- control records --------------------------------------------------------------------------
@@ -210,30 +239,21 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(detailStart("B"),
+        cat(cat(cat(detailStart("B"),
+                    {
+                        B(15, 3, "tipo_chave",
+                          [](const Ctx& c) {
+                              return c.modality == "45" ? txt(c.item, "TIPO_CHAVE") : std::string();
+                          }),
+                        B(18, 1, "tipo_inscricao_favorecido",
+                          [](const Ctx& c) {
+                              return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
+                          }),
+                        Z(19, 14, "cnpj_favorecido",
+                          [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                    }),
+                payeeAddress()),
             {
-                B(15, 3, "tipo_chave",
-                  [](const Ctx& c) {
-                      return c.modality == "45" ? txt(c.item, "TIPO_CHAVE") : std::string();
-                  }),
-                B(18, 1, "tipo_inscricao_favorecido",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
-                B(33, 30, "endereco_favorecido",
-                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-                S(63, 5),
-                S(68, 15),
-                B(83, 15, "bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                B(98, 20, "cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                Z(118, 8, "cep_favorecido",
-                  [](const Ctx& c) {
-                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8);
-                  }),
-                B(126, 2, "uf_favorecido",
-                  [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
                 B(128, 100, "chave_pix_ou_email",
                   [](const Ctx& c) {
                       if (c.modality == "45") return plainUpper(txt(c.item, "CHAVE_PIX"));
@@ -253,7 +273,7 @@ bool qrCodeLot(const Ctx& c) {
 
 // Amount of positions 100-114 and 153-167: the face amount of a title, the payment of a QR code.
 int64_t titleAmount(const Ctx& c) {
-    return qrCodeLot(c) ? c.amounts.payment : c.faceCents;
+    return qrCodeLot(c) ? c.amounts.payment : c.amounts.face();
 }
 
 const L& segmentJLayout() {
@@ -362,18 +382,13 @@ const L& segmentJ52PixLayout() {
 const L& lotTrailerLayout() {
     static const L l(
         "trailer_lote", 240,
-        {
-            K(1, "341", "banco"),
-            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-            K(8, "5", "tipo_registro"),
-            S(9, 9),
-            Z(18, 6, "quantidade_registros",
-              [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-            Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
-            Zeros(42, 18),
-            S(60, 171),
-            S(231, 10),
-        });
+        cat(lotControl(),
+            {
+                Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
+                Zeros(42, 18),
+                S(60, 171),
+                S(231, 10),
+            }));
     return l;
 }
 
@@ -569,10 +584,6 @@ std::vector<const ItauLayout*> ItauCnab240Writer::detailRecords(const std::strin
     return {};
 }
 
-bool ItauCnab240Writer::modalityHasRecords(const std::string& modality) const {
-    return !detailRecords(trim(modality)).empty();
-}
-
 void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
                                      std::vector<std::string>& problems) const {
     const std::string modality = trim(item.value("MODALIDADE_PAGAMENTO").asText());
@@ -590,23 +601,6 @@ void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContex
 
 namespace {
 
-ItemTag tagOf(const ItauCnab240Writer& w, const RowView* item) {
-    ItemTag t;
-    if (!item) return t;
-    t.sequencial = item->value("SEQUENCIAL_TITULO_PAGAR").asNumber();
-    t.codigo = item->value("CODIGO_FORNECEDOR").asNumber();
-    if (item->hasColumn("NUMERO_TITULO"))
-        t.numeroTitulo = trim(item->value("NUMERO_TITULO").asText());
-    t.key = w.itemKey(*item);
-    return t;
-}
-
-std::string whoIs(const ItemTag& tag) {
-    if (!tag.numeroTitulo.empty()) return "Título " + tag.numeroTitulo + ": ";
-    if (!tag.key.empty()) return "Item " + tag.key + ": ";
-    return {};
-}
-
 ItauTrailerForm formOf(const L* record) {
     if (record == &segmentOLayout()) return ItauTrailerForm::Bill;
     if (record->name().starts_with("segmento_N")) return ItauTrailerForm::Tax;
@@ -617,125 +611,61 @@ ItauTrailerForm formOf(const L* record) {
 
 void ItauCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
     itemPayments_.clear();
-    ItauContext ctx;
-    ctx.batch = &env.batch();
-    ctx.account = env.account();
-    ctx.today = env.today();
-    ctx.secondsOfDay = env.secondsOfDay();
-    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
-    ctx.lotRecordCount = 1;
-
-    MapRow noAccount;
-    if (!ctx.account) ctx.account = &noAccount;
-
-    // In a dry run a value too long for its field, or one that does not convert, is collected
-    // for the item instead of raised.
-    auto write = [&](const L& layout) {
-        if (!state.dryRun) {
-            out.writeLine(layout.render(ctx));
-            return;
-        }
-        std::vector<FieldOverflow> overflows;
-        std::string line;
-        const ItemTag tag = tagOf(*this, ctx.item);
-        try {
-            line = layout.render(ctx, &overflows);
-        } catch (const ConversionError& e) {
-            state.problems.push_back(
-                {tag, whoIs(tag) + "registro " + layout.name() + ": " + e.what()});
-            line.assign(static_cast<size_t>(layout.length()), ' ');
-        }
-        for (const auto& o : overflows)
-            state.problems.push_back(
-                {tag, whoIs(tag) + "campo " + o.field + " do registro " + o.record + " (posição " +
-                          std::to_string(o.first) + ", " + std::to_string(o.width) +
-                          " caracteres) recebeu '" + o.value + "', maior que o campo!"});
-        out.writeLine(line);
-    };
-    auto countDetail = [&] {
-        ++state.QtdeRegistrosRemessa;
-        ++ctx.lotRecordCount;
-        ++state.QtdeRegistrosArquivo;
-    };
-
-    bool headerWritten = false;
-    env.forEachLot([&](const RowView& lot) {
-        ctx.lot = &lot;
-        ctx.item = nullptr;
-        ctx.modality = trim(lot.value("MODALIDADE_PAGAMENTO").asText());
-        ctx.lotCount = lot.value("QTDE_LOTES").asInteger();
-        if (!headerWritten) {
-            write(fileHeaderLayout());
-            headerWritten = true;
-            ++state.QtdeRegistrosConferidos;
-            ++state.QtdeRegistrosArquivo;
-        }
-        write(lotHeaderLayout());
-        ++ctx.lotRecordCount;
-        ++state.QtdeRegistrosConferidos;
-        ++state.QtdeRegistrosArquivo;
-        ctx.lotAdditionsCents = 0;
-        ctx.lotIpvaDiscountCents = 0;
-
-        const std::vector<const L*> records = detailRecords(ctx.modality);
-        const bool creditRow = !records.empty() && records.front() == &segmentALayout();
-        ctx.sequenceInLot = 0;
-        env.forEachItemOfLot(lot, profile().lots, [&](const RowView& item) {
-            ctx.item = &item;
-            const std::string key = itemKey(item);
-            try {
-                itemPayments_[key] = cents(&item, "VALOR_BRUTO");
-                if (records.empty()) return;  // reported as an item left out of the file
-                ctx.amounts = itauRowAmounts(item, ctx.paymentDate, ctx.today);
-                ctx.faceCents = ctx.amounts.payment - ctx.amounts.additions + ctx.amounts.discounts;
-                if (!taxForm(ctx.modality).empty()) {
-                    ctx.lotAdditionsCents += ctx.amounts.additions;
-                    if (ctx.modality == "25") ctx.lotIpvaDiscountCents += ctx.amounts.discounts;
-                    ctx.lastTaxForm = taxForm(ctx.modality);
-                }
-                ++ctx.sequenceInLot;
-                for (size_t i = 0; i < records.size(); ++i) {
-                    if (i > 0) ++ctx.sequenceInLot;
-                    write(*records[i]);
-                    countDetail();
-                    if (records[i] != &segmentBLayout() && records[i] != &segmentBTaxLayout())
-                        ctx.trailerForm = formOf(records[i]);
-                }
-            } catch (const ConversionError& e) {
-                if (!state.dryRun) throw;
-                const ItemTag tag = tagOf(*this, &item);
-                state.problems.push_back({tag, whoIs(tag) + e.what()});
-                return;
-            }
-            state.ValorTotalGeradoCents += ctx.amounts.payment;
-            ctx.lotAmountCents += creditRow ? ctx.amounts.payment : ctx.faceCents;
-            state.writtenKeys.push_back(key);
-        });
-        ctx.item = nullptr;
-
-        switch (ctx.trailerForm) {
-            case ItauTrailerForm::Credit:
-                write(lotTrailerLayout());
-                break;
-            case ItauTrailerForm::Tax:
-                write(lotTrailerTaxLayout());
-                break;
-            case ItauTrailerForm::Bill:
-                write(lotTrailerBillLayout());
-                break;
-        }
-        ++state.QtdeRegistrosArquivo;
-        ++state.QtdeRegistrosConferidos;
-        ctx.lotRecordCount = 1;
-        ctx.lotAmountCents = 0;
-    });
-    ctx.lot = nullptr;
-    ctx.item = nullptr;
-
-    ++state.QtdeRegistrosArquivo;
-    ++state.QtdeRegistrosConferidos;
-    ctx.fileRecordCount = state.QtdeRegistrosArquivo;
-    write(fileTrailerLayout());
+    Cnab240Frame::compose(env, out, state);
 }
+
+const ItauLayout& ItauCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+
+const ItauLayout& ItauCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+
+const ItauLayout& ItauCnab240Writer::lotTrailer(const ItauContext& c) const {
+    switch (c.trailerForm) {
+        case ItauTrailerForm::Tax:
+            return lotTrailerTaxLayout();
+        case ItauTrailerForm::Bill:
+            return lotTrailerBillLayout();
+        case ItauTrailerForm::Credit:
+            break;
+    }
+    return lotTrailerLayout();
+}
+
+const ItauLayout& ItauCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
+
+std::vector<const ItauLayout*> ItauCnab240Writer::detailRecords(const ItauContext& c) const {
+    return detailRecords(c.modality);
+}
+
+ItemAmounts ItauCnab240Writer::itemAmounts(const ItauContext& c) const {
+    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
+    return itauRowAmounts(*c.item, c.paymentDate, c.today);
+}
+
+void ItauCnab240Writer::beginLot(ItauContext& c) const {
+    c.lotAdditionsCents = 0;
+    c.lotIpvaDiscountCents = 0;
+}
+
+// Credit rows add their payment to the lot, the others their face amount; tax rows feed the sums
+// of the tax trailer. The trailer takes the form of the last record other than B.
+void ItauCnab240Writer::addToLot(ItauContext& c,
+                                 const std::vector<const ItauLayout*>& records) const {
+    c.lotAmountCents += records.front() == &segmentALayout() ? c.amounts.payment : c.amounts.face();
+    if (const std::string form = taxForm(c.modality); !form.empty()) {
+        c.lotAdditionsCents += c.amounts.additions;
+        if (c.modality == "25") c.lotIpvaDiscountCents += c.amounts.discounts;
+        c.lastTaxForm = form;
+    }
+    for (const L* r : records)
+        if (r != &segmentBLayout() && r != &segmentBTaxLayout()) c.trailerForm = formOf(r);
+}
+
+template class Cnab240Frame<ItauContext>;
 
 }  // namespace zv::remessa

@@ -4,10 +4,10 @@
 // and tax documents without bar code (N, B).
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
@@ -21,7 +21,6 @@ enum class ItauTrailerForm { Credit, Tax, Bill };
 // What an Itaú record's fields are made from: the CNAB 240 context plus the sums only this
 // bank's trailers carry.
 struct ItauContext : Cnab240Context {
-    int64_t faceCents = 0;             // payment − additions + discounts of the row
     int64_t lotAdditionsCents = 0;     // additions of the lot's N rows
     int64_t lotIpvaDiscountCents = 0;  // discounts of the N rows of modality 25
     ItauTrailerForm trailerForm = ItauTrailerForm::Credit;
@@ -39,7 +38,9 @@ ItemAmounts itauRowAmounts(const RowView& item, const CivilDate& paymentDate,
 // Raises ConversionError when the revenue is zero.
 int64_t itauRevenuePercentage(int64_t faceCents, int64_t revenueCents);
 
-class ItauCnab240Writer : public RemittanceWriter {
+extern template class Cnab240Frame<ItauContext>;
+
+class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
   public:
     ItauCnab240Writer();
     ~ItauCnab240Writer() override;
@@ -49,7 +50,6 @@ class ItauCnab240Writer : public RemittanceWriter {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
-    bool modalityHasRecords(const std::string& modality) const override;
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
 
     // The record tables, for the tests and the check.
@@ -60,12 +60,22 @@ class ItauCnab240Writer : public RemittanceWriter {
 
     // VALOR_BRUTO of each item key the last composition read (for the check: titles, bills and
     // some taxes carry another amount in the file).
-    const std::map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
+    const std::unordered_map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
+
+  protected:
+    const ItauLayout& fileHeader() const override;
+    const ItauLayout& lotHeader() const override;
+    const ItauLayout& lotTrailer(const ItauContext& ctx) const override;
+    const ItauLayout& fileTrailer() const override;
+    std::vector<const ItauLayout*> detailRecords(const ItauContext& ctx) const override;
+    ItemAmounts itemAmounts(const ItauContext& ctx) const override;
+    void beginLot(ItauContext& ctx) const override;
+    void addToLot(ItauContext& ctx, const std::vector<const ItauLayout*>& records) const override;
 
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    mutable std::map<std::string, int64_t> itemPayments_;
+    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
 
 }  // namespace zv::remessa

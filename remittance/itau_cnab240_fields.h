@@ -1,6 +1,5 @@
 #pragma once
-// Building blocks of the Itaú record tables: how a field reads its row and the table shorthands
-// (Z zero-filled, B blank-filled, K constant, S blanks, Zeros).
+// Building blocks of the Itaú record tables shared by its control, credit and tax records.
 
 #include <cstdio>
 #include <initializer_list>
@@ -10,36 +9,16 @@
 
 #include "core/rotinas.h"
 #include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
 #include "remittance/itau_cnab240.h"
 
 namespace zv::remessa::itau {
 
+using namespace fields;
 using Ctx = ItauContext;
 using L = ItauLayout;
 using Fld = L::Field;
 using Maker = L::Maker;
-
-inline std::string txt(const RowView* r, const char* column) {
-    return r->value(column).asText();
-}
-
-// A value that does not convert names its column.
-template <class F>
-auto convert(const char* column, F&& f) {
-    try {
-        return f();
-    } catch (const ConversionError& e) {
-        throw ConversionError("campo " + std::string(column) + ": " + e.what());
-    }
-}
-
-inline int64_t cents(const RowView* r, const char* column) {
-    return convert(column, [&] { return r->value(column).asCents(); });
-}
-
-inline std::optional<CivilDate> dateOf(const RowView* r, const char* column) {
-    return convert(column, [&] { return r->value(column).asDate(); });
-}
 
 inline std::string dmy(const CivilDate& d) {
     char buf[16];
@@ -68,50 +47,6 @@ inline bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
     return modIn(c.modality, set);
 }
 
-// "1" for an individual ("F"), "2" otherwise.
-inline std::string personDigit(const RowView* r, const char* column) {
-    return trim(txt(r, column)) == "F" ? "1" : "2";
-}
-
-// Text for a name or address field: accents out, upper case, then its first n characters.
-inline std::string name(const RowView* r, const char* column, int n) {
-    return firstChars(plainUpper(txt(r, column)), n);
-}
-
-inline std::string digits(const RowView* r, const char* column, int n) {
-    return firstChars(SomenteNumeros(txt(r, column)), n);
-}
-
-inline std::string first(const RowView* r, const char* column, int n) {
-    return firstChars(txt(r, column), n);
-}
-
-inline std::string amount(int64_t c, int n) {
-    return centsText(c, n);
-}
-
-inline Fld Z(int firstPos, int width, std::string n, Maker m) {
-    return {{std::move(n), firstPos, width, Fill::Zeros}, std::move(m)};
-}
-inline Fld B(int firstPos, int width, std::string n, Maker m) {
-    return {{std::move(n), firstPos, width, Fill::Blanks}, std::move(m)};
-}
-inline Fld K(int firstPos, std::string text, std::string n = {}) {
-    const int width = static_cast<int>(lengthChars(text));
-    return {{std::move(n), firstPos, width, Fill::Blanks}, [text](const Ctx&) { return text; }};
-}
-inline Fld S(int firstPos, int width) {
-    return {{{}, firstPos, width, Fill::Blanks}, [](const Ctx&) { return std::string(); }};
-}
-inline Fld Zeros(int firstPos, int width) {
-    return {{{}, firstPos, width, Fill::Zeros}, [](const Ctx&) { return std::string(); }};
-}
-
-inline std::vector<Fld> cat(std::vector<Fld> a, std::vector<Fld> b) {
-    for (auto& x : b) a.push_back(std::move(x));
-    return a;
-}
-
 // Positions 1-14 of every detail segment.
 inline std::vector<Fld> detailStart(const char* segment) {
     return {
@@ -126,6 +61,11 @@ inline std::vector<Fld> detailStart(const char* segment) {
 inline std::string seuNumero(const RowView* item) {
     return trim(txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
 }
+
+// Positions 1-23 of every lot trailer.
+std::vector<Fld> lotControl();
+// Positions 33-127 of both forms of segment B: the payee's address.
+std::vector<Fld> payeeAddress();
 
 // The tables of the tax and bill segments and their lot trailers.
 const L& segmentOLayout();

@@ -29,19 +29,8 @@ std::string paymentDate(const Ctx& c) {
 std::string dueDate(const Ctx& c) {
     return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO");
 }
-std::string contributor(const Ctx& c) {
-    return name(c.item, "NOME_CONTRIBUINTE", 30);
-}
-
-std::vector<Fld> lotControl() {
-    return {
-        K(1, "341", "banco"),
-        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-        K(8, "5", "tipo_registro"),
-        S(9, 9),
-        Z(18, 6, "quantidade_registros",
-          [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-    };
+std::string faceAmount14(const Ctx& c) {
+    return amount(c.amounts.face(), 14);
 }
 
 // The N segment around the fields of one form (positions 18-195).
@@ -56,8 +45,57 @@ L nSegment(const std::string& form, std::vector<Fld> fields) {
                      })));
 }
 
+// A zero-filled field with the first `width` characters of a column of the row.
+Fld itemText(int at, int width, const char* field, const char* column) {
+    return Z(at, width, field,
+             [column, width](const Ctx& c) { return first(c.item, column, width); });
+}
+
+// An amount of 14 digits read from a column of the row.
+Fld itemAmount(int at, const char* field, const char* column) {
+    return Z(at, 14, field, [column](const Ctx& c) { return amount(cents(c.item, column), 14); });
+}
+
+Fld paymentAmount(int at) {
+    return Z(at, 14, "valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 14); });
+}
+
+Fld additionsAmount(int at) {
+    return Z(at, 14, "valor_acrescimos",
+             [](const Ctx& c) { return amount(c.amounts.additions, 14); });
+}
+
+// Positions 18-38 of the forms but 01: the tax, its code (20-23) and the contributor.
+std::vector<Fld> taxpayer(const std::string& form, Fld code) {
+    return {
+        K(18, form, "tributo"),
+        std::move(code),
+        itemText(24, 1, "tipo_contribuinte", "TIPO_CONTRIBUINTE"),
+        Z(25, 14, "id_contribuinte",
+          [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
+    };
+}
+
+Fld revenueCode() {
+    return B(20, 4, "codigo_receita",
+             [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); });
+}
+
 Fld contributorName() {
-    return B(166, 30, "nome_contribuinte", contributor);
+    return B(166, 30, "nome_contribuinte",
+             [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); });
+}
+
+// From the total at `at` to position 195 in the forms but 01: total, due date, payment date,
+// blanks and the contributor's name.
+std::vector<Fld> taxClosing(int at) {
+    return {
+        Z(at, 14, "valor_total", faceAmount14),
+        Z(at + 14, 8, "data_vencimento", dueDate),
+        Z(at + 22, 8, "data_pagamento", paymentDate),
+        S(at + 30, 166 - (at + 30)),
+        contributorName(),
+    };
 }
 
 }  // namespace
@@ -84,8 +122,10 @@ const L& segmentOLayout() {
                   [](const Ctx& c) { return first(c.item, "NOME_CONTRIBUINTE", 30); }),
                 Z(96, 8, "data_vencimento", dueDate),
                 K(104, "REA", "moeda"),
-                Z(107, 15, "valor_titulo", [](const Ctx& c) { return amount(c.faceCents, 15); }),
-                Z(122, 15, "valor_pagamento", [](const Ctx& c) { return amount(c.faceCents, 15); }),
+                Z(107, 15, "valor_titulo",
+                  [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+                Z(122, 15, "valor_pagamento",
+                  [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
                 Z(137, 8, "data_pagamento", paymentDate),
                 Zeros(145, 15),
                 S(160, 15),
@@ -100,91 +140,61 @@ const L& segmentOLayout() {
 namespace {
 
 const L& formN01() {
-    static const L l = nSegment(
-        "01",
-        {
-            K(18, "01", "tributo"),
-            Z(20, 4, "codigo_pagamento",
-              [](const Ctx& c) { return first(c.item, "CODIGO_PARAMETRO_PAG_INSS", 4); }),
-            Z(24, 6, "competencia", [](const Ctx& c) { return first(c.item, "EXERCICIO", 6); }),
-            Z(30, 14, "id_contribuinte",
-              [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-            Z(44, 14, "valor_pagamento",
-              [](const Ctx& c) { return amount(c.amounts.payment, 14); }),
-            Z(58, 14, "valor_acrescimos",
-              [](const Ctx& c) { return amount(c.amounts.additions, 14); }),
-            Zeros(72, 14),
-            Z(86, 14, "valor_total", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-            Z(100, 8, "data_pagamento", paymentDate),
-            S(108, 8),
-            S(116, 50),
-            contributorName(),
-        });
+    static const L l =
+        nSegment("01", {
+                           K(18, "01", "tributo"),
+                           itemText(20, 4, "codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS"),
+                           itemText(24, 6, "competencia", "EXERCICIO"),
+                           Z(30, 14, "id_contribuinte",
+                             [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
+                           paymentAmount(44),
+                           additionsAmount(58),
+                           Zeros(72, 14),
+                           Z(86, 14, "valor_total", faceAmount14),
+                           Z(100, 8, "data_pagamento", paymentDate),
+                           S(108, 8),
+                           S(116, 50),
+                           contributorName(),
+                       });
     return l;
 }
 
 const L& formN02() {
     static const L l = nSegment(
-        "02", {
-                  K(18, "02", "tributo"),
-                  B(20, 4, "codigo_receita",
-                    [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); }),
-                  Z(24, 1, "tipo_contribuinte",
-                    [](const Ctx& c) { return first(c.item, "TIPO_CONTRIBUINTE", 1); }),
-                  Z(25, 14, "id_contribuinte",
-                    [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-                  Z(39, 8, "periodo_apuracao",
-                    [](const Ctx& c) { return first(c.item, "EXERCICIO", 8); }),
-                  Z(47, 17, "numero_referencia",
-                    [](const Ctx& c) { return first(c.item, "NUMERO_REFERENCIA_TRIBUTO", 17); }),
-                  Z(64, 14, "valor_pagamento",
-                    [](const Ctx& c) { return amount(c.amounts.payment, 14); }),
-                  Zeros(78, 14),
-                  Z(92, 14, "valor_acrescimos",
-                    [](const Ctx& c) { return amount(c.amounts.additions, 14); }),
-                  Z(106, 14, "valor_total", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-                  Z(120, 8, "data_vencimento", dueDate),
-                  Z(128, 8, "data_pagamento", paymentDate),
-                  S(136, 30),
-                  contributorName(),
-              });
+        "02", cat(cat(taxpayer("02", revenueCode()),
+                      {
+                          itemText(39, 8, "periodo_apuracao", "EXERCICIO"),
+                          itemText(47, 17, "numero_referencia", "NUMERO_REFERENCIA_TRIBUTO"),
+                          paymentAmount(64),
+                          Zeros(78, 14),
+                          additionsAmount(92),
+                      }),
+                  taxClosing(106)));
     return l;
 }
 
+// Simples Nacional: the share of the payment in the gross revenue.
 const L& formN03() {
     static const L l = nSegment(
-        "03", {
-                  K(18, "03", "tributo"),
-                  B(20, 4, "codigo_receita",
-                    [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); }),
-                  Z(24, 1, "tipo_contribuinte",
-                    [](const Ctx& c) { return first(c.item, "TIPO_CONTRIBUINTE", 1); }),
-                  Z(25, 14, "id_contribuinte",
-                    [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-                  Z(39, 8, "periodo_apuracao",
-                    [](const Ctx& c) { return first(c.item, "EXERCICIO", 8); }),
-                  Z(47, 9, "receita_bruta",
-                    [](const Ctx& c) {
-                        return amount(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 9);
-                    }),
-                  Z(56, 4, "percentual",
-                    [](const Ctx& c) {
-                        return std::to_string(itauRevenuePercentage(
-                            c.faceCents, cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
-                    }),
-                  S(60, 4),
-                  Z(64, 14, "valor_pagamento",
-                    [](const Ctx& c) { return amount(c.amounts.payment, 14); }),
-                  Z(78, 14, "valor_multa",
-                    [](const Ctx& c) { return amount(cents(c.item, "MULTA"), 14); }),
-                  Z(92, 14, "valor_mora",
-                    [](const Ctx& c) { return amount(cents(c.item, "VALOR_MORA"), 14); }),
-                  Z(106, 14, "valor_total", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-                  Z(120, 8, "data_vencimento", dueDate),
-                  Z(128, 8, "data_pagamento", paymentDate),
-                  S(136, 30),
-                  contributorName(),
-              });
+        "03",
+        cat(cat(taxpayer("03", revenueCode()),
+                {
+                    itemText(39, 8, "periodo_apuracao", "EXERCICIO"),
+                    Z(47, 9, "receita_bruta",
+                      [](const Ctx& c) {
+                          return amount(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 9);
+                      }),
+                    Z(56, 4, "percentual",
+                      [](const Ctx& c) {
+                          return std::to_string(itauRevenuePercentage(
+                              c.amounts.face(), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
+                      }),
+                    S(60, 4),
+                    paymentAmount(64),
+                    itemAmount(78, "valor_multa", "MULTA"),
+                    itemAmount(92, "valor_mora", "VALOR_MORA"),
+                }),
+            taxClosing(106)));
     return l;
 }
 
@@ -192,36 +202,25 @@ std::string plainDigits(const Ctx& c, const char* column, int n) {
     return firstChars(plain(SomenteNumeros(txt(c.item, column))), n);
 }
 
+// Digits of a column of the row, accents and all else out, up to `width`.
+Fld itemDigits(int at, int width, const char* field, const char* column) {
+    return Z(at, width, field,
+             [column, width](const Ctx& c) { return plainDigits(c, column, width); });
+}
+
 const L& formN05() {
     static const L l = nSegment(
-        "05",
-        {
-            K(18, "05", "tributo"),
-            B(20, 4, "codigo_receita",
-              [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); }),
-            Z(24, 1, "tipo_contribuinte",
-              [](const Ctx& c) { return first(c.item, "TIPO_CONTRIBUINTE", 1); }),
-            Z(25, 14, "id_contribuinte",
-              [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-            Z(39, 12, "inscricao_estadual",
-              [](const Ctx& c) { return plainDigits(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
-            Z(51, 13, "divida_ativa",
-              [](const Ctx& c) { return plainDigits(c, "CODIGO_DIVIDA_ATIVA", 13); }),
-            Z(64, 6, "referencia", [](const Ctx& c) { return first(c.item, "EXERCICIO", 6); }),
-            Z(70, 13, "parcela_notificacao",
-              [](const Ctx& c) { return plainDigits(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
-            Z(83, 14, "valor_pagamento",
-              [](const Ctx& c) { return amount(c.amounts.payment, 14); }),
-            Z(97, 14, "valor_mora",
-              [](const Ctx& c) { return amount(cents(c.item, "VALOR_MORA"), 14); }),
-            Z(111, 14, "valor_multa",
-              [](const Ctx& c) { return amount(cents(c.item, "MULTA"), 14); }),
-            Z(125, 14, "valor_total", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-            Z(139, 8, "data_vencimento", dueDate),
-            Z(147, 8, "data_pagamento", paymentDate),
-            S(155, 11),
-            contributorName(),
-        });
+        "05", cat(cat(taxpayer("05", revenueCode()),
+                      {
+                          itemDigits(39, 12, "inscricao_estadual", "INSCRICAO_ESTADUAL_TRIBUTO"),
+                          itemDigits(51, 13, "divida_ativa", "CODIGO_DIVIDA_ATIVA"),
+                          itemText(64, 6, "referencia", "EXERCICIO"),
+                          itemDigits(70, 13, "parcela_notificacao", "NUMERO_PARCELA_NOTIFICACAO"),
+                          paymentAmount(83),
+                          itemAmount(97, "valor_mora", "VALOR_MORA"),
+                          itemAmount(111, "valor_multa", "MULTA"),
+                      }),
+                  taxClosing(125)));
     return l;
 }
 
@@ -229,30 +228,21 @@ const L& formN05() {
 L vehicleForm(const std::string& form) {
     return nSegment(
         form,
-        {
-            K(18, form, "tributo"),
-            S(20, 4),
-            Z(24, 1, "tipo_contribuinte",
-              [](const Ctx& c) { return first(c.item, "TIPO_CONTRIBUINTE", 1); }),
-            Z(25, 14, "id_contribuinte",
-              [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-            Z(39, 4, "exercicio", [](const Ctx& c) { return first(c.item, "EXERCICIO", 4); }),
-            Z(43, 9, "renavam", [](const Ctx& c) { return plainDigits(c, "RENAVAM", 9); }),
-            B(52, 2, "uf", [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
-            Z(54, 5, "municipio",
-              [](const Ctx& c) { return plainDigits(c, "CODIGO_MUNICIPIO", 5); }),
-            Z(59, 7, "placa", [](const Ctx& c) { return plainDigits(c, "PLACA", 7); }),
-            B(66, 1, "opcao_pagamento",
-              [](const Ctx& c) { return first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1); }),
-            Z(67, 14, "valor_receita", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-            Z(81, 14, "valor_desconto",
-              [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
-            Z(95, 14, "valor_total", [](const Ctx& c) { return amount(c.faceCents, 14); }),
-            Z(109, 8, "data_vencimento", dueDate),
-            Z(117, 8, "data_pagamento", paymentDate),
-            S(125, 41),
-            contributorName(),
-        });
+        cat(cat(taxpayer(form, S(20, 4)),
+                {
+                    itemText(39, 4, "exercicio", "EXERCICIO"),
+                    itemDigits(43, 9, "renavam", "RENAVAM"),
+                    B(52, 2, "uf",
+                      [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
+                    itemDigits(54, 5, "municipio", "CODIGO_MUNICIPIO"),
+                    itemDigits(59, 7, "placa", "PLACA"),
+                    B(66, 1, "opcao_pagamento",
+                      [](const Ctx& c) { return first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1); }),
+                    Z(67, 14, "valor_receita", faceAmount14),
+                    Z(81, 14, "valor_desconto",
+                      [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
+                }),
+            taxClosing(95)));
 }
 
 const L& formN07() {
@@ -286,23 +276,8 @@ const L& segmentNLayout(const std::string& m) {
 const L& segmentBTaxLayout() {
     static const L l(
         "segmento_B_tributo", 240,
-        cat(detailStart("B"),
+        cat(cat(cat(detailStart("B"), {S(15, 18)}), payeeAddress()),
             {
-                S(15, 18),
-                B(33, 30, "endereco_favorecido",
-                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-                S(63, 5),
-                S(68, 15),
-                B(83, 15, "bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                B(98, 20, "cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                Z(118, 8, "cep_favorecido",
-                  [](const Ctx& c) {
-                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8);
-                  }),
-                B(126, 2, "uf_favorecido",
-                  [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
                 B(128, 11, "telefone", only22([](const Ctx& c) {
                       return firstChars(plainUpper(SomenteNumeros(txt(c.item, "FONE_FORNECEDOR"))),
                                         11);

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zv::remessa {
@@ -95,12 +97,25 @@ private:
 // Strict whole-number reading of a field text; nullopt when it is not one.
 std::optional<int64_t> strictWholeNumber(std::string_view s);
 
+// A field with the rule making its value, before it joins the table of one context: a rule
+// written for any context serves every table it can be called from.
+template <class M>
+struct FieldPlan {
+    FieldDef def;
+    M make;
+};
+
 // A record layout with the rule making each field's value from a context Ctx.
 template <class Ctx>
 class RecordLayout : public RecordShape {
 public:
     using Maker = std::function<std::string(const Ctx&)>;
     struct Field {
+        Field(FieldDef d, Maker m) : def(std::move(d)), make(std::move(m)) {}
+        template <class M>
+            requires std::is_invocable_r_v<std::string, const M&, const Ctx&>
+        Field(FieldPlan<M> plan) : def(std::move(plan.def)), make(std::move(plan.make)) {}
+
         FieldDef def;
         Maker make;
     };

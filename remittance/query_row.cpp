@@ -2,19 +2,9 @@
 
 #include "platform/db/field.h"
 #include "platform/rtl/datetime.h"
+#include "remittance/field_filling.h"
 
 namespace zv::remessa {
-
-namespace {
-
-std::string upper(std::string_view s) {
-    std::string o(s);
-    for (char& c : o)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return o;
-}
-
-}  // namespace
 
 CellValue cellOf(const TField& field) {
     if (field.IsNull()) return {};
@@ -41,14 +31,14 @@ CellValue cellOf(const TField& field) {
 
 QueryRow::QueryRow(TDataSet& dataSet) : dataSet_(dataSet) {
     for (int i = 0; i < dataSet_.FieldCount(); ++i)
-        index_.emplace(upper(dataSet_.Fields(i).FieldName()), i);
+        index_.emplace(upperAscii(dataSet_.Fields(i).FieldName()), i);
 }
 
 QueryRow::~QueryRow() = default;
 
 int QueryRow::indexOf(std::string_view column) const {
     auto it = index_.find(column);  // callers mostly name columns in upper case already
-    if (it == index_.end()) it = index_.find(upper(column));
+    if (it == index_.end()) it = index_.find(upperAscii(column));
     return it == index_.end() ? -1 : it->second;
 }
 

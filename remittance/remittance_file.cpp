@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "platform/rtl/utf8.h"
+#include "remittance/field_filling.h"
 
 namespace zv::remessa {
 
@@ -27,38 +29,13 @@ std::optional<unsigned char> byteFor(uint32_t cp, CodePage page) {
     return std::nullopt;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string upper(std::string_view s) {
-    std::string o(s);
-    for (char& c : o)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return o;
-}
-
 }  // namespace
 
 FileWriteError::~FileWriteError() = default;
 LineSink::~LineSink() = default;
 
 std::optional<CodePage> codePageByName(std::string_view name) {
-    const std::string n = upper(name);
+    const std::string n = upperAscii(name);
     if (n.empty() || n == "1252" || n == "WINDOWS-1252" || n == "CP1252") return CodePage::Windows1252;
     if (n == "ISO-8859-1" || n == "LATIN1" || n == "28591") return CodePage::Latin1;
     if (n == "UTF-8" || n == "UTF8" || n == "65001") return CodePage::Utf8;
@@ -100,7 +77,7 @@ std::string decodeLine(std::string_view bytes, CodePage page) {
         uint32_t cp = b;
         if (page == CodePage::Windows1252 && b >= 0x80 && b <= 0x9F && kHigh1252[b - 0x80] != 0)
             cp = kHigh1252[b - 0x80];
-        appendUtf8(out, cp);
+        utf8::append(out, cp);
     }
     return out;
 }
@@ -152,8 +129,14 @@ std::vector<std::string> readRemittanceLines(const std::string& path, CodePage c
         errno = 0;
         throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
     }
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
+    // One read of the whole file: a large remittance is not grown character by character.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string all(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    in.read(all.data(), static_cast<std::streamsize>(all.size()));
+    if (in.bad() || size < 0 || in.gcount() != static_cast<std::streamsize>(all.size()))
+        throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < all.size()) {

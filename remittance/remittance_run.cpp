@@ -25,6 +25,29 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     return dir + "/" + name;
 }
 
+ItemTag itemTag(const RemittanceWriter& writer, const RowView& item) {
+    ItemTag t;
+    t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asNumber();
+    t.codigo = item.value("CODIGO_FORNECEDOR").asNumber();
+    if (item.hasColumn("NUMERO_TITULO")) t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
+    t.key = writer.itemKey(item);
+    return t;
+}
+
+void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, const RowView* item,
+                       const std::string& what) {
+    ItemTag tag;
+    std::string who;
+    if (item) {
+        tag = itemTag(writer, *item);
+        if (!tag.numeroTitulo.empty())
+            who = "Título " + tag.numeroTitulo + ": ";
+        else if (!tag.key.empty())
+            who = "Item " + tag.key + ": ";
+    }
+    state.problems.push_back({std::move(tag), who + what});
+}
+
 namespace {
 
 // Lines of the dry run are only measured: each must reach the file's code page.
@@ -44,15 +67,6 @@ private:
     std::vector<std::string>& bad_;
     int64_t lines_ = 0;
 };
-
-ItemTag tagOf(const RemittanceWriter& writer, const RowView& item) {
-    ItemTag t;
-    t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asNumber();
-    t.codigo = item.value("CODIGO_FORNECEDOR").asNumber();
-    if (item.hasColumn("NUMERO_TITULO")) t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
-    t.key = writer.itemKey(item);
-    return t;
-}
 
 std::string titleName(const ItemTag& t) {
     if (!t.numeroTitulo.empty()) return "Título " + t.numeroTitulo;
@@ -84,7 +98,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     BatchTotals totals;
     bool totalsRead = false;
     env.forEachItem([&](const RowView& item) {
-        ItemTag tag = tagOf(writer, item);
+        ItemTag tag = itemTag(writer, item);
         if (!totalsRead) {
             totals.items = item.value("QTD_PAGAMENTOS").asInteger();
             totals.cents = item.value("VALOR_TOTAL").asCents();

@@ -110,6 +110,38 @@ public:
     virtual void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const = 0;
 };
 
+// The tag of an item's problems.
+ItemTag itemTag(const RemittanceWriter& writer, const RowView& item);
+
+// A problem of a dry run, for the item at hand (nullptr: a record of the file or of a lot).
+void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, const RowView* item,
+                       const std::string& what);
+
+// Writes the record of `layout` for `ctx`. In a dry run a value too long for its field, or one
+// that does not convert, is collected for the item instead of raised; the line is still written.
+template <class Ctx>
+void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
+                 LineSink& out, ComposeState& state) {
+    if (!state.dryRun) {
+        out.writeLine(layout.render(ctx));
+        return;
+    }
+    std::vector<FieldOverflow> overflows;
+    std::string line;
+    try {
+        line = layout.render(ctx, &overflows);
+    } catch (const ConversionError& e) {
+        addComposeProblem(state, writer, ctx.item, "registro " + layout.name() + ": " + e.what());
+        line.assign(static_cast<size_t>(layout.length()), ' ');
+    }
+    for (const auto& o : overflows)
+        addComposeProblem(state, writer, ctx.item,
+                          "campo " + o.field + " do registro " + o.record + " (posição " +
+                              std::to_string(o.first) + ", " + std::to_string(o.width) +
+                              " caracteres) recebeu '" + o.value + "', maior que o campo!");
+    out.writeLine(line);
+}
+
 // How a run ended without an error.
 enum class RunEnd {
     Sent,           // file written, checked and the batch marked sent

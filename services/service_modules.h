@@ -54,9 +54,10 @@ struct ServiceModule {
 // Called from a module's static initializer; returns true so it can initialize a constant.
 bool addServiceModule(ServiceModule module);
 
-// The library's load step: every module's registration, in load order.
+// Every module's registration, in load order (the library's load step, services/load_step.cpp).
 void registerSoapServices();
-// The library's unload step: every module's counter stepped back, in reverse order.
+// Every module's counter stepped back, in reverse order; the load step then takes what the
+// modules registered back out of the SOAP registries.
 void unloadSoapServices();
 
 // Names of the known modules in load order.

@@ -1,12 +1,24 @@
 #pragma once
-// Setting up large remittance batches on the embedded database, shared by the writers' benchmarks.
+// Setting up large remittance batches on the embedded database and timing a writer's whole run
+// over them, shared by the writers' benchmarks.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "remittance/host_queries.h"
 
 namespace zv::bench {
 
@@ -46,6 +58,55 @@ inline long peakKilobytes() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
+}
+
+// One writer's run over a batch grown from its seed: validation, the file, its check and the
+// closing updates. Items per second and the process's peak memory.
+struct BatchRun {
+    const char* name;           // of the temporary directory
+    const char* seed;           // loaded after "demo"
+    int firstKey, seedItems, newKeyBase;  // see growBatch
+    const char* accountFilter;  // the account rows that get the directory
+    int payment;                // SEQUENCIAL_PAGAMENTO of the batch
+    void (*job)(TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
+};
+
+inline void runBatch(benchmark::State& state, const BatchRun& run) {
+    namespace fs = std::filesystem;
+    const int items = static_cast<int>(state.range(0));
+    const fs::path dir = fs::temp_directory_path() / (run.name + std::to_string(items));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "bench.db").string();
+    createDatabase(path);
+    sqlite3* db = openServerConnection(path);
+    loadSeed(db, "demo");
+    loadSeed(db, run.seed);
+    growBatch(db, items, run.firstKey, run.seedItems, run.newKeyBase);
+    exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+                 dir.string() + "' WHERE " + run.accountFilter);
+    {
+        TDatabase library("Data_Base");
+        library.SetHandle(db);
+        ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        for (auto _ : state) {
+            state.PauseTiming();
+            exec(db, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
+            fs::remove(dir / "PG151200.REM");
+            HeadlessScreen screen;
+            screen.Answer(mrOk);
+            TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+            TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+            remessa::prepareHostRemittanceForm(form, run.payment);
+            TF_Enviar_Pagamento_Banco* ref = &form;
+            state.ResumeTiming();
+            run.job(&ref, &senha);
+        }
+    }
+    closeServerConnection(db);
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+    fs::remove_all(dir);
 }
 
 }  // namespace zv::bench

@@ -1,68 +1,13 @@
-// A Bradesco CNAB 240 run over a large batch on the embedded database: validation, the file, its
-// check and the closing updates. Items per second and the process's peak memory.
-
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
+// A Bradesco CNAB 240 run over a large batch on the embedded database.
 
 #include "bench/remittance/batch_setup.h"
-#include "include/zorvafin/enviar_pagamento_banco.h"
-#include "platform/db/database.h"
-#include "platform/db/schema.h"
-#include "platform/db/server.h"
-#include "platform/rtl/datetime.h"
-#include "platform/ui/dialog_types.h"
-#include "platform/ui/headless_screen.h"
-#include "remittance/bradesco_cnab240.h"
-#include "remittance/host_queries.h"
 #include "remittance/gera_pagamento.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-using zv::bench::exec;
-using zv::bench::peakKilobytes;
-
 void BM_BradescoCnab240Run(benchmark::State& state) {
-    const int items = static_cast<int>(state.range(0));
-    const fs::path dir = fs::temp_directory_path() / ("zv_remittance_bench_" + std::to_string(items));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string path = (dir / "bench.db").string();
-    zv::createDatabase(path);
-    sqlite3* db = zv::openServerConnection(path);
-    zv::loadSeed(db, "demo");
-    zv::loadSeed(db, "demo_remittance");
-    zv::bench::growBatch(db, items, 1, 7, 100);
-    exec(db, "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
-                 dir.string() + "'");
-    {
-        zv::TDatabase library("Data_Base");
-        library.SetHandle(db);
-        zv::ScopedClock clock(zv::EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
-        for (auto _ : state) {
-            state.PauseTiming();
-            exec(db, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
-            fs::remove(dir / "PG151200.REM");
-            zv::HeadlessScreen screen;
-            screen.Answer(zv::mrOk);
-            zv::TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
-            zv::TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
-            zv::remessa::prepareHostRemittanceForm(form, 501);
-            zv::TF_Enviar_Pagamento_Banco* ref = &form;
-            state.ResumeTiming();
-            zv::GeraPagamentoEletronicoBradescoCNAB240(&ref, &senha);
-        }
-    }
-    zv::closeServerConnection(db);
-    state.SetItemsProcessed(state.iterations() * items);
-    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
-    fs::remove_all(dir);
+    zv::bench::runBatch(state, {"zv_remittance_bench_", "demo_remittance", 1, 7, 100, "1 = 1", 501,
+                                zv::GeraPagamentoEletronicoBradescoCNAB240});
 }
 
 BENCHMARK(BM_BradescoCnab240Run)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -25,10 +25,24 @@ void RegisterClass(TRegisteredClass cls) {
         throw std::logic_error("class " + name + " registered twice");
 }
 
+bool UnregisterClass(std::string_view name) {
+    auto& classes = registry();
+    auto it = classes.find(name);
+    if (it == classes.end()) return false;
+    classes.erase(it);
+    return true;
+}
+
 const TRegisteredClass* GetClass(std::string_view name) {
     auto& classes = registry();
     auto it = classes.find(name);
     return it == classes.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> RegisteredClassNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : registry()) names.push_back(entry.first);
+    return names;
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zv {
 
@@ -78,10 +79,16 @@ class TRegisteredClass {
     std::map<std::string, std::any, std::less<>> methods_;
 };
 
-// The process-wide table of classes by name, filled while the libraries load.
+// The process-wide table of classes by name, filled while the libraries load and emptied of
+// their classes again when they unload (the table outlives them, their code does not).
 // Registering a second class under a taken name is refused (std::logic_error).
 void RegisterClass(TRegisteredClass cls);
+// Removes the class of that name; false when there is none. What GetClass answered for it before
+// is gone with it.
+bool UnregisterClass(std::string_view name);
 // nullptr when no class of that name is registered (names compare exactly).
 const TRegisteredClass* GetClass(std::string_view name);
+// The registered names, in name order.
+std::vector<std::string> RegisteredClassNames();
 
 }  // namespace zv

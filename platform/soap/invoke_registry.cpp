@@ -92,6 +92,11 @@ void TInvokableClassRegistry::RegisterParamInfo(const InvokableInterface& intf, 
         std::move(method), std::move(param), std::move(externalName), std::move(info), flags});
 }
 
+bool TInvokableClassRegistry::UnregisterInterface(const InvokableInterface& intf) {
+    return std::erase_if(entries_,
+                         [&](const InterfaceRegistration& e) { return e.intf.get() == &intf; }) > 0;
+}
+
 const InterfaceRegistration* TInvokableClassRegistry::registrationOf(
     const InvokableInterface& intf) const {
     for (const auto& e : entries_)
@@ -117,8 +122,8 @@ std::string TInvokableClassRegistry::GetActionURIOfInfo(const InvokableInterface
 }
 
 TInvokableClassRegistry& InvRegistry() {
-    // Never destroyed: registrations stay for the life of the process, and the descriptions
-    // they hold may come from a library that was unloaded before the process ends.
+    // Never destroyed: at process exit the descriptions still held may belong to a library whose
+    // code is already gone; a library that unloads takes its own back first.
     static auto* registry = new TInvokableClassRegistry;
     return *registry;
 }

@@ -121,6 +121,9 @@ class TInvokableClassRegistry {
                             std::string externalName, std::string info, int flags);
     void RegisterParamInfo(const InvokableInterface& intf, std::string method, std::string param,
                            std::string externalName, std::string info, int flags);
+    // Drops the declaration's registration, as a library does when it unloads; false when it
+    // was not registered.
+    bool UnregisterInterface(const InvokableInterface& intf);
 
     const std::vector<InterfaceRegistration>& interfaces() const { return entries_; }
     const InterfaceRegistration* registrationOf(const InvokableInterface& intf) const;

@@ -36,6 +36,12 @@ void TRemotableTypeRegistry::RegisterExternalPropName(std::shared_ptr<const XSTy
                                               std::move(externalName)});
 }
 
+std::size_t TRemotableTypeRegistry::UnregisterXSType(const XSTypeInfo& type) {
+    return std::erase_if(entries_, [&](const XSRegistration& e) { return e.type.get() == &type; }) +
+           std::erase_if(props_,
+                         [&](const ExternalPropRegistration& p) { return p.type.get() == &type; });
+}
+
 std::shared_ptr<const RemotableClass> TRemotableTypeRegistry::classOf(
     std::string_view nameSpace, std::string_view xmlName) const {
     for (const auto& e : entries_)
@@ -69,8 +75,8 @@ std::string TRemotableTypeRegistry::externalPropName(const RemotableClass& cls,
 }
 
 TRemotableTypeRegistry& RemClassRegistry() {
-    // Never destroyed: registrations stay for the life of the process, and the descriptions
-    // they hold may come from a library that was unloaded before the process ends.
+    // Never destroyed: at process exit the descriptions still held may belong to a library whose
+    // code is already gone; a library that unloads takes its own back first.
     static auto* registry = new TRemotableTypeRegistry;
     return *registry;
 }

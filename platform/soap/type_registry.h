@@ -49,6 +49,9 @@ class TRemotableTypeRegistry {
                         std::string name, std::string externalName = {});
     void RegisterExternalPropName(std::shared_ptr<const XSTypeInfo> type, std::string internalName,
                                   std::string externalName);
+    // Drops every registration and external name of this very description, as a library does
+    // when it unloads; answers how many went.
+    std::size_t UnregisterXSType(const XSTypeInfo& type);
 
     const std::vector<XSRegistration>& registrations() const { return entries_; }
     const std::vector<ExternalPropRegistration>& externalPropNames() const { return props_; }

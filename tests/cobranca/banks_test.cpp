@@ -346,6 +346,68 @@ TEST(BankRules, Banestes021DoubleDigitMovesOnWhileTheRemainderIsOne) {
     EXPECT_EQ(t.ChaveASBACE, "0000003500000000001402106");
 }
 
+// The bank files of the banks that do not produce them: False and nothing written, or a refusal
+// naming the bank.
+TEST(BankRules, BankFilesEachBankDoesNotProduce) {
+    auto chamar = [](const char* banco, std::string_view operacao, bool& resultado) {
+        TcbCobranca* cobranca = nullptr;
+        TStringList linhas;
+        TStringList* lista = &linhas;
+        try {
+            resultado = cobranca::chamarBanco<bool, TcbCobranca*&, TStringList*&>(
+                banco, operacao, banco, "sem classe %s", "sem operação %s", cobranca, lista);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        EXPECT_EQ(linhas.Count(), 0) << banco;
+        return std::string();
+    };
+    for (const char* banco : {"094", "133", "208", "224", "237", "274", "329", "336", "457", "707",
+                              "748", "756"}) {
+        for (auto op : {cobranca::opGerarRemessa, cobranca::opLerRetorno}) {
+            bool r = true;
+            EXPECT_EQ(chamar(banco, op, r), "") << banco << " " << op;
+            EXPECT_FALSE(r) << banco << " " << op;
+        }
+    }
+    struct Recusa {
+        const char* banco;
+        const char* exibido;
+        bool retornoComoRemessa;
+    };
+    const Recusa recusas[] = {
+        {"001", "001 - Banco do Brasil SA", false},
+        {"004", "004 - BANCO DO NORDESTE", false},
+        {"021", "021 - BANESTES", false},
+        {"033", "033 - Santander", false},
+        {"212", "212 -  Banco Original S/A", false},
+        {"246", "246 - ABC do Brasil", false},
+        {"275", "356 - Banco Real S.A.", false},
+        {"347", "347 - SUDAMERIS", true},
+        {"356", "356 - Banco Real ABN AMRO", false},
+        {"399", "399 - HSBC", false},
+        {"409", "409 - UNIBANCO", false},
+        {"422", "422 - Banco Safra", false},
+        {"453", "453 - BANCO RURAL", false},
+        {"479", "479 - Bank Boston", false},
+        {"594", "594 - ASA SCD.", false},
+        {"604", "604 - BANCO INDUSTRIAL DO BRASIL", true},
+        {"637", "637 - Banco Sofisa S.A.", false},
+        {"643", "643 - Banco Pine S/A", false},
+        {"745", "745 - CITIBANK", false},
+    };
+    for (const Recusa& c : recusas) {
+        bool r = false;
+        EXPECT_EQ(chamar(c.banco, cobranca::opGerarRemessa, r),
+                  std::string("Geração de arquivo remessa não está disponível para o banco ") +
+                      c.exibido);
+        EXPECT_EQ(chamar(c.banco, cobranca::opLerRetorno, r),
+                  std::string("Processamento de arquivo ") +
+                      (c.retornoComoRemessa ? "remessa" : "retorno") +
+                      " não está disponível para o banco " + c.exibido);
+    }
+}
+
 // For every bank and varied titles: the line and the bar code agree and every check digit holds.
 TEST(BankRules, LineAndBarCodeAgreeForVariedTitles) {
     const char* bancos[] = {"001", "004", "021", "033", "094", "104", "133", "208", "212",

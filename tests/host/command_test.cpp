@@ -5,7 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/server.h"
 
 namespace {
 
@@ -16,8 +23,9 @@ struct HostRun {
     std::string output;  // standard output and error together
 };
 
-HostRun host(const std::string& args) {
-    std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
+HostRun host(const std::string& args, const std::string& errors = "&1") {
+    std::string command =
+        std::string("'") + ZV_HOST_PATH + "' " + args + " 2>" + errors + " </dev/null";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -88,6 +96,49 @@ TEST_F(HostCommandTest, InitRefusesToOverwriteADatabase) {
     EXPECT_EQ(again.status, 2);
     EXPECT_NE(again.output.find("já existe"), std::string::npos) << again.output;
     EXPECT_EQ(fs::file_size(dir / "demo.db"), size);
+}
+
+// A job the library ends with the silent abort (a validation failure it has shown already) is a
+// cancelled run: status 1, its message on the screen, nothing on the error output.
+TEST_F(HostCommandTest, ASilentAbortExitsWithStatusOneAndPrintsNoError) {
+    ASSERT_EQ(host(db + "init").status, 0);
+    const std::string path = (dir / "demo.db").string();
+    {
+        sqlite3* handle = zv::openServerConnection(path);
+        zv::TDatabase setup("Abort_Setup");
+        setup.SetHandle(handle);
+        zv::TQuery q("Abort_Setup");
+        q.SQL().Add("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
+        q.SQL().Add("   SET DIRETORIO_ARQUIVO_REMESSA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 7");
+        q.ExecSQL();
+        setup.SetHandle(nullptr);
+        zv::closeServerConnection(handle);
+    }
+
+    const fs::path errors = dir / "errors.txt";
+    HostRun run = host(db + "remessa bradescocnab240 501", "'" + errors.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    std::ifstream in(errors);
+    std::stringstream err;
+    err << in.rdbuf();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(run.output.find("É necessário parametrizar o diretório do arquivo de remessa!"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("remessa: cancelado"), std::string::npos) << run.output;
+
+    // Nothing was sent.
+    sqlite3* handle = zv::openServerConnection(path);
+    zv::TDatabase check("Abort_Check");
+    check.SetHandle(handle);
+    zv::TQuery q("Abort_Check");
+    q.SQL().Add(
+        "SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501");
+    q.Open();
+    EXPECT_NE(q.FieldByName("SITUACAO").AsString(), "E");
+    q.Close();
+    check.SetHandle(nullptr);
+    zv::closeServerConnection(handle);
 }
 
 }  // namespace

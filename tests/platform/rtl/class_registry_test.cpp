@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace zv {
 namespace {
 
 class Contador : public TRegisteredObject {
-public:
+  public:
     static inline int vivos = 0;
     Contador() { ++vivos; }
     ~Contador() override { --vivos; }
@@ -16,17 +20,16 @@ public:
 };
 
 class ClassRegistryTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static const bool feito = [] {
-            RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")
-                              .Publish("Nome", &Contador::Nome)
-                              .Publish("Soma", &Contador::Soma)
-                              .Publish("Falha", &Contador::Falha)
-                              .PublishFunction<std::string, int>(
-                                  "Livre", [](TRegisteredObject&, int n) {
-                                      return std::to_string(n * 2);
-                                  }));
+            RegisterClass(
+                TRegisteredClass::of<Contador>("TContadorTeste")
+                    .Publish("Nome", &Contador::Nome)
+                    .Publish("Soma", &Contador::Soma)
+                    .Publish("Falha", &Contador::Falha)
+                    .PublishFunction<std::string, int>(
+                        "Livre", [](TRegisteredObject&, int n) { return std::to_string(n * 2); }));
             return true;
         }();
         (void)feito;
@@ -72,9 +75,32 @@ TEST_F(ClassRegistryTest, ErrorsOfAnOperationPassUnchanged) {
 }
 
 TEST_F(ClassRegistryTest, SecondRegistrationUnderATakenNameIsRefused) {
-    EXPECT_THROW(RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")),
-                 std::logic_error);
+    EXPECT_THROW(RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")), std::logic_error);
     EXPECT_EQ(GetClass("TContadorTeste")->MethodAddress<std::string>("Nome") != nullptr, true);
+}
+
+// A library that unloads takes its classes out; loading it again registers them anew.
+TEST(ClassRegistryUnregister, RemovesOnlyThatClassAndFreesItsName) {
+    RegisterClass(TRegisteredClass::of<Contador>("TSaiTeste"));
+    RegisterClass(TRegisteredClass::of<Contador>("TFicaTeste").Publish("Nome", &Contador::Nome));
+    std::vector<std::string> names = RegisteredClassNames();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "TSaiTeste"), names.end());
+
+    EXPECT_TRUE(UnregisterClass("TSaiTeste"));
+    EXPECT_EQ(GetClass("TSaiTeste"), nullptr);
+    EXPECT_FALSE(UnregisterClass("TSaiTeste"));
+    EXPECT_FALSE(UnregisterClass("tficateste"));
+    ASSERT_NE(GetClass("TFicaTeste"), nullptr);
+    EXPECT_TRUE(GetClass("TFicaTeste")->HasMethod("Nome"));
+    names = RegisteredClassNames();
+    EXPECT_EQ(std::find(names.begin(), names.end(), "TSaiTeste"), names.end());
+
+    RegisterClass(TRegisteredClass::of<Contador>("TSaiTeste").Publish("Nome", &Contador::Nome));
+    ASSERT_NE(GetClass("TSaiTeste"), nullptr);
+    EXPECT_TRUE(GetClass("TSaiTeste")->HasMethod("Nome"));
+    EXPECT_TRUE(UnregisterClass("TSaiTeste"));
+    EXPECT_TRUE(UnregisterClass("TFicaTeste"));
 }
 
 }  // namespace

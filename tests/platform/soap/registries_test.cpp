@@ -99,5 +99,54 @@ TEST(TInvokableClassRegistry, OnlyTheFirstPlaceholderIsReplacedAndUnknownInterfa
     EXPECT_THROW(reg.GetActionURIOfInfo(*stranger, "Op"), ESOAPError);
 }
 
+// An unloading library takes back its own descriptions and nothing else; the same names may then
+// be registered again by its next load.
+TEST(TRemotableTypeRegistry, UnregisteringADescriptionDropsAllItsEntriesOnly) {
+    TRemotableTypeRegistry reg;
+    auto pedido = std::make_shared<RemotableClass>("Pedido5");
+    auto outro = std::make_shared<RemotableClass>("Pedido5");
+    auto unidade = std::make_shared<EnumType>("UnidadeMedida", std::vector<std::string>{"M3"});
+    reg.RegisterXSClass(pedido, kNs, "Pedido5", "Pedido");
+    reg.RegisterXSClass(outro, kNs + ".Outro", "Pedido5", "Pedido");
+    reg.RegisterXSClass(pedido, kNs + ".Alias", "Pedido5", "");
+    reg.RegisterXSInfo(unidade, kNs, "UnidadeMedida");
+    reg.RegisterExternalPropName(pedido, "Itens", "[ArrayItemName=\"Item\"]");
+    reg.RegisterExternalPropName(outro, "Itens", "[ArrayItemName=\"Linha\"]");
+
+    EXPECT_EQ(reg.UnregisterXSType(*pedido), 3u);
+    EXPECT_EQ(reg.classOf(kNs, "Pedido"), nullptr);
+    EXPECT_EQ(reg.registrationOf(*pedido), nullptr);
+    EXPECT_EQ(reg.externalPropName(*pedido, "Itens"), "");
+    EXPECT_EQ(reg.classOf(kNs + ".Outro", "Pedido"), outro);
+    EXPECT_EQ(reg.externalPropName(*outro, "Itens"), "[ArrayItemName=\"Linha\"]");
+    EXPECT_EQ(reg.infoOf(kNs, "UnidadeMedida"), unidade);
+    EXPECT_EQ(reg.UnregisterXSType(*pedido), 0u);
+
+    auto novo = std::make_shared<RemotableClass>("Pedido5");
+    reg.RegisterXSClass(novo, kNs, "Pedido5", "Pedido");
+    EXPECT_EQ(reg.classOf(kNs, "Pedido"), novo);
+}
+
+TEST(TInvokableClassRegistry, UnregisteringADeclarationLetsTheNextOneAnswerByName) {
+    TInvokableClassRegistry reg;
+    auto first = std::make_shared<InvokableInterface>("ICargas");
+    auto other = std::make_shared<InvokableInterface>("IFrete");
+    reg.RegisterInterface(first, "urn:a", "utf-8");
+    reg.RegisterInterface(other, "urn:b", "utf-8");
+    reg.RegisterDefaultSOAPAction(*first, "urn:a/%operationName%");
+
+    EXPECT_TRUE(reg.UnregisterInterface(*first));
+    EXPECT_FALSE(reg.UnregisterInterface(*first));
+    EXPECT_EQ(reg.findInterface("ICargas"), nullptr);
+    EXPECT_THROW(reg.GetActionURIOfInfo(*first, "Op"), ESOAPError);
+    ASSERT_EQ(reg.interfaces().size(), 1u);
+    EXPECT_EQ(reg.findInterface("IFrete"), reg.registrationOf(*other));
+
+    auto again = std::make_shared<InvokableInterface>("ICargas");
+    reg.RegisterInterface(again, "urn:a", "utf-8");
+    EXPECT_EQ(reg.findInterface("ICargas"), reg.registrationOf(*again));
+    EXPECT_EQ(reg.findInterface("ICargas")->defaultSOAPAction, "");
+}
+
 }  // namespace
 }  // namespace zv

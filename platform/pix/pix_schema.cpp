@@ -1,0 +1,311 @@
+#include "platform/pix/pix_schema.h"
+
+#include <climits>
+#include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/rtl/exceptions.h"
+
+namespace zv {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+[[noreturn]] void fieldError(const std::string& path, const std::string& problem) {
+    throw EZvPixException("Campo \"" + path + "\" do JSON PIX: " + problem);
+}
+
+std::string fieldPath(const std::string& path, const char* key) {
+    return path.empty() ? std::string(key) : path + "." + key;
+}
+
+// The value of `key`, or null when it is missing or JSON null (both mean "not informed").
+const Json* member(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+const Json* typed(const Json& object, const std::string& path, const char* key,
+                  bool (Json::*is)() const noexcept, const char* expected) {
+    const Json* v = member(object, key);
+    if (v && !(v->*is)()) fieldError(fieldPath(path, key), std::string("esperado ") + expected);
+    return v;
+}
+
+void readString(const Json& object, const std::string& path, const char* key, std::string& out) {
+    if (const Json* v = typed(object, path, key, &Json::is_string, "texto"))
+        out = v->get<std::string>();
+}
+
+std::int64_t readInteger(const Json& object, const std::string& path, const char* key,
+                         std::int64_t min, std::int64_t max) {
+    const Json* v = typed(object, path, key, &Json::is_number_integer, "número inteiro");
+    if (!v) return 0;
+    const bool fits = v->is_number_unsigned()
+                          ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                          : v->get<std::int64_t>() >= min && v->get<std::int64_t>() <= max;
+    if (!fits) fieldError(fieldPath(path, key), "valor fora do intervalo " + v->dump());
+    return v->get<std::int64_t>();
+}
+
+void readInt(const Json& object, const std::string& path, const char* key, int& out) {
+    out = static_cast<int>(readInteger(object, path, key, INT_MIN, INT_MAX));
+}
+
+void readInt64(const Json& object, const std::string& path, const char* key, std::int64_t& out) {
+    out = readInteger(object, path, key, std::numeric_limits<std::int64_t>::min(),
+                      std::numeric_limits<std::int64_t>::max());
+}
+
+void readCurrency(const Json& object, const std::string& path, const char* key, Currency& out) {
+    std::string text;
+    readString(object, path, key, text);
+    if (!member(object, key)) return;
+    try {
+        out = Currency::parse(text);
+    } catch (const EConvertError&) {
+        fieldError(fieldPath(path, key), "valor inválido \"" + text + "\"");
+    }
+}
+
+void readDateTime(const Json& object, const std::string& path, const char* key, TDateTime& out) {
+    std::string text;
+    readString(object, path, key, text);
+    if (member(object, key) && !tryParseRFC3339(text, out))
+        fieldError(fieldPath(path, key), "data e hora inválida \"" + text + "\"");
+}
+
+template <class Record>
+void readObject(const Json& object, const std::string& path, const char* key, Record& out) {
+    if (const Json* v = typed(object, path, key, &Json::is_object, "objeto"))
+        out.readJSON(*v, fieldPath(path, key));
+}
+
+template <class Record>
+void readList(const Json& object, const std::string& path, const char* key,
+              std::vector<Record>& out) {
+    const Json* v = typed(object, path, key, &Json::is_array, "lista");
+    if (!v) return;
+    const std::string listPath = fieldPath(path, key);
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const std::string itemPath = listPath + "[" + std::to_string(i) + "]";
+        if (!(*v)[i].is_object()) fieldError(itemPath, "esperado objeto");
+        out.emplace_back().readJSON((*v)[i], itemPath);
+    }
+}
+
+void writeString(Json& object, const char* key, const std::string& value) {
+    if (!value.empty()) object[key] = value;
+}
+
+void writeInteger(Json& object, const char* key, std::int64_t value) {
+    if (value != 0) object[key] = value;
+}
+
+void writeCurrency(Json& object, const char* key, Currency value) {
+    if (value != Currency()) object[key] = formatPIXAmount(value);
+}
+
+void writeDateTime(Json& object, const char* key, TDateTime value) {
+    if (value != TDateTime()) object[key] = formatRFC3339(value);
+}
+
+template <class Record>
+void writeObject(Json& object, const char* key, const Record& value) {
+    if (value.IsEmpty()) return;
+    Json inner = Json::object();
+    value.writeJSON(inner);
+    object[key] = std::move(inner);
+}
+
+template <class Record>
+void writeList(Json& object, const char* key, const std::vector<Record>& values) {
+    if (values.empty()) return;
+    Json list = Json::array();
+    for (const Record& value : values) {
+        Json inner = Json::object();
+        value.writeJSON(inner);
+        list.push_back(std::move(inner));
+    }
+    object[key] = std::move(list);
+}
+
+Json parseObject(std::string_view text) {
+    Json parsed;
+    try {
+        parsed = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // The parser counts bytes from 1; point at the line and column of the offending byte.
+        const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        throw EZvPixException("JSON PIX inválido na linha " + std::to_string(line) + ", coluna " +
+                              std::to_string(column));
+    }
+    if (!parsed.is_object()) throw EZvPixException("JSON PIX inválido: esperado um objeto");
+    return parsed;
+}
+
+}  // namespace
+
+template <class Self>
+std::string TZvPIXSchema<Self>::AsJSON() const {
+    Json object = Json::object();
+    self().writeJSON(object);
+    try {
+        return object.dump(-1, ' ', false, Json::error_handler_t::strict);
+    } catch (const Json::type_error&) {
+        throw EZvPixException("JSON PIX: texto com UTF-8 inválido");
+    }
+}
+
+template <class Self>
+void TZvPIXSchema<Self>::LoadFromJSON(std::string_view json) {
+    const Json object = parseObject(json);
+    Self read;
+    read.readJSON(object, {});
+    self() = std::move(read);
+}
+
+template class TZvPIXSchema<TZvPIXCalendarioCob>;
+template class TZvPIXSchema<TZvPIXLocationCompleta>;
+template class TZvPIXSchema<TZvPIXDevedor>;
+template class TZvPIXSchema<TZvPIXCobValor>;
+template class TZvPIXSchema<TZvPIXInfoAdicional>;
+template class TZvPIXSchema<TZvPIXPix>;
+template class TZvPIXSchema<TZvPIXCobCompleta>;
+
+void TZvPIXCalendarioCob::writeJSON(Json& object) const {
+    writeDateTime(object, "criacao", criacao);
+    writeInteger(object, "expiracao", expiracao);
+}
+
+void TZvPIXCalendarioCob::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readDateTime(object, path, "criacao", criacao);
+    readInt(object, path, "expiracao", expiracao);
+}
+
+void TZvPIXLocationCompleta::writeJSON(Json& object) const {
+    writeInteger(object, "id", id);
+    writeString(object, "txid", txId);
+    writeString(object, "location", location);
+    writeString(object, "tipoCob", pixTipoCobrancaToString(tipoCob));
+    writeDateTime(object, "criacao", criacao);
+}
+
+void TZvPIXLocationCompleta::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readInt64(object, path, "id", id);
+    readString(object, path, "txid", txId);
+    readString(object, path, "location", location);
+    std::string tipo;
+    readString(object, path, "tipoCob", tipo);
+    if (!tryStringToPIXTipoCobranca(tipo, tipoCob))
+        fieldError(fieldPath(path, "tipoCob"), "valor inválido \"" + tipo + "\"");
+    readDateTime(object, path, "criacao", criacao);
+}
+
+void TZvPIXDevedor::writeJSON(Json& object) const {
+    writeString(object, "cpf", cpf);
+    writeString(object, "cnpj", cnpj);
+    writeString(object, "nome", nome);
+}
+
+void TZvPIXDevedor::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readString(object, path, "cpf", cpf);
+    readString(object, path, "cnpj", cnpj);
+    readString(object, path, "nome", nome);
+}
+
+void TZvPIXCobValor::writeJSON(Json& object) const {
+    writeCurrency(object, "original", original);
+    writeInteger(object, "modalidadeAlteracao", modalidadeAlteracao ? 1 : 0);
+}
+
+void TZvPIXCobValor::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readCurrency(object, path, "original", original);
+    const std::int64_t modalidade = readInteger(object, path, "modalidadeAlteracao", 0, 1);
+    modalidadeAlteracao = modalidade == 1;
+}
+
+void TZvPIXInfoAdicional::writeJSON(Json& object) const {
+    writeString(object, "nome", nome);
+    writeString(object, "valor", valor);
+}
+
+void TZvPIXInfoAdicional::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readString(object, path, "nome", nome);
+    readString(object, path, "valor", valor);
+}
+
+void TZvPIXPix::writeJSON(Json& object) const {
+    writeString(object, "endToEndId", endToEndId);
+    writeString(object, "txid", txid);
+    writeCurrency(object, "valor", valor);
+    writeString(object, "chave", chave);
+    writeDateTime(object, "horario", horario);
+    writeString(object, "infoPagador", infoPagador);
+}
+
+void TZvPIXPix::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readString(object, path, "endToEndId", endToEndId);
+    readString(object, path, "txid", txid);
+    readCurrency(object, path, "valor", valor);
+    readString(object, path, "chave", chave);
+    readDateTime(object, path, "horario", horario);
+    readString(object, path, "infoPagador", infoPagador);
+}
+
+void TZvPIXCobCompleta::writeJSON(Json& object) const {
+    writeObject(object, "calendario", calendario);
+    writeString(object, "txid", txid);
+    writeInteger(object, "revisao", revisao);
+    writeObject(object, "loc", loc);
+    writeString(object, "location", location);
+    writeString(object, "status", pixStatusCobrancaToString(status));
+    writeObject(object, "devedor", devedor);
+    writeObject(object, "valor", valor);
+    writeString(object, "chave", chave);
+    writeString(object, "solicitacaoPagador", solicitacaoPagador);
+    writeList(object, "infoAdicionais", infoAdicionais);
+    writeString(object, "pixCopiaECola", pixCopiaECola);
+    writeList(object, "pix", pix);
+}
+
+void TZvPIXCobCompleta::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readObject(object, path, "calendario", calendario);
+    readString(object, path, "txid", txid);
+    readInt(object, path, "revisao", revisao);
+    readObject(object, path, "loc", loc);
+    readString(object, path, "location", location);
+    std::string situacao;
+    readString(object, path, "status", situacao);
+    if (!tryStringToPIXStatusCobranca(situacao, status))
+        fieldError(fieldPath(path, "status"), "valor inválido \"" + situacao + "\"");
+    readObject(object, path, "devedor", devedor);
+    readObject(object, path, "valor", valor);
+    readString(object, path, "chave", chave);
+    readString(object, path, "solicitacaoPagador", solicitacaoPagador);
+    readList(object, path, "infoAdicionais", infoAdicionais);
+    readString(object, path, "pixCopiaECola", pixCopiaECola);
+    readList(object, path, "pix", pix);
+}
+
+}  // namespace zv

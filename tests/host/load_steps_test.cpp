@@ -1,0 +1,41 @@
+// The system libraries linked whole, as libzorvafin.so is made of them: every layer's load step
+// is there, and the load makes the load-time objects in the library's order.
+
+#include "core/load_steps.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/library.h"
+#include "platform/ui/application.h"
+
+namespace zv {
+namespace {
+
+std::vector<std::string> applicationComponents() {
+    std::vector<std::string> names;
+    for (int i = 0; i < Application->ComponentCount(); ++i)
+        names.push_back(Application->Components(i)->Name());
+    return names;
+}
+
+TEST(LinkedWhole, EveryLayersStepRunsInTheLibrarysOrder) {
+    EXPECT_THAT(loadStepNames(),
+                ::testing::ElementsAre("services.soap", "cobranca.published_classes",
+                                       "forms.search_dialogs",
+                                       "core.error_dialog_and_data", "core.date_format"));
+    ASSERT_TRUE(applicationComponents().empty());
+
+    libraryLoad();
+    EXPECT_THAT(applicationComponents(),
+                ::testing::ElementsAre("F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                       "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"));
+    libraryExit();
+    EXPECT_THAT(applicationComponents(), ::testing::ElementsAre("F_PesquisaGlobal5Report"));
+}
+
+}  // namespace
+}  // namespace zv

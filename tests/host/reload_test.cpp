@@ -1,0 +1,141 @@
+// The host's whole round twice in one process: load the library, run a job, LibExit, unload, and
+// again. What the library registers in the platform at load must be gone after each unload, so
+// that the second load registers afresh and nothing points into unmapped code.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/job.h"
+#include "host/session.h"
+#include "host/terminal_screen.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/soap/invoke_registry.h"
+#include "platform/soap/type_registry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/screen.h"
+
+namespace zv::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LibraryReload : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("zv_host_reload_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        options.databasePath = (dir / "demo.db").string();
+        options.libraryPath = ZV_LIBRARY_PATH;
+        options.outputDir = dir.string();
+
+        createDatabase(options.databasePath);
+        sqlite3* db = openServerConnection(options.databasePath);
+        for (const char* seed : {"demo", "demo_remittance", "demo_remittance_itau"})
+            loadSeed(db, seed);
+        {
+            TDatabase setup("Reload_Setup");
+            setup.SetHandle(db);
+            TQuery q("Reload_Setup");
+            q.SQL().Add("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
+            q.SQL().Add("   SET DIRETORIO_ARQUIVO_REMESSA = :dir");
+            q.ParamByName("dir").SetAsString(dir.string());
+            q.ExecSQL();
+        }
+        closeServerConnection(db);
+
+        screen = TerminalScreen::unattended(transcript);
+        previous = Screen::SetCurrent(screen.get());
+    }
+    void TearDown() override {
+        Screen::SetCurrent(previous);
+        fs::remove_all(dir);
+    }
+
+    static bool libraryMapped() {
+        void* h = dlopen(ZV_LIBRARY_PATH, RTLD_NOW | RTLD_NOLOAD);
+        if (h != nullptr) dlclose(h);
+        return h != nullptr;
+    }
+
+    fs::path dir;
+    HostOptions options;
+    std::ostringstream transcript;
+    std::unique_ptr<TerminalScreen> screen;
+    Screen* previous = nullptr;
+};
+
+TEST_F(LibraryReload, EachLoadRegistersAfreshAndEachUnloadTakesItAllBack) {
+    ASSERT_FALSE(libraryMapped());
+    const std::size_t interfaces = InvRegistry().interfaces().size();
+    const std::size_t types = RemClassRegistry().registrations().size();
+    const std::size_t props = RemClassRegistry().externalPropNames().size();
+    const std::vector<std::string> classes = RegisteredClassNames();
+    const int components = Application->ComponentCount();
+
+    struct Round {
+        std::vector<std::string> args;
+    };
+    const Round rounds[] = {{{"bradescocnab240", "501"}}, {{"itau", "601"}}};
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.args[0]);
+        std::ostringstream out;
+        {
+            HostSession session(options);
+            session.openDatabase();
+            session.writeSessionRows();
+            session.loadLibrary();
+            session.dbSync();
+            ASSERT_TRUE(libraryMapped());
+            EXPECT_NE(GetClass("TcbBanco237"), nullptr);
+            EXPECT_NE(GetClass("TcbBanco341"), nullptr);
+            EXPECT_NE(InvRegistry().findInterface("ICargas"), nullptr);
+            EXPECT_GT(RemClassRegistry().registrations().size(), types);
+
+            JobContext ctx{options, round.args, session, out};
+            jobs().at("remessa").run(ctx);
+            session.libExit();
+            session.unloadLibrary();
+        }
+        EXPECT_NE(out.str().find("arquivo de remessa: "), std::string::npos)
+            << out.str() << transcript.str();
+
+        EXPECT_FALSE(libraryMapped());
+        EXPECT_EQ(GetClass("TcbBanco237"), nullptr);
+        EXPECT_EQ(RegisteredClassNames(), classes);
+        EXPECT_EQ(InvRegistry().findInterface("ICargas"), nullptr);
+        EXPECT_EQ(InvRegistry().interfaces().size(), interfaces);
+        EXPECT_EQ(RemClassRegistry().registrations().size(), types);
+        EXPECT_EQ(RemClassRegistry().externalPropNames().size(), props);
+        EXPECT_EQ(Application->ComponentCount(), components);
+        EXPECT_EQ(TDatabase::find("Data_Base"), nullptr);
+    }
+
+    // Both batches went out, each through its own load of the library.
+    sqlite3* db = openServerConnection(options.databasePath);
+    TDatabase check("Reload_Check");
+    check.SetHandle(db);
+    TQuery q("Reload_Check");
+    q.SQL().Add("SELECT COUNT(*) N FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
+    q.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO IN (501, 601) AND SITUACAO = 'E'");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 2);
+    q.Close();
+    check.SetHandle(nullptr);
+    closeServerConnection(db);
+}
+
+}  // namespace
+}  // namespace zv::host
