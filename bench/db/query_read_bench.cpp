@@ -1,4 +1,5 @@
-// Reading 100,000 rows through TQuery against a bare sqlite3_step loop over the same statement.
+// Reading 100,000 rows through TQuery (buffered, and unidirectional: one row held) against a bare
+// sqlite3_step loop over the same statement.
 // The "ratio" counter of BM_TQueryVersusBareStep is TQuery's time over the bare loop's (aim: <= 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -43,9 +44,10 @@ Fixture& fixture() {
     return f;
 }
 
-double readWithQuery() {
+double readWithQuery(bool uniDirectional = false) {
     zv::TQuery q;
     q.SQL().Add(kSql);
+    q.SetUniDirectional(uniDirectional);
     q.Open();
     double sum = 0;
     zv::TField& numero = q.FieldByName("NUMERO");
@@ -82,6 +84,13 @@ void BM_TQueryRead100k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_TQueryRead100k)->Unit(benchmark::kMillisecond);
+
+void BM_TQueryUniDirectionalRead100k(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(readWithQuery(true));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TQueryUniDirectionalRead100k)->Unit(benchmark::kMillisecond);
 
 void BM_BareStepRead100k(benchmark::State& state) {
     Fixture& f = fixture();

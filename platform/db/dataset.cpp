@@ -49,6 +49,7 @@ void TDataSet::Open() {
         fieldPool_.clear();
         exhausted_ = false;
         fetchNext();
+        rowsRead_ = static_cast<long>(records_.size());
     } catch (...) {
         fieldPool_.clear();
         try {
@@ -78,6 +79,8 @@ void TDataSet::Close() {
     deleted_.clear();
     changeLog_.clear();
     exhausted_ = true;
+    rowsRead_ = 0;
+    spare_ = {};
     current_ = -1;
     eof_ = bof_ = true;
     setState(dsInactive);
@@ -139,6 +142,36 @@ bool TDataSet::fetchNext() {
 void TDataSet::fetchAll() {
     while (fetchNext()) {
     }
+}
+
+bool TDataSet::stepForward() {
+    if (exhausted_) return false;
+    spare_.clear();
+    if (!fetchRow(spare_)) {
+        exhausted_ = true;
+        return false;
+    }
+    if (records_.empty()) records_.emplace_back();
+    Record& r = records_.front();
+    r.values.swap(spare_);
+    r.id = newRecordId();
+    ++rowsRead_;
+    return true;
+}
+
+void TDataSet::checkBidirectional(const char* operation) const {
+    if (uniDirectional_)
+        throw EDatabaseError((Name.empty() ? std::string() : Name + ": ") +
+                             "Operation not allowed on a unidirectional dataset (" + operation +
+                             ")");
+}
+
+void TDataSet::setUniDirectional(bool on) {
+    if (on == uniDirectional_) return;
+    if (Active())
+        throw EDatabaseError((Name.empty() ? std::string() : Name + ": ") +
+                             "Cannot perform this operation on an open dataset");
+    uniDirectional_ = on;
 }
 
 void TDataSet::checkCanModify() const {
@@ -266,7 +299,16 @@ void TDataSet::First() {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
-    if (records_.empty()) fetchNext();
+    if (uniDirectional_ && rowsRead_ > 1) {
+        if (!restartRows()) checkBidirectional("First");
+        records_.clear();
+        current_ = -1;
+        rowsRead_ = 0;
+        exhausted_ = false;
+        stepForward();
+    } else if (records_.empty()) {
+        fetchNext();
+    }
     bof_ = true;
     eof_ = records_.empty();
     setCurrent(records_.empty() ? -1 : 0);
@@ -275,6 +317,7 @@ void TDataSet::First() {
 
 void TDataSet::Last() {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    checkBidirectional("Last");
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
     fetchAll();
@@ -286,6 +329,7 @@ void TDataSet::Last() {
 
 int TDataSet::MoveBy(int distance) {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    if (distance < 0) checkBidirectional("Prior");
     CheckBrowseMode();
     if (BeforeScroll) BeforeScroll(*this);
     int moved = 0;
@@ -293,7 +337,13 @@ int TDataSet::MoveBy(int distance) {
     if (distance > 0 && !eof_) {
         bof_ = false;
         while (moved < distance) {
-            if (pos + 1 < static_cast<long>(records_.size()) || fetchNext()) {
+            if (uniDirectional_) {
+                if (!stepForward()) {
+                    eof_ = true;
+                    break;
+                }
+                ++moved;
+            } else if (pos + 1 < static_cast<long>(records_.size()) || fetchNext()) {
                 ++pos;
                 ++moved;
             } else {
@@ -313,7 +363,7 @@ int TDataSet::MoveBy(int distance) {
             }
         }
     }
-    if (pos != current_) setCurrent(pos);
+    if (pos != current_ || (uniDirectional_ && moved > 0)) setCurrent(pos);
     if (AfterScroll) AfterScroll(*this);
     return moved;
 }
@@ -335,16 +385,19 @@ bool TDataSet::IsEmpty() {
 
 int TDataSet::RecordCount() {
     if (!Active()) return 0;
+    if (uniDirectional_) return static_cast<int>(rowsRead_);
     fetchAll();
     return static_cast<int>(records_.size());
 }
 
 int TDataSet::RecNo() const {
     if (!Active() || state_ == dsInsert) return 0;
+    if (uniDirectional_) return current_ < 0 ? 0 : static_cast<int>(rowsRead_);
     return static_cast<int>(current_ + 1);
 }
 
 void TDataSet::SetRecNo(int recNo) {
+    checkBidirectional("RecNo");
     if (recNo < 1) return;
     CheckBrowseMode();
     while (static_cast<long>(records_.size()) < recNo && fetchNext()) {
@@ -353,6 +406,7 @@ void TDataSet::SetRecNo(int recNo) {
 }
 
 TBookmark TDataSet::GetBookmark() const {
+    checkBidirectional("GetBookmark");
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return {};
     return {records_[static_cast<std::size_t>(current_)].id};
 }
@@ -364,10 +418,11 @@ long TDataSet::indexOfId(std::uint64_t id) const {
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
-    return bookmark && indexOfId(bookmark.id) >= 0;
+    return !uniDirectional_ && bookmark && indexOfId(bookmark.id) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
+    checkBidirectional("GotoBookmark");
     CheckBrowseMode();
     long i = bookmark ? indexOfId(bookmark.id) : -1;
     if (i < 0) throw EDatabaseError("Record not found");
@@ -411,6 +466,7 @@ bool sameKey(const TField& field, const Variant& stored, const Variant& key, TLo
 bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues,
                       TLocateOptions options) {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    checkBidirectional("Locate");
     CheckBrowseMode();
     std::vector<TField*> keys;
     std::string rest = keyFields;
@@ -460,6 +516,7 @@ void TDataSet::CheckBrowseMode() {
 void TDataSet::Edit() {
     if (inEditModes(state_)) return;
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    checkBidirectional("Edit");
     if (IsEmpty()) {
         Insert();
         return;
@@ -475,6 +532,7 @@ void TDataSet::Edit() {
 
 void TDataSet::beginInsert(bool append) {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    checkBidirectional(append ? "Append" : "Insert");
     CheckBrowseMode();
     checkCanModify();
     if (BeforeInsert) BeforeInsert(*this);
@@ -564,6 +622,7 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
+    checkBidirectional("Delete");
     if (IsEmpty()) throw EDatabaseError("Cannot perform this operation on an empty dataset");
     checkCanModify();
     if (state_ == dsEdit) {
@@ -600,6 +659,7 @@ void TDataSet::Delete() {
 
 void TDataSet::Refresh() {
     if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
+    checkBidirectional("Refresh");
     CheckBrowseMode();
     if (!changeLog_.empty()) throw EDatabaseError("Cannot refresh a dataset with pending updates");
     if (BeforeRefresh) BeforeRefresh(*this);

@@ -41,9 +41,10 @@ struct TBookmark {
 
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 
-// Rows with typed fields, a current record, states and events. Rows are held in memory once read;
-// descendants say where they come from (a query, or nothing for a memory dataset) and where a
-// posted or deleted row goes.
+// Rows with typed fields, a current record, states and events. Rows are held in memory once read,
+// unless the dataset is unidirectional: then only the current row is held and the dataset can only
+// step forward. Descendants say where rows come from (a query, or nothing for a memory dataset)
+// and where a posted or deleted row goes.
 class TDataSet {
   public:
     TDataSet();
@@ -73,9 +74,10 @@ class TDataSet {
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty();
-    // Reads every remaining row to count them.
+    // Reads every remaining row to count them. Unidirectional: the rows read so far, current one
+    // included (the total once Eof), and nothing more is read.
     int RecordCount();
-    // 1-based; 0 when there is no current record.
+    // 1-based; 0 when there is no current record. Unidirectional: the rows read so far.
     int RecNo() const;
     void SetRecNo(int recNo);
 
@@ -100,6 +102,11 @@ class TDataSet {
     bool Modified() const { return modified_; }
     virtual bool CanModify() const { return true; }
     TUpdateStatus UpdateStatus() const;
+
+    // Only the current row is held: Next steps, First runs the rows again from the start (unless
+    // still on the first one), and Prior, Last, backward MoveBy, SetRecNo, bookmarks, Locate,
+    // Refresh and editing raise EDatabaseError.
+    bool IsUniDirectional() const { return uniDirectional_; }
 
     void DisableControls();
     void EnableControls();
@@ -144,6 +151,11 @@ class TDataSet {
     virtual void checkCanModify() const;
     // Refresh reads the rows again from the source; false keeps them (memory datasets).
     virtual bool reloadable() const { return true; }
+    // Makes the next fetchRow start again at the first row, as it was opened; false when the
+    // source cannot.
+    virtual bool restartRows() { return false; }
+    // Only while inactive.
+    void setUniDirectional(bool on);
 
     TField& addField(const std::string& name, TFieldType type, int size);
     void destroyFields();
@@ -166,6 +178,8 @@ class TDataSet {
     void beginInsert(bool append);
     void noteChange(std::uint64_t id);
     long indexOfId(std::uint64_t id) const;
+    bool stepForward();
+    void checkBidirectional(const char* operation) const;
 
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> fieldPool_;
@@ -181,6 +195,11 @@ class TDataSet {
     std::uint64_t lastRecordId_ = 0;
     Record editBuffer_;
     long insertIndex_ = -1;
+    bool uniDirectional_ = false;
+    // Unidirectional: rows read since the rows (re)started; the current row is the last of them.
+    long rowsRead_ = 0;
+    // Unidirectional: the next row is read here, so a failing read leaves the current row whole.
+    std::vector<Variant> spare_;
 };
 
 }  // namespace zv

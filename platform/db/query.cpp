@@ -436,6 +436,14 @@ bool TQuery::fetchRow(std::vector<Variant>& values) {
     return true;
 }
 
+bool TQuery::restartRows() {
+    if (!prepared_ || prepared_->stmts.empty() || !prepared_->stmts[0]) return false;
+    // A reset keeps the bindings: the rows come back as they were opened.
+    sqlite3_reset(prepared_->stmts[0]);
+    prepared_->pendingRow = false;
+    return true;
+}
+
 void TQuery::doClose() {
     if (prepared_ && !prepared_->stmts.empty() && prepared_->stmts[0])
         sqlite3_reset(prepared_->stmts[0]);

@@ -61,6 +61,12 @@ class TQuery : public TDataSet {
     // The transaction that held ApplyUpdates' writes was rolled back: they are pending again.
     void applyRolledBack() { applied_ = false; }
 
+    // Set before Open: the query holds only its current row, for long forward walks. First on
+    // an open unidirectional query runs the statement again from the start with the parameter
+    // values it was opened with; RecordCount counts only the rows read so far.
+    bool UniDirectional() const { return IsUniDirectional(); }
+    void SetUniDirectional(bool uniDirectional) { setUniDirectional(uniDirectional); }
+
     bool CanModify() const override;
     // Called by a database that is destroyed while this query still names it.
     void databaseGone(TDatabase* database);
@@ -72,6 +78,7 @@ class TQuery : public TDataSet {
     void doPost(Record& record, bool inserted) override;
     bool doDelete(Record& record) override;
     void checkCanModify() const override;
+    bool restartRows() override;
 
   private:
     struct Statement;
