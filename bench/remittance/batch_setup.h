@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -74,7 +75,9 @@ struct BatchRun {
 inline void runBatch(benchmark::State& state, const BatchRun& run) {
     namespace fs = std::filesystem;
     const int items = static_cast<int>(state.range(0));
-    const fs::path dir = fs::temp_directory_path() / (run.name + std::to_string(items));
+    // The process id keeps two benchmark runs on one machine out of each other's folder.
+    const fs::path dir = fs::temp_directory_path() / (run.name + std::to_string(items) + "-" +
+                                                      std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "bench.db").string();
