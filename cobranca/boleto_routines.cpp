@@ -1,6 +1,8 @@
 #include "cobranca/boleto_routines.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -49,42 +51,15 @@ char32_t maiuscula(char32_t c) {
     return c;
 }
 
+// Accented capitals and the plain letter each stands for; any other character becomes a space.
 char32_t semAcento(char32_t c) {
-    switch (c) {
-        case U'À':
-        case U'Á':
-        case U'Â':
-        case U'Ã':
-        case U'Ä':
-            return U'A';
-        case U'Ç':
-            return U'C';
-        case U'È':
-        case U'É':
-        case U'Ê':
-        case U'Ë':
-            return U'E';
-        case U'Ì':
-        case U'Í':
-        case U'Î':
-        case U'Ï':
-            return U'I';
-        case U'Ñ':
-            return U'N';
-        case U'Ò':
-        case U'Ó':
-        case U'Ô':
-        case U'Õ':
-        case U'Ö':
-            return U'O';
-        case U'Ù':
-        case U'Ú':
-        case U'Û':
-        case U'Ü':
-            return U'U';
-        default:
-            return U' ';
-    }
+    static constexpr std::pair<std::u32string_view, char32_t> letras[] = {
+        {U"ÀÁÂÃÄ", U'A'}, {U"Ç", U'C'}, {U"ÈÉÊË", U'E'}, {U"ÌÍÎÏ", U'I'},
+        {U"Ñ", U'N'},     {U"ÒÓÔÕÖ", U'O'}, {U"ÙÚÛÜ", U'U'},
+    };
+    for (const auto& [acentuadas, letra] : letras)
+        if (acentuadas.find(c) != std::u32string_view::npos) return letra;
+    return U' ';
 }
 
 }  // namespace

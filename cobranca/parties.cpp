@@ -6,14 +6,8 @@
 namespace zv {
 
 void TcbEndereco::Assign(const TcbEndereco& AEndereco) {
-    Rua = AEndereco.Rua;
-    Numero = AEndereco.Numero;
-    Complemento = AEndereco.Complemento;
-    Bairro = AEndereco.Bairro;
-    Cidade = AEndereco.Cidade;
-    EMail = AEndereco.EMail;
-    Estado = AEndereco.Estado;
-    CEP = AEndereco.CEP;
+    // Every field of an address is copied.
+    *this = AEndereco;
 }
 
 void TcbBanco::SetCodigo(std::string_view codigo) {

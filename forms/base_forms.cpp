@@ -1,7 +1,6 @@
 #include "forms/base_forms.h"
 
-#include <type_traits>
-
+#include "forms/form_parts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
@@ -14,14 +13,7 @@ bool FormularioListaCriado = false;
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (parent) c->SetParent(parent);
-    return c;
-}
+using form_parts::make;
 
 // The top strip shared by every base: panel, inner top panel, toolbar, bottom bevel.
 template <class F>
@@ -40,6 +32,41 @@ void frame(TForm& f, const std::string& caption) {
     f.BorderStyle = bsSingle;
     f.Position = poScreenCenter;
     f.Font.Name = "MS Sans Serif";
+}
+
+// The close button on a single window's toolbar.
+template <class F>
+void addBotaoSair(F& f, const char* hint) {
+    f.B_Sair = make<TSpeedButton>(&f, f.ToolBar1, "B_Sair", "&Sair");
+    f.B_Sair->Hint = hint;
+}
+
+// A single window's popup menu, whose one item closes it on Esc.
+template <class F>
+void addMenuSair(F& f, const char* caption) {
+    f.PopupMenu3 = make<TPopupMenu>(&f, nullptr, "PopupMenu3");
+    f.Sair1 = form_parts::item(&f, f.PopupMenu3, "Sair1", caption, "Esc");
+    f.PopupMenu = f.PopupMenu3;
+}
+
+// A single window's frame, and its events bound to its virtual handlers.
+template <class F>
+void bindSingle(F& f) {
+    f.BorderIcons = {biSystemMenu, biMinimize};
+    f.BorderStyle = bsSizeable;
+    f.KeyPreview = true;
+
+    f.B_Sair->OnClick = [&f](TObject* s) { f.B_SairClick(s); };
+    f.Sair1->OnClick = [&f](TObject* s) { f.Sair1Click(s); };
+    f.OnCreate = [&f](TObject* s) { f.FormCreate(s); };
+    f.OnShow = [&f](TObject* s) { f.FormShow(s); };
+    f.OnDestroy = [&f](TObject* s) { f.FormDestroy(s); };
+    f.OnKeyPress = [&f](TObject* s, TKeyChar& k) { f.FormKeyPress(s, k); };
+}
+
+void marcaCriado() {
+    Application->ProcessMessages();
+    FormularioCriado = true;
 }
 
 bool isMemo(TControl* c) {
@@ -86,35 +113,16 @@ void TF_Global_Form::B_SairClick(TObject*) { Close(); }
 // TF_Single_Form ------------------------------------------------------------------------------
 
 TF_Single_Form::TF_Single_Form(TComponent* AOwner) : TF_Global_Form(AOwner) {
-    PopupMenu3 = make<TPopupMenu>(this, nullptr, "PopupMenu3");
-    Sair1 = make<TMenuItem>(this, nullptr, "Sair1");
-    Sair1->Caption = "&Salir";
-    Sair1->ShortCut = TextToShortCut("Esc");
-    PopupMenu3->Items()->Add(Sair1);
-    PopupMenu = PopupMenu3;
-    B_Sair = make<TSpeedButton>(this, ToolBar1, "B_Sair");
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Cerra la pantalla";
-    BorderIcons = {biSystemMenu, biMinimize};
-    BorderStyle = bsSizeable;
-    KeyPreview = true;
-
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-    OnKeyPress = [this](TObject* s, TKeyChar& k) { FormKeyPress(s, k); };
+    addMenuSair(*this, "&Salir");
+    addBotaoSair(*this, "Cerra la pantalla");
+    bindSingle(*this);
 }
 TF_Single_Form::~TF_Single_Form() = default;
 
 void TF_Single_Form::B_SairClick(TObject*) { Close(); }
 void TF_Single_Form::Sair1Click(TObject*) { B_Sair->Click(); }
 
-void TF_Single_Form::FormCreate(TObject*) {
-    Application->ProcessMessages();
-    FormularioCriado = true;
-}
+void TF_Single_Form::FormCreate(TObject*) { marcaCriado(); }
 
 void TF_Single_Form::FormShow(TObject*) { NomeFormularioAtivo = Name(); }
 void TF_Single_Form::FormDestroy(TObject*) { NomeFormularioAtivo.clear(); }
@@ -139,35 +147,16 @@ void TF_Global_Form5::B_SairClick(TObject*) { Close(); }
 // TF_Single_Form5 -----------------------------------------------------------------------------
 
 TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
-    B_Sair = make<TSpeedButton>(this, ToolBar1, "B_Sair");
-    B_Sair->Caption = "&Sair";
-    B_Sair->Hint = "Fechar a tela";
-    PopupMenu3 = make<TPopupMenu>(this, nullptr, "PopupMenu3");
-    Sair1 = make<TMenuItem>(this, nullptr, "Sair1");
-    Sair1->Caption = "&Sair";
-    Sair1->ShortCut = TextToShortCut("Esc");
-    PopupMenu3->Items()->Add(Sair1);
-    PopupMenu = PopupMenu3;
-    BorderIcons = {biSystemMenu, biMinimize};
-    BorderStyle = bsSizeable;
-    KeyPreview = true;
-
-    B_Sair->OnClick = [this](TObject* s) { B_SairClick(s); };
-    Sair1->OnClick = [this](TObject* s) { Sair1Click(s); };
-    OnCreate = [this](TObject* s) { FormCreate(s); };
-    OnShow = [this](TObject* s) { FormShow(s); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-    OnKeyPress = [this](TObject* s, TKeyChar& k) { FormKeyPress(s, k); };
+    addBotaoSair(*this, "Fechar a tela");
+    addMenuSair(*this, "&Sair");
+    bindSingle(*this);
 }
 TF_Single_Form5::~TF_Single_Form5() = default;
 
 void TF_Single_Form5::B_SairClick(TObject*) { Close(); }
 void TF_Single_Form5::Sair1Click(TObject*) { B_Sair->Click(); }
 
-void TF_Single_Form5::FormCreate(TObject*) {
-    Application->ProcessMessages();
-    FormularioCriado = true;
-}
+void TF_Single_Form5::FormCreate(TObject*) { marcaCriado(); }
 
 void TF_Single_Form5::FormShow(TObject*) { NomeFormularioAtivo = Name(); }
 void TF_Single_Form5::FormDestroy(TObject*) { NomeFormularioAtivo.clear(); }

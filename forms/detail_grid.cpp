@@ -2,11 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <type_traits>
-
 #include "core/control_enabling.h"
 #include "core/data_module.h"
 #include "forms/base_forms.h"
+#include "forms/form_parts.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
@@ -22,23 +21,8 @@ const char* const kSqlDireitos =
     "SELECT NVL(zorva.pkg_zorva.get_NO_INSERT,0) NO_INSERT, NVL(zorva.pkg_zorva.get_NO_UPDATE,0) "
     "NO_UPDATE, NVL(zorva.pkg_zorva.get_NO_DELETE,0) NO_DELETE from DUAL";
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (parent) c->SetParent(parent);
-    return c;
-}
-
-TMenuItem* menuItem(TComponent* owner, TPopupMenu* menu, const std::string& name,
-                    const std::string& caption, const std::string& shortCut) {
-    auto* m = make<TMenuItem>(owner, nullptr, name);
-    m->Caption = caption;
-    if (!shortCut.empty()) m->ShortCut = TextToShortCut(shortCut);
-    menu->Items()->Add(m);
-    return m;
-}
+using form_parts::item;
+using form_parts::make;
 
 TsiLangDispatcher* dispatcherPrincipal() {
     return DataModule_Library ? DataModule_Library->siLangDispatcher_Main : nullptr;
@@ -130,14 +114,14 @@ TDetailGridBase::TDetailGridBase(TComponent* AOwner, const std::string& caption)
     Position = poScreenCenter;
 
     PopupMenu1 = make<TPopupMenu>(this, nullptr, "PopupMenu1");
-    Novo1 = menuItem(this, PopupMenu1, "Novo1", "&Novo", "Ins");
-    Grava1 = menuItem(this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
-    Sair1 = menuItem(this, PopupMenu1, "Sair1", "&Sair", "Esc");
-    N1 = menuItem(this, PopupMenu1, "N1", "-", "");
+    Novo1 = item(this, PopupMenu1, "Novo1", "&Novo", "Ins");
+    Grava1 = item(this, PopupMenu1, "Grava1", "&Grava", "Ctrl+S");
+    Sair1 = item(this, PopupMenu1, "Sair1", "&Sair", "Esc");
+    N1 = item(this, PopupMenu1, "N1", "-", "");
     PopupMenu2 = make<TPopupMenu>(this, nullptr, "PopupMenu2");
-    Adiciona1 = menuItem(this, PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
-    Modifica1 = menuItem(this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
-    Exclui1 = menuItem(this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
+    Adiciona1 = item(this, PopupMenu2, "Adiciona1", "&Adiciona", "Ins");
+    Modifica1 = item(this, PopupMenu2, "Modifica1", "&Modifica", "Alt+Enter");
+    Exclui1 = item(this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Del");
     PopupMenu = PopupMenu1;
 
     Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");
@@ -270,6 +254,10 @@ void TDetailGridBase::alteraRegistro(TQuery& MTable) {
     if (!OnShow && savedObjectsCount_ > 0) OnShow = SavedObjects[0].OnShow;
     saveObjectsNow_ = NO_Update;
     Altera();
+    mostraEditando();
+}
+
+void TDetailGridBase::mostraEditando() {
     try {
         ShowModal();
     } catch (...) {
@@ -277,6 +265,17 @@ void TDetailGridBase::alteraRegistro(TQuery& MTable) {
         throw;
     }
     cancelaPendente();
+}
+
+void TDetailGridBase::liberaInclusao() {
+    carregaDireitos();
+    if (NO_Insert) RecusaSemDireitoInclusao();
+    desbloqueia();
+}
+
+void TDetailGridBase::exigeDireitoExclusao() {
+    carregaDireitos();
+    if (NO_Delete) RecusaSemDireitoExclusao();
 }
 
 void TDetailGridBase::cancelaPendente() {
@@ -412,19 +411,11 @@ TF_DetailGrid2::TF_DetailGrid2(TComponent* AOwner) : TDetailGridBase(AOwner, "F_
 TF_DetailGrid2::~TF_DetailGrid2() = default;
 
 void TF_DetailGrid2::NovoRegistro(TQuery& MTable) {
-    carregaDireitos();
-    if (NO_Insert) RecusaSemDireitoInclusao();
-    desbloqueia();
+    liberaInclusao();
     MainTable = &MTable;
     setSaveObjectsNow(false);
     Novo();
-    try {
-        ShowModal();
-    } catch (...) {
-        cancelaPendente();
-        throw;
-    }
-    cancelaPendente();
+    mostraEditando();
 }
 
 void TF_DetailGrid2::AlteraRegistro(TQuery& MTable) {
@@ -432,8 +423,7 @@ void TF_DetailGrid2::AlteraRegistro(TQuery& MTable) {
 }
 
 void TF_DetailGrid2::ExcluiRegistro(TQuery& MTable) {
-    carregaDireitos();
-    if (NO_Delete) RecusaSemDireitoExclusao();
+    exigeDireitoExclusao();
     if (MessageDlg("Deseja excluir registro?", mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     excluiRegistro(MTable);
 }
@@ -518,18 +508,10 @@ void TF_DetailGrid5::FormCreate(TObject*) {
 
 void TF_DetailGrid5::NovoRegistro(TQuery& MTable) {
     MainTable = &MTable;
-    carregaDireitos();
-    if (NO_Insert) RecusaSemDireitoInclusao();
-    desbloqueia();
+    liberaInclusao();
     setSaveObjectsNow(false);
     Novo();
-    try {
-        ShowModal();
-    } catch (...) {
-        cancelaPendente();
-        throw;
-    }
-    cancelaPendente();
+    mostraEditando();
 }
 
 void TF_DetailGrid5::AlteraRegistro(TQuery& MTable) {
@@ -537,8 +519,7 @@ void TF_DetailGrid5::AlteraRegistro(TQuery& MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(TQuery& MTable, bool Pergunta, int Retorno) {
-    carregaDireitos();
-    if (NO_Delete) RecusaSemDireitoExclusao();
+    exigeDireitoExclusao();
     int resposta = Pergunta ? MessageDlg(siLang_F_DetailGrid5->GetTextOrDefault("IDS_0"),
                                          mtConfirmation, {mbYes, mbNo})
                             : Retorno;

@@ -106,6 +106,12 @@ class TDetailGridBase : public TForm {
     void alteraRegistro(TQuery& MTable);
     // After the modal window: an unsaved row of MainTable is dropped.
     void cancelaPendente();
+    // The modal window, then cancelaPendente, also when showing it fails.
+    void mostraEditando();
+    // Before an insert: the rights read, the user refused without the insert right, the lock undone.
+    void liberaInclusao();
+    // Before a delete: the rights read, the user refused without the delete right.
+    void exigeDireitoExclusao();
     // Post, apply and commit the row; on failure rolled back and back in edit.
     void gravaRegistro();
     void excluiRegistro(TQuery& MTable);

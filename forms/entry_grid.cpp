@@ -1,11 +1,11 @@
 #include "forms/entry_grid.h"
 
 #include <memory>
-#include <type_traits>
 
 #include "core/u_zorva_db.h"
 #include "forms/base_forms.h"
 #include "forms/detail_grid.h"
+#include "forms/form_parts.h"
 #include "forms/listing.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -19,24 +19,8 @@ namespace zv {
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name,
-        const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if constexpr (std::is_base_of_v<TControl, T>)
-        if (parent) c->SetParent(parent);
-    if constexpr (requires { c->Caption; }) c->Caption = caption;
-    return c;
-}
-
-TMenuItem* menuItem(TComponent* owner, TPopupMenu* menu, const std::string& name,
-                    const std::string& caption, const std::string& shortCut) {
-    auto* m = make<TMenuItem>(owner, nullptr, name, caption);
-    if (!shortCut.empty()) m->ShortCut = TextToShortCut(shortCut);
-    menu->Items()->Add(m);
-    return m;
-}
+using form_parts::item;
+using form_parts::make;
 
 TQuery* queryDaColuna(TColumn* Column) {
     if (!Column) return nullptr;
@@ -75,16 +59,16 @@ TF_EntryGrid2::TF_EntryGrid2(TComponent* AOwner) : TForm(AOwner) {
     Position = poScreenCenter;
 
     PopupMenu1 = make<TPopupMenu>(this, nullptr, "PopupMenu1");
-    Novo1 = menuItem(this, PopupMenu1, "Novo1", "&Novo", "Ins");
-    Altera1 = menuItem(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Exclui1 = menuItem(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Del");
-    N1 = menuItem(this, PopupMenu1, "N1", "-", "");
-    Filtro1 = menuItem(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    N2 = menuItem(this, PopupMenu1, "N2", "-", "");
-    Imprime1 = menuItem(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    N3 = menuItem(this, PopupMenu1, "N3", "-", "");
-    Sair1 = menuItem(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
-    Permisses1 = menuItem(this, PopupMenu1, "Permisses1", "Permissões", "");
+    Novo1 = item(this, PopupMenu1, "Novo1", "&Novo", "Ins");
+    Altera1 = item(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
+    Exclui1 = item(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Del");
+    N1 = item(this, PopupMenu1, "N1", "-", "");
+    Filtro1 = item(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
+    N2 = item(this, PopupMenu1, "N2", "-", "");
+    Imprime1 = item(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    N3 = item(this, PopupMenu1, "N3", "-", "");
+    Sair1 = item(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    Permisses1 = item(this, PopupMenu1, "Permisses1", "Permissões", "");
     PopupMenu = PopupMenu1;
 
     Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");

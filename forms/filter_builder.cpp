@@ -3,9 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <type_traits>
 
 #include "forms/detail_grid.h"
+#include "forms/form_parts.h"
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/param.h"
@@ -20,15 +20,7 @@ namespace zv {
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name,
-        const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    if (parent) c->SetParent(parent);
-    c->Caption = caption;
-    return c;
-}
+using form_parts::make;
 
 const char* const kRecusaFiltro =
     "O filtro deve ser um único comando SELECT, somente de leitura, sobre a consulta da lista.";

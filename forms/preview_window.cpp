@@ -1,5 +1,6 @@
 #include "forms/preview_window.h"
 
+#include "forms/form_parts.h"
 #include "platform/report/quick_report.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -11,24 +12,13 @@ namespace {
 template <class T>
 T* make(TComponent* owner, TWinControl* parent, const char* name, const std::string& caption = {},
         const std::string& hint = {}) {
-    T* c = new T(owner);
-    c->SetName(name);
-    if (parent) c->SetParent(parent);
-    c->Caption = caption;
+    T* c = form_parts::make<T>(owner, parent, name, caption);
     c->Hint = hint;
     if (!hint.empty()) c->ShowHint = true;
     return c;
 }
 
-TMenuItem* menuItem(TComponent* owner, TPopupMenu* menu, const char* name, const char* caption,
-                    const char* sc) {
-    auto* item = new TMenuItem(owner);
-    item->SetName(name);
-    item->Caption = caption;
-    item->ShortCut = sc ? TextToShortCut(sc) : scNone;
-    menu->Items()->Add(item);
-    return item;
-}
+using form_parts::item;
 
 const char* const kZoom[] = {"Largura da Página",
                              "Página Inteira",
@@ -85,12 +75,12 @@ TF_Preview::TF_Preview(TComponent* AOwner) : TForm(AOwner) {
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    Imprime1 = menuItem(this, PopupMenu1, "Imprime1", "Imprime", "Ctrl+P");
-    N1 = menuItem(this, PopupMenu1, "N1", "-", nullptr);
-    Irparapgina1 = menuItem(this, PopupMenu1, "Irparapgina1", "Ir para página ...", "Ctrl+G");
-    Zoom1 = menuItem(this, PopupMenu1, "Zoom1", "Zoom", "Ctrl+Z");
-    N3 = menuItem(this, PopupMenu1, "N3", "-", nullptr);
-    Sair1 = menuItem(this, PopupMenu1, "Sair1", "Sair", "Esc");
+    Imprime1 = item(this, PopupMenu1, "Imprime1", "Imprime", "Ctrl+P");
+    N1 = item(this, PopupMenu1, "N1", "-", "");
+    Irparapgina1 = item(this, PopupMenu1, "Irparapgina1", "Ir para página ...", "Ctrl+G");
+    Zoom1 = item(this, PopupMenu1, "Zoom1", "Zoom", "Ctrl+Z");
+    N3 = item(this, PopupMenu1, "N3", "-", "");
+    Sair1 = item(this, PopupMenu1, "Sair1", "Sair", "Esc");
     PopupMenu = PopupMenu1;
 
     OnShow = [this](TObject* s) { FormShow(s); };

@@ -1,6 +1,7 @@
 #include "forms/print_options.h"
 
 #include "core/u_zorva_db.h"
+#include "forms/form_parts.h"
 #include "platform/ui/application.h"
 #include "platform/ui/db_controls.h"
 
@@ -11,23 +12,8 @@ std::function<bool(const std::string&)> TF_Print_Form::PermissaoImprimir =
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const char* name) {
-    T* c = new T(owner);
-    c->SetName(name);
-    if (parent) c->SetParent(parent);
-    return c;
-}
-
-TMenuItem* menuItem(TComponent* owner, TPopupMenu* menu, const char* name, const char* caption,
-                    TShortCut sc) {
-    auto* item = new TMenuItem(owner);
-    item->SetName(name);
-    item->Caption = caption;
-    item->ShortCut = sc;
-    menu->Items()->Add(item);
-    return item;
-}
+using form_parts::item;
+using form_parts::make;
 
 // Enter in a data grid moves its selected column on, wrapping to the first; true when it did.
 bool advanceGridColumn(TWinControl* control) {
@@ -52,10 +38,10 @@ TF_Print_Form::TF_Print_Form(TComponent* AOwner) : TForm(AOwner) {
     PrintDialog1->SetName("PrintDialog1");
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName("PopupMenu1");
-    Visualiza1 = menuItem(this, PopupMenu1, "Visualiza1", "&Visualiza", TextToShortCut("Ctrl+L"));
-    Imprime1 = menuItem(this, PopupMenu1, "Imprime1", "&Imprime", TextToShortCut("Ctrl+P"));
-    N1 = menuItem(this, PopupMenu1, "N1", "-", scNone);
-    Sair1 = menuItem(this, PopupMenu1, "Sair1", "&Sair", TextToShortCut("Esc"));
+    Visualiza1 = item(this, PopupMenu1, "Visualiza1", "&Visualiza", "Ctrl+L");
+    Imprime1 = item(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    N1 = item(this, PopupMenu1, "N1", "-", "");
+    Sair1 = item(this, PopupMenu1, "Sair1", "&Sair", "Esc");
     PopupMenu = PopupMenu1;
 
     Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");

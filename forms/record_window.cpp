@@ -1,6 +1,7 @@
 #include "forms/record_window.h"
 
 #include "forms/base_forms.h"
+#include "forms/form_parts.h"
 #include "platform/db/dataset.h"
 #include "platform/rtl/exceptions.h"
 
@@ -8,15 +9,7 @@ namespace zv {
 
 namespace {
 
-template <class T>
-T* make(TComponent* owner, TWinControl* parent, const std::string& name,
-        const std::string& caption = {}) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->Caption = caption;
-    return c;
-}
+using form_parts::make;
 
 }  // namespace
 

@@ -17,37 +17,51 @@ void CarregaLogotipo(TQRImage& image) {
     }
 }
 
-namespace {
-
-template <class T>
-T* item(TQRBand* band, const char* name, int left, int top, int width, int height) {
-    T* p = new T(band);
-    p->SetName(name);
-    p->Left = left;
-    p->Top = top;
-    p->Width = width;
-    p->Height = height;
-    return p;
+TQRShape* horizontalRule(TQRBand* band, const char* name, int top, int width) {
+    auto* s = placeOnBand<TQRShape>(band, name, 0, top, width, 4);
+    s->Shape = qrsHorLine;
+    return s;
 }
 
+namespace {
+
 TQRLabel* label(TQRBand* band, const char* name, const char* caption, int left, int top, int size) {
-    auto* l = item<TQRLabel>(band, name, left, top, 60, 15);
+    auto* l = placeOnBand<TQRLabel>(band, name, left, top, 60, 15);
     l->Caption = caption;
     l->Font.Size = size;
     return l;
 }
 
 TQRShape* hline(TQRBand* band, const char* name, int top) {
-    auto* s = item<TQRShape>(band, name, 0, top, 718, 4);
-    s->Shape = qrsHorLine;
-    return s;
+    return horizontalRule(band, name, top, 718);
 }
 
 TQRSysData* sysdata(TQRBand* band, const char* name, TQRSysDataType data, int left, int top) {
-    auto* s = item<TQRSysData>(band, name, left, top, 42, 15);
+    auto* s = placeOnBand<TQRSysData>(band, name, left, top, 42, 15);
     s->Data = data;
     s->Font.Size = 8;
     return s;
+}
+
+// The report's title, right-aligned in the page header.
+TQRLabel* titulo(TQRBand* band) {
+    auto* l = label(band, "QRLabel1", "Título do Relatório", 565, 14, 14);
+    l->Font.Style = {fsBold};
+    l->Height = 19;
+    l->Alignment = taRightJustify;
+    l->AlignToBand = true;
+    return l;
+}
+
+// Issue date and time, then the page number, at the right of the page footer.
+template <class R>
+void emissaoEPagina(R& r) {
+    r.QRLabel5 = label(r.QRBand4, "QRLabel5", "Emissão:", 435, 14, 8);
+    r.QRSysData1 = sysdata(r.QRBand4, "QRSysData1", qrsDateTime, 496, 14);
+    r.QRLabel6 = label(r.QRBand4, "QRLabel6", "Página:", 624, 14, 8);
+    r.QRSysData2 = sysdata(r.QRBand4, "QRSysData2", qrsPageNumber, 676, 14);
+    r.QRSysData2->Alignment = taRightJustify;
+    r.QRSysData2->AlignToBand = true;
 }
 
 void a4Portrait(TQuickRep& r) {
@@ -66,13 +80,9 @@ TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner) : TQuickRep(AOwne
     QRBand2 = CreateBand(rbPageHeader);
     QRBand2->SetName("QRBand2");
     QRBand2->Height = 56;
-    QRImage1 = item<TQRImage>(QRBand2, "QRImage1", 2, 2, 146, 47);
+    QRImage1 = placeOnBand<TQRImage>(QRBand2, "QRImage1", 2, 2, 146, 47);
     QRImage1->Stretch = true;
-    QRLabel1 = label(QRBand2, "QRLabel1", "Título do Relatório", 565, 14, 14);
-    QRLabel1->Font.Style = {fsBold};
-    QRLabel1->Height = 19;
-    QRLabel1->Alignment = taRightJustify;
-    QRLabel1->AlignToBand = true;
+    QRLabel1 = titulo(QRBand2);
     QRShape1 = hline(QRBand2, "QRShape1", 51);
 
     QRBand4 = CreateBand(rbPageFooter);
@@ -80,12 +90,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(TComponent* AOwner) : TQuickRep(AOwne
     QRBand4->Height = 34;
     QRShape2 = hline(QRBand4, "QRShape2", 0);
     QRLabel4 = label(QRBand4, "QRLabel4", kLinhaProduto, 1, 12, 10);
-    QRLabel5 = label(QRBand4, "QRLabel5", "Emissão:", 435, 14, 8);
-    QRSysData1 = sysdata(QRBand4, "QRSysData1", qrsDateTime, 496, 14);
-    QRLabel6 = label(QRBand4, "QRLabel6", "Página:", 624, 14, 8);
-    QRSysData2 = sysdata(QRBand4, "QRSysData2", qrsPageNumber, 676, 14);
-    QRSysData2->Alignment = taRightJustify;
-    QRSysData2->AlignToBand = true;
+    emissaoEPagina(*this);
 
     BeforePrint = [this](TObject* s, bool& p) { F_Relatorio_DefaultBeforePrint(s, p); };
 }
@@ -108,12 +113,8 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(TComponent* AOwner) : TQuickRep(AOw
     QRBand2 = CreateBand(rbPageHeader);
     QRBand2->SetName("QRBand2");
     QRBand2->Height = 56;
-    QRLabel1 = label(QRBand2, "QRLabel1", "Título do Relatório", 565, 14, 14);
-    QRLabel1->Font.Style = {fsBold};
-    QRLabel1->Height = 19;
-    QRLabel1->Alignment = taRightJustify;
-    QRLabel1->AlignToBand = true;
-    QRImage1 = item<TQRImage>(QRBand2, "QRImage1", 2, 2, 146, 47);
+    QRLabel1 = titulo(QRBand2);
+    QRImage1 = placeOnBand<TQRImage>(QRBand2, "QRImage1", 2, 2, 146, 47);
     QRImage1->Stretch = true;
     QRShape2 = hline(QRBand2, "QRShape2", 51);
 
@@ -124,12 +125,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(TComponent* AOwner) : TQuickRep(AOw
     QRLabel4 = label(QRBand4, "QRLabel4", "", 1, 12, 10);
     QRLabel4->Caption = std::string(" ") + kLinhaProduto;
     QRLabel4->AlignToBand = true;
-    QRLabel5 = label(QRBand4, "QRLabel5", "Emissão:", 435, 14, 8);
-    QRSysData1 = sysdata(QRBand4, "QRSysData1", qrsDateTime, 496, 14);
-    QRLabel6 = label(QRBand4, "QRLabel6", "Página:", 624, 14, 8);
-    QRSysData2 = sysdata(QRBand4, "QRSysData2", qrsPageNumber, 676, 14);
-    QRSysData2->Alignment = taRightJustify;
-    QRSysData2->AlignToBand = true;
+    emissaoEPagina(*this);
     ShapeRodape = hline(QRBand4, "ShapeRodape", 30);
 
     BeforePrint = [this](TObject* s, bool& p) { QuickRepBeforePrint(s, p); };

@@ -57,6 +57,21 @@ class TF_Relatorio_Default5 : public TQuickRep {
     void CarregaLogotipo();
 };
 
+// A printable of `band` at its place and size.
+template <class T>
+T* placeOnBand(TQRBand* band, const char* name, int left, int top, int width, int height) {
+    T* p = new T(band);
+    p->SetName(name);
+    p->Left = left;
+    p->Top = top;
+    p->Width = width;
+    p->Height = height;
+    return p;
+}
+
+// A horizontal rule from the band's left edge, 4 points high.
+TQRShape* horizontalRule(TQRBand* band, const char* name, int top, int width);
+
 // The product line in the footer of every report.
 extern const char* const kLinhaProduto;
 

@@ -34,6 +34,16 @@ cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The surface whose pixels were written directly, as a PNG; the surface is released either way.
+std::shared_ptr<const std::vector<std::uint8_t>> writePng(cairo_surface_t* s) {
+    cairo_surface_mark_dirty(s);
+    auto png = std::make_shared<std::vector<std::uint8_t>>();
+    const cairo_status_t st = cairo_surface_write_to_png_stream(s, appendPng, png.get());
+    cairo_surface_destroy(s);
+    if (st != CAIRO_STATUS_SUCCESS) return nullptr;
+    return png;
+}
+
 std::shared_ptr<const std::vector<std::uint8_t>> rgbToPng(const std::vector<unsigned char>& rgb,
                                                           int width, int height) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -47,12 +57,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> rgbToPng(const std::vector<unsi
                      static_cast<std::uint32_t>(rgb[p + 1]) << 8 | rgb[p + 2];
         }
     }
-    cairo_surface_mark_dirty(s);
-    auto png = std::make_shared<std::vector<std::uint8_t>>();
-    const cairo_status_t st = cairo_surface_write_to_png_stream(s, appendPng, png.get());
-    cairo_surface_destroy(s);
-    if (st != CAIRO_STATUS_SUCCESS) return nullptr;
-    return png;
+    return writePng(s);
 }
 
 struct JpegError {
@@ -155,12 +160,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> bmpToPng(const std::string& b) 
             out[x] = rgb;
         }
     }
-    cairo_surface_mark_dirty(s);
-    auto png = std::make_shared<std::vector<std::uint8_t>>();
-    const cairo_status_t st = cairo_surface_write_to_png_stream(s, appendPng, png.get());
-    cairo_surface_destroy(s);
-    if (st != CAIRO_STATUS_SUCCESS) return nullptr;
-    return png;
+    return writePng(s);
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> companyLogoPng() {

@@ -57,8 +57,6 @@ class TerminalScreen : public Screen {
     bool ExecutePrintDialog(TPrintDialog& dialog) override;
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override {}
-    std::string ClipboardText() const override { return clipboard_; }
-    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
   private:
     enum class Source { Terminal, File, Default };
@@ -81,7 +79,6 @@ class TerminalScreen : public Screen {
     std::string answersName_;
     std::vector<std::pair<int, std::string>> lines_;  // file answers: line number, text
     std::size_t nextLine_ = 0;
-    std::string clipboard_;
     std::string outputDir_ = ".";
     int previews_ = 0;
 };

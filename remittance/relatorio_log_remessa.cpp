@@ -6,19 +6,8 @@ TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor = nullptr;
 
 namespace {
 
-template <class T>
-T* place(TQRBand* band, const char* name, int left, int top, int width, int height) {
-    T* p = new T(band);
-    p->SetName(name);
-    p->Left = left;
-    p->Top = top;
-    p->Width = width;
-    p->Height = height;
-    return p;
-}
-
 TQRLabel* caption(TQRBand* band, const char* name, int left, int top, int width) {
-    auto* l = place<TQRLabel>(band, name, left, top, width, 15);
+    auto* l = placeOnBand<TQRLabel>(band, name, left, top, width, 15);
     l->Caption = name;
     l->Font.Name = "Arial";
     l->Font.Size = 9;
@@ -28,7 +17,7 @@ TQRLabel* caption(TQRBand* band, const char* name, int left, int top, int width)
 }
 
 TQRLabel* heading(TQRBand* band, const char* name, const char* text, int left) {
-    auto* l = place<TQRLabel>(band, name, left, 2, 60, 14);
+    auto* l = placeOnBand<TQRLabel>(band, name, left, 2, 60, 14);
     l->Caption = text;
     l->Font.Name = "Arial";
     l->Font.Size = 8;
@@ -36,7 +25,7 @@ TQRLabel* heading(TQRBand* band, const char* name, const char* text, int left) {
 }
 
 TQRDBText* column(TQRBand* band, TQuery* q, const char* name, const char* field, int left, int width) {
-    auto* t = place<TQRDBText>(band, name, left, 2, width, 14);
+    auto* t = placeOnBand<TQRDBText>(band, name, left, 2, width, 14);
     t->DataSet = q;
     t->DataField = field;
     t->Font.Name = "Arial";
@@ -68,8 +57,7 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
     QRLabel2 = caption(QRBand2, "QRLabel2", 4, 54, 459);
     QRLabel11 = caption(QRBand2, "QRLabel11", 4, 73, 285);
     QRLabel3 = caption(QRBand2, "QRLabel3", 4, 92, 245);
-    QRShape3 = place<TQRShape>(QRBand2, "QRShape3", 0, 108, 746, 4);
-    QRShape3->Shape = qrsHorLine;
+    QRShape3 = horizontalRule(QRBand2, "QRShape3", 108, 746);
     QRSysData2->Left = 688;
 
     QRBand1 = CreateBand(rbColumnHeader);
@@ -79,8 +67,7 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
     QRLabel8 = heading(QRBand1, "QRLabel8", "Título", 69);
     QRLabel9 = heading(QRBand1, "QRLabel9", "Fornecedor", 134);
     QRLabel10 = heading(QRBand1, "QRLabel10", "Observação", 395);
-    QRShape4 = place<TQRShape>(QRBand1, "QRShape4", 0, 18, 746, 4);
-    QRShape4->Shape = qrsHorLine;
+    QRShape4 = horizontalRule(QRBand1, "QRShape4", 18, 746);
 
     QRBand3 = CreateBand(rbDetail);
     QRBand3->SetName("QRBand3");

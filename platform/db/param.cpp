@@ -7,6 +7,13 @@
 
 namespace zv {
 
+namespace {
+void setTyped(TParam& p, TFieldType type, const Variant& v) {
+    p.SetDataType(type);
+    p.SetValue(v);
+}
+}  // namespace
+
 TParam::TParam(std::string name, TFieldType dataType, TParamType paramType)
     : name_(std::move(name)), dataType_(dataType), paramType_(paramType) {}
 
@@ -37,48 +44,37 @@ bool TParam::AsBoolean() const {
 }
 
 void TParam::SetAsString(const std::string& v) {
-    dataType_ = ftString;
-    SetValue(Variant(v));
+    setTyped(*this, ftString, Variant(v));
 }
 void TParam::SetAsInteger(int v) {
-    dataType_ = ftInteger;
-    SetValue(Variant(v));
+    setTyped(*this, ftInteger, Variant(v));
 }
 void TParam::SetAsSmallInt(int v) {
-    dataType_ = ftSmallint;
-    SetValue(Variant::ofKind(v, varSmallint));
+    setTyped(*this, ftSmallint, Variant::ofKind(v, varSmallint));
 }
 void TParam::SetAsLargeInt(std::int64_t v) {
-    dataType_ = ftLargeint;
-    SetValue(Variant(static_cast<long long>(v)));
+    setTyped(*this, ftLargeint, Variant(static_cast<long long>(v)));
 }
 void TParam::SetAsFloat(double v) {
-    dataType_ = ftFloat;
-    SetValue(Variant(v));
+    setTyped(*this, ftFloat, Variant(v));
 }
 void TParam::SetAsCurrency(Currency v) {
-    dataType_ = ftCurrency;
-    SetValue(Variant(v));
+    setTyped(*this, ftCurrency, Variant(v));
 }
 void TParam::SetAsDateTime(TDateTime v) {
-    dataType_ = ftDateTime;
-    SetValue(Variant(v));
+    setTyped(*this, ftDateTime, Variant(v));
 }
 void TParam::SetAsDate(TDateTime v) {
-    dataType_ = ftDate;
-    SetValue(Variant(v.datePart()));
+    setTyped(*this, ftDate, Variant(v.datePart()));
 }
 void TParam::SetAsBoolean(bool v) {
-    dataType_ = ftBoolean;
-    SetValue(Variant(v));
+    setTyped(*this, ftBoolean, Variant(v));
 }
 void TParam::SetAsBlob(const std::string& bytes) {
-    dataType_ = ftBlob;
-    SetValue(Variant(bytes));
+    setTyped(*this, ftBlob, Variant(bytes));
 }
 void TParam::SetAsMemo(const std::string& text) {
-    dataType_ = ftMemo;
-    SetValue(Variant(text));
+    setTyped(*this, ftMemo, Variant(text));
 }
 
 Variant TParam::boundValue() const {

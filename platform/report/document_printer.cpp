@@ -1,15 +1,8 @@
 #include "platform/report/document_printer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/report/document.h"
 #include "platform/report/print_sink.h"
 #include "platform/report/renderer.h"
-#include "platform/rtl/exceptions.h"
 
 namespace zv {
 
@@ -28,18 +21,8 @@ const std::vector<std::string>& documentPrintCommand() {
 }
 
 void printDocument(const Document& doc, const TDocumentPrintJob& job) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-report-XXXXXX.pdf";
-    const int fd = mkstemps(path.data(), 4);
-    if (fd < 0)
-        throw EFCreateError("Não foi possível criar o arquivo temporário de impressão: " +
-                            std::string(std::strerror(errno)));
-    ::close(fd);
-    struct Remove {
-        std::string p;
-        ~Remove() { ::unlink(p.c_str()); }
-    } remove{path};
-    renderPdf(doc, path);
+    TTempPrintFile file("zorvafin-report-", ".pdf");
+    renderPdf(doc, file.path());
     std::vector<std::string> args = command();
     if (!job.PrinterName.empty()) args.insert(args.end(), {"-d", job.PrinterName});
     if (job.Copies > 1) args.insert(args.end(), {"-n", std::to_string(job.Copies)});
@@ -49,7 +32,7 @@ void printDocument(const Document& doc, const TDocumentPrintJob& job) {
             {"-P", std::to_string(job.FromPage) + "-" +
                        std::to_string(job.ToPage >= job.FromPage ? job.ToPage : job.FromPage)});
     }
-    runPrintCommand(args, path);
+    runPrintCommand(args, file.path());
 }
 
 }  // namespace zv

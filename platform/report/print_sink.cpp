@@ -162,19 +162,23 @@ std::vector<std::string> defaultPrintCommand() {
 
 void TPrintCommandSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                               const std::string&) {
+    TTempPrintFile file("zorvafin-print-", "");
+    writeFile(file.path(), escpBytes(pages, setup));
+    runPrintCommand(command_, file.path());
+}
+
+TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-print-XXXXXX";
-    const int fd = mkstemp(path.data());
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + stem + "XXXXXX" + suffix;
+    const int fd = mkstemps(path_.data(), static_cast<int>(suffix.size()));
     if (fd < 0)
         throw EFCreateError("Não foi possível criar o arquivo temporário de impressão: " +
                             std::string(std::strerror(errno)));
     ::close(fd);
-    struct Remove {
-        std::string p;
-        ~Remove() { ::unlink(p.c_str()); }
-    } remove{path};
-    writeFile(path, escpBytes(pages, setup));
-    runPrintCommand(command_, path);
+}
+
+TTempPrintFile::~TTempPrintFile() {
+    ::unlink(path_.c_str());
 }
 
 void runPrintCommand(const std::vector<std::string>& command, const std::string& file) {

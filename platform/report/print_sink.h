@@ -82,6 +82,20 @@ std::vector<std::string> defaultPrintCommand();
 std::string escpBytes(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 std::string spoolText(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 
+// A new empty file in TMPDIR (or /tmp) named `stem` + a unique part + `suffix`, removed again when
+// this goes out of scope. Raises EFCreateError when it cannot be made.
+class TTempPrintFile {
+  public:
+    TTempPrintFile(const std::string& stem, const std::string& suffix);
+    ~TTempPrintFile();
+    TTempPrintFile(const TTempPrintFile&) = delete;
+    TTempPrintFile& operator=(const TTempPrintFile&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 // Runs command + {file} directly (no shell) and waits for it. Raises EInOutError with the command,
 // its exit status and what it wrote to its error output when it cannot start or does not exit with
 // 0.

@@ -545,6 +545,26 @@ bool parseTime(std::string_view s, TDateTime& result, const TFormatSettings& fs)
     throw EConvertError("'" + std::string(s) + "' não é " + what);
 }
 
+// What `parse(s, value, args...)` reads; the EConvertError naming `what` when it reads nothing.
+template <class T, class Parse, class... Args>
+T parsedOrThrow(std::string_view s, const char* what, Parse parse, const Args&... args) {
+    T v{};
+    if (!parse(s, v, args...)) convertError(s, what);
+    return v;
+}
+
+// What `parse(s, value, args...)` reads, or `def` when it reads nothing.
+template <class T, class Parse, class... Args>
+T parsedOr(std::string_view s, T def, Parse parse, const Args&... args) {
+    T v{};
+    return parse(s, v, args...) ? v : def;
+}
+
+// TryStrToFloat is overloaded, so it cannot be handed over by name.
+bool tryFloat(std::string_view s, double& v, const TFormatSettings& fs) {
+    return TryStrToFloat(s, v, fs);
+}
+
 // ---- Format ------------------------------------------------------------------------------
 
 std::string fixedText(const Decimal& value, int decimals, bool thousands,
@@ -714,9 +734,7 @@ TDateTime StrToDate(std::string_view s) {
 }
 
 TDateTime StrToDate(std::string_view s, const TFormatSettings& fs) {
-    TDateTime t;
-    if (!parseDate(s, t, fs)) convertError(s, "uma data válida");
-    return t;
+    return parsedOrThrow<TDateTime>(s, "uma data válida", parseDate, fs);
 }
 
 bool TryStrToDate(std::string_view s, TDateTime& result) {
@@ -728,14 +746,11 @@ bool TryStrToDate(std::string_view s, TDateTime& result, const TFormatSettings& 
 }
 
 TDateTime StrToDateDef(std::string_view s, TDateTime def) {
-    TDateTime t;
-    return parseDate(s, t, FormatSettings) ? t : def;
+    return parsedOr(s, def, parseDate, FormatSettings);
 }
 
 TDateTime StrToTime(std::string_view s) {
-    TDateTime t;
-    if (!parseTime(s, t, FormatSettings)) convertError(s, "uma hora válida");
-    return t;
+    return parsedOrThrow<TDateTime>(s, "uma hora válida", parseTime, FormatSettings);
 }
 
 bool TryStrToTime(std::string_view s, TDateTime& result) {
@@ -755,9 +770,7 @@ bool TryStrToDateTime(std::string_view s, TDateTime& result) {
 }
 
 TDateTime StrToDateTime(std::string_view s) {
-    TDateTime t;
-    if (!TryStrToDateTime(s, t)) convertError(s, "uma data e hora válida");
-    return t;
+    return parsedOrThrow<TDateTime>(s, "uma data e hora válida", TryStrToDateTime);
 }
 
 std::string IntToStr(std::int64_t v) {
@@ -772,25 +785,19 @@ std::string IntToHex(std::uint64_t v, int digits) {
 }
 
 int StrToInt(std::string_view s) {
-    int v;
-    if (!TryStrToInt(s, v)) convertError(s, "um valor inteiro válido");
-    return v;
+    return parsedOrThrow<int>(s, "um valor inteiro válido", TryStrToInt);
 }
 
 std::int64_t StrToInt64(std::string_view s) {
-    std::int64_t v;
-    if (!parseInt64(s, v)) convertError(s, "um valor inteiro válido");
-    return v;
+    return parsedOrThrow<std::int64_t>(s, "um valor inteiro válido", parseInt64);
 }
 
 int StrToIntDef(std::string_view s, int def) {
-    int v;
-    return TryStrToInt(s, v) ? v : def;
+    return parsedOr(s, def, TryStrToInt);
 }
 
 std::int64_t StrToInt64Def(std::string_view s, std::int64_t def) {
-    std::int64_t v;
-    return parseInt64(s, v) ? v : def;
+    return parsedOr(s, def, parseInt64);
 }
 
 bool TryStrToInt(std::string_view s, int& result) {
@@ -811,14 +818,11 @@ double StrToFloat(std::string_view s) {
 }
 
 double StrToFloat(std::string_view s, const TFormatSettings& fs) {
-    double v;
-    if (!TryStrToFloat(s, v, fs)) convertError(s, "um valor de ponto flutuante válido");
-    return v;
+    return parsedOrThrow<double>(s, "um valor de ponto flutuante válido", tryFloat, fs);
 }
 
 double StrToFloatDef(std::string_view s, double def) {
-    double v;
-    return TryStrToFloat(s, v) ? v : def;
+    return parsedOr(s, def, tryFloat, FormatSettings);
 }
 
 bool TryStrToFloat(std::string_view s, double& result) {
@@ -885,8 +889,7 @@ Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
 }
 
 Currency StrToCurrDef(std::string_view s, Currency def) {
-    Currency c;
-    return TryStrToCurr(s, c) ? c : def;
+    return parsedOr(s, def, TryStrToCurr);
 }
 
 bool TryStrToCurr(std::string_view s, Currency& result) {

@@ -75,32 +75,52 @@ bool TDBTextBinding::beginEdit() {
     return Link.Edit();
 }
 
-#define ZV_DB_TEXT_EDIT(Class, Base)                                                   \
-    Class::Class(TComponent* AOwner) : Base(AOwner), binding_(*this) {}                \
-    Class::~Class() { binding_.Link.SetDataSource(nullptr); }                          \
-    void Class::SetDataSource(TDataSource* ds) {                                       \
-        binding_.Link.SetDataSource(ds);                                               \
-        binding_.show();                                                               \
-    }                                                                                  \
-    void Class::SetDataField(const std::string& name) {                                \
-        binding_.Link.FieldName = name;                                                \
-        binding_.show();                                                               \
-    }                                                                                  \
-    bool Class::canType() const { return !ReadOnly && binding_.beginEdit(); }          \
-    void Class::Change() {                                                             \
-        if (!binding_.showing) binding_.Link.Modified();                               \
-        Base::Change();                                                                \
-    }                                                                                  \
-    void Class::DoExit() {                                                             \
-        binding_.Link.UpdateRecord();                                                  \
-        Base::DoExit();                                                                \
-    }
+template <class Base>
+TDBTextEdit<Base>::TDBTextEdit(TComponent* AOwner) : Base(AOwner), binding_(*this) {}
 
-ZV_DB_TEXT_EDIT(TDBEdit, TCustomMaskEdit)
-ZV_DB_TEXT_EDIT(TDBMemo, TCustomMemo)
-ZV_DB_TEXT_EDIT(TDBDateEdit, TCustomMaskEdit)
+template <class Base>
+TDBTextEdit<Base>::~TDBTextEdit() {
+    binding_.Link.SetDataSource(nullptr);
+}
 
-#undef ZV_DB_TEXT_EDIT
+template <class Base>
+void TDBTextEdit<Base>::SetDataSource(TDataSource* ds) {
+    binding_.Link.SetDataSource(ds);
+    binding_.show();
+}
+
+template <class Base>
+void TDBTextEdit<Base>::SetDataField(const std::string& name) {
+    binding_.Link.FieldName = name;
+    binding_.show();
+}
+
+template <class Base>
+bool TDBTextEdit<Base>::canType() const {
+    return !this->ReadOnly && binding_.beginEdit();
+}
+
+template <class Base>
+void TDBTextEdit<Base>::Change() {
+    if (!binding_.showing) binding_.Link.Modified();
+    Base::Change();
+}
+
+template <class Base>
+void TDBTextEdit<Base>::DoExit() {
+    binding_.Link.UpdateRecord();
+    Base::DoExit();
+}
+
+template class TDBTextEdit<TCustomMaskEdit>;
+template class TDBTextEdit<TCustomMemo>;
+
+TDBEdit::TDBEdit(TComponent* AOwner) : TDBTextEdit(AOwner) {}
+TDBEdit::~TDBEdit() = default;
+TDBMemo::TDBMemo(TComponent* AOwner) : TDBTextEdit(AOwner) {}
+TDBMemo::~TDBMemo() = default;
+TDBDateEdit::TDBDateEdit(TComponent* AOwner) : TDBTextEdit(AOwner) {}
+TDBDateEdit::~TDBDateEdit() = default;
 
 // Check box, radio group, combos -------------------------------------------------------------
 

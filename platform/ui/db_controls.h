@@ -55,62 +55,47 @@ private:
     TCustomEdit& edit_;
 };
 
-class TDBEdit : public TCustomMaskEdit {
+// A text edit of kind `Base` bound to one field through a TDBTextBinding.
+template <class Base>
+class TDBTextEdit : public Base {
+public:
+    explicit TDBTextEdit(TComponent* AOwner);
+    ~TDBTextEdit() override;
+    TDataSource* DataSource() const { return binding_.Link.DataSource(); }
+    void SetDataSource(TDataSource* ds);
+    const std::string& DataField() const { return binding_.Link.FieldName; }
+    void SetDataField(const std::string& name);
+    TField* Field() const { return binding_.Link.Field(); }
+    void DoExit() override;
+
+protected:
+    bool canType() const override;
+    void Change() override;
+
+private:
+    mutable TDBTextBinding binding_;
+};
+
+extern template class TDBTextEdit<TCustomMaskEdit>;
+extern template class TDBTextEdit<TCustomMemo>;
+
+class TDBEdit : public TDBTextEdit<TCustomMaskEdit> {
 public:
     explicit TDBEdit(TComponent* AOwner = nullptr);
     ~TDBEdit() override;
-    TDataSource* DataSource() const { return binding_.Link.DataSource(); }
-    void SetDataSource(TDataSource* ds);
-    const std::string& DataField() const { return binding_.Link.FieldName; }
-    void SetDataField(const std::string& name);
-    TField* Field() const { return binding_.Link.Field(); }
-    void DoExit() override;
-
-protected:
-    bool canType() const override;
-    void Change() override;
-
-private:
-    mutable TDBTextBinding binding_;
 };
 
-class TDBMemo : public TCustomMemo {
+class TDBMemo : public TDBTextEdit<TCustomMemo> {
 public:
     explicit TDBMemo(TComponent* AOwner = nullptr);
     ~TDBMemo() override;
-    TDataSource* DataSource() const { return binding_.Link.DataSource(); }
-    void SetDataSource(TDataSource* ds);
-    const std::string& DataField() const { return binding_.Link.FieldName; }
-    void SetDataField(const std::string& name);
-    TField* Field() const { return binding_.Link.Field(); }
-    void DoExit() override;
-
-protected:
-    bool canType() const override;
-    void Change() override;
-
-private:
-    mutable TDBTextBinding binding_;
 };
 
 // The RX date edit bound to a date field; typed text is a short date.
-class TDBDateEdit : public TCustomMaskEdit {
+class TDBDateEdit : public TDBTextEdit<TCustomMaskEdit> {
 public:
     explicit TDBDateEdit(TComponent* AOwner = nullptr);
     ~TDBDateEdit() override;
-    TDataSource* DataSource() const { return binding_.Link.DataSource(); }
-    void SetDataSource(TDataSource* ds);
-    const std::string& DataField() const { return binding_.Link.FieldName; }
-    void SetDataField(const std::string& name);
-    TField* Field() const { return binding_.Link.Field(); }
-    void DoExit() override;
-
-protected:
-    bool canType() const override;
-    void Change() override;
-
-private:
-    mutable TDBTextBinding binding_;
 };
 
 class TDBCheckBox : public TCustomCheckBox {

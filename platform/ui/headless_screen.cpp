@@ -387,19 +387,19 @@ bool HeadlessScreen::ExecuteOpenDialog(TOpenDialog& dialog) {
 }
 
 bool HeadlessScreen::ExecutePrintDialog(TPrintDialog& dialog) {
-    std::size_t entry = transcript_.size();
-    transcript_.push_back({"print", dialog.Title, dialog.PrinterName, 0});
-    Step s = takeDialogStep(Kind::Print, "print dialog");
-    if (s.ok && !s.text.empty()) dialog.PrinterName = s.text;
-    transcript_[entry].result = s.ok ? 1 : 0;
-    return s.ok;
+    return choosePrinter(dialog.Title, dialog.PrinterName, "print dialog");
 }
 
 bool HeadlessScreen::ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) {
+    return choosePrinter(dialog.Title, dialog.PrinterName, "printer set-up dialog");
+}
+
+bool HeadlessScreen::choosePrinter(const std::string& title, std::string& printerName,
+                                   const std::string& shown) {
     std::size_t entry = transcript_.size();
-    transcript_.push_back({"print", dialog.Title, dialog.PrinterName, 0});
-    Step s = takeDialogStep(Kind::Print, "printer set-up dialog");
-    if (s.ok && !s.text.empty()) dialog.PrinterName = s.text;
+    transcript_.push_back({"print", title, printerName, 0});
+    Step s = takeDialogStep(Kind::Print, shown);
+    if (s.ok && !s.text.empty()) printerName = s.text;
     transcript_[entry].result = s.ok ? 1 : 0;
     return s.ok;
 }

@@ -107,8 +107,6 @@ public:
     bool ExecutePrintDialog(TPrintDialog& dialog) override;
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override { ++beeps_; }
-    std::string ClipboardText() const override { return clipboard_; }
-    void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
 protected:
     void CursorChanged(TCursor c) override { cursors_.push_back(c); }
@@ -127,13 +125,14 @@ private:
     HeadlessScreen& window(std::string what, std::function<void(TCustomForm&)> run);
     [[noreturn]] void fail(const std::string& why);
     Step takeDialogStep(Kind kind, const std::string& shown);
+    // Both printer dialogs: records the dialog, then takes the printer the next step names.
+    bool choosePrinter(const std::string& title, std::string& printerName, const std::string& shown);
     void runWindowStep(TCustomForm& form, Step& step);
 
     std::deque<Step> steps_;
     std::vector<Entry> transcript_;
     std::vector<std::string> failures_;
     std::vector<TCursor> cursors_;
-    std::string clipboard_;
     int beeps_ = 0;
     Screen* previous_ = nullptr;
 };

@@ -43,8 +43,9 @@ public:
     virtual bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) = 0;
 
     virtual void Beep() = 0;
-    virtual std::string ClipboardText() const = 0;
-    virtual void SetClipboardText(const std::string& text) = 0;
+    // Without a system clipboard the text is kept by the screen itself.
+    virtual std::string ClipboardText() const { return clipboard_; }
+    virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }
 
     // The screen cursor (hourglass while work runs).
     TCursor Cursor() const { return cursor_; }
@@ -55,6 +56,7 @@ protected:
 
 private:
     TCursor cursor_ = crDefault;
+    std::string clipboard_;
 };
 
 // Hourglass for the life of the guard; the cursor returns to default also on error.

@@ -7,21 +7,14 @@
 #include "cobranca/titulo.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/cedente_padrao.h"
 
 namespace zv {
 namespace {
 
 // The payee and account every bank case starts from; a case changes what its bank reads.
 void preencher(TcbTitulo& t, const std::string& banco) {
-    TcbContaBancaria& k = t.Cedente.ContaBancaria;
-    k.Banco.SetCodigo(banco);
-    k.CodigoAgencia = "1234";
-    k.DigitoAgencia = "5";
-    k.NumeroConta = "67890";
-    k.DigitoConta = "1";
-    t.Cedente.CodigoCedente = "4321";
-    t.Cedente.DigitoCodigoCedente = "7";
-    t.Cedente.CodigoConvenio = "7654321";
+    test::preencherCedente(t, banco);
     t.DataVencimento = EncodeDate(2025, 3, 1);        // factor 1007
     t.ValorDocumento = Currency::fromRaw(2507500);    // 250.75
 }

@@ -105,6 +105,14 @@ TEST(FormatarCampoBoleto, FoldsAccentsAndBlanksTheRest) {
     EXPECT_EQ(FormatarCampoBoleto("ÇÇÇ", 2, false, '0'), "CC");
 }
 
+TEST(FormatarCampoBoleto, FoldsEveryAccentedLetterInBothCases) {
+    EXPECT_EQ(FormatarCampoBoleto("ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ", 24, true, ' '),
+              "AAAAACEEEEIIIINOOOOOUUUU");
+    EXPECT_EQ(FormatarCampoBoleto("àáâãäçèéêëìíîïñòóôõöùúûü", 24, true, ' '),
+              "AAAAACEEEEIIIINOOOOOUUUU");
+    EXPECT_EQ(FormatarCampoBoleto("ÝÐØÆÞ", 5, true, ' '), "     ");
+}
+
 TEST(FormatarMascara, DocumentMasks) {
     EXPECT_EQ(FormatarMascara("!000\\.000\\.000\\-00;0; ", "12345678901"), "123.456.789-01");
     EXPECT_EQ(FormatarMascara("!00\\.000\\.000\\/0000\\-00;0; ", "12345678000195"),

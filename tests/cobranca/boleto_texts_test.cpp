@@ -3,6 +3,7 @@
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/titulo.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/cedente_padrao.h"
 
 namespace zv {
 namespace {
@@ -126,16 +127,8 @@ TEST(BoletoTexts, PerBank) {
     ScopedClock relogio(EncodeDate(2026, 6, 15));
     for (const Caso& c : casos) {
         TcbTitulo t;
-        TcbContaBancaria& k = t.Cedente.ContaBancaria;
-        k.Banco.SetCodigo(c.banco);
-        k.CodigoAgencia = "1234";
-        k.DigitoAgencia = "5";
-        k.NumeroConta = "67890";
-        k.DigitoConta = "1";
-        k.UsoBanco = " 12 ";
-        t.Cedente.CodigoCedente = "4321";
-        t.Cedente.DigitoCodigoCedente = "7";
-        t.Cedente.CodigoConvenio = "7654321";
+        test::preencherCedente(t, c.banco);
+        t.Cedente.ContaBancaria.UsoBanco = " 12 ";
         t.NossoNumero = c.nossoNumero;
         t.Carteira = c.carteira;
         if (c.ajuste) c.ajuste(t);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/read_errors.h"
+
 namespace zv {
 namespace {
 
@@ -406,16 +408,7 @@ TEST_F(PublishedTest, ReadErrorsNameTheLineAndTheProperty) {
         {"object Titulo1: TcbTitulo\n  TipoImpressaoBoleto = 1\nend",
          {"linha 2", "TipoImpressaoBoleto", "não existe"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            ReadComponentText(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            for (const std::string& part : c.parts)
-                EXPECT_NE(e.Message().find(part), std::string::npos) << e.Message();
-        }
-    }
+    for (const Case& c : cases) test::expectReadError(c.text, c.parts);
 }
 
 TEST_F(PublishedTest, RegistrationMakesTheTitleKnownByName) {

@@ -4,19 +4,12 @@
 
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/datetime.h"
+#include "tests/support/document_text.h"
 
 namespace zv {
 namespace {
 
-std::string allText(const Document& doc) {
-    std::string out;
-    for (const DocPage& p : doc.Pages) {
-        for (const DocElement& e : p.Elements) {
-            if (const auto* t = std::get_if<DocText>(&e)) out += t->Text + "|";
-        }
-    }
-    return out;
-}
+using test::allText;
 
 TEST(InconsistencyReport, ListsEveryInconsistencyWithItsWholeDescription) {
     ScopedClock clock(EncodeDate(2026, 3, 15));

@@ -7,17 +7,12 @@
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/place.h"
 
 namespace zv {
 namespace {
 
-template <class T>
-T* place(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
+using test::place;
 
 // Any base window with an edit, a memo, a data grid of two columns and a grid-suite grid.
 template <class Base>

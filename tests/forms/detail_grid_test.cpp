@@ -15,6 +15,7 @@
 #include "platform/db/update_sql.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/place.h"
 
 namespace zv {
 namespace {
@@ -78,13 +79,7 @@ struct Lista {
     TDataSource fonte;
 };
 
-template <class T>
-T* place(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
+using test::place;
 
 // A supplier window on either base: two data-aware edits and a grid.
 template <class Base>

@@ -10,19 +10,12 @@
 #include "platform/report/renderer.h"
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
+#include "tests/support/run_command.h"
 
 namespace zv {
 namespace {
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+using test::run;
 
 // "caption@left" for each column label of the header band, in order.
 template <class L>

@@ -14,19 +14,12 @@ extern "C" {
 #include <jpeglib.h>
 }
 #include "platform/db/memory_dataset.h"
+#include "tests/support/document_text.h"
 
 namespace zv {
 namespace {
 
-std::string allText(const Document& doc) {
-    std::string out;
-    for (const DocPage& p : doc.Pages) {
-        for (const DocElement& e : p.Elements) {
-            if (const auto* t = std::get_if<DocText>(&e)) out += t->Text + "|";
-        }
-    }
-    return out;
-}
+using test::allText;
 
 TEST(ReportDefault, PageFrame) {
     TMemoryDataset empty;

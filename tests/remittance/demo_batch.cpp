@@ -63,22 +63,80 @@ MapRow blankItem() {
     return r;
 }
 
-namespace {
-
-MapRow item(int n, const char* modality) {
-    MapRow r = blankItem();
-    r.set("TIPO", T("D"))
-        .set("SEQUENCIAL_TITULO_PAGAR", N(9000 + n))
-        .set("CODIGO_FORNECEDOR", N(300 + n))
-        .set("SEQUENCIAL_ITEM_PAGAMENTO", N(n))
+MapRow demoItem(MapRow blank, const char* tipo, int title, int supplier, int sequence,
+                const char* modality) {
+    blank.set("TIPO", T(tipo))
+        .set("SEQUENCIAL_TITULO_PAGAR", N(title))
+        .set("CODIGO_FORNECEDOR", N(supplier))
+        .set("SEQUENCIAL_ITEM_PAGAMENTO", N(sequence))
         .set("MODALIDADE_PAGAMENTO", T(modality))
         .set("FINALIDADE_DOC", T("01"))
-        .set("TIPO_DOCUMENTO", T("02"))
-        .set("NUMERO_TITULO", T("NF-100" + std::to_string(n)))
         .set("TIPO_PESSOA_PAGADOR", T("J"))
         .set("CNPJ_CPF_PAGADOR", T("12345678000195"))
         .set("RAZAO_SOCIAL_PAGADOR", T("Indústria Zorva de Peças Ltda"))
-        .set("TIPO_PESSOA_FAVORECIDO", T("J"))
+        .set("TIPO_PESSOA_FAVORECIDO", T("J"));
+    return blank;
+}
+
+MapRow& payee(MapRow& r, const char* name, const char* cnpj) {
+    return r.set("RAZAO_SOCIAL_FAVORECIDO", T(name)).set("CNPJ_FAVORECIDO", T(cnpj));
+}
+
+MapRow& payeeAccount(MapRow& r, const char* bank, const char* agency, const char* agencyDigit,
+                     const char* account, const char* accountDigit) {
+    return r.set("CODIGO_BANCO_FORNECEDOR", T(bank))
+        .set("CODIGO_AGENCIA_FORNECEDOR", T(agency))
+        .set("DIGITO_AGENCIA_FORNECEDOR", T(agencyDigit))
+        .set("CONTA_CORRENTE", T(account))
+        .set("DIGITO_CONTA_CORRENTE", T(accountDigit));
+}
+
+MapRow& payeeAddress(MapRow& r, const char* street, const char* district, const char* city,
+                     const char* cep, const char* uf) {
+    return r.set("ENDERECO_FORNECEDOR", T(street))
+        .set("BAIRRO_FORNECEDOR", T(district))
+        .set("CIDADE_FORNECEDOR", T(city))
+        .set("CEP_FORNECEDOR", T(cep))
+        .set("UF_FORNECEDOR", T(uf));
+}
+
+MapRow& drawer(MapRow& r, const char* kind, const char* id, const char* name) {
+    return r.set("TIPO_PESSOA_SACADOR", T(kind))
+        .set("CNPJ_CPF_SACADOR", T(id))
+        .set("RAZAO_SOCIAL_SACADOR", T(name));
+}
+
+MapRow& titleBarCode(MapRow& r, const char* digit, const char* dueFactor, double amount,
+                     const char* freeField) {
+    return r.set("DIGITO_CODIGO_BARRA", T(digit))
+        .set("FATOR_VENCIMENTO", T(dueFactor))
+        .set("VALOR_DOCUMENTO", N(amount))
+        .set("CAMPO_LIVRE", T(freeField));
+}
+
+MapRow& pixPayment(MapRow& r, const char* keyType, const char* key, const char* qrCode,
+                   const char* information) {
+    return r.set("TIPO_CHAVE", T(keyType))
+        .set("CHAVE_PIX", T(key))
+        .set("PIX_QRCODE", T(qrCode))
+        .set("INFORMACAO_PIX", T(information));
+}
+
+MapRow& contributor(MapRow& r, const char* name, const char* revenueCode, const char* kind,
+                    const char* id, const char* period) {
+    return r.set("NOME_CONTRIBUINTE", T(name))
+        .set("CODIGO_RECEITA_TRIBUTO", T(revenueCode))
+        .set("TIPO_CONTRIBUINTE", T(kind))
+        .set("ID_CONTRIBUINTE", T(id))
+        .set("EXERCICIO", T(period));
+}
+
+namespace {
+
+MapRow item(int n, const char* modality) {
+    MapRow r = demoItem(blankItem(), "D", 9000 + n, 300 + n, n, modality);
+    r.set("TIPO_DOCUMENTO", T("02"))
+        .set("NUMERO_TITULO", T("NF-100" + std::to_string(n)))
         .set("VALOR_TOTAL", N(5254.96))
         .set("QTD_PAGAMENTOS", N(7));
     return r;
@@ -90,41 +148,22 @@ std::vector<MapRow> demoItems() {
     std::vector<MapRow> items;
 
     MapRow credit = item(1, "01");
-    credit.set("CODIGO_BANCO_FORNECEDOR", T("341"))
-        .set("CODIGO_AGENCIA_FORNECEDOR", T("0123"))
-        .set("DIGITO_AGENCIA_FORNECEDOR", T("4"))
-        .set("CONTA_CORRENTE", T("456789"))
-        .set("DIGITO_CONTA_CORRENTE", T("0"))
-        .set("TIPO_CONTA_TITULO_PAGAR", T("01"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Fornecedora Ácme Ltda"))
-        .set("CNPJ_FAVORECIDO", T("11.222.333/0001-81"))
-        .set("ENDERECO_FORNECEDOR", T("Av. Brasil, 500"))
-        .set("BAIRRO_FORNECEDOR", T("Centro"))
-        .set("CIDADE_FORNECEDOR", T("Campinas"))
-        .set("CEP_FORNECEDOR", T("13010-000"))
-        .set("UF_FORNECEDOR", T("SP"))
+    payeeAccount(credit, "341", "0123", "4", "456789", "0");
+    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
+    credit.set("TIPO_CONTA_TITULO_PAGAR", T("01"))
         .set("VALOR_BRUTO", N(1500.50))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
     items.push_back(credit);
 
     MapRow title = item(2, "31");
-    title.set("CODIGO_BANCO_FORNECEDOR", T("237"))
-        .set("CODIGO_AGENCIA_FORNECEDOR", T("1111"))
-        .set("DIGITO_AGENCIA_FORNECEDOR", T("2"))
-        .set("CONTA_CORRENTE", T("33333"))
-        .set("DIGITO_CONTA_CORRENTE", T("4"))
-        .set("CARTEIRA", T("09"))
+    payeeAccount(title, "237", "1111", "2", "33333", "4");
+    titleBarCode(title, "7", "1045", 800, "1111090012345678901333330");
+    payee(title, "Papelaria Estrela Ltda", "22.333.444/0001-05");
+    drawer(title, "F", "123.456.789-09", "José Sacador");
+    title.set("CARTEIRA", T("09"))
         .set("NOSSO_NUMERO", T("12345678901"))
-        .set("FATOR_VENCIMENTO", T("1045"))
-        .set("DIGITO_CODIGO_BARRA", T("7"))
-        .set("VALOR_DOCUMENTO", N(800))
-        .set("CAMPO_LIVRE", T("1111090012345678901333330"))
         .set("CODIGO_INDICE", T("09"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Papelaria Estrela Ltda"))
-        .set("CNPJ_FAVORECIDO", T("22.333.444/0001-05"))
-        .set("TIPO_PESSOA_SACADOR", T("F"))
-        .set("CNPJ_CPF_SACADOR", T("123.456.789-09"))
-        .set("RAZAO_SOCIAL_SACADOR", T("José Sacador"))
         .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 20))
         .set("VALOR_BRUTO", N(790))
         .set("ABATIMENTO", N(10))
@@ -132,38 +171,30 @@ std::vector<MapRow> demoItems() {
     items.push_back(title);
 
     MapRow pixKey = item(3, "45");
-    pixKey.set("TIPO_CHAVE", T("01"))
-        .set("CHAVE_PIX", T("pix@fornecedor.com.br"))
-        .set("INFORMACAO_PIX", T("3344455500011060746948CC"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Serviços Delta ME"))
-        .set("CNPJ_FAVORECIDO", T("33.444.555/0001-10"))
-        .set("ENDERECO_FORNECEDOR", T("Rua Sete, 7"))
+    payee(pixKey, "Serviços Delta ME", "33.444.555/0001-10");
+    pixPayment(pixKey, "01", "pix@fornecedor.com.br", "", "3344455500011060746948CC");
+    pixKey.set("ENDERECO_FORNECEDOR", T("Rua Sete, 7"))
         .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18))
         .set("VALOR_BRUTO", N(250));
     items.push_back(pixKey);
 
     MapRow pixQr = item(4, "47");
-    pixQr.set("TIPO_CHAVE", T("04"))
-        .set("CHAVE_PIX", T("5d4e0f1a-key"))
-        .set("PIX_QRCODE", T("00020126580014BR.GOV.BCB.PIX"))
-        .set("INFORMACAO_PIX", T("0009876543210000000000CC"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Café Ômega Ltda"))
-        .set("TIPO_PESSOA_FAVORECIDO", T("F"))
-        .set("CNPJ_FAVORECIDO", T("987.654.321-00"))
+    payee(pixQr, "Café Ômega Ltda", "987.654.321-00");
+    pixPayment(pixQr, "04", "5d4e0f1a-key", "00020126580014BR.GOV.BCB.PIX",
+               "0009876543210000000000CC");
+    pixQr.set("TIPO_PESSOA_FAVORECIDO", T("F"))
         .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18))
         .set("VALOR_BRUTO", N(99.90));
     items.push_back(pixQr);
 
     MapRow bill = item(5, "11");
+    contributor(bill, "", "0115", "1", "12.345.678/0001-95", "");
     bill.set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"))
         .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
         .set("DATA_VENCIMENTO_BOLETO", D(2026, 12, 20))
         .set("DATA_PAGAMENTO_BOLETO", D(2026, 12, 18))
         .set("NOSSO_NUMERO", T("FGTS-2026-12"))
         .set("PAGAMENTO_FGTS", N(1))
-        .set("CODIGO_RECEITA_TRIBUTO", T("0115"))
-        .set("TIPO_CONTRIBUINTE", T("1"))
-        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
         .set("ID_FGTS", T("1234567890123456"))
         .set("NUMERO_LACRE_CONECT_SOCIAL", T("12345"))
         .set("DIGITO_LACRE_CONECT_SOCIAL", T("7"))
@@ -171,12 +202,8 @@ std::vector<MapRow> demoItems() {
     items.push_back(bill);
 
     MapRow darf = item(6, "16");
-    darf.set("NOME_CONTRIBUINTE", T("Indústria Zorva"))
-        .set("CODIGO_RECEITA_TRIBUTO", T("5952"))
-        .set("TIPO_CONTRIBUINTE", T("2"))
-        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
-        .set("EXERCICIO", T("20261130"))
-        .set("NUMERO_REFERENCIA_TRIBUTO", T("REF123"))
+    contributor(darf, "Indústria Zorva", "5952", "2", "12.345.678/0001-95", "20261130");
+    darf.set("NUMERO_REFERENCIA_TRIBUTO", T("REF123"))
         .set("MULTA", N(10))
         .set("VALOR_MORA", N(2.5))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
@@ -184,13 +211,8 @@ std::vector<MapRow> demoItems() {
     items.push_back(darf);
 
     MapRow gps = item(7, "17");
-    gps.set("NOME_CONTRIBUINTE", T("Zorva Serviços"))
-        .set("CODIGO_RECEITA_TRIBUTO", T("2100"))
-        .set("TIPO_CONTRIBUINTE", T("1"))
-        .set("ID_CONTRIBUINTE", T("123.45678.90-1"))
-        .set("EXERCICIO", T("112026"))
-        .set("VALOR_OUTRAS_ENTIDADES", N(20))
-        .set("VALOR_BRUTO", N(880));
+    contributor(gps, "Zorva Serviços", "2100", "1", "123.45678.90-1", "112026");
+    gps.set("VALOR_OUTRAS_ENTIDADES", N(20)).set("VALOR_BRUTO", N(880));
     items.push_back(gps);
 
     return items;

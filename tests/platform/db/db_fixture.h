@@ -2,40 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/db/query.h"
-#include "platform/db/server.h"
+#include "tests/support/server_database.h"
 
 namespace zv::test {
 
-// An in-memory server connection adopted as "Data_Base", with the statements of `setup` run on it.
-class MemoryDatabase {
+// A server database that also holds the sequence table the generators count in.
+class MemoryDatabase : public ServerDatabase {
   public:
-    explicit MemoryDatabase(const std::string& setup = {}) {
-        handle = openServerConnection(":memory:", "TESTE");
-        sqlite3_exec(handle,
-                     "CREATE TABLE ZV_SEQUENCE (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL,"
-                     " INCREMENT_BY INTEGER NOT NULL)",
-                     nullptr, nullptr, nullptr);
-        if (!setup.empty()) run(setup);
-        database.SetHandle(handle);
-    }
-    ~MemoryDatabase() {
-        database.SetHandle(nullptr);
-        closeServerConnection(handle);
-    }
-
-    // Runs raw SQLite statements (fixtures), bypassing the translator.
-    void run(const std::string& sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : "?";
-            sqlite3_free(err);
-            throw std::runtime_error("fixture: " + msg);
-        }
-    }
+    explicit MemoryDatabase(const std::string& setup = {})
+        : ServerDatabase(
+              "CREATE TABLE ZV_SEQUENCE (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL,"
+              " INCREMENT_BY INTEGER NOT NULL);" +
+              setup) {}
 
     // The first column of the first row of a raw SQLite query, as text ("NULL" for null).
     std::string scalar(const std::string& sql) {
@@ -48,9 +29,6 @@ class MemoryDatabase {
         sqlite3_finalize(s);
         return out;
     }
-
-    sqlite3* handle = nullptr;
-    TDatabase database{"Data_Base"};
 };
 
 }  // namespace zv::test

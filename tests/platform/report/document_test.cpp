@@ -10,6 +10,7 @@
 
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/run_command.h"
 
 namespace zv {
 namespace {
@@ -18,15 +19,7 @@ std::string tempPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("zv-document-" + name)).string();
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+using test::run;
 
 Document sample() {
     Document doc;

@@ -5,17 +5,12 @@
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/place.h"
 
 namespace zv {
 namespace {
 
-template <class T>
-T* place(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
+using test::place;
 
 // Two banks in a memory dataset, shown by data-aware controls on one window.
 class DataControlsTest : public ::testing::Test {

@@ -6,17 +6,12 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
 #include "platform/ui/translation.h"
+#include "tests/support/place.h"
 
 namespace zv {
 namespace {
 
-template <class T>
-T* place(TComponent* owner, TWinControl* parent, const std::string& name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
+using test::place;
 
 TEST(Component, OwnerFreesChildrenAndFreedChildLeavesItsOwner) {
     int destroyed = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/class_registry.h"
+#include "tests/support/read_errors.h"
 
 namespace zv {
 namespace {
@@ -265,16 +266,7 @@ TEST_F(StreamingTest, ReadErrorsNameTheLineAndTheProperty) {
     std::string deep;
     for (int i = 0; i < 100; ++i) deep += "object TAmostra\n";
     cases.push_back({deep.c_str(), {"linha 66", "aninhados"}});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            ReadComponentText(c.text);
-            ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            for (const std::string& part : c.parts)
-                EXPECT_NE(e.Message().find(part), std::string::npos) << e.Message();
-        }
-    }
+    for (const Case& c : cases) test::expectReadError(c.text, c.parts);
 }
 
 TEST_F(StreamingTest, WriterRefusesWhatTheTextCannotCarry) {

@@ -39,43 +39,25 @@ inline MapRow blankRow() {
 }
 
 inline MapRow row(int n, const char* tipo, const char* modality, double amount) {
-    MapRow r = blankRow();
-    r.set("TIPO", T(tipo))
-        .set("SEQUENCIAL_TITULO_PAGAR", N(tipo[0] == 'D' ? 9100 + n : 0))
-        .set("CODIGO_FORNECEDOR", N(400 + n))
-        .set("SEQUENCIAL_ITEM_PAGAMENTO", N(6000 + n))
-        .set("MODALIDADE_PAGAMENTO", T(modality))
-        .set("FINALIDADE_DOC", T("01"))
-        .set("VALOR_BRUTO", N(amount))
-        .set("TIPO_PESSOA_PAGADOR", T("J"))
-        .set("CNPJ_CPF_PAGADOR", T("12345678000195"))
-        .set("RAZAO_SOCIAL_PAGADOR", T("Indústria Zorva de Peças Ltda"))
-        .set("TIPO_PESSOA_FAVORECIDO", T("J"));
+    const int title = tipo[0] == 'D' ? 9100 + n : 0;
+    MapRow r = demoItem(blankRow(), tipo, title, 400 + n, 6000 + n, modality);
+    r.set("VALOR_BRUTO", N(amount));
     return r;
 }
 
-inline MapRow& address(MapRow& r, const char* street, const char* district, const char* city,
-                       const char* cep, const char* uf) {
-    r.set("ENDERECO_FORNECEDOR", T(street))
-        .set("BAIRRO_FORNECEDOR", T(district))
-        .set("CIDADE_FORNECEDOR", T(city))
-        .set("CEP_FORNECEDOR", T(cep))
-        .set("UF_FORNECEDOR", T(uf));
-    return r;
+inline MapRow& lateCharges(MapRow& r, int days, double fine, double interest) {
+    return r.set("DIAS_ATRASO", N(days)).set("MULTA", N(fine)).set("VALOR_MORA", N(interest));
 }
 
 inline std::vector<MapRow> items() {
     std::vector<MapRow> v;
+    const char* const company = "12.345.678/0001-95";
 
     MapRow credit = row(1, "D", "01", 1500.50);
-    credit.set("CODIGO_BANCO_FORNECEDOR", T("237"))
-        .set("CODIGO_AGENCIA_FORNECEDOR", T("1111"))
-        .set("CONTA_CORRENTE", T("33333"))
-        .set("DIGITO_CONTA_CORRENTE", T("45"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Fornecedora Ácme Ltda"))
-        .set("CNPJ_FAVORECIDO", T("11.222.333/0001-81"))
-        .set("EMAIL_FORNECEDOR", T("compras@acme.com.br"));
-    v.push_back(address(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP"));
+    payeeAccount(credit, "237", "1111", "", "33333", "45");
+    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    credit.set("EMAIL_FORNECEDOR", T("compras@acme.com.br"));
+    v.push_back(payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP"));
 
     MapRow bill = row(2, "D", "13", 210.00);
     bill.set("LINHA_DIGITAVEL_BOLETO", T("836400000021000000012345678901234567890123456789"))
@@ -84,93 +66,65 @@ inline std::vector<MapRow> items() {
     v.push_back(bill);
 
     MapRow inss = row(3, "D", "17", 300.00);
-    inss.set("CODIGO_PARAMETRO_PAG_INSS", T("2100"))
-        .set("EXERCICIO", T("122026"))
-        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
-        .set("NOME_CONTRIBUINTE", T("Indústria Zorva"))
-        .set("DIAS_ATRASO", N(3))
-        .set("MULTA", N(2.00))
-        .set("VALOR_MORA", N(1.50));
-    v.push_back(address(inss, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
+    contributor(inss, "Indústria Zorva", "", "", company, "122026");
+    lateCharges(inss, 3, 2.00, 1.50).set("CODIGO_PARAMETRO_PAG_INSS", T("2100"));
+    v.push_back(
+        payeeAddress(inss, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
 
     MapRow gare = row(4, "D", "22", 400.00);
-    gare.set("CODIGO_RECEITA_TRIBUTO", T("0462"))
-        .set("TIPO_CONTRIBUINTE", T("1"))
-        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
+    contributor(gare, "Indústria Zorva", "0462", "1", company, "122026");
+    lateCharges(gare, 1, 8.00, 2.00)
         .set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
-        .set("EXERCICIO", T("122026"))
-        .set("NOME_CONTRIBUINTE", T("Indústria Zorva"))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
-        .set("DIAS_ATRASO", N(1))
-        .set("MULTA", N(8.00))
-        .set("VALOR_MORA", N(2.00))
         .set("FONE_FORNECEDOR", T("(41) 3333-4444"))
         .set("VALOR_HONORARIO", N(15.00));
-    v.push_back(address(gare, "Rua XV de Novembro, 50", "Centro", "Curitiba", "80020-310", "pr"));
+    v.push_back(
+        payeeAddress(gare, "Rua XV de Novembro, 50", "Centro", "Curitiba", "80020-310", "pr"));
 
     MapRow ipva = row(5, "D", "25", 500.00);
-    ipva.set("TIPO_CONTRIBUINTE", T("1"))
-        .set("ID_CONTRIBUINTE", T("12.345.678/0001-95"))
-        .set("EXERCICIO", T("2026"))
-        .set("RENAVAM", T("123456789"))
+    contributor(ipva, "Indústria Zorva", "", "1", company, "2026");
+    ipva.set("RENAVAM", T("123456789"))
         .set("UNIDADE_FEDERATIVA", T("SP"))
         .set("CODIGO_MUNICIPIO", T("3550308"))
         .set("PLACA", T("ABC1D23"))
         .set("NUMERO_PARCELA_NOTIFICACAO", T("1"))
-        .set("NOME_CONTRIBUINTE", T("Indústria Zorva"))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
         .set("DATA_DESCONTO1", D(2026, 12, 18))
         .set("TIPO_DESCONTO", T("V"))
         .set("DESCONTO", N(20.00));
-    v.push_back(address(ipva, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
+    v.push_back(
+        payeeAddress(ipva, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
 
     MapRow title = row(6, "D", "31", 1000.00);
-    title.set("CODIGO_BANCO_FORNECEDOR", T("237"))
-        .set("DIGITO_CODIGO_BARRA", T("7"))
-        .set("FATOR_VENCIMENTO", T("1045"))
-        .set("VALOR_DOCUMENTO", N(1001.00))
-        .set("CAMPO_LIVRE", T("1111090012345678901333330"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Papelaria Estrela Ltda"))
-        .set("CNPJ_FAVORECIDO", T("98.765.432/0001-10"))
-        .set("TIPO_PESSOA_SACADOR", T("J"))
-        .set("CNPJ_CPF_SACADOR", T("33.444.555/0001-66"))
-        .set("RAZAO_SOCIAL_SACADOR", T("Estrela Holding SA"))
+    titleBarCode(title, "7", "1045", 1001.00, "1111090012345678901333330");
+    payee(title, "Papelaria Estrela Ltda", "98.765.432/0001-10");
+    drawer(title, "J", "33.444.555/0001-66", "Estrela Holding SA");
+    lateCharges(title, 2, 4.00, 0)
+        .set("CODIGO_BANCO_FORNECEDOR", T("237"))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
         .set("DESPESAS", N(5.00))
-        .set("DIAS_ATRASO", N(2))
-        .set("MULTA", N(4.00))
         .set("ABATIMENTO", N(10.00))
         .set("EMAIL_FORNECEDOR", T("financeiro@estrela.com"));
-    v.push_back(address(title, "Rua das Flores, 12", "Jardim América", "Belo Horizonte",
-                        "30130-000", "MG"));
+    v.push_back(payeeAddress(title, "Rua das Flores, 12", "Jardim América", "Belo Horizonte",
+                             "30130-000", "MG"));
 
     MapRow pixKey = row(7, "D", "45", 75.25);
-    pixKey.set("RAZAO_SOCIAL_FAVORECIDO", T("Maria da Silva"))
-        .set("TIPO_PESSOA_FAVORECIDO", T("F"))
-        .set("CNPJ_FAVORECIDO", T("123.456.789-09"))
-        .set("CODIGO_ISPB", T("18236120"))
-        .set("TIPO_CHAVE", T("02"))
-        .set("CHAVE_PIX", T("maria.silva@exemplo.com"));
-    v.push_back(address(pixKey, "Rua Um, 1", "Vila Nova", "Santos", "11010-000", "SP"));
+    payee(pixKey, "Maria da Silva", "123.456.789-09");
+    pixPayment(pixKey, "02", "maria.silva@exemplo.com", "", "");
+    pixKey.set("TIPO_PESSOA_FAVORECIDO", T("F")).set("CODIGO_ISPB", T("18236120"));
+    v.push_back(payeeAddress(pixKey, "Rua Um, 1", "Vila Nova", "Santos", "11010-000", "SP"));
 
     MapRow pixQr = row(8, "D", "47", 120.00);
-    pixQr.set("RAZAO_SOCIAL_FAVORECIDO", T("Loja Exemplo"))
-        .set("CNPJ_FAVORECIDO", T("11.222.333/0001-81"))
-        .set("CODIGO_ISPB", T("60701190"))
-        .set("PIX_QRCODE", T("00020126580014BR.GOV.BCB.PIX0136loja-exemplo-qr"))
-        .set("CHAVE_PIX", T("loja-exemplo-qr"))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    v.push_back(
-        address(pixQr, "Av. Atlântica, 200", "Copacabana", "Rio de Janeiro", "22021-001", "RJ"));
+    payee(pixQr, "Loja Exemplo", "11.222.333/0001-81");
+    pixPayment(pixQr, "", "loja-exemplo-qr", "00020126580014BR.GOV.BCB.PIX0136loja-exemplo-qr", "");
+    pixQr.set("CODIGO_ISPB", T("60701190")).set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    v.push_back(payeeAddress(pixQr, "Av. Atlântica, 200", "Copacabana", "Rio de Janeiro",
+                             "22021-001", "RJ"));
 
     MapRow transfer = row(9, "T", "01", 250.00);
-    transfer.set("CODIGO_BANCO_FORNECEDOR", T("341"))
-        .set("CODIGO_AGENCIA_FORNECEDOR", T("0500"))
-        .set("CONTA_CORRENTE", T("12345"))
-        .set("DIGITO_CONTA_CORRENTE", T("6"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Zorva Filial Centro"))
-        .set("CNPJ_FAVORECIDO", T("12.345.678/0002-76"));
-    v.push_back(address(transfer, "Rua Sete, 7", "Sé", "São Paulo", "01001000", "SP"));
+    payeeAccount(transfer, "341", "0500", "", "12345", "6");
+    payee(transfer, "Zorva Filial Centro", "12.345.678/0002-76");
+    v.push_back(payeeAddress(transfer, "Rua Sete, 7", "Sé", "São Paulo", "01001000", "SP"));
     return v;
 }
 
