@@ -57,9 +57,6 @@ bool registrar() {
 
 [[maybe_unused]] const bool registradoAoCarregar = registrar();
 
-// The collection classes published by name (cobranca/published.*) belong at
-// LoadOrder::PublishedClasses of core/load_steps.h, as a step added here.
-
 }  // namespace
 
 std::string codigoClasseBanco(std::string_view codigoBanco) {
