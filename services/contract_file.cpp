@@ -162,12 +162,12 @@ class ContractFileParser {
                 bool insideBlock = false;
                 for (std::size_t j = i; j-- > 0;)
                     if (!lines_[j].indented) {
-                        insideBlock =
-                            lines_[j].tokens[0] == "class" || lines_[j].tokens[0] == "interface";
+                        const std::string& head = lines_[j].tokens[0];
+                        insideBlock = head == "class" || head == "interface" || head == "register";
                         break;
                     }
                 if (!insideBlock)
-                    fail(line, "declaração", "linha recuada fora de class ou interface");
+                    fail(line, "declaração", "linha recuada fora de class, interface ou register");
                 continue;
             }
             const std::string& kw = line.tokens[0];
@@ -195,9 +195,11 @@ class ContractFileParser {
                 std::string ns = resolveNamespace(line, token(line, at++, "namespace"));
                 if (token(line, at, "of") != "of") fail(line, "of", "falta \"of\"");
                 token(line, at + 1, "tipo do item");
-                if (token(line, at + 2, "item") != "item") fail(line, "item", "falta \"item\"");
-                token(line, at + 3, "nome do item");
-                if (line.tokens.size() != at + 4) fail(line, "fim", "texto a mais");
+                if (line.tokens.size() > at + 2) {
+                    if (token(line, at + 2, "item") != "item") fail(line, "item", "falta \"item\"");
+                    token(line, at + 3, "nome do item");
+                    if (line.tokens.size() != at + 4) fail(line, "fim", "texto a mais");
+                }
                 auto* a = declare(line, name, std::make_unique<ArrayType>(name, FieldType{}));
                 area_.nameSpaces_[a] = ns;
                 area_.arrays_.push_back({a, xml, ns});
@@ -209,7 +211,10 @@ class ContractFileParser {
                 std::string ns = resolveNamespace(line, token(line, 3, "namespace"));
                 if (token(line, 4, "alias") != "alias") fail(line, "alias", "falta \"alias\"");
                 const std::string& aliasName = token(line, 5, "alias");
-                if (line.tokens.size() != 6) fail(line, "fim", "texto a mais");
+                if (line.tokens.size() == 8 && line.tokens[6] == "extends")
+                    pendingBases_.push_back({&line, name});
+                else if (line.tokens.size() != 6)
+                    fail(line, "fim", "texto a mais");
                 auto* cls = declare(line, name, std::make_unique<RemotableClass>(name));
                 auto* alias =
                     declare(line, aliasName, std::make_unique<RemotableClass>(aliasName, cls));
@@ -219,6 +224,14 @@ class ContractFileParser {
                 area_.order_.push_back({ServiceArea::DeclKind::Class, area_.contracts_.size() - 1});
                 for (std::size_t j = i + 1; j < lines_.size() && lines_[j].indented; ++j)
                     pendingFields_.push_back({&lines_[j], cls});
+            } else if (kw == "register") {
+                if (line.tokens.size() != 2) fail(line, "fim", "texto a mais");
+                ServiceArea::RegistrationStep step{name, {}};
+                std::vector<const Line*> body;
+                for (std::size_t j = i + 1; j < lines_.size() && lines_[j].indented; ++j)
+                    body.push_back(&lines_[j]);
+                pendingSteps_.push_back(std::move(body));
+                area_.steps_.push_back(std::move(step));
             } else if (kw == "interface") {
                 ServiceArea::InterfaceDecl decl;
                 std::string guid;
@@ -259,8 +272,77 @@ class ContractFileParser {
                 fail(*line, "tipo do item", "array de arrays não é suportado");
             arr->setElement(element);
         }
+        for (const auto& [line, name] : pendingBases_) defineBase(*line, name);
         for (const auto& [line, cls] : pendingFields_) defineField(*line, *cls);
         for (auto& [index, body] : pendingInterfaces_) defineInterface(index, body);
+        if (!area_.steps_.empty()) defineRegistrationOrder();
+    }
+
+    // A contract derived from another: the base's elements come first on the wire.
+    void defineBase(const Line& line, const std::string& name) {
+        auto* cls = static_cast<RemotableClass*>(area_.byName_.find(name)->second);
+        FieldType base = resolveType(line, line.tokens[7], "extends");
+        bool element = false;
+        for (const auto& c : area_.contracts_) element = element || c.alias == base.info;
+        if (base.kind != TypeKind::Class || element)
+            fail(line, "extends", "\"" + line.tokens[7] + "\" não é uma classe de contrato");
+        try {
+            cls->setParent(base.classType());
+        } catch (const ESOAPError& e) {
+            fail(line, "extends", e.Message());
+        }
+    }
+
+    // The registration order the file states: every type of the area once, each contract
+    // class before its element class. A name given twice would register two entries for one
+    // type, so it is refused here, at load, with its name.
+    void defineRegistrationOrder() {
+        std::map<std::string, const Line*, std::less<>> seen;
+        std::vector<ServiceArea::Decl> types;
+        for (std::size_t s = 0; s < area_.steps_.size(); ++s) {
+            for (const Line* line : pendingSteps_[s]) {
+                for (const std::string& name : line->tokens) {
+                    auto it = area_.byName_.find(name);
+                    if (it == area_.byName_.end())
+                        fail(*line, "registro", "tipo desconhecido \"" + name + "\"");
+                    auto [at, fresh] = seen.emplace(name, line);
+                    if (!fresh)
+                        fail(*line, "registro",
+                             "\"" + name + "\" registrado duas vezes (a primeira na linha " +
+                                 std::to_string(at->second->number) + ")");
+                    types.push_back(declOf(*line, it->second, seen));
+                    area_.steps_[s].names.push_back(name);
+                }
+            }
+        }
+        for (const auto& [name, type] : area_.byName_)
+            if (!seen.count(name))
+                fail(*pendingSteps_.back().back(), "registro",
+                     "\"" + name + "\" não está na ordem de registro");
+        std::vector<ServiceArea::Decl> order;
+        for (const auto& d : area_.order_)
+            if (d.kind == ServiceArea::DeclKind::Interface) order.push_back(d);
+        order.insert(order.end(), types.begin(), types.end());
+        area_.order_ = std::move(order);
+    }
+
+    ServiceArea::Decl declOf(const Line& line, const XSTypeInfo* type,
+                             const std::map<std::string, const Line*, std::less<>>& seen) {
+        for (std::size_t i = 0; i < area_.enums_.size(); ++i)
+            if (area_.enums_[i].type == type) return {ServiceArea::DeclKind::Enum, i};
+        for (std::size_t i = 0; i < area_.arrays_.size(); ++i)
+            if (area_.arrays_[i].type == type) return {ServiceArea::DeclKind::Array, i};
+        for (std::size_t i = 0; i < area_.contracts_.size(); ++i) {
+            const auto& c = area_.contracts_[i];
+            if (c.cls == type) return {ServiceArea::DeclKind::Contract, i};
+            if (c.alias == type) {
+                if (!seen.count(c.cls->name()))
+                    fail(line, "registro",
+                         "a classe " + c.alias->name() + " vem antes de " + c.cls->name());
+                return {ServiceArea::DeclKind::Element, i};
+            }
+        }
+        fail(line, "registro", "tipo sem declaração \"" + type->name() + "\"");
     }
 
     void defineField(const Line& line, RemotableClass& cls) {
@@ -372,7 +454,9 @@ class ContractFileParser {
                     } else
                         fail(line, key, "atributo desconhecido");
                 }
-                if ((type.kind == TypeKind::Array) != !p.item.empty())
+                bool byteArray = type.kind == TypeKind::Array &&
+                                 type.arrayType()->element().kind == TypeKind::Byte;
+                if (!byteArray && (type.kind == TypeKind::Array) != !p.item.empty())
                     fail(line, "item",
                          type.kind == TypeKind::Array
                              ? "parâmetro de array sem nome de item"
@@ -391,6 +475,8 @@ class ContractFileParser {
     std::vector<std::pair<const Line*, ArrayType*>> pendingArrays_;
     std::vector<PendingField> pendingFields_;
     std::vector<std::pair<std::size_t, std::vector<const Line*>>> pendingInterfaces_;
+    std::vector<std::pair<const Line*, std::string>> pendingBases_;
+    std::vector<std::vector<const Line*>> pendingSteps_;
 };
 
 std::shared_ptr<const ServiceArea> ServiceArea::parse(std::string_view text,
@@ -442,7 +528,8 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
     auto typeText = [this](const FieldType& type, const std::string& item) -> std::string {
         if (!type.info) return {};
         std::string ns = nameSpaceOf(*type.info);
-        return type.kind == TypeKind::Array ? arrayText(ns, item) : namespaceText(ns);
+        return type.kind == TypeKind::Array && !item.empty() ? arrayText(ns, item)
+                                                             : namespaceText(ns);
     };
     for (const Decl& d : order_) {
         switch (d.kind) {
@@ -480,18 +567,23 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                                      t.xmlName == name ? std::string() : t.xmlName);
                 break;
             }
-            case DeclKind::Class: {
+            case DeclKind::Class:
+            case DeclKind::Contract:
+            case DeclKind::Element: {
                 const Contract& c = contracts_[d.index];
                 auto external = [&c](const RemotableClass* k) {
                     return k->name() == c.xmlName ? std::string() : c.xmlName;
                 };
-                types.RegisterXSClass(share(c.cls), c.nameSpace, c.cls->name(), external(c.cls),
-                                      false, TObjMultiOptions::ocDefault);
-                for (const auto& [element, item] : c.itemNames)
-                    types.RegisterExternalPropName(share(c.cls), element,
-                                                   "[ArrayItemName=\"" + item + "\"]");
-                types.RegisterXSClass(share(c.alias), c.nameSpace, c.alias->name(),
-                                      external(c.alias), false, TObjMultiOptions::ocDefault);
+                if (d.kind != DeclKind::Element) {
+                    types.RegisterXSClass(share(c.cls), c.nameSpace, c.cls->name(), external(c.cls),
+                                          false, TObjMultiOptions::ocDefault);
+                    for (const auto& [element, item] : c.itemNames)
+                        types.RegisterExternalPropName(share(c.cls), element,
+                                                       "[ArrayItemName=\"" + item + "\"]");
+                }
+                if (d.kind != DeclKind::Contract)
+                    types.RegisterXSClass(share(c.alias), c.nameSpace, c.alias->name(),
+                                          external(c.alias), false, TObjMultiOptions::ocDefault);
                 break;
             }
         }

@@ -13,8 +13,13 @@
 //       result reg <flags>                   registers the result element <Name>Result
 //   enum <Name> ["<XmlName>"] <ns> = <member> <member>...
 //   array <Name> ["<XmlName>"] <ns> of <Type> item <Item>
-//   class <Name> "<XmlName>" <ns> alias <Alias>
+//   class <Name> "<XmlName>" <ns> alias <Alias> [extends <Base>]   the base's elements first
 //     <Element> <Type> [of <Type> item <Item>] [opt] [nil] [unbounded] [unqualified] [ref]
+//   register <label>                         an explicit registration order, in steps: the
+//     <Name> <Name>...                       interfaces first, then each named type (a contract
+//                                            class with its item names, an element class, an
+//                                            enumeration or array), every type exactly once
+// An array of Byte (a body sent as base64) needs no item name.
 // <ns> is `service` (the default service namespace), dc:<CLR namespace>, ms:Arrays, ms:Message
 // or a full URI. Scalar types: string, Integer, Int64, Smallint, Byte, Boolean, Double, dateTime,
 // decimal, base64, Variant; any other type names an enumeration, array or class of the file.
@@ -76,6 +81,11 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
         bool resultRegistered = false;
         int resultFlags = 0;
     };
+    // One `register` block of the file: the type names in the order they are registered.
+    struct RegistrationStep {
+        std::string label;
+        std::vector<std::string> names;
+    };
     struct InterfaceDecl {
         std::shared_ptr<InvokableInterface> intf;
         std::string nameSpace;
@@ -96,6 +106,8 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     const std::vector<TypeDecl>& enumerations() const { return enums_; }
     const std::vector<TypeDecl>& arrays() const { return arrays_; }
     const std::vector<InterfaceDecl>& interfaceDecls() const { return interfaces_; }
+    // Empty when the types register in declaration order.
+    const std::vector<RegistrationStep>& registrationSteps() const { return steps_; }
 
     // Area-scoped look-ups by class-side name (a property class or an alias); null if unknown.
     std::shared_ptr<const RemotableClass> classNamed(std::string_view name) const;
@@ -119,7 +131,9 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
         return p ? std::shared_ptr<const T>(shared_from_this(), p) : nullptr;
     }
 
-    enum class DeclKind { Interface, Enum, Array, Class };
+    // Class: a contract class, its item names and its element class; Contract and Element:
+    // the two apart, where the file's registration order puts them apart.
+    enum class DeclKind { Interface, Enum, Array, Class, Contract, Element };
     struct Decl {
         DeclKind kind;
         std::size_t index;
@@ -134,6 +148,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     std::vector<TypeDecl> arrays_;
     std::vector<InterfaceDecl> interfaces_;
     std::vector<Decl> order_;
+    std::vector<RegistrationStep> steps_;
 };
 
 }  // namespace zv

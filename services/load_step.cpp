@@ -8,6 +8,7 @@
 #include "core/load_steps.h"
 #include "platform/soap/invoke_registry.h"
 #include "platform/soap/type_registry.h"
+#include "services/fiscal/fiscal_areas.h"
 #include "services/service_modules.h"
 
 namespace zv {
@@ -24,6 +25,10 @@ Registered& registered() {
 }
 
 void loadServices() {
+    addServiceModule(invoiceAreaModule());
+    addServiceModule(cteAreaModule());
+    addServiceModule(manifestAreaModule());
+
     TInvokableClassRegistry& inv = InvRegistry();
     TRemotableTypeRegistry& rem = RemClassRegistry();
     const std::size_t interfaces = inv.interfaces().size();

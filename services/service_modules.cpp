@@ -18,8 +18,12 @@ std::vector<ServiceModule>& modules() {
 bool addServiceModule(ServiceModule module) {
     auto& list = modules();
     for (const auto& m : list)
-        if (m.order == module.order)
+        if (m.order == module.order) {
+            // The load step adds its modules on every load; the same module again is no change.
+            if (m.name == module.name && m.load == module.load && m.unload == module.unload)
+                return true;
             throw ESOAPError("Módulo de serviço " + module.name + " na posição de " + m.name);
+        }
     auto at =
         std::upper_bound(list.begin(), list.end(), module.order,
                          [](ServiceModuleOrder o, const ServiceModule& m) { return o < m.order; });

@@ -51,7 +51,8 @@ struct ServiceModule {
     void (*unload)();  // steps the counter back; unregisters nothing
 };
 
-// Called from a module's static initializer; returns true so it can initialize a constant.
+// Called from a static initializer or from the load step; returns true so it can initialize a
+// constant. Adding the same module again changes nothing; another module at a taken place throws.
 bool addServiceModule(ServiceModule module);
 
 // Every module's registration, in load order (the library's load step, services/load_step.cpp).

@@ -70,6 +70,18 @@ TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
     EXPECT_EQ(sync.output.find("ZORVA"), std::string::npos) << sync.output;
 }
 
+TEST_F(HostCommandTest, SoapListsTheServiceAreasWithoutADatabase) {
+    HostRun soap = host(db + "soap");
+    ASSERT_EQ(soap.status, 0) << soap.output;
+    EXPECT_FALSE(fs::exists(dir / "demo.db"));
+    for (const char* line : {"WSNFe     INFe              34           50      30         87\n",
+                             "WSCTe     ICTe              42           62      49        119\n",
+                             "WSMDFe    IMDFe             11           32      17         47\n"}) {
+        EXPECT_NE(soap.output.find(line), std::string::npos) << line << "\n" << soap.output;
+    }
+    EXPECT_LT(soap.output.find("WSCargas"), soap.output.find("WSNFe"));
+}
+
 TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {
     struct Case {
         std::string args;

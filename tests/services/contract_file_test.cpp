@@ -105,6 +105,66 @@ TEST(ServiceArea, BuildsWorkingContractsAndScopesNames) {
     EXPECT_EQ(enviar->result.classType(), area->classNamed("RetornoOfboolean2").get());
 }
 
+// A file that states its own registration order, with an element class apart from its
+// contract class, a derived contract and an upload body.
+const char* kOrdered = R"(interface IArquivos service utf-8
+  action service IArquivos/%operationName%
+  options ioDocument
+  op Enviar returns Base2 flags 5
+    param arquivo StreamBody reg 0
+    result reg 4
+
+array StreamBody ms:Message of Byte
+array ArrayOfstring ms:Arrays of string item string
+class Base2 "Base" dc:Loja alias Base
+  Codigo Integer opt
+  Nome string opt nil
+class Filho2 "Filho" dc:Loja alias Filho extends Base2
+  Apelidos ArrayOfstring of string item string opt nil
+  Idade Integer
+
+register primeiro
+  Base2 ArrayOfstring
+  Filho2
+register segundo
+  StreamBody Filho Base
+)";
+
+TEST(ServiceArea, RegistersInTheOrderTheFileStates) {
+    auto area = ServiceArea::parse(kOrdered, "arquivos.contracts");
+    TInvokableClassRegistry inv;
+    TRemotableTypeRegistry types;
+    area->registerWith(inv, types);
+
+    std::vector<std::string> regs;
+    for (const auto& r : types.registrations())
+        regs.push_back(r.name + (r.externalName.empty() ? "" : "=" + r.externalName));
+    EXPECT_THAT(regs, ::testing::ElementsAre("Base2=Base", "ArrayOfstring", "Filho2=Filho",
+                                             "StreamBody", "Filho", "Base"));
+    ASSERT_EQ(types.externalPropNames().size(), 1u);
+    EXPECT_EQ(types.externalPropNames()[0].internalName, "Apelidos");
+    ASSERT_EQ(area->registrationSteps().size(), 2u);
+    EXPECT_EQ(area->registrationSteps()[1].label, "segundo");
+    EXPECT_THAT(area->registrationSteps()[1].names,
+                ::testing::ElementsAre("StreamBody", "Filho", "Base"));
+    // The upload body names its namespace and no item.
+    ASSERT_EQ(inv.interfaces().size(), 1u);
+    EXPECT_EQ(inv.interfaces()[0].param("Enviar", "arquivo")->info,
+              "[Namespace=\"" + std::string(kSerializationMessageNamespace) + "\"]");
+
+    // The base's elements come first; the own ones follow in declaration order.
+    auto filho = area->create("Filho");
+    const RemotableClass& cls = *area->classNamed("Filho2");
+    ASSERT_EQ(cls.fieldCount(), 4u);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < cls.fieldCount(); ++i) names.push_back(cls.field(i).name);
+    EXPECT_THAT(names, ::testing::ElementsAre("Codigo", "Nome", "Apelidos", "Idade"));
+    filho->setString("Nome", "Ana");
+    EXPECT_TRUE(filho->IsStored("Nome"));
+    EXPECT_FALSE(filho->IsStored("Codigo"));
+    EXPECT_TRUE(filho->IsStored("Idade"));  // required: always written
+}
+
 TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
     struct Case {
         const char* text;
@@ -131,6 +191,15 @@ TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
         {"interface I service utf-8\n  param p string reg 4\n", "linha 2, campo param"},
         {"interface I service utf-8\n  op X flags cinco\n", "linha 2, campo flags"},
         {"registro X\n", "linha 1, campo declaração"},
+        {"enum E dc:X = a\nenum F dc:X = b\nregister um\n  E F\n  E\n",
+         "linha 5, campo registro: \"E\" registrado duas vezes (a primeira na linha 4)"},
+        {"enum E dc:X = a\nenum F dc:X = b\nregister um\n  E\n",
+         "campo registro: \"F\" não está na ordem de registro"},
+        {"class A2 \"A\" dc:X alias A\nregister um\n  A A2\n",
+         "linha 3, campo registro: a classe A vem antes de A2"},
+        {"enum E dc:X = a\nregister um\n  E Nada\n", "linha 3, campo registro: tipo desconhecido"},
+        {"class A2 \"A\" dc:X alias A\nclass B2 \"B\" dc:X alias B extends A\n",
+         "linha 2, campo extends"},
     };
     for (const auto& c : cases) {
         try {
