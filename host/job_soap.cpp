@@ -12,14 +12,18 @@ namespace {
 void listAreas(JobContext& ctx) {
     std::ostream& out = ctx.out;
     // The header is padded by hand: its accented letters take two bytes each.
-    out << "área      interface  operações  enumerações  arrays  contratos\n";
+    out << "área            interface                      operações  enumerações  arrays  "
+           "contratos\n";
     for (const ServiceAreaEntry& entry : serviceAreas()) {
         const ServiceArea& area = *entry.area;
         for (const auto& decl : area.interfaceDecls()) {
-            out << std::left << std::setw(10) << entry.module << std::setw(10) << decl.intf->name()
+            out << std::left << std::setw(16) << entry.module << std::setw(30) << decl.intf->name()
                 << std::right << std::setw(10) << decl.intf->methods().size() << std::setw(13)
                 << area.enumerations().size() << std::setw(8) << area.arrays().size()
-                << std::setw(11) << area.contracts().size() << "\n";
+                << std::setw(11) << area.contracts().size();
+            // Every transport must use TLS; this binding would still show the login in a URL.
+            if (decl.credentialsInUrl) out << "  (não usar com credenciais: vão na URL)";
+            out << "\n";
         }
     }
 }

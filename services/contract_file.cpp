@@ -27,7 +27,7 @@ std::optional<TypeKind> scalarKind(std::string_view name) {
         {"Double", TypeKind::Double},     {"double", TypeKind::Double},
         {"dateTime", TypeKind::DateTime}, {"decimal", TypeKind::Decimal},
         {"base64", TypeKind::Base64},     {"Variant", TypeKind::Variant},
-        {"variant", TypeKind::Variant},
+        {"variant", TypeKind::Variant},   {"XMLDocument", TypeKind::XmlDocument},
     };
     for (const auto& [n, k] : scalars)
         if (n == name) return k;
@@ -209,21 +209,35 @@ class ContractFileParser {
                 const std::string& xmlTok = token(line, 2, "nome XML");
                 if (!quoted(xmlTok)) fail(line, "nome XML", "nome XML entre aspas esperado");
                 std::string ns = resolveNamespace(line, token(line, 3, "namespace"));
-                if (token(line, 4, "alias") != "alias") fail(line, "alias", "falta \"alias\"");
-                const std::string& aliasName = token(line, 5, "alias");
-                if (line.tokens.size() == 8 && line.tokens[6] == "extends")
+                // The element class is left out where the service has a single class.
+                std::size_t at = 4;
+                std::string aliasName;
+                if (line.tokens.size() > at && line.tokens[at] == "alias") {
+                    aliasName = token(line, at + 1, "alias");
+                    at += 2;
+                }
+                if (line.tokens.size() == at + 2 && line.tokens[at] == "extends")
                     pendingBases_.push_back({&line, name});
-                else if (line.tokens.size() != 6)
+                else if (line.tokens.size() != at)
                     fail(line, "fim", "texto a mais");
                 auto* cls = declare(line, name, std::make_unique<RemotableClass>(name));
-                auto* alias =
-                    declare(line, aliasName, std::make_unique<RemotableClass>(aliasName, cls));
+                RemotableClass* alias = nullptr;
+                if (!aliasName.empty())
+                    alias =
+                        declare(line, aliasName, std::make_unique<RemotableClass>(aliasName, cls));
                 area_.nameSpaces_[cls] = ns;
-                area_.nameSpaces_[alias] = ns;
+                if (alias) area_.nameSpaces_[alias] = ns;
                 area_.contracts_.push_back({cls, alias, unquote(xmlTok), ns, {}});
                 area_.order_.push_back({ServiceArea::DeclKind::Class, area_.contracts_.size() - 1});
                 for (std::size_t j = i + 1; j < lines_.size() && lines_[j].indented; ++j)
                     pendingFields_.push_back({&lines_[j], cls});
+            } else if (kw == "text") {
+                std::string ns = resolveNamespace(line, token(line, 2, "namespace"));
+                if (line.tokens.size() != 3) fail(line, "fim", "texto a mais");
+                auto* t = declare(line, name, std::make_unique<XSTypeInfo>(TypeKind::String, name));
+                area_.nameSpaces_[t] = ns;
+                area_.texts_.push_back({t, name, ns});
+                area_.order_.push_back({ServiceArea::DeclKind::Text, area_.texts_.size() - 1});
             } else if (kw == "register") {
                 if (line.tokens.size() != 2) fail(line, "fim", "texto a mais");
                 ServiceArea::RegistrationStep step{name, {}};
@@ -237,6 +251,7 @@ class ContractFileParser {
                 std::string guid;
                 decl.nameSpace = resolveNamespace(line, token(line, 2, "namespace"));
                 decl.encoding = token(line, 3, "codificação");
+                if (decl.encoding == "none") decl.encoding.clear();  // the run time's default
                 if (line.tokens.size() == 6 && line.tokens[4] == "guid")
                     guid = line.tokens[5];
                 else if (line.tokens.size() != 4)
@@ -281,16 +296,21 @@ class ContractFileParser {
     // A contract derived from another: the base's elements come first on the wire.
     void defineBase(const Line& line, const std::string& name) {
         auto* cls = static_cast<RemotableClass*>(area_.byName_.find(name)->second);
-        FieldType base = resolveType(line, line.tokens[7], "extends");
-        bool element = false;
-        for (const auto& c : area_.contracts_) element = element || c.alias == base.info;
-        if (base.kind != TypeKind::Class || element)
-            fail(line, "extends", "\"" + line.tokens[7] + "\" não é uma classe de contrato");
+        const std::string& baseName = line.tokens.back();
+        FieldType base = resolveType(line, baseName, "extends");
+        if (base.kind != TypeKind::Class || isElementClass(base.info))
+            fail(line, "extends", "\"" + baseName + "\" não é uma classe de contrato");
         try {
             cls->setParent(base.classType());
         } catch (const ESOAPError& e) {
             fail(line, "extends", e.Message());
         }
+    }
+
+    bool isElementClass(const XSTypeInfo* type) const {
+        for (const auto& c : area_.contracts_)
+            if (c.alias && c.alias == type) return true;
+        return false;
     }
 
     // The registration order the file states: every type of the area once, each contract
@@ -332,10 +352,12 @@ class ContractFileParser {
             if (area_.enums_[i].type == type) return {ServiceArea::DeclKind::Enum, i};
         for (std::size_t i = 0; i < area_.arrays_.size(); ++i)
             if (area_.arrays_[i].type == type) return {ServiceArea::DeclKind::Array, i};
+        for (std::size_t i = 0; i < area_.texts_.size(); ++i)
+            if (area_.texts_[i].type == type) return {ServiceArea::DeclKind::Text, i};
         for (std::size_t i = 0; i < area_.contracts_.size(); ++i) {
             const auto& c = area_.contracts_[i];
             if (c.cls == type) return {ServiceArea::DeclKind::Contract, i};
-            if (c.alias == type) {
+            if (c.alias && c.alias == type) {
                 if (!seen.count(c.cls->name()))
                     fail(line, "registro",
                          "a classe " + c.alias->name() + " vem antes de " + c.cls->name());
@@ -351,8 +373,8 @@ class ContractFileParser {
         field.type = resolveType(line, token(line, 1, "tipo"), "tipo");
         std::size_t at = 2;
         std::string item;
-        if (field.type.kind == TypeKind::Array) {
-            if (token(line, 2, "of") != "of") fail(line, "of", "elemento de array sem \"of\"");
+        if (field.type.kind == TypeKind::Array && line.tokens.size() > 2 &&
+            line.tokens[2] == "of") {
             FieldType of = resolveType(line, token(line, 3, "tipo do item"), "tipo do item");
             if (!(of == field.type.arrayType()->element()))
                 fail(line, "tipo do item",
@@ -362,7 +384,7 @@ class ContractFileParser {
             if (token(line, 4, "item") != "item") fail(line, "item", "falta \"item\"");
             item = token(line, 5, "nome do item");
             at = 6;
-        } else if (field.type.kind == TypeKind::Class && field.type.classType()->parent()) {
+        } else if (field.type.kind == TypeKind::Class && isElementClass(field.type.info)) {
             fail(line, "tipo", "o elemento usa o alias " + field.type.displayName());
         }
         for (; at < line.tokens.size(); ++at) {
@@ -396,9 +418,17 @@ class ContractFileParser {
             const Line& line = *l;
             const std::string& kw = line.tokens[0];
             if (kw == "action") {
-                std::string ns = resolveNamespace(line, token(line, 1, "namespace"));
+                decl.hasAction = true;
+                if (token(line, 1, "namespace") == "none") {
+                    if (line.tokens.size() > 2) fail(line, "fim", "texto a mais");
+                    continue;  // an empty action, registered as such
+                }
+                std::string ns = resolveNamespace(line, line.tokens[1]);
                 decl.action = ns + (line.tokens.size() > 2 ? line.tokens[2] : std::string());
                 if (line.tokens.size() > 3) fail(line, "fim", "texto a mais");
+            } else if (kw == "credentials-in-url") {
+                if (line.tokens.size() != 1) fail(line, "fim", "texto a mais");
+                decl.credentialsInUrl = true;
             } else if (kw == "options") {
                 for (std::size_t i = 1; i < line.tokens.size(); ++i) {
                     auto o = invokeOption(line.tokens[i]);
@@ -420,6 +450,8 @@ class ContractFileParser {
                     } else if (key == "flags") {
                         m.hasMethodInfo = true;
                         m.flags = number(line, value, "flags");
+                    } else if (key == "return") {
+                        m.returnName = value;
                     } else {
                         fail(line, key, "atributo desconhecido");
                     }
@@ -435,7 +467,14 @@ class ContractFileParser {
                     if (token(line, 1, "reg") != "reg") fail(line, "reg", "falta \"reg\"");
                     method->resultRegistered = true;
                     method->resultFlags = number(line, token(line, 2, "reg"), "reg");
-                    if (line.tokens.size() != 3) fail(line, "fim", "texto a mais");
+                    for (std::size_t i = 3; i < line.tokens.size(); ++i) {
+                        if (line.tokens[i] == "bare")
+                            method->resultBare = true;
+                        else if (line.tokens[i] == "item")
+                            method->resultItem = token(line, ++i, "item");
+                        else
+                            fail(line, line.tokens[i], "atributo desconhecido");
+                    }
                     continue;
                 }
                 ServiceArea::ParamDecl p;
@@ -443,8 +482,19 @@ class ContractFileParser {
                 for (const auto& other : signature->params)
                     if (other.name == p.name) fail(line, "nome", "parâmetro repetido");
                 FieldType type = resolveType(line, token(line, 2, "tipo"), "tipo");
+                ParamMode mode = ParamMode::In;
                 for (std::size_t i = 3; i < line.tokens.size(); i += 2) {
                     const std::string& key = line.tokens[i];
+                    if (key == "bare") {
+                        p.bare = true;
+                        --i;
+                        continue;
+                    }
+                    if (key == "inout" || key == "out") {
+                        mode = key == "out" ? ParamMode::Out : ParamMode::InOut;
+                        --i;
+                        continue;
+                    }
                     const std::string& value = token(line, i + 1, key);
                     if (key == "item")
                         p.item = value;
@@ -462,7 +512,7 @@ class ContractFileParser {
                              ? "parâmetro de array sem nome de item"
                              : "nome de item num parâmetro que não é array");
                 method->params.push_back(p);
-                signature->params.push_back(InvokableParam{p.name, type});
+                signature->params.push_back(InvokableParam{p.name, type, mode});
             } else {
                 fail(line, "declaração", "declaração desconhecida \"" + kw + "\"");
             }
@@ -537,12 +587,17 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                 const InterfaceDecl& decl = interfaces_[d.index];
                 auto intf = interfaceNamed(decl.intf->name());
                 invokables.RegisterInterface(intf, decl.nameSpace, decl.encoding, "", "");
-                if (!decl.action.empty()) invokables.RegisterDefaultSOAPAction(*intf, decl.action);
+                if (decl.hasAction) invokables.RegisterDefaultSOAPAction(*intf, decl.action);
                 if (!(decl.options == TIntfInvokeOptions()))
                     invokables.RegisterInvokeOptions(*intf, decl.options);
                 for (const MethodDecl& m : decl.methods) {
                     const InvokableMethod* sig = intf->method(m.name);
-                    std::string resultName = m.name + "Result";
+                    std::string resultName =
+                        m.returnName.empty() ? m.name + "Result" : m.returnName;
+                    auto info = [&](bool bare, const FieldType& type, const std::string& item) {
+                        if (!bare) return typeText(type, item);
+                        return item.empty() ? std::string() : "[ArrayItemName=\"" + item + "\"]";
+                    };
                     if (m.hasMethodInfo)
                         invokables.RegisterMethodInfo(
                             *intf, m.name, "", "[ReturnName=\"" + resultName + "\"]", m.flags);
@@ -550,18 +605,22 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                         const ParamDecl& p = m.params[i];
                         if (!p.registered) continue;
                         invokables.RegisterParamInfo(*intf, m.name, p.name, "",
-                                                     typeText(sig->params[i].type, p.item),
+                                                     info(p.bare, sig->params[i].type, p.item),
                                                      p.flags);
                     }
                     if (m.resultRegistered)
                         invokables.RegisterParamInfo(*intf, m.name, resultName, "",
-                                                     typeText(sig->result, {}), m.resultFlags);
+                                                     info(m.resultBare, sig->result, m.resultItem),
+                                                     m.resultFlags);
                 }
                 break;
             }
             case DeclKind::Enum:
-            case DeclKind::Array: {
-                const TypeDecl& t = d.kind == DeclKind::Enum ? enums_[d.index] : arrays_[d.index];
+            case DeclKind::Array:
+            case DeclKind::Text: {
+                const TypeDecl& t = d.kind == DeclKind::Enum    ? enums_[d.index]
+                                    : d.kind == DeclKind::Array ? arrays_[d.index]
+                                                                : texts_[d.index];
                 const std::string& name = t.type->name();
                 types.RegisterXSInfo(share(t.type), t.nameSpace, name,
                                      t.xmlName == name ? std::string() : t.xmlName);
@@ -581,7 +640,7 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                         types.RegisterExternalPropName(share(c.cls), element,
                                                        "[ArrayItemName=\"" + item + "\"]");
                 }
-                if (d.kind != DeclKind::Contract)
+                if (d.kind != DeclKind::Contract && c.alias)
                     types.RegisterXSClass(share(c.alias), c.nameSpace, c.alias->name(),
                                           external(c.alias), false, TObjMultiOptions::ocDefault);
                 break;

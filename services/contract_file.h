@@ -5,16 +5,23 @@
 //
 // The file is UTF-8 text, one declaration a line; '#' starts a comment line. Top-level lines:
 //   interface <Name> <ns> <encoding> [guid <id>]
-//     action <ns> [<suffix>]                 default SOAP action: the namespace, then the suffix
+//     action <ns> [<suffix>] | action none   default SOAP action: the namespace, then the suffix
 //     options <ioOption>...                  added to the interface's invoke options
-//     op <Name> [returns <Type>] [flags <n>] with flags, the method info
+//     credentials-in-url                     the binding would send its credentials in a URL
+//     op <Name> [returns <Type>] [flags <n>] [return <Elem>]   with flags, the method info
 //     [ReturnName="<Name>Result"]
-//       param <name> <Type> [item <Item>] [reg <flags>]   reg: a parameter registration is made
-//       result reg <flags>                   registers the result element <Name>Result
+//       param <name> <Type> [item <Item>] [reg <flags>] [inout|out]   reg: a parameter
+//                                            registration is made; inout/out: read back
+//       result reg <flags> [item <I>] [bare] registers the result element <Name>Result
+//                                            (bare, also on param: no namespace of its own)
 //   enum <Name> ["<XmlName>"] <ns> = <member> <member>...
 //   array <Name> ["<XmlName>"] <ns> of <Type> item <Item>
-//   class <Name> "<XmlName>" <ns> alias <Alias> [extends <Base>]   the base's elements first
+//   text <Name> <ns>                         a text type registered under its own XML name
+//   class <Name> "<XmlName>" <ns> [alias <Alias>] [extends <Base>]   the base's elements first;
+//                                            without alias the XML type has a single class
 //     <Element> <Type> [of <Type> item <Item>] [opt] [nil] [unbounded] [unqualified] [ref]
+//                                            without opt a field is required (always written);
+//                                            an array field without `of` has no item name
 //   register <label>                         an explicit registration order, in steps: the
 //     <Name> <Name>...                       interfaces first, then each named type (a contract
 //                                            class with its item names, an element class, an
@@ -22,7 +29,8 @@
 // An array of Byte (a body sent as base64) needs no item name.
 // <ns> is `service` (the default service namespace), dc:<CLR namespace>, ms:Arrays, ms:Message
 // or a full URI. Scalar types: string, Integer, Int64, Smallint, Byte, Boolean, Double, dateTime,
-// decimal, base64, Variant; any other type names an enumeration, array or class of the file.
+// decimal, base64, Variant, XMLDocument; any other type names an enumeration, array or class of
+// the file.
 
 #include <map>
 #include <memory>
@@ -56,7 +64,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
   public:
     struct Contract {
         const RemotableClass* cls;    // the class that declares the elements
-        const RemotableClass* alias;  // the element class, which declares nothing
+        const RemotableClass* alias;  // the element class, which declares nothing; may be null
         std::string xmlName;
         std::string nameSpace;
         // (element, item name) of each array-typed element, in declaration order.
@@ -72,6 +80,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
         std::string item;
         bool registered = false;
         int flags = 0;
+        bool bare = false;  // registered without a namespace of its own
     };
     struct MethodDecl {
         std::string name;
@@ -80,6 +89,9 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
         std::vector<ParamDecl> params;
         bool resultRegistered = false;
         int resultFlags = 0;
+        std::string returnName;  // empty: the operation's name followed by "Result"
+        std::string resultItem;
+        bool resultBare = false;
     };
     // One `register` block of the file: the type names in the order they are registered.
     struct RegistrationStep {
@@ -90,6 +102,10 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
         std::shared_ptr<InvokableInterface> intf;
         std::string nameSpace;
         std::string encoding;
+        // Marked where the binding would put the credentials it takes into a URL: such a
+        // binding must not be used with them.
+        bool credentialsInUrl = false;
+        bool hasAction = false;  // an `action` line, even `action none` (an empty action)
         std::string action;
         TIntfInvokeOptions options;
         std::vector<MethodDecl> methods;
@@ -105,6 +121,8 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     const std::vector<Contract>& contracts() const { return contracts_; }
     const std::vector<TypeDecl>& enumerations() const { return enums_; }
     const std::vector<TypeDecl>& arrays() const { return arrays_; }
+    // Text types of their own (plain text registered under an XML type name).
+    const std::vector<TypeDecl>& textTypes() const { return texts_; }
     const std::vector<InterfaceDecl>& interfaceDecls() const { return interfaces_; }
     // Empty when the types register in declaration order.
     const std::vector<RegistrationStep>& registrationSteps() const { return steps_; }
@@ -133,7 +151,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
 
     // Class: a contract class, its item names and its element class; Contract and Element:
     // the two apart, where the file's registration order puts them apart.
-    enum class DeclKind { Interface, Enum, Array, Class, Contract, Element };
+    enum class DeclKind { Interface, Enum, Array, Class, Contract, Element, Text };
     struct Decl {
         DeclKind kind;
         std::size_t index;
@@ -146,6 +164,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     std::vector<Contract> contracts_;
     std::vector<TypeDecl> enums_;
     std::vector<TypeDecl> arrays_;
+    std::vector<TypeDecl> texts_;
     std::vector<InterfaceDecl> interfaces_;
     std::vector<Decl> order_;
     std::vector<RegistrationStep> steps_;

@@ -9,6 +9,8 @@
 #include "platform/soap/invoke_registry.h"
 #include "platform/soap/type_registry.h"
 #include "services/fiscal/fiscal_areas.h"
+#include "services/leftovers/leftover_globals.h"
+#include "services/partners/partner_services.h"
 #include "services/service_modules.h"
 
 namespace zv {
@@ -28,6 +30,8 @@ void loadServices() {
     addServiceModule(invoiceAreaModule());
     addServiceModule(cteAreaModule());
     addServiceModule(manifestAreaModule());
+    for (PartnerService service : partnerServices()) addServiceModule(partnerModule(service));
+    loadLeftoverGlobals();
 
     TInvokableClassRegistry& inv = InvRegistry();
     TRemotableTypeRegistry& rem = RemClassRegistry();
@@ -56,6 +60,7 @@ void loadServices() {
 
 void unloadServices() {
     unloadSoapServices();
+    releaseLeftoverGlobals();
     Registered& r = registered();
     for (const auto& intf : r.interfaces) InvRegistry().UnregisterInterface(*intf);
     for (const auto& type : r.types) RemClassRegistry().UnregisterXSType(*type);

@@ -110,6 +110,14 @@ const InterfaceRegistration* TInvokableClassRegistry::findInterface(std::string_
     return nullptr;
 }
 
+std::vector<const InterfaceRegistration*> TInvokableClassRegistry::interfacesNamed(
+    std::string_view name) const {
+    std::vector<const InterfaceRegistration*> out;
+    for (const auto& e : entries_)
+        if (e.intf->name() == name) out.push_back(&e);
+    return out;
+}
+
 std::string TInvokableClassRegistry::GetActionURIOfInfo(const InvokableInterface& intf,
                                                         std::string_view method) const {
     const auto* e = registrationOf(intf);

@@ -13,9 +13,13 @@
 
 namespace zv {
 
+// How a parameter travels: sent only (the default), sent and read back, or read back only.
+enum class ParamMode { In, InOut, Out };
+
 struct InvokableParam {
     std::string name;
     FieldType type;
+    ParamMode mode = ParamMode::In;
 };
 
 struct InvokableMethod {
@@ -129,6 +133,9 @@ class TInvokableClassRegistry {
     const InterfaceRegistration* registrationOf(const InvokableInterface& intf) const;
     // The first interface registered under that name.
     const InterfaceRegistration* findInterface(std::string_view name) const;
+    // Every registration under that name, in registration order: where two declarations share
+    // a name, the first is the one findInterface answers with.
+    std::vector<const InterfaceRegistration*> interfacesNamed(std::string_view name) const;
     // The default action with its first "%operationName%" replaced by the operation's name.
     std::string GetActionURIOfInfo(const InvokableInterface& intf, std::string_view method) const;
 

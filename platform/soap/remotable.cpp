@@ -174,6 +174,9 @@ TRemotable::TRemotable(std::shared_ptr<const RemotableClass> cls) : cls_(std::mo
             case TypeKind::Class:
                 slot.value = std::unique_ptr<TRemotable>();
                 break;
+            case TypeKind::XmlDocument:
+                slot.value = std::shared_ptr<IXMLDocument>();
+                break;
             case TypeKind::Array:
                 slot.value =
                     type.arrayType() ? RemotableArray(*type.arrayType()) : RemotableArray();
@@ -295,6 +298,15 @@ std::unique_ptr<TXSDecimal> TRemotable::setDecimal(std::string_view element,
     auto& held = std::get<std::unique_ptr<TXSDecimal>>(assign(element, TypeKind::Decimal).value);
     std::swap(held, value);
     return value;
+}
+
+void TRemotable::setXmlDocument(std::string_view element, std::shared_ptr<IXMLDocument> value) {
+    assign(element, TypeKind::XmlDocument).value = std::move(value);
+}
+
+const std::shared_ptr<IXMLDocument>& TRemotable::xmlDocument(std::string_view element) const {
+    return std::get<std::shared_ptr<IXMLDocument>>(
+        slots_[slotIndex(element, TypeKind::XmlDocument)].value);
 }
 
 RemotableArray TRemotable::setArray(std::string_view element, RemotableArray value) {

@@ -14,6 +14,7 @@
 
 #include "platform/rtl/variant.h"
 #include "platform/soap/type_model.h"
+#include "platform/soap/xml_document.h"
 #include "platform/soap/xs_types.h"
 
 namespace zv {
@@ -104,6 +105,8 @@ class TRemotable {
                                            std::unique_ptr<TXSDecimal> value);
     // An untyped empty array stands for "no items"; a typed one must be of the element's type.
     RemotableArray setArray(std::string_view element, RemotableArray value);
+    // Shares the document: the contract holds a reference and frees nothing of it.
+    void setXmlDocument(std::string_view element, std::shared_ptr<IXMLDocument> value);
 
     const std::string& getString(std::string_view element) const;
     std::int32_t getInteger(std::string_view element) const;
@@ -119,6 +122,7 @@ class TRemotable {
     TRemotable* object(std::string_view element) const;
     TXSDateTime* dateTime(std::string_view element) const;
     TXSDecimal* decimal(std::string_view element) const;
+    const std::shared_ptr<IXMLDocument>& xmlDocument(std::string_view element) const;
     RemotableArray& array(std::string_view element);
     const RemotableArray& array(std::string_view element) const;
 
@@ -130,10 +134,10 @@ class TRemotable {
     struct EnumValue {
         int ordinal = 0;
     };
-    using Value =
-        std::variant<std::string, std::int32_t, std::int64_t, std::int16_t, std::uint8_t, bool,
-                     double, Variant, EnumValue, std::unique_ptr<TXSDateTime>,
-                     std::unique_ptr<TXSDecimal>, std::unique_ptr<TRemotable>, RemotableArray>;
+    using Value = std::variant<std::string, std::int32_t, std::int64_t, std::int16_t, std::uint8_t,
+                               bool, double, Variant, EnumValue, std::unique_ptr<TXSDateTime>,
+                               std::unique_ptr<TXSDecimal>, std::unique_ptr<TRemotable>,
+                               RemotableArray, std::shared_ptr<IXMLDocument>>;
     struct Slot {
         Value value;
         bool specified = false;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/soap/xml_document.h"
+
 namespace zv {
 
 ESOAPError::~ESOAPError() = default;
 XSTypeInfo::~XSTypeInfo() = default;
+IXMLDocument::~IXMLDocument() = default;
 EnumType::~EnumType() = default;
 ArrayType::~ArrayType() = default;
 RemotableClass::~RemotableClass() = default;
@@ -40,6 +43,8 @@ const char* typeKindName(TypeKind kind) {
             return "array";
         case TypeKind::Class:
             return "class";
+        case TypeKind::XmlDocument:
+            return "XMLDocument";
     }
     return "?";
 }

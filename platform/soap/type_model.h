@@ -34,7 +34,8 @@ enum class TypeKind {
     Variant,   // xsd:anyType
     Enumeration,
     Array,
-    Class,  // an owned TRemotable
+    Class,        // an owned TRemotable
+    XmlDocument,  // a counted reference to an IXMLDocument, not owned
 };
 
 const char* typeKindName(TypeKind kind);

@@ -74,12 +74,29 @@ TEST_F(HostCommandTest, SoapListsTheServiceAreasWithoutADatabase) {
     HostRun soap = host(db + "soap");
     ASSERT_EQ(soap.status, 0) << soap.output;
     EXPECT_FALSE(fs::exists(dir / "demo.db"));
-    for (const char* line : {"WSNFe     INFe              34           50      30         87\n",
-                             "WSCTe     ICTe              42           62      49        119\n",
-                             "WSMDFe    IMDFe             11           32      17         47\n"}) {
+    for (const char* line :
+         {"WSNFe           INFe                                  34           50      30         "
+          "87\n",
+          "WSCTe           ICTe                                  42           62      49        "
+          "119\n",
+          "WSMDFe          IMDFe                                 11           32      17         "
+          "47\n",
+          "SiviraFull      SiviraFullWebServiceSoap              27            0      16         "
+          "31\n",
+          "SiviraFull      SiviraFullWebServiceHttpGet           11            0      16         31"
+          "  (não usar com credenciais: vão na URL)\n",
+          "U_SDMCep        ISDMCep                                9            0       1          "
+          "1\n",
+          "ATMWebSvr       ATMWebSvrPortType                      7            0       0          "
+          "0\n",
+          "VezadoLog       ISMP                                  12            0      19         "
+          "44\n"}) {
         EXPECT_NE(soap.output.find(line), std::string::npos) << line << "\n" << soap.output;
     }
+    // Load order: postal code, trip monitoring, ..., cargo, invoice, ..., the second trip plan.
+    EXPECT_LT(soap.output.find("U_SDMCep"), soap.output.find("SiviraFull"));
     EXPECT_LT(soap.output.find("WSCargas"), soap.output.find("WSNFe"));
+    EXPECT_LT(soap.output.find("ATMWebSvr"), soap.output.find("VezadoLog  "));
 }
 
 TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {

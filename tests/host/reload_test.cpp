@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -104,16 +103,19 @@ TEST_F(LibraryReload, EachLoadRegistersAfreshAndEachUnloadTakesItAllBack) {
             EXPECT_NE(GetClass("TcbBanco341"), nullptr);
             EXPECT_NE(InvRegistry().findInterface("ICargas"), nullptr);
             EXPECT_GT(RemClassRegistry().registrations().size(), types);
-            // Each service area registers once per load: the cargo area's 648 type entries, the
-            // invoice area's 80 + 174, the CT-e area's 111 + 238, the manifest area's 49 + 94.
-            for (const char* name : {"ICargas", "INFe", "ICTe", "IMDFe"}) {
-                const auto& all = InvRegistry().interfaces();
-                EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                                        [&](const auto& e) { return e.intf->name() == name; }),
-                          1)
-                    << name;
-            }
-            EXPECT_EQ(RemClassRegistry().registrations().size(), types + 648 + 254 + 349 + 143);
+            // Each service module registers once per load: the cargo area's 648 type entries, the
+            // invoice area's 80 + 174, the CT-e area's 111 + 238, the manifest area's 49 + 94,
+            // and the partners': 2 postal code, 51 trip monitoring, 2 invoice download, 2
+            // received invoices, 107 per trip-plan module and 3 freight payment.
+            for (const char* name :
+                 {"ICargas", "INFe", "ICTe", "IMDFe", "ISDMCep", "SiviraFullWebServiceSoap",
+                  "SiviraFullWebServiceHttpGet", "SiviraFullWebServiceHttpPost", "LeitorCarnesWS",
+                  "InvoiceCareServicesSoap", "ISDM", "VisiLog_Rotas_PRO_WSSoap", "WSTransacional",
+                  "ATMWebSvrPortType"})
+                EXPECT_EQ(InvRegistry().interfacesNamed(name).size(), 1u) << name;
+            EXPECT_EQ(InvRegistry().interfacesNamed("ISMP").size(), 2u);
+            EXPECT_EQ(RemClassRegistry().registrations().size(),
+                      types + 648 + 254 + 349 + 143 + 2 + 51 + 2 + 2 + 2 * 107 + 3);
 
             JobContext ctx{options, round.args, session, out};
             jobs().at("remessa").run(ctx);
