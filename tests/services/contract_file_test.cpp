@@ -165,6 +165,45 @@ TEST(ServiceArea, RegistersInTheOrderTheFileStates) {
     EXPECT_TRUE(filho->IsStored("Idade"));  // required: always written
 }
 
+TEST(ServiceArea, ReadsSingleClassesTextTypesAndReadBackParameters) {
+    auto area = ServiceArea::parse(R"(interface IServidor urn:Servidor none
+  action none
+  op Consultar returns Resultado flags 9 return return
+    param filtro Registro reg 8 bare
+    param dados Variant inout
+    param total Integer out
+    result reg 8 item campos bare
+text Resultado service
+class Registro "Registro" urn:Servidor
+  codigo Integer
+  documento XMLDocument ref
+  itens ArrayOfRegistro opt
+array ArrayOfRegistro urn:Servidor of Registro
+)",
+                                   "servidor.contracts");
+    TInvokableClassRegistry inv;
+    TRemotableTypeRegistry types;
+    area->registerWith(inv, types);
+    const InterfaceRegistration& i = inv.interfaces().at(0);
+    EXPECT_EQ(i.encoding, "");
+    EXPECT_TRUE(i.options.has(ioHasDefaultSOAPAction));
+    EXPECT_EQ(i.defaultSOAPAction, "");
+    EXPECT_EQ(i.methods.at(0).info, "[ReturnName=\"return\"]");
+    EXPECT_EQ(i.param("Consultar", "filtro")->info, "");
+    EXPECT_EQ(i.param("Consultar", "return")->info, "[ArrayItemName=\"campos\"]");
+    const InvokableMethod& m = *area->interfaceNamed("IServidor")->method("Consultar");
+    EXPECT_EQ(m.params[1].mode, ParamMode::InOut);
+    EXPECT_EQ(m.params[2].mode, ParamMode::Out);
+
+    std::vector<std::string> regs;
+    for (const auto& r : types.registrations()) regs.push_back(r.name);
+    EXPECT_THAT(regs, ::testing::ElementsAre("Resultado", "Registro", "ArrayOfRegistro"));
+    EXPECT_TRUE(types.externalPropNames().empty());
+    auto registro = area->create("Registro");
+    EXPECT_TRUE(registro->IsStored("codigo"));
+    EXPECT_FALSE(registro->IsStored("itens"));
+}
+
 TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
     struct Case {
         const char* text;
@@ -200,6 +239,8 @@ TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
         {"enum E dc:X = a\nregister um\n  E Nada\n", "linha 3, campo registro: tipo desconhecido"},
         {"class A2 \"A\" dc:X alias A\nclass B2 \"B\" dc:X alias B extends A\n",
          "linha 2, campo extends"},
+        {"interface I service utf-8\n  op X\n    result reg 4 depois\n", "linha 3, campo depois"},
+        {"interface I service utf-8\n  credentials-in-url sim\n", "linha 2, campo fim"},
     };
     for (const auto& c : cases) {
         try {
