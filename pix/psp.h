@@ -144,6 +144,7 @@ class TPixCDPSP : public TComponent {
     TDateTime ValidadeToken() const { return validadeToken_; }
     TZvPixEndPointLoc& epLoc() { return *epLoc_; }
     TZvHttpSend& Http() { return http_; }
+    const TZvHttpSend& Http() const { return http_; }
     bool IsBacen() const { return true; }
 
     virtual std::string ObterURLAmbiente(TZvPixCDAmbienteLoc Ambiente);

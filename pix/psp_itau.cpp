@@ -101,10 +101,7 @@ void TPixCDPSPItau::Autenticar() {
     int code = 0;
     std::string resposta;
     TransmitirHttp("POST", url, code, resposta);
-    if (code != 200)
-        DispararExcecao("EZvPixHttpException",
-                        EZvPixHttpException(Format("Erro HTTP: %d, Metodo: %s, URL: %s",
-                                                   {code, std::string("POST"), url})));
+    if (code != 200) falhaHttp(code, url);
     nlohmann::json answer;
     try {
         answer = nlohmann::json::parse(resposta);
@@ -124,6 +121,14 @@ void TPixCDPSPItau::Autenticar() {
         expira = it->get<std::int64_t>();
     setToken(token, text("refresh_token"), IncSecond(Now(), expira));
     setAutenticado(true);
+}
+
+void TPixCDPSPItau::falhaHttp(int code, const std::string& url) const {
+    std::string msg = Format("Erro HTTP: %d, Metodo: %s, URL: %s", {code, std::string("POST"), url});
+    // An exchange that never took place (TLS refused, no route) says why.
+    if (!Http().Response.ok && !Http().Response.lastError.empty())
+        msg += " (" + Http().Response.lastError + ")";
+    DispararExcecao("EZvPixHttpException", EZvPixHttpException(msg));
 }
 
 std::string TPixCDPSPItau::GerarCertificadoCSR() {
@@ -160,10 +165,7 @@ std::string TPixCDPSPItau::enviarCSR(const std::string& url, const std::string& 
     int code = 0;
     std::string resposta;
     TransmitirHttp("POST", url, code, resposta);
-    if (code != 200)
-        DispararExcecao("EZvPixHttpException",
-                        EZvPixHttpException(Format("Erro HTTP: %d, Metodo: %s, URL: %s",
-                                                   {code, std::string("POST"), url})));
+    if (code != 200) falhaHttp(code, url);
     return resposta;
 }
 

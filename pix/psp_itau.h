@@ -48,6 +48,7 @@ class TPixCDPSPItau : public TZvPSPCertificate {
   private:
     bool producao() const;
     std::string host(const std::string& value, const char* nome) const;
+    [[noreturn]] void falhaHttp(int code, const std::string& url) const;
     std::string enviarCSR(const std::string& url, const std::string& csr);
 
     TZvOpenSSLUtils openSSL_;
