@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -34,8 +35,8 @@ struct CertificatesOwner {
         sh(d, "openssl req -x509 " + ec + " -keyout ca.key -out ca.crt -days 2 -subj '/CN=Zorva Test CA'");
         sh(d, "openssl req -x509 " + ec + " -keyout other.key -out other.crt -days 2 -subj '/CN=Outra CA'");
         sh(d, "openssl req " + ec + " -keyout server.key -out server.csr -subj '/CN=localhost'");
-        sh(d, "printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\\n' > good.ext");
-        sh(d, "printf 'subjectAltName=DNS:wrong.example\\n' > wrong.ext");
+        std::ofstream(d + "/good.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
+        std::ofstream(d + "/wrong.ext") << "subjectAltName=DNS:wrong.example\n";
         sh(d, "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile good.ext -out server.crt");
         sh(d, "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile wrong.ext -out wrong.crt");
         sh(d, "openssl x509 -req -in server.csr -CA other.crt -CAkey other.key -CAcreateserial -days 2 -extfile good.ext -out untrusted.crt");
@@ -293,6 +294,36 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
         return {200, it->second};
     }
     return problem(404, "Não encontrado", r.method + " " + r.path);
+}
+
+PixSettings::PixSettings(const std::string& host, const std::vector<std::string>& extra) {
+    char tmpl[] = "/tmp/zv-pixcfg-XXXXXX";
+    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
+    dir_ = tmpl;
+    std::ofstream ini(dir_ + "/zorvafin.ini");
+    ini << "[pix_itau]\n"
+        << "token_host=" << host << "\n"
+        << "api_host=" << host << "\n"
+        << "portal_host=" << host << "\n"
+        << "ca_file=" << testCertificates().caCert << "\n"
+        << "client_id=" << kClientID << "\n"
+        << "client_secret=" << kClientSecret << "\n";
+    for (const auto& line : extra) ini << line << "\n";
+    ini.close();
+    if (const char* p = std::getenv("ZORVAFIN_CONFIG")) {
+        previous_ = p;
+        hadPrevious_ = true;
+    }
+    setenv("ZORVAFIN_CONFIG", (dir_ + "/zorvafin.ini").c_str(), 1);
+}
+
+PixSettings::~PixSettings() {
+    if (hadPrevious_)
+        setenv("ZORVAFIN_CONFIG", previous_.c_str(), 1);
+    else
+        unsetenv("ZORVAFIN_CONFIG");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
 }
 
 }  // namespace zv::test

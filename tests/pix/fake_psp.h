@@ -41,6 +41,8 @@ struct FakeRequest {
 };
 
 struct FakeReply {
+    FakeReply(int s = 200, std::string b = {}, std::string type = "application/json")
+        : status(s), body(std::move(b)), contentType(std::move(type)) {}
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
@@ -101,6 +103,28 @@ class FakeItau {
     std::vector<std::pair<std::string, FakeReply>> failures_;
     std::string csr_;
     FakePsp server_;
+};
+
+// A settings file (ZORVAFIN_CONFIG) with a [pix_itau] section pointing every host at `host`,
+// trusting the test CA, with the test credentials and any further "key=value" lines; the
+// variable is restored when the object goes.
+class PixSettings {
+  public:
+    static constexpr const char* kClientID = "cid-segredo-41";
+    static constexpr const char* kClientSecret = "csec-segredo-97";
+
+    PixSettings(const std::string& host, const std::vector<std::string>& extra = {});
+    ~PixSettings();
+    PixSettings(const PixSettings&) = delete;
+    PixSettings& operator=(const PixSettings&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string logFile() const { return dir_ + "/pix.log"; }
+
+  private:
+    std::string dir_;
+    std::string previous_;
+    bool hadPrevious_ = false;
 };
 
 }  // namespace zv::test
