@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "cobranca/titulo.h"
+#include "cobranca/titulo_pix.h"
 #include "pix/u_qr_code.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
+namespace cobranca {
 
 namespace {
 
@@ -86,83 +88,83 @@ std::int64_t idLocationNumerico(const std::string& id) {
 
 }  // namespace
 
-std::shared_ptr<TQrCodePIX> TcbTitulo::GerarCobrancaPix() {
-    if (EmissaoQrCode.Gerar != 1) {
-        copiar(*QRCodePix, {});
-        return QRCodePix;
+void GerarCobrancaPix(TEmissaoQrCode& e, TQrCodePIX& qr) {
+    if (e.Gerar != 1) {
+        copiar(qr, {});
+        return;
     }
-    const TConfiguracaoPix pix = configuracao(EmissaoQrCode);
-    const TCobranca cob = cobranca(EmissaoQrCode, true);
+    const TConfiguracaoPix pix = configuracao(e);
+    const TCobranca cob = cobranca(e, true);
     // No new charge while the old one may still be paid: a failed cancellation raises here.
-    if (!EmissaoQrCode.TXID.empty()) CancelarCobrancaComVencimento(pix, cob);
-    EmissaoQrCode.TXID.clear();
+    if (!e.TXID.empty()) CancelarCobrancaComVencimento(pix, cob);
+    e.TXID.clear();
     TCobranca nova = cob;
     nova.QR_TXID.clear();
-    gerar(*QRCodePix, [&] { return CriarCobrancaComVencimento(pix, nova); });
-    return QRCodePix;
+    gerar(qr, [&] { return CriarCobrancaComVencimento(pix, nova); });
+    return;
 }
 
-std::shared_ptr<TQrCodePIX> TcbTitulo::GerarCobrancaImediataPix() {
-    if (EmissaoQrCode.Gerar != 1) {
-        copiar(*QRCodePix, {});
-        return QRCodePix;
+void GerarCobrancaImediataPix(TEmissaoQrCode& e, TQrCodePIX& qr) {
+    if (e.Gerar != 1) {
+        copiar(qr, {});
+        return;
     }
-    const TConfiguracaoPix pix = configuracao(EmissaoQrCode);
-    const TCobranca cob = cobranca(EmissaoQrCode, false);
-    QRCodePix->QrCode.clear();
-    EmissaoQrCode.TXID.clear();
-    gerar(*QRCodePix, [&] { return CriarCobrancaImediata(pix, cob); });
-    return QRCodePix;
+    const TConfiguracaoPix pix = configuracao(e);
+    const TCobranca cob = cobranca(e, false);
+    qr.QrCode.clear();
+    e.TXID.clear();
+    gerar(qr, [&] { return CriarCobrancaImediata(pix, cob); });
+    return;
 }
 
-std::shared_ptr<TQrCodePIX> TcbTitulo::GerarLocationPix() {
-    if (EmissaoQrCode.Gerar != 1) {
-        copiar(*QRCodePix, {});
-        return QRCodePix;
+void GerarLocationPix(TEmissaoQrCode& e, TQrCodePIX& qr) {
+    if (e.Gerar != 1) {
+        copiar(qr, {});
+        return;
     }
-    const TConfiguracaoPix pix = configuracao(EmissaoQrCode);
-    const TCobranca cob = cobranca(EmissaoQrCode, false);
-    QRCodePix->IdTX = EmissaoQrCode.TXID;
-    if (!Trim(EmissaoQrCode.idLocation).empty()) {
+    const TConfiguracaoPix pix = configuracao(e);
+    const TCobranca cob = cobranca(e, false);
+    qr.IdTX = e.TXID;
+    if (!Trim(e.idLocation).empty()) {
         const TDadosQrCode d = MontarQrCodeLocation(pix, cob);
-        QRCodePix->QrCode = d.QrCode;
-        QRCodePix->idLocation = d.idLocation;
-        QRCodePix->Location = d.Location;
-        if (!Trim(d.IdTX).empty()) QRCodePix->IdTX = d.IdTX;
-        return QRCodePix;
+        qr.QrCode = d.QrCode;
+        qr.idLocation = d.idLocation;
+        qr.Location = d.Location;
+        if (!Trim(d.IdTX).empty()) qr.IdTX = d.IdTX;
+        return;
     }
-    EmissaoQrCode.TXID.clear();
-    gerar(*QRCodePix, [&] { return CriarLocationPix(pix, cob); });
-    return QRCodePix;
+    e.TXID.clear();
+    gerar(qr, [&] { return CriarLocationPix(pix, cob); });
+    return;
 }
 
-std::shared_ptr<TQrCodePIX> TcbTitulo::ConsultarLocation() {
-    if (EmissaoQrCode.Gerar != 1) return QRCodePix;
-    const TConfiguracaoPix pix = configuracao(EmissaoQrCode);
-    const TCobranca cob = cobranca(EmissaoQrCode, false);
-    QRCodePix->QrCode.clear();
-    if (idLocationNumerico(EmissaoQrCode.idLocation) > 0) {
-        EmissaoQrCode.TXID.clear();
-        copiar(*QRCodePix, ConsultarLocationPix(pix, cob));
+void ConsultarLocation(TEmissaoQrCode& e, TQrCodePIX& qr) {
+    if (e.Gerar != 1) return;
+    const TConfiguracaoPix pix = configuracao(e);
+    const TCobranca cob = cobranca(e, false);
+    qr.QrCode.clear();
+    if (idLocationNumerico(e.idLocation) > 0) {
+        e.TXID.clear();
+        copiar(qr, ConsultarLocationPix(pix, cob));
     }
-    return QRCodePix;
+    return;
 }
 
-std::unique_ptr<TConsultaImediata> TcbTitulo::ConsultarCobrancaImediataTXId() {
+std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TEmissaoQrCode& e, TQrCodePIX& qr) {
     auto consulta = std::make_unique<TConsultaImediata>();
-    if (EmissaoQrCode.Gerar != 1) return consulta;
-    const TConfiguracaoPix pix = configuracao(EmissaoQrCode);
-    TCobranca cob = cobranca(EmissaoQrCode, false);
-    QRCodePix->QrCode.clear();
-    if (idLocationNumerico(EmissaoQrCode.idLocation) <= 0) return consulta;
-    EmissaoQrCode.TXID.clear();
+    if (e.Gerar != 1) return consulta;
+    const TConfiguracaoPix pix = configuracao(e);
+    TCobranca cob = cobranca(e, false);
+    qr.QrCode.clear();
+    if (idLocationNumerico(e.idLocation) <= 0) return consulta;
+    e.TXID.clear();
     const TDadosQrCode loc = ConsultarLocationPix(pix, cob);
-    copiar(*QRCodePix, loc);
-    *consulta->QrCodePIX = *QRCodePix;
+    copiar(qr, loc);
+    *consulta->QrCodePIX = qr;
     consulta->ConsultaJson = loc.IdTX;
-    if (!QRCodePix->IdTX.empty()) {
-        cob.QR_TXID = QRCodePix->IdTX;
-        EmissaoQrCode.TXID = QRCodePix->IdTX;
+    if (!qr.IdTX.empty()) {
+        cob.QR_TXID = qr.IdTX;
+        e.TXID = qr.IdTX;
         TDadosPagamento pagamento;
         ConsultarPagamentoCobrancaImediata(pix, cob, pagamento, *consulta->CobCompleta);
         consulta->RetornoJson = consulta->CobCompleta->AsJSON();
@@ -174,6 +176,32 @@ std::unique_ptr<TConsultaImediata> TcbTitulo::ConsultarCobrancaImediataTXId() {
         p.Retorno = pagamento.Retorno;
     }
     return consulta;
+}
+
+}  // namespace cobranca
+
+std::shared_ptr<TQrCodePIX> TcbTitulo::GerarCobrancaPix() {
+    cobranca::GerarCobrancaPix(EmissaoQrCode, *QRCodePix);
+    return QRCodePix;
+}
+
+std::shared_ptr<TQrCodePIX> TcbTitulo::GerarCobrancaImediataPix() {
+    cobranca::GerarCobrancaImediataPix(EmissaoQrCode, *QRCodePix);
+    return QRCodePix;
+}
+
+std::shared_ptr<TQrCodePIX> TcbTitulo::GerarLocationPix() {
+    cobranca::GerarLocationPix(EmissaoQrCode, *QRCodePix);
+    return QRCodePix;
+}
+
+std::shared_ptr<TQrCodePIX> TcbTitulo::ConsultarLocation() {
+    cobranca::ConsultarLocation(EmissaoQrCode, *QRCodePix);
+    return QRCodePix;
+}
+
+std::unique_ptr<TConsultaImediata> TcbTitulo::ConsultarCobrancaImediataTXId() {
+    return cobranca::ConsultarCobrancaImediataTXId(EmissaoQrCode, *QRCodePix);
 }
 
 }  // namespace zv
