@@ -150,7 +150,8 @@ void ConsultarLocation(TEmissaoQrCode& e, TQrCodePIX& qr) {
     return;
 }
 
-std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TEmissaoQrCode& e, TQrCodePIX& qr) {
+std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TEmissaoQrCode& e,
+                                                                 TQrCodePIX& qr) {
     auto consulta = std::make_unique<TConsultaImediata>();
     if (e.Gerar != 1) return consulta;
     const TConfiguracaoPix pix = configuracao(e);

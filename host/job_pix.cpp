@@ -25,7 +25,8 @@ std::map<std::string, std::string> campos(const std::vector<std::string>& args) 
         const auto eq = args[i].find('=');
         const std::string nome = eq == std::string::npos ? args[i] : args[i].substr(0, eq);
         if (eq == std::string::npos || conhecidos.find(" " + nome + " ") == std::string::npos)
-            throw UsageError("campo desconhecido ou sem valor: " + args[i] + " (campos: " + kCampos + ")");
+            throw UsageError("campo desconhecido ou sem valor: " + args[i] +
+                             " (campos: " + kCampos + ")");
         out[nome] = args[i].substr(eq + 1);
     }
     return out;
@@ -119,14 +120,18 @@ void runPix(JobContext& ctx) {
 
 }  // namespace
 
-ZV_HOST_JOB(pix, {
-    .usage = "pix <cobv|cob|loc|consulta-loc|consulta-cob> campo=valor ...   (campos: psp=<seção "
-             "das configurações> chave nome cidade uf cep ambiente banco valor vencimento dias "
-             "comprador documento expiracao txid idloc location)",
-    .summary = "cria, reaproveita ou consulta a cobrança PIX de um título no PSP das configurações",
-    .minArgs = 1,
-    .usesLibrary = false,
-    .run = runPix,
-});
+ZV_HOST_JOB(
+    pix,
+    {
+        .usage =
+            "pix <cobv|cob|loc|consulta-loc|consulta-cob> campo=valor ...   (campos: psp=<seção "
+            "das configurações> chave nome cidade uf cep ambiente banco valor vencimento dias "
+            "comprador documento expiracao txid idloc location)",
+        .summary =
+            "cria, reaproveita ou consulta a cobrança PIX de um título no PSP das configurações",
+        .minArgs = 1,
+        .usesLibrary = false,
+        .run = runPix,
+    });
 
 }  // namespace zv::host

@@ -69,7 +69,8 @@ std::string pixURLEncode(std::string_view text) {
     static constexpr std::string_view reservados = "\"#%&+/:;<=>?@[\\]^`{|}";
     std::string out;
     for (unsigned char c : text) {
-        if (c <= 32 || c >= 127 || reservados.find(static_cast<char>(c)) != std::string_view::npos) {
+        if (c <= 32 || c >= 127 ||
+            reservados.find(static_cast<char>(c)) != std::string_view::npos) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", c);
             out += hex;
@@ -89,8 +90,8 @@ std::string pixURLDecode(std::string_view text) {
     };
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() &&
-            hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
             out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
             i += 2;
         } else {
@@ -232,7 +233,8 @@ void TPixCDPSP::ConfigurarHeaders(const std::string& Method, const std::string& 
 void TPixCDPSP::ConfigurarAutenticacao(const std::string& Method, const std::string& EndPoint) {
     registrarLog("ConfigurarAutenticacao( " + Method + ", " + EndPoint + " )", 3);
     if (!token_.empty())
-        http_.Request.headers.insert(http_.Request.headers.begin(), "Authorization:Bearer " + token_);
+        http_.Request.headers.insert(http_.Request.headers.begin(),
+                                     "Authorization:Bearer " + token_);
 }
 
 void TPixCDPSP::ConfigurarParametrosCaminho(const std::string&, const std::string&) {}
@@ -295,18 +297,30 @@ std::string TPixCDPSP::CalcularCaminhoEndPoint(const std::string&, const std::st
 
 std::string TPixCDPSP::EscopoParaTexto(TZvPSPScope Scope) {
     switch (Scope) {
-        case scCobWrite: return "cob.write";
-        case scCobRead: return "cob.read";
-        case scCobVWrite: return "cobv.write";
-        case scCobVRead: return "cobv.read";
-        case scLoteCobVWrite: return "lotecobv.write";
-        case scLoteCobVRead: return "lotecobv.read";
-        case scPixWrite: return "pix.write";
-        case scPixRead: return "pix.read";
-        case scWebhookWrite: return "webhook.write";
-        case scWebhookRead: return "webhook.read";
-        case scPayloadLocationWrite: return "payloadlocation.write";
-        case scPayloadLocationRead: return "payloadlocation.read";
+        case scCobWrite:
+            return "cob.write";
+        case scCobRead:
+            return "cob.read";
+        case scCobVWrite:
+            return "cobv.write";
+        case scCobVRead:
+            return "cobv.read";
+        case scLoteCobVWrite:
+            return "lotecobv.write";
+        case scLoteCobVRead:
+            return "lotecobv.read";
+        case scPixWrite:
+            return "pix.write";
+        case scPixRead:
+            return "pix.read";
+        case scWebhookWrite:
+            return "webhook.write";
+        case scWebhookRead:
+            return "webhook.read";
+        case scPayloadLocationWrite:
+            return "payloadlocation.write";
+        case scPayloadLocationRead:
+            return "payloadlocation.read";
     }
     return {};
 }
@@ -318,7 +332,8 @@ std::string TPixCDPSP::resumoTLS() const {
     if (!tls.privateKey.empty()) s += "Http.Sock.SSL.PrivateKey: " + std::string(kMascara) + "\r\n";
     if (!tls.certificate.empty())
         s += "Http.Sock.SSL.Certificate: " + std::string(kMascara) + "\r\n";
-    if (!tls.privateKeyFile.empty()) s += "Http.Sock.SSL.PrivateKeyFile: " + tls.privateKeyFile + "\r\n";
+    if (!tls.privateKeyFile.empty())
+        s += "Http.Sock.SSL.PrivateKeyFile: " + tls.privateKeyFile + "\r\n";
     if (!tls.certificateFile.empty())
         s += "Http.Sock.SSL.CertificateFile: " + tls.certificateFile + "\r\n";
     return s.empty() ? s : "\r\n" + s;
@@ -339,7 +354,8 @@ bool TPixCDPSP::enviar(const std::string& method, const std::string& url, int& r
         pixCD_->RegistrarLog(mascarar(tls), 4);
     const bool ok = http_.HTTPMethod(m, u);
     resultCode = http_.Response.resultCode;
-    registrarLog("  ResultCode: " + std::to_string(resultCode) + " - " + http_.Response.resultText, 2);
+    registrarLog("  ResultCode: " + std::to_string(resultCode) + " - " + http_.Response.resultText,
+                 2);
     if (!ok) registrarLog("  Sock.LastError: " + http_.Response.lastError, 4);
     registrarLog("  Resp.Headers:\r\n" + joinLines(http_.Response.headers), 4);
     return ok;
@@ -357,9 +373,9 @@ bool TPixCDPSP::TransmitirHttp(const std::string& Method, const std::string& URL
     const std::string origem = origin(URL);
 
     bool ok = enviar(method, url, ResultCode);
-    for (int redirects = 0; ok && redirects <= 10 &&
-                            (ResultCode == 301 || ResultCode == 302 || ResultCode == 303 ||
-                             ResultCode == 307);) {
+    for (int redirects = 0;
+         ok && redirects <= 10 &&
+         (ResultCode == 301 || ResultCode == 302 || ResultCode == 303 || ResultCode == 307);) {
         ++redirects;
         registrarLog("  Redirect: " + std::to_string(redirects), 3);
         std::string location = headerValue(http_.Response.headers, "Location:");
@@ -389,9 +405,11 @@ bool TPixCDPSP::TransmitirHttp(const std::string& Method, const std::string& URL
         ok = enviar(method, url, ResultCode);
     }
 
-    const std::string encoding = LowerCase(headerValue(http_.Response.headers, "Content-Encoding:"));
+    const std::string encoding =
+        LowerCase(headerValue(http_.Response.headers, "Content-Encoding:"));
     RespostaHttp = http_.Response.body;
-    if (encoding.find("gzip") != std::string::npos || encoding.find("compress") != std::string::npos ||
+    if (encoding.find("gzip") != std::string::npos ||
+        encoding.find("compress") != std::string::npos ||
         encoding.find("deflate") != std::string::npos) {
         registrarLog("    Decompress Content", 3);
         RespostaHttp = decompressBody(http_.Response.body);
@@ -482,7 +500,8 @@ void TPixCDPSP::RenovarToken() {
 void TPixCDPSP::ChamarEventoQuandoAcessarEndPoint(const std::string& EndPoint, std::string& URL,
                                                   std::string& Method) {
     if (!QuandoAcessarEndPoint) return;
-    registrarLog("ChamarEventoQuandoAcessarEndPoint( " + EndPoint + ", " + URL + ", " + Method + " )", 3);
+    registrarLog(
+        "ChamarEventoQuandoAcessarEndPoint( " + EndPoint + ", " + URL + ", " + Method + " )", 3);
     std::string url = URL, method = Method;
     const std::string body = http_.Request.body;
     QuandoAcessarEndPoint(EndPoint, url, method);
@@ -504,13 +523,15 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaEndPoint(const std::string& End
                                                           int& ResultCode,
                                                           std::string& RespostaHttp) {
     if (!QuandoReceberRespostaEndPoint) return;
-    registrarLog("ChamarEventoQuandoReceberRespostaEndPoint( " + EndPoint + ", " + Method + " )", 3);
+    registrarLog("ChamarEventoQuandoReceberRespostaEndPoint( " + EndPoint + ", " + Method + " )",
+                 3);
     int code = ResultCode;
     std::string resposta = RespostaHttp;
     QuandoReceberRespostaEndPoint(EndPoint, URL, Method, code, resposta);
     if (code != ResultCode)
         registrarLog("  ResultCode modificado: " + std::to_string(ResultCode) + " -> " +
-                         std::to_string(code), 3);
+                         std::to_string(code),
+                     3);
     if (resposta != RespostaHttp) {
         if (nivelLog() >= 4)
             registrarLog("  RespostaHttp Original:\r\n" + RespostaHttp, 4);
@@ -542,7 +563,8 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaHttp(const std::string& URL,
     QuandoReceberRespostaHttp(URL, Method, http_.Response.headers, code, resposta);
     if (code != ResultCode)
         registrarLog("  ResultCode modificado: " + std::to_string(ResultCode) + " -> " +
-                         std::to_string(code), 3);
+                         std::to_string(code),
+                     3);
     if (resposta != RespostaHttp) {
         if (nivelLog() >= 4)
             registrarLog("  RespostaHttp Original:\r\n" + RespostaHttp, 4);

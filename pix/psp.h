@@ -74,7 +74,9 @@ class TZvHttpSend {
     // Sends the request as it stands with this method and URL; true when the exchange took place.
     bool HTTPMethod(const std::string& method, const std::string& url);
 
-    void setTransport(std::shared_ptr<IHttpTransport> transport) { transport_ = std::move(transport); }
+    void setTransport(std::shared_ptr<IHttpTransport> transport) {
+        transport_ = std::move(transport);
+    }
 
   private:
     std::shared_ptr<IHttpTransport> transport_ = std::make_shared<TCurlTransport>();
@@ -104,13 +106,12 @@ class TZvPixEndPoint {
 // One bank's PIX API client: connection state and the fixed request cycle.
 class TPixCDPSP : public TComponent {
   public:
-    using TQuandoTransmitirHttp = std::function<void(std::string& url, std::string& method,
-                                                     std::vector<std::string>& reqHeaders,
-                                                     const std::string& reqBody)>;
-    using TQuandoReceberRespostaHttp =
-        std::function<void(const std::string& url, const std::string& method,
-                           const std::vector<std::string>& respHeaders, int& resultCode,
-                           std::string& resposta)>;
+    using TQuandoTransmitirHttp =
+        std::function<void(std::string& url, std::string& method,
+                           std::vector<std::string>& reqHeaders, const std::string& reqBody)>;
+    using TQuandoReceberRespostaHttp = std::function<void(
+        const std::string& url, const std::string& method,
+        const std::vector<std::string>& respHeaders, int& resultCode, std::string& resposta)>;
     using TQuandoAcessarEndPoint =
         std::function<void(const std::string& endPoint, std::string& url, std::string& method)>;
     using TQuandoReceberRespostaEndPoint =
@@ -153,8 +154,10 @@ class TPixCDPSP : public TComponent {
     virtual void ConfigurarTimeOut();
     virtual void ConfigurarHeaders(const std::string& Method, const std::string& URL);
     virtual void ConfigurarAutenticacao(const std::string& Method, const std::string& EndPoint);
-    virtual void ConfigurarParametrosCaminho(const std::string& Method, const std::string& EndPoint);
-    virtual void ConfigurarParametrosConsulta(const std::string& Method, const std::string& EndPoint);
+    virtual void ConfigurarParametrosCaminho(const std::string& Method,
+                                             const std::string& EndPoint);
+    virtual void ConfigurarParametrosConsulta(const std::string& Method,
+                                              const std::string& EndPoint);
     virtual void ConfigurarCorpo(const std::string& Method, const std::string& EndPoint,
                                  std::string& Body);
     virtual void LimparHTTP();
@@ -165,8 +168,8 @@ class TPixCDPSP : public TComponent {
     virtual std::string CalcularCaminhoEndPoint(const std::string& Method,
                                                 const std::string& EndPoint);
     virtual std::string EscopoParaTexto(TZvPSPScope Scope);
-    virtual bool TransmitirHttp(const std::string& Method, const std::string& URL,
-                                int& ResultCode, std::string& RespostaHttp);
+    virtual bool TransmitirHttp(const std::string& Method, const std::string& URL, int& ResultCode,
+                                std::string& RespostaHttp);
     virtual void TratarRetornoComErro(int ResultCode, const std::string& RespostaHttp,
                                       TZvPIXProblema& Problema);
     virtual void PreencherProblemaHttp(TZvPIXProblema& Problema);

@@ -39,8 +39,8 @@ bool TPixCDPSPItau::producao() const {
 std::string TPixCDPSPItau::host(const std::string& value, const char* nome) const {
     const std::string h = Trim(value);
     if (h.empty())
-        DispararExcecao("EZvPSPException",
-                        EZvPSPException(Format("Propriedade %s não atribuida", {std::string(nome)})));
+        DispararExcecao("EZvPSPException", EZvPSPException(Format("Propriedade %s não atribuida",
+                                                                  {std::string(nome)})));
     return "https://" + h;
 }
 
@@ -56,9 +56,9 @@ std::string TPixCDPSPItau::URLSolicitacaoCertificado() const {
 }
 
 std::string TPixCDPSPItau::URLRenovacaoCertificado() const {
-    return producao() ? host(HostToken, "HostToken") + "/seguranca/v1/certificado/renovacao"
-                      : host(HostPortal, "HostPortal") +
-                            "/sandboxapi/seguranca/v1/certificado/renovacao";
+    return producao()
+               ? host(HostToken, "HostToken") + "/seguranca/v1/certificado/renovacao"
+               : host(HostPortal, "HostPortal") + "/sandboxapi/seguranca/v1/certificado/renovacao";
 }
 
 std::string TPixCDPSPItau::ObterURLAmbiente(TZvPixCDAmbienteLoc Ambiente) {
@@ -124,7 +124,8 @@ void TPixCDPSPItau::Autenticar() {
 }
 
 void TPixCDPSPItau::falhaHttp(int code, const std::string& url) const {
-    std::string msg = Format("Erro HTTP: %d, Metodo: %s, URL: %s", {code, std::string("POST"), url});
+    std::string msg =
+        Format("Erro HTTP: %d, Metodo: %s, URL: %s", {code, std::string("POST"), url});
     // An exchange that never took place (TLS refused, no route) says why.
     if (!Http().Response.ok && !Http().Response.lastError.empty())
         msg += " (" + Http().Response.lastError + ")";
@@ -177,7 +178,8 @@ std::string TPixCDPSPItau::SolicitarCertificado(const std::string& TokenTemporar
     LimparHTTP();
     const std::string bearer = Trim(TokenTemporario).empty() ? token() : TokenTemporario;
     if (!bearer.empty())
-        Http().Request.headers.insert(Http().Request.headers.begin(), "Authorization:Bearer " + bearer);
+        Http().Request.headers.insert(Http().Request.headers.begin(),
+                                      "Authorization:Bearer " + bearer);
     temporario_ = TokenTemporario;
     struct Limpa {
         std::string& s;

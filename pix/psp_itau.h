@@ -30,7 +30,8 @@ class TPixCDPSPItau : public TZvPSPCertificate {
 
     std::string ObterURLAmbiente(TZvPixCDAmbienteLoc Ambiente) override;
     void ConfigurarHeaders(const std::string& Method, const std::string& URL) override;
-    void ConfigurarParametrosConsulta(const std::string& Method, const std::string& EndPoint) override;
+    void ConfigurarParametrosConsulta(const std::string& Method,
+                                      const std::string& EndPoint) override;
     void Autenticar() override;
     bool UsarCertificado(const std::string& Method, const std::string& URL) override;
     bool UsarChavePrivada(const std::string& Method, const std::string& URL) override;

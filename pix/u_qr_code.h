@@ -48,10 +48,10 @@ struct TConfiguracaoPix {
     int TimeOut = 0;   // milliseconds; 0 leaves the HTTP client's own
     double CodigoBanco = 0;
     std::string ConfiguracaoPSP = "pix_itau";
-    std::string ClientID;         // empty: the settings' one
-    std::string ClientSecret;     // empty: the settings' one
-    std::string ArqChavePrivada;  // empty: the settings' file
-    std::string ArqCertificado;   // empty: the settings' file
+    std::string ClientID;                        // empty: the settings' one
+    std::string ClientSecret;                    // empty: the settings' one
+    std::string ArqChavePrivada;                 // empty: the settings' file
+    std::string ArqCertificado;                  // empty: the settings' file
     std::shared_ptr<IHttpTransport> Transporte;  // empty: libcurl
 };
 

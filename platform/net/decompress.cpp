@@ -31,7 +31,8 @@ bool inflateWith(std::string_view body, int windowBits, std::string& out) {
 
 std::string decompressBody(std::string_view body) {
     std::string out;
-    // 15 + 32: zlib or gzip header detected; -15: raw deflate, which some servers send as "deflate".
+    // 15 + 32: zlib or gzip header detected; -15: raw deflate, which some servers send as
+    // "deflate".
     if (inflateWith(body, 15 + 32, out) || inflateWith(body, -15, out)) return out;
     throw Exception("Conteúdo comprimido inválido na resposta HTTP");
 }

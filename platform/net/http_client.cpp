@@ -79,7 +79,8 @@ void setTls(CURL* curl, const THttpTlsSettings& tls) {
             curl_easy_setopt(curl, CURLOPT_SSLKEY, tls.privateKeyFile.c_str());
         }
     }
-    if (!tls.keyPassword.empty()) curl_easy_setopt(curl, CURLOPT_KEYPASSWD, tls.keyPassword.c_str());
+    if (!tls.keyPassword.empty())
+        curl_easy_setopt(curl, CURLOPT_KEYPASSWD, tls.keyPassword.c_str());
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ THttpResponse TCurlTransport::perform(const THttpRequest& request) {
         headers = curl_slist_append(headers, ("Content-Type: " + request.mimeType).c_str());
     headers = curl_slist_append(headers, "Expect:");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers,
-                                                                          curl_slist_free_all);
+                                                                           curl_slist_free_all);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
     if (!request.proxy.host.empty()) {

@@ -43,10 +43,10 @@ struct THttpRequest {
 struct THttpResponse {
     bool ok = false;  // the exchange took place (whatever its code)
     int resultCode = 0;
-    std::string resultText;             // the status line's reason phrase
-    std::vector<std::string> headers;   // "Name: value" lines of the final answer
-    std::string body;                   // raw bytes: never decompressed here
-    std::string lastError;              // why the exchange failed, when it did
+    std::string resultText;            // the status line's reason phrase
+    std::vector<std::string> headers;  // "Name: value" lines of the final answer
+    std::string body;                  // raw bytes: never decompressed here
+    std::string lastError;             // why the exchange failed, when it did
 };
 
 // One HTTP exchange, no redirect followed, no body decompressed.

@@ -57,17 +57,14 @@ void TZvOpenSSLUtils::LoadPrivateKeyFromFile(const std::string& path, const std:
     LoadPrivateKeyFromString(bytes, password);
 }
 
-void TZvOpenSSLUtils::LoadPrivateKeyFromString(const std::string& key, const std::string& password) {
+void TZvOpenSSLUtils::LoadPrivateKeyFromString(const std::string& key,
+                                               const std::string& password) {
     key_.reset(readKey(key, password));
 }
 
-std::string TZvOpenSSLUtils::CreateCertificateSignRequest(const std::string& CN,
-                                                          const std::string& O,
-                                                          const std::string& OU,
-                                                          const std::string& L,
-                                                          const std::string& ST,
-                                                          const std::string& C,
-                                                          const std::string& EMail) const {
+std::string TZvOpenSSLUtils::CreateCertificateSignRequest(
+    const std::string& CN, const std::string& O, const std::string& OU, const std::string& L,
+    const std::string& ST, const std::string& C, const std::string& EMail) const {
     if (!key_) throw Exception("Chave privada não carregada para a requisição de certificado");
     std::unique_ptr<X509_REQ, decltype(&X509_REQ_free)> req(X509_REQ_new(), X509_REQ_free);
     X509_REQ_set_version(req.get(), 0);
@@ -77,7 +74,8 @@ std::string TZvOpenSSLUtils::CreateCertificateSignRequest(const std::string& CN,
         if (!X509_NAME_add_entry_by_txt(name, field, MBSTRING_UTF8,
                                         reinterpret_cast<const unsigned char*>(value.c_str()), -1,
                                         -1, 0))
-            throw Exception(std::string("Campo ") + field + " inválido na requisição de certificado");
+            throw Exception(std::string("Campo ") + field +
+                            " inválido na requisição de certificado");
     };
     add("CN", CN);
     add("O", O);

@@ -38,7 +38,8 @@ struct TituloPix : ::testing::Test {
     std::vector<std::string> calls() const {
         std::vector<std::string> out;
         for (const auto& r : psp.journal())
-            if (r.path != "/api/jwt") out.push_back(r.method + " " + r.path.substr(r.path.find("/v2") + 3));
+            if (r.path != "/api/jwt")
+                out.push_back(r.method + " " + r.path.substr(r.path.find("/v2") + 3));
         return out;
     }
 };
@@ -66,7 +67,8 @@ TEST_F(TituloPix, SecondDueDateChargeCancelsTheFirstBeforeCreating) {
     titulo.EmissaoQrCode.TXID = primeiro;
     psp.clearJournal();
     const std::string segundo = titulo.GerarCobrancaPix()->IdTX;
-    ASSERT_EQ(calls(), (std::vector<std::string>{"PATCH /cobv/" + primeiro, "PUT /cobv/" + segundo}));
+    ASSERT_EQ(calls(),
+              (std::vector<std::string>{"PATCH /cobv/" + primeiro, "PUT /cobv/" + segundo}));
     EXPECT_EQ(psp.cobvStatus(primeiro), "REMOVIDA_PELO_USUARIO_RECEBEDOR");
     EXPECT_EQ(titulo.QRCodePix->QrCode, "COPIA-E-COLA-" + segundo);
 }
@@ -75,7 +77,9 @@ TEST_F(TituloPix, FailedCancellationCreatesNothing) {
     titulo.GerarCobrancaPix();
     const std::string primeiro = titulo.QRCodePix->IdTX;
     titulo.EmissaoQrCode.TXID = primeiro;
-    psp.failNext("/cobv/", FakeReply(503, R"({"title":"Indisponível","status":503,"detail":"tente depois"})"));
+    psp.failNext(
+        "/cobv/",
+        FakeReply(503, R"({"title":"Indisponível","status":503,"detail":"tente depois"})"));
     psp.clearJournal();
     EXPECT_THROW(titulo.GerarCobrancaPix(), EZvPixRequisicaoException);
     EXPECT_EQ(calls(), std::vector<std::string>{"PATCH /cobv/" + primeiro});
@@ -85,7 +89,8 @@ TEST_F(TituloPix, FailedCancellationCreatesNothing) {
 
 TEST_F(TituloPix, FailedCreationKeepsOnlyItsTxid) {
     titulo.QRCodePix->QrCode = "velho";
-    psp.failNext("/cob/", FakeReply(400, R"({"title":"Cobrança inválida.","status":400,"detail":"x"})"));
+    psp.failNext("/cob/",
+                 FakeReply(400, R"({"title":"Cobrança inválida.","status":400,"detail":"x"})"));
     EXPECT_THROW(titulo.GerarCobrancaImediataPix(), EZvPixRequisicaoException);
     EXPECT_EQ(titulo.QRCodePix->QrCode, "");
     EXPECT_EQ(titulo.QRCodePix->Location, "");

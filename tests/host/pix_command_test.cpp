@@ -73,10 +73,12 @@ TEST(HostPixCommand, CreatesThenQueriesAnImmediateCharge) {
 TEST(HostPixCommand, FailuresAndBadArguments) {
     FakeItau psp;
     PixSettings cfg(psp.host());
-    psp.failNext("/cob/", FakeReply(400, R"({"title":"Cobrança inválida.","status":400,"detail":"chave"})"));
+    psp.failNext("/cob/",
+                 FakeReply(400, R"({"title":"Cobrança inválida.","status":400,"detail":"chave"})"));
     const HostRun falha = host("pix cob " + kTitulo);
     EXPECT_EQ(falha.status, 2) << falha.output;
-    EXPECT_NE(falha.output.find("HTTP 400 Cobrança inválida. - chave"), std::string::npos) << falha.output;
+    EXPECT_NE(falha.output.find("HTTP 400 Cobrança inválida. - chave"), std::string::npos)
+        << falha.output;
 
     const HostRun campo = host("pix cob quantia=1");
     EXPECT_EQ(campo.status, 2);

@@ -64,8 +64,9 @@ TEST(ChargeRoutinesTls, SandboxTokenThenLocation) {
     EXPECT_EQ(token.method, "POST");
     EXPECT_EQ(token.path, "/api/jwt");
     EXPECT_EQ(token.query, "");
-    EXPECT_EQ(token.body,
-              "grant_type=client_credentials&client_id=cid-segredo-41&client_secret=csec-segredo-97");
+    EXPECT_EQ(
+        token.body,
+        "grant_type=client_credentials&client_id=cid-segredo-41&client_secret=csec-segredo-97");
     EXPECT_EQ(token.header("content-type"), "application/x-www-form-urlencoded");
     EXPECT_FALSE(token.hasHeader("authorization"));
     EXPECT_EQ(token.clientCertificateCN, "");
@@ -92,9 +93,9 @@ TEST(ChargeRoutinesTls, SandboxTokenThenLocation) {
 TEST(ChargeRoutinesTls, ProductionPresentsTheClientCertificateWithItsKeyPassword) {
     FakeItau psp;
     const auto& c = testCertificates();
-    PixSettings cfg(psp.host(), {"certificate_file=" + c.clientCert,
-                                 "private_key_file=" + c.clientKeyEncrypted,
-                                 std::string("private_key_password=") + c.kKeyPassword});
+    PixSettings cfg(psp.host(),
+                    {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKeyEncrypted,
+                     std::string("private_key_password=") + c.kKeyPassword});
     CriarLocationPix(configuracao(1), {});
     const auto j = psp.journal();
     ASSERT_EQ(j.size(), 2u);
@@ -108,7 +109,8 @@ TEST(ChargeRoutinesTls, ProductionPresentsTheClientCertificateWithItsKeyPassword
 TEST(ChargeRoutinesTls, PreProductionUsesSandboxAddressesWithoutTokenHeaderOrCertificate) {
     FakeItau psp;
     const auto& c = testCertificates();
-    PixSettings cfg(psp.host(), {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKey});
+    PixSettings cfg(psp.host(),
+                    {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKey});
     CriarLocationPix(configuracao(2), {});
     const auto j = psp.journal();
     ASSERT_EQ(j.size(), 2u);
@@ -121,7 +123,8 @@ TEST(ChargeRoutinesTls, PreProductionUsesSandboxAddressesWithoutTokenHeaderOrCer
 TEST(ChargeRoutinesTls, PfxIsAlwaysPresented) {
     FakeItau psp;
     const auto& c = testCertificates();
-    PixSettings cfg(psp.host(), {"pfx_file=" + c.clientPfx, std::string("pfx_password=") + c.kPfxPassword});
+    PixSettings cfg(psp.host(),
+                    {"pfx_file=" + c.clientPfx, std::string("pfx_password=") + c.kPfxPassword});
     CriarLocationPix(configuracao(0), {});
     for (const auto& r : psp.journal()) EXPECT_EQ(r.clientCertificateCN, "zorva-client") << r.path;
 }
@@ -147,10 +150,9 @@ TEST(ChargeRoutinesTls, UntrustedOrMismatchedServerIsRefused) {
 TEST(ChargeRoutinesTls, LogAtLevelThreeHoldsNoSecret) {
     FakeItau psp;
     const auto& c = testCertificates();
-    PixSettings cfg(psp.host(), {"certificate_file=" + c.clientCert,
-                                 "private_key_file=" + c.clientKeyEncrypted,
-                                 std::string("private_key_password=") + c.kKeyPassword,
-                                 "log_level=3"});
+    PixSettings cfg(psp.host(),
+                    {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKeyEncrypted,
+                     std::string("private_key_password=") + c.kKeyPassword, "log_level=3"});
     {
         // log_file after the fact: the folder exists only now.
         std::ofstream ini(cfg.dir() + "/zorvafin.ini", std::ios::app);
@@ -198,9 +200,10 @@ TEST(ChargeRoutinesTls, ImmediateChargeIsCreatedReusedOrReplaced) {
     const std::string txid = txidOf(j[1]);
     EXPECT_EQ(j[1].path, std::string(kSandboxApi) + "/cob/" + txid);
     EXPECT_EQ(txid.size(), 32u);
-    EXPECT_EQ(j[1].body,
-              R"({"calendario":{"expiracao":3600},"devedor":{"cpf":"52998224725","nome":"Maria Souza"},)"
-              R"("valor":{"original":"123.45"},"chave":"fulano@example.com"})");
+    EXPECT_EQ(
+        j[1].body,
+        R"({"calendario":{"expiracao":3600},"devedor":{"cpf":"52998224725","nome":"Maria Souza"},)"
+        R"("valor":{"original":"123.45"},"chave":"fulano@example.com"})");
     EXPECT_EQ(d1.IdTX, txid);
     EXPECT_EQ(d1.Location, "pix.example.com/qr/v2/" + txid.substr(0, 8) + "7000");
     EXPECT_EQ(d1.idLocation, "7000");
@@ -280,7 +283,8 @@ TEST(ChargeRoutinesTls, PayerDocumentRules) {
     try {
         CriarCobrancaImediata(configuracao(), semDigitos);
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
+        EXPECT_EQ(e.Message(),
+                  "Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
     }
 }
 
@@ -304,19 +308,21 @@ TEST(ChargeRoutinesTls, DueDateChargeBodyAndDiscountModalities) {
     ASSERT_EQ(j.size(), 2u);
     EXPECT_EQ(j[1].method, "PUT");
     EXPECT_EQ(j[1].path, std::string(kSandboxApi) + "/cobv/" + d.IdTX);
-    EXPECT_EQ(j[1].body,
-              R"({"calendario":{"dataDeVencimento":"2024-05-31","validadeAposVencimento":30},)"
-              R"("devedor":{"cnpj":"11222333000181","nome":"ACME"},"valor":{"original":"1500.00",)"
-              R"("multa":{"modalidade":2,"valorPerc":"2.00"},"juros":{"modalidade":2,"valorPerc":"1.00"},)"
-              R"("desconto":{"modalidade":2,"descontoDataFixa":[{"data":"2024-05-31","valorPerc":"5.00"}]}},)"
-              R"("chave":"fulano@example.com"})");
+    EXPECT_EQ(
+        j[1].body,
+        R"({"calendario":{"dataDeVencimento":"2024-05-31","validadeAposVencimento":30},)"
+        R"("devedor":{"cnpj":"11222333000181","nome":"ACME"},"valor":{"original":"1500.00",)"
+        R"("multa":{"modalidade":2,"valorPerc":"2.00"},"juros":{"modalidade":2,"valorPerc":"1.00"},)"
+        R"("desconto":{"modalidade":2,"descontoDataFixa":[{"data":"2024-05-31","valorPerc":"5.00"}]}},)"
+        R"("chave":"fulano@example.com"})");
     EXPECT_EQ(d.QrCode, "COPIA-E-COLA-" + d.IdTX);  // the PSP's copy-and-paste code wins
 
     cob.DescontoModaliade = 3;
     psp.clearJournal();
     CriarCobrancaComVencimento(configuracao(), cob);
     j = psp.journal();
-    EXPECT_NE(j.at(1).body.find(R"("desconto":{"modalidade":3,"valorPerc":"5.00"})"), std::string::npos)
+    EXPECT_NE(j.at(1).body.find(R"("desconto":{"modalidade":3,"valorPerc":"5.00"})"),
+              std::string::npos)
         << j.at(1).body;
 }
 
@@ -387,7 +393,9 @@ TEST(ChargeRoutinesTls, PaymentQuery) {
 TEST(ChargeRoutinesTls, FailedCreationRaisesWithItsTxid) {
     FakeItau psp;
     PixSettings cfg(psp.host());
-    psp.failNext("/cob/", {400, R"({"title":"Cobrança inválida.","status":400,"detail":"valor.original ausente"})"});
+    psp.failNext(
+        "/cob/",
+        {400, R"({"title":"Cobrança inválida.","status":400,"detail":"valor.original ausente"})"});
     TCobranca cob;
     try {
         CriarCobrancaImediata(configuracao(), cob);
@@ -459,8 +467,8 @@ TEST(ChargeRoutinesTls, SecretFilesMustBeOwnerOnly) {
     {
         std::ofstream ini(cfg.dir() + "/zorvafin.ini");
         ini << "[pix_arquivo]\ntoken_host=" << psp.host() << "\nportal_host=" << psp.host()
-            << "\nca_file=" << testCertificates().caCert << "\nclient_id=x\nclient_secret_file=" << file
-            << "\n";
+            << "\nca_file=" << testCertificates().caCert
+            << "\nclient_id=x\nclient_secret_file=" << file << "\n";
     }
     TConfiguracaoPix pix = configuracao();
     pix.ConfiguracaoPSP = "pix_arquivo";
@@ -468,13 +476,15 @@ TEST(ChargeRoutinesTls, SecretFilesMustBeOwnerOnly) {
     EXPECT_THROW(CriarLocationPix(pix, {}), EZvPixException);
     chmod(file.c_str(), 0600);
     CriarLocationPix(pix, {});
-    EXPECT_EQ(psp.journal().at(0).body, "grant_type=client_credentials&client_id=x&client_secret=csec-arquivo");
+    EXPECT_EQ(psp.journal().at(0).body,
+              "grant_type=client_credentials&client_id=x&client_secret=csec-arquivo");
 }
 
 TEST(ItauCertificates, RequestAndRenewal) {
     FakeItau psp;
     const auto& c = testCertificates();
-    PixSettings cfg(psp.host(), {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKey});
+    PixSettings cfg(psp.host(),
+                    {"certificate_file=" + c.clientCert, "private_key_file=" + c.clientKey});
     TPixCDLoc pix;
     TPixCDPSPItau itau;
     ASSERT_TRUE(ConfigurarPixLocItau(configuracao(1), pix, itau));
@@ -494,7 +504,8 @@ TEST(ItauCertificates, RequestAndRenewal) {
 
     const std::string csrFile = cfg.dir() + "/req.csr";
     std::ofstream(csrFile) << j[0].body;
-    const std::string text = test::run("openssl req -in '" + csrFile + "' -noout -text -verify 2>&1");
+    const std::string text =
+        test::run("openssl req -in '" + csrFile + "' -noout -text -verify 2>&1");
     EXPECT_NE(text.find("CN = cid-segredo-41"), std::string::npos) << text;
     EXPECT_NE(text.find("O = Loja Teste"), std::string::npos) << text;
     EXPECT_NE(text.find("OU = Zorvafin"), std::string::npos) << text;
@@ -510,6 +521,20 @@ TEST(ItauCertificates, RequestAndRenewal) {
     EXPECT_EQ(j[1].path, "/seguranca/v1/certificado/renovacao");
     EXPECT_EQ(j[1].clientCertificateCN, "zorva-client");
     EXPECT_EQ(j[1].header("authorization"), "Bearer tok-segredo-1");
+}
+
+TEST(ItauCertificates, SigningRequestWithAPasswordProtectedKey) {
+    FakeItau psp;
+    const auto& c = testCertificates();
+    PixSettings cfg(psp.host(), {"private_key_file=" + c.clientKeyEncrypted,
+                                 std::string("private_key_password=") + c.kKeyPassword});
+    TPixCDLoc pix;
+    TPixCDPSPItau itau;
+    ASSERT_TRUE(ConfigurarPixLocItau(configuracao(1), pix, itau));
+    pix.DadosAutomacao.NomeAplicacao = "Zorvafin";
+    EXPECT_EQ(itau.GerarCertificadoCSR().rfind("-----BEGIN CERTIFICATE REQUEST-----", 0), 0u);
+    itau.SetSenhaPFX("errada");
+    EXPECT_THROW(itau.GerarCertificadoCSR(), Exception);
 }
 
 }  // namespace

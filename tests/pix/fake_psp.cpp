@@ -32,19 +32,30 @@ struct CertificatesOwner {
         c.dir = tmpl;
         const std::string& d = c.dir;
         const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        sh(d, "openssl req -x509 " + ec + " -keyout ca.key -out ca.crt -days 2 -subj '/CN=Zorva Test CA'");
-        sh(d, "openssl req -x509 " + ec + " -keyout other.key -out other.crt -days 2 -subj '/CN=Outra CA'");
+        sh(d, "openssl req -x509 " + ec +
+                  " -keyout ca.key -out ca.crt -days 2 -subj '/CN=Zorva Test CA'");
+        sh(d, "openssl req -x509 " + ec +
+                  " -keyout other.key -out other.crt -days 2 -subj '/CN=Outra CA'");
         sh(d, "openssl req " + ec + " -keyout server.key -out server.csr -subj '/CN=localhost'");
         std::ofstream(d + "/good.ext") << "subjectAltName=DNS:localhost,IP:127.0.0.1\n";
         std::ofstream(d + "/wrong.ext") << "subjectAltName=DNS:wrong.example\n";
-        sh(d, "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile good.ext -out server.crt");
-        sh(d, "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -extfile wrong.ext -out wrong.crt");
-        sh(d, "openssl x509 -req -in server.csr -CA other.crt -CAkey other.key -CAcreateserial -days 2 -extfile good.ext -out untrusted.crt");
+        sh(d,
+           "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 "
+           "-extfile good.ext -out server.crt");
+        sh(d,
+           "openssl x509 -req -in server.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 "
+           "-extfile wrong.ext -out wrong.crt");
+        sh(d,
+           "openssl x509 -req -in server.csr -CA other.crt -CAkey other.key -CAcreateserial -days "
+           "2 -extfile good.ext -out untrusted.crt");
         sh(d, "openssl req " + ec + " -keyout client.key -out client.csr -subj '/CN=zorva-client'");
-        sh(d, "openssl x509 -req -in client.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -out client.crt");
+        sh(d,
+           "openssl x509 -req -in client.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -out "
+           "client.crt");
         sh(d, std::string("openssl pkey -in client.key -aes256 -passout pass:") +
                   TestCertificates::kKeyPassword + " -out client_enc.key");
-        sh(d, std::string("openssl pkcs12 -export -in client.crt -inkey client.key -out client.p12 -passout pass:") +
+        sh(d, std::string("openssl pkcs12 -export -in client.crt -inkey client.key -out client.p12 "
+                          "-passout pass:") +
                   TestCertificates::kPfxPassword);
         c.caCert = d + "/ca.crt";
         c.serverCert = d + "/server.crt";
@@ -112,14 +123,16 @@ FakePsp::FakePsp(Handler handler, ServerCert which) : impl_(std::make_unique<Imp
         if (q != std::string::npos) r.query = req.target.substr(q + 1);
         for (const auto& [k, v] : req.headers) {
             std::string lower;
-            for (char ch : k) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            for (char ch : k)
+                lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             r.headers.emplace(lower, v);
         }
         r.body = req.body;
         if (req.ssl) {
             if (X509* peer = SSL_get1_peer_certificate(const_cast<SSL*>(req.ssl))) {
                 char cn[256] = {};
-                X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, cn, sizeof cn);
+                X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, cn,
+                                          sizeof cn);
                 r.clientCertificateCN = cn;
                 X509_free(peer);
             }
@@ -170,7 +183,8 @@ void FakePsp::clearJournal() {
     impl_->journal.clear();
 }
 
-// ---- the stateful Itaú stand-in ------------------------------------------------------------------
+// ---- the stateful Itaú stand-in
+// ------------------------------------------------------------------
 
 using nlohmann::json;
 
@@ -187,7 +201,8 @@ void FakeItau::pay(const std::string& txid, const std::string& valor, const std:
     std::lock_guard lock(mutex_);
     json c = json::parse(cob_.at(txid));
     c["status"] = "CONCLUIDA";
-    c["pix"] = json::array({{{"endToEndId", e2e}, {"txid", txid}, {"valor", valor}, {"horario", horario}}});
+    c["pix"] = json::array(
+        {{{"endToEndId", e2e}, {"txid", txid}, {"valor", valor}, {"horario", horario}}});
     cob_[txid] = c.dump();
 }
 
@@ -232,7 +247,8 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
             failures_.erase(it);
             return reply;
         }
-    if (r.method == "POST" && (endsWith(r.path, "/api/jwt") || endsWith(r.path, "/as/token.oauth2"))) {
+    if (r.method == "POST" &&
+        (endsWith(r.path, "/api/jwt") || endsWith(r.path, "/as/token.oauth2"))) {
         ++tokens_;
         return {200, json{{"access_token", kTokenPrefix + std::to_string(tokens_)},
                           {"refresh_token", "ref-segredo-" + std::to_string(tokens_)},
@@ -240,10 +256,11 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
                           {"expires_in", expiresIn}}
                          .dump()};
     }
-    if (r.method == "POST" &&
-        (endsWith(r.path, "/certificado/solicitacao") || endsWith(r.path, "/certificado/renovacao"))) {
+    if (r.method == "POST" && (endsWith(r.path, "/certificado/solicitacao") ||
+                               endsWith(r.path, "/certificado/renovacao"))) {
         csr_ = r.body;
-        return {200, "-----BEGIN CERTIFICATE-----\nRkFLRQ==\n-----END CERTIFICATE-----\n", "text/plain"};
+        return {200, "-----BEGIN CERTIFICATE-----\nRkFLRQ==\n-----END CERTIFICATE-----\n",
+                "text/plain"};
     }
     const bool cobv = r.path.find("/cobv/") != std::string::npos;
     const bool cob = !cobv && r.path.find("/cob/") != std::string::npos;
@@ -253,7 +270,8 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
         if (r.method == "PUT") {
             json c = json::parse(r.body);
             const long id = nextLoc_++;
-            const std::string location = "pix.example.com/qr/v2/" + txid.substr(0, 8) + std::to_string(id);
+            const std::string location =
+                "pix.example.com/qr/v2/" + txid.substr(0, 8) + std::to_string(id);
             c["txid"] = txid;
             c["status"] = "ATIVA";
             c["revisao"] = 0;
@@ -261,7 +279,12 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
             c["location"] = location;
             if (cobv) c["pixCopiaECola"] = "COPIA-E-COLA-" + txid;
             store[txid] = c.dump();
-            loc_[id] = json{{"id", id}, {"location", location}, {"tipoCob", cobv ? "cobv" : "cob"}, {"txid", txid}}.dump();
+            loc_[id] = json{
+                {"id", id},
+                {"location", location},
+                {"tipoCob", cobv ? "cobv" : "cob"},
+                {"txid",
+                 txid}}.dump();
             return {201, store[txid]};
         }
         auto it = store.find(txid);

@@ -16,13 +16,13 @@ namespace zv::test {
 // Certificates made with the openssl command in a fresh temporary folder, removed at exit.
 struct TestCertificates {
     std::string dir;
-    std::string caCert;            // the CA the client trusts
-    std::string serverCert, serverKey;         // localhost and 127.0.0.1, signed by the CA
-    std::string wrongHostCert;                 // wrong.example only, signed by the CA
-    std::string untrustedCert;                 // 127.0.0.1, signed by another CA
-    std::string clientCert, clientKey;         // the PSP's client certificate, signed by the CA
-    std::string clientKeyEncrypted;            // the same key under kKeyPassword
-    std::string clientPfx;                     // certificate and key under kPfxPassword
+    std::string caCert;                 // the CA the client trusts
+    std::string serverCert, serverKey;  // localhost and 127.0.0.1, signed by the CA
+    std::string wrongHostCert;          // wrong.example only, signed by the CA
+    std::string untrustedCert;          // 127.0.0.1, signed by another CA
+    std::string clientCert, clientKey;  // the PSP's client certificate, signed by the CA
+    std::string clientKeyEncrypted;     // the same key under kKeyPassword
+    std::string clientPfx;              // certificate and key under kPfxPassword
     static constexpr const char* kKeyPassword = "chave-senha-0x5a1";
     static constexpr const char* kPfxPassword = "pfx-senha-0x77e";
 };
@@ -97,9 +97,9 @@ class FakeItau {
     mutable std::mutex mutex_;
     int tokens_ = 0;
     long nextLoc_ = 7000;
-    std::map<std::string, std::string> cob_;   // txid -> JSON of the charge
+    std::map<std::string, std::string> cob_;  // txid -> JSON of the charge
     std::map<std::string, std::string> cobv_;
-    std::map<long, std::string> loc_;          // id -> JSON
+    std::map<long, std::string> loc_;  // id -> JSON
     std::vector<std::pair<std::string, FakeReply>> failures_;
     std::string csr_;
     FakePsp server_;

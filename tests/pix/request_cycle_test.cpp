@@ -60,7 +60,8 @@ TEST(UrlEncoding, ReservedAndUnreservedCharacters) {
         const char* out;
     } cases[] = {
         {"a b", "a%20b"},
-        {"\"#%&+/:;<=>?@[\\]^`{|}", "%22%23%25%26%2B%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D"},
+        {"\"#%&+/:;<=>?@[\\]^`{|}",
+         "%22%23%25%26%2B%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E%60%7B%7C%7D"},
         {"!$'()*,-._~AZaz09", "!$'()*,-._~AZaz09"},
         {"ç", "%C3%A7"},
         {"\x7f\t", "%7F%09"},
@@ -154,12 +155,16 @@ TEST_P(Redirects, FollowsWithMethodRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cycle, Redirects,
-    ::testing::Values(
-        RedirectCase{"post302relative", "POST", 302, "outra", "GET", "https://api.example.com/v2/cob/outra", false},
-        RedirectCase{"post301absolute", "POST", 301, "https://api.example.com/v3/x", "GET", "https://api.example.com/v3/x", false},
-        RedirectCase{"put301", "PUT", 301, "https://api.example.com/v2/cob/y", "PUT", "https://api.example.com/v2/cob/y", true},
-        RedirectCase{"put303", "PUT", 303, "z", "GET", "https://api.example.com/v2/cob/z", false},
-        RedirectCase{"post307", "POST", 307, "https://API.example.com:443/v2/cob/w", "POST", "https://API.example.com:443/v2/cob/w", true}),
+    ::testing::Values(RedirectCase{"post302relative", "POST", 302, "outra", "GET",
+                                   "https://api.example.com/v2/cob/outra", false},
+                      RedirectCase{"post301absolute", "POST", 301, "https://api.example.com/v3/x",
+                                   "GET", "https://api.example.com/v3/x", false},
+                      RedirectCase{"put301", "PUT", 301, "https://api.example.com/v2/cob/y", "PUT",
+                                   "https://api.example.com/v2/cob/y", true},
+                      RedirectCase{"put303", "PUT", 303, "z", "GET",
+                                   "https://api.example.com/v2/cob/z", false},
+                      RedirectCase{"post307", "POST", 307, "https://API.example.com:443/v2/cob/w",
+                                   "POST", "https://API.example.com:443/v2/cob/w", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Cycle, ElevenRedirectsAtMost) {
@@ -183,7 +188,8 @@ TEST_F(Cycle, RedirectToAnotherOriginOrPlainHttpIsRefused) {
         std::string resp;
         psp.PrepararHTTP();
         psp.Http().Request.body = "segredo-do-corpo";
-        EXPECT_THROW(psp.AcessarEndPoint("POST", "/loc", code, resp), EZvPixHttpException) << destino;
+        EXPECT_THROW(psp.AcessarEndPoint("POST", "/loc", code, resp), EZvPixHttpException)
+            << destino;
         EXPECT_EQ(net->sent.size(), 1u) << destino;
     }
 }
@@ -218,7 +224,8 @@ TEST_F(Cycle, CompressedAnswersAreInflated) {
         int windowBits;
     } cases[] = {{"gzip", 15 + 16}, {"deflate", 15}, {"deflate", -15}, {"x-compress", 15}};
     for (const auto& c : cases) {
-        net->answer(200, compress(json, c.windowBits), {std::string("Content-Encoding: ") + c.encoding});
+        net->answer(200, compress(json, c.windowBits),
+                    {std::string("Content-Encoding: ") + c.encoding});
         int code = 0;
         std::string resp;
         psp.PrepararHTTP();
@@ -252,9 +259,10 @@ TEST_F(Cycle, ProblemRecords) {
     EXPECT_EQ(p.status, 502);
     EXPECT_EQ(p.detail, "<html>bad gateway</html>");
 
-    net->answer(400,
-                R"({"type":"https://pix.bcb.gov.br/api/v2/error/CobOperacaoInvalida","title":"Cobrança inválida.","status":400,"detail":"A requisição não respeita o schema.","violacoes":[{"razao":"valor negativo","propriedade":"cob.valor.original"}]})",
-                {}, "Bad Request");
+    net->answer(
+        400,
+        R"({"type":"https://pix.bcb.gov.br/api/v2/error/CobOperacaoInvalida","title":"Cobrança inválida.","status":400,"detail":"A requisição não respeita o schema.","violacoes":[{"razao":"valor negativo","propriedade":"cob.valor.original"}]})",
+        {}, "Bad Request");
     psp.PrepararHTTP();
     psp.AcessarEndPoint("PUT", "/cob/x", code, resp);
     psp.TratarRetornoComErro(code, resp, p);
@@ -444,7 +452,10 @@ TEST(PixComponent, BRCodeProblemsAndLogLevelZero) {
     pix.Recebedor.SetNome("LOJA");
     pix.Recebedor.SetCidade("RECIFE");
     // A dynamic code with amount 0 carries no amount field; a static one with 0 neither.
-    EXPECT_EQ(pix.GerarQRCodeDinamico("pix.example.com/x").find("5303986" "54"), std::string::npos);
+    EXPECT_EQ(pix.GerarQRCodeDinamico("pix.example.com/x")
+                  .find("5303986"
+                        "54"),
+              std::string::npos);
     EXPECT_NE(pix.GerarQRCodeDinamico("pix.example.com/x", "", Currency(5)).find("54045.00"),
               std::string::npos);
     EXPECT_THROW(pix.GerarQRCodeEstatico(Currency(1)), EZvPixException);  // no PSP linked

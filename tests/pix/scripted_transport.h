@@ -25,8 +25,8 @@ class ScriptedTransport : public IHttpTransport {
 
     void answer(int code, std::string body = {}, std::vector<std::string> headers = {},
                 std::string text = "OK") {
-        answers.push_back(THttpResponse{true, code, std::move(text), std::move(headers),
-                                        std::move(body), {}});
+        answers.push_back(
+            THttpResponse{true, code, std::move(text), std::move(headers), std::move(body), {}});
     }
 };
 
