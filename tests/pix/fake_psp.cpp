@@ -19,6 +19,12 @@ namespace zv::test {
 
 namespace {
 
+std::string makeTempDir(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp");
+    return tmpl;
+}
+
 void sh(const std::string& dir, const std::string& command) {
     const std::string full = "cd '" + dir + "' && " + command + " >/dev/null 2>&1";
     if (std::system(full.c_str()) != 0) throw std::runtime_error("openssl falhou: " + command);
@@ -27,9 +33,7 @@ void sh(const std::string& dir, const std::string& command) {
 struct CertificatesOwner {
     TestCertificates c;
     CertificatesOwner() {
-        char tmpl[] = "/tmp/zv-fakepsp-XXXXXX";
-        if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-        c.dir = tmpl;
+        c.dir = makeTempDir("zv-fakepsp-");
         const std::string& d = c.dir;
         const std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
         sh(d, "openssl req -x509 " + ec +
@@ -320,9 +324,7 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
 }
 
 PixSettings::PixSettings(const std::string& host, const std::vector<std::string>& extra) {
-    char tmpl[] = "/tmp/zv-pixcfg-XXXXXX";
-    if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp");
-    dir_ = tmpl;
+    dir_ = makeTempDir("zv-pixcfg-");
     std::ofstream ini(dir_ + "/zorvafin.ini");
     ini << "[pix_itau]\n"
         << "token_host=" << host << "\n"
