@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,14 +23,19 @@ class TEmissaoQrCode {
     int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
     int TimeOut = 0;   // milliseconds; 0 leaves the HTTP client's own
     double CodigoBanco = 0;
+    // Leave the credentials empty: they then come from the settings section ConfiguracaoPSP
+    // (with the PSP's hosts), so the title holds no secret. When set, they live in memory only.
     std::string ClientID;
     std::string ClientSecret;
+    std::string ConfiguracaoPSP = "pix_itau";
     std::string ArqChavePrivada;
     std::string ArqCertificado;
     std::string CompradorDocumento;
     std::string CompradorNome;
     TDateTime Vencimento;
     int DiasPagarAposVenc = 0;
+    // Reais; the PIX requests carry them as whole cents (fine, interest and discount values as
+    // hundredths).
     double ValorOriginal = 0;
     double ValorAbatimento = 0;
     int MultaModaliade = 0;
@@ -58,7 +64,7 @@ class TQrCodePIX {
 class TPagamentoPix {
   public:
     std::string endToEndId;
-    double Valor = 0;
+    std::int64_t Valor = 0;  // cents
     TDateTime DataHora;
     TZvPIXStatusCobranca Status = stcNENHUM;
     std::string Retorno;

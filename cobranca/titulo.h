@@ -198,6 +198,20 @@ class TcbTitulo : public TComponent {
     std::string CalcularDigitoNossoNumero();
     std::string DigitoNossoNumero() { return CalcularDigitoNossoNumero(); }
 
+    // PIX operations; each acts only when EmissaoQrCode.Gerar is 1 (else the generating ones empty
+    // QRCodePix). A failed request raises with its problem text, QRCodePix keeping only the TXID
+    // it was about.
+    // Cancels the stored due-date charge (a failed cancellation raises and creates nothing), then
+    // creates a new one.
+    std::shared_ptr<TQrCodePIX> GerarCobrancaPix();
+    // Reuses the stored immediate charge while it is active for the same amount and payer.
+    std::shared_ptr<TQrCodePIX> GerarCobrancaImediataPix();
+    // A stored location gives its BR Code offline; otherwise a new location is created.
+    std::shared_ptr<TQrCodePIX> GerarLocationPix();
+    std::shared_ptr<TQrCodePIX> ConsultarLocation();
+    // A new query object, the caller's; it holds its own copy of the QR data.
+    std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId();
+
     // Sum of three numbers in the locale's notation, as text in the general format.
     std::string ModuloHsbc(const std::string& Valor1, const std::string& Valor2,
                            const std::string& Valor3);

@@ -1,6 +1,7 @@
 #include "platform/pix/pix_schema.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -134,6 +135,25 @@ void writeList(Json& object, const char* key, const std::vector<Record>& values)
     object[key] = std::move(list);
 }
 
+void readDate(const Json& object, const std::string& path, const char* key, TDateTime& out) {
+    std::string text;
+    readString(object, path, key, text);
+    if (member(object, key) && !tryParsePIXDate(text, out))
+        fieldError(fieldPath(path, key), "data inválida \"" + text + "\"");
+}
+
+void writeDate(Json& object, const char* key, TDateTime value) {
+    if (value != TDateTime()) object[key] = formatPIXDate(value);
+}
+
+template <class Enum>
+void readStatus(const Json& object, const std::string& path, const char* key, Enum& out) {
+    std::string text;
+    readString(object, path, key, text);
+    if (!tryStringToPIXStatusCobranca(text, out))
+        fieldError(fieldPath(path, key), "valor inválido \"" + text + "\"");
+}
+
 Json parseObject(std::string_view text) {
     Json parsed;
     try {
@@ -185,6 +205,16 @@ template class TZvPIXSchema<TZvPIXCobValor>;
 template class TZvPIXSchema<TZvPIXInfoAdicional>;
 template class TZvPIXSchema<TZvPIXPix>;
 template class TZvPIXSchema<TZvPIXCobCompleta>;
+template class TZvPIXSchema<TZvPIXLocationCobSolicitada>;
+template class TZvPIXSchema<TZvPIXViolacao>;
+template class TZvPIXSchema<TZvPIXProblema>;
+template class TZvPIXSchema<TZvPIXCobSolicitada>;
+template class TZvPIXSchema<TZvPIXCalendarioCobV>;
+template class TZvPIXSchema<TZvPIXModalidadeValor>;
+template class TZvPIXSchema<TZvPIXDescontoDataFixa>;
+template class TZvPIXSchema<TZvPIXDesconto>;
+template class TZvPIXSchema<TZvPIXCobVValor>;
+template class TZvPIXSchema<TZvPIXCobV>;
 
 void TZvPIXCalendarioCob::writeJSON(Json& object) const {
     writeDateTime(object, "criacao", criacao);
@@ -306,6 +336,187 @@ void TZvPIXCobCompleta::readJSON(const Json& object, const std::string& path) {
     readList(object, path, "infoAdicionais", infoAdicionais);
     readString(object, path, "pixCopiaECola", pixCopiaECola);
     readList(object, path, "pix", pix);
+}
+
+std::string formatPIXDate(TDateTime date) {
+    int year, month, day;
+    DecodeDate(date, year, month, day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+bool tryParsePIXDate(std::string_view s, TDateTime& date) {
+    auto digits = [&](std::size_t at, std::size_t n, int& v) {
+        v = 0;
+        for (std::size_t i = at; i < at + n; ++i) {
+            if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+            v = v * 10 + (s[i] - '0');
+        }
+        return true;
+    };
+    int year, month, day;
+    if (s.size() != 10 || !digits(0, 4, year) || s[4] != '-' || !digits(5, 2, month) ||
+        s[7] != '-' || !digits(8, 2, day))
+        return false;
+    return TryEncodeDate(year, month, day, date);
+}
+
+void TZvPIXLocationCobSolicitada::writeJSON(Json& object) const {
+    writeString(object, "tipoCob", pixTipoCobrancaToString(tipoCob));
+}
+
+void TZvPIXLocationCobSolicitada::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    std::string tipo;
+    readString(object, path, "tipoCob", tipo);
+    if (!tryStringToPIXTipoCobranca(tipo, tipoCob))
+        fieldError(fieldPath(path, "tipoCob"), "valor inválido \"" + tipo + "\"");
+}
+
+void TZvPIXViolacao::writeJSON(Json& object) const {
+    writeString(object, "razao", razao);
+    writeString(object, "propriedade", propriedade);
+}
+
+void TZvPIXViolacao::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readString(object, path, "razao", razao);
+    readString(object, path, "propriedade", propriedade);
+}
+
+void TZvPIXProblema::writeJSON(Json& object) const {
+    writeString(object, "type", type_uri);
+    writeString(object, "title", title);
+    writeInteger(object, "status", status);
+    writeString(object, "detail", detail);
+    writeString(object, "correlationId", correlationId);
+    writeList(object, "violacoes", violacoes);
+}
+
+void TZvPIXProblema::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readString(object, path, "type", type_uri);
+    readString(object, path, "title", title);
+    readInt(object, path, "status", status);
+    readString(object, path, "detail", detail);
+    readString(object, path, "correlationId", correlationId);
+    readList(object, path, "violacoes", violacoes);
+}
+
+void TZvPIXCobSolicitada::writeJSON(Json& object) const {
+    writeObject(object, "calendario", calendario);
+    writeObject(object, "devedor", devedor);
+    writeObject(object, "valor", valor);
+    writeString(object, "chave", chave);
+    writeString(object, "solicitacaoPagador", solicitacaoPagador);
+    writeList(object, "infoAdicionais", infoAdicionais);
+}
+
+void TZvPIXCobSolicitada::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readObject(object, path, "calendario", calendario);
+    readObject(object, path, "devedor", devedor);
+    readObject(object, path, "valor", valor);
+    readString(object, path, "chave", chave);
+    readString(object, path, "solicitacaoPagador", solicitacaoPagador);
+    readList(object, path, "infoAdicionais", infoAdicionais);
+}
+
+void TZvPIXCalendarioCobV::writeJSON(Json& object) const {
+    writeDateTime(object, "criacao", criacao);
+    writeDate(object, "dataDeVencimento", dataDeVencimento);
+    writeInteger(object, "validadeAposVencimento", validadeAposVencimento);
+}
+
+void TZvPIXCalendarioCobV::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readDateTime(object, path, "criacao", criacao);
+    readDate(object, path, "dataDeVencimento", dataDeVencimento);
+    readInt(object, path, "validadeAposVencimento", validadeAposVencimento);
+}
+
+void TZvPIXModalidadeValor::writeJSON(Json& object) const {
+    writeInteger(object, "modalidade", modalidade);
+    writeCurrency(object, "valorPerc", valorPerc);
+}
+
+void TZvPIXModalidadeValor::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readInt(object, path, "modalidade", modalidade);
+    readCurrency(object, path, "valorPerc", valorPerc);
+}
+
+void TZvPIXDescontoDataFixa::writeJSON(Json& object) const {
+    writeDate(object, "data", data);
+    writeCurrency(object, "valorPerc", valorPerc);
+}
+
+void TZvPIXDescontoDataFixa::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readDate(object, path, "data", data);
+    readCurrency(object, path, "valorPerc", valorPerc);
+}
+
+void TZvPIXDesconto::writeJSON(Json& object) const {
+    writeInteger(object, "modalidade", modalidade);
+    writeCurrency(object, "valorPerc", valorPerc);
+    writeList(object, "descontoDataFixa", descontosDataFixa);
+}
+
+void TZvPIXDesconto::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readInt(object, path, "modalidade", modalidade);
+    readCurrency(object, path, "valorPerc", valorPerc);
+    readList(object, path, "descontoDataFixa", descontosDataFixa);
+}
+
+void TZvPIXCobVValor::writeJSON(Json& object) const {
+    writeCurrency(object, "original", original);
+    writeObject(object, "multa", multa);
+    writeObject(object, "juros", juros);
+    writeObject(object, "abatimento", abatimento);
+    writeObject(object, "desconto", desconto);
+}
+
+void TZvPIXCobVValor::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readCurrency(object, path, "original", original);
+    readObject(object, path, "multa", multa);
+    readObject(object, path, "juros", juros);
+    readObject(object, path, "abatimento", abatimento);
+    readObject(object, path, "desconto", desconto);
+}
+
+void TZvPIXCobV::writeJSON(Json& object) const {
+    writeObject(object, "calendario", calendario);
+    writeString(object, "txid", txid);
+    writeInteger(object, "revisao", revisao);
+    writeObject(object, "loc", loc);
+    writeString(object, "location", location);
+    writeString(object, "status", pixStatusCobrancaToString(status));
+    writeObject(object, "devedor", devedor);
+    writeObject(object, "valor", valor);
+    writeString(object, "chave", chave);
+    writeString(object, "solicitacaoPagador", solicitacaoPagador);
+    writeList(object, "infoAdicionais", infoAdicionais);
+    writeString(object, "pixCopiaECola", pixCopiaECola);
+}
+
+void TZvPIXCobV::readJSON(const Json& object, const std::string& path) {
+    Clear();
+    readObject(object, path, "calendario", calendario);
+    readString(object, path, "txid", txid);
+    readInt(object, path, "revisao", revisao);
+    readObject(object, path, "loc", loc);
+    readString(object, path, "location", location);
+    readStatus(object, path, "status", status);
+    readObject(object, path, "devedor", devedor);
+    readObject(object, path, "valor", valor);
+    readString(object, path, "chave", chave);
+    readString(object, path, "solicitacaoPagador", solicitacaoPagador);
+    readList(object, path, "infoAdicionais", infoAdicionais);
+    readString(object, path, "pixCopiaECola", pixCopiaECola);
 }
 
 }  // namespace zv

@@ -131,6 +131,147 @@ class TZvPIXCobCompleta : public TZvPIXSchema<TZvPIXCobCompleta> {
     friend bool operator==(const TZvPIXCobCompleta&, const TZvPIXCobCompleta&) = default;
 };
 
+// The body of a location request: the kind of charge the location is for.
+class TZvPIXLocationCobSolicitada : public TZvPIXSchema<TZvPIXLocationCobSolicitada> {
+  public:
+    TZvPIXTipoCobranca tipoCob = tcoNENHUM;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXLocationCobSolicitada&,
+                           const TZvPIXLocationCobSolicitada&) = default;
+};
+
+class TZvPIXViolacao : public TZvPIXSchema<TZvPIXViolacao> {
+  public:
+    std::string razao;
+    std::string propriedade;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXViolacao&, const TZvPIXViolacao&) = default;
+};
+
+// An API error answer (RFC 7807 problem details); `type_uri` is the JSON's "type".
+class TZvPIXProblema : public TZvPIXSchema<TZvPIXProblema> {
+  public:
+    std::string type_uri;
+    std::string title;
+    int status = 0;
+    std::string detail;
+    std::string correlationId;
+    std::vector<TZvPIXViolacao> violacoes;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXProblema&, const TZvPIXProblema&) = default;
+};
+
+// An immediate charge as the receiver asks for it.
+class TZvPIXCobSolicitada : public TZvPIXSchema<TZvPIXCobSolicitada> {
+  public:
+    TZvPIXCalendarioCob calendario;
+    TZvPIXDevedor devedor;
+    TZvPIXCobValor valor;
+    std::string chave;
+    std::string solicitacaoPagador;
+    std::vector<TZvPIXInfoAdicional> infoAdicionais;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXCobSolicitada&, const TZvPIXCobSolicitada&) = default;
+};
+
+// The answer to a created immediate charge carries the same fields as a charge read back.
+using TZvPIXCobGerada = TZvPIXCobCompleta;
+
+// Dates without time ("2024-05-31"), as the due-date charge writes them.
+std::string formatPIXDate(TDateTime date);
+bool tryParsePIXDate(std::string_view text, TDateTime& date);
+
+class TZvPIXCalendarioCobV : public TZvPIXSchema<TZvPIXCalendarioCobV> {
+  public:
+    TDateTime criacao;
+    TDateTime dataDeVencimento;
+    int validadeAposVencimento = 0;  // days
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXCalendarioCobV&, const TZvPIXCalendarioCobV&) = default;
+};
+
+// A fine, interest or rebate: its modality and its value or percentage.
+class TZvPIXModalidadeValor : public TZvPIXSchema<TZvPIXModalidadeValor> {
+  public:
+    int modalidade = 0;
+    Currency valorPerc;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXModalidadeValor&, const TZvPIXModalidadeValor&) = default;
+};
+
+class TZvPIXDescontoDataFixa : public TZvPIXSchema<TZvPIXDescontoDataFixa> {
+  public:
+    TDateTime data;
+    Currency valorPerc;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXDescontoDataFixa&, const TZvPIXDescontoDataFixa&) = default;
+};
+
+// The JSON's list is "descontoDataFixa".
+class TZvPIXDesconto : public TZvPIXSchema<TZvPIXDesconto> {
+  public:
+    int modalidade = 0;
+    Currency valorPerc;
+    std::vector<TZvPIXDescontoDataFixa> descontosDataFixa;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXDesconto&, const TZvPIXDesconto&) = default;
+};
+
+class TZvPIXCobVValor : public TZvPIXSchema<TZvPIXCobVValor> {
+  public:
+    Currency original;
+    TZvPIXModalidadeValor multa;
+    TZvPIXModalidadeValor juros;
+    TZvPIXModalidadeValor abatimento;
+    TZvPIXDesconto desconto;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXCobVValor&, const TZvPIXCobVValor&) = default;
+};
+
+// A due-date charge: what the receiver asks for, what the PSP answers and what a revision sends
+// (a revision writes only the fields it sets, such as `status`).
+class TZvPIXCobV : public TZvPIXSchema<TZvPIXCobV> {
+  public:
+    TZvPIXCalendarioCobV calendario;
+    std::string txid;
+    int revisao = 0;
+    TZvPIXLocationCompleta loc;
+    std::string location;
+    TZvPIXStatusCobranca status = stcNENHUM;
+    TZvPIXDevedor devedor;
+    TZvPIXCobVValor valor;
+    std::string chave;
+    std::string solicitacaoPagador;
+    std::vector<TZvPIXInfoAdicional> infoAdicionais;
+    std::string pixCopiaECola;
+
+    void writeJSON(nlohmann::ordered_json& object) const;
+    void readJSON(const nlohmann::ordered_json& object, const std::string& path);
+    friend bool operator==(const TZvPIXCobV&, const TZvPIXCobV&) = default;
+};
+
+using TZvPIXCobVSolicitada = TZvPIXCobV;
+using TZvPIXCobVGerada = TZvPIXCobV;
+using TZvPIXCobVRevisada = TZvPIXCobV;
+
 extern template class TZvPIXSchema<TZvPIXCalendarioCob>;
 extern template class TZvPIXSchema<TZvPIXLocationCompleta>;
 extern template class TZvPIXSchema<TZvPIXDevedor>;
@@ -138,5 +279,15 @@ extern template class TZvPIXSchema<TZvPIXCobValor>;
 extern template class TZvPIXSchema<TZvPIXInfoAdicional>;
 extern template class TZvPIXSchema<TZvPIXPix>;
 extern template class TZvPIXSchema<TZvPIXCobCompleta>;
+extern template class TZvPIXSchema<TZvPIXLocationCobSolicitada>;
+extern template class TZvPIXSchema<TZvPIXViolacao>;
+extern template class TZvPIXSchema<TZvPIXProblema>;
+extern template class TZvPIXSchema<TZvPIXCobSolicitada>;
+extern template class TZvPIXSchema<TZvPIXCalendarioCobV>;
+extern template class TZvPIXSchema<TZvPIXModalidadeValor>;
+extern template class TZvPIXSchema<TZvPIXDescontoDataFixa>;
+extern template class TZvPIXSchema<TZvPIXDesconto>;
+extern template class TZvPIXSchema<TZvPIXCobVValor>;
+extern template class TZvPIXSchema<TZvPIXCobV>;
 
 }  // namespace zv

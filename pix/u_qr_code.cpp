@@ -1,0 +1,358 @@
+#include "pix/u_qr_code.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core/data_module.h"
+#include "platform/rtl/check_cpf_cgc.h"
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+EZvPixRequisicaoException::EZvPixRequisicaoException(std::string message, int resultCode,
+                                                     TZvPIXProblema problema, std::string idTX)
+    : EZvPixHttpException(std::move(message)),
+      ResultCode(resultCode),
+      Problema(std::move(problema)),
+      IdTX(std::move(idTX)) {}
+
+EZvPixRequisicaoException::~EZvPixRequisicaoException() = default;
+
+namespace {
+
+std::string segredo(const std::string& secao, const std::string& chave) {
+    std::string valor = settingValue(secao, chave);
+    if (!valor.empty()) return valor;
+    const std::string arquivo = settingValue(secao, chave + "_file");
+    if (arquivo.empty()) return {};
+    struct stat st {};
+    if (stat(arquivo.c_str(), &st) != 0)
+        throw EZvPixException("Arquivo de segredo não encontrado: [" + secao + "] " + chave +
+                              "_file");
+    if ((st.st_mode & 077) != 0 || st.st_uid != geteuid())
+        throw EZvPixException("O arquivo de segredo de [" + secao + "] " + chave +
+                              "_file deve pertencer ao usuário e ser legível só por ele");
+    std::ifstream in(arquivo, std::ios::binary);
+    valor.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    while (!valor.empty() && (valor.back() == '\n' || valor.back() == '\r')) valor.pop_back();
+    return valor;
+}
+
+Currency centavos(std::int64_t c) {
+    return Currency::fromRaw(c * (Currency::Scale / 100));
+}
+
+std::int64_t paraCentavos(Currency v) {
+    return v.rounded(2).raw() / (Currency::Scale / 100);
+}
+
+std::string soDigitos(std::string_view s) {
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    return d;
+}
+
+template <class Solicitacao>
+void preencherDevedor(const TCobranca& Cob, Solicitacao& sol) {
+    const std::string nome = Trim(Cob.CompradorNome);
+    if (nome.empty()) return;
+    sol.devedor.nome = nome;
+    const std::string doc = soDigitos(Cob.CompradorDocumento);
+    if (doc.empty())
+        throw Exception("Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
+    if (doc.size() == 11 && CPFValido(doc))
+        sol.devedor.cpf = doc;
+    else if (doc.size() == 14 && CNPJValido(doc))
+        sol.devedor.cnpj = doc;
+    else
+        throw Exception("CPF ou CNPJ do Devedor inválido: " + Cob.CompradorDocumento);
+}
+
+[[noreturn]] void falha(TPixCDPSP& psp, const TZvPixEndPoint& ep, const std::string& oque,
+                        const std::string& txid) {
+    const TZvPIXProblema& p = ep.Problema;
+    std::string msg = oque + ": ";
+    if (p.status == 0) {
+        const std::string erro = psp.Http().Response.lastError;
+        msg += "sem resposta do PSP" + (erro.empty() ? std::string() : " (" + erro + ")");
+    } else {
+        msg += "HTTP " + std::to_string(p.status);
+        if (!p.title.empty()) msg += " " + p.title;
+        if (!p.detail.empty()) msg += " - " + p.detail;
+    }
+    throw EZvPixRequisicaoException(psp.mascarar(msg), p.status, p, txid);
+}
+
+std::string dinamico(TPixCDLoc& pix, const std::string& location) {
+    return pix.GerarQRCodeDinamico(location, "", Currency());
+}
+
+template <class PixCD, class PSP>
+bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp) {
+    pix.Recebedor.SetNome(Pix.RecebedorNome);
+    pix.Recebedor.SetCEP(Pix.RecebedorCEP);
+    pix.Recebedor.SetCidade(Pix.RecebedorCidade);
+    pix.Recebedor.SetUF(Pix.RecebedorUF);
+    bool ok = false;
+    if (Pix.CodigoBanco == 341) {
+        const TConfiguracaoPSP cfg = lerConfiguracaoPSP(Pix.ConfiguracaoPSP);
+        pix.ArqLOG = cfg.ArqLOG;
+        pix.NivelLog = cfg.NivelLog;
+        pix.SetPSP(&psp);
+        psp.SetChavePIX(Pix.ChavePIX);
+        psp.SetClientID(Pix.ClientID.empty() ? cfg.ClientID : Pix.ClientID);
+        psp.SetClientSecret(Pix.ClientSecret.empty() ? cfg.ClientSecret : Pix.ClientSecret);
+        psp.SetArquivoChavePrivada(Pix.ArqChavePrivada.empty() ? cfg.ArqChavePrivada
+                                                               : Pix.ArqChavePrivada);
+        psp.SetArquivoCertificado(Pix.ArqCertificado.empty() ? cfg.ArqCertificado
+                                                             : Pix.ArqCertificado);
+        if (!cfg.ArquivoPFX.empty()) {
+            psp.SetArquivoPFX(cfg.ArquivoPFX);
+            psp.SetSenhaPFX(cfg.SenhaPFX);
+        } else {
+            psp.SetSenhaPFX(cfg.SenhaChave);
+        }
+        psp.ArquivoCA = cfg.ArquivoCA;
+        psp.HostToken = cfg.HostToken;
+        psp.HostAPI = cfg.HostAPI;
+        psp.HostPortal = cfg.HostPortal;
+        if (Pix.Transporte) psp.Http().setTransport(Pix.Transporte);
+        ok = true;
+    }
+    pix.Ambiente = static_cast<TZvPixCDAmbienteLoc>(Pix.Ambiente);
+    pix.TimeOut = Pix.TimeOut;
+    return ok;
+}
+
+// The component and PSP of one routine call; unlinked and freed when the call ends.
+template <class PixCD, class PSP>
+struct Familia {
+    PixCD pix;
+    PSP psp;
+    bool configurada;
+    explicit Familia(const TConfiguracaoPix& Pix) : configurada(configurar(Pix, pix, psp)) {}
+};
+
+bool mesmoDevedorEValor(const TZvPIXCobCompleta& lida, const TZvPIXCobSolicitada& pedida) {
+    return lida.valor.original == pedida.valor.original &&
+           soDigitos(lida.devedor.cpf) == pedida.devedor.cpf &&
+           soDigitos(lida.devedor.cnpj) == pedida.devedor.cnpj &&
+           SameText(Trim(lida.devedor.nome), pedida.devedor.nome);
+}
+
+}  // namespace
+
+TConfiguracaoPSP lerConfiguracaoPSP(const std::string& secao) {
+    TConfiguracaoPSP c;
+    c.HostToken = settingValue(secao, "token_host");
+    c.HostAPI = settingValue(secao, "api_host");
+    c.HostPortal = settingValue(secao, "portal_host");
+    c.ArquivoCA = settingValue(secao, "ca_file");
+    c.ClientID = segredo(secao, "client_id");
+    c.ClientSecret = segredo(secao, "client_secret");
+    c.ArqChavePrivada = settingValue(secao, "private_key_file");
+    c.ArqCertificado = settingValue(secao, "certificate_file");
+    c.SenhaChave = segredo(secao, "private_key_password");
+    c.ArquivoPFX = settingValue(secao, "pfx_file");
+    c.SenhaPFX = segredo(secao, "pfx_password");
+    c.ArqLOG = settingValue(secao, "log_file");
+    const std::string nivel = settingValue(secao, "log_level");
+    if (!nivel.empty()) {
+        try {
+            c.NivelLog = std::stoi(nivel);
+        } catch (const std::exception&) {
+            throw EZvPixException("Configuração [" + secao + "] log_level inválida: " + nivel);
+        }
+    }
+    return c;
+}
+
+bool ConfigurarPixItau(const TConfiguracaoPix& Pix, TZvPixCD& PixCD, TZvPSPItau& PSP) {
+    return configurar(Pix, PixCD, PSP);
+}
+
+bool ConfigurarPixLocItau(const TConfiguracaoPix& Pix, TPixCDLoc& PixCD, TPixCDPSPItau& PSP) {
+    return configurar(Pix, PixCD, PSP);
+}
+
+bool CancelarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
+    if (Cob.QR_TXID.empty()) return true;
+    Familia<TZvPixCD, TZvPSPItau> f(Pix);
+    if (!f.configurada) return false;
+    auto& ep = f.psp.epCobV;
+    ep.CobVRevisada.Clear();
+    ep.CobVRevisada.status = stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
+    if (!ep.RevisarCobranca(Cob.QR_TXID))
+        falha(f.psp, ep, "Cancelamento da cobrança " + Cob.QR_TXID + " recusado", Cob.QR_TXID);
+    return true;
+}
+
+bool ConsultarPagamentoCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca& Cob,
+                                        TDadosPagamento& Pagamento,
+                                        TZvPIXCobCompleta& CobCompleta) {
+    // Without a TXID there is no charge to read: that is no success.
+    if (Cob.QR_TXID.empty()) return false;
+    Familia<TZvPixCD, TZvPSPItau> f(Pix);
+    if (!f.configurada) return false;
+    auto& ep = f.psp.epCob;
+    const bool ok = ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0);
+    if (!ok) falha(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID + " falhou", Cob.QR_TXID);
+    CobCompleta = ep.CobCompleta;
+    Pagamento.Valor = 0;
+    Pagamento.endToEndId.clear();
+    Pagamento.Status = ep.CobCompleta.status;
+    Pagamento.Retorno = ep.CobCompleta.AsJSON();
+    if (ep.CobCompleta.status == stcCONCLUIDA && !ep.CobCompleta.pix.empty()) {
+        const TZvPIXPix& pago = ep.CobCompleta.pix.front();
+        Pagamento.Valor = paraCentavos(pago.valor);
+        Pagamento.endToEndId = pago.endToEndId;
+        Pagamento.DataHora = pago.horario;
+    }
+    return true;
+}
+
+TDadosQrCode ConsultarLocationPix(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
+    TDadosQrCode r;
+    Familia<TPixCDLoc, TPixCDPSPItau> f(Pix);
+    if (!f.configurada) return r;
+    auto& ep = f.psp.epLoc();
+    ep.LocSolicitada.Clear();
+    if (Cob.QR_IDLOCATION.empty()) return r;
+    if (!ep.ConsultarLocation(Cob.QR_IDLOCATION))
+        falha(f.psp, ep, "Consulta da location " + Cob.QR_IDLOCATION + " falhou", Cob.QR_TXID);
+    r.QrCode = dinamico(f.pix, ep.LocCompleta.location);
+    r.idLocation = std::to_string(ep.LocCompleta.id);
+    r.Location = ep.LocCompleta.location;
+    r.IdTX = ep.LocCompleta.txId;
+    return r;
+}
+
+TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
+    TDadosQrCode r;
+    Familia<TZvPixCD, TZvPSPItau> f(Pix);
+    if (!f.configurada) return r;
+    auto& ep = f.psp.epCobV;
+    TZvPIXCobVSolicitada& s = ep.CobVSolicitada;
+    s.Clear();
+    s.chave = f.psp.ChavePIX();
+    s.calendario.dataDeVencimento = Cob.Vencimento;
+    s.calendario.validadeAposVencimento = Cob.DiasPagarAposVenc;
+    preencherDevedor(Cob, s);
+    s.valor.original = centavos(Cob.ValorOriginal);
+    s.valor.multa.modalidade = Cob.MultaModaliade;
+    s.valor.multa.valorPerc = centavos(Cob.MultaValorPerc);
+    s.valor.juros.modalidade = Cob.JurosModaliade;
+    s.valor.juros.valorPerc = centavos(Cob.JurosValorPerc);
+    s.valor.desconto.modalidade = Cob.DescontoModaliade;
+    if (Cob.DescontoModaliade == 1 || Cob.DescontoModaliade == 2) {
+        TZvPIXDescontoDataFixa d;
+        d.data = Cob.Vencimento;
+        d.valorPerc = centavos(Cob.DescontoValorPerc);
+        s.valor.desconto.descontosDataFixa.push_back(d);
+    } else {
+        s.valor.desconto.valorPerc = centavos(Cob.DescontoValorPerc);
+    }
+    const std::string txid = gerarTXID();
+    if (!ep.CriarCobranca(txid))
+        falha(f.psp, ep, "Criação da cobrança com vencimento " + txid + " recusada", txid);
+    std::string code = Trim(ep.CobVGerada.pixCopiaECola);
+    if (code.empty()) code = dinamico(f.pix, ep.CobVGerada.loc.location);
+    r.QrCode = code;
+    r.idLocation = std::to_string(ep.CobVGerada.loc.id);
+    r.Location = ep.CobVGerada.loc.location;
+    r.IdTX = txid;
+    return r;
+}
+
+TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
+    TDadosQrCode r;
+    Familia<TZvPixCD, TZvPSPItau> f(Pix);
+    if (!f.configurada) return r;
+    auto& ep = f.psp.epCob;
+    TZvPIXCobSolicitada s;
+    s.chave = f.psp.ChavePIX();
+    s.calendario.expiracao = Cob.TempoExpiracao;
+    s.solicitacaoPagador = "";
+    preencherDevedor(Cob, s);
+    s.valor.original = centavos(Cob.ValorOriginal);
+    s.valor.modalidadeAlteracao = Cob.AlterarValor;
+
+    if (!Cob.QR_TXID.empty()) {
+        if (ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0)) {
+            // An active charge for another amount or payer is not this request: replace it.
+            if (ep.CobCompleta.status == stcATIVA && mesmoDevedorEValor(ep.CobCompleta, s))
+                RecuperarQrCodeCobranca(Pix, Cob, r, f.pix);
+        } else if (ep.Problema.status != 404) {
+            // Unsure whether the stored charge is still payable: create nothing beside it.
+            falha(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID + " falhou", Cob.QR_TXID);
+        }
+    }
+    if (!r.QrCode.empty()) return r;
+
+    r = TDadosQrCode();
+    const std::string txid = gerarTXID();
+    ep.CobSolicitada = s;
+    if (!ep.CriarCobrancaImediata(txid))
+        falha(f.psp, ep, "Criação da cobrança imediata " + txid + " recusada", txid);
+    std::string code = Trim(ep.CobGerada.pixCopiaECola);
+    if (code.empty()) code = dinamico(f.pix, ep.CobGerada.loc.location);
+    r.QrCode = code;
+    r.idLocation = std::to_string(ep.CobGerada.loc.id);
+    r.Location = ep.CobGerada.loc.location;
+    r.IdTX = txid;
+    return r;
+}
+
+void RecuperarQrCodeCobranca(const TConfiguracaoPix&, const TCobranca& Cob, TDadosQrCode& Dados,
+                             TZvPixCD& PixCD) {
+    if (Cob.QR_TXID.empty() || Cob.QR_LOCATION.empty()) {
+        Dados = TDadosQrCode();
+        return;
+    }
+    Dados.Location = Cob.QR_LOCATION;
+    Dados.idLocation = Cob.QR_IDLOCATION;
+    Dados.IdTX = Cob.QR_TXID;
+    try {
+        Dados.QrCode = PixCD.GerarQRCodeDinamico(Cob.QR_LOCATION, Cob.QR_TXID, Currency());
+    } catch (const Exception&) {
+        Dados.QrCode.clear();
+    }
+}
+
+TDadosQrCode CriarLocationPix(const TConfiguracaoPix& Pix, const TCobranca&) {
+    TDadosQrCode r;
+    Familia<TPixCDLoc, TPixCDPSPItau> f(Pix);
+    if (!f.configurada) return r;
+    auto& ep = f.psp.epLoc();
+    ep.LocSolicitada.Clear();
+    const std::string txid = gerarTXID();
+    if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location recusada", {});
+    std::string code = Trim(ep.CopiaECola);
+    if (code.empty()) code = dinamico(f.pix, ep.LocCompleta.location);
+    r.QrCode = code;
+    r.idLocation = std::to_string(ep.LocCompleta.id);
+    r.Location = ep.LocCompleta.location;
+    r.IdTX = ep.LocCompleta.txId;
+    return r;
+}
+
+TDadosQrCode MontarQrCodeLocation(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
+    TDadosQrCode r;
+    if (Cob.QR_IDLOCATION.empty() || Cob.QR_LOCATION.empty()) return r;
+    r.Location = Cob.QR_LOCATION;
+    r.idLocation = Cob.QR_IDLOCATION;
+    r.IdTX = Cob.QR_TXID;
+    TZvPixQRCodeDinamico qr;
+    qr.NomeRecebedor = Pix.RecebedorNome;
+    qr.CidadeRecebedor = Pix.RecebedorCidade;
+    qr.CEPRecebedor = Pix.RecebedorCEP;
+    qr.URL = Cob.QR_LOCATION;
+    if (!Cob.QR_TXID.empty()) qr.TxId = Cob.QR_TXID;
+    r.QrCode = qr.AsString();
+    return r;
+}
+
+}  // namespace zv

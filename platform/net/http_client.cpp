@@ -1,0 +1,162 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/rtl/strutils.h"
+
+namespace zv {
+
+IHttpTransport::~IHttpTransport() = default;
+
+namespace {
+
+struct Exchange {
+    THttpResponse response;
+};
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<Exchange*>(user)->response.body.append(data, size * count);
+    return size * count;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& r = static_cast<Exchange*>(user)->response;
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line (after 100 Continue, or a proxy's CONNECT answer): keep only the last.
+        r.headers.clear();
+        r.resultText.clear();
+        const auto code = line.find(' ');
+        if (code != std::string::npos) {
+            const auto text = line.find(' ', code + 1);
+            if (text != std::string::npos) r.resultText = Trim(line.substr(text + 1));
+        }
+    } else if (!line.empty()) {
+        r.headers.push_back(line);
+    }
+    return size * count;
+}
+
+bool isPem(const std::string& content) {
+    return content.find("-----BEGIN") != std::string::npos;
+}
+
+void setBlob(CURL* curl, CURLoption option, const std::string& content) {
+    curl_blob blob{const_cast<char*>(content.data()), content.size(), CURL_BLOB_COPY};
+    curl_easy_setopt(curl, option, &blob);
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void setTls(CURL* curl, const THttpTlsSettings& tls) {
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!tls.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, tls.caFile.c_str());
+    if (!tls.pfx.empty() || !tls.pfxFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+        if (!tls.pfx.empty())
+            setBlob(curl, CURLOPT_SSLCERT_BLOB, tls.pfx);
+        else
+            curl_easy_setopt(curl, CURLOPT_SSLCERT, tls.pfxFile.c_str());
+    } else {
+        if (!tls.certificate.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, isPem(tls.certificate) ? "PEM" : "DER");
+            setBlob(curl, CURLOPT_SSLCERT_BLOB, tls.certificate);
+        } else if (!tls.certificateFile.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLCERT, tls.certificateFile.c_str());
+        }
+        if (!tls.privateKey.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, isPem(tls.privateKey) ? "PEM" : "DER");
+            setBlob(curl, CURLOPT_SSLKEY_BLOB, tls.privateKey);
+        } else if (!tls.privateKeyFile.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLKEY, tls.privateKeyFile.c_str());
+        }
+    }
+    if (!tls.keyPassword.empty())
+        curl_easy_setopt(curl, CURLOPT_KEYPASSWD, tls.keyPassword.c_str());
+}
+
+}  // namespace
+
+THttpResponse TCurlTransport::perform(const THttpRequest& request) {
+    globalInit();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), curl_easy_cleanup);
+    Exchange ex;
+    if (!handle) {
+        ex.response.lastError = "libcurl não iniciou";
+        return ex.response;
+    }
+    CURL* curl = handle.get();
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects and content decoding belong to the caller, who decides what may follow.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ex);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &ex);
+
+    const std::string method = UpperCase(request.method);
+    if (method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (method == "GET" && request.body.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    curl_slist* headers = nullptr;
+    for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+    if (!request.mimeType.empty())
+        headers = curl_slist_append(headers, ("Content-Type: " + request.mimeType).c_str());
+    headers = curl_slist_append(headers, "Expect:");
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers,
+                                                                           curl_slist_free_all);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    if (!request.proxy.host.empty()) {
+        std::string proxy = request.proxy.host;
+        if (!request.proxy.port.empty()) proxy += ":" + request.proxy.port;
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+        if (!request.proxy.user.empty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, request.proxy.user.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, request.proxy.pass.c_str());
+        }
+    } else {
+        curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    }
+    if (!request.userName.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+    }
+    if (request.timeoutMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    }
+    setTls(curl, request.tls);
+
+    const CURLcode rc = curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    ex.response.resultCode = static_cast<int>(code);
+    ex.response.ok = rc == CURLE_OK;
+    if (rc != CURLE_OK)
+        ex.response.lastError = *errorText ? std::string(errorText) : curl_easy_strerror(rc);
+    return ex.response;
+}
+
+}  // namespace zv

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// TLS material of one request. Content and file name of the same item exclude each other; the
+// contents are PEM or DER (certificate, key) or PKCS#12 bytes.
+struct THttpTlsSettings {
+    std::string pfx;
+    std::string pfxFile;
+    std::string certificate;
+    std::string certificateFile;
+    std::string privateKey;
+    std::string privateKeyFile;
+    std::string keyPassword;  // of the PKCS#12 bundle or the private key
+    // Trusted authorities of the server; empty uses the system store. The server is always
+    // verified, host name included.
+    std::string caFile;
+};
+
+struct THttpProxy {
+    std::string host;
+    std::string port;
+    std::string user;
+    std::string pass;
+};
+
+struct THttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value" lines, sent as they stand
+    std::string body;
+    std::string mimeType;  // Content-Type when not empty
+    THttpProxy proxy;
+    std::string userName;
+    std::string password;
+    int timeoutMs = 0;  // 0 keeps the transport's own
+    THttpTlsSettings tls;
+};
+
+struct THttpResponse {
+    bool ok = false;  // the exchange took place (whatever its code)
+    int resultCode = 0;
+    std::string resultText;            // the status line's reason phrase
+    std::vector<std::string> headers;  // "Name: value" lines of the final answer
+    std::string body;                  // raw bytes: never decompressed here
+    std::string lastError;             // why the exchange failed, when it did
+};
+
+// One HTTP exchange, no redirect followed, no body decompressed.
+class IHttpTransport {
+  public:
+    virtual ~IHttpTransport();
+    virtual THttpResponse perform(const THttpRequest& request) = 0;
+};
+
+// The real transport, over libcurl.
+class TCurlTransport : public IHttpTransport {
+  public:
+    THttpResponse perform(const THttpRequest& request) override;
+};
+
+}  // namespace zv
