@@ -96,7 +96,7 @@ struct RegrasBanco {
 TRegisteredClass classeDoBanco(const RegrasBanco& regras);
 
 enum class ArquivosBanco {
-    doComponente,   // the collection component's writers publish them
+    doComponente,   // the collection files of collection_files.h
     nenhum,         // both operations answer False
     indisponiveis,  // both refused with a message naming the bank (code and name)
     // As indisponiveis, the return refused with the remittance message's wording.
