@@ -153,6 +153,14 @@ TEST_F(RetornoCobranca, Itau400TitleFieldsAndHeader) {
     EXPECT_EQ(cob.Titulos[1].DataCredito, TDateTime());
     EXPECT_EQ(cob.Titulos[2].EspecieDocumento, edNotaDebito);
     EXPECT_EQ(cob.Titulos[2].DataCredito, TDateTime());
+
+    // Windows-1252 bytes: positions count characters, and the text reads back as UTF-8.
+    std::string acento = itauDetalhe("06");
+    acento.replace(37, 4, "A\xC7\xC3O");
+    gravar({itauCabecalho(), acento, trailer400()});
+    ASSERT_TRUE(cob.LerRetorno());
+    EXPECT_EQ(cob.Titulos[0].SeuNumero, pad("AÇÃO", 27));
+    EXPECT_EQ(cob.Titulos[0].NossoNumero, "12345678");
 }
 
 TEST_F(RetornoCobranca, Itau400OccurrenceCodes) {
