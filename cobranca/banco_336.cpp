@@ -27,7 +27,7 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco336() {
-    registrarBanco({"336", "C6 BANK", digito, campoLivre, textos}, ArquivosBanco::nenhum);
+    registrarBanco({"336", "C6 BANK", digito, campoLivre, textos, 0, 3}, ArquivosBanco::nenhum);
 }
 
 }  // namespace zv::cobranca

@@ -45,7 +45,7 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco347() {
-    registrarBanco({"347", "SUDAMERIS", digito, campoLivre, textos},
+    registrarBanco({"347", "SUDAMERIS", digito, campoLivre, textos, 13},
                    ArquivosBanco::indisponiveisRetornoComoRemessa);
 }
 

@@ -24,7 +24,7 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco356() {
-    registrarBanco({"356", "Banco Real ABN AMRO", digito, campoLivre, textos},
+    registrarBanco({"356", "Banco Real ABN AMRO", digito, campoLivre, textos, 15},
                    ArquivosBanco::indisponiveis);
 }
 

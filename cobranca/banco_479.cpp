@@ -25,7 +25,7 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco479() {
-    registrarBanco({"479", "Bank Boston", digito, campoLivre, textos},
+    registrarBanco({"479", "Bank Boston", digito, campoLivre, textos, 14},
                    ArquivosBanco::indisponiveis);
 }
 

@@ -1,8 +1,10 @@
 #include "cobranca/bank_rules.h"
 
 #include <functional>
+#include <stdexcept>
 
 #include "cobranca/boleto_routines.h"
+#include "cobranca/collection_files.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -56,14 +58,29 @@ int restoModulo11(std::string_view numero, int pesoMaximo) {
     return StrToInt(DigitoModulo11Base(numero, pesoMaximo, true));
 }
 
-CamposTitulo::CamposTitulo(TcbTitulo& t)
-    : titulo(t), conta(t.Cedente.ContaBancaria), cedente(t.Cedente) {}
+CamposTitulo::CamposTitulo(TcbTitulo& t, int larguraNossoNumero, int larguraCarteira)
+    : titulo(t),
+      conta(t.Cedente.ContaBancaria),
+      cedente(t.Cedente),
+      larguraNN_(larguraNossoNumero),
+      larguraCart_(larguraCarteira) {}
+
+namespace {
+
+// X(n) of a value the bank also reads whole at `maisLarga` characters.
+std::string rightmost(std::string_view valor, int n, int maisLarga, std::string_view nome) {
+    if (maisLarga <= n) return campo(valor, n, nome);
+    campo(valor, maisLarga, nome);
+    return zeros(valor, n);
+}
+
+}  // namespace
 
 std::string CamposTitulo::NN(int n) const {
-    return campo(titulo.NossoNumero, n, "NossoNumero");
+    return rightmost(titulo.NossoNumero, n, larguraNN_, "NossoNumero");
 }
 std::string CamposTitulo::Cart(int n) const {
-    return campo(titulo.Carteira, n, "Carteira");
+    return rightmost(titulo.Carteira, n, larguraCart_, "Carteira");
 }
 std::string CamposTitulo::Ag(int n) const {
     return campo(conta.CodigoAgencia, n, "CodigoAgencia");
@@ -116,24 +133,27 @@ TRegisteredClass classeDoBanco(const RegrasBanco& regras) {
     c.PublishFunction<std::string>(
         std::string(opGetNomeBanco),
         [nome = std::string(regras.nome)](TRegisteredObject&) { return nome; });
+    const int nn = regras.larguraNossoNumero;
+    const int cart = regras.larguraCarteira;
     c.PublishFunction<std::string, TcbTitulo&>(
         std::string(opGetCampoLivreCodigoBarra),
-        [regra = regras.campoLivre](TRegisteredObject&, TcbTitulo& titulo) {
-            return regra(CamposTitulo(titulo));
+        [regra = regras.campoLivre, nn, cart](TRegisteredObject&, TcbTitulo& titulo) {
+            return regra(CamposTitulo(titulo, nn, cart));
         });
     c.PublishFunction<std::string, TcbTitulo&>(
         std::string(opCalcularDigitoNossoNumero),
-        [regra = regras.digito](TRegisteredObject&, TcbTitulo& titulo) {
-            return regra(CamposTitulo(titulo));
+        [regra = regras.digito, nn, cart](TRegisteredObject&, TcbTitulo& titulo) {
+            return regra(CamposTitulo(titulo, nn, cart));
         });
     c.PublishFunction<void, TcbTitulo&, std::string&, std::string&, std::string&, std::string&,
                       std::string&>(
         std::string(opFormatarBoleto),
-        [regra = regras.textos](TRegisteredObject&, TcbTitulo& titulo, std::string& agencia,
-                                std::string& nossoNumero, std::string& carteira,
-                                std::string& especie, std::string& uso) {
+        [regra = regras.textos, nn, cart](TRegisteredObject&, TcbTitulo& titulo,
+                                          std::string& agencia, std::string& nossoNumero,
+                                          std::string& carteira, std::string& especie,
+                                          std::string& uso) {
             TextosBoleto textos{agencia, nossoNumero, carteira, especie, uso};
-            regra(CamposTitulo(titulo), textos);
+            regra(CamposTitulo(titulo, nn, cart), textos);
         });
     return c;
 }
@@ -144,6 +164,8 @@ void registrarBanco(const RegrasBanco& regras, ArquivosBanco arquivos) {
     std::string nome(regras.nome);
     switch (arquivos) {
         case ArquivosBanco::doComponente:
+            if (!publicarArquivosCobranca(classe, codigo, nome))
+                throw std::logic_error("banco " + codigo + " sem arquivos de cobrança");
             break;
         case ArquivosBanco::nenhum:
             publicarSemArquivos(classe);

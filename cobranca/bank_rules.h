@@ -10,11 +10,13 @@
 namespace zv::cobranca {
 
 // The title's inputs under the short names of the bank rules. X(n) formats right-aligned to n
-// characters filled with "0"; a value whose significant characters do not fit is refused with an
-// Exception naming the field, never cut to a different number.
+// characters filled with "0", keeping the rightmost n of a longer X. A value whose significant
+// characters do not fit the widest field that carries it whole is refused with an Exception naming
+// the field, never cut to a different number: that width is n itself, or the bank's widest reading
+// of the our-number or the portfolio where it reads them at two widths.
 class CamposTitulo {
   public:
-    explicit CamposTitulo(TcbTitulo& titulo);
+    explicit CamposTitulo(TcbTitulo& titulo, int larguraNossoNumero = 0, int larguraCarteira = 0);
 
     TcbTitulo& titulo;
     const TcbContaBancaria& conta;
@@ -54,6 +56,10 @@ class CamposTitulo {
     void usoQuandoDefinido(std::string& uso, int n) const;
     // The last two digits of the current year (the process clock).
     std::string anoAtual() const;
+
+  private:
+    int larguraNN_;
+    int larguraCart_;
 };
 
 // X(n) of the rules for any value (see CamposTitulo).
@@ -89,6 +95,10 @@ struct RegrasBanco {
     std::string (*digito)(const CamposTitulo&);
     std::string (*campoLivre)(const CamposTitulo&);
     void (*textos)(const CamposTitulo&, TextosBoleto&);
+    // The widest field that carries the our-number or the portfolio whole, where the bank also
+    // reads a narrower rightmost part of it; 0 where every reading is whole.
+    int larguraNossoNumero = 0;
+    int larguraCarteira = 0;
 };
 
 // The class with the four operations of its rules; the instance made for each call carries
@@ -96,7 +106,7 @@ struct RegrasBanco {
 TRegisteredClass classeDoBanco(const RegrasBanco& regras);
 
 enum class ArquivosBanco {
-    doComponente,   // the collection component's writers publish them
+    doComponente,   // the collection files of collection_files.h
     nenhum,         // both operations answer False
     indisponiveis,  // both refused with a message naming the bank (code and name)
     // As indisponiveis, the return refused with the remittance message's wording.

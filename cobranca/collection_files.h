@@ -1,0 +1,41 @@
+#pragma once
+// The collection remittance and return files of the banks whose classes produce them: 341 and
+// 653 (Itaú 400-character layout) and 104 (Caixa, 240 and 400 characters).
+
+#include <string>
+#include <string_view>
+
+#include "cobranca/cobranca.h"
+#include "platform/rtl/class_registry.h"
+#include "platform/rtl/string_list.h"
+
+namespace zv::cobranca {
+
+// Publishes GerarRemessa and LerRetorno of bank `codigo` (display name `nome`) on its class;
+// false for a bank whose files are not built here.
+bool publicarArquivosCobranca(TRegisteredClass& classe, std::string_view codigo,
+                              std::string_view nome);
+
+// The formats' operations, as the bank classes publish them. `nomeBanco` is the bank's display
+// name, used in the messages.
+bool gerarRemessaItau400(TcbCobranca& cobranca, TStringList& remessa, std::string_view banco,
+                         std::string_view nomeBanco);
+bool lerRetornoItau400(TcbCobranca& cobranca, const TStringList& retorno, std::string_view banco,
+                       std::string_view nomeBanco);
+bool gerarRemessaCaixa(TcbCobranca& cobranca, TStringList& remessa);
+bool lerRetornoCaixa(TcbCobranca& cobranca, const TStringList& retorno);
+
+namespace arquivos {
+// The parts of the Caixa operations, by layout.
+bool gerarRemessaCaixa240(TcbCobranca& cobranca, TStringList& remessa);
+bool gerarRemessaCaixa400(TcbCobranca& cobranca, TStringList& remessa);
+bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTituloList& lidos);
+bool lerRetornoCaixa400(TcbCobranca& cobranca, const TStringList& retorno, TcbTituloList& lidos);
+
+// "01" individual, "02" company, "03" other (the 400-character layouts).
+std::string tipoInscricao2(TTipoInscricao tipo);
+// The kind of a registration type read as "01"/"1" individual, "02"/"2" company.
+TTipoInscricao tipoInscricaoLido(std::string_view codigo);
+}  // namespace arquivos
+
+}  // namespace zv::cobranca

@@ -1,0 +1,105 @@
+// zorvafin-host cobranca: a remittance of the demonstration titles and the report of a return.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+HostRun host(const std::string& args) {
+    std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ler(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CobrancaCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_cobranca_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db = "--db '" + (dir / "demo.db").string() + "' ";
+        ASSERT_EQ(host(db + "init").status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string db;
+};
+
+TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
+    const fs::path rem = dir / "COB104.REM";
+    HostRun r = host(db + "cobranca remessa '" + rem.string() + "' 104 cnab240");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("(2 títulos do banco 104)"), std::string::npos) << r.output;
+    const std::string bytes = ler(rem);
+    ASSERT_EQ(bytes.size(), 8u * 242u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(bytes.substr(i * 242 + 240, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(242 * 2, 14), "1040001300001P");
+
+    // The bank's return of it: a header marked as a return, the batch as "T01", one T.
+    std::string header = bytes.substr(0, 240);
+    header[142] = '2';
+    std::string lote = bytes.substr(242, 240);
+    lote.replace(8, 3, "T01");
+    std::string t(240, ' ');
+    t.replace(0, 17, "1040001300001T 06");
+    t.replace(46, 10, "1234567890");
+    t.replace(73, 23, "31122026000000000150050");
+    t.replace(132, 16, "1000012345678909");
+    t.replace(198, 15, std::string(15, '0'));
+    const fs::path ret = dir / "COB104.RET";
+    {
+        std::ofstream out(ret, std::ios::binary);
+        out << header << "\r\n"
+            << lote << "\r\n"
+            << t << "\r\n"
+            << bytes.substr(242 * 6, 242) << bytes.substr(242 * 7, 242);
+    }
+    r = host(db + "cobranca retorno '" + ret.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Layout do arquivo: CNAB240\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Tipo ocorrência  : O título foi liquidado\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Data vencimento  : 31/12/2026\n"), std::string::npos);
+    EXPECT_NE(r.output.find("Valor documento  : 1.500,50\n"), std::string::npos);
+}
+
+TEST_F(CobrancaCommand, RefusalsEndWithAMessage) {
+    HostRun r = host(db + "cobranca retorno '" + (dir / "nada.ret").string() + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("não foi localizado"), std::string::npos) << r.output;
+    r = host(db + "cobranca remessa '" + (dir / "x.rem").string() + "' 237");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("Não há títulos de demonstração para o banco 237"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(dir / "x.rem"));
+    r = host(db + "cobranca envia x");
+    EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
