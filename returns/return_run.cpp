@@ -207,7 +207,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     work.Open();
     while (!work.IsEmpty()) work.Delete();
 
-    const ReturnFile file = readReturnFile(form().Edit2->Text(), cnab::kRecordLength, "0123459");
+    ReturnFile file = readReturnFile(form().Edit2->Text(), cnab::kRecordLength, "0123459");
     RunState state;
     if (profile.startFlag >= 0) form().ConfirmacaoAgendamento = profile.startFlag;
     state.flag = form().ConfirmacaoAgendamento;
@@ -222,6 +222,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
 
     ItemLookup lookup(profile.programTag);
     std::vector<ReturnRow> rows;
+    rows.reserve(file.lines.size());
     const auto lineCount = static_cast<int64_t>(file.lines.size());
     int64_t looked = 0;  // L: details looked up, found or not
     std::optional<int64_t> formaPagamento, tipoServico;
@@ -309,6 +310,9 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     }
 
     if (profile.finish) profile.finish(state);
+    // The file's text and the look-up state go before the work set grows by a row per detail.
+    std::vector<std::string>().swap(file.lines);
+    matched.clear();
     for (const ReturnRow& row : rows) post(work, row);
     work.First();
     form().ConfirmacaoAgendamento = state.flag;
