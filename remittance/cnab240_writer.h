@@ -10,8 +10,13 @@
 
 #include "remittance/cell_value.h"
 #include "remittance/field_filling.h"
-#include "remittance/layout.h"
+#include "layouts/layout.h"
 #include "remittance/remittance_run.h"
+
+// The record tables are shared with the return readers.
+namespace zv::remessa {
+using namespace layouts;
+}
 
 namespace zv::remessa {
 

@@ -10,8 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "remittance/layout.h"
+#include "layouts/layout.h"
 #include "remittance/remittance_file.h"
+
+// The record tables are shared with the return readers.
+namespace zv::remessa {
+using namespace layouts;
+}
 
 namespace zv::remessa {
 

@@ -11,9 +11,14 @@
 
 #include "remittance/cell_value.h"
 #include "remittance/file_check.h"
-#include "remittance/layout.h"
+#include "layouts/layout.h"
 #include "remittance/remittance_file.h"
 #include "remittance/writer_profile.h"
+
+// The record tables are shared with the return readers.
+namespace zv::remessa {
+using namespace layouts;
+}
 
 namespace zv::remessa {
 

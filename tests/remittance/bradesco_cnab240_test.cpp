@@ -214,5 +214,14 @@ TEST(BradescoCnab240, FileLayoutFindsItemsForTheCheck) {
     EXPECT_EQ(cents, 525496);
 }
 
+TEST(Layout, EveryBradescoTableIs240Long) {
+    const auto all = BradescoCnab240Writer::allLayouts();
+    EXPECT_EQ(all.size(), 18u);
+    for (const auto* l : all) {
+        EXPECT_EQ(l->length(), 240) << l->name();
+        EXPECT_EQ(RecordShape::verify(l->name(), l->length(), l->fields()), "");
+    }
+}
+
 }  // namespace
 }  // namespace zv::remessa

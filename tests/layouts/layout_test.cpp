@@ -1,10 +1,8 @@
-#include "remittance/layout.h"
+#include "layouts/layout.h"
 
 #include <gtest/gtest.h>
 
-#include "remittance/bradesco_cnab240.h"
-
-namespace zv::remessa {
+namespace zv::layouts {
 namespace {
 
 struct Ctx {
@@ -66,14 +64,5 @@ TEST(Layout, ParsesBackThroughTheSameTable) {
     }
 }
 
-TEST(Layout, EveryBradescoTableIs240Long) {
-    const auto all = BradescoCnab240Writer::allLayouts();
-    EXPECT_EQ(all.size(), 18u);
-    for (const auto* l : all) {
-        EXPECT_EQ(l->length(), 240) << l->name();
-        EXPECT_EQ(RecordShape::verify(l->name(), l->length(), l->fields()), "");
-    }
-}
-
 }  // namespace
-}  // namespace zv::remessa
+}  // namespace zv::layouts

@@ -1,6 +1,6 @@
 #pragma once
 // Record layouts as tables of fields. A writer renders a record from its table; the post-write
-// check and the tests read a line back through the same table. Every table is proved at load
+// check, the return readers and the tests read a line back through the same table. Every table is proved at load
 // time: fields contiguous from position 1, no overlap, adding up to the record length.
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace zv::remessa {
+namespace zv::layouts {
 
 // How a field's value reaches its width.
 enum class Fill {
@@ -166,4 +166,4 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
     return line;
 }
 
-}  // namespace zv::remessa
+}  // namespace zv::layouts

@@ -1,20 +1,29 @@
-#include "remittance/layout.h"
+#include "layouts/layout.h"
 
 #include <set>
 
-#include "remittance/field_filling.h"
+#include "platform/rtl/utf8.h"
 
-namespace zv::remessa {
+namespace zv::layouts {
 
 RecordError::~RecordError() = default;
 LayoutError::~LayoutError() = default;
 RecordShape::~RecordShape() = default;
 
+namespace {
+
+int64_t lengthChars(std::string_view s) { return static_cast<int64_t>(utf8::length(s)); }
+
+}  // namespace
+
 int64_t textLength(std::string_view s) { return lengthChars(s); }
 
 std::string fillField(const FieldDef& def, std::string_view value) {
-    return def.fill == Fill::Zeros ? PreencherZeros(value, def.width)
-                                    : PreencherEspacos(value, def.width);
+    // A longer value is kept whole: overflow is the caller's to report.
+    const int64_t missing = def.width - lengthChars(value);
+    if (missing <= 0) return std::string(value);
+    const std::string fill(static_cast<size_t>(missing), def.fill == Fill::Zeros ? '0' : ' ');
+    return def.fill == Fill::Zeros ? fill + std::string(value) : std::string(value) + fill;
 }
 
 std::string RecordShape::verify(std::string_view name, int length,
@@ -61,7 +70,8 @@ ParsedRecord RecordShape::parse(std::string_view line, int64_t lineNumber) const
     const bool ascii = static_cast<int64_t>(line.size()) == length_;  // one byte per character
     for (const auto& f : fields_)
         values.push_back(ascii ? std::string(line.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width)))
-                               : charsAt(line, f.first, f.width));
+                               : std::string(utf8::substr(line, static_cast<size_t>(f.first - 1),
+                                                          static_cast<size_t>(f.width))));
     return ParsedRecord(*this, std::move(values), lineNumber);
 }
 
@@ -95,4 +105,4 @@ int64_t ParsedRecord::number(std::string_view fieldName) const {
                       std::to_string(f.last()) + "): '" + t + "' não é um número.");
 }
 
-}  // namespace zv::remessa
+}  // namespace zv::layouts

@@ -1,0 +1,307 @@
+#include "layouts/cnab240_shapes.h"
+
+#include <utility>
+
+#include "platform/rtl/utf8.h"
+
+namespace zv::layouts::cnab240 {
+
+namespace {
+
+using Fields = std::vector<FieldDef>;
+
+FieldDef Z(int first, int width, std::string name) {
+    return {std::move(name), first, width, Fill::Zeros};
+}
+FieldDef B(int first, int width, std::string name) {
+    return {std::move(name), first, width, Fill::Blanks};
+}
+
+Fields cat(Fields a, const Fields& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Positions 1-8 of every record.
+Fields control() {
+    return {Z(1, 3, "banco"), Z(4, 4, "lote"), Z(8, 1, "tipo_registro")};
+}
+
+// Positions 1-14 of a detail segment.
+Fields detailStart() {
+    return cat(control(), {Z(9, 5, "sequencial"), B(14, 1, "segmento")});
+}
+
+// The company block of the headers (18-102).
+Fields company() {
+    return {
+        Z(18, 1, "tipo_inscricao"), Z(19, 14, "inscricao_empresa"),   B(33, 20, "convenio"),
+        Z(53, 5, "agencia"),        B(58, 1, "digito_agencia"),       Z(59, 12, "conta"),
+        B(71, 1, "digito_conta"),   B(72, 1, "digito_agencia_conta"), B(73, 30, "nome_empresa"),
+    };
+}
+
+RecordShape shape(const char* name, Fields fields) {
+    return RecordShape(name, kRecordLength, std::move(fields));
+}
+
+}  // namespace
+
+const RecordShape& fileHeader() {
+    static const RecordShape s =
+        shape("header_arquivo",
+              cat(cat(control(), {B(9, 9, "uso_febraban_1")}),
+                  cat(company(), {
+                                     B(103, 30, "nome_banco"),
+                                     B(133, 10, "uso_febraban_2"),
+                                     Z(143, 1, "codigo_remessa"),  // 1 remittance, 2 return
+                                     Z(144, 8, "data_geracao"),
+                                     Z(152, 6, "hora_geracao"),
+                                     Z(158, 6, "numero_sequencial"),
+                                     Z(164, 3, "versao_leiaute"),
+                                     Z(167, 5, "densidade"),
+                                     B(172, 20, "reservado_banco"),
+                                     B(192, 20, "reservado_empresa"),
+                                     B(212, 29, "uso_febraban_3"),
+                                 })));
+    return s;
+}
+
+const RecordShape& lotHeader() {
+    static const RecordShape s =
+        shape("header_lote", cat(cat(control(),
+                                     {
+                                         B(9, 1, "operacao"),
+                                         Z(10, 2, "tipo_servico"),
+                                         Z(12, 2, "forma_lancamento"),
+                                         B(14, 3, "versao_lote"),
+                                         B(17, 1, "uso_febraban_1"),
+                                     }),
+                                 cat(company(), {
+                                                    B(103, 40, "mensagem"),
+                                                    B(143, 30, "endereco"),
+                                                    B(173, 5, "numero"),
+                                                    B(178, 15, "complemento"),
+                                                    B(193, 20, "cidade"),
+                                                    Z(213, 5, "cep"),
+                                                    B(218, 3, "complemento_cep"),
+                                                    B(221, 2, "uf"),
+                                                    B(223, 2, "forma_pagamento"),
+                                                    B(225, 6, "uso_febraban_2"),
+                                                    B(231, 10, "ocorrencias"),
+                                                })));
+    return s;
+}
+
+const RecordShape& segmentA() {
+    static const RecordShape s =
+        shape("segmento_A", cat(detailStart(), {
+                                                   Z(15, 1, "tipo_movimento"),
+                                                   Z(16, 2, "codigo_instrucao"),
+                                                   Z(18, 3, "camara"),
+                                                   Z(21, 3, "banco_favorecido"),
+                                                   Z(24, 5, "agencia_favorecido"),
+                                                   B(29, 1, "digito_agencia_favorecido"),
+                                                   Z(30, 12, "conta_favorecido"),
+                                                   B(42, 1, "digito_conta_favorecido"),
+                                                   B(43, 1, "digito_agencia_conta_favorecido"),
+                                                   B(44, 30, "nome_favorecido"),
+                                                   B(74, 20, "seu_numero"),
+                                                   Z(94, 8, "data_pagamento"),
+                                                   B(102, 3, "moeda"),
+                                                   Z(105, 15, "quantidade_moeda"),
+                                                   Z(120, 15, "valor_pagamento"),
+                                                   B(135, 20, "nosso_numero"),
+                                                   Z(155, 8, "data_real_pagamento"),
+                                                   Z(163, 15, "valor_real_pagamento"),
+                                                   B(178, 40, "informacao_2"),
+                                                   B(218, 2, "finalidade_doc"),
+                                                   B(220, 5, "finalidade_ted"),
+                                                   B(225, 5, "complemento"),
+                                                   B(230, 1, "aviso"),
+                                                   B(231, 10, "ocorrencias"),
+                                               }));
+    return s;
+}
+
+const RecordShape& segmentJ() {
+    static const RecordShape s = shape(
+        "segmento_J",
+        cat(detailStart(), {
+                               Z(15, 1, "tipo_movimento"),
+                               Z(16, 2, "codigo_instrucao"),
+                               B(18, 44, "codigo_barras"),  // 18/3 is the bank of the bar code
+                               B(62, 30, "nome_favorecido"),
+                               Z(92, 8, "data_vencimento"),
+                               Z(100, 15, "valor_titulo"),
+                               Z(115, 15, "valor_desconto"),
+                               Z(130, 15, "valor_acrescimo"),
+                               Z(145, 8, "data_pagamento"),
+                               Z(153, 15, "valor_pagamento"),
+                               Z(168, 15, "quantidade_moeda"),
+                               B(183, 20, "seu_numero"),
+                               B(203, 20, "nosso_numero"),
+                               Z(223, 2, "codigo_moeda"),
+                               B(225, 6, "uso_febraban"),
+                               B(231, 10, "ocorrencias"),
+                           }));
+    return s;
+}
+
+const RecordShape& segmentJ52() {
+    static const RecordShape s =
+        shape("segmento_J52", cat(detailStart(), {
+                                                     B(15, 1, "tipo_movimento"),
+                                                     B(16, 2, "codigo_instrucao"),
+                                                     B(18, 2, "registro_opcional"),  // "52"
+                                                     B(20, 1, "tipo_inscricao_pagador"),
+                                                     Z(21, 15, "inscricao_pagador"),
+                                                     B(36, 40, "nome_pagador"),
+                                                     B(76, 1, "tipo_inscricao_favorecido"),
+                                                     Z(77, 15, "inscricao_favorecido"),
+                                                     B(92, 40, "nome_favorecido"),
+                                                     B(132, 1, "tipo_inscricao_sacador"),
+                                                     Z(133, 15, "inscricao_sacador"),
+                                                     B(148, 40, "nome_sacador"),
+                                                     B(188, 53, "uso_febraban"),
+                                                 }));
+    return s;
+}
+
+const RecordShape& segmentO() {
+    static const RecordShape s =
+        shape("segmento_O", cat(detailStart(), {
+                                                   Z(15, 1, "tipo_movimento"),
+                                                   Z(16, 2, "codigo_instrucao"),
+                                                   B(18, 44, "codigo_barras"),
+                                                   B(62, 30, "nome_concessionaria"),
+                                                   Z(92, 8, "data_vencimento"),
+                                                   Z(100, 8, "data_pagamento"),
+                                                   Z(108, 15, "valor_pagamento"),
+                                                   B(123, 20, "seu_numero"),
+                                                   B(143, 20, "nosso_numero"),
+                                                   B(163, 68, "uso_febraban"),
+                                                   B(231, 10, "ocorrencias"),
+                                               }));
+    return s;
+}
+
+const RecordShape& segmentN() {
+    static const RecordShape s =
+        shape("segmento_N", cat(detailStart(), {
+                                                   Z(15, 1, "tipo_movimento"),
+                                                   Z(16, 2, "codigo_instrucao"),
+                                                   B(18, 20, "seu_numero"),
+                                                   B(38, 20, "nosso_numero"),
+                                                   B(58, 30, "nome_contribuinte"),
+                                                   Z(88, 8, "data_pagamento"),
+                                                   Z(96, 15, "valor_pagamento"),
+                                                   B(111, 120, "informacoes_tributo"),
+                                                   B(231, 10, "ocorrencias"),
+                                               }));
+    return s;
+}
+
+const RecordShape& lotTrailer() {
+    static const RecordShape s =
+        shape("trailer_lote", cat(control(), {
+                                                 B(9, 9, "uso_febraban_1"),
+                                                 Z(18, 6, "quantidade_registros"),
+                                                 Z(24, 18, "valor_total"),
+                                                 Z(42, 18, "quantidade_moeda"),
+                                                 Z(60, 6, "numero_aviso"),
+                                                 B(66, 165, "uso_febraban_2"),
+                                                 B(231, 10, "ocorrencias"),
+                                             }));
+    return s;
+}
+
+const RecordShape& fileTrailer() {
+    static const RecordShape s =
+        shape("trailer_arquivo", cat(control(), {
+                                                    B(9, 9, "uso_febraban_1"),
+                                                    Z(18, 6, "quantidade_lotes"),
+                                                    Z(24, 6, "quantidade_registros"),
+                                                    Z(30, 6, "quantidade_contas"),
+                                                    B(36, 205, "uso_febraban_2"),
+                                                }));
+    return s;
+}
+
+const RecordShape& itauSegmentO() {
+    static const RecordShape s = shape(
+        "segmento_O_itau",
+        cat(detailStart(), {
+                               Z(15, 3, "camara"),
+                               B(18, 48, "linha_digitavel"),  // 18/3 is the bank of the bar code
+                               B(66, 30, "nome_contribuinte"),
+                               Z(96, 8, "data_vencimento"),
+                               B(104, 3, "moeda"),
+                               Z(107, 15, "valor_titulo"),
+                               Z(122, 15, "valor_pagamento"),
+                               Z(137, 8, "data_pagamento"),
+                               Z(145, 15, "valor_efetivo"),
+                               B(160, 15, "uso_banco_1"),
+                               B(175, 20, "seu_numero"),
+                               B(195, 21, "uso_banco_2"),
+                               B(216, 15, "nosso_numero"),
+                               B(231, 10, "ocorrencias"),
+                           }));
+    return s;
+}
+
+const RecordShape& itauSegmentN() {
+    // 18-165 hold the fields of each tax form; the return reads its amounts and date there.
+    static const RecordShape s =
+        shape("segmento_N_itau", cat(detailStart(), {
+                                                        Z(15, 3, "camara"),
+                                                        B(18, 148, "dados_tributo"),
+                                                        B(166, 30, "nome_contribuinte"),
+                                                        B(196, 20, "seu_numero"),
+                                                        B(216, 15, "nosso_numero"),
+                                                        B(231, 10, "ocorrencias"),
+                                                    }));
+    return s;
+}
+
+const RecordShape& santanderSegmentI() {
+    static const RecordShape s =
+        shape("segmento_I_santander", cat(detailStart(), {
+                                                             B(15, 18, "uso_banco_1"),
+                                                             B(33, 40, "nome_favorecido"),
+                                                             B(73, 40, "uso_banco_2"),
+                                                             Z(113, 15, "valor_pagamento"),
+                                                             Z(128, 8, "data_pagamento"),
+                                                             B(136, 20, "seu_numero"),
+                                                             B(156, 75, "uso_banco_3"),
+                                                             B(231, 10, "ocorrencias"),
+                                                         }));
+    return s;
+}
+
+std::vector<const RecordShape*> allShapes() {
+    return {&fileHeader(),  &lotHeader(),    &segmentA(),     &segmentJ(),
+            &segmentJ52(),  &segmentO(),     &segmentN(),     &lotTrailer(),
+            &fileTrailer(), &itauSegmentO(), &itauSegmentN(), &santanderSegmentI()};
+}
+
+int FieldPart::first(const RecordShape& shape) const {
+    return shape.field(field).first + offset - 1;
+}
+
+int FieldPart::length(const RecordShape& shape) const {
+    const FieldDef& f = shape.field(field);
+    if (offset < 1 || offset > f.width || (width > 0 && offset + width - 1 > f.width))
+        throw LayoutError("layout " + shape.name() + ": part " + std::to_string(offset) + "/" +
+                          std::to_string(width) + " lies outside field " + f.name);
+    return width > 0 ? width : f.width - offset + 1;
+}
+
+std::string FieldPart::text(const ParsedRecord& record) const {
+    const std::string& whole = record.text(field);
+    if (offset == 1 && width == 0) return whole;
+    return std::string(utf8::substr(whole, static_cast<size_t>(offset - 1),
+                                    static_cast<size_t>(length(record.shape()))));
+}
+
+}  // namespace zv::layouts::cnab240

@@ -1,0 +1,352 @@
+#include "returns/cnab240_readers.h"
+
+#include "core/exports.h"
+#include "returns/return_run.h"
+
+namespace zv {
+
+namespace {
+
+using namespace retorno;
+namespace cnab = layouts::cnab240;
+
+// --- where the fields lie -----------------------------------------------------------------
+
+SegmentMap genericA() {
+    SegmentMap m;
+    m.segment = 'A';
+    m.shape = &cnab::segmentA();
+    m.key = {"seu_numero"};
+    m.fornecedor = {"nome_favorecido"};
+    m.banco = {"banco_favorecido"};
+    m.agencia = {"agencia_favorecido"};
+    m.digitoAgencia = {"digito_agencia_favorecido"};
+    m.conta = {"conta_favorecido"};
+    m.digitoConta = {"digito_conta_favorecido"};
+    m.valorDocumento = m.valorPagamento = {"valor_real_pagamento"};
+    m.vencimento = {"data_pagamento"};
+    m.pagoEm = {"data_real_pagamento"};
+    m.total = TotalShape::Account;
+    return m;
+}
+
+SegmentMap genericJ() {
+    SegmentMap m;
+    m.segment = 'J';
+    m.shape = &cnab::segmentJ();
+    m.key = {"seu_numero"};
+    m.fornecedor = {"nome_favorecido"};
+    m.banco = {"codigo_barras", 1, 3};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.vencimento = {"data_vencimento"};
+    m.pagoEm = {"data_pagamento"};
+    m.total = TotalShape::Name;
+    return m;
+}
+
+// Branch and account of a concessionaire's bank inside its bar code.
+SegmentMap genericO() {
+    SegmentMap m;
+    m.segment = 'O';
+    m.shape = &cnab::segmentO();
+    m.key = {"seu_numero"};
+    m.fornecedor = {"nome_concessionaria"};
+    m.banco = {"codigo_barras", 1, 3};
+    m.agencia = {"codigo_barras", 21, 4};
+    m.conta = {"codigo_barras", 25, 7};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.vencimento = {"data_vencimento"};
+    m.pagoEm = {"data_pagamento"};
+    m.total = TotalShape::AccountWhenBank;
+    m.accountBank = 356;
+    return m;
+}
+
+SegmentMap genericN() {
+    SegmentMap m;
+    m.segment = 'N';
+    m.shape = &cnab::segmentN();
+    m.key = {"seu_numero"};
+    m.fornecedor = {"nome_contribuinte"};
+    m.banco = {"banco"};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.vencimento = m.pagoEm = {"data_pagamento"};
+    m.total = TotalShape::Account;
+    return m;
+}
+
+// Itaú and Santander: the document amount apart from the paid one.
+SegmentMap documentAndPaidA() {
+    SegmentMap m = genericA();
+    m.valorDocumento = {"valor_pagamento"};
+    return m;
+}
+
+SegmentMap documentAndPaidJ() {
+    SegmentMap m = genericJ();
+    m.valorDocumento = {"valor_titulo"};
+    return m;
+}
+
+SegmentMap itauO() {
+    SegmentMap m = genericO();
+    m.shape = &cnab::itauSegmentO();
+    m.fornecedor = {"nome_contribuinte"};
+    m.banco = {"linha_digitavel", 1, 3};
+    m.agencia = {"linha_digitavel", 21, 4};
+    m.conta = {"linha_digitavel", 25, 7};
+    m.accountBank = 341;
+    return m;
+}
+
+// Amounts and date at 44/15, 86/15 and 100/8, inside the tax form's fields (from 18).
+SegmentMap itauN() {
+    SegmentMap m = genericN();
+    m.shape = &cnab::itauSegmentN();
+    m.valorDocumento = {"dados_tributo", 27, 15};
+    m.valorPagamento = {"dados_tributo", 69, 15};
+    m.vencimento = m.pagoEm = {"dados_tributo", 83, 8};
+    return m;
+}
+
+SegmentMap santanderI() {
+    SegmentMap m;
+    m.segment = 'I';
+    m.shape = &cnab::santanderSegmentI();
+    m.key = {"seu_numero"};
+    m.fornecedor = {"nome_favorecido"};
+    m.banco = {"banco"};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.vencimento = m.pagoEm = {"data_pagamento"};
+    m.total = TotalShape::Name;
+    return m;
+}
+
+SegmentMap santanderJ() {
+    SegmentMap m = documentAndPaidJ();
+    m.banco = {"banco"};
+    return m;
+}
+
+SegmentMap santanderO() {
+    SegmentMap m = genericO();
+    m.banco = {"banco"};
+    m.agencia = m.conta = {};
+    m.total = TotalShape::Name;
+    return m;
+}
+
+// HSBC: keys of 16 at 74, transfers keyed there on J lines too; amounts in reais and cents.
+SegmentMap hsbcA() {
+    SegmentMap m = genericA();
+    m.key = m.transferKey = {"seu_numero", 1, 16};
+    m.digitoAgencia = {};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
+    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    m.vencimento = m.pagoEm = {"data_pagamento"};
+    return m;
+}
+
+SegmentMap hsbcJ() {
+    SegmentMap m = genericJ();
+    m.numero = {"seu_numero"};
+    m.transferKey = {"nome_favorecido", 13, 16};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
+    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    return m;
+}
+
+SegmentMap realA() {
+    SegmentMap m = genericA();
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.pagoEm = {"data_pagamento"};
+    return m;
+}
+
+// --- mode, status and end rules -----------------------------------------------------------
+
+Verdict genericStatus(RunState&, const Codes& c) {
+    if (c.ir[0] == "00") return {Status::Ok, 0};
+    if (c.ir[0] == "BD") return {Status::Ok, 1};
+    return {Status::Rejected, 0};
+}
+
+Verdict realStatus(RunState&, const Codes& c) {
+    return {c.ir[0] == "00" || c.ir[0] == "BD" ? Status::Ok : Status::Rejected};
+}
+
+void enableAtEnd(RunState& s) {
+    s.processa = true;
+}
+
+void itauCandidate(RunState& s, const Codes& c) {
+    if (c.any("00")) {
+        s.flag = 0;
+        s.caption = kConfirmacaoPagamentos;
+        s.sawPayment = true;
+    } else {
+        s.flag = 1;
+        s.caption = kConfirmacaoAgendamento;
+    }
+}
+
+Verdict itauStatus(RunState& s, const Codes& c) {
+    if (c.any("00") || c.any("BD")) return {Status::Ok};
+    s.rejectedScheduling = true;
+    return {Status::Rejected};
+}
+
+void itauFinish(RunState& s) {
+    s.flag = s.sawPayment ? 0 : 1;
+    s.processa = s.sawPayment || s.rejectedScheduling;
+    s.caption = s.flag == 0 ? kConfirmacaoPagamentos : kConfirmacaoAgendamento;
+}
+
+void santanderCandidate(RunState& s, const Codes& c) {
+    if (c.any("00")) s.sawPayment = true;
+}
+
+Verdict santanderStatus(RunState&, const Codes& c) {
+    return {c.any("00") ? Status::Ok : Status::Rejected};
+}
+
+void santanderFinish(RunState& s) {
+    s.flag = s.sawPayment ? 0 : 1;
+    s.caption = s.sawPayment ? kConfirmacaoPagamentos : kConfirmacaoAgendamento;
+    s.processa = s.sawPayment;
+}
+
+// The file header's 181/1: 1 for a remittance's consistency report.
+void hsbcHeader(RunState& s, const ParsedRecord& header, const ReturnFile& file) {
+    const FieldPart mode{"reservado_banco", 10, 1};
+    const std::string digit = mode.text(header);
+    if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9') {
+        const int at = mode.first(header.shape());
+        throw EReturnFileError(file.where(1, at, at) + " (" + mode.field + "): '" + digit +
+                               "' não é um dígito.");
+    }
+    s.flag = digit[0] - '0';
+    s.caption = s.flag == 1 ? kConsistenciaArquivo : kConfirmacaoPagamentos;
+}
+
+Verdict hsbcStatus(RunState& s, const Codes& c) {
+    if (s.flag == 1) {
+        if (c.ir[0] == "BD") return {Status::Ok};
+        s.rejectedScheduling = true;
+        return {Status::Rejected};
+    }
+    return {c.ir[0] == "00" ? Status::Ok : Status::Rejected};
+}
+
+void hsbcFinish(RunState& s) {
+    s.processa = !(s.flag == 1 && !s.rejectedScheduling);
+}
+
+// --- the profiles -------------------------------------------------------------------------
+
+ReturnProfile genericProfile(KeyForm key) {
+    ReturnProfile p{"/*PRG #8027*/", key, {genericA(), genericJ(), genericO(), genericN()}};
+    p.startFlag = 0;
+    p.startCaption = kConfirmacaoPagamentos;
+    p.status = genericStatus;
+    p.finish = enableAtEnd;
+    return p;
+}
+
+const ReturnProfile& cnab240Profile() {
+    static const ReturnProfile p = genericProfile(KeyForm::Digits);
+    return p;
+}
+
+const ReturnProfile& bradescoCnab240Profile() {
+    static const ReturnProfile p = genericProfile(KeyForm::DigitsOrZero);
+    return p;
+}
+
+const ReturnProfile& itauProfile() {
+    static const ReturnProfile p = [] {
+        ReturnProfile p{"/*PRG# 7327*/",
+                        KeyForm::Trimmed,
+                        {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()}};
+        p.startFlag = 1;
+        p.candidate = itauCandidate;
+        p.status = itauStatus;
+        p.finish = itauFinish;
+        return p;
+    }();
+    return p;
+}
+
+const ReturnProfile& santanderProfile() {
+    static const ReturnProfile p = [] {
+        ReturnProfile p{"",
+                        KeyForm::Digits,
+                        {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()}};
+        p.startFlag = 1;
+        p.candidate = santanderCandidate;
+        p.status = santanderStatus;
+        p.finish = santanderFinish;
+        return p;
+    }();
+    return p;
+}
+
+const ReturnProfile& hsbcProfile() {
+    static const ReturnProfile p = [] {
+        ReturnProfile p{"/*PRG# 7328*/", KeyForm::Trimmed, {hsbcA(), hsbcJ()}};
+        p.codeCount = 1;
+        p.lotKind = true;
+        p.readHeader = hsbcHeader;
+        p.status = hsbcStatus;
+        p.finish = hsbcFinish;
+        return p;
+    }();
+    return p;
+}
+
+const ReturnProfile& realProfile() {
+    static const ReturnProfile p = [] {
+        ReturnProfile p{
+            "/*PRG #7967*/", KeyForm::Trimmed, {realA(), genericJ(), genericO(), genericN()}};
+        p.startFlag = 0;
+        p.startCaption = kConfirmacaoPagamentos;
+        p.status = realStatus;
+        p.finish = enableAtEnd;
+        return p;
+    }();
+    return p;
+}
+
+}  // namespace
+
+void ProcessarRetornoCNAB240(TF_Processar_Retorno** form) {
+    runReturn(cnab240Profile(), form);
+}
+void ProcessarRetornoBrasil(TF_Processar_Retorno** form) {
+    runReturn(cnab240Profile(), form);
+}
+void ProcessarRetornoBradescoCNAB240(TF_Processar_Retorno** form) {
+    runReturn(bradescoCnab240Profile(), form);
+}
+void ProcessarRetornoItau(TF_Processar_Retorno** form) {
+    runReturn(itauProfile(), form);
+}
+void ProcessarRetornoSantander(TF_Processar_Retorno** form) {
+    runReturn(santanderProfile(), form);
+}
+void ProcessarRetornoHSBC(TF_Processar_Retorno** form) {
+    runReturn(hsbcProfile(), form);
+}
+void ProcessarRetornoREAL(TF_Processar_Retorno** form) {
+    runReturn(realProfile(), form);
+}
+
+}  // namespace zv
+
+ZV_EXPORT_JOB(ex_processar_retorno_cnab240, zv::ProcessarRetornoCNAB240)
+ZV_EXPORT_JOB(ex_processar_retorno_brasil, zv::ProcessarRetornoBrasil)
+ZV_EXPORT_JOB(ex_processar_retorno_bradescocnab240, zv::ProcessarRetornoBradescoCNAB240)
+ZV_EXPORT_JOB(ex_processar_retorno_itau, zv::ProcessarRetornoItau)
+ZV_EXPORT_JOB(ex_processar_retorno_santander, zv::ProcessarRetornoSantander)
+ZV_EXPORT_JOB(ex_processar_retorno_hsbc, zv::ProcessarRetornoHSBC)
+ZV_EXPORT_JOB(ex_processar_retorno_real, zv::ProcessarRetornoREAL)

@@ -1,0 +1,40 @@
+#pragma once
+// The remittance items a return's records point back to: one prepared statement per variant,
+// bound again for every record. A database error ends the run; an item already returned ('O')
+// is not found.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zv {
+class TQuery;
+}
+
+namespace zv::retorno {
+
+struct FoundItem {
+    std::string numeroTitulo;  // the title's sequence (or the transfer's id) as decimal text
+    std::optional<int64_t> idModalidade;
+};
+
+class ItemLookup {
+  public:
+    // `programTag` opens each statement ("/*PRG #8027*/"); empty for none.
+    explicit ItemLookup(std::string programTag);
+    ~ItemLookup();
+    ItemLookup(const ItemLookup&) = delete;
+    ItemLookup& operator=(const ItemLookup&) = delete;
+
+    // ITEM_PAGAMENTO_ELETRONICO by SEQUENCIAL_ITEM_PAGAMENTO.
+    std::optional<FoundItem> titleItem(int64_t key);
+    // ITEM_PAGAMENTO_TRANSFERENCIA by ID_ITEM_PAGAMENTO_TRANSF; its modality is 0.
+    std::optional<FoundItem> transfer(int64_t key);
+
+  private:
+    std::string tag_;
+    std::unique_ptr<TQuery> title_, transfer_;
+};
+
+}  // namespace zv::retorno

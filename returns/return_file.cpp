@@ -1,0 +1,64 @@
+#include "returns/return_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv::retorno {
+
+EReturnFileError::~EReturnFileError() = default;
+
+std::string ReturnFile::where(int64_t lineNumber, int first, int last) const {
+    std::string w = "Arquivo " + path + ", linha " + std::to_string(lineNumber);
+    if (first > 0) {
+        w += first == last || last == 0
+                 ? ", posição " + std::to_string(first)
+                 : ", posições " + std::to_string(first) + "-" + std::to_string(last);
+    }
+    return w;
+}
+
+ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw EInOutError("I/O error reading \"" + path + "\"");
+
+    ReturnFile file;
+    file.path = path;
+    if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
+    const std::string text = cp1252ToUtf8(bytes);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string l = text.substr(start, end - start);
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        file.lines.push_back(std::move(l));
+        start = end + 1;
+    }
+    if (!file.lines.empty() && file.lines.back().empty()) file.lines.pop_back();
+
+    if (file.lines.empty())
+        throw EReturnFileError(file.where(1) + ": arquivo vazio, sem header de arquivo.");
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string& l = file.lines[i];
+        const auto n = static_cast<int64_t>(i + 1);
+        const size_t length = utf8::length(l);
+        if (length != static_cast<size_t>(recordLength))
+            throw EReturnFileError(file.where(n) + ": tamanho " + std::to_string(length) +
+                                   ", esperado " + std::to_string(recordLength) + ".");
+        const std::string_view type = utf8::substr(l, 7, 1);
+        if (type.size() != 1 || recordTypes.find(type[0]) == std::string_view::npos)
+            throw EReturnFileError(file.where(n, 8, 8) + ": tipo de registro '" +
+                                   std::string(type) + "' inválido.");
+        if (i == 0 && type != "0")
+            throw EReturnFileError(file.where(1, 8, 8) +
+                                   ": o arquivo não começa com o header de arquivo (tipo 0).");
+    }
+    return file;
+}
+
+}  // namespace zv::retorno

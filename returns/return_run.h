@@ -1,0 +1,97 @@
+#pragma once
+// The run every CNAB 240 return reader shares: read the file once, refuse a remittance, walk the
+// lot headers and detail segments, look each item up, build the rows of the whole file, and only
+// then fill the host's work dataset. A reader is a profile: where its fields lie and its rules.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "layouts/cnab240_shapes.h"
+#include "returns/return_file.h"
+
+namespace zv {
+class TF_Processar_Retorno;
+}
+
+namespace zv::retorno {
+
+using layouts::ParsedRecord;
+using layouts::RecordShape;
+using layouts::cnab240::FieldPart;
+
+inline constexpr const char* kConfirmacaoPagamentos = "Confirmação de Pagamentos";
+inline constexpr const char* kConfirmacaoAgendamento = "Confirmação de Agendamento";
+inline constexpr const char* kConsistenciaArquivo = "Consistência de Arquivo";
+inline constexpr const char* kArquivoRemessa =
+    "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!";
+
+// How the key field becomes the looked-up number and the NUMERO_PAGAMENTO shown.
+enum class KeyForm {
+    Digits,        // its digits; shown with their leading zeros
+    DigitsOrZero,  // its digits, 0 when there are none; shown as the number
+    Trimmed,       // the trimmed text must be a number; shown as trimmed
+};
+
+enum class TotalShape {
+    Account,          // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE
+    Name,             // BANCO/FORNECEDOR
+    AccountWhenBank,  // account fields and shape only for the bank `accountBank`, else name
+};
+
+// Where one segment's fields lie; an empty part leaves its column empty.
+struct SegmentMap {
+    char segment = 0;
+    const RecordShape* shape = nullptr;
+    FieldPart key;
+    FieldPart numero;       // NUMERO_PAGAMENTO when it is not the key field
+    FieldPart transferKey;  // the key on lines of a transfer lot
+    FieldPart fornecedor, banco, agencia, digitoAgencia, conta, digitoConta;
+    FieldPart valorDocumento, valorPagamento;
+    // Split amounts: the parts above are the whole reais, these the two-digit cents.
+    FieldPart centavosDocumento, centavosPagamento;
+    FieldPart vencimento, pagoEm;
+    TotalShape total = TotalShape::Account;
+    int accountBank = 0;
+};
+
+// The bank's occurrence codes of a record, blanks removed.
+struct Codes {
+    std::string ir[5];
+    bool any(const char* code) const;
+};
+
+enum class Status { Ok, Rejected };
+struct Verdict {
+    Status status;
+    std::optional<int> agendamento{};
+};
+
+// What the rules decide for the host as the run goes.
+struct RunState {
+    int flag = 0;             // ConfirmacaoAgendamento
+    std::string caption;      // Label8; empty leaves it
+    bool sawPayment = false;  // a candidate had a code "00"
+    bool rejectedScheduling = false;
+    bool processa = false;  // b_processa at the end
+};
+
+struct ReturnProfile {
+    const char* programTag;  // opens the look-up statements (may be empty)
+    KeyForm key;
+    std::vector<SegmentMap> segments;
+    int startFlag = -1;  // set before the file header is looked at; -1 leaves the flag
+    const char* startCaption = nullptr;
+    int codeCount = 5;  // how many of IR1..IR5 the layout carries
+    bool lotKind =
+        false;  // the lot header's service type gives TIPO ("50": transfers) and TIPO_DOCUMENTO
+    void (*readHeader)(RunState&, const ParsedRecord& header, const ReturnFile&) = nullptr;
+    void (*candidate)(RunState&, const Codes&) = nullptr;  // before each candidate's look-up
+    Verdict (*status)(RunState&, const Codes&) = nullptr;
+    void (*finish)(RunState&) = nullptr;
+};
+
+// One reader's run on the host's return form (the address of the host's variable).
+void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** form);
+
+}  // namespace zv::retorno

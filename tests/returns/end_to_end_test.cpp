@@ -1,0 +1,579 @@
+// The CNAB 240 return readers through the built library, as the host runs them, on a real
+// embedded database made from the DDL files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/return_form.h"
+#include "host/session.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "return_lines.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using host::kHostAlias;
+using namespace retorno::testing;
+
+const char* const kRemessa = "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!";
+
+struct Result {
+    std::vector<std::map<std::string, std::string>> rows;
+    std::string label;
+    int flag = -1;
+    bool processa = false;
+
+    // The columns a reader fills, joined with "|".
+    std::string row(size_t i) const {
+        static const char* const columns[] = {"ID",
+                                              "SITUACAO",
+                                              "FORNECEDOR",
+                                              "BANCO",
+                                              "AGENCIA",
+                                              "DIGITO_AGENCIA",
+                                              "CONTA_CORRENTE",
+                                              "DIGITO_CONTA_CORRENTE",
+                                              "CAMPO_TOTAL",
+                                              "NUMERO_PAGAMENTO",
+                                              "VALOR_DOCUMENTO",
+                                              "VALOR_PAGAMENTO",
+                                              "TIPO_DOCUMENTO",
+                                              "FORMA_PAGAMENTO",
+                                              "DATA_VENCIMENTO",
+                                              "DATA_PAGAMENTO",
+                                              "IR1",
+                                              "NUMERO_TITULO",
+                                              "TIPO",
+                                              "CODIGO_BANCO",
+                                              "ID_TITULO_PAGAR_MODALIDADE",
+                                              "AGENDAMENTO"};
+        std::string s;
+        for (const char* c : columns) s += (s.empty() ? "" : "|") + rows.at(i).at(c);
+        return s;
+    }
+};
+
+class ReturnRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(ZV_BINARY_DIR) / "returns_e2e" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        options_.databasePath = (dir_ / "zorvafin.db").string();
+        options_.libraryPath = ZV_LIBRARY_PATH;
+        createDatabase(options_.databasePath);
+        session_ = std::make_unique<host::HostSession>(options_);
+        session_->openDatabase();
+        session_->database();
+        session_->writeSessionRows();
+        session_->loadLibrary();
+        session_->dbSync();
+        for (int key : {1, 2, 5, 6, 1234}) item(key, 9000 + key, 70 + key);
+        item(3, 9003, 73, "O");
+    }
+    void TearDown() override { session_.reset(); }
+
+    void sql(const std::string& text) {
+        TQuery q(kHostAlias);
+        q.SQL().Add(text);
+        q.ExecSQL();
+    }
+    void item(int key, int titulo, int modalidade, const std::string& retorno = "") {
+        sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+            " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
+            " ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +
+            std::to_string(key) + ", 501, 'D', " + std::to_string(titulo) + ", 301, 10, " +
+            std::to_string(modalidade) + ", " + (retorno.empty() ? "NULL" : "'" + retorno + "'") +
+            ")");
+    }
+
+    fs::path write(const std::vector<std::string>& lines, const std::string& end = "\r\n",
+                   const std::string& tail = "") {
+        const fs::path path = dir_ / "RETORNO.RET";
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& l : lines) out << l << end;
+        out << tail;
+        return path;
+    }
+
+    // Runs the export on a form whose button a former run left enabled.
+    Result run(const std::string& layout, const fs::path& file, const std::string& caption = "") {
+        TF_Processar_Retorno form(nullptr, kHostAlias);
+        host::prepareHostReturnForm(form, file.string());
+        form.b_processa->Enabled = true;
+        if (!caption.empty()) form.Label8->Caption = caption;
+        TF_Processar_Retorno* ref = &form;
+        Result r;
+        try {
+            session_->job("ex_processar_retorno_" + layout)(&ref, nullptr, nullptr);
+        } catch (...) {
+            r = collect(form);
+            last_ = r;
+            throw;
+        }
+        return collect(form);
+    }
+    Result run(const std::string& layout, const std::vector<std::string>& lines) {
+        return run(layout, write(lines));
+    }
+
+    static Result collect(TF_Processar_Retorno& form) {
+        Result r;
+        TQuery& q = *form.Q_Retorno;
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::map<std::string, std::string> row;
+            for (const char* c : host::kReturnColumns) row[c] = q.FieldByName(c).AsString();
+            r.rows.push_back(row);
+        }
+        r.label = form.Label8->Caption;
+        r.flag = form.ConfirmacaoAgendamento;
+        r.processa = form.b_processa->Enabled;
+        return r;
+    }
+
+    fs::path dir_;
+    host::HostOptions options_;
+    std::unique_ptr<host::HostSession> session_;
+    Result last_;  // the state a failed run left
+};
+
+// A generic file: two lots, every segment kind, a J-52 complement, an unmatched and an
+// already-returned detail.
+std::vector<std::string> genericFile(const std::string& bank, const std::string& j52At15 = " ") {
+    return {
+        fileHeader(bank),
+        lotHeader(bank, "20", "41"),
+        detail(bank, 'A',
+               {{21, "341"},
+                {24, "01234"},
+                {29, "5"},
+                {30, "000000456789"},
+                {42, "0"},
+                {44, "FORNECEDORA ACME LTDA"},
+                {74, "1"},
+                {94, "18122026"},
+                {120, "000000000150050"},
+                {155, "18122026"},
+                {163, "000000000150050"},
+                {231, "00"}}),
+        detail(bank, 'J',
+               {{18, "34191000000000009901234567890123456789012345"},
+                {62, "CEDENTE J"},
+                {92, "10122026"},
+                {100, "000000000001000"},
+                {145, "11122026"},
+                {153, "000000000000990"},
+                {183, "2"},
+                {231, "BD"}}),
+        detail(bank, 'J', {{15, j52At15}, {18, "52"}, {183, "5"}}),
+        lotHeader(bank, "22", "11"),
+        detail(bank, 'O',
+               {{18, "3569"},
+                {38, "0987"},
+                {42, "6543210"},
+                {62, "LUZ E FORCA"},
+                {92, "05122026"},
+                {100, "06122026"},
+                {108, "000000000004321"},
+                {123, "5"},
+                {231, "AB"}}),
+        detail(bank, 'O',
+               {{18, "8369"},
+                {38, "0987"},
+                {62, "AGUA"},
+                {92, "05122026"},
+                {100, "00000000"},
+                {108, "000000000000100"},
+                {123, "6"}}),
+        detail(bank, 'N', {{18, "99"}, {58, "NINGUEM"}, {88, "07122026"}, {96, "000000000000001"}}),
+        detail(bank, 'A',
+               {{74, "3"}, {155, "07122026"}, {120, "000000000000001"}, {163, "000000000000001"}}),
+        detail(bank, 'N',
+               {{18, "  000123-4"},
+                {58, "CONTRIBUINTE"},
+                {88, "07122026"},
+                {96, "000000000000777"},
+                {231, "00HA"}}),
+        lotTrailer(bank),
+        fileTrailer(bank),
+    };
+}
+
+TEST_F(ReturnRun, GenericFileGivesOneRowPerMatchedDetail) {
+    for (const char* layout : {"cnab240", "brasil"}) {
+        const Result r = run(layout, genericFile("001"));
+        ASSERT_EQ(r.rows.size(), 5u) << layout;
+        EXPECT_EQ(r.row(0),
+                  "1|OK|FORNECEDORA ACME LTDA|341|01234|5|456789|0|341/01234-5/456789-0|1|"
+                  "1500,5|1500,5|0|41|18/12/2026|18/12/2026|00|9001|D|1|71|0");
+        EXPECT_EQ(r.row(1),
+                  "2|OK|CEDENTE J|341|||||341/CEDENTE J|2|9,9|9,9|0|41|10/12/2026|11/12/2026|"
+                  "BD|9002|D|1|72|1");
+        EXPECT_EQ(r.row(2),
+                  "3|REJEITADO|LUZ E FORCA|356|0987||6543210||356/0987-/6543210-|5|43,21|43,21|"
+                  "0|11|05/12/2026||AB|9005|D|1|75|0");
+        EXPECT_EQ(r.row(3), "4||AGUA|836|||||836/AGUA|6|1|1|0|11|05/12/2026|||9006|D|1|76|");
+        // The unmatched and the returned details still count: ID skips 5 and 6.
+        EXPECT_EQ(r.row(4),
+                  "7|OK|CONTRIBUINTE|1|||||1/-/-|0001234|7,77|7,77|0|11|07/12/2026|07/12/2026|"
+                  "00|10234|D|1|1304|0");
+        EXPECT_EQ(r.rows[4].at("IR2"), "HA");
+        EXPECT_EQ(r.label, "Confirmação de Pagamentos");
+        EXPECT_EQ(r.flag, 0);
+        EXPECT_TRUE(r.processa);
+    }
+}
+
+TEST_F(ReturnRun, BradescoShowsTheKeyAsANumberAndPassesEveryJ52Over) {
+    const Result r = run("bradescocnab240", genericFile("237", "0"));
+    ASSERT_EQ(r.rows.size(), 5u);
+    EXPECT_EQ(r.rows[4].at("NUMERO_PAGAMENTO"), "1234");
+    EXPECT_EQ(r.rows[2].at("ID"), "3");
+    EXPECT_EQ(r.rows[0].at("CODIGO_BANCO"), "237");
+}
+
+TEST_F(ReturnRun, KeysAreWholeNumbersBoundExactly) {
+    struct Case {
+        const char* layout;
+        const char* field;
+        const char* shown;  // nullptr: not found
+    } cases[] = {
+        {"cnab240", "000123-4", "0001234"},
+        {"bradescocnab240", "000123-4", "1234"},
+        {"itau", "000123-4", nullptr},
+        {"cnab240", "AB12C34", "1234"},
+        {"itau", "  1234  ", "1234"},
+        {"real", "12A4", nullptr},
+        {"cnab240", "00000000000000001234", nullptr},  // 20 digits
+        {"bradescocnab240", "ABC", nullptr},           // looked up as 0
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.layout, {fileHeader("001"), lotHeader("001", "20", "41"),
+                                        detail("001", 'A',
+                                               {{74, c.field},
+                                                {120, "000000000000100"},
+                                                {155, "00000000"},
+                                                {163, "000000000000100"}}),
+                                        lotTrailer("001"), fileTrailer("001")});
+        if (!c.shown) {
+            EXPECT_TRUE(r.rows.empty()) << c.layout << " " << c.field;
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 1u) << c.layout << " " << c.field;
+        EXPECT_EQ(r.rows[0].at("NUMERO_PAGAMENTO"), c.shown) << c.layout;
+        EXPECT_EQ(r.rows[0].at("NUMERO_TITULO"), "10234");
+    }
+}
+
+TEST_F(ReturnRun, StatusModeAndButtonPerReader) {
+    struct Case {
+        const char* layout;
+        const char* mode;  // HSBC's 181
+        const char* codes;
+        const char* paidOn;
+        const char* situacao;
+        const char* agendamento;
+        int flag;
+        const char* caption;
+        bool processa;
+    } cases[] = {
+        {"cnab240", " ", "00", "18122026", "OK", "0", 0, "Confirmação de Pagamentos", true},
+        {"cnab240", " ", "BD", "18122026", "OK", "1", 0, "Confirmação de Pagamentos", true},
+        {"cnab240", " ", "BD", "00000000", "", "", 0, "Confirmação de Pagamentos", true},
+        {"cnab240", " ", "HA00", "18122026", "REJEITADO", "0", 0, "Confirmação de Pagamentos",
+         true},
+        {"real", " ", "BD", "18122026", "OK", "", 0, "Confirmação de Pagamentos", true},
+        {"real", " ", "HA", "18122026", "REJEITADO", "", 0, "Confirmação de Pagamentos", true},
+        {"itau", " ", "BD", "18122026", "OK", "", 1, "Confirmação de Agendamento", false},
+        {"itau", " ", "HA", "18122026", "REJEITADO", "", 1, "Confirmação de Agendamento", true},
+        {"itau", " ", "HA00", "18122026", "OK", "", 0, "Confirmação de Pagamentos", true},
+        {"itau", " ", "HA", "00000000", "", "", 1, "Confirmação de Agendamento", false},
+        {"santander", " ", "BD00", "18122026", "OK", "", 0, "Confirmação de Pagamentos", true},
+        {"santander", " ", "BD", "18122026", "REJEITADO", "", 1, "Confirmação de Agendamento",
+         false},
+        {"hsbc", "1", "BD", "18122026", "OK", "", 1, "Consistência de Arquivo", false},
+        {"hsbc", "1", "HA", "18122026", "REJEITADO", "", 1, "Consistência de Arquivo", true},
+        {"hsbc", "0", "BD", "18122026", "REJEITADO", "", 0, "Confirmação de Pagamentos", true},
+        {"hsbc", "2", "00", "18122026", "OK", "", 2, "Confirmação de Pagamentos", true},
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::string(c.layout) + " " + c.codes + " " + c.paidOn;
+        // Paid-on at 94 (HSBC, Real) and at 155 (the others) alike; a stale caption before the run.
+        const Result r = run(c.layout,
+                             write({fileHeader("001", "2", c.mode), lotHeader("001", "20", "41"),
+                                    detail("001", 'A',
+                                           {{74, "1"},
+                                            {94, c.paidOn},
+                                            {120, "000000000000100"},
+                                            {155, c.paidOn},
+                                            {163, "000000000000100"},
+                                            {231, c.codes}}),
+                                    lotTrailer("001"), fileTrailer("001")}),
+                             "legenda anterior");
+        ASSERT_EQ(r.rows.size(), 1u) << at;
+        EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << at;
+        EXPECT_EQ(r.rows[0].at("DATA_PAGAMENTO"),
+                  std::string(c.situacao) == "OK" ? "18/12/2026" : "")
+            << at;
+        EXPECT_EQ(r.rows[0].at("AGENDAMENTO"), c.agendamento) << at;
+        EXPECT_EQ(r.flag, c.flag) << at;
+        EXPECT_EQ(r.label, c.caption) << at;
+        EXPECT_EQ(r.processa, c.processa) << at;
+    }
+}
+
+TEST_F(ReturnRun, ItauPaymentAmongSchedulingsEndsAsPaymentConfirmation) {
+    const Result r = run("itau", {fileHeader("341"), lotHeader("341", "20", "41"),
+                                  detail("341", 'A',
+                                         {{74, "1"},
+                                          {155, "18122026"},
+                                          {120, "000000000000100"},
+                                          {163, "000000000000090"},
+                                          {231, "BD"}}),
+                                  detail("341", 'A',
+                                         {{74, "2"},
+                                          {155, "18122026"},
+                                          {120, "000000000000100"},
+                                          {163, "000000000000100"},
+                                          {231, "00"}}),
+                                  detail("341", 'A',
+                                         {{74, "5"},
+                                          {155, "18122026"},
+                                          {120, "000000000000100"},
+                                          {163, "000000000000100"},
+                                          {231, "BD"}}),
+                                  lotTrailer("341"), fileTrailer("341")});
+    ASSERT_EQ(r.rows.size(), 3u);
+    for (const auto& row : r.rows) EXPECT_EQ(row.at("SITUACAO"), "OK");
+    EXPECT_EQ(r.rows[0].at("VALOR_DOCUMENTO"), "1");
+    EXPECT_EQ(r.rows[0].at("VALOR_PAGAMENTO"), "0,9");
+    EXPECT_EQ(r.flag, 0);
+    EXPECT_EQ(r.label, "Confirmação de Pagamentos");  // follows the flag, not the last record
+    EXPECT_TRUE(r.processa);
+}
+
+TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
+    // Itaú O: bank 341 shows branch and account; N reads its amounts inside the tax fields.
+    Result r = run("itau", {fileHeader("341"), lotHeader("341", "22", "13"),
+                            detail("341", 'O',
+                                   {{18, "3419"},
+                                    {38, "1234"},
+                                    {42, "0056789"},
+                                    {66, "CONCESSIONARIA"},
+                                    {96, "05122026"},
+                                    {122, "000000000004321"},
+                                    {137, "06122026"},
+                                    {175, "5"},
+                                    {231, "00"}}),
+                            detail("341", 'N',
+                                   {{44, "000000000000500"},
+                                    {86, "000000000000550"},
+                                    {100, "07122026"},
+                                    {166, "CONTRIBUINTE ITAU"},
+                                    {196, "6"},
+                                    {231, "00"}}),
+                            lotTrailer("341"), fileTrailer("341")});
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.row(0),
+              "1|OK|CONCESSIONARIA|341|1234||56789||341/1234-/56789-|5|43,21|43,21|0|13|"
+              "05/12/2026|06/12/2026|00|9005|D|341|75|");
+    EXPECT_EQ(r.row(1),
+              "2|OK|CONTRIBUINTE ITAU|341|||||341/-/-|6|5|5,5|0|13|07/12/2026|07/12/2026|00|"
+              "9006|D|341|76|");
+
+    // Santander I: a 40-character name cut to 26, the file's bank, the name shape.
+    r = run("santander", {fileHeader("033"), lotHeader("033", "20", "41"),
+                          detail("033", 'I',
+                                 {{33, "FAVORECIDA COM UM NOME BEM MAIS LONGO"},
+                                  {113, "000000000012345"},
+                                  {128, "08122026"},
+                                  {136, "1"},
+                                  {231, "00"}}),
+                          lotTrailer("033"), fileTrailer("033")});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.row(0),
+              "1|OK|FAVORECIDA COM UM NOME BEM|33|||||33/FAVORECIDA COM UM NOME BEM|1|123,45|"
+              "123,45|0|41|08/12/2026|08/12/2026|00|9001|D|33|71|");
+}
+
+TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
+    sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA (ID_ITEM_PAGAMENTO_TRANSF,"
+        " SEQUENCIAL_PAGAMENTO, RETORNO) VALUES (41, 501, NULL)");
+    sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA (ID_ITEM_PAGAMENTO_TRANSF,"
+        " SEQUENCIAL_PAGAMENTO, RETORNO) VALUES (42, 501, 'O')");
+    sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA (ID_ITEM_PAGAMENTO_TRANSF,"
+        " SEQUENCIAL_PAGAMENTO, RETORNO) VALUES (43, 501, NULL)");
+    const Result r = run(
+        "hsbc",
+        {fileHeader("399", "2", "0"), lotHeader("399", "20", "03"),
+         detail("399", 'A',
+                {{21, "399"},
+                 {24, "01234"},
+                 {30, "000000056789"},
+                 {42, "7"},
+                 {44, "FAVORECIDO A"},
+                 {74, "1"},
+                 {94, "18122026"},
+                 {120, "000000001234567"},
+                 {231, "00"}}),
+         lotTrailer("399"), lotHeader("399", "50", "01"),
+         detail("399", 'A', {{74, "41"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
+         detail("399", 'A', {{74, "42"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
+         detail("399", 'J',
+                {{62, "CEDENTE     43"},
+                 {92, "10122026"},
+                 {145, "11122026"},
+                 {153, "000000000000990"},
+                 {183, "TRANSF-J"},
+                 {231, "HA"}}),
+         lotTrailer("399"), fileTrailer("399")});
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.row(0),
+              "1|OK|FAVORECIDO A|399|01234||56789|7|399/01234-/56789-7|1|12345,67|12345,67|20|3|"
+              "18/12/2026|18/12/2026|00|9001|D|399|71|");
+    EXPECT_EQ(r.row(1), "2|OK|||||||/-/-|41|100|100|50|1|18/12/2026|18/12/2026|00|41|T|399|0|");
+    // The J line of a transfer lot is keyed at 74/16 but shows 183/20.
+    EXPECT_EQ(r.row(2),
+              "4|REJEITADO|CEDENTE     43||||||/CEDENTE     43|TRANSF-J|9,9|9,9|50|1|10/12/2026||"
+              "HA|43|T|399|0|");
+    EXPECT_EQ(r.label, "Confirmação de Pagamentos");
+}
+
+TEST_F(ReturnRun, HeaderOnlyAppliesEachEndRule) {
+    struct Case {
+        const char* layout;
+        int flag;
+        bool processa;
+    } cases[] = {{"cnab240", 0, true}, {"brasil", 0, true},     {"bradescocnab240", 0, true},
+                 {"itau", 1, false},   {"santander", 1, false}, {"hsbc", 0, true},
+                 {"real", 0, true}};
+    for (const Case& c : cases) {
+        const Result r = run(c.layout, std::vector<std::string>{fileHeader("001", "2", "0")});
+        EXPECT_TRUE(r.rows.empty()) << c.layout;
+        EXPECT_EQ(r.flag, c.flag) << c.layout;
+        EXPECT_EQ(r.processa, c.processa) << c.layout;
+    }
+}
+
+TEST_F(ReturnRun, EveryReaderRefusesARemittanceFile) {
+    std::vector<std::string> remittance = genericFile("001");
+    remittance[0] = fileHeader("001", "1");
+    for (const char* layout :
+         {"cnab240", "brasil", "bradescocnab240", "itau", "santander", "hsbc", "real"}) {
+        HeadlessScreen screen;
+        screen.Answer(mrOk, kRemessa);
+        EXPECT_THROW(run(layout, remittance), EAbort) << layout;
+        EXPECT_TRUE(screen.Failures().empty()) << layout;
+        EXPECT_TRUE(last_.rows.empty()) << layout;
+        EXPECT_FALSE(last_.processa) << layout;
+        if (std::string(layout) == "santander") {
+            EXPECT_EQ(last_.flag, 1);
+        }
+    }
+}
+
+TEST_F(ReturnRun, LineEndsAndEndOfFileByteAreAccepted) {
+    const std::vector<std::string> lines = genericFile("001");
+    EXPECT_EQ(run("cnab240", write(lines, "\n")).rows.size(), 5u);
+    EXPECT_EQ(run("cnab240", write(lines, "\r\n", "\r\n")).rows.size(), 5u);  // final empty line
+    EXPECT_EQ(run("cnab240", write(lines, "\r\n", "\x1a")).rows.size(), 5u);
+    // A name in Windows-1252 arrives as text, cut by characters.
+    std::vector<std::string> accented = lines;
+    accented[2].replace(43, 6, "ACME\xc7\xc3");
+    const Result r = run("cnab240", write(accented));
+    EXPECT_EQ(r.rows.at(0).at("FORNECEDOR"), "ACMEÇÃEDORA ACME LTDA");
+}
+
+TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
+    const std::vector<std::string> good = genericFile("001");
+    auto with = [&](size_t index, const std::string& line) {
+        auto l = good;
+        l[index] = line;
+        return l;
+    };
+    std::vector<std::string> noHeader(good.begin() + 1, good.end());
+    std::vector<std::string> shortLine = with(4, good[4].substr(0, 239));
+    std::vector<std::string> badSplit =
+        with(2, good[2].substr(0, 121) + "0000001234X" + good[2].substr(132));
+    badSplit[0] = fileHeader("001", "2", "0");
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {"cnab240", shortLine, ", linha 5: tamanho 239, esperado 240."},
+        {"cnab240", with(4, "00100017" + good[4].substr(8)),
+         ", linha 5, posição 8: tipo de registro '7' inválido."},
+        {"cnab240", noHeader,
+         ", linha 1, posição 8: o arquivo não começa com o header de arquivo (tipo 0)."},
+        {"cnab240", with(2, good[2].substr(0, 29) + "0000004567A9" + good[2].substr(41)),
+         ", linha 3, posições 30-41 (conta_favorecido): '0000004567A9' não é um número."},
+        {"cnab240", with(2, good[2].substr(0, 154) + "31022026" + good[2].substr(162)),
+         ", linha 3, posições 155-162 (data_real_pagamento): '31022026' não é uma data."},
+        {"cnab240", with(1, good[1].substr(0, 11) + "4X" + good[1].substr(13)),
+         ", linha 2, posições 12-13 (forma_lancamento): '4X' não é um número."},
+        {"hsbc", with(0, fileHeader("399", "2", "X")),
+         ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
+        {"hsbc", badSplit,
+         ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write(c.lines);
+        try {
+            run(c.layout, file);
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + c.message);
+        }
+        EXPECT_TRUE(last_.rows.empty()) << c.message;
+        EXPECT_FALSE(last_.processa) << c.message;
+    }
+    // A due date that is no date only leaves the column empty.
+    const Result r =
+        run("cnab240", with(2, good[2].substr(0, 93) + "32122026" + good[2].substr(101)));
+    EXPECT_EQ(r.rows.at(0).at("DATA_VENCIMENTO"), "");
+    EXPECT_EQ(r.rows.at(0).at("SITUACAO"), "OK");
+}
+
+TEST_F(ReturnRun, DatabaseErrorOfTheLookUpEndsTheRun) {
+    sql("DROP TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+    try {
+        run("cnab240", genericFile("001"));
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("ITEM_PAGAMENTO_ELETRONICO"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(last_.rows.empty());
+    EXPECT_FALSE(last_.processa);
+}
+
+TEST_F(ReturnRun, SecondRunReplacesRowsAndSkipsItemsReturnedMeanwhile) {
+    TF_Processar_Retorno form(nullptr, kHostAlias);
+    host::prepareHostReturnForm(form, write(genericFile("001")).string());
+    TF_Processar_Retorno* ref = &form;
+    session_->job("ex_processar_retorno_cnab240")(&ref, nullptr, nullptr);
+    EXPECT_EQ(collect(form).rows.size(), 5u);
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET RETORNO = 'O' WHERE "
+        "SEQUENCIAL_ITEM_PAGAMENTO IN (1, 2)");
+    session_->job("ex_processar_retorno_cnab240")(&ref, nullptr, nullptr);
+    const Result r = collect(form);
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].at("ID"), "3");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,106 @@
+// zorvafin-host retorno on the demo return files of a fresh demo database.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+HostRun host(const std::string& args) {
+    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string demoFile(const char* name) {
+    return "'" + (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / name).string() + "'";
+}
+
+class RetornoCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / "zv_host_retorno" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        db = "--db '" + (dir / "demo.db").string() + "' ";
+        ASSERT_EQ(host(db + "init").status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+    std::string db;
+};
+
+const char* const kHeader =
+    "ID|SITUACAO|CGC|FORNECEDOR|BANCO|AGENCIA|DIGITO_AGENCIA|CONTA_CORRENTE|DIGITO_CONTA_CORRENTE|"
+    "CAMPO_TOTAL|NUMERO_PAGAMENTO|VALOR_DOCUMENTO|VALOR_PAGAMENTO|TIPO_DOCUMENTO|FORMA_PAGAMENTO|"
+    "DATA_VENCIMENTO|DATA_PAGAMENTO|IR1|IR2|IR3|IR4|IR5|NUMERO_TITULO|TIPO|CODIGO_BANCO|"
+    "ID_TITULO_PAGAR_MODALIDADE|PROCESSAR|AGENDAMENTO\n";
+
+TEST_F(RetornoCommand, DemoBradescoReturnSkipsTheItemAlreadyReturned) {
+    const HostRun run =
+        host(db + "retorno bradescocnab240 " + demoFile("retorno_bradescocnab240.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(
+        run.output,
+        std::string(kHeader) +
+            "1|OK||FORNECEDORA ACME "
+            "LTDA|341|00123|4|456789|0|341/00123-4/456789-0|1|1500,5|1500,5|0|41|"
+            "18/12/2026|18/12/2026|00|||||9001|D|237|7001||0\n"
+            "2|OK||PAPELARIA ESTRELA LTDA|237|||||237/PAPELARIA ESTRELA LTDA|2|800|800|0|31|"
+            "20/12/2026|20/12/2026|BD|||||9002|D|237|7002||1\n"
+            "4|REJEITADO||CAFE OMEGA "
+            "LTDA||||||/-/-|4|99,9|99,9|0|45|18/12/2026||AG|||||9004|D|237|7004||0\n"
+            "5|OK||CAIXA ECONOMICA FEDERAL|816|||||816/CAIXA ECONOMICA "
+            "FEDERAL|5|1234,56|1234,56|0|11|"
+            "20/12/2026|20/12/2026|00|||||9005|D|237|7005||0\n"
+            "6|OK||RECEITA "
+            "FEDERAL|237|||||237/-/-|6|500|500|0|16|18/12/2026|18/12/"
+            "2026|00|||||9006|D|237|7006||0\n"
+            "7|||PREVIDENCIA SOCIAL|237|||||237/-/-|7|880|880|0|17|||BD|||||9007|D|237|7007||\n"
+            "Label8: Confirmação de Pagamentos\n"
+            "ConfirmacaoAgendamento: 0\n"
+            "b_processa: habilitado\n");
+}
+
+TEST_F(RetornoCommand, DemoHsbcTransferBatch) {
+    const HostRun run = host(db + "retorno hsbc " + demoFile("retorno_hsbc.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(
+        run.output,
+        std::string(kHeader) +
+            "1|OK||ZORVA FILIAL CENTRO|399|00456||123456|7|399/00456-/123456-7|801|2500|2500|50|1|"
+            "18/12/2026|18/12/2026|00|||||801|T|399|0||\n"
+            "2|REJEITADO||ZORVA FILIAL "
+            "NORTE|399|00456||654321|1|399/00456-/654321-1|802|730,15|730,15|50|1|"
+            "18/12/2026||AC|||||802|T|399|0||\n"
+            "Label8: Confirmação de Pagamentos\n"
+            "ConfirmacaoAgendamento: 0\n"
+            "b_processa: habilitado\n");
+}
+
+TEST_F(RetornoCommand, UnknownLayoutAndMissingFile) {
+    EXPECT_NE(host(db + "retorno safra2 x.ret").status, 0);
+    const HostRun missing = host(db + "retorno cnab240 '" + (dir / "nada.ret").string() + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("nada.ret"), std::string::npos) << missing.output;
+}
+
+}  // namespace

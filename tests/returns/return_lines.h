@@ -1,0 +1,45 @@
+#pragma once
+// CNAB 240 return records for the tests and the benchmark, put together from positions written
+// by hand (1-based), never from the layouts' own tables.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zv::retorno::testing {
+
+using Placed = std::vector<std::pair<int, std::string>>;
+
+inline std::string record(const Placed& at) {
+    std::string l(240, ' ');
+    for (const auto& [pos, text] : at) l.replace(static_cast<size_t>(pos - 1), text.size(), text);
+    return l;
+}
+
+// File header: "2" (return) or "1" (remittance) at 143; HSBC's mode digit at 181.
+inline std::string fileHeader(const std::string& bank, const std::string& at143 = "2",
+                              const std::string& at181 = " ") {
+    return record({{1, bank}, {4, "0000"}, {8, "0"}, {143, at143}, {181, at181}});
+}
+
+// Lot header: service type at 10, payment form at 12.
+inline std::string lotHeader(const std::string& bank, const std::string& service,
+                             const std::string& form) {
+    return record({{1, bank}, {4, "0001"}, {8, "1"}, {9, "C"}, {10, service}, {12, form}});
+}
+
+inline std::string detail(const std::string& bank, char segment, Placed fields) {
+    fields.insert(fields.begin(),
+                  {{1, bank}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, std::string(1, segment)}});
+    return record(fields);
+}
+
+inline std::string lotTrailer(const std::string& bank) {
+    return record({{1, bank}, {4, "0001"}, {8, "5"}});
+}
+
+inline std::string fileTrailer(const std::string& bank) {
+    return record({{1, bank}, {4, "9999"}, {8, "9"}});
+}
+
+}  // namespace zv::retorno::testing
