@@ -1,5 +1,6 @@
 #include "banks/banco.h"
 
+#include <tuple>
 #include <vector>
 
 #include "banks/extrato_bancario.h"
@@ -292,6 +293,26 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     B_ExcluiTipo->OnClick = [this](TObject*) { ExcluiTipo(); };
     B_CopiaTipo->OnClick = [this](TObject*) { CopiaTipo(); };
 
+    // The grids' pop-up menus click their buttons when those are enabled.
+    auto menu = [this](TDBGrid* grid, const char* nome,
+                       std::vector<std::tuple<const char*, const char*, const char*, TButton*>> itens) {
+        auto* m = make<TPopupMenu>(this, nullptr, nome);
+        for (auto& [item, caption, atalho, botao] : itens) {
+            TMenuItem* mi = form_parts::item(this, m, item, caption, atalho);
+            TButton* b = botao;
+            if (b) mi->OnClick = [b](TObject*) {
+                if (b->Enabled) b->Click();
+            };
+        }
+        grid->PopupMenu = m;
+    };
+    menu(DBGridTipos, "PopupMenuTipos",
+         {{"Adiciona2", "Adiciona", "Ins", B_AdicionaTipo},
+          {"Modifica2", "Modifica", "Alt+Enter", B_ModificaTipo},
+          {"Exclui2", "Exclui", "Ctrl+Del", B_ExcluiTipo},
+          {"N2", "-", "", nullptr},
+          {"Copia2", "Cópia", "", B_CopiaTipo}});
+
     // Statement history
     Q_Extrato->SQL().Add(
         "SELECT /*PRG# 3467*/ H.ID_HISTOR_CONCILIACAO_EXTRATO, H.CODIGO_BANCO,"
@@ -342,6 +363,10 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     B_AdicionaExtrato = make<TButton>(this, TS_Extrato, "B_AdicionaExtrato", "&Adiciona");
     B_ModificaExtrato = make<TButton>(this, TS_Extrato, "B_ModificaExtrato", "&Modifica");
     B_ExcluiExtrato = make<TButton>(this, TS_Extrato, "B_ExcluiExtrato", "&Exclui");
+    menu(DBGridExtrato, "PopupMenuExtrato",
+         {{"Adiciona3", "Adiciona", "Ins", B_AdicionaExtrato},
+          {"Modifica3", "Modifica", "Alt+Enter", B_ModificaExtrato},
+          {"Exclui3", "Exclui", "Ctrl+Del", B_ExcluiExtrato}});
     B_AdicionaExtrato->OnClick = [this](TObject*) { ExtratoClick('N'); };
     B_ModificaExtrato->OnClick = [this](TObject*) { ExtratoClick('A'); };
     B_ExcluiExtrato->OnClick = [this](TObject*) { ExtratoClick('E'); };

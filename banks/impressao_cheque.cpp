@@ -186,6 +186,8 @@ void TF_Impressao_Cheque_Pelvarin::criaWorkCheque() {
          " SEQUENCIAL_CONTA_CORRENTE NUMBER(9) NOT NULL, DATA DATE, CORRIDA NUMBER(1) DEFAULT 0,"
          " SELECIONADO NUMBER(1) DEFAULT 0)");
     exec("CREATE INDEX temp.AK_" + workCheque_ + "_DOCUMENTO ON " + workCheque_ + " (DOCUMENTO)");
+    exec("CREATE UNIQUE INDEX temp.UK_" + workCheque_ + "_MOVIMENTO ON " + workCheque_ +
+         " (SEQUENCIAL_MOVIMENTO_BANCARIO)");
     TB_Work_Cheque->SQL().Clear();
     TB_Work_Cheque->SQL().Add(
         "SELECT DOCUMENTO, NOMINAL, VALOR, IMPRIME, RECIBO, SEQUENCIAL_MOVIMENTO_BANCARIO,"
