@@ -408,8 +408,9 @@ void TF_Impressao_Cheque_Pelvarin::B_ModificaClick(TObject*) {
     r.FieldByName("VALOR").SetAsCurrency(TB_Work_Cheque->FieldByName("VALOR").AsCurrency());
     r.FieldByName("NOMINAL").SetAsString(TB_Work_Cheque->FieldByName("NOMINAL").AsString());
     r.Post();
+    F_Modifica->Gravado = false;
     F_Modifica->AlteraRegistro(r);
-    if (F_Modifica->PressOk()) {
+    if (F_Modifica->Gravado) {
         exec("UPDATE " + workCheque_ +
                  " SET NOMINAL = :NOMINAL WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
              {{"NOMINAL", Variant(r.FieldByName("NOMINAL").AsString())},
@@ -816,6 +817,12 @@ TF_Impressao_Cheque_Modifica_Pelvarin::TF_Impressao_Cheque_Modifica_Pelvarin(TCo
     E_Valor->Enabled = false;
     E_Nominal->TabStop = true;
     FirstTabField = E_Nominal;
+}
+
+void TF_Impressao_Cheque_Modifica_Pelvarin::B_OKClick(TObject*) {
+    if (Registro.State() == dsEdit || Registro.State() == dsInsert) Registro.Post();
+    Gravado = true;
+    Close();
 }
 
 TF_Impressao_Cheque_Modifica_Pelvarin::~TF_Impressao_Cheque_Modifica_Pelvarin() {

@@ -152,6 +152,9 @@ class TF_Impressao_Cheque_Modifica_Pelvarin : public TF_Detail_Grid {
     TDBEdit* E_Nominal;
     TMemoryDataset Registro;
     TDataSource DS_Registro;
+    // OK: the payee typed goes to the work row (the caller writes it).
+    bool Gravado = false;
+    void B_OKClick(TObject* Sender) override;
 };
 
 // "Informe o número da cópia cheque...": the number of the first copy.

@@ -232,6 +232,32 @@ TEST(ChequeWindow, AddingAListedChequeIsRefusedAndARemovedOneComesBack) {
     EXPECT_EQ(j.listados(), "ALFA=- BETA=- GAMA=- DELTA=- EPSILON=-");
 }
 
+TEST(ChequeWindow, ModifyChangesOnlyThePayeeAndCancelKeepsIt) {
+    JanelaComCinco j;
+    HeadlessScreen s;
+    j.conta(s, "1", "5");
+    s.Do("BETA", [&](TCustomForm&) { j.w->DBGrid1->SelectRow(1); })
+        .Click("B_Modifica")
+        .ExpectWindow("F_Impressao_Cheque_Modifica_Pelvarin")
+        .Do("só o nominal", [&](TCustomForm&) {
+            EXPECT_FALSE(j.w->F_Modifica->E_Valor->Enabled);
+            EXPECT_FALSE(j.w->F_Modifica->E_Documento->Enabled);
+            j.w->F_Modifica->Registro.FieldByName("NOMINAL").SetAsString("BETA SERVICOS");
+        })
+        .Click("B_OK")
+        .Do("GAMA", [&](TCustomForm&) { j.w->DBGrid1->SelectRow(2); })
+        .Click("B_Modifica")
+        .Do("desiste", [&](TCustomForm&) {
+            j.w->F_Modifica->Registro.FieldByName("NOMINAL").SetAsString("OUTRO");
+        })
+        .Click("B_Cancela")
+        .Do("sai", [&](TCustomForm& f) { f.SetModalResult(mrCancel); });
+    j.w->ShowModal();
+    ASSERT_TRUE(s.Failures().empty()) << s.TranscriptText();
+    EXPECT_EQ(j.listados(), "ALFA=- BETA SERVICOS=- GAMA=- DELTA=- EPSILON=-");
+    EXPECT_EQ(j.w->E_ValorTotal->Text(), "150,00");
+}
+
 TEST(ChequeWindow, TwoWindowsKeepTheirOwnWorkRows) {
     test::BancosDb db;
     Janela::cinco(db);
