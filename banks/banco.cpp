@@ -26,21 +26,60 @@ using form_parts::make;
 
 // The columns the register writes, in the order of its statements.
 const std::vector<std::string>& colunasGravadas() {
-    static const std::vector<std::string> c = {
-        "CODIGO_BANCO", "NOME", "HOME_PAGE", "BANCO_CORRESPONDENTE", "ENDERECO", "CIDADE", "CEP",
-        "TAXA", "INCIDE_FLUXO", "SEQUENCIAL_CONTA_GARANTIDA", "SEQUENCIAL_CONTA_COBRANCA",
-        "REMESSA_PAGAMENTO_ELETRONICO", "RETORNO_PAGAMENTO_ELETRONICO", "LEIAUTE_PAGFOR",
-        "CODIGO_ISPB", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", "VERSAO_LEIAUTE_LOTE_PAGFOR",
-        "DENSIDADE_GRAVACAO_PAGFOR", "NUMERO_INICIAL_REMESSA_PAGFOR", "TIPO_NUMERACAO_BOLETO",
-        "NUMERO_DOCUMENTO_BOLETO", "QUANTIDADE_LINHAS", "LARGURA", "QUANTIDADE_CHEQUES",
-        "DIGITO_IMPRESSORA_CHEQUE", "IMPRESSAO_OITAVOS", "LINHA_VALOR", "COLUNA_VALOR",
-        "LINHA_EXTENSO1", "COLUNA_EXTENSO1", "LINHA_EXTENSO2", "COLUNA_EXTENSO2", "LINHA_NOMINAL",
-        "COLUNA_NOMINAL", "LINHA_DATA", "COLUNA_DATA", "LINHA_ANO", "COLUNA_ANO",
-        "ANO_QUANTIDADE_CASAS", "LINHA_VENCIMENTO", "COLUNA_VENCIMENTO", "DESCRICAO_VENCIMENTO",
-        "COLUNA_VALOR_CHEQUE2", "COLUNA_EXTENSO1_CHEQUE2", "COLUNA_EXTENSO2_CHEQUE2",
-        "COLUNA_NOMINAL_CHEQUE2", "COLUNA_DATA_CHEQUE2", "COLUNA_ANO_CHEQUE2",
-        "COLUNA_VALOR_CHEQUE3", "COLUNA_EXTENSO1_CHEQUE3", "COLUNA_EXTENSO2_CHEQUE3",
-        "COLUNA_NOMINAL_CHEQUE3", "COLUNA_DATA_CHEQUE3", "COLUNA_ANO_CHEQUE3"};
+    static const std::vector<std::string> c = {"CODIGO_BANCO",
+                                               "NOME",
+                                               "HOME_PAGE",
+                                               "BANCO_CORRESPONDENTE",
+                                               "ENDERECO",
+                                               "CIDADE",
+                                               "CEP",
+                                               "TAXA",
+                                               "INCIDE_FLUXO",
+                                               "SEQUENCIAL_CONTA_GARANTIDA",
+                                               "SEQUENCIAL_CONTA_COBRANCA",
+                                               "REMESSA_PAGAMENTO_ELETRONICO",
+                                               "RETORNO_PAGAMENTO_ELETRONICO",
+                                               "LEIAUTE_PAGFOR",
+                                               "CODIGO_ISPB",
+                                               "VERSAO_LEIAUTE_ARQUIVO_PAGFOR",
+                                               "VERSAO_LEIAUTE_LOTE_PAGFOR",
+                                               "DENSIDADE_GRAVACAO_PAGFOR",
+                                               "NUMERO_INICIAL_REMESSA_PAGFOR",
+                                               "TIPO_NUMERACAO_BOLETO",
+                                               "NUMERO_DOCUMENTO_BOLETO",
+                                               "QUANTIDADE_LINHAS",
+                                               "LARGURA",
+                                               "QUANTIDADE_CHEQUES",
+                                               "DIGITO_IMPRESSORA_CHEQUE",
+                                               "IMPRESSAO_OITAVOS",
+                                               "LINHA_VALOR",
+                                               "COLUNA_VALOR",
+                                               "LINHA_EXTENSO1",
+                                               "COLUNA_EXTENSO1",
+                                               "LINHA_EXTENSO2",
+                                               "COLUNA_EXTENSO2",
+                                               "LINHA_NOMINAL",
+                                               "COLUNA_NOMINAL",
+                                               "LINHA_DATA",
+                                               "COLUNA_DATA",
+                                               "LINHA_ANO",
+                                               "COLUNA_ANO",
+                                               "ANO_QUANTIDADE_CASAS",
+                                               "LINHA_VENCIMENTO",
+                                               "COLUNA_VENCIMENTO",
+                                               "DESCRICAO_VENCIMENTO",
+                                               "COLUNA_VALOR_CHEQUE2",
+                                               "COLUNA_EXTENSO1_CHEQUE2",
+                                               "COLUNA_EXTENSO2_CHEQUE2",
+                                               "COLUNA_NOMINAL_CHEQUE2",
+                                               "COLUNA_DATA_CHEQUE2",
+                                               "COLUNA_ANO_CHEQUE2",
+                                               "COLUNA_VALOR_CHEQUE3",
+                                               "COLUNA_EXTENSO1_CHEQUE3",
+                                               "COLUNA_EXTENSO2_CHEQUE3",
+                                               "COLUNA_NOMINAL_CHEQUE3",
+                                               "COLUNA_DATA_CHEQUE3",
+                                               "COLUNA_ANO_CHEQUE3"};
     return c;
 }
 
@@ -92,13 +131,16 @@ bool BancoEmUso(double codigoBanco) {
 bool BancoPossuiBoletoHomologado(double codigoBanco) {
     return existeLinha(
         "SELECT /*PRG# 3466*/ 1 FROM ZORVA_FIN.HOMOLOGACAO_BOLETO H"
-        " JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = H.SEQUENCIAL_CONTA_CORRENTE"
+        " JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
+        "H.SEQUENCIAL_CONTA_CORRENTE"
         " JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"
         " WHERE A.CODIGO_BANCO = :CODIGO_BANCO"
         " UNION"
         " SELECT 1 FROM ZORVA_FIN.HOMOLOGACAO_BOLETO H"
-        " JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = H.SEQUENCIAL_CONTA_CORRENTE"
-        " JOIN ZORVA_FIN.CONTA_CORRENTE K ON K.SEQUENCIAL_CONTA_CORRENTE = C.SEQ_CONTA_CORRESPONDENTE"
+        " JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
+        "H.SEQUENCIAL_CONTA_CORRENTE"
+        " JOIN ZORVA_FIN.CONTA_CORRENTE K ON K.SEQUENCIAL_CONTA_CORRENTE = "
+        "C.SEQ_CONTA_CORRESPONDENTE"
         " JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = K.SEQUENCIAL_AGENCIA"
         " WHERE A.CODIGO_BANCO = :CODIGO_BANCO",
         codigoBanco);
@@ -199,7 +241,8 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     E_Codigo = dbControl<TDBEdit>(this, this, "E_Codigo", ds, "CODIGO_BANCO");
     E_Nome = dbControl<TDBEdit>(this, this, "E_Nome", ds, "NOME");
     E_HomePage = dbControl<TDBEdit>(this, this, "E_HomePage", ds, "HOME_PAGE");
-    CB_Correspondente = dbControl<TDBCheckBox>(this, this, "CB_Correspondente", ds, "BANCO_CORRESPONDENTE");
+    CB_Correspondente =
+        dbControl<TDBCheckBox>(this, this, "CB_Correspondente", ds, "BANCO_CORRESPONDENTE");
     CB_Correspondente->Caption = "Banco Correspondente";
     CB_Correspondente->ValueChecked = "1";
     CB_Correspondente->ValueUnchecked = "0";
@@ -235,19 +278,26 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     E_ISPB->OnChange = [this](TObject*) {
         if (!E_ISPB->Text().empty()) E_ISPB->MaxLength = 8;
     };
-    E_VersaoArquivo = dbControl<TDBEdit>(this, pe, "E_VersaoArquivo", ds, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR");
+    E_VersaoArquivo =
+        dbControl<TDBEdit>(this, pe, "E_VersaoArquivo", ds, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR");
     E_VersaoLote = dbControl<TDBEdit>(this, pe, "E_VersaoLote", ds, "VERSAO_LEIAUTE_LOTE_PAGFOR");
     E_Densidade = dbControl<TDBEdit>(this, pe, "E_Densidade", ds, "DENSIDADE_GRAVACAO_PAGFOR");
-    E_NumeroInicial = dbControl<TDBEdit>(this, pe, "E_NumeroInicial", ds, "NUMERO_INICIAL_REMESSA_PAGFOR");
+    E_NumeroInicial =
+        dbControl<TDBEdit>(this, pe, "E_NumeroInicial", ds, "NUMERO_INICIAL_REMESSA_PAGFOR");
 
     TWinControl* ch = TS_Cheque;
-    E_QuantidadeLinhas = dbControl<TDBEdit>(this, ch, "E_QuantidadeLinhas", ds, "QUANTIDADE_LINHAS");
+    E_QuantidadeLinhas =
+        dbControl<TDBEdit>(this, ch, "E_QuantidadeLinhas", ds, "QUANTIDADE_LINHAS");
     E_Largura = dbControl<TDBEdit>(this, ch, "E_Largura", ds, "LARGURA");
-    E_DigitoImpressora = dbControl<TDBEdit>(this, ch, "E_DigitoImpressora", ds, "DIGITO_IMPRESSORA_CHEQUE");
-    E_QuantidadeCheques = dbControl<TDBEdit>(this, ch, "E_QuantidadeCheques", ds, "QUANTIDADE_CHEQUES");
+    E_DigitoImpressora =
+        dbControl<TDBEdit>(this, ch, "E_DigitoImpressora", ds, "DIGITO_IMPRESSORA_CHEQUE");
+    E_QuantidadeCheques =
+        dbControl<TDBEdit>(this, ch, "E_QuantidadeCheques", ds, "QUANTIDADE_CHEQUES");
     const std::string asteriscos(81, '*');
-    TButton** botoes[] = {&B_Valor, &B_Extenso1, &B_Extenso2, &B_Nominal, &B_Data, &B_Ano, &B_Vencimento};
-    const char* nomes[] = {"B_Valor", "B_Extenso1", "B_Extenso2", "B_Nominal", "B_Data", "B_Ano", "B_Vencimento"};
+    TButton** botoes[] = {&B_Valor, &B_Extenso1, &B_Extenso2,  &B_Nominal,
+                          &B_Data,  &B_Ano,      &B_Vencimento};
+    const char* nomes[] = {"B_Valor", "B_Extenso1", "B_Extenso2",  "B_Nominal",
+                           "B_Data",  "B_Ano",      "B_Vencimento"};
     const std::string captions[] = {"&R$ 1.234,78",
                                     "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ",
                                     "&Oito Centavos)" + asteriscos,
@@ -273,7 +323,8 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
         " CODIGO_BANCO = :CODIGO_BANCO, DESCRICAO = :DESCRICAO,"
         " CODIGO_BARRA_PADRAO = :CODIGO_BARRA_PADRAO WHERE ID_TIPO_CODBAR = :OLD_ID_TIPO_CODBAR");
     UpdateTipoCodBar->DeleteSQL().Add(
-        "DELETE /*PRG# 3467*/ FROM ZORVA_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :OLD_ID_TIPO_CODBAR");
+        "DELETE /*PRG# 3467*/ FROM ZORVA_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = "
+        ":OLD_ID_TIPO_CODBAR");
     Q_TipoCodBar->SetCachedUpdates(true);
     Q_TipoCodBar->SetUpdateObject(UpdateTipoCodBar.get());
     DS_TipoCodBar->SetDataSet(Q_TipoCodBar.get());
@@ -294,18 +345,20 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     B_CopiaTipo->OnClick = [this](TObject*) { CopiaTipo(); };
 
     // The grids' pop-up menus click their buttons when those are enabled.
-    auto menu = [this](TDBGrid* grid, const char* nome,
-                       std::vector<std::tuple<const char*, const char*, const char*, TButton*>> itens) {
-        auto* m = make<TPopupMenu>(this, nullptr, nome);
-        for (auto& [item, caption, atalho, botao] : itens) {
-            TMenuItem* mi = form_parts::item(this, m, item, caption, atalho);
-            TButton* b = botao;
-            if (b) mi->OnClick = [b](TObject*) {
-                if (b->Enabled) b->Click();
-            };
-        }
-        grid->PopupMenu = m;
-    };
+    auto menu =
+        [this](TDBGrid* grid, const char* nome,
+               std::vector<std::tuple<const char*, const char*, const char*, TButton*>> itens) {
+            auto* m = make<TPopupMenu>(this, nullptr, nome);
+            for (auto& [item, caption, atalho, botao] : itens) {
+                TMenuItem* mi = form_parts::item(this, m, item, caption, atalho);
+                TButton* b = botao;
+                if (b)
+                    mi->OnClick = [b](TObject*) {
+                        if (b->Enabled) b->Click();
+                    };
+            }
+            grid->PopupMenu = m;
+        };
     menu(DBGridTipos, "PopupMenuTipos",
          {{"Adiciona2", "Adiciona", "Ins", B_AdicionaTipo},
           {"Modifica2", "Modifica", "Alt+Enter", B_ModificaTipo},
@@ -439,15 +492,35 @@ void TF_Banco_Detalhe::HabilitaEdicaoBanco(bool editavel) {
 
 void TF_Banco_Detalhe::defaults() {
     TQuery& t = *MainTable;
-    for (const char* c :
-         {"BANCO_CORRESPONDENTE", "QUANTIDADE_LINHAS", "LARGURA", "QUANTIDADE_CHEQUES",
-          "IMPRESSAO_OITAVOS", "LINHA_VALOR", "COLUNA_VALOR", "LINHA_EXTENSO1", "COLUNA_EXTENSO1",
-          "LINHA_EXTENSO2", "COLUNA_EXTENSO2", "LINHA_NOMINAL", "COLUNA_NOMINAL", "LINHA_DATA",
-          "COLUNA_DATA", "LINHA_ANO", "COLUNA_ANO", "COLUNA_VALOR_CHEQUE2",
-          "COLUNA_EXTENSO1_CHEQUE2", "COLUNA_EXTENSO2_CHEQUE2", "COLUNA_NOMINAL_CHEQUE2",
-          "COLUNA_DATA_CHEQUE2", "COLUNA_ANO_CHEQUE2", "COLUNA_VALOR_CHEQUE3",
-          "COLUNA_EXTENSO1_CHEQUE3", "COLUNA_EXTENSO2_CHEQUE3", "COLUNA_NOMINAL_CHEQUE3",
-          "COLUNA_DATA_CHEQUE3", "COLUNA_ANO_CHEQUE3"})
+    for (const char* c : {"BANCO_CORRESPONDENTE",
+                          "QUANTIDADE_LINHAS",
+                          "LARGURA",
+                          "QUANTIDADE_CHEQUES",
+                          "IMPRESSAO_OITAVOS",
+                          "LINHA_VALOR",
+                          "COLUNA_VALOR",
+                          "LINHA_EXTENSO1",
+                          "COLUNA_EXTENSO1",
+                          "LINHA_EXTENSO2",
+                          "COLUNA_EXTENSO2",
+                          "LINHA_NOMINAL",
+                          "COLUNA_NOMINAL",
+                          "LINHA_DATA",
+                          "COLUNA_DATA",
+                          "LINHA_ANO",
+                          "COLUNA_ANO",
+                          "COLUNA_VALOR_CHEQUE2",
+                          "COLUNA_EXTENSO1_CHEQUE2",
+                          "COLUNA_EXTENSO2_CHEQUE2",
+                          "COLUNA_NOMINAL_CHEQUE2",
+                          "COLUNA_DATA_CHEQUE2",
+                          "COLUNA_ANO_CHEQUE2",
+                          "COLUNA_VALOR_CHEQUE3",
+                          "COLUNA_EXTENSO1_CHEQUE3",
+                          "COLUNA_EXTENSO2_CHEQUE3",
+                          "COLUNA_NOMINAL_CHEQUE3",
+                          "COLUNA_DATA_CHEQUE3",
+                          "COLUNA_ANO_CHEQUE3"})
         t.FieldByName(c).SetAsInteger(0);
     t.FieldByName("LEIAUTE_PAGFOR").SetAsString("CNAB 240");
     t.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").SetAsInteger(1);
@@ -485,8 +558,12 @@ void TF_Banco_Detalhe::E_CodigoExit(TObject*) {
     TQuery& t = *MainTable;
     if (t.State() != dsInsert && t.State() != dsEdit) return;
     const std::string codigo = t.FieldByName("CODIGO_BANCO").AsString();
-    const Variant nome = codigo.empty() ? Null() : BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", Variant(codigo), "");
-    const Variant home = codigo.empty() ? Null() : BuscaCampo("ZORVA_FIN.BANCO", "HOME_PAGE", "CODIGO_BANCO", Variant(codigo), "");
+    const Variant nome =
+        codigo.empty() ? Null()
+                       : BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", Variant(codigo), "");
+    const Variant home = codigo.empty() ? Null()
+                                        : BuscaCampo("ZORVA_FIN.BANCO", "HOME_PAGE", "CODIGO_BANCO",
+                                                     Variant(codigo), "");
     t.FieldByName("NOME").SetValue(VarIsNull(nome) ? Variant(std::string()) : nome);
     t.FieldByName("HOME_PAGE").SetValue(VarIsNull(home) ? Variant(std::string()) : home);
 }
@@ -600,8 +677,9 @@ void TF_Banco_Detalhe::AdicionaProduto() {
         .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO"));
     Q_Produto->FieldByName("CODIGO_BANCO").SetAsFloat(CodigoBanco());
     Q_Produto->FieldByName("ID_PRODUTO_FINANCEIRO").SetValue(escolhido);
-    Q_Produto->FieldByName("DESCRICAO").SetValue(BuscaCampo(
-        "ZORVA_FIN.PRODUTO_FINANCEIRO", "DESCRICAO", "ID_PRODUTO_FINANCEIRO", escolhido, ""));
+    Q_Produto->FieldByName("DESCRICAO")
+        .SetValue(BuscaCampo("ZORVA_FIN.PRODUTO_FINANCEIRO", "DESCRICAO", "ID_PRODUTO_FINANCEIRO",
+                             escolhido, ""));
     Q_Produto->Post();
     Q_Produto->ApplyUpdates();
     Q_Produto->CommitUpdates();
@@ -611,7 +689,8 @@ void TF_Banco_Detalhe::ExcluiProduto() {
     TQuery& t = *MainTable;
     if (t.State() == dsBrowse) t.Edit();
     if (Q_Produto->IsEmpty()) return;
-    if (MessageDlg("Deseja excluir o registro ?", mtConfirmation, {mbYes, mbNo}, 0) != mrYes) return;
+    if (MessageDlg("Deseja excluir o registro ?", mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+        return;
     Q_Produto->Delete();
     Q_Produto->ApplyUpdates();
     Q_Produto->CommitUpdates();
@@ -619,13 +698,27 @@ void TF_Banco_Detalhe::ExcluiProduto() {
 
 void TF_Banco_Detalhe::AbrePosicao(int item) {
     switch (item) {
-        case 0: mostraPosicao<TF_Detalhe_Banco_Cheque_Valores>(this); break;
-        case 1: mostraPosicao<TF_Detalhe_Banco_Cheque_Extenso>(this); break;
-        case 2: mostraPosicao<TF_Detalhe_Banco_Cheque_Extenso2>(this); break;
-        case 3: mostraPosicao<TF_Detalhe_Banco_Cheque_Nominal>(this); break;
-        case 4: mostraPosicao<TF_Detalhe_Banco_Cheque_Data>(this); break;
-        case 5: mostraPosicao<TF_Detalhe_Banco_Cheque_Ano>(this); break;
-        default: mostraPosicao<TF_Detalhe_Banco_Cheque_Vencimento>(this); break;
+        case 0:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Valores>(this);
+            break;
+        case 1:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Extenso>(this);
+            break;
+        case 2:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Extenso2>(this);
+            break;
+        case 3:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Nominal>(this);
+            break;
+        case 4:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Data>(this);
+            break;
+        case 5:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Ano>(this);
+            break;
+        default:
+            mostraPosicao<TF_Detalhe_Banco_Cheque_Vencimento>(this);
+            break;
     }
 }
 
@@ -660,9 +753,9 @@ void TF_Detalhe_Banco_Cheque_Posicao::B_SairClick(TObject* Sender) {
     TF_Single_Form::B_SairClick(Sender);
 }
 
-#define ZV_POSITION_DIALOG_BODY(Class, nome, caption, linha, coluna)                            \
-    Class::Class(TComponent* AOwner)                                                             \
-        : TF_Detalhe_Banco_Cheque_Posicao(AOwner, nome, caption, linha, coluna) {}               \
+#define ZV_POSITION_DIALOG_BODY(Class, nome, caption, linha, coluna)               \
+    Class::Class(TComponent* AOwner)                                               \
+        : TF_Detalhe_Banco_Cheque_Posicao(AOwner, nome, caption, linha, coluna) {} \
     Class::~Class() = default;
 ZV_POSITION_DIALOG_BODY(TF_Detalhe_Banco_Cheque_Valores, "F_Detalhe_Banco_Cheque_Valores",
                         "Detalhes do Valor...", "LINHA_VALOR", "COLUNA_VALOR")
@@ -709,9 +802,9 @@ TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(TComponen
     : TF_Detalhe_Banco_Cheque_Posicao(AOwner, "F_Detalhe_Banco_Cheque_Vencimento",
                                       "Detalhes Vencimento", "LINHA_VENCIMENTO",
                                       "COLUNA_VENCIMENTO", false) {
-    E_Descricao = dbControl<TDBEdit>(this, this, "E_Descricao",
-                                     F_Banco ? F_Banco->DS_Banco.get() : nullptr,
-                                     "DESCRICAO_VENCIMENTO");
+    E_Descricao =
+        dbControl<TDBEdit>(this, this, "E_Descricao", F_Banco ? F_Banco->DS_Banco.get() : nullptr,
+                           "DESCRICAO_VENCIMENTO");
 }
 
 TF_Detalhe_Banco_Cheque_Vencimento::~TF_Detalhe_Banco_Cheque_Vencimento() = default;

@@ -155,11 +155,11 @@ class TF_Detalhe_Banco_Cheque_Posicao : public TF_Single_Form {
     bool focaLinha_;
 };
 
-#define ZV_POSITION_DIALOG(Class)                                          \
-    class Class : public TF_Detalhe_Banco_Cheque_Posicao {                 \
-      public:                                                              \
-        explicit Class(TComponent* AOwner = nullptr);                      \
-        ~Class() override;                                                 \
+#define ZV_POSITION_DIALOG(Class)                          \
+    class Class : public TF_Detalhe_Banco_Cheque_Posicao { \
+      public:                                              \
+        explicit Class(TComponent* AOwner = nullptr);      \
+        ~Class() override;                                 \
     };
 ZV_POSITION_DIALOG(TF_Detalhe_Banco_Cheque_Valores)
 ZV_POSITION_DIALOG(TF_Detalhe_Banco_Cheque_Extenso)

@@ -190,9 +190,9 @@ std::string ValorCheque(Currency valor) {
 }
 
 std::string NomeMesCheque(int mes) {
-    static const char* const nomes[] = {"Janeiro", "Fevereiro", "Março",    "Abril",
-                                        "Maio",    "Junho",     "Julho",    "Agosto",
-                                        "Setembro", "Outubro",  "Novembro", "Dezembro"};
+    static const char* const nomes[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
+                                        "Maio",     "Junho",     "Julho",    "Agosto",
+                                        "Setembro", "Outubro",   "Novembro", "Dezembro"};
     return mes >= 1 && mes <= 12 ? nomes[mes - 1] : std::string();
 }
 
@@ -206,8 +206,8 @@ bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
             linhas.push_back(LinhasExtensoFrente(ExtensoCheque(c.Valor), ValorCheque(c.Valor),
                                                  c.ImprimirValorExtenso != 0));
         } catch (const EConvertError& e) {
-            throw Exception(nomeCheque(c.Documento, c.Nominal) + " não pode ser impresso: " +
-                            e.Message() + ".");
+            throw Exception(nomeCheque(c.Documento, c.Nominal) +
+                            " não pode ser impresso: " + e.Message() + ".");
         }
     }
     if (!abreJob(rd, p)) return false;
@@ -237,9 +237,9 @@ bool ImprimeVersosCheque(TTextPrinter& rd, const TPosicoesCheque& p,
     for (const TVersoCheque& v : versos) {
         const long n = static_cast<long>(utf8::length(v.Titulos));
         if (n > kVerso)
-            throw Exception(nomeCheque(v.Documento, "") + " paga títulos demais para o verso: " +
-                            std::to_string(n) + " caracteres, e o verso leva " +
-                            std::to_string(kVerso) + ".");
+            throw Exception(nomeCheque(v.Documento, "") +
+                            " paga títulos demais para o verso: " + std::to_string(n) +
+                            " caracteres, e o verso leva " + std::to_string(kVerso) + ".");
     }
     if (!abreJob(rd, p)) return false;
     int i = 0;
@@ -266,7 +266,8 @@ std::vector<std::string> LinhasCopiaCheque(const TCopiaCheque& c, int numeroCopi
     const std::string extenso = ExtensoCheque(c.Valor);
     const std::string copia = std::to_string(numeroCopia);
     const std::string linha2 = blanks(12) + chars(c.NomeBanco, 1, 40);
-    const std::string linha3 = blanks(12) + agencia + blanks(44) + FormatDateTime("dd/mm/yyyy", c.Data);
+    const std::string linha3 =
+        blanks(12) + agencia + blanks(44) + FormatDateTime("dd/mm/yyyy", c.Data);
     const std::string linha11 = blanks(29) + chars(c.Nominal, 1, 45);
     const std::string linha12 = blanks(5) + std::string(69, '=');
     std::vector<std::string> out{blanks(46) + "Copia: " + copia + "/1",
@@ -317,9 +318,8 @@ int ImprimeCopiasCheque(TPrintSink& sink, const std::vector<TCopiaCheque>& copia
         const long n = static_cast<long>(utf8::length(ExtensoCheque(c.Valor)));
         if (!c.Detalhes.empty() && n > kExtensoCopia)
             throw Exception(nomeCheque(c.Documento, c.Nominal) +
-                            " não pode ser copiado: o valor por extenso tem " +
-                            std::to_string(n) + " caracteres, e a cópia leva " +
-                            std::to_string(kExtensoCopia) + ".");
+                            " não pode ser copiado: o valor por extenso tem " + std::to_string(n) +
+                            " caracteres, e a cópia leva " + std::to_string(kExtensoCopia) + ".");
     }
     PastaTemporaria pasta;
     const std::string arquivo = pasta.path + "/Cheque.txt";

@@ -27,8 +27,9 @@ TQRLabel* label(TQRBand* band, const char* name, const std::string& caption, int
     return l;
 }
 
-TQRDBText* campo(TQRBand* band, const char* name, TDataSet* ds, const char* field, int left, int top,
-                 const std::string& mask = {}, TAlignment align = taLeftJustify, int width = 60) {
+TQRDBText* campo(TQRBand* band, const char* name, TDataSet* ds, const char* field, int left,
+                 int top, const std::string& mask = {}, TAlignment align = taLeftJustify,
+                 int width = 60) {
     auto* t = placeOnBand<TQRDBText>(band, name, left, top, width, 15);
     t->DataSet = ds;
     t->DataField = field;
@@ -55,9 +56,9 @@ TQRDBSum* soma(TQRBand* band, const char* name, TDataSet* ds, int left, int top,
 }  // namespace
 
 std::string NomeMesMaiusculo(int mes) {
-    static const char* const nomes[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",
-                                        "MAIO",    "JUNHO",     "JULHO",    "AGOSTO",
-                                        "SETEMBRO", "OUTUBRO",  "NOVEMBRO", "DEZEMBRO"};
+    static const char* const nomes[] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                                        "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                        "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
     return mes >= 1 && mes <= 12 ? nomes[mes - 1] : std::string();
 }
 
@@ -84,17 +85,18 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(TComponent* AOwner)
     TQRBand* colunas = CreateBand(rbColumnHeader);
     colunas->Height = 18;
     const int x[] = {0, 90, 170, 250, 320, 390, 610};
-    const char* titulos[] = {"Cta. Contabil", "No. Título", "No. Tit. Banco", "Data", "Cheque",
-                             "Favorecido", "Valor"};
-    const char* nomes[] = {"QRT_Conta", "QRT_Titulo", "QRT_TituloBanco", "QRT_Data", "QRT_Cheque",
-                           "QRT_Favorecido", "QRT_Valor"};
+    const char* titulos[] = {"Cta. Contabil", "No. Título", "No. Tit. Banco", "Data",
+                             "Cheque",        "Favorecido", "Valor"};
+    const char* nomes[] = {"QRT_Conta",  "QRT_Titulo",     "QRT_TituloBanco", "QRT_Data",
+                           "QRT_Cheque", "QRT_Favorecido", "QRT_Valor"};
     for (int i = 0; i < 7; ++i) label(colunas, nomes[i], titulos[i], x[i], 2, 8, true);
 
     QRGroupFornecedor = CreateBand(rbGroupHeader);
     QRGroupFornecedor->Expression = "CODIGO_FORNECEDOR";
     QRGroupFornecedor->Height = 18;
     label(QRGroupFornecedor, "QRL_Fornecedor", "Fornecedor", 0, 2, 8, true);
-    campo(QRGroupFornecedor, "QRT_RazaoFornecedor", Q_Relacao.get(), "RAZAO_SOCIAL_FORNECEDOR", 70, 2);
+    campo(QRGroupFornecedor, "QRT_RazaoFornecedor", Q_Relacao.get(), "RAZAO_SOCIAL_FORNECEDOR", 70,
+          2);
 
     QRDetalhe = CreateBand(rbDetail);
     QRDetalhe->Height = 16;
@@ -122,8 +124,8 @@ TF_Rel_Cheque_Emitido::~TF_Rel_Cheque_Emitido() = default;
 
 void TF_Rel_Cheque_Emitido::Prepara(TF_Impressao_Cheque_Pelvarin& janela) {
     QRL_Banco->Caption = "Banco: " + janela.L_NomeBanco->Caption;
-    const std::string execucao = "(SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM " +
-                                 janela.WorkCheque() + " WHERE CORRIDA = 1)";
+    const std::string execucao =
+        "(SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM " + janela.WorkCheque() + " WHERE CORRIDA = 1)";
     Q_Relacao->Close();
     Q_Relacao->SQL().Clear();
     Q_Relacao->SQL().Add(

@@ -42,10 +42,10 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(TComponent*
     RG_FormaBusca = make<TDBRadioGroup>(this, this, "RG_FormaBusca", "Forma Busca");
     RG_FormaBusca->Items = {"Texto Exato", "Texto Iniciado Por"};
     RG_FormaBusca->Values = {"0", "1"};
-    for (TWinControl* w : {static_cast<TWinControl*>(E_Descricao), static_cast<TWinControl*>(E_Credito),
-                           static_cast<TWinControl*>(E_Debito),
-                           static_cast<TWinControl*>(CB_AtualizaExtrato),
-                           static_cast<TWinControl*>(RG_FormaBusca)})
+    for (TWinControl* w :
+         {static_cast<TWinControl*>(E_Descricao), static_cast<TWinControl*>(E_Credito),
+          static_cast<TWinControl*>(E_Debito), static_cast<TWinControl*>(CB_AtualizaExtrato),
+          static_cast<TWinControl*>(RG_FormaBusca)})
         w->TabStop = true;
     E_DescricaoCredito->ReadOnly = true;
     E_DescricaoDebito->ReadOnly = true;
@@ -101,7 +101,8 @@ void TF_Banco_Detalhe_Extrato_Bancario::B_NovoClick(TObject* Sender) {
 
 void TF_Banco_Detalhe_Extrato_Bancario::Grava() {
     ExecutaOnExit();
-    if (editando(MainTable) && Trim(MainTable->FieldByName("HISTORICO_CORRESPONDENTE").AsString()).empty()) {
+    if (editando(MainTable) &&
+        Trim(MainTable->FieldByName("HISTORICO_CORRESPONDENTE").AsString()).empty()) {
         MessageDlg("Campo descrição precisa ser preenchido.", mtInformation, {mbOK}, 0);
         throw EAbort();
     }
@@ -119,8 +120,8 @@ void TF_Banco_Detalhe_Extrato_Bancario::HistoricoExit(bool credito) {
         return;
     }
     const Variant codigo = t.FieldByName(campo).Value();
-    const Variant nome =
-        BuscaCampo("ZORVA_FIN.HISTORICO_BANCARIO", "DESCRICAO", "CODIGO_HISTORICO_BANCARIO", codigo, "");
+    const Variant nome = BuscaCampo("ZORVA_FIN.HISTORICO_BANCARIO", "DESCRICAO",
+                                    "CODIGO_HISTORICO_BANCARIO", codigo, "");
     if (VarIsNull(nome)) {
         MessageDlg("Histórico Bancário Inexistente.", mtInformation, {mbOK}, 0);
         edit->SetFocus();
@@ -158,7 +159,8 @@ void TF_Banco_Detalhe_Extrato_Bancario::PesquisaHistorico(bool credito) {
     if (VarIsNull(v)) return;
     TQuery& t = *MainTable;
     if (t.State() == dsBrowse) t.Edit();
-    t.FieldByName(credito ? "CODIGO_HISTORICO_BANCARIO" : "CODIGO_HISTORICO_BANCARIO_DEB").SetValue(v);
+    t.FieldByName(credito ? "CODIGO_HISTORICO_BANCARIO" : "CODIGO_HISTORICO_BANCARIO_DEB")
+        .SetValue(v);
     HistoricoExit(credito);
 }
 

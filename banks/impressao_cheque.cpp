@@ -158,8 +158,8 @@ TF_Impressao_Cheque_Pelvarin::~TF_Impressao_Cheque_Pelvarin() {
 
 void TF_Impressao_Cheque_Pelvarin::FormCreate(TObject* Sender) {
     TF_Single_Form::FormCreate(Sender);
-    for (TSpeedButton* b : {B_Cheque, B_Copia, B_Modifica, B_Exclui, B_Recibo, B_Verso, B_Relacao,
-                            B_SelecionaTodos})
+    for (TSpeedButton* b :
+         {B_Cheque, B_Copia, B_Modifica, B_Exclui, B_Recibo, B_Verso, B_Relacao, B_SelecionaTodos})
         b->Enabled = false;
     criaWorkCheque();
     preencheWorkCheque();
@@ -208,8 +208,8 @@ void TF_Impressao_Cheque_Pelvarin::preencheWorkCheque() {
 
 void TF_Impressao_Cheque_Pelvarin::habilitaAcoes() {
     const bool linhas = TB_Work_Cheque->Active() && !TB_Work_Cheque->IsEmpty();
-    for (TSpeedButton* b : {B_Cheque, B_Copia, B_Modifica, B_Exclui, B_Recibo, B_Verso, B_Relacao,
-                            B_SelecionaTodos})
+    for (TSpeedButton* b :
+         {B_Cheque, B_Copia, B_Modifica, B_Exclui, B_Recibo, B_Verso, B_Relacao, B_SelecionaTodos})
         b->Enabled = linhas;
     B_Adiciona->Enabled = true;
 }
@@ -384,8 +384,9 @@ void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(double movimento) {
     q.Open();
     if (!q.IsEmpty() && q.Fields(0).AsInteger() == 1) recusa("Este registro já existe !");
     if (!q.IsEmpty()) {
-        exec("UPDATE " + workCheque_ + " SET IMPRIME = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
-             {{"MOV", Variant(movimento)}});
+        exec(
+            "UPDATE " + workCheque_ + " SET IMPRIME = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+            {{"MOV", Variant(movimento)}});
     } else {
         exec("INSERT INTO " + workCheque_ +
                  " (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, DOCUMENTO, NOMINAL,"
@@ -399,8 +400,7 @@ void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(double movimento) {
 
 void TF_Impressao_Cheque_Pelvarin::B_ModificaClick(TObject*) {
     if (!TB_Work_Cheque->Active() || TB_Work_Cheque->IsEmpty()) return;
-    const double movimento =
-        TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
+    const double movimento = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
     TMemoryDataset& r = F_Modifica->Registro;
     r.EmptyDataSet();
     r.Append();
@@ -424,8 +424,9 @@ void TF_Impressao_Cheque_Pelvarin::B_ExcluiClick(TObject*) {
     if (!TB_Work_Cheque->Active() || TB_Work_Cheque->IsEmpty()) return;
     if (MessageDlg("Deseja excluir o registro ?", mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return;
-    exec("DELETE FROM " + workCheque_ + " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
-         {{"MOV", Variant(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat())}});
+    exec(
+        "DELETE FROM " + workCheque_ + " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+        {{"MOV", Variant(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat())}});
     AtualizaLista();
 }
 
@@ -534,10 +535,11 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
     }
     if (frentes && !run.empty()) {
         const TPosicoesCheque p = comRecusa([&] { return LePosicoesCheque(numeroDe(E_Banco)); });
-        const Variant cidade = BuscaCampo("ZORVA_FIS.EMPRESA", "CIDADE", "CODIGO_EMPRESA",
-                                          EmpresaAtual(), "");
+        const Variant cidade =
+            BuscaCampo("ZORVA_FIS.EMPRESA", "CIDADE", "CODIGO_EMPRESA", EmpresaAtual(), "");
         const bool impresso = comRecusa([&] {
-            return ImprimeFrentesCheque(*RDprint1, p, run, VarIsNull(cidade) ? "" : cidade.AsString());
+            return ImprimeFrentesCheque(*RDprint1, p, run,
+                                        VarIsNull(cidade) ? "" : cidade.AsString());
         });
         if (!impresso) throw EAbort();
         // Marked only once the job was handed over; a preview prints nothing.
@@ -547,25 +549,27 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
     clausula_in_movimento.clear();
     for (const TChequeFrente& c : run) {
         exec("UPDATE " + workCheque_ +
-                 " SET DOCUMENTO = :DOCUMENTO, CORRIDA = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+                 " SET DOCUMENTO = :DOCUMENTO, CORRIDA = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = "
+                 ":MOV",
              {{"DOCUMENTO", Variant(c.Documento)}, {"MOV", Variant(c.Movimento)}});
         clausula_in_movimento.push_back(c.Movimento);
     }
     AtualizaLista();
-    if (MessageDlg("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", mtConfirmation,
-                   {mbYes, mbNo}, 0) == mrYes &&
+    if (MessageDlg("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", mtConfirmation, {mbYes, mbNo},
+                   0) == mrYes &&
         !TB_Work_Cheque->IsEmpty())
         ImprimeVersos();
     if (MessageDlg("Deseja imprimir a(s) cópia(s) de cheque(s) ?", mtConfirmation, {mbYes, mbNo},
                    0) == mrYes &&
         !TB_Work_Cheque->IsEmpty())
         ImprimeCopias();
-    if (MessageDlg("Deseja imprimir a relação de cheques emitidos ?", mtConfirmation,
-                   {mbYes, mbNo}, 0) == mrYes)
+    if (MessageDlg("Deseja imprimir a relação de cheques emitidos ?", mtConfirmation, {mbYes, mbNo},
+                   0) == mrYes)
         MostraRelacao();
     for (double m : clausula_in_movimento)
-        exec("UPDATE " + workCheque_ + " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
-             {{"MOV", Variant(m)}});
+        exec(
+            "UPDATE " + workCheque_ + " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+            {{"MOV", Variant(m)}});
     AtualizaLista();
 }
 
@@ -575,7 +579,8 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeVersos() {
         "SELECT E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO"
         " FROM ZORVA_FIN.PAGAMENTO_TITULO P JOIN ZORVA_FIN.TITULO_PAGAR T"
         " ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
-        " JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+        " JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+        "T.SEQUENCIAL_ESPECIE_TITULO"
         " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV ORDER BY P.SEQUENCIAL_PAGAMENTO_TITULO");
     std::vector<TVersoCheque> versos;
     for (TB_Work_Cheque->First(); !TB_Work_Cheque->Eof(); TB_Work_Cheque->Next()) {
@@ -615,7 +620,8 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
         " JOIN ZORVA_FIN.PAGAMENTO_TITULO P"
         " ON P.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO"
         " JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
-        " JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+        " JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = "
+        "T.SEQUENCIAL_ESPECIE_TITULO"
         " JOIN ZORVA_FIN.CONTA_CORRENTE C"
         " ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE"
         " JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"
@@ -645,8 +651,10 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
             c.NomeBanco = d.FieldByName("NOME_BANCO").AsString();
             c.Detalhes.push_back(TDetalheCopia{
                 d.FieldByName("CODIGO_ESPECIE").AsString(),
-                std::string(utf8::substr(utf8::padRight(d.FieldByName("NUMERO_TITULO").AsString(), 10), 0, 10)),
-                std::string(utf8::substr(utf8::padRight(d.FieldByName("RAZAO_SOCIAL").AsString(), 40), 0, 40)),
+                std::string(utf8::substr(
+                    utf8::padRight(d.FieldByName("NUMERO_TITULO").AsString(), 10), 0, 10)),
+                std::string(utf8::substr(
+                    utf8::padRight(d.FieldByName("RAZAO_SOCIAL").AsString(), 40), 0, 40)),
                 d.FieldByName("VALOR_LIQUIDO").AsCurrency()});
         }
         if (c.Detalhes.empty()) {
@@ -660,7 +668,8 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
                 c.NomeBanco = L_NomeBanco->Caption;
                 c.Detalhes.push_back(TDetalheCopia{
                     "-", " -        ",
-                    std::string(utf8::substr(utf8::padRight(e.FieldByName("DESCRICAO").AsString(), 38), 0, 38)),
+                    std::string(utf8::substr(
+                        utf8::padRight(e.FieldByName("DESCRICAO").AsString(), 38), 0, 38)),
                     e.FieldByName("VALOR").AsCurrency()});
             }
         }
@@ -771,9 +780,10 @@ void TF_Impressao_Cheque_Adiciona_Pelvarin::B_ConsultaClick(TObject*) {
         Q_Cheques->SQL().Add(" AND M.DOCUMENTO <> '-' AND M.DATA >= :INICIO AND M.DATA < :FIM");
     else
         Q_Cheques->SQL().Add(" AND M.DOCUMENTO = '-'");
-    Q_Cheques->SQL().Add(" AND NOT EXISTS (SELECT 1 FROM " + work +
-                         " W WHERE W.SEQUENCIAL_MOVIMENTO_BANCARIO ="
-                         " M.SEQUENCIAL_MOVIMENTO_BANCARIO AND W.IMPRIME = 1) ORDER BY M.DOCUMENTO");
+    Q_Cheques->SQL().Add(
+        " AND NOT EXISTS (SELECT 1 FROM " + work +
+        " W WHERE W.SEQUENCIAL_MOVIMENTO_BANCARIO ="
+        " M.SEQUENCIAL_MOVIMENTO_BANCARIO AND W.IMPRIME = 1) ORDER BY M.DOCUMENTO");
     Q_Cheques->ParamByName("SEQ_CONTA").SetAsFloat(F_Impressao_Cheque_Pelvarin->seq_conta);
     if (impressos) {
         Q_Cheques->ParamByName("INICIO").SetAsDateTime(inicio);

@@ -20,7 +20,8 @@ namespace {
 using form_parts::make;
 
 template <class T>
-T* dbControl(TComponent* owner, const std::string& name, TDataSource* ds, const std::string& field) {
+T* dbControl(TComponent* owner, const std::string& name, TDataSource* ds,
+             const std::string& field) {
     T* c = make<T>(owner, dynamic_cast<TWinControl*>(owner), name);
     c->SetDataSource(ds);
     c->SetDataField(field);

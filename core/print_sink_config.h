@@ -3,7 +3,8 @@
 // says (section [impressao]):
 //
 //     pasta = /var/spool/zorvafin      every job kept in a spool folder (text dump and PDF)
-//     comando = lp -d "Matricial 1" -o raw   a print command, run with the job's file as its last argument
+//     comando = lp -d "Matricial 1" -o raw   a print command, run with the job's file as its last
+//     argument
 //
 // A folder wins over a command; with neither the platform's default print command is used.
 

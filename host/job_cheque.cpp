@@ -45,11 +45,13 @@ void runCheque(JobContext& ctx) {
 
 }  // namespace
 
-ZV_HOST_JOB(cheque, {
-    .usage = "cheque [--sem-espera]",
-    .summary = "abre a janela de impressão de cheques (modal, com a conferência do relógio)",
-    .maxArgs = 1,
-    .run = runCheque,
-});
+ZV_HOST_JOB(
+    cheque,
+    {
+        .usage = "cheque [--sem-espera]",
+        .summary = "abre a janela de impressão de cheques (modal, com a conferência do relógio)",
+        .maxArgs = 1,
+        .run = runCheque,
+    });
 
 }  // namespace zv::host

@@ -33,22 +33,26 @@ void ChequeRun(benchmark::State& state) {
     installBankRoutines();
     serverSession(handle).empresa = Variant(1LL);
     std::string seed =
-        "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE) VALUES (1, 'Z', 'São Paulo');"
+        "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE) VALUES (1, 'Z', 'São "
+        "Paulo');"
         "INSERT INTO ZORVA_FIN.BANCO (CODIGO_BANCO, NOME, QUANTIDADE_LINHAS, LARGURA,"
         " QUANTIDADE_CHEQUES, LINHA_VALOR, COLUNA_VALOR, LINHA_EXTENSO1, COLUNA_EXTENSO1,"
         " LINHA_EXTENSO2, COLUNA_EXTENSO2, LINHA_NOMINAL, COLUNA_NOMINAL, LINHA_DATA, COLUNA_DATA,"
-        " LINHA_ANO, COLUNA_ANO) VALUES (341, 'BANCO', 24, 80, 3, 2, 55, 4, 10, 5, 2, 7, 10, 9, 35, 9, 66);"
+        " LINHA_ANO, COLUNA_ANO) VALUES (341, 'BANCO', 24, 80, 3, 2, 55, 4, 10, 5, 2, 7, 10, 9, "
+        "35, 9, 66);"
         "INSERT INTO ZORVA_FIN.AGENCIA VALUES (1, 341, '0350', 'A');"
         "INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA,"
         " NUMERO_CONTA, NOME, CODIGO_EMPRESA) VALUES (10, 1, 45678, 'C', 1);";
     for (int i = 1; i <= n; ++i)
-        seed += "INSERT INTO ZORVA_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO,"
-                " SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO,"
-                " NOMINAL, VALOR, DATA) VALUES (" +
-                std::to_string(i) + ", 10, 1, 'CHE', '-', 'Fornecedor " + std::to_string(i) +
-                "', " + std::to_string(100 + i % 997) + ".45, '2026-12-15 00:00:00');";
+        seed +=
+            "INSERT INTO ZORVA_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO,"
+            " SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO,"
+            " NOMINAL, VALOR, DATA) VALUES (" +
+            std::to_string(i) + ", 10, 1, 'CHE', '-', 'Fornecedor " + std::to_string(i) + "', " +
+            std::to_string(100 + i % 997) + ".45, '2026-12-15 00:00:00');";
     runScript(handle, "bench", seed);
-    const fs::path spool = fs::temp_directory_path() / ("zv-bench-cheques-" + std::to_string(::getpid()));
+    const fs::path spool =
+        fs::temp_directory_path() / ("zv-bench-cheques-" + std::to_string(::getpid()));
     for (auto _ : state) {
         state.PauseTiming();
         runScript(handle, "reset", "UPDATE ZORVA_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = '-'");
@@ -69,7 +73,8 @@ void ChequeRun(benchmark::State& state) {
         w.B_ChequeClick(nullptr);
         state.PauseTiming();
         TQuery feitos;
-        feitos.SQL().Add("SELECT COUNT(*) FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE DOCUMENTO <> '-'");
+        feitos.SQL().Add(
+            "SELECT COUNT(*) FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE DOCUMENTO <> '-'");
         feitos.Open();
         if (feitos.Fields(0).AsInteger() != n || !fs::exists(spool / "0001-Cheque.pdf")) {
             state.SkipWithError(("numbered " + feitos.Fields(0).AsString() + " of " +

@@ -40,7 +40,9 @@ std::string trimmed(std::string s) {
 }
 
 Variant descricaoTitulo(sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-    if (a.size() != 1) throw EDatabaseError("PLS-00306: wrong number or types of arguments in call to 'DESCRICAO_TITULO'");
+    if (a.size() != 1)
+        throw EDatabaseError(
+            "PLS-00306: wrong number or types of arguments in call to 'DESCRICAO_TITULO'");
     std::string name;
     eachRow(db,
             "SELECT COALESCE(F.RAZAO_SOCIAL, C.RAZAO_SOCIAL, '') FROM ZORVA_FIN__TITULO_PAGAR T"
@@ -52,21 +54,24 @@ Variant descricaoTitulo(sqlite3* db, ServerSession&, const std::vector<Variant>&
 }
 
 Variant titulosPagosCheque(sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-    if (a.size() != 1) throw EDatabaseError("PLS-00306: wrong number or types of arguments in call to 'F_TITULOS_PAGOS_CHEQUE'");
+    if (a.size() != 1)
+        throw EDatabaseError(
+            "PLS-00306: wrong number or types of arguments in call to 'F_TITULOS_PAGOS_CHEQUE'");
     std::string list;
-    eachRow(db,
-            "SELECT E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO"
-            " FROM ZORVA_FIN__PAGAMENTO_TITULO P"
-            " JOIN ZORVA_FIN__TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
-            " LEFT JOIN ZORVA_FIN__ESPECIE_TITULO E"
-            " ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
-            " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = ?1 ORDER BY T.SEQUENCIAL_TITULO_PAGAR",
-            a[0], [&](auto text) {
-                std::string number = trimmed(text(2));
-                if (number.empty() || number == "." || number == "-") number = trimmed(text(1));
-                if (!list.empty()) list += ", ";
-                list += trimmed(text(0)) + "-" + number;
-            });
+    eachRow(
+        db,
+        "SELECT E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.NUMERO_TITULO_BANCO"
+        " FROM ZORVA_FIN__PAGAMENTO_TITULO P"
+        " JOIN ZORVA_FIN__TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
+        " LEFT JOIN ZORVA_FIN__ESPECIE_TITULO E"
+        " ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+        " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = ?1 ORDER BY T.SEQUENCIAL_TITULO_PAGAR",
+        a[0], [&](auto text) {
+            std::string number = trimmed(text(2));
+            if (number.empty() || number == "." || number == "-") number = trimmed(text(1));
+            if (!list.empty()) list += ", ";
+            list += trimmed(text(0)) + "-" + number;
+        });
     return Variant(list);
 }
 

@@ -29,9 +29,10 @@ struct Registro : test::BancosDb {
     TF_Banco_Detalhe& detalhe() { return *F_Banco_Detalhe; }
     // Opens the record window on bank `codigo` and runs `passos` in it, then leaves both windows.
     void altera(HeadlessScreen& s, double codigo) {
-        s.Do("escolhe o banco", [codigo](TCustomForm&) {
-             ASSERT_TRUE(F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(codigo)));
-         })
+        s.Do("escolhe o banco",
+             [codigo](TCustomForm&) {
+                 ASSERT_TRUE(F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(codigo)));
+             })
             .Click("B_Altera")
             .ExpectWindow("F_Banco_Detalhe");
     }
@@ -46,33 +47,37 @@ TEST(BankRegister, NewBankDefaultsAndPositionsSavedWithTheRow) {
     HeadlessScreen s;
     s.Click("B_Novo")
         .ExpectWindow("F_Banco_Detalhe")
-        .Do("padrões", [&](TCustomForm&) {
-            TQuery& t = *F_Banco->Q_Banco;
-            EXPECT_EQ(t.FieldByName("LEIAUTE_PAGFOR").AsString(), "CNAB 240");
-            EXPECT_EQ(t.FieldByName("TIPO_NUMERACAO_BOLETO").AsString(), "B");
-            EXPECT_EQ(t.FieldByName("NUMERO_DOCUMENTO_BOLETO").AsString(), "T");
-            EXPECT_EQ(t.FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 4);
-            EXPECT_EQ(t.FieldByName("DESCRICAO_VENCIMENTO").AsString(), "BOM PARA ");
-            EXPECT_EQ(t.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").AsInteger(), 1);
-            EXPECT_EQ(t.FieldByName("BANCO_CORRESPONDENTE").AsInteger(), 0);
-            EXPECT_TRUE(t.FieldByName("LINHA_VENCIMENTO").IsNull());
-            EXPECT_FALSE(r.detalhe().E_Codigo->ReadOnly);
-            EXPECT_TRUE(r.detalhe().CB_Correspondente->Enabled);
-        })
+        .Do("padrões",
+            [&](TCustomForm&) {
+                TQuery& t = *F_Banco->Q_Banco;
+                EXPECT_EQ(t.FieldByName("LEIAUTE_PAGFOR").AsString(), "CNAB 240");
+                EXPECT_EQ(t.FieldByName("TIPO_NUMERACAO_BOLETO").AsString(), "B");
+                EXPECT_EQ(t.FieldByName("NUMERO_DOCUMENTO_BOLETO").AsString(), "T");
+                EXPECT_EQ(t.FieldByName("ANO_QUANTIDADE_CASAS").AsInteger(), 4);
+                EXPECT_EQ(t.FieldByName("DESCRICAO_VENCIMENTO").AsString(), "BOM PARA ");
+                EXPECT_EQ(t.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").AsInteger(), 1);
+                EXPECT_EQ(t.FieldByName("BANCO_CORRESPONDENTE").AsInteger(), 0);
+                EXPECT_TRUE(t.FieldByName("LINHA_VENCIMENTO").IsNull());
+                EXPECT_FALSE(r.detalhe().E_Codigo->ReadOnly);
+                EXPECT_TRUE(r.detalhe().CB_Correspondente->Enabled);
+            })
         .Type("E_Codigo", "77")
         .Type("E_Nome", "BANCO NOVO")
-        .Do("sem número inicial", [&](TCustomForm&) {
-            F_Banco->Q_Banco->FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").Clear();
-        })
+        .Do("sem número inicial",
+            [&](TCustomForm&) {
+                F_Banco->Q_Banco->FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR").Clear();
+            })
         .Choose("PageControl1", "Cheque")
         .Click("B_Valor")
         .ExpectWindow("F_Detalhe_Banco_Cheque_Valores")
         .Type("E_Linha", "3")
         .Type("E_Coluna", "5")
         .Click("B_Sair")
-        .Do("ainda não gravado", [&](TCustomForm&) {
-            EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = 77"), "0");
-        })
+        .Do("ainda não gravado",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = 77"),
+                          "0");
+            })
         .Click("B_Grava");
     r.sai(s);
     r.mostra();
@@ -90,18 +95,21 @@ TEST(BankRegister, CodeExitShowsTheStoredBankAndIspbTakesDigitsOnly) {
     s.Click("B_Novo")
         .Type("E_Codigo", "341")
         .Focus("E_HomePage")
-        .Do("banco guardado", [&](TCustomForm&) {
-            EXPECT_EQ(r.detalhe().E_Nome->Text(), "BANCO DEMO");
-            EXPECT_EQ(r.detalhe().E_HomePage->Text(), "www.demo");
-        })
+        .Do("banco guardado",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.detalhe().E_Nome->Text(), "BANCO DEMO");
+                EXPECT_EQ(r.detalhe().E_HomePage->Text(), "www.demo");
+            })
         .Type("E_Codigo", "5")
         .Focus("E_HomePage")
-        .Do("nenhum", [&](TCustomForm&) {
-            EXPECT_EQ(r.detalhe().E_Nome->Text(), "");
-            EXPECT_EQ(r.detalhe().E_HomePage->Text(), "");
-        })
+        .Do("nenhum",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.detalhe().E_Nome->Text(), "");
+                EXPECT_EQ(r.detalhe().E_HomePage->Text(), "");
+            })
         .Type("E_ISPB", "6x0y746948123")
-        .Do("só dígitos, até 8", [&](TCustomForm&) { EXPECT_EQ(r.detalhe().E_ISPB->Text(), "60746948"); })
+        .Do("só dígitos, até 8",
+            [&](TCustomForm&) { EXPECT_EQ(r.detalhe().E_ISPB->Text(), "60746948"); })
         .CloseWindow()
         .Answer(mrNo, "Dados alterados. Deseja gravar o registro?");
     r.sai(s);
@@ -111,12 +119,13 @@ TEST(BankRegister, CodeExitShowsTheStoredBankAndIspbTakesDigitsOnly) {
 
 TEST(BankRegister, HomologatedBoletosLockCodeAndNameDirectlyAndThroughACorrespondent) {
     Registro r;
-    r.sql("INSERT INTO ZORVA_FIN.AGENCIA VALUES (2, 1, '0002', 'CORRESPONDENTE');"
-          "INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA,"
-          " NUMERO_CONTA, NOME, CODIGO_EMPRESA) VALUES (20, 2, 555, 'CORR', 1);"
-          "UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQ_CONTA_CORRESPONDENTE = 20"
-          " WHERE SEQUENCIAL_CONTA_CORRENTE = 10;"
-          "INSERT INTO ZORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'LIVRE');");
+    r.sql(
+        "INSERT INTO ZORVA_FIN.AGENCIA VALUES (2, 1, '0002', 'CORRESPONDENTE');"
+        "INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA,"
+        " NUMERO_CONTA, NOME, CODIGO_EMPRESA) VALUES (20, 2, 555, 'CORR', 1);"
+        "UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQ_CONTA_CORRESPONDENTE = 20"
+        " WHERE SEQUENCIAL_CONTA_CORRENTE = 10;"
+        "INSERT INTO ZORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'LIVRE');");
     EXPECT_FALSE(BancoPossuiBoletoHomologado(341));
     r.sql("INSERT INTO ZORVA_FIN.HOMOLOGACAO_BOLETO VALUES (1, 10, NULL)");
     EXPECT_TRUE(BancoPossuiBoletoHomologado(341));
@@ -143,14 +152,14 @@ TEST(BankRegister, ABankOthersNameIsNeverRenamedOrDeleted) {
     r.sql("INSERT INTO ZORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (33, 'LIVRE')");
     HeadlessScreen s;
     r.altera(s, 341);
-    s.Do("muda o código", [](TCustomForm&) {
-         F_Banco->Q_Banco->FieldByName("CODIGO_BANCO").SetAsInteger(342);
-     })
+    s.Do("muda o código",
+         [](TCustomForm&) { F_Banco->Q_Banco->FieldByName("CODIGO_BANCO").SetAsInteger(342); })
         .Click("B_Grava")
         .Answer(mrOk, kMensagemBancoEmUso)
         .CloseWindow()
         .Answer(mrNo)
-        .Do("341 de novo", [](TCustomForm&) { F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(341.0)); })
+        .Do("341 de novo",
+            [](TCustomForm&) { F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(341.0)); })
         .Click("B_Exclui")
         .Answer(mrOk, kMensagemBancoEmUso)
         .Do("33", [](TCustomForm&) { F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(33.0)); })
@@ -171,9 +180,12 @@ struct Tipos : Registro {
     Tipos() {
         sql("INSERT INTO ZORVA_FIN.TIPO_CODBAR VALUES (1, 341, 'PADRAO', 1);"
             "INSERT INTO ZORVA_FIN.TIPO_CODBAR VALUES (2, 341, 'OUTRO', 0);"
-            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (1, 1, NULL, 0, 1, 'NOSSO_NUMERO', 'Nosso', 20, 10);"
-            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (2, 1, NULL, 0, 5, 'VALOR_PAGAMENTO', 'Valor', 10, 10);"
-            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (3, 1, NULL, 1, 9, 'DATA_VENCIMENTO', 'Venc', 6, 4);"
+            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (1, 1, NULL, 0, 1, 'NOSSO_NUMERO', "
+            "'Nosso', 20, 10);"
+            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (2, 1, NULL, 0, 5, 'VALOR_PAGAMENTO', "
+            "'Valor', 10, 10);"
+            "INSERT INTO ZORVA_FIN.CONFIG_BOLETO VALUES (3, 1, NULL, 1, 9, 'DATA_VENCIMENTO', "
+            "'Venc', 6, 4);"
             "UPDATE ZV_SEQUENCE SET LAST_VALUE = 10 WHERE NAME IN ('ZORVA_FIN.SQ_TIPO_CODBAR',"
             " 'ZORVA_FIN.SQ_CONFIG_BOLETO')");
     }
@@ -184,7 +196,8 @@ TEST(BarCodeTypes, OneDefaultPerBankInTheWindowAndInTheDatabase) {
     HeadlessScreen s;
     r.altera(s, 341);
     s.Choose("PageControl1", "Tipos de Códigos de Barra")
-        .Do("tipo 2", [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(2.0)); })
+        .Do("tipo 2",
+            [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(2.0)); })
         .Click("B_ModificaTipo")
         .ExpectWindow("F_TipoCodBar")
         .Check("CB_Padrao", true)
@@ -196,10 +209,13 @@ TEST(BarCodeTypes, OneDefaultPerBankInTheWindowAndInTheDatabase) {
     r.sai(s);
     r.mostra();
     ASSERT_TRUE(s.Failures().empty()) << s.TranscriptText();
-    EXPECT_EQ(r.linhas("SELECT ID_TIPO_CODBAR, CODIGO_BARRA_PADRAO FROM ZORVA_FIN.TIPO_CODBAR ORDER BY 1"),
-              "1|1;2|0");
-    EXPECT_THROW(r.sql("UPDATE ZORVA_FIN.TIPO_CODBAR SET CODIGO_BARRA_PADRAO = 1 WHERE ID_TIPO_CODBAR = 2"),
-                 Exception);
+    EXPECT_EQ(
+        r.linhas(
+            "SELECT ID_TIPO_CODBAR, CODIGO_BARRA_PADRAO FROM ZORVA_FIN.TIPO_CODBAR ORDER BY 1"),
+        "1|1;2|0");
+    EXPECT_THROW(
+        r.sql("UPDATE ZORVA_FIN.TIPO_CODBAR SET CODIGO_BARRA_PADRAO = 1 WHERE ID_TIPO_CODBAR = 2"),
+        Exception);
 }
 
 TEST(BarCodeTypes, NewLayoutRowTakesTheNextBarCodeOrder) {
@@ -232,16 +248,18 @@ TEST(BarCodeTypes, DeletingAsksBothQuestionsFirstAndANoDeletesNothing) {
     HeadlessScreen s;
     r.altera(s, 341);
     s.Choose("PageControl1", "Tipos de Códigos de Barra")
-        .Do("tipo 1", [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(1.0)); })
+        .Do("tipo 1",
+            [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(1.0)); })
         .Click("B_ExcluiTipo")
         .Answer(IDNO, "Existem registros de campos para esse tipo de CodBar.")
         .Click("B_ExcluiTipo")
         .Answer(IDYES)
         .Answer(mrNo, "Deseja excluir registro?")
-        .Do("nada apagado", [&](TCustomForm&) {
-            EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.CONFIG_BOLETO"), "3");
-            EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.TIPO_CODBAR"), "2");
-        })
+        .Do("nada apagado",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.CONFIG_BOLETO"), "3");
+                EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.TIPO_CODBAR"), "2");
+            })
         .Click("B_ExcluiTipo")
         .Answer(IDYES)
         .Answer(mrYes, "Deseja excluir registro?")
@@ -258,7 +276,8 @@ TEST(BarCodeTypes, CopyToAnotherBankMakesNewKeysAndAnUnknownDestinationCopiesNot
     HeadlessScreen s;
     r.altera(s, 341);
     s.Choose("PageControl1", "Tipos de Códigos de Barra")
-        .Do("tipo 1", [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(1.0)); })
+        .Do("tipo 1",
+            [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(1.0)); })
         .Click("B_CopiaTipo")
         .ExpectWindow("F_Copia_Config_Boleto")
         .Type("E_BancoDestino", "999")
@@ -267,11 +286,12 @@ TEST(BarCodeTypes, CopyToAnotherBankMakesNewKeysAndAnUnknownDestinationCopiesNot
         .Click("B_CopiaTipo")
         .Type("E_BancoDestino", "1")
         .Focus("E_BancoDestino")
-        .Do("nome do destino", [](TCustomForm& f) {
-            auto& c = dynamic_cast<TF_Copia_Config_Boleto&>(f);
-            c.E_BancoDestinoExit(nullptr);
-            EXPECT_EQ(c.L_NomeBancoDestino->Caption, "BANCO UM");
-        })
+        .Do("nome do destino",
+            [](TCustomForm& f) {
+                auto& c = dynamic_cast<TF_Copia_Config_Boleto&>(f);
+                c.E_BancoDestinoExit(nullptr);
+                EXPECT_EQ(c.L_NomeBancoDestino->Caption, "BANCO UM");
+            })
         .Click("B_OK")
         .CloseWindow();
     r.sai(s);
@@ -280,44 +300,53 @@ TEST(BarCodeTypes, CopyToAnotherBankMakesNewKeysAndAnUnknownDestinationCopiesNot
     EXPECT_EQ(r.linhas("SELECT ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, NVL(CODIGO_BARRA_PADRAO, 0)"
                        " FROM ZORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 1"),
               "11|1|PADRAO|0");
-    EXPECT_EQ(r.linhas("SELECT SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO, ORDEM,"
-                       " NOME_CAMPO FROM ZORVA_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 11 ORDER BY 1"),
-              "11|11|1|0|1|NOSSO_NUMERO;12|11|1|0|5|VALOR_PAGAMENTO;13|11|1|1|9|DATA_VENCIMENTO");
+    EXPECT_EQ(
+        r.linhas("SELECT SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO, ORDEM,"
+                 " NOME_CAMPO FROM ZORVA_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 11 ORDER BY 1"),
+        "11|11|1|0|1|NOSSO_NUMERO;12|11|1|0|5|VALOR_PAGAMENTO;13|11|1|1|9|DATA_VENCIMENTO");
 }
 
 TEST(StatementMaps, HistoryKindsAreCheckedAndDefaultsSet) {
     Registro r;
-    r.sql("INSERT INTO ZORVA_FIN.ESPECIE_MOVIMENTO VALUES ('DEP', 'DEPOSITO', 'C');"
-          "INSERT INTO ZORVA_FIN.ESPECIE_MOVIMENTO VALUES ('CHE', 'CHEQUE', 'D');"
-          "INSERT INTO ZORVA_FIN.HISTORICO_BANCARIO VALUES (1, 'DEPOSITO', 'DEP');"
-          "INSERT INTO ZORVA_FIN.HISTORICO_BANCARIO VALUES (2, 'CHEQUE PAGO', 'CHE')");
+    r.sql(
+        "INSERT INTO ZORVA_FIN.ESPECIE_MOVIMENTO VALUES ('DEP', 'DEPOSITO', 'C');"
+        "INSERT INTO ZORVA_FIN.ESPECIE_MOVIMENTO VALUES ('CHE', 'CHEQUE', 'D');"
+        "INSERT INTO ZORVA_FIN.HISTORICO_BANCARIO VALUES (1, 'DEPOSITO', 'DEP');"
+        "INSERT INTO ZORVA_FIN.HISTORICO_BANCARIO VALUES (2, 'CHEQUE PAGO', 'CHE')");
     HeadlessScreen s;
     r.altera(s, 341);
     s.Choose("PageControl1", "Extrato Bancário")
         .Click("B_AdicionaExtrato")
         .ExpectWindow("F_Banco_Detalhe_Extrato_Bancario")
-        .Do("padrões", [&](TCustomForm&) {
-            TQuery& q = *r.detalhe().Q_Extrato;
-            EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
-            EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
-            EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
-        })
+        .Do("padrões",
+            [&](TCustomForm&) {
+                TQuery& q = *r.detalhe().Q_Extrato;
+                EXPECT_EQ(q.FieldByName("ATUALIZA_EXTRATO").AsInteger(), 1);
+                EXPECT_EQ(q.FieldByName("FORMA_BUSCA_HIST_BANCARIO").AsInteger(), 0);
+                EXPECT_EQ(q.FieldByName("CODIGO_BANCO").AsInteger(), 341);
+            })
         .Type("E_Descricao", "ted recebida")
         .Type("E_Credito", "2")
         .Focus("E_Debito")
         .Answer(mrOk, "Histórico Bancário não é do tipo 'Crédito'.")
-        .Do("limpa", [&](TCustomForm&) { r.detalhe().Q_Extrato->FieldByName("CODIGO_HISTORICO_BANCARIO").Clear(); })
+        .Do("limpa",
+            [&](TCustomForm&) {
+                r.detalhe().Q_Extrato->FieldByName("CODIGO_HISTORICO_BANCARIO").Clear();
+            })
         .Focus("E_Debito")
         .Type("E_Debito", "9")
         .Focus("E_Descricao")
         .Answer(mrOk, "Histórico Bancário Inexistente.")
-        .Do("débito certo", [&](TCustomForm&) {
-            r.detalhe().Q_Extrato->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsInteger(2);
-        })
+        .Do("débito certo",
+            [&](TCustomForm&) {
+                r.detalhe().Q_Extrato->FieldByName("CODIGO_HISTORICO_BANCARIO_DEB").SetAsInteger(2);
+            })
         .Focus("E_Descricao")
-        .Do("descrição do débito", [&](TCustomForm&) {
-            EXPECT_EQ(r.detalhe().Q_Extrato->FieldByName("DESC_HIST_DEB").AsString(), "CHEQUE PAGO");
-        })
+        .Do("descrição do débito",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.detalhe().Q_Extrato->FieldByName("DESC_HIST_DEB").AsString(),
+                          "CHEQUE PAGO");
+            })
         .Click("B_Grava")
         .CloseWindow();
     r.sai(s);
@@ -331,18 +360,20 @@ TEST(StatementMaps, HistoryKindsAreCheckedAndDefaultsSet) {
 
 TEST(FinancialProducts, SearchOffersOnlyUnlinkedProductsAndLinksAreWrittenAtOnce) {
     Registro r;
-    r.sql("INSERT INTO ZORVA_FIN.PRODUTO_FINANCEIRO VALUES (1, 'CDB');"
-          "INSERT INTO ZORVA_FIN.PRODUTO_FINANCEIRO VALUES (2, 'FUNDO DI');"
-          "INSERT INTO ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO VALUES (100, 1, 341)");
+    r.sql(
+        "INSERT INTO ZORVA_FIN.PRODUTO_FINANCEIRO VALUES (1, 'CDB');"
+        "INSERT INTO ZORVA_FIN.PRODUTO_FINANCEIRO VALUES (2, 'FUNDO DI');"
+        "INSERT INTO ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO VALUES (100, 1, 341)");
     HeadlessScreen s;
     r.altera(s, 341);
     s.Choose("PageControl1", "Produtos Financeiros")
         .Click("B_AdicionaProduto")
         .ExpectWindow("F_PesquisaGlobal5")
-        .Do("só o não ligado", [](TCustomForm&) {
-            EXPECT_EQ(F_PesquisaGlobal5->Query->RecordCount(), 1);
-            EXPECT_EQ(F_PesquisaGlobal5->Query->Fields(0).AsInteger(), 2);
-        })
+        .Do("só o não ligado",
+            [](TCustomForm&) {
+                EXPECT_EQ(F_PesquisaGlobal5->Query->RecordCount(), 1);
+                EXPECT_EQ(F_PesquisaGlobal5->Query->Fields(0).AsInteger(), 2);
+            })
         .Click("B_OK")
         .CloseWindow();
     r.sai(s);

@@ -109,11 +109,11 @@ struct Impressora {
 TEST(ChequeFronts, SheetsOfTwoShiftTheSecondByTheWidthAndStartAPageForTheThird) {
     Impressora imp;
     const std::string nominal40(40, 'N');
-    ASSERT_TRUE(ImprimeFrentesCheque(imp.rd, posicoes(),
-                                     {cheque("100", "ALFA LTDA", Currency(10)),
-                                      cheque("101", nominal40, Currency(5)),
-                                      cheque("102", "BETA", Currency(10))},
-                                     "SAO PAULO"));
+    ASSERT_TRUE(ImprimeFrentesCheque(
+        imp.rd, posicoes(),
+        {cheque("100", "ALFA LTDA", Currency(10)), cheque("101", nominal40, Currency(5)),
+         cheque("102", "BETA", Currency(10))},
+        "SAO PAULO"));
     ASSERT_EQ(imp.sink->jobs.size(), 1u);
     const auto& job = imp.sink->jobs[0];
     EXPECT_EQ(job.setup.Colunas, 120);
@@ -210,8 +210,8 @@ TEST(ChequeBacks, TitlesWrapAtTheirColumnsAndChequesWithoutTitlesTakeNoPlace) {
     ASSERT_EQ(job.pages.size(), 2u);
     const std::string frase = "Este cheque destina-se ao pagamento de: ";
     const TTextPage& p1 = job.pages[0];
-    EXPECT_EQ(p1.Linha(3), sp(4) + frase + " NF-123, NF-124" + sp(5) + frase + " " +
-                               std::string(20, 'a'));
+    EXPECT_EQ(p1.Linha(3),
+              sp(4) + frase + " NF-123, NF-124" + sp(5) + frase + " " + std::string(20, 'a'));
     EXPECT_EQ(p1.Linha(4), sp(64) + std::string(60, 'b'));
     EXPECT_EQ(p1.Linha(5), sp(64) + "ccccc");
     EXPECT_EQ(job.pages[1].Linha(3), sp(4) + frase + " DP-9");
@@ -229,7 +229,8 @@ TCopiaCheque copia(int detalhes) {
     c.Data = EncodeDate(2026, 3, 5);
     c.Valor = Currency(10);
     for (int i = 1; i <= detalhes; ++i)
-        c.Detalhes.push_back({"NF", std::to_string(i) + std::string(10 - std::to_string(i).size(), ' '),
+        c.Detalhes.push_back({"NF",
+                              std::to_string(i) + std::string(10 - std::to_string(i).size(), ' '),
                               "ALFA LTDA" + sp(31), Currency::parse("0.50")});
     return c;
 }
@@ -245,9 +246,18 @@ TEST(ChequeCopies, TwentyTitlesTakeTwoPagesOfThirtyFourLines) {
     const std::string agencia = sp(12) + "0001" + sp(44) + "05/03/2026";
     const std::string nominal = sp(29) + "ALFA LTDA";
     const std::string regua = sp(5) + std::string(69, '=');
-    std::vector<std::string> esperado = {sp(46) + "Copia: 7/1", banco, agencia, "", "",
-                                         sp(8) + "       100" + sp(30) + "10,00", "",
-                                         sp(7) + "DEZ REAIS", sp(7), "", nominal, regua};
+    std::vector<std::string> esperado = {sp(46) + "Copia: 7/1",
+                                         banco,
+                                         agencia,
+                                         "",
+                                         "",
+                                         sp(8) + "       100" + sp(30) + "10,00",
+                                         "",
+                                         sp(7) + "DEZ REAIS",
+                                         sp(7),
+                                         "",
+                                         nominal,
+                                         regua};
     for (int i = 1; i <= 14; ++i) esperado.push_back(detalhe(i));
     for (const char* l : {"", "", "", "", "       CONTINUA NA PROXIMA COPIA", "", "", ""})
         esperado.push_back(l);

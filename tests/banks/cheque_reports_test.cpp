@@ -22,7 +22,8 @@ struct Relatorios : test::BancosDb {
             "INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ENDERECO, NUMERO,"
             " CIDADE, UF, CGC, CODIGO_CONTA_CONTABIL) VALUES (7, 'ALFA LTDA', 'RUA A', '10',"
             " 'CAMPINAS', 'SP', '11.111.111/0001-11', '2.1.01');"
-            "INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (8, 'BETA SA');"
+            "INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (8, 'BETA "
+            "SA');"
             "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,"
             " CODIGO_FORNECEDOR, NUMERO_TITULO, NUMERO_TITULO_BANCO, SEQUENCIAL_ESPECIE_TITULO,"
             " ORIGEM) VALUES (1, 1, 7, 'T1', '.', 1, 'F'), (2, 1, 7, 'T2', 'B2', 1, 'F'),"
@@ -62,10 +63,13 @@ TEST(IssuedChequeList, GroupsBySupplierWithSumsAndAChequeWithoutTitlesUnderSuppl
     ASSERT_NE(beta, std::string::npos) << t;
     EXPECT_LT(avulso, alfa);
     EXPECT_LT(alfa, beta);
-    EXPECT_NE(t.find("2.1.01|T1|.|05/03/2026|100|ALFA|10,00|2.1.01|T2|B2|05/03/2026|100|ALFA|20,00|30,00|"),
-              std::string::npos)
+    EXPECT_NE(
+        t.find(
+            "2.1.01|T1|.|05/03/2026|100|ALFA|10,00|2.1.01|T2|B2|05/03/2026|100|ALFA|20,00|30,00|"),
+        std::string::npos)
         << t;
-    EXPECT_NE(t.find("Fornecedor|AVULSO|0|05/03/2026|101|AVULSO|25,00|25,00|"), std::string::npos) << t;
+    EXPECT_NE(t.find("Fornecedor|AVULSO|0|05/03/2026|101|AVULSO|25,00|25,00|"), std::string::npos)
+        << t;
     EXPECT_NE(t.find("T3|-|05/03/2026|100|ALFA|30,00|30,00|"), std::string::npos) << t;
     EXPECT_NE(t.find("Total|85,00|"), std::string::npos) << t;
 }
@@ -108,9 +112,10 @@ TEST(ChequeReceipts, NoSelectionWarnsAndPrintAsksForThePrinterTwice) {
         .Click("B_Visualiza")
         .AnswerPrint(true)
         .ExpectWindow("TQRPreviewForm")
-        .Do("uma página", [](TCustomForm& f) {
-            EXPECT_EQ(dynamic_cast<TQRPreviewForm&>(f).Viewer->PageCount(), 1);
-        })
+        .Do("uma página",
+            [](TCustomForm& f) {
+                EXPECT_EQ(dynamic_cast<TQRPreviewForm&>(f).Viewer->PageCount(), 1);
+            })
         .CloseWindow()
         .CloseWindow();
     r.w->B_ReciboClick(nullptr);

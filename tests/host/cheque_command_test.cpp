@@ -26,8 +26,8 @@ class ChequeCommand : public ::testing::Test {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "zorvafin.ini") << "[impressao]\npasta = " << (dir / "spool").string()
-                                            << "\n";
+        std::ofstream(dir / "zorvafin.ini")
+            << "[impressao]\npasta = " << (dir / "spool").string() << "\n";
         ASSERT_EQ(host("init").status, 0);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -78,8 +78,8 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     if (run.status != 0 && run.output.find("digita") != std::string::npos)
         GTEST_SKIP() << "the answers files' window steps are not in this host yet:\n" << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* f : {"0001-Cheque.txt", "0001-Cheque.pdf", "0002-Cheque.txt", "0003-Cheque.prn",
-                          "0003-Cheque.txt", "0003-Cheque.pdf"})
+    for (const char* f : {"0001-Cheque.txt", "0001-Cheque.pdf", "0002-Cheque.txt",
+                          "0003-Cheque.prn", "0003-Cheque.txt", "0003-Cheque.pdf"})
         EXPECT_TRUE(fs::exists(dir / "spool" / f)) << f;
 }
 

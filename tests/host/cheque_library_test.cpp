@@ -18,9 +18,9 @@
 #include "platform/db/server.h"
 #include "platform/report/preview.h"
 #include "platform/report/renderer.h"
-#include "platform/ui/headless_screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/headless_screen.h"
 #include "tests/support/run_command.h"
 
 namespace zv {
@@ -63,7 +63,8 @@ TEdit* edit(TCustomForm& f, const char* nome) {
 }
 
 TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopiesListAndReceipts) {
-    const fs::path dir = fs::path(::testing::TempDir()) / ("zv_cheque_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("zv_cheque_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path spool = dir / "spool";
@@ -98,12 +99,13 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     s.ExpectWindow("F_Impressao_Cheque_Pelvarin")
         .Type("E_Banco", "341")
         .Focus("E_Final")
-        .Do("conta própria do banco", [](TCustomForm& f) {
-            EXPECT_EQ(edit(f, "E_Agencia")->Text(), "0350");
-            EXPECT_EQ(edit(f, "E_Conta")->Text(), "45678");
-            EXPECT_EQ(edit(f, "E_Inicial")->Text(), "100");
-            edit(f, "E_Final")->SetText("102");
-        })
+        .Do("conta própria do banco",
+            [](TCustomForm& f) {
+                EXPECT_EQ(edit(f, "E_Agencia")->Text(), "0350");
+                EXPECT_EQ(edit(f, "E_Conta")->Text(), "45678");
+                EXPECT_EQ(edit(f, "E_Inicial")->Text(), "100");
+                edit(f, "E_Final")->SetText("102");
+            })
         .Click("B_Consulta")
         .Click("B_Cheque")
         .Answer(mrYes, "Deseja imprimir o(s) cheque(s) ?")
@@ -149,23 +151,30 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_EQ(frentes,
               "--- página 1 ---\n"
               "\n" +
-                  sp(54) + "(1.200,00)" + sp(70) + "(2.000,00)\n"
+                  sp(54) + "(1.200,00)" + sp(70) +
+                  "(2.000,00)\n"
                   "\n" +
                   sp(9) + "(MIL E DUZENTOS REAIS" + st(33) + ")" + sp(25) + "(DOIS MIL REAIS" +
-                  st(39) + ")\n" + sp(1) + vazio56 + sp(24) + vazio56 + "\n"
+                  st(39) + ")\n" + sp(1) + vazio56 + sp(24) + vazio56 +
+                  "\n"
                   "\n" +
                   sp(9) + "Condomínio Edifício Sol" + st(32) + sp(25) + "Papelaria Central Ltda" +
-                  st(33) + "\n"
+                  st(33) +
+                  "\n"
                   "\n" +
-                  sp(34) + data + sp(6) + "2026" + sp(45) + data + sp(6) + "2026\n"
+                  sp(34) + data + sp(6) + "2026" + sp(45) + data + sp(6) +
+                  "2026\n"
                   "--- página 2 ---\n"
                   "\n" +
-                  sp(54) + "(89,90)\n"
+                  sp(54) +
+                  "(89,90)\n"
                   "\n" +
                   sp(9) + "(OITENTA E NOVE REAIS E NOVENTA CENTAVOS" + st(14) + ")\n" + sp(1) +
-                  vazio56 + "\n"
+                  vazio56 +
+                  "\n"
                   "\n" +
-                  sp(9) + "Prefeitura Municipal" + st(35) + "\n"
+                  sp(9) + "Prefeitura Municipal" + st(35) +
+                  "\n"
                   "\n" +
                   sp(34) + data + sp(6) + "2026\n");
     const std::string frentesPdf = pdfText(spool / "0001-Cheque.pdf");
@@ -202,7 +211,8 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_EQ(p2[0], sp(46) + "Copia: 2/1");
     EXPECT_EQ(p2[5], sp(8) + "       100" + sp(30) + "1.200,00");
     EXPECT_EQ(p2[12], sp(3) + "    -" + " " + "       -" + " " +
-                          "Manutenção predial - contrato 12/2026" + sp(1) + " " + sp(4) + "1.200,00");
+                          "Manutenção predial - contrato 12/2026" + sp(1) + " " + sp(4) +
+                          "1.200,00");
     auto p3 = pagina(copias, 3);
     ASSERT_EQ(p3.size(), 31u) << "14 details, then the notice on line 31";
     EXPECT_EQ(p3[0], sp(46) + "Copia: 3/1");
@@ -228,7 +238,8 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_NE(relacao.find("3.289,90"), std::string::npos) << relacao;
 
     const std::string recibos = pdfText(dir / "recibos.pdf");
-    EXPECT_NE(recibos.find("RECIBO"), std::string::npos) << recibos;  // pdftotext closes the letter spacing
+    EXPECT_NE(recibos.find("RECIBO"), std::string::npos)
+        << recibos;  // pdftotext closes the letter spacing
     EXPECT_NE(recibos.find("TREZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS"), std::string::npos)
         << recibos;
     EXPECT_NE(recibos.find("QUARENTA E CINCO REAIS"), std::string::npos) << recibos;

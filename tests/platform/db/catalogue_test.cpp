@@ -12,7 +12,8 @@ TEST(AllTabColumns, ListsEveryColumnOfEveryTableByOwner) {
         "CREATE TABLE ZORVA_FIN__TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR NUMBER(9) NOT"
         " NULL, VALOR_PAGAMENTO NUMBER(15,2), NOSSO_NUMERO VARCHAR2(20));"
         "CREATE TABLE WORK_X (documento VARCHAR2(10));"
-        "CREATE VIEW ZORVA_FIN__V_X AS SELECT NOSSO_NUMERO FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE;");
+        "CREATE VIEW ZORVA_FIN__V_X AS SELECT NOSSO_NUMERO FROM "
+        "ZORVA_FIN__TITULO_PAGAR_MODALIDADE;");
     TQuery q;
     q.SQL().Add(
         "SELECT OWNER, TABLE_NAME, COLUMN_NAME, DATA_TYPE, NULLABLE, COLUMN_ID FROM ALL_TAB_COLUMNS"
@@ -21,7 +22,8 @@ TEST(AllTabColumns, ListsEveryColumnOfEveryTableByOwner) {
     q.Open();
     std::string rows;
     for (; !q.Eof(); q.Next()) {
-        for (int i = 0; i < q.FieldCount(); ++i) rows += q.Fields(i).AsString() + (i < 5 ? "|" : ";");
+        for (int i = 0; i < q.FieldCount(); ++i)
+            rows += q.Fields(i).AsString() + (i < 5 ? "|" : ";");
     }
     EXPECT_EQ(rows,
               "ZORVA_FIN|TITULO_PAGAR_MODALIDADE|SEQUENCIAL_TITULO_PAGAR|NUMBER|N|1;"
@@ -33,7 +35,8 @@ TEST(AllTabColumns, ListsEveryColumnOfEveryTableByOwner) {
     // An alias of its own, and a bound name compared as typed.
     TQuery c;
     c.SQL().Add(
-        "SELECT COUNT(*) FROM ALL_TAB_COLUMNS C WHERE C.OWNER = 'ZORVA_FIN' AND C.COLUMN_NAME = :N");
+        "SELECT COUNT(*) FROM ALL_TAB_COLUMNS C WHERE C.OWNER = 'ZORVA_FIN' AND C.COLUMN_NAME = "
+        ":N");
     for (const auto& [nome, n] : {std::pair<std::string, int>{"NOSSO_NUMERO", 2},
                                   {"nosso_numero", 0},
                                   {"NOSSO_NUMERO' OR 'A'='A", 0}}) {

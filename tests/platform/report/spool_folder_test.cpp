@@ -22,8 +22,9 @@ std::string ler(const fs::path& p) {
 
 struct Pasta {
     Pasta() {
-        path = fs::temp_directory_path() / ("zv-spool-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = fs::temp_directory_path() /
+               ("zv-spool-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path);
     }
     ~Pasta() { fs::remove_all(path); }
