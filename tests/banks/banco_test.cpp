@@ -73,6 +73,22 @@ TEST(BankRegister, NewBankDefaultsAndPositionsSavedWithTheRow) {
         .Type("E_Linha", "3")
         .Type("E_Coluna", "5")
         .Click("B_Sair")
+        .Click("B_Ano")
+        .ExpectWindow("F_Detalhe_Banco_Cheque_Ano")
+        .Do("quatro casas",
+            [](TCustomForm& f) {
+                EXPECT_EQ(dynamic_cast<TF_Detalhe_Banco_Cheque_Ano&>(f).CB_Casas->Text(),
+                          "4 - AAAA");
+            })
+        .Click("B_Sair")
+        .Click("B_Vencimento")
+        .ExpectWindow("F_Detalhe_Banco_Cheque_Vencimento")
+        .Do("bom para",
+            [](TCustomForm& f) {
+                EXPECT_EQ(dynamic_cast<TF_Detalhe_Banco_Cheque_Vencimento&>(f).E_Descricao->Text(),
+                          "BOM PARA ");
+            })
+        .Click("B_Sair")
         .Do("ainda não gravado",
             [&](TCustomForm&) {
                 EXPECT_EQ(r.linhas("SELECT COUNT(*) FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = 77"),
@@ -241,6 +257,48 @@ TEST(BarCodeTypes, FieldNamesAreModalityColumnsAsTyped) {
     EXPECT_FALSE(CampoModalidadeValido("CODIGO_BANCO"));
     EXPECT_FALSE(CampoModalidadeValido("X' OR '1'='1"));
     EXPECT_FALSE(CampoModalidadeValido("VALOR_PAGAMENTO' --"));
+}
+
+TEST(BarCodeTypes, ALayoutRowNamingNoModalityColumnIsNotSaved) {
+    Tipos r;
+    HeadlessScreen s;
+    r.altera(s, 341);
+    s.Choose("PageControl1", "Tipos de Códigos de Barra")
+        .Do("tipo 2",
+            [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(2.0)); })
+        .Click("B_ModificaTipo")
+        .ExpectWindow("F_TipoCodBar")
+        .Click("B_Adiciona")
+        .ExpectWindow("F_Config_Boleto")
+        .Type("E_Campo", "NAO_EXISTE")
+        .Focus("E_Posicao")
+        .Answer(mrOk, "Nome de Campo Inválido!")
+        .Click("B_Grava")
+        .Answer(mrOk, "Nome de Campo Inválido!")
+        .Do("nome certo",
+            [&](TCustomForm&) {
+                r.detalhe()
+                    .F_TipoCodBar->Q_ConfigBoleto->FieldByName("NOME_CAMPO")
+                    .SetAsString("NOSSO_NUMERO");
+                r.detalhe().F_TipoCodBar->Q_ConfigBoleto->FieldByName("DESCRICAO").Clear();
+            })
+        .Focus("E_Campo")
+        .Focus("E_Posicao")
+        .Do("descrição do nome",
+            [&](TCustomForm&) {
+                EXPECT_EQ(
+                    r.detalhe().F_TipoCodBar->Q_ConfigBoleto->FieldByName("DESCRICAO").AsString(),
+                    "NOSSO_NUMERO");
+            })
+        .Click("B_Grava")
+        .CloseWindow()
+        .CloseWindow();
+    r.sai(s);
+    r.mostra();
+    ASSERT_TRUE(s.Failures().empty()) << s.TranscriptText();
+    EXPECT_EQ(r.linhas("SELECT ID_TIPO_CODBAR, TIPO, ORDEM, NOME_CAMPO FROM ZORVA_FIN.CONFIG_BOLETO"
+                       " WHERE ID_TIPO_CODBAR = 2"),
+              "2|0|1|NOSSO_NUMERO");
 }
 
 TEST(BarCodeTypes, DeletingAsksBothQuestionsFirstAndANoDeletesNothing) {
