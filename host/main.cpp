@@ -74,8 +74,8 @@ CommandLine parse(int argc, char** argv) {
             cl.options.company = number(i, a);
         else if (a == "--user")
             cl.options.user = value(i, a);
-        else if (a.size() > 2 && a.starts_with("--") && a != "--help")
-            throw UsageError("opção desconhecida: " + a);
+        else if (cl.job.empty() && a.size() > 2 && a.starts_with("--") && a != "--help")
+            throw UsageError("opção desconhecida: " + a);  // after the job's name: its own
         else if (cl.job.empty())
             cl.job = a;
         else

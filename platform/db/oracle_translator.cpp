@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/db/catalogue.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
@@ -452,6 +453,10 @@ Tokens xlateRange(const Tokens& t, std::size_t b, std::size_t e) {
             append(out, dualTable());
             if (!(i + 1 < e && t[i + 1].kind == Tk::Ident && !isKeyword(t[i + 1])))
                 out.push_back(ident("DUAL"));
+        } else if (w == "ALL_TAB_COLUMNS") {
+            out.push_back(op(allTabColumnsSubquery()));
+            if (!(i + 1 < e && t[i + 1].kind == Tk::Ident && !isKeyword(t[i + 1])))
+                out.push_back(ident("ALL_TAB_COLUMNS"));
         } else if (w == "MINUS") {
             out.push_back(ident("EXCEPT"));
         } else if (w == "DATE" && i + 1 < e && t[i + 1].kind == Tk::String) {

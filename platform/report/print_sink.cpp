@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/report/document.h"
 #include "platform/report/renderer.h"
@@ -165,6 +168,123 @@ void TPrintCommandSink::print(const std::vector<TTextPage>& pages, const TTextSe
     TTempPrintFile file("zorvafin-print-", "");
     writeFile(file.path(), escpBytes(pages, setup));
     runPrintCommand(command_, file.path());
+}
+
+void TPrintSink::printFile(const std::string& path, const std::string& title, int linesPerPage) {
+    print(textFilePages(path, linesPerPage), TTextSetup{}, title);
+}
+
+std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Não foi possível abrir o arquivo de impressão \"" + path + "\"");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = buffer.str();
+    std::vector<TTextPage> pages(1);
+    int line = 0;
+    auto addLine = [&](const std::string& raw) {
+        if (linesPerPage > 0 && line == linesPerPage) {
+            pages.emplace_back();
+            line = 0;
+        }
+        ++line;
+        const std::string text = cp1252ToUtf8(raw);
+        if (!text.empty()) pages.back().Itens.push_back(TTextItem{line, 1, text, Normal});
+    };
+    std::string current;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r') continue;
+        if (c == '\n') {
+            addLine(current);
+            current.clear();
+        } else if (c == '\f') {
+            if (!current.empty()) addLine(current);
+            current.clear();
+            if (i + 1 < bytes.size()) {
+                pages.emplace_back();
+                line = 0;
+            }
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) addLine(current);
+    return pages;
+}
+
+std::string textPageDump(const std::vector<TTextPage>& pages) {
+    std::string out;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        out += "--- página " + std::to_string(p + 1) + " ---\n";
+        const int last = lastLine(pages[p]);
+        for (int line = 1; line <= last; ++line) out += pages[p].Linha(line) + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+std::string fileTitle(const std::string& title) {
+    std::string out;
+    for (char32_t c : utf8::decode(title)) {
+        const char plain = plainLetter(c);
+        if ((plain >= 'a' && plain <= 'z') || (plain >= 'A' && plain <= 'Z') ||
+            (plain >= '0' && plain <= '9') || plain == '-' || plain == '_' || plain == '.')
+            out += plain;
+        else if (!out.empty() && out.back() != '_')
+            out += '_';
+    }
+    while (!out.empty() && (out.back() == '_' || out.back() == '.')) out.pop_back();
+    return out.empty() ? "job" : out;
+}
+
+}  // namespace
+
+std::string TSpoolFolderSink::nextJob(const std::string& title) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec || !fs::is_directory(folder_))
+        throw EFCreateError("Não foi possível criar a pasta de impressão \"" + folder_ + "\"");
+    int highest = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 5 || name[4] != '-') continue;
+        int n = 0;
+        bool digits = true;
+        for (int i = 0; i < 4; ++i) {
+            if (name[i] < '0' || name[i] > '9') digits = false;
+            n = n * 10 + (name[i] - '0');
+        }
+        if (digits) highest = std::max(highest, n);
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", highest + 1);
+    return (fs::path(folder_) / (std::string(number) + "-" + fileTitle(title))).string();
+}
+
+void TSpoolFolderSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                             const std::string& title) {
+    const std::string job = nextJob(title);
+    writeFile(job + ".txt", textPageDump(pages));
+    renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
+}
+
+void TSpoolFolderSink::printFile(const std::string& path, const std::string& title,
+                                 int linesPerPage) {
+    const std::vector<TTextPage> pages = textFilePages(path, linesPerPage);
+    const std::string job = nextJob(title);
+    std::error_code ec;
+    std::filesystem::copy_file(path, job + ".prn",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw EFCreateError("Não foi possível copiar \"" + path + "\" para \"" + job + ".prn\"");
+    writeFile(job + ".txt", textPageDump(pages));
+    renderPdf(textPagesToDocument(pages, TTextSetup{}, title), job + ".pdf");
+}
+
+void TPrintCommandSink::printFile(const std::string& path, const std::string&, int) {
+    runPrintCommand(command_, path);
 }
 
 TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix) {

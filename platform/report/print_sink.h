@@ -13,6 +13,33 @@ class TPrintSink {
     virtual ~TPrintSink();
     virtual void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                        const std::string& title) = 0;
+    // A text file the job wrote itself (Windows-1252, CR LF lines, form feeds between pages),
+    // printed as it stands. By default its lines become pages of `linesPerPage` lines (0: pages
+    // only at form feeds) handed to print().
+    virtual void printFile(const std::string& path, const std::string& title, int linesPerPage);
+};
+
+// The pages of a text file as printFile reads it; raises EFOpenError naming the file.
+std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage);
+// The text page dump of a job: per page a line "--- página N ---", then its lines from 1 to the
+// last one printed on, blanks on the right trimmed; UTF-8, LF-ended.
+std::string textPageDump(const std::vector<TTextPage>& pages);
+
+// A folder that keeps every job: "NNNN-title.txt" (the text page dump) and "NNNN-title.pdf", N
+// counting on from the highest number already in the folder; a file printed as it stands is
+// also kept as "NNNN-title.prn". The folder is created when missing.
+class TSpoolFolderSink : public TPrintSink {
+  public:
+    explicit TSpoolFolderSink(std::string folder) : folder_(std::move(folder)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    const std::string& folder() const { return folder_; }
+
+  private:
+    // The path of the next job without its extension.
+    std::string nextJob(const std::string& title) const;
+    std::string folder_;
 };
 
 // Plain text in Windows-1252: lines ended by CR LF, a form feed after each page.
@@ -67,6 +94,8 @@ class TPrintCommandSink : public TPrintSink {
     explicit TPrintCommandSink(std::vector<std::string> command) : command_(std::move(command)) {}
     void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                const std::string& title) override;
+    // Runs the command on the file itself.
+    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
     const std::vector<std::string>& command() const { return command_; }
 
   private:

@@ -82,6 +82,11 @@ void TTextPrinter::Fechar() {
     sink_->print(paginas_, setup(), Titulo);
 }
 
+void TTextPrinter::Abandonar() {
+    aberto_ = false;
+    paginas_.clear();
+}
+
 void TTextPrinter::setSink(std::unique_ptr<TPrintSink> sink) {
     if (sink) sink_ = std::move(sink);
 }

@@ -78,6 +78,8 @@ class TTextPrinter {
     // Ends the job: prints it through the sink, or previews it. A sink's failure leaves here as an
     // exception after the job is closed.
     void Fechar();
+    // Ends the job without printing or previewing it (a cancelled set-up): its pages are dropped.
+    void Abandonar();
 
     bool Aberto() const { return aberto_; }
     const std::vector<TTextPage>& Paginas() const { return paginas_; }

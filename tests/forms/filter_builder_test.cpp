@@ -23,18 +23,22 @@ const char* const kInicial =
 // Three titles of supplier 1 and one of supplier 2, in a database built from the DDL.
 struct Banco {
     Banco() {
+#define COLUNAS                                                                               \
+    "(SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, " \
+    "VALOR_TITULO, DATA_BAIXA)"
         handle = openServerConnection(":memory:", "TESTE");
         loadSchema(handle);
         db.SetHandle(handle);
         runScript(handle, "titulos",
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
                   "00:00:00', 50, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
                   "00:00:00', 150, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
                   "00:00:00', 300, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
                   "00:00:00', 70, NULL)");
+#undef COLUNAS
         lista.SQL().SetText(kInicial);
         lista.ParamByName("FORN").SetAsInteger(1);
         lista.Open();

@@ -1,0 +1,57 @@
+// zorvafin-host cheque: opens the cheque printing window. By default it is modal, after the check
+// of the server's clock against the workstation's; with --sem-espera it is shown without waiting,
+// given the rest of the script and then closed by the host.
+
+#include <ostream>
+#include <string>
+
+#include "host/job.h"
+#include "host/session.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/headless_screen.h"
+#include "platform/ui/screen.h"
+
+namespace zv::host {
+namespace {
+
+constexpr const char* kJanela = "F_Impressao_Cheque_Pelvarin";
+
+TCustomForm* janelaAberta() {
+    for (TCustomForm* form : Forms())
+        if (form->Name() == kJanela) return form;
+    return nullptr;
+}
+
+void runCheque(JobContext& ctx) {
+    bool semEspera = false;
+    for (const std::string& a : ctx.args) {
+        if (a != "--sem-espera") throw UsageError("opção desconhecida: " + a);
+        semEspera = true;
+    }
+    JobExport job = ctx.session.job("ex_impressao_cheque_pelvarin");
+    // The flag: any non-null pointer asks for the modal window.
+    static int modal = 1;
+    job(nullptr, semEspera ? nullptr : &modal, nullptr);
+    if (!semEspera) return;
+    TCustomForm* janela = janelaAberta();
+    if (!janela) return;
+    // The window stays with the user: a scripted screen plays the remaining steps on it.
+    if (auto* script = dynamic_cast<HeadlessScreen*>(&Screen::Current())) script->RunSteps(*janela);
+    ctx.out << "janela fechada: " << janela->Caption << "\n";
+    janela->Release();
+    Application->ProcessMessages();
+}
+
+}  // namespace
+
+ZV_HOST_JOB(
+    cheque,
+    {
+        .usage = "cheque [--sem-espera]",
+        .summary = "abre a janela de impressão de cheques (modal, com a conferência do relógio)",
+        .maxArgs = 1,
+        .run = runCheque,
+    });
+
+}  // namespace zv::host
