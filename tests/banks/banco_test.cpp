@@ -15,6 +15,7 @@ namespace {
 // The register on the test database; the payment-modality columns the layouts name.
 struct Registro : test::BancosDb {
     Registro() {
+        sql("DROP TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE");
         sql("CREATE TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR NUMBER(9),"
             " VALOR_PAGAMENTO NUMBER(15,2), NOSSO_NUMERO VARCHAR2(20), DATA_VENCIMENTO DATE)");
         Application->CreateForm(F_PesquisaGlobal);
