@@ -130,6 +130,8 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     UNIDADE_FEDERATIVA             VARCHAR2(2),
     CODIGO_MUNICIPIO               VARCHAR2(7),
     PLACA                          VARCHAR2(7),
-    VALOR_HONORARIO                NUMBER(15,2)
+    VALOR_HONORARIO                NUMBER(15,2),
+    -- the bank's answer to the item: null until a return file is read
+    RETORNO                        VARCHAR2(1)
 );
 CREATE INDEX ZORVA_FIN.IX_ITEM_PAGAMENTO_ELETRONICO ON ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO);

@@ -17,7 +17,7 @@ namespace zv {
 namespace {
 
 const char* const kInicial =
-    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR_TITULO "
+    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR "
     "FROM ZORVA_FIN.TITULO_PAGAR WHERE CODIGO_FORNECEDOR = :FORN";
 
 // Three titles of supplier 1 and one of supplier 2, in a database built from the DDL.
@@ -27,13 +27,13 @@ struct Banco {
         loadSchema(handle);
         db.SetHandle(handle);
         runScript(handle, "titulos",
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
                   "00:00:00', 50, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
                   "00:00:00', 150, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
                   "00:00:00', 300, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR, DATA_BAIXA) VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
                   "00:00:00', 70, NULL)");
         lista.SQL().SetText(kInicial);
         lista.ParamByName("FORN").SetAsInteger(1);
@@ -87,17 +87,17 @@ TEST(FilterBuilder, ComposesAroundTheInitialQuery) {
     const Caso casos[] = {
         {"nothing", "", "", {}, base, "1;2;3;"},
         {"criterion",
-         "\"VALOR_TITULO\" > 100",
+         "\"VALOR\" > 100",
          "",
          {},
-         base + " where (\"VALOR_TITULO\" > 100)",
+         base + " where (\"VALOR\" > 100)",
          "2;3;"},
-        {"extra only", "  ", "VALOR_TITULO < 100", {}, base + " where (VALOR_TITULO < 100)", "1;"},
+        {"extra only", "  ", "VALOR < 100", {}, base + " where (VALOR < 100)", "1;"},
         {"both",
-         "\"VALOR_TITULO\" > 100",
-         "VALOR_TITULO < 200",
+         "\"VALOR\" > 100",
+         "VALOR < 200",
          {},
-         base + " where (\"VALOR_TITULO\" > 100) AND (VALOR_TITULO < 200)",
+         base + " where (\"VALOR\" > 100) AND (VALOR < 200)",
          "2;"},
         {"order",
          "",
@@ -134,7 +134,7 @@ TEST(FilterBuilder, OperatorButtonsBindTheTypedValues) {
         .Input("01/01/2024")
         .Input("31/01/2024")
         .Click("SpeedButton9")
-        .Choose("ListFieldWhere", "VALOR_TITULO")
+        .Choose("ListFieldWhere", "VALOR")
         .Click("SpeedButton3")
         .Input("300")
         .Do("the criterion names placeholders only",
@@ -142,7 +142,7 @@ TEST(FilterBuilder, OperatorButtonsBindTheTypedValues) {
                 EXPECT_EQ(f->MemoWhere->Text(),
                           " \"NUMERO_TITULO\" like :pFiltro2 AND  \"DATA_VENCIMENTO\" BETWEEN "
                           ":pFiltro3 AND "
-                          ":pFiltro4 AND  \"VALOR_TITULO\" = :pFiltro5");
+                          ":pFiltro4 AND  \"VALOR\" = :pFiltro5");
             })
         .Click("B_OK");
     std::string texto = f->Filtro(b.lista, false);
@@ -169,7 +169,7 @@ TEST(FilterBuilder, PromptMistakesAddNothing) {
         .Click("SpeedButton16")
         .Input("31/02/2024")
         .Answer(mrOk, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA")
-        .Choose("ListFieldWhere", "VALOR_TITULO")
+        .Choose("ListFieldWhere", "VALOR")
         .Click("SpeedButton14")
         .Input("cem")
         .Answer(mrOk, "Valor numérico inválido!")
@@ -192,7 +192,7 @@ TEST(FilterBuilder, RejectedCriterionKeepsTheWindowOpen) {
         .Answer(mrOk, "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")
         .Do("still open", [&](TCustomForm& w) { EXPECT_TRUE(w.Visible); })
         .Click("SpeedButton1")
-        .Type("MemoWhere", "\"VALOR_TITULO\" > 0")
+        .Type("MemoWhere", "\"VALOR\" > 0")
         .Click("SpeedButton1")
         .Click("SpeedButton2")
         .Do("restored to the text it opened with",
@@ -206,9 +206,9 @@ TEST(FilterBuilder, OnlyOneReadOnlySelectPasses) {
     const char* const recusados[] = {
         "1 = 1; DELETE FROM ZORVA_FIN.TITULO_PAGAR",
         "1 = 1); DELETE FROM ZORVA_FIN.TITULO_PAGAR; SELECT (1",
-        "1 = 1); UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_TITULO = 0; SELECT (1",
+        "1 = 1); UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 0; SELECT (1",
         "1 = 1) X; DELETE FROM ZORVA_FIN.TITULO_PAGAR; SELECT * FROM (SELECT 1 FROM DUAL",
-        "1 = 1; UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_TITULO = 0",
+        "1 = 1; UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 0",
         "zorva.pkg_zorva.set_empresa(9) IS NULL",
     };
     for (const char* criterio : recusados) {
@@ -241,7 +241,7 @@ TEST(FilterBuilder, OrderListsMoveFieldsBothWays) {
     Banco b;
     HeadlessScreen screen;
     auto f = novaJanela();
-    f->ListFieldOrderSelect->Items = {"VALOR_TITULO"};
+    f->ListFieldOrderSelect->Items = {"VALOR"};
     screen
         .Do("available",
             [&](TCustomForm&) {
@@ -259,10 +259,10 @@ TEST(FilterBuilder, OrderListsMoveFieldsBothWays) {
         .Do("chosen",
             [&](TCustomForm&) {
                 EXPECT_EQ(f->ListFieldOrderSelect->Items,
-                          (std::vector<std::string>{"VALOR_TITULO", "NUMERO_TITULO desc",
+                          (std::vector<std::string>{"VALOR", "NUMERO_TITULO desc",
                                                     "DATA_VENCIMENTO"}));
                 EXPECT_EQ(f->FormataOrdenacao(),
-                          "VALOR_TITULO,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
+                          "VALOR,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
             })
         .Choose("ListFieldOrderSelect", "NUMERO_TITULO desc")
         .Click("B_Remove")

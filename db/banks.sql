@@ -1,0 +1,5 @@
+-- Banks by their clearing code.
+CREATE TABLE ZORVA_FIN.BANCO (
+    CODIGO_BANCO  NUMBER(5) NOT NULL PRIMARY KEY,
+    NOME          VARCHAR2(60) NOT NULL
+);
