@@ -149,11 +149,17 @@ TerminalScreen::Answer TerminalScreen::parseAnswer(const std::string& text) {
     return a;
 }
 
+void TerminalScreen::prependSteps(const std::vector<std::string>& steps) {
+    std::vector<std::pair<int, std::string>> first;
+    for (const std::string& s : steps) first.emplace_back(0, s);
+    lines_.insert(lines_.begin() + static_cast<long>(nextLine_), first.begin(), first.end());
+}
+
 std::optional<TerminalScreen::Answer> TerminalScreen::nextFromFile() {
     if (nextLine_ >= lines_.size()) return std::nullopt;
     auto [number, text] = lines_[nextLine_++];
     Answer a = parseAnswer(text);
-    a.origin = answersName_ + ":" + std::to_string(number);
+    a.origin = number == 0 ? std::string("comando") : answersName_ + ":" + std::to_string(number);
     return a;
 }
 
@@ -163,7 +169,7 @@ TerminalScreen::Answer TerminalScreen::ask(const std::vector<std::string>& allow
         return std::find(allowed.begin(), allowed.end(), w) != allowed.end();
     };
     Answer answer{fallback, {}, "padrão", {}};
-    if (source_ == Source::File) {
+    if (source_ == Source::File || nextLine_ < lines_.size()) {
         if (auto a = nextFromFile()) {
             if (!isAllowed(a->word)) {
                 throw EAnswers(a->origin + ": \"" + a->word + "\" não responde a este diálogo (" +

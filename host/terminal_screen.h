@@ -60,6 +60,9 @@ class TerminalScreen : public Screen {
     static std::unique_ptr<TerminalScreen> unattended(std::ostream& out);
     ~TerminalScreen() override;
 
+    // Steps taken before the answers, in this order (as if they were the first lines).
+    void prependSteps(const std::vector<std::string>& steps);
+
     // Folder where previewed documents are saved as PDF.
     void setOutputDir(std::string dir) { outputDir_ = std::move(dir); }
     const std::string& outputDir() const { return outputDir_; }

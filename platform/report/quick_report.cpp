@@ -468,8 +468,34 @@ class Layout {
         for (std::size_t i = changed; i < groups_.size(); ++i) {
             groups_[i].key = keyOf(groups_[i]);
             groups_[i].open = true;
+            if (groups_[i].header->KeepTogether && pageHasBody_) {
+                const double h = groupHeight(i);
+                const double room = bottomLimit() - rep_.Page.TopMargin;
+                if (y_ + h > bottomLimit() + 1e-9 && h <= room) {
+                    endPage(false);
+                    newPage();
+                }
+            }
             printBand(*groups_[i].header);
         }
+    }
+
+    // Height of the group opening at the current row: its header, the detail bands of each of its
+    // rows and its footer, as laid out (before any print step changes them).
+    double groupHeight(std::size_t level) {
+        TDataSet* ds = rep_.DataSet;
+        Group& g = groups_[level];
+        double h = pixelsToMm(heightOf(*g.header));
+        if (g.header->FooterBand && g.header->FooterBand->Enabled)
+            h += pixelsToMm(heightOf(*g.header->FooterBand));
+        if (!ds || ds->IsUniDirectional()) return h;
+        TBookmark here = ds->GetBookmark();
+        ds->DisableControls();
+        for (; !ds->Eof() && keyOf(g) == g.key; ds->Next())
+            for (TQRBand* b : byType_[rbDetail]) h += pixelsToMm(heightOf(*b));
+        ds->GotoBookmark(here);
+        ds->EnableControls();
+        return h;
     }
 
     TQuickRep& rep_;

@@ -226,6 +226,9 @@ class TQRBand : public TComponent {
 
     // Group header: the field whose change of value starts a group, and its footer band.
     std::string Expression;
+    // Group header: the group starts on a new page when it would not fit on the rest of this one
+    // (a group taller than a page still starts where it is).
+    bool KeepTogether = false;
     TQRBand* FooterBand = nullptr;
     // Sub-detail: its rows, printed in full after each master row.
     TDataSet* DataSet = nullptr;
