@@ -6,6 +6,7 @@
 #include "platform/db/field.h"
 #include "platform/report/quick_report.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "platform/ui/dialogs.h"
 
 namespace zv {
@@ -39,6 +40,12 @@ std::string sqlEmpresa(bool formatado) {
              "       ZORVA.FORMATA_RG_INSCRICAO(E.INSCRICAO_ESTADUAL, E.TIPO_PESSOA, E.UF) "
              "INSCRICAO_ESTADUAL_FORMATADO";
     return s + "\n  FROM ZORVA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA";
+}
+
+// An amount as "1.234,56": the server writes the group and decimal marks of its own session.
+std::string moedaBR(const std::string& expr) {
+    return "REPLACE(REPLACE(REPLACE(TO_CHAR(" + expr +
+           ", 'FM999G999G990D00'), ',', '#'), '.', ','), '#', '.')";
 }
 
 // Days late of V: to the settlement date, or to today, never below zero.
@@ -194,12 +201,11 @@ std::string sqlHistorico() {
                                : "DECODE(TB.CODIGO_TIPO_BAIXA, 29, '', ' Nº ' || " + a +
                                      ".DOCUMENTO_MOVIMENTO)") +
             " || ' do Banco ' || TO_CHAR(" + a + ".CODIGO_BANCO) || ' - ' || NVL((SELECT BC.NOME FROM ZORVA_FIN.BANCO BC WHERE BC.CODIGO_BANCO = " + a + ".CODIGO_BANCO), '')" +
-            (fatura ? " || ' no valor de ' || I.CIFRA || TO_CHAR(" + a + ".VALOR_LIQUIDO, "
-                                                                        "'FM999G999G990D00')"
+            (fatura ? " || ' no valor de ' || I.CIFRA || " + moedaBR(a + ".VALOR_LIQUIDO")
                     : " || CASE WHEN (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_TITULO P3 WHERE "
                       "P3.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) > 1 THEN ' no "
-                      "valor de ' || I.CIFRA || TO_CHAR(" +
-                          a + ".VALOR_LIQUIDO, 'FM999G999G990D00') ELSE '' END");
+                      "valor de ' || I.CIFRA || " +
+                          moedaBR(a + ".VALOR_LIQUIDO") + " ELSE '' END");
         return "SELECT " + a + ".DATA_PAGAMENTO DATA_PAGAMENTO, T.DATA_BAIXA DATA_BAIXA,\n" +
                "       " + a + ".VALOR_LIQUIDO VALOR_LIQUIDO,\n" + linha + "       " + descricao +
                " DESCRICAO,\n       T.SEQUENCIAL_TITULO_PAGAR, 'Título No. ' || T.NUMERO_TITULO "
@@ -260,7 +266,7 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner)
         "SELECT /*PRG #4043*/ 'Tipo: ' || RPAD(NVL(L.TIPO_BAIXA, ' '), 30) TIPO,\n"
         "       'Documento: ' || RPAD(L.DOCUMENTO, 35) DOCUMENTO,\n"
         "       'Data: ' || TO_CHAR(L.DATA, 'DD/MM/YYYY') DATA,\n"
-        "       'Valor : ' || TO_CHAR(L.VALOR, 'FM999G999G990D00') VALOR\n"
+        "       'Valor : ' || " + moedaBR("L.VALOR") + " VALOR\n"
         "  FROM (" +
         sqlLinhasPagamento() + ") L ORDER BY L.DATA");
     Q_HistoricoPagamento = consulta(sqlHistorico());
@@ -374,7 +380,15 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         texto(d, 1, 90, "LÍQUIDO...................");
         texto(d, 200, 90, "R$");
         dado(d, &a, 230, 90, "VALOR_LIQUIDO", m);
-        dado(d, &a, 1, 120, "RECEBEMOS_DE");
+        // Upper case of accented names is the run time's, not the database's.
+        TQRLabel* recebemos = texto(d, 1, 120, "");
+        TQRLabel* local = texto(d, 1, 300, "");
+        d->BeforePrint = [&a, recebemos, local](TObject*, bool&) {
+            recebemos->Caption = "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
+            std::string desc = a.FieldByName("DATA_VENCIMENTO_DESC").AsString();
+            std::string cidade = a.FieldByName("CIDADE_EMPRESA").AsString();
+            local->Caption = AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
+        };
         texto(d, 1, 150, "Referente a:");
         dado(d, &a, 100, 150, "NUMERO_TITULO");
         texto(d, 1, 180, "BANCO");
@@ -391,7 +405,6 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         dado(d, &a, 80, 270, "CGC");
         texto(d, 300, 270, "FONE:");
         dado(d, &a, 350, 270, "FONE");
-        dado(d, &a, 1, 300, "DATA_VENCIMENTO_DESC");
         return r;
     }
 
@@ -476,6 +489,9 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
             via.formas = new TQRMemo(d);
             via.formas->Left = 1;
             via.formas->Top = y + 235;
+            via.formas->AutoSize = false;
+            via.formas->Width = layout == LayoutRecibo::C ? 390 : 700;
+            via.formas->Height = 17;
             via.formas->AutoStretch = true;
         }
         if (layout == LayoutRecibo::C) {
@@ -483,6 +499,9 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
             via.observacoes = new TQRMemo(d);
             via.observacoes->Left = 400;
             via.observacoes->Top = y + 235;
+            via.observacoes->AutoSize = false;
+            via.observacoes->Width = 300;
+            via.observacoes->AutoStretch = true;
         }
         via.quitacao = texto(d, 1, y + 310,
                              "Por ser verdade, firmo o presente recibo, dando ampla, geral e "

@@ -91,11 +91,11 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar::MontaListagem() {
         {"Esp.", "CODIGO_ESPECIE", 100, false},
         {"Número", "NUMERO_TITULO", 140, false},
         {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 240, false},
-        {"Emissão", "DATA_EMISSAO", 500, false},
-        {"Vencimento", "DATA_VENCIMENTO", 580, false},
-        {"Vr. Original", "VALOR", 670, true},
-        {"Vr. Aberto", "VALOR_ABERTO", 770, true},
-        {"Vr. Atualizado", "VALOR_ATUALIZADO", 870, true},
+        {"Emissão", "DATA_EMISSAO", 480, false},
+        {"Vencimento", "DATA_VENCIMENTO", 565, false},
+        {"Vr. Original", "VALOR", 660, true},
+        {"Vr. Aberto", "VALOR_ABERTO", 760, true},
+        {"Vr. Atualizado", "VALOR_ATUALIZADO", 860, true},
         {"Vr.Pago", "VALOR_PAGO", 970, true},
     };
     for (const Coluna& c : colunas) rotulo(cab, c.left, 85, c.titulo, true);
@@ -108,7 +108,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar::MontaListagem() {
     }
     TQRBand* soma = r->CreateBand(rbSummary);
     soma->Height = 24;
-    rotulo(soma, 500, 2, "Total", true);
+    rotulo(soma, 565, 2, "Total", true);
     for (const Coluna& c : colunas) {
         if (!c.valor) continue;
         auto* s = new TQRDBSum(soma);
