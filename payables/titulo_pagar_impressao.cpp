@@ -41,8 +41,6 @@ TQRDBText* campo(TQRBand* b, TDataSet* d, int left, int top, const std::string& 
     return t;
 }
 
-std::string marca(bool on) { return on ? "[X]" : "[ ]"; }
-
 void previewRelatorio(TComponent* dono, TQuickRep& r) {
     auto* preview = new TF_Preview(dono);
     struct Libera {
@@ -73,10 +71,16 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar::MontaListagem() {
     logo->Picture = companyLogoPng();
     rotulo(cab, 300, 5, "Listagem de Títulos a Pagar", true);
     // The marks show the status boxes as they were when the listing was asked for.
-    rotulo(cab, 300, 28, marca(CheckBox1->Checked()) + " Abertos");
-    rotulo(cab, 420, 28, marca(CheckBox2->Checked()) + " Liquidados");
-    rotulo(cab, 540, 28, marca(CheckBox3->Checked()) + " Vencidos");
-    rotulo(cab, 660, 28, marca(CheckBox4->Checked()) + " PagFor");
+    int left = 300;
+    for (TCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) {
+        auto* m = new TQRCheckBox(cab);
+        m->SetName("myCheckBox" + std::to_string(left / 120 - 1));
+        m->Left = left;
+        m->Top = 28;
+        m->Checked = c->Checked();
+        m->Caption = c->Caption;
+        left += 120;
+    }
     std::string empresa = Combo_Empresa->Text();
     rotulo(cab, 1, 50, "Empresa: " + (empresa.empty() ? std::string("<Todas>") : empresa));
     struct Coluna {

@@ -200,6 +200,25 @@ void TQRImage::print(const TQRPrintContext&, DocPage& page, double originX, doub
 TQRShape::TQRShape(TQRBand* band) : TQRPrintable(band) {}
 TQRShape::~TQRShape() = default;
 
+TQRCheckBox::TQRCheckBox(TQRBand* band) : TQRPrintable(band) {
+    Width = 120;
+}
+TQRCheckBox::~TQRCheckBox() = default;
+
+// The mark is written as text ("[X]" or "[ ]") so that it reads the same in every renderer.
+void TQRCheckBox::print(const TQRPrintContext&, DocPage& page, double originX, double originY,
+                        int) {
+    DocText t;
+    t.Left = originX + pixelsToMm(Left);
+    t.Top = originY + pixelsToMm(Top);
+    t.Width = pixelsToMm(Width);
+    t.Height = pixelsToMm(Height);
+    t.Text = (Checked ? "[X] " : "[ ] ") + Caption;
+    t.Font.Size = Font.Size;
+    t.Font.Bold = Font.Style.count(fsBold) > 0;
+    page.Elements.push_back(t);
+}
+
 void TQRShape::print(const TQRPrintContext&, DocPage& page, double originX, double originY, int) {
     const double x = originX + pixelsToMm(Left), y = originY + pixelsToMm(Top);
     const double w = pixelsToMm(Width), h = pixelsToMm(Height), pen = pixelsToMm(PenWidth);

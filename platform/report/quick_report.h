@@ -195,6 +195,18 @@ class TQRShape : public TQRPrintable {
                int bandHeight) override;
 };
 
+// A check-box mark with its caption at its right.
+class TQRCheckBox : public TQRPrintable {
+  public:
+    explicit TQRCheckBox(TQRBand* band);
+    ~TQRCheckBox() override;
+    bool Checked = false;
+    std::string Caption;
+    TFont Font;
+    void print(const TQRPrintContext& ctx, DocPage& page, double originX, double originY,
+               int bandHeight) override;
+};
+
 enum TQRBandType {
     rbTitle,
     rbPageHeader,
