@@ -35,9 +35,9 @@ void runTitulo(JobContext& ctx) {
             throw UsageError("chave de título inválida: " + ctx.args[0]);
         auto* screen = dynamic_cast<TerminalScreen*>(&Screen::Current());
         if (!screen) throw Exception("a janela não tem tela para os passos da chave");
-        screen->prependSteps({"escolhe ComboBox1: Sequencial_Titulo_Pagar", "escolhe ComboBox2: =",
-                              "digita Word_Search: " + ctx.args[0], "clica B_Pesquisa",
-                              "clica B_Altera"});
+        screen->prependSteps({"escolhe ComboBox1: Sequencial_Titulo_Pagar",
+                              "escolhe ComboBox2: =", "digita Word_Search: " + ctx.args[0],
+                              "clica B_Pesquisa", "clica B_Altera"});
     }
     JobExport job = ctx.session.job("ex_titulo_pagar");
     job(nullptr, nullptr, nullptr);
@@ -45,11 +45,13 @@ void runTitulo(JobContext& ctx) {
 
 }  // namespace
 
-ZV_HOST_JOB(titulo, {
-    .usage = "titulo [<chave>]",
-    .summary = "abre a lista de títulos a pagar; com a chave, abre esse título para alteração",
-    .maxArgs = 1,
-    .run = runTitulo,
-});
+ZV_HOST_JOB(
+    titulo,
+    {
+        .usage = "titulo [<chave>]",
+        .summary = "abre a lista de títulos a pagar; com a chave, abre esse título para alteração",
+        .maxArgs = 1,
+        .run = runTitulo,
+    });
 
 }  // namespace zv::host

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "core/exports.h"
 #include "core/library.h"
 #include "core/u_zorva_db.h"
-#include "core/exports.h"
 #include "forms/form_parts.h"
 #include "payables/titulo_pagar_data_pagamento.h"
 #include "payables/titulo_pagar_detalhe.h"
@@ -36,7 +36,9 @@ const std::vector<std::string> kOperadoresTodos = {"Contendo", "Iniciado", "Fina
                                                    "<=",       ">",        ">=",         "<>"};
 const std::vector<std::string> kOperadoresComparacao = {"=", "<", "<=", ">", ">=", "<>"};
 
-std::string sn(bool b) { return b ? "S" : "N"; }
+std::string sn(bool b) {
+    return b ? "S" : "N";
+}
 
 // The operator written between the column and its parameter on a search-block line: the text
 // right before " :PARAMETER", one of the fixed operators.
@@ -45,8 +47,8 @@ bool trocaOperador(std::string& linha, const std::string& parametro, const std::
     std::size_t p = linha.find(alvo);
     while (p != std::string::npos) {
         std::size_t fim = alvo.size() + p;
-        bool inteiro = fim >= linha.size() || !(std::isalnum(static_cast<unsigned char>(linha[fim])) ||
-                                                 linha[fim] == '_');
+        bool inteiro = fim >= linha.size() ||
+                       !(std::isalnum(static_cast<unsigned char>(linha[fim])) || linha[fim] == '_');
         if (inteiro && p > 0 && linha[p - 1] != ':') break;
         p = linha.find(alvo, p + 1);
     }
@@ -500,12 +502,15 @@ void TF_Titulo_Pagar::DBGrid1MouseUp(TObject*) {
     if (DBGrid1->ColumnCount() > 10) DBGrid1->Columns(10)->Width = 40;
 }
 
-// New, change, delete -------------------------------------------------------------------------------
+// New, change, delete
+// -------------------------------------------------------------------------------
 
 std::string TF_Titulo_Pagar::textoLogAlteracao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
-    auto v = [&](const char* c) { return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat()); };
+    auto v = [&](const char* c) {
+        return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat());
+    };
     return "Chave: " + t("SEQUENCIAL_TITULO_PAGAR") + "; Emissao: " + t("DATA_EMISSAO") +
            "; Vencimento: " + t("DATA_VENCIMENTO") + "; Valor: " + v("VALOR") +
            "; Baixa: " + t("DATA_BAIXA") + "; Valor Pago: " + v("VALOR_PAGO") +
@@ -515,11 +520,13 @@ std::string TF_Titulo_Pagar::textoLogAlteracao() {
 std::string TF_Titulo_Pagar::textoLogExclusao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
-    auto v = [&](const char* c) { return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat()); };
+    auto v = [&](const char* c) {
+        return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat());
+    };
     return "Número: " + t("NUMERO_TITULO") + "; Chave: " + t("SEQUENCIAL_TITULO_PAGAR") +
            "; Emissao: " + t("DATA_EMISSAO") + "; Vencimento: " + t("DATA_VENCIMENTO") +
-           "; Valor: " + v("VALOR") + "; Baixa: " + t("DATA_BAIXA") + "; Valor Pago: " +
-           v("VALOR_PAGO");
+           "; Valor: " + v("VALOR") + "; Baixa: " + t("DATA_BAIXA") +
+           "; Valor Pago: " + v("VALOR_PAGO");
 }
 
 // The audit text of a change or delete is written once its transaction committed.

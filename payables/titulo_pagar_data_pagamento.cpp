@@ -25,8 +25,7 @@ std::string mesPorExtenso(const std::string& data) {
            "'Outubro', '11', 'Novembro', 'Dezembro')";
 }
 
-const char* const kSelecionados =
-    "(SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)";
+const char* const kSelecionados = "(SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)";
 
 std::string sqlEmpresa(bool formatado) {
     std::string s =
@@ -51,8 +50,7 @@ std::string moedaBR(const std::string& expr) {
 // Days late of V: to the settlement date, or to today, never below zero.
 const char* const kDiasAtraso =
     "GREATEST(TRUNC(NVL(V.DATA_BAIXA, SYSDATE)) - TRUNC(V.DATA_VENCIMENTO), 0)";
-const char* const kDiasAntes =
-    "GREATEST(TRUNC(V.DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE), 0)";
+const char* const kDiasAntes = "GREATEST(TRUNC(V.DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE), 0)";
 
 std::string sqlReciboLayoutA() {
     std::string dias = kDiasAtraso;
@@ -67,15 +65,23 @@ std::string sqlReciboLayoutA() {
            "       DECODE(X.TIPO_PESSOA, 'J', ZORVA.FORMATA_CNPJ(X.CNPJ), "
            "ZORVA.FORMATA_CPF(X.CNPJ)) CGC\n"
            "  FROM (SELECT V.SEQUENCIAL_TITULO_PAGAR, V.VALOR, V.NUMERO_TITULO,\n"
-           "               " + dias + " * NVL(V.MORA_DIARIA, 0) MORA_DIARIA,\n"
+           "               " +
+           dias +
+           " * NVL(V.MORA_DIARIA, 0) MORA_DIARIA,\n"
            "               NVL(V.VALOR_JUROS, 0) VALOR_JUROS,\n"
-           "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " + dias +
+           "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " +
+           dias +
            " * NVL(V.MULTA, 0) END MULTA,\n"
-           "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " + dias +
+           "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " +
+           dias +
            " * NVL(V.DESCONTO, 0) END DESCONTO,\n"
            "               NVL(V.ABATIMENTO, 0) ABATIMENTO,\n"
-           "               " + kDiasAntes + " * NVL(V.DESCONTO_DIARIO, 0) DESCONTO_DIARIO,\n"
-           "               " + dias + " DIAS, V.DATA_VENCIMENTO, V.VALOR_LIQUIDO,\n"
+           "               " +
+           kDiasAntes +
+           " * NVL(V.DESCONTO_DIARIO, 0) DESCONTO_DIARIO,\n"
+           "               " +
+           dias +
+           " DIAS, V.DATA_VENCIMENTO, V.VALOR_LIQUIDO,\n"
            "               V.TIPO_PESSOA, V.RAZAO_SOCIAL NOME, V.ENDERECO || ' ' || V.NUMERO "
            "ENDERECO, V.UF, V.CIDADE, V.CGC CNPJ, V.TELEFONE FONE,\n"
            "               V.BANCO_FORNECEDOR BANCO, V.AGENCIA_FORNECEDOR || '-' || "
@@ -84,7 +90,9 @@ std::string sqlReciboLayoutA() {
            "               E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.CIDADE CIDADE_EMPRESA\n"
            "          FROM ZORVA_FIN.V_TITULO_PAGAR V, ZORVA_FIS.EMPRESA E\n"
            "         WHERE E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
-           "           AND V.SEQUENCIAL_TITULO_PAGAR IN " + kSelecionados + ") X\n"
+           "           AND V.SEQUENCIAL_TITULO_PAGAR IN " +
+           kSelecionados +
+           ") X\n"
            " ORDER BY X.NUMERO_TITULO";
 }
 
@@ -105,7 +113,8 @@ std::string sqlRecibo(bool soPagosNaData) {
         "       SUM(X.DESCONTO + X.ABATIMENTO + X.DESCONTO_DIARIO) DESCONTOS,\n"
         "       ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO(X.CODIGO_FORNECEDOR, :DATA) "
         "NUMERO_TITULO,\n"
-        "       TRIM(ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_EMISSAO(X.CODIGO_FORNECEDOR, :DATA)) "
+        "       TRIM(ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_EMISSAO(X.CODIGO_FORNECEDOR, "
+        ":DATA)) "
         "EMISSAO,\n"
         "       ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_VENCIMENTO(X.CODIGO_FORNECEDOR, :DATA) "
         "VENCIMENTO,\n"
@@ -128,17 +137,24 @@ std::string sqlRecibo(bool soPagosNaData) {
         "               CASE WHEN V.DATA_BAIXA IS NOT NULL THEN 1 ELSE 0 END BAIXA_LIQUIDADA,\n"
         "               CASE WHEN TRUNC(SYSDATE) > TRUNC(V.DATA_VENCIMENTO_ORIGINAL) THEN "
         "NVL(V.MULTA, 0) ELSE 0 END MULTA,\n"
-        "               " + dias + " * NVL(V.MORA_DIARIA, 0) MORA_DIARIA,\n"
+        "               " +
+        dias +
+        " * NVL(V.MORA_DIARIA, 0) MORA_DIARIA,\n"
         "               NVL(V.VALOR_JUROS, 0) VALOR_JUROS,\n"
-        "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " + dias +
+        "               CASE WHEN V.VALOR = V.VALOR_LIQUIDO THEN 0 ELSE " +
+        dias +
         " * NVL(V.DESCONTO, 0) END DESCONTO,\n"
         "               NVL(V.ABATIMENTO, 0) ABATIMENTO,\n"
-        "               " + kDiasAntes + " * NVL(V.DESCONTO_DIARIO, 0) DESCONTO_DIARIO,\n"
+        "               " +
+        kDiasAntes +
+        " * NVL(V.DESCONTO_DIARIO, 0) DESCONTO_DIARIO,\n"
         "               V.VALOR_LIQUIDO, V.VALOR\n"
         "          FROM ZORVA_FIN.V_TITULO_PAGAR V, ZORVA_FIS.EMPRESA E\n"
         "         WHERE E.CODIGO_EMPRESA = V.CODIGO_EMPRESA\n"
-        "           AND V.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS)\n"
-        "           AND V.SEQUENCIAL_TITULO_PAGAR IN " + kSelecionados + "\n";
+        "           AND V.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM "
+        "ZORVA.EMPRESAS_PERMITIDAS)\n"
+        "           AND V.SEQUENCIAL_TITULO_PAGAR IN " +
+        kSelecionados + "\n";
     if (soPagosNaData)
         s += "           AND EXISTS (SELECT 1 FROM ZORVA_FIN.PAGAMENTO_TITULO PT WHERE "
              "PT.SEQUENCIAL_TITULO_PAGAR = V.SEQUENCIAL_TITULO_PAGAR AND TRUNC(PT.DATA_PAGAMENTO) "
@@ -161,7 +177,9 @@ std::string sqlLinhasPagamento() {
            " WHERE T.SEQUENCIAL_TITULO_PAGAR = PT.SEQUENCIAL_TITULO_PAGAR AND "
            "TB.CODIGO_TIPO_BAIXA = PT.CODIGO_TIPO_BAIXA\n"
            "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
-           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " + std::string(kSelecionados) + "\n"
+           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " +
+           std::string(kSelecionados) +
+           "\n"
            "UNION ALL\n"
            "SELECT PF.DATA_PAGAMENTO, PF.VALOR_LIQUIDO, TB.DESCRICAO,\n"
            "       '(' || NVL(PF.CODIGO_ESPECIE, '0') || ') ' || NVL(PF.NUMERO_TITULO, '0')\n"
@@ -170,7 +188,9 @@ std::string sqlLinhasPagamento() {
            " WHERE T.SEQUENCIAL_TITULO_PAGAR = PF.SEQUENCIAL_TITULO_PAGAR AND "
            "TB.CODIGO_TIPO_BAIXA = PF.CODIGO_TIPO_BAIXA\n"
            "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
-           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " + std::string(kSelecionados) + "\n"
+           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " +
+           std::string(kSelecionados) +
+           "\n"
            "UNION ALL\n"
            "SELECT H.DATA, TO_NUMBER(H.COMPLEMENTO), O.DESCRICAO, '(OCOR.)'\n"
            "  FROM ZORVA_FIN.HISTORICO_OCORRENCIA H, ZORVA_FIN.OCORRENCIA_PAGAR O, "
@@ -181,7 +201,8 @@ std::string sqlLinhasPagamento() {
            "O.CAMPO_MODIFICACAO = 'A'\n"
            "   AND :LISTA_VALOR_LIQUIDADO = 'N'\n"
            "   AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n"
-           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " + std::string(kSelecionados);
+           "   AND T.SEQUENCIAL_TITULO_PAGAR IN " +
+           std::string(kSelecionados);
 }
 
 // Payments of the supplier's selected titles on the payment date, by bank, cheque or cash.
@@ -200,7 +221,10 @@ std::string sqlHistorico() {
             std::string(fatura ? "' Nº ' || " + a + ".NUMERO_TITULO"
                                : "DECODE(TB.CODIGO_TIPO_BAIXA, 29, '', ' Nº ' || " + a +
                                      ".DOCUMENTO_MOVIMENTO)") +
-            " || ' do Banco ' || TO_CHAR(" + a + ".CODIGO_BANCO) || ' - ' || NVL((SELECT BC.NOME FROM ZORVA_FIN.BANCO BC WHERE BC.CODIGO_BANCO = " + a + ".CODIGO_BANCO), '')" +
+            " || ' do Banco ' || TO_CHAR(" + a +
+            ".CODIGO_BANCO) || ' - ' || NVL((SELECT BC.NOME FROM ZORVA_FIN.BANCO BC WHERE "
+            "BC.CODIGO_BANCO = " +
+            a + ".CODIGO_BANCO), '')" +
             (fatura ? " || ' no valor de ' || I.CIFRA || " + moedaBR(a + ".VALOR_LIQUIDO")
                     : " || CASE WHEN (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_TITULO P3 WHERE "
                       "P3.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) > 1 THEN ' no "
@@ -214,9 +238,11 @@ std::string sqlHistorico() {
                ", ZORVA_FIN.TITULO_PAGAR T, ZORVA_FIN.TIPO_BAIXA TB, ZORVA_FIN.INDICE I"
                "\n WHERE T.SEQUENCIAL_TITULO_PAGAR = " +
                a + ".SEQUENCIAL_TITULO_PAGAR AND TB.CODIGO_TIPO_BAIXA = " + a +
-               ".CODIGO_TIPO_BAIXA\n   AND I.CODIGO_INDICE = T.CODIGO_INDICE\n   AND TB.PAGAR = 1 AND TB.TIPO IN ('B', 'C', 'D')\n   AND "
+               ".CODIGO_TIPO_BAIXA\n   AND I.CODIGO_INDICE = T.CODIGO_INDICE\n   AND TB.PAGAR = 1 "
+               "AND TB.TIPO IN ('B', 'C', 'D')\n   AND "
                "TRUNC(" +
-               a + ".DATA_PAGAMENTO) = TRUNC(:DATA)\n   AND NVL(T.CODIGO_CLIENTE, "
+               a +
+               ".DATA_PAGAMENTO) = TRUNC(:DATA)\n   AND NVL(T.CODIGO_CLIENTE, "
                "T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR\n   AND T.SEQUENCIAL_TITULO_PAGAR IN " +
                kSelecionados + "\n";
     };
@@ -241,8 +267,7 @@ bool pedeDataPagamento(LayoutRecibo layout) {
     return layout == LayoutRecibo::C || layout == LayoutRecibo::D;
 }
 
-TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner)
-    : TFilter(AOwner) {
+TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner) : TFilter(AOwner) {
     SetName("F_Titulo_Pagar_DataPagamento");
     Caption = "Informe a data";
     Label2 = make<TLabel>(this, this, "Label2", "Data Pagamento");
@@ -266,7 +291,9 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(TComponent* AOwner)
         "SELECT /*PRG #4043*/ 'Tipo: ' || RPAD(NVL(L.TIPO_BAIXA, ' '), 30) TIPO,\n"
         "       'Documento: ' || RPAD(L.DOCUMENTO, 35) DOCUMENTO,\n"
         "       'Data: ' || TO_CHAR(L.DATA, 'DD/MM/YYYY') DATA,\n"
-        "       'Valor : ' || " + moedaBR("L.VALOR") + " VALOR\n"
+        "       'Valor : ' || " +
+        moedaBR("L.VALOR") +
+        " VALOR\n"
         "  FROM (" +
         sqlLinhasPagamento() + ") L ORDER BY L.DATA");
     Q_HistoricoPagamento = consulta(sqlHistorico());
@@ -294,7 +321,7 @@ void TF_Titulo_Pagar_DataPagamento::Q_ReciboBeforeOpen(TDataSet& DataSet) {
     if (TryStrToDate(data_pagamento->Text(), d) && EncodeDate(1970, 1, 1) <= d && d <= limite)
         q.ParamByName("DATA").SetAsDateTime(d);
     else
-        q.ParamByName("DATA").Clear();
+        q.ParamByName("DATA").SetValue(Null());
     q.ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(v_lista_valor_liquidado);
 }
 
@@ -345,7 +372,9 @@ TQRImage* logotipo(TQRBand* b, int top) {
     return i;
 }
 
-std::string valor2(double v) { return FormatFloat("#,##0.00", v); }
+std::string valor2(double v) {
+    return FormatFloat("#,##0.00", v);
+}
 
 }  // namespace
 
@@ -384,10 +413,12 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         TQRLabel* recebemos = texto(d, 1, 120, "");
         TQRLabel* local = texto(d, 1, 300, "");
         d->BeforePrint = [&a, recebemos, local](TObject*, bool&) {
-            recebemos->Caption = "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
+            recebemos->Caption =
+                "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
             std::string desc = a.FieldByName("DATA_VENCIMENTO_DESC").AsString();
             std::string cidade = a.FieldByName("CIDADE_EMPRESA").AsString();
-            local->Caption = AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
+            local->Caption =
+                AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
         };
         texto(d, 1, 150, "Referente a:");
         dado(d, &a, 100, 150, "NUMERO_TITULO");
@@ -523,6 +554,16 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
 
     d->BeforePrint = [this, &rec, vias, layout, valorDoDia](TObject*, bool&) {
         Variant fornecedor = rec.FieldByName("CODIGO_FORNECEDOR").Value();
+        // The company block is that of the receipt's own titles.
+        Variant empresa = rec.FieldByName("CODIGO_EMPRESA").Value();
+        for (TQuery* e : {Q_Empresa_Report.get(), Q_Firma.get()}) {
+            if (e->Active() &&
+                VarToStr(e->ParamByName("CODIGO_EMPRESA").Value()) == VarToStr(empresa))
+                continue;
+            e->Close();
+            e->ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+            e->Open();
+        }
         // Every supplier's receipt shows what that supplier was paid.
         Q_Pagamento->Close();
         Q_Pagamento->ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);

@@ -27,7 +27,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBDateEdit4->TabStop = true;
     lblOrdemVenda = make<TLabel>(this, dados, "lblOrdemVenda");
     RG_Origem = make<TDBRadioGroup>(this, dados, "RG_Origem", "Origem");
-    RG_Origem->Items = {"Notas de Entrada", "Contratos",  "Adiantamento", "Outras Despesas",
+    RG_Origem->Items = {"Notas de Entrada", "Contratos", "Adiantamento", "Outras Despesas",
                         "Previsões",        "Acadêmico", "Conversão",    "Folha Pagamento"};
     RG_Origem->Values = {"M", "T", "A", "D", "P", "C", "O", "L"};
 
@@ -35,7 +35,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_Total->SQL().SetText(
         "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO,\n"
         "       NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
-        "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) T_COMPENSADO,\n"
+        "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
+        "T_COMPENSADO,\n"
         "       0 T_RESARCIDO,\n"
         "       T.VALOR - NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
         "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) SALDO\n"

@@ -33,12 +33,15 @@ double numero(const Variant& v) {
     return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
 }
 
-bool inserindo(const TDataSet& d) { return d.State() == dsInsert; }
+bool inserindo(const TDataSet& d) {
+    return d.State() == dsInsert;
+}
 
 }  // namespace
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
-    d.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR"));
+    d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
+        .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR"));
     Variant combo = Q_Empresa->Active() && !Q_Empresa->IsEmpty()
                         ? Q_Empresa->FieldByName("CODIGO_EMPRESA").Value()
                         : Variant(0);
@@ -54,30 +57,30 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
     if (VarIsNull(local)) local = EmpresaAtual();
     d.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(local);
     d.FieldByName("RAZAO_SOCIAL_LOCAL")
-        .SetAsString(VarToStr(
-            BuscaCampo("ZORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", local)));
+        .SetAsString(
+            VarToStr(BuscaCampo("ZORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa", local)));
     d.FieldByName("CODIGO_USUARIO").SetAsInteger(CodigoUsuarioAtual());
     d.FieldByName("ORIGEM").SetAsString("D");
     d.FieldByName("USUARIO_CRIACAO").SetAsString(UsuarioAtual());
     d.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("00");
-    for (const char* c : {"Valor", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO",
-                          "DESCONTO", "MULTA", "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA",
-                          "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA", "TAXA_BOLETO",
-                          "VALOR_FECHAMENTO_CAMBIO"})
+    for (const char* c :
+         {"Valor", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
+          "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
+          "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
         d.FieldByName(c).SetAsFloat(0);
     d.FieldByName("TIPO_DESCONTO").SetAsString("P");
     d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
 
     // The first species the user may use: DUP, then TIT, then any other.
     TQuery* q = nullptr;
-    std::unique_ptr<TQuery> especies(AbreConsulta(
-        q,
-        "SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO\n"
-        "  FROM ZORVA_FIN.ESPECIE_TITULO E, ZORVA_FIN.ESPECIE_TITULO_USUARIO U\n"
-        " WHERE U.SEQUENCIAL_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO\n"
-        "   AND U.USUARIO = :USUARIO\n"
-        " ORDER BY DECODE(E.CODIGO_ESPECIE, 'DUP', 1, 'TIT', 2, 3), E.CODIGO_ESPECIE",
-        {{"USUARIO", UpperCase(Trim(UsuarioAtual()))}}));
+    std::unique_ptr<TQuery> especies(
+        AbreConsulta(q,
+                     "SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE, E.DESCRICAO\n"
+                     "  FROM ZORVA_FIN.ESPECIE_TITULO E, ZORVA_FIN.ESPECIE_TITULO_USUARIO U\n"
+                     " WHERE U.SEQUENCIAL_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO\n"
+                     "   AND U.USUARIO = :USUARIO\n"
+                     " ORDER BY DECODE(E.CODIGO_ESPECIE, 'DUP', 1, 'TIT', 2, 3), E.CODIGO_ESPECIE",
+                     {{"USUARIO", UpperCase(Trim(UsuarioAtual()))}}));
     if (q->IsEmpty()) {
         d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsFloat(0);
         d.FieldByName("CODIGO_ESPECIE").SetAsString("");
@@ -113,9 +116,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
                    "\"! Por favor, verifique!",
                mtError);
     d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
-    std::string descricao = VarToStr(consultaValor(
-        "SELECT ZORVA_FIN.DESCRICAO_TITULO(:SEQ) FROM DUAL",
-        {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
+    std::string descricao =
+        VarToStr(consultaValor("SELECT ZORVA_FIN.DESCRICAO_TITULO(:SEQ) FROM DUAL",
+                               {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
     d.FieldByName("FAVORECIDO").SetAsString(descricao.substr(0, 40));
 
     if (d.FieldByName("ORIGEM").AsString() == "C") {
@@ -152,9 +155,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         if (f->Fields(0).AsString() == "I")
             recusa("ATENÇÃO: Este fornecedor está inativo !", mtError);
         if (!f->Fields(1).IsNull() && EntidadeAtiva(f->Fields(1).AsFloat()) == 0)
-            recusa("Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
-                   "Cadastro de Entidades! ",
-                   mtError);
+            recusa(
+                "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
+                "Cadastro de Entidades! ",
+                mtError);
     }
 
     if (d.FieldByName("ORIGEM").AsString() == "T" &&
@@ -191,9 +195,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         recusa("Local de Cobrança não permitido para este usuário! ", mtError);
 
     if (numero(d.FieldByName("DESCONTO").Value()) != 0 && d.FieldByName("DATA_DESCONTO").IsNull()) {
-        MessageDlg("Foi informado Desconto para este Título mas não foi informado a Data Limite do "
-                   "Desconto. Por favor, verifique!",
-                   mtError, {mbOK});
+        MessageDlg(
+            "Foi informado Desconto para este Título mas não foi informado a Data Limite do "
+            "Desconto. Por favor, verifique!",
+            mtError, {mbOK});
         if (det && det->DBDateEdit4->CanFocus()) det->DBDateEdit4->SetFocus();
         Abort();
     }
@@ -238,9 +243,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
             "   AND E.NECESSITA_APROVACAO = 1",
             {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}});
         if (!VarIsNull(aprovado))
-            recusa("Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso "
-                   "necessário desfaça o processo de aprovação!",
-                   mtError);
+            recusa(
+                "Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso "
+                "necessário desfaça o processo de aprovação!",
+                mtError);
     }
 }
 
@@ -259,7 +265,8 @@ short TF_Titulo_Pagar::DiasEmissaoTituloAvulso() {
 }
 
 bool TF_Titulo_Pagar::habilitarDataEmissao(TDataSet& dataSet) {
-    return dataSet.State() == dsInsert && dataSet.FieldByName("Origem").AsString().substr(0, 1) == "D" &&
+    return dataSet.State() == dsInsert &&
+           dataSet.FieldByName("Origem").AsString().substr(0, 1) == "D" &&
            DiasEmissaoTituloAvulso() > 0;
 }
 
@@ -278,9 +285,9 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(TDataSet& DataSet) {
         return true;
     }
     Application->MessageBox("Data de Emissão não permitida!\r Informe uma data entre " +
-                   FormatDateTime("dd/mm/yyyy", inicio) + " e " +
-                   FormatDateTime("dd/mm/yyyy", hoje),
-               "Atenção", MB_OK | MB_ICONWARNING);
+                                FormatDateTime("dd/mm/yyyy", inicio) + " e " +
+                                FormatDateTime("dd/mm/yyyy", hoje),
+                            "Atenção", MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -317,11 +324,11 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(TDataSet& d) {
     d.FieldByName("VALOR_LIQUIDO").DisplayFormat = "##,###,##0.00";
     regrasOrigem();
     TQuery* q = nullptr;
-    std::unique_ptr<TQuery> gravado(AbreConsulta(
-        q,
-        "SELECT situacao_aprovacao, DATA_VENCIMENTO FROM ZORVA_FIN.TITULO_PAGAR WHERE "
-        "SEQUENCIAL_TITULO_PAGAR = :SEQ",
-        {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
+    std::unique_ptr<TQuery> gravado(
+        AbreConsulta(q,
+                     "SELECT situacao_aprovacao, DATA_VENCIMENTO FROM ZORVA_FIN.TITULO_PAGAR WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = :SEQ",
+                     {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
     if (q->IsEmpty()) return;
     std::string situacao = q->Fields(0).AsString();
     d.FieldByName("SITUACAO_APROVACAO").SetAsString(situacao);
@@ -339,9 +346,10 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterEdit(TDataSet& d) {
 void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(TDataSet& d) {
     std::string origem = d.FieldByName("ORIGEM").AsString();
     if (v_origem != "O" && (origem == "M" || origem == "T" || origem == "A" || origem == "O"))
-        recusa("Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
-               "Adiantamentos e Conversão por suas respectivas Telas!",
-               mtInformation);
+        recusa(
+            "Atenção! Só é permitido excluir Títulos de Origem Notas de Entrada, Contratos, "
+            "Adiantamentos e Conversão por suas respectivas Telas!",
+            mtInformation);
     if (numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) != 1) return;
     auto conta = [&](const char* tipo) {
         return numero(consultaValor(
@@ -349,9 +357,12 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(TDataSet& d) {
             "SEQUENCIAL_TITULO_PAGAR = :SEQ AND TIPO = :TIPO",
             {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}, {"TIPO", Variant(tipo)}}));
     };
-    if (conta("A") > 0) recusa("Atenção! Não é permitido excluir um título já aprovado!", mtInformation);
-    if (conta("V") > 0) recusa("Atenção! Não é permitido excluir um título já vistado!", mtInformation);
-    if (conta("R") > 0) recusa("Atenção! Não é permitido excluir um título reprovado!", mtInformation);
+    if (conta("A") > 0)
+        recusa("Atenção! Não é permitido excluir um título já aprovado!", mtInformation);
+    if (conta("V") > 0)
+        recusa("Atenção! Não é permitido excluir um título já vistado!", mtInformation);
+    if (conta("R") > 0)
+        recusa("Atenção! Não é permitido excluir um título reprovado!", mtInformation);
 }
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(TDataSet& d) {
@@ -362,8 +373,8 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterScroll(TDataSet& d) {
         det->lblOrdemVenda->Caption.clear();
         return;
     }
-    det->lblOrdemVenda->Caption = VarToStr(
-        BuscaCampo("zorva_ven.ordem_venda", "Descricao", "id_ordem_Venda", Variant(ov->AsString())));
+    det->lblOrdemVenda->Caption = VarToStr(BuscaCampo("zorva_ven.ordem_venda", "Descricao",
+                                                      "id_ordem_Venda", Variant(ov->AsString())));
 }
 
 // Writes when the audit switch is on (1), inside the caller's transaction, and says so when the

@@ -8,25 +8,41 @@ namespace {
 
 // Stored on insert only: the modify statement leaves them as they are.
 const std::set<std::string> kSoInsercao = {"SEQUENCIAL_TITULO_PAGAR", "CODIGO_USUARIO",
-                                           "SEQUENCIAL_NOTA_ENTRADA",
-                                           "ID_ADIANTAMENTO_FORNECEDOR", "SEQUENCIAL_ROMANEIO"};
-const std::set<std::string> kDatas = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
-                                      "DATA_VENCIMENTO", "DATA_DESCONTO"};
-const std::set<std::string> kZeroQuandoNulo = {"MULTA",           "MORA_DIARIA", "ABATIMENTO",
-                                               "DESPESAS",        "DESCONTO_DIARIO",
-                                               "JUROS_MULTA",     "JUROS_MORA",  "VALOR_JUROS"};
+                                           "SEQUENCIAL_NOTA_ENTRADA", "ID_ADIANTAMENTO_FORNECEDOR",
+                                           "SEQUENCIAL_ROMANEIO"};
+const std::set<std::string> kDatas = {"DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO",
+                                      "DATA_DESCONTO"};
+const std::set<std::string> kZeroQuandoNulo = {"MULTA",      "MORA_DIARIA",     "ABATIMENTO",
+                                               "DESPESAS",   "DESCONTO_DIARIO", "JUROS_MULTA",
+                                               "JUROS_MORA", "VALOR_JUROS"};
 
 // Columns of the title the list reads beyond the stored ones.
-const char* const kColunasLidas[] = {
-    "CODIGO_TIPO_BAIXA",     "NUMERO_RECNO_DATAFLEX",   "FINALIDADE_CHEQUE",
-    "FINALIDADE_TITULO",     "CODIGO_REPRESENTANTE",    "CODIGO_CLIENTE",
-    "PEDIDO_CHEQUE",         "ANO_NOSSO_NUMERO",        "STATUS_PAGFOR",
-    "DATA_BAIXA_PAGFOR",     "USUARIO_APROVACAO_PAGTO", "DATA_APROVACAO_PAGTO",
-    "SITUACAO_APROVACAO",    "USUARIO_REDIRECIONAMENTO", "DATA_INTEGRACAO",
-    "DATA_ENVIO",            "DATA_CRIACAO",            "EXCLUIR_FLUXO_CAIXA",
-    "DATA_REDIRECIONAMENTO", "ID_INTEGRACAO_CONTABIL",  "TITULO_ICMS_FRETE",
-    "PAGAMENTO_ANTECIPADO_LIBERADO", "DATA_BAIXA",      "VALOR_PAGO",
-    "JUSTIFICATIVA",         "USUARIO_BAIXA"};
+const char* const kColunasLidas[] = {"CODIGO_TIPO_BAIXA",
+                                     "NUMERO_RECNO_DATAFLEX",
+                                     "FINALIDADE_CHEQUE",
+                                     "FINALIDADE_TITULO",
+                                     "CODIGO_REPRESENTANTE",
+                                     "CODIGO_CLIENTE",
+                                     "PEDIDO_CHEQUE",
+                                     "ANO_NOSSO_NUMERO",
+                                     "STATUS_PAGFOR",
+                                     "DATA_BAIXA_PAGFOR",
+                                     "USUARIO_APROVACAO_PAGTO",
+                                     "DATA_APROVACAO_PAGTO",
+                                     "SITUACAO_APROVACAO",
+                                     "USUARIO_REDIRECIONAMENTO",
+                                     "DATA_INTEGRACAO",
+                                     "DATA_ENVIO",
+                                     "DATA_CRIACAO",
+                                     "EXCLUIR_FLUXO_CAIXA",
+                                     "DATA_REDIRECIONAMENTO",
+                                     "ID_INTEGRACAO_CONTABIL",
+                                     "TITULO_ICMS_FRETE",
+                                     "PAGAMENTO_ANTECIPADO_LIBERADO",
+                                     "DATA_BAIXA",
+                                     "VALOR_PAGO",
+                                     "JUSTIFICATIVA",
+                                     "USUARIO_BAIXA"};
 
 std::string valorGravado(const std::string& c, bool insere) {
     if (kDatas.count(c)) return "TRUNC(:" + c + ")";
@@ -48,8 +64,8 @@ const char* const kRetornoPendente =
 
 // A value over the title's payments: the single one, or `diversos` when they differ.
 std::string unicoOuDiversos(const std::string& expr, const std::string& diversos) {
-    return "(SELECT CASE WHEN COUNT(DISTINCT " + expr + ") > 1 THEN '" + diversos +
-           "' ELSE MAX(" + expr +
+    return "(SELECT CASE WHEN COUNT(DISTINCT " + expr + ") > 1 THEN '" + diversos + "' ELSE MAX(" +
+           expr +
            ") END FROM ZORVA_FIN.PAGAMENTO_TITULO PG WHERE PG.SEQUENCIAL_TITULO_PAGAR = "
            "T.SEQUENCIAL_TITULO_PAGAR)";
 }
@@ -59,8 +75,7 @@ std::string aprovacao(const std::string& tipo, const std::string& coluna) {
         "(SELECT MAX(A2.DATA) FROM ZORVA_FIN.TITULO_PAGAR_APROVACAO A2 WHERE "
         "A2.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A2.TIPO = '" +
         tipo + "')";
-    if (coluna == "DATA")
-        return "TO_CHAR(" + ultima + ", 'DD/MM/YYYY HH24:MI:SS')";
+    if (coluna == "DATA") return "TO_CHAR(" + ultima + ", 'DD/MM/YYYY HH24:MI:SS')";
     return "(SELECT MAX(A.USUARIO) FROM ZORVA_FIN.TITULO_PAGAR_APROVACAO A WHERE "
            "A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = '" +
            tipo + "' AND A.DATA = " + ultima + ")";
@@ -69,41 +84,74 @@ std::string aprovacao(const std::string& tipo, const std::string& coluna) {
 }  // namespace
 
 const std::vector<std::string>& colunasGravadas() {
-    static const std::vector<std::string> c = {
-        "SEQUENCIAL_TITULO_PAGAR",   "CODIGO_EMPENHO",
-        "CODIGO_FORNECEDOR",         "DATA_EMISSAO",
-        "DATA_VENCIMENTO_ORIGINAL",  "DATA_VENCIMENTO",
-        "VALOR",                     "NUMERO_TITULO",
-        "MULTA",                     "MORA_DIARIA",
-        "DESCONTO",                  "DATA_DESCONTO",
-        "SEQUENCIAL_ESPECIE_TITULO", "ORIGEM",
-        "ABATIMENTO",                "DESPESAS",
-        "CODIGO_EMPRESA",            "CODIGO_INDICE",
-        "NUMERO_TITULO_BANCO",       "CODIGO_OBJETO_CUSTO",
-        "CODIGO_BANCO",              "DESCONTO_DIARIO",
-        "JUROS_MULTA",               "JUROS_MORA",
-        "CODIGO_USUARIO",            "ID_CONTRATO",
-        "VALOR_JUROS",               "OBSERVACAO",
-        "USUARIO_CRIACAO",           "CODIGO_EMPRESA_LOCAL",
-        "MODALIDADE_PAGAMENTO",      "CAMPO_LIVRE",
-        "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-        "CODIGO_BANCO_FORNECEDOR",   "CONTA_CORRENTE_FORNECEDOR",
-        "DIGITO_CONTA_FORNECEDOR",   "TIPO_DOCUMENTO",
-        "FINALIDADE_DOC",            "TIPO_CONTA",
-        "INSTRUCAO",                 "CARTEIRA",
-        "FATOR_VENCIMENTO",          "DIGITO_CODIGO_BARRA",
-        "NOSSO_NUMERO",              "RAZAO_SOCIAL_FAVORECIDO",
-        "TIPO_PESSOA_FAVORECIDO",    "CNPJ_CPF_FAVORECIDO",
-        "VALOR_DOCUMENTO",           "VALOR_CARTEIRA",
-        "DOCUMENTO",                 "TAXA_BOLETO",
-        "TIPO_DESCONTO",             "SEQUENCIAL_NOTA_ENTRADA",
-        "DATA_FECHAMENTO_CAMBIO",    "VALOR_FECHAMENTO_CAMBIO",
-        "COMPRA_GADO_APROVADA",      "ID_BOLETIM_OCORRENCIA_DEV",
-        "ID_BOLETIM_OCORRENCIA_GNRE", "SEQUENCIAL_TRIBUTACAO_ENTRADA",
-        "CODIGO_FAVORECIDO",         "ID_CTE_VIAGEM",
-        "ID_ADIANTAMENTO_FORNECEDOR", "SEQUENCIAL_ROMANEIO",
-        "OBSERVACAO_PAGFOR",         "ID_CONTA_CORRENTE_ENTIDADE",
-        "ID_CONTRATO_CAMBIO",        "ID_ORDEM_VENDA"};
+    static const std::vector<std::string> c = {"SEQUENCIAL_TITULO_PAGAR",
+                                               "CODIGO_EMPENHO",
+                                               "CODIGO_FORNECEDOR",
+                                               "DATA_EMISSAO",
+                                               "DATA_VENCIMENTO_ORIGINAL",
+                                               "DATA_VENCIMENTO",
+                                               "VALOR",
+                                               "NUMERO_TITULO",
+                                               "MULTA",
+                                               "MORA_DIARIA",
+                                               "DESCONTO",
+                                               "DATA_DESCONTO",
+                                               "SEQUENCIAL_ESPECIE_TITULO",
+                                               "ORIGEM",
+                                               "ABATIMENTO",
+                                               "DESPESAS",
+                                               "CODIGO_EMPRESA",
+                                               "CODIGO_INDICE",
+                                               "NUMERO_TITULO_BANCO",
+                                               "CODIGO_OBJETO_CUSTO",
+                                               "CODIGO_BANCO",
+                                               "DESCONTO_DIARIO",
+                                               "JUROS_MULTA",
+                                               "JUROS_MORA",
+                                               "CODIGO_USUARIO",
+                                               "ID_CONTRATO",
+                                               "VALOR_JUROS",
+                                               "OBSERVACAO",
+                                               "USUARIO_CRIACAO",
+                                               "CODIGO_EMPRESA_LOCAL",
+                                               "MODALIDADE_PAGAMENTO",
+                                               "CAMPO_LIVRE",
+                                               "CODIGO_AGENCIA_FORNECEDOR",
+                                               "DIGITO_AGENCIA_FORNECEDOR",
+                                               "CODIGO_BANCO_FORNECEDOR",
+                                               "CONTA_CORRENTE_FORNECEDOR",
+                                               "DIGITO_CONTA_FORNECEDOR",
+                                               "TIPO_DOCUMENTO",
+                                               "FINALIDADE_DOC",
+                                               "TIPO_CONTA",
+                                               "INSTRUCAO",
+                                               "CARTEIRA",
+                                               "FATOR_VENCIMENTO",
+                                               "DIGITO_CODIGO_BARRA",
+                                               "NOSSO_NUMERO",
+                                               "RAZAO_SOCIAL_FAVORECIDO",
+                                               "TIPO_PESSOA_FAVORECIDO",
+                                               "CNPJ_CPF_FAVORECIDO",
+                                               "VALOR_DOCUMENTO",
+                                               "VALOR_CARTEIRA",
+                                               "DOCUMENTO",
+                                               "TAXA_BOLETO",
+                                               "TIPO_DESCONTO",
+                                               "SEQUENCIAL_NOTA_ENTRADA",
+                                               "DATA_FECHAMENTO_CAMBIO",
+                                               "VALOR_FECHAMENTO_CAMBIO",
+                                               "COMPRA_GADO_APROVADA",
+                                               "ID_BOLETIM_OCORRENCIA_DEV",
+                                               "ID_BOLETIM_OCORRENCIA_GNRE",
+                                               "SEQUENCIAL_TRIBUTACAO_ENTRADA",
+                                               "CODIGO_FAVORECIDO",
+                                               "ID_CTE_VIAGEM",
+                                               "ID_ADIANTAMENTO_FORNECEDOR",
+                                               "SEQUENCIAL_ROMANEIO",
+                                               "OBSERVACAO_PAGFOR",
+                                               "ID_CONTA_CORRENTE_ENTIDADE",
+                                               "ID_CONTRATO_CAMBIO",
+                                               "ID_ORDEM_VENDA"};
     return c;
 }
 
@@ -187,9 +235,10 @@ std::string consultaTitulos() {
     const std::string nacional =
         "T.CODIGO_INDICE = (SELECT MAX(MOEDA_NACIONAL) FROM ZORVA.CONFIG_ZORVA)";
     const std::string cotacaoHoje = "ZORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)";
-    const std::string cambio = "(CASE WHEN T.ORIGEM = 'T' AND CC.VALOR_CAMBIO IS NOT NULL THEN "
-                               "CC.VALOR_CAMBIO ELSE " +
-                               cotacaoHoje + " END)";
+    const std::string cambio =
+        "(CASE WHEN T.ORIGEM = 'T' AND CC.VALOR_CAMBIO IS NOT NULL THEN "
+        "CC.VALOR_CAMBIO ELSE " +
+        cotacaoHoje + " END)";
     const std::string liquidado =
         "ROUND(ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, "
         "T.CODIGO_INDICE), 2)";
@@ -201,10 +250,10 @@ std::string consultaTitulos() {
     col("TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' || TO_CHAR(ROUND(" + cotacaoHoje +
         ", 3)) COTACAO_DIA");
     col(atualizado + " VALOR_LIQUIDO");
-    col("CASE WHEN " + nacional + " THEN " + atualizado + " ELSE (T.VALOR - " + liquidado +
-        ") * " + cotacaoHoje + " END VALOR_ATUALIZADO");
-    col("CASE WHEN " + nacional + " THEN " + atualizado + " / " + cotacaoHoje +
-        " ELSE T.VALOR - " + liquidado + " END VALOR_ATUALIZADO_DOLAR");
+    col("CASE WHEN " + nacional + " THEN " + atualizado + " ELSE (T.VALOR - " + liquidado + ") * " +
+        cotacaoHoje + " END VALOR_ATUALIZADO");
+    col("CASE WHEN " + nacional + " THEN " + atualizado + " / " + cotacaoHoje + " ELSE T.VALOR - " +
+        liquidado + " END VALOR_ATUALIZADO_DOLAR");
     col(liquidado + " VALOR_LIQUIDO_DOLAR");
     col("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO");
     col("T.VALOR VALOR_TOTAL");
@@ -250,8 +299,7 @@ std::string consultaTitulos() {
         "M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO");
     col(unicoOuDiversos("TO_CHAR(NVL(PG.CODIGO_BANCO, 0))", "DIVERSOS") +
         " CODIGO_BANCO_PAGAMENTO");
-    col(unicoOuDiversos("NVL(PG.CODIGO_AGENCIA, '0')", "DIVERSAS") +
-        " CODIGO_AGENCIA_PAGAMENTO");
+    col(unicoOuDiversos("NVL(PG.CODIGO_AGENCIA, '0')", "DIVERSAS") + " CODIGO_AGENCIA_PAGAMENTO");
     col(unicoOuDiversos("NVL(PG.NUMERO_CONTA, '0')", "DIVERSAS") + " NUMERO_CONTA_PAGAMENTO");
     col(unicoOuDiversos("'(' || NVL(PG.ESPECIE_MOVIMENTO, '0') || ') ' || "
                         "NVL(PG.DOCUMENTO_MOVIMENTO, '0')",
@@ -330,9 +378,10 @@ std::string consultaTitulos() {
     s += bloco("D", "T.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY')");
     s += bloco("F", "(T.DATA_VENCIMENTO >= :HOJE OR T.DATA_BAIXA IS NOT NULL)");
     s += bloco("U", "T.USUARIO_CRIACAO = :USUARIO");
-    s += bloco("U2", "EXISTS (SELECT 1 FROM ZORVA_FIN.ESPECIE_TITULO_USUARIO EU WHERE "
-                     "EU.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND "
-                     "UPPER(EU.USUARIO) = UPPER(:USUARIO))");
+    s += bloco("U2",
+               "EXISTS (SELECT 1 FROM ZORVA_FIN.ESPECIE_TITULO_USUARIO EU WHERE "
+               "EU.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO AND "
+               "UPPER(EU.USUARIO) = UPPER(:USUARIO))");
     s += bloco("E", "T.CODIGO_EMPRESA = :EMPRESA");
     s += bloco("R", std::string("T.DATA_BAIXA IS NULL AND ") + kRetornoPendente);
     s += bloco("K", "T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");

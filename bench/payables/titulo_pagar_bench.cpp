@@ -45,8 +45,8 @@ struct Titulos {
         for (int i = 0; i < n; ++i) {
             sqlite3_bind_int(s, 1, 100000 + i);
             sqlite3_bind_int(s, 2, 801 + i % 3);
-            std::string venc = "2027-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) +
-                               " 00:00:00";
+            std::string venc =
+                "2027-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + " 00:00:00";
             sqlite3_bind_text(s, 3, venc.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(s, 4, 100 + i % 1000);
             std::string numero = "B-" + std::to_string(i);
@@ -85,7 +85,8 @@ void ListOpen(benchmark::State& state) {
         rows += F_Titulo_Pagar->Q_TituloPagar->RecordCount();
     }
     FreeAndNil(F_Titulo_Pagar);
-    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+    state.counters["rows/s"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
     state.counters["peak_rss_MiB"] = peakMiB();
 }
 BENCHMARK(ListOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -99,7 +100,8 @@ void ReceiptLayoutA(benchmark::State& state) {
     sqlite3_exec(db.handle,
                  ("INSERT INTO ZORVA__CLAUSULA_IN (CHAVE, NUMERO) SELECT 0, "
                   "SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
-                  "SEQUENCIAL_TITULO_PAGAR >= 100000 LIMIT " + std::to_string(n))
+                  "SEQUENCIAL_TITULO_PAGAR >= 100000 LIMIT " +
+                  std::to_string(n))
                      .c_str(),
                  nullptr, nullptr, nullptr);
     TF_Titulo_Pagar_DataPagamento& f = *F_Titulo_Pagar_DataPagamento;

@@ -61,7 +61,9 @@ void needArgs(const std::vector<Variant>& a, std::size_t n, const char* name) {
                                  name + "'");
 }
 
-double numberArg(const Variant& v) { return VarIsNull(v) ? 0.0 : v.AsFloat(); }
+double numberArg(const Variant& v) {
+    return VarIsNull(v) ? 0.0 : v.AsFloat();
+}
 
 // The calendar day of a date argument or column ("YYYY-MM-DD ..." text or a date value).
 std::optional<std::int64_t> dayOf(const Variant& v) {
@@ -84,7 +86,9 @@ std::string isoDay(std::int64_t day) {
 }
 
 // Money in ten-thousandths, as the title stores it.
-double money(double v) { return std::round(v * 10000.0) / 10000.0; }
+double money(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
 
 struct Titulo {
     double valor = 0, multa = 0, mora = 0, abatimento = 0, juros = 0;
@@ -110,13 +114,14 @@ std::optional<Titulo> leTitulo(sqlite3* db, double seq) {
 
 // Payments and invoice payments of the title up to the day (all of them without a day).
 double liquidado(sqlite3* db, double seq, std::optional<std::int64_t> ate) {
-    Statement s(db,
-                "SELECT NVL_SUM FROM (SELECT COALESCE(SUM(VALOR_LIQUIDO), 0) NVL_SUM FROM ("
-                "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_TITULO "
-                "WHERE SEQUENCIAL_TITULO_PAGAR = ?1 UNION ALL "
-                "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_FATURA "
-                "WHERE SEQUENCIAL_TITULO_PAGAR = ?1) WHERE ?2 = '' OR substr(DATA_PAGAMENTO, 1, 10) "
-                "<= substr(?2, 1, 10))");
+    Statement s(
+        db,
+        "SELECT NVL_SUM FROM (SELECT COALESCE(SUM(VALOR_LIQUIDO), 0) NVL_SUM FROM ("
+        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_TITULO "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1 UNION ALL "
+        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_FATURA "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1) WHERE ?2 = '' OR substr(DATA_PAGAMENTO, 1, 10) "
+        "<= substr(?2, 1, 10))");
     s.bind(1, seq).bind(2, ate ? isoDay(*ate) : std::string());
     return s.step() ? money(s.number(0)) : 0.0;
 }
@@ -140,7 +145,9 @@ double atualizado(sqlite3* db, double seq, std::optional<std::int64_t> dia) {
     return money(v);
 }
 
-std::int64_t hoje() { return serverNow().dayNumber(); }
+std::int64_t hoje() {
+    return serverNow().dayNumber();
+}
 
 std::string digits(const std::string& s) {
     std::string d;
@@ -179,7 +186,9 @@ std::string concatena(sqlite3* db, double fornecedor, const char* column) {
     return out;
 }
 
-Variant orNull(const std::string& s) { return s.empty() ? Null() : Variant(s); }
+Variant orNull(const std::string& s) {
+    return s.empty() ? Null() : Variant(s);
+}
 
 }  // namespace
 
@@ -194,18 +203,18 @@ void registerPayablesServerRoutines() {
         return Variant(s.step() && s.number(0) > 0 ? 1 : 0);
     });
     // The index's rate on the day: the latest quotation up to it; 1 for the national currency.
-    registerServerRoutine("ZORVA_FIN.VALOR_INDICE", [](sqlite3* db, ServerSession&,
-                                                       const std::vector<Variant>& a) {
-        needArgs(a, 2, "VALOR_INDICE");
-        Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
-        if (n.step() && !n.isNull(0) && n.number(0) == numberArg(a[0])) return Variant(1.0);
-        auto dia = dayOf(a[1]);
-        Statement s(db,
-                    "SELECT VALOR FROM ZORVA_FIN__COTACAO_INDICE WHERE CODIGO_INDICE = ?1 AND "
-                    "substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY DATA DESC LIMIT 1");
-        s.bind(1, numberArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
-        return s.step() ? Variant(s.number(0)) : Null();
-    });
+    registerServerRoutine(
+        "ZORVA_FIN.VALOR_INDICE", [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+            needArgs(a, 2, "VALOR_INDICE");
+            Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
+            if (n.step() && !n.isNull(0) && n.number(0) == numberArg(a[0])) return Variant(1.0);
+            auto dia = dayOf(a[1]);
+            Statement s(db,
+                        "SELECT VALOR FROM ZORVA_FIN__COTACAO_INDICE WHERE CODIGO_INDICE = ?1 AND "
+                        "substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY DATA DESC LIMIT 1");
+            s.bind(1, numberArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
+            return s.step() ? Variant(s.number(0)) : Null();
+        });
     registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               needArgs(a, 2, "VALOR_LIQUIDADO");
@@ -222,31 +231,32 @@ void registerPayablesServerRoutines() {
                               return Variant(atualizado(db, numberArg(a[0]), dayOf(a[1])));
                           });
     // Net value to pay: what was paid for a settled title, else its updated value today.
-    registerServerRoutine("ZORVA_FIN.VALOR_LIQUIDO_PAGAR", [](sqlite3* db, ServerSession&,
-                                                              const std::vector<Variant>& a) {
-        needArgs(a, 1, "VALOR_LIQUIDO_PAGAR");
-        double seq = numberArg(a[0]);
-        auto t = leTitulo(db, seq);
-        if (!t) return Null();
-        if (t->baixa) return Variant(liquidado(db, seq, std::nullopt));
-        return Variant(atualizado(db, seq, hoje()));
-    });
+    registerServerRoutine("ZORVA_FIN.VALOR_LIQUIDO_PAGAR",
+                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 1, "VALOR_LIQUIDO_PAGAR");
+                              double seq = numberArg(a[0]);
+                              auto t = leTitulo(db, seq);
+                              if (!t) return Null();
+                              if (t->baixa) return Variant(liquidado(db, seq, std::nullopt));
+                              return Variant(atualizado(db, seq, hoje()));
+                          });
     registerServerRoutine("ZORVA_FIN.DESCRICAO_TITULO", [](sqlite3* db, ServerSession&,
                                                            const std::vector<Variant>& a) {
         needArgs(a, 1, "DESCRICAO_TITULO");
-        Statement s(db,
-                    "SELECT COALESCE(L.RAZAO_SOCIAL, F.RAZAO_SOCIAL) FROM ZORVA_FIN__TITULO_PAGAR T "
-                    "LEFT JOIN ZORVA_MAT__FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
-                    "LEFT JOIN ZORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
-                    "WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1");
+        Statement s(
+            db,
+            "SELECT COALESCE(L.RAZAO_SOCIAL, F.RAZAO_SOCIAL) FROM ZORVA_FIN__TITULO_PAGAR T "
+            "LEFT JOIN ZORVA_MAT__FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
+            "LEFT JOIN ZORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+            "WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1");
         s.bind(1, numberArg(a[0]));
         return s.step() ? orNull(s.text(0)) : Null();
     });
     // The sales orders reached from the title's purchase invoice: ids ("ID"), packer ("FRIG") or
     // customer ("CLIENTE") references, distinct, joined by ",".
-    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.ORDENS_VENDA", [](sqlite3* db,
-                                                                       ServerSession&,
-                                                                       const std::vector<Variant>& a) {
+    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.ORDENS_VENDA", [](sqlite3* db, ServerSession&,
+                                                                        const std::vector<Variant>&
+                                                                            a) {
         needArgs(a, 2, "ORDENS_VENDA");
         std::string kind = UpperCase(VarToStr(a[1]));
         const char* column = kind == "FRIG"      ? "O.NUMERO_REFERENCIA_FRIGORIFICO"
@@ -257,7 +267,8 @@ void registerPayablesServerRoutines() {
             " FROM ZORVA_FIN__TITULO_PAGAR T JOIN ZORVA_MAT__NOTA_ENTRADA_INVOICE NI ON "
             "NI.SEQUENCIAL_NOTA_ENTRADA = COALESCE((SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM "
             "ZORVA_MAT__VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
-            "T.SEQUENCIAL_TITULO_PAGAR LIMIT 1), T.SEQUENCIAL_NOTA_ENTRADA) JOIN ZORVA_VEN__INVOICE I "
+            "T.SEQUENCIAL_TITULO_PAGAR LIMIT 1), T.SEQUENCIAL_NOTA_ENTRADA) JOIN "
+            "ZORVA_VEN__INVOICE I "
             "ON I.ID_INVOICE = NI.ID_INVOICE JOIN ZORVA_VEN__ORDEM_VENDA O ON O.ID_ORDEM_VENDA = "
             "I.ID_ORDEM_VENDA WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1 ORDER BY 1";
         Statement s(db, sql.c_str());
@@ -287,26 +298,22 @@ void registerPayablesServerRoutines() {
     };
     for (const Concat& c : concats) {
         const char* column = c.column;
-        registerServerRoutine(c.name, [column](sqlite3* db, ServerSession&,
-                                               const std::vector<Variant>& a) {
-            needArgs(a, 1, "CONCATENA");
-            return orNull(concatena(db, numberArg(a[0]), column));
-        });
+        registerServerRoutine(c.name,
+                              [column](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                                  needArgs(a, 1, "CONCATENA");
+                                  return orNull(concatena(db, numberArg(a[0]), column));
+                              });
     }
-    registerServerRoutine("ZORVA.FORMATA_CNPJ",
-                          [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
-                              needArgs(a, 1, "FORMATA_CNPJ");
-                              return VarIsNull(a[0]) ? Null()
-                                                     : Variant(mascara(VarToStr(a[0]),
-                                                                       "99.999.999/9999-99"));
-                          });
-    registerServerRoutine("ZORVA.FORMATA_CPF",
-                          [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
-                              needArgs(a, 1, "FORMATA_CPF");
-                              return VarIsNull(a[0])
-                                         ? Null()
-                                         : Variant(mascara(VarToStr(a[0]), "999.999.999-99"));
-                          });
+    registerServerRoutine("ZORVA.FORMATA_CNPJ", [](sqlite3*, ServerSession&,
+                                                   const std::vector<Variant>& a) {
+        needArgs(a, 1, "FORMATA_CNPJ");
+        return VarIsNull(a[0]) ? Null() : Variant(mascara(VarToStr(a[0]), "99.999.999/9999-99"));
+    });
+    registerServerRoutine(
+        "ZORVA.FORMATA_CPF", [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
+            needArgs(a, 1, "FORMATA_CPF");
+            return VarIsNull(a[0]) ? Null() : Variant(mascara(VarToStr(a[0]), "999.999.999-99"));
+        });
     // State registrations keep the form they were typed in.
     registerServerRoutine("ZORVA.FORMATA_RG_INSCRICAO",
                           [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {

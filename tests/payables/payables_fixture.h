@@ -73,7 +73,8 @@ inline std::string keys(TQuery& q) {
 inline std::set<std::string> keySet(TQuery& q) {
     std::set<std::string> out;
     if (!q.Active()) return out;
-    for (q.First(); !q.Eof(); q.Next()) out.insert(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString());
+    for (q.First(); !q.Eof(); q.Next())
+        out.insert(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString());
     return out;
 }
 

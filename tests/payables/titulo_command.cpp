@@ -22,7 +22,8 @@ class TituloCommand : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("zv_titulo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zv_titulo_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
         ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
@@ -68,7 +69,8 @@ void expectTranscript(const std::string& output, const std::string& fixture) {
 }
 
 void expectAll(const std::string& text, const std::vector<std::string>& parts) {
-    for (const std::string& p : parts) EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+    for (const std::string& p : parts)
+        EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
 }
 
 TEST_F(TituloCommand, SearchesSortsPrintsAndRefusesTheInvoiceTitleDelete) {
@@ -79,11 +81,11 @@ TEST_F(TituloCommand, SearchesSortsPrintsAndRefusesTheInvoiceTitleDelete) {
                "[ ] PagFor", "Empresa: <Todas>", "Vr. Atualizado", "Papelaria Central Ltda",
                "Total", "4.300,00", "Emissão: 15/12/2026 10:00:00", "Usuário: ZORVA"});
     // Layout A: one receipt per selected title, the words of its value.
-    expectAll(pdf("visualizacao-2.pdf"),
-              {"A Importância de : (mil e quinhentos reais)",
-               "A Importância de : (trezentos reais)", "Recebemos de ZORVA DEMONSTRAÇÃO LTDA",
-               "Referente a:", "CAMPINAS, 28 de Dezembro de 2026",
-               "CAMPINAS, 20 de Dezembro de 2026", "CNPJ/CPF:", "45.987.654/0001-12"});
+    expectAll(
+        pdf("visualizacao-2.pdf"),
+        {"A Importância de : (mil e quinhentos reais)", "A Importância de : (trezentos reais)",
+         "Recebemos de ZORVA DEMONSTRAÇÃO LTDA", "Referente a:", "CAMPINAS, 28 de Dezembro de 2026",
+         "CAMPINAS, 20 de Dezembro de 2026", "CNPJ/CPF:", "45.987.654/0001-12"});
     EXPECT_EQ(run("sqlite3 '" + (dir / "demo.db").string() +
                   "' 'SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR WHERE "
                   "SEQUENCIAL_TITULO_PAGAR = 1005'"),

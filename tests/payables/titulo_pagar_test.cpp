@@ -4,8 +4,10 @@
 
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_sql.h"
+#include "platform/report/viewer.h"
 #include "platform/ui/dialogs.h"
 #include "tests/payables/payables_fixture.h"
+#include "tests/support/document_text.h"
 
 namespace zv {
 namespace {
@@ -53,7 +55,9 @@ TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
     };
     showList(screen, [&](HeadlessScreen& s) {
         for (const Case& c : cases) {
-            s.Check("CheckBox1", c.aberto).Check("CheckBox2", c.liquidado).Check("CheckBox3", c.vencido);
+            s.Check("CheckBox1", c.aberto)
+                .Check("CheckBox2", c.liquidado)
+                .Check("CheckBox3", c.vencido);
             s.Click("B_Pesquisa").Do("rows", [&](TCustomForm&) {
                 EXPECT_EQ(keySet(lista()), c.rows) << c.aberto << c.liquidado << c.vencido;
             });
@@ -70,9 +74,10 @@ TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
 }
 
 TEST_F(TituloPagarList, CompanyAndPagForNarrowTheList) {
-    db.run("INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
-           "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO, "
-           "RETORNO) VALUES (1, 1, 'E', 1002, 802, 800, NULL)");
+    db.run(
+        "INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+        "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO, "
+        "RETORNO) VALUES (1, 1, 'E', 1002, 802, 800, NULL)");
     showList(screen, [&](HeadlessScreen& s) {
         s.Do("company 2", [&](TCustomForm&) {
             ASSERT_TRUE(F_Titulo_Pagar->Combo_Empresa->ChooseText("(  2) Zorva Filial Norte Ltda"));
@@ -110,9 +115,8 @@ TEST_F(TituloPagarList, SearchOperatorIsWrittenOnceOverReopens) {
         s.Do("search", confere("search"));
         s.TitleClick("DBGrid1", "VALOR").Do("title click", confere("title click"));
         s.Do("order", [&](TCustomForm&) { EXPECT_EQ(keys(lista()), "1005,1003,1004"); });
-        s.Do("company", [&](TCustomForm&) {
-            F_Titulo_Pagar->Combo_Empresa->ChooseText("<Todas>");
-        });
+        s.Do("company",
+             [&](TCustomForm&) { F_Titulo_Pagar->Combo_Empresa->ChooseText("<Todas>"); });
         s.Do("company change", confere("company change"));
     });
 }
@@ -141,9 +145,10 @@ TEST_F(TituloPagarList, SearchValueForms) {
         s.Click("B_Pesquisa");
         s.Answer(mrOk, "Valor inválido para a pesquisa por Valor");
         s.Do("kept", [&](TCustomForm&) { EXPECT_EQ(keys(lista()), "1002"); });
-        s.Do("clear", limpa).Type("Word_Search", "1500").Key(VK_F9).Do("F9 searches", [&](TCustomForm&) {
-            EXPECT_EQ(keys(lista()), "1001");
-        });
+        s.Do("clear", limpa)
+            .Type("Word_Search", "1500")
+            .Key(VK_F9)
+            .Do("F9 searches", [&](TCustomForm&) { EXPECT_EQ(keys(lista()), "1001"); });
     });
 }
 
@@ -154,8 +159,8 @@ TEST_F(TituloPagarList, GridColoursFollowDueAndSettlement) {
         s.Do("colours", [&](TCustomForm&) {
             TDBGrid& g = *F_Titulo_Pagar->DBGrid1;
             ASSERT_EQ(keys(lista()), "1001,1002,1003,1004,1005");
-            EXPECT_EQ(g.DrawCell(0, 3).Font.Color, clBlue);   // open, not due
-            EXPECT_EQ(g.DrawCell(1, 3).Font.Color, clRed);    // open, overdue
+            EXPECT_EQ(g.DrawCell(0, 3).Font.Color, clBlue);        // open, not due
+            EXPECT_EQ(g.DrawCell(1, 3).Font.Color, clRed);         // open, overdue
             EXPECT_EQ(g.DrawCell(2, 3).Font.Color, clWindowText);  // settled
             EXPECT_EQ(g.Columns(10)->Alignment, taCenter);
         });
@@ -197,10 +202,13 @@ TEST_F(TituloPagarList, NewTitleGetsItsDefaultsAndIsWrittenByTheInsertStatement)
 }
 
 TEST_F(TituloPagarList, ModifyStatementKeepsInsertOnlyColumnsAndZeroesTheExchangeValue) {
-    db.run("UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR_DOCUMENTO = NULL, VALOR_FECHAMENTO_CAMBIO = "
-           "NULL, SEQUENCIAL_NOTA_ENTRADA = 55 WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+    db.run(
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR_DOCUMENTO = NULL, VALOR_FECHAMENTO_CAMBIO = "
+        "NULL, SEQUENCIAL_NOTA_ENTRADA = 55 WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
     showList(screen, [&](HeadlessScreen& s) {
-        s.Do("row", [&](TCustomForm&) { ASSERT_TRUE(lista().Locate("SEQUENCIAL_TITULO_PAGAR", Variant(1001))); });
+        s.Do("row", [&](TCustomForm&) {
+            ASSERT_TRUE(lista().Locate("SEQUENCIAL_TITULO_PAGAR", Variant(1001)));
+        });
         s.Click("B_Altera").ExpectWindow("F_Titulo_Pagar_Detalhe");
         s.Do("change", [&](TCustomForm&) {
             lista().FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsInteger(99);
@@ -225,13 +233,16 @@ TEST(TituloPagarRules, BeforePostRefusalsKeepTheRowInEdit) {
         {"no supplier", "", [](TQuery& q) { q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").Clear(); },
          "Fornecedor inexistente ou inativo!"},
         {"inactive supplier",
-         "UPDATE ZORVA_MAT__FORNECEDOR SET SITUACAO = 'I' WHERE CODIGO_FORNECEDOR = 801", {},
+         "UPDATE ZORVA_MAT__FORNECEDOR SET SITUACAO = 'I' WHERE CODIGO_FORNECEDOR = 801",
+         {},
          "ATENÇÃO: Este fornecedor está inativo !"},
         {"inactive entity",
          "INSERT INTO ZORVA_VEN__ENTIDADE VALUES (5, 'X', 0); UPDATE ZORVA_MAT__FORNECEDOR SET "
          "ID_ENTIDADE = 5 WHERE CODIGO_FORNECEDOR = 801",
-         {}, "encontra-se inativado no Sistema"},
-        {"unknown species", "", [](TQuery& q) { q.FieldByName("CODIGO_ESPECIE").SetAsString("XX"); },
+         {},
+         "encontra-se inativado no Sistema"},
+        {"unknown species", "",
+         [](TQuery& q) { q.FieldByName("CODIGO_ESPECIE").SetAsString("XX"); },
          "Espécie de título inexistente: \"XX\""},
         {"species not allowed",
          "DELETE FROM ZORVA_FIN__ESPECIE_TITULO_USUARIO WHERE SEQUENCIAL_ESPECIE_TITULO = 3",
@@ -242,8 +253,7 @@ TEST(TituloPagarRules, BeforePostRefusalsKeepTheRowInEdit) {
         {"collection place not permitted", "",
          [](TQuery& q) { q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsInteger(3); },
          "Local de Cobrança não permitido para este usuário!"},
-        {"contract missing", "",
-         [](TQuery& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
+        {"contract missing", "", [](TQuery& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
          "É necessário informar o contrato !"},
         {"academic document", "",
          [](TQuery& q) {
@@ -284,8 +294,9 @@ TEST(TituloPagarRules, BeforePostRefusalsKeepTheRowInEdit) {
 }
 
 TEST_F(TituloPagarList, EmissionWindowOfManualTitles) {
-    db.run("INSERT INTO ZORVA_FIS__PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
-           "('p$dias_emissao_titulo_avulso', 5)");
+    db.run(
+        "INSERT INTO ZORVA_FIS__PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+        "('p$dias_emissao_titulo_avulso', 5)");
     showList(screen, [&](HeadlessScreen& s) {
         s.Click("B_Novo").ExpectWindow("F_Titulo_Pagar_Detalhe");
         auto preenche = [&](int diasAtras) {
@@ -295,19 +306,21 @@ TEST_F(TituloPagarList, EmissionWindowOfManualTitles) {
                 q.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetAsString("Papelaria Central Ltda");
                 q.FieldByName("NUMERO_TITULO").SetAsString("AV-1");
                 q.FieldByName("DATA_VENCIMENTO").SetAsDateTime(EncodeDate(2027, 1, 10));
-                q.FieldByName("DATA_EMISSAO").SetAsDateTime(IncDay(EncodeDate(2026, 12, 15), -diasAtras));
+                q.FieldByName("DATA_EMISSAO")
+                    .SetAsDateTime(IncDay(EncodeDate(2026, 12, 15), -diasAtras));
             };
         };
         s.Do("six days back", preenche(6)).Click("B_Grava");
-        s.Answer(IDOK, "Data de Emissão não permitida!\r Informe uma data entre 10/12/2026 e 15/12/2026");
+        s.Answer(IDOK,
+                 "Data de Emissão não permitida!\r Informe uma data entre 10/12/2026 e 15/12/2026");
         s.Do("five days back", preenche(5)).Click("B_Grava");
-        s.Do("saved", [&](TCustomForm&) {
-            EXPECT_FALSE(F_Titulo_Pagar_Detalhe->DBDateEdit1->Enabled);
-        });
+        s.Do("saved",
+             [&](TCustomForm&) { EXPECT_FALSE(F_Titulo_Pagar_Detalhe->DBDateEdit1->Enabled); });
         s.CloseWindow();
     });
-    EXPECT_EQ(db.value("SELECT DATA_EMISSAO FROM ZORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'AV-1'"),
-              "10/12/2026");
+    EXPECT_EQ(
+        db.value("SELECT DATA_EMISSAO FROM ZORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'AV-1'"),
+        "10/12/2026");
 }
 
 TEST_F(TituloPagarList, DeleteGuardsAndAuditText) {
@@ -393,6 +406,56 @@ TEST(TituloPagarStatements, UpdateStatementsConvertAsStored) {
                           "ID_ADIANTAMENTO_FORNECEDOR =", "SEQUENCIAL_ROMANEIO ="}) {
         EXPECT_EQ(mod.find(c), std::string::npos) << c;
     }
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// Layout B for titles of two suppliers in two companies: one receipt each, with its own company
+// block, its supplier's paid amount and the words of that amount.
+TEST(TituloPagarReceipts, LayoutBOneReceiptPerSupplierWithItsOwnCompany) {
+    test::PayablesDatabase db;
+    db.run(
+        "UPDATE ZORVA__CONFIG_ZORVA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_B';"
+        "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
+        "DATA_PAGAMENTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) VALUES (9, 1004, '2026-12-14 "
+        "00:00:00', 2500, 1)");
+    HeadlessScreen screen;
+    std::string text;
+    test::showList(screen, [&](HeadlessScreen& s) {
+        s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
+        s.TitleClick("DBGrid1", "SEQUENCIAL_TITULO_PAGAR");
+        s.Do("pick 1003 and 1004", [&](TCustomForm&) {
+            TDBGrid& g = *F_Titulo_Pagar->DBGrid1;
+            g.SelectRow(2);
+            g.SetCurrentRowSelected(true);
+            g.SelectRow(3);
+            g.SetCurrentRowSelected(true);
+        });
+        s.Click("B_Recibo").Do("pages", [&](TCustomForm& preview) {
+            auto* viewer = preview.Find<TDocumentViewer>("ppViewer1");
+            ASSERT_NE(viewer, nullptr);
+            text = test::allText(viewer->Pages());
+        });
+        s.CloseWindow();
+    });
+    auto at = [&](const std::string& part, std::size_t from = 0) { return text.find(part, from); };
+    std::size_t second = at("Maria das Graças Souza|") < at("Papelaria Central Ltda|")
+                             ? at("Papelaria Central Ltda|")
+                             : at("Maria das Graças Souza|");
+    ASSERT_NE(second, std::string::npos) << text;
+    for (const char* part :
+         {"1ª Via|", "2ª Via|", "R$1.000,00|", "(mil reais)|", "R$2.500,00|",
+          "(dois mil e quinhentos reais)|", "Zorva Demonstração Ltda|", "Zorva Filial Norte Ltda|"})
+        EXPECT_NE(at(part), std::string::npos) << part << "\n" << text;
+    // Each receipt carries the company of its own titles.
+    std::size_t maria = at("(mil reais)|");
+    std::size_t papelaria = at("(dois mil e quinhentos reais)|");
+    EXPECT_LT(at("Zorva Demonstração Ltda|", maria < papelaria ? 0 : papelaria),
+              maria < papelaria ? papelaria : text.size());
 }
 
 }  // namespace
