@@ -6,5 +6,14 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     NOME_FANTASIA   VARCHAR2(40),
     CNPJ            VARCHAR2(18),
     LOGOTIPO        BLOB,
-    CIDADE          VARCHAR2(40)
+    CGC             VARCHAR2(20),
+    TIPO_PESSOA     VARCHAR2(1),
+    INSCRICAO_ESTADUAL  VARCHAR2(20),
+    ENDERECO        VARCHAR2(100),
+    NUMERO          VARCHAR2(10),
+    CIDADE          VARCHAR2(60),
+    UF              VARCHAR2(2),
+    CEP             VARCHAR2(10),
+    TELEFONE        VARCHAR2(20),
+    CODIGO_INDICE   NUMBER(5)
 );

@@ -6,11 +6,21 @@
 #include <istream>
 #include <ostream>
 
+#include "platform/db/dataset.h"
+#include "platform/db/field.h"
 #include "platform/report/renderer.h"
 #include "platform/report/viewer.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid_input.h"
+#include "platform/ui/headless_screen.h"
+#include "platform/ui/keys.h"
 
 namespace zv::host {
 
@@ -128,14 +138,28 @@ std::unique_ptr<TerminalScreen> TerminalScreen::unattended(std::ostream& out) {
     return std::unique_ptr<TerminalScreen>(new TerminalScreen(Source::Default, nullptr, out));
 }
 
+TerminalScreen::Answer TerminalScreen::parseAnswer(const std::string& text) {
+    Answer a;
+    auto colon = text.find(':');
+    std::string head = Trim(text.substr(0, colon));
+    auto blank = head.find_first_of(" \t");
+    a.word = canonicalWord(head.substr(0, blank));
+    if (blank != std::string::npos) a.target = Trim(head.substr(blank + 1));
+    if (colon != std::string::npos) a.value = Trim(text.substr(colon + 1));
+    return a;
+}
+
+void TerminalScreen::prependSteps(const std::vector<std::string>& steps) {
+    std::vector<std::pair<int, std::string>> first;
+    for (const std::string& s : steps) first.emplace_back(0, s);
+    lines_.insert(lines_.begin() + static_cast<long>(nextLine_), first.begin(), first.end());
+}
+
 std::optional<TerminalScreen::Answer> TerminalScreen::nextFromFile() {
     if (nextLine_ >= lines_.size()) return std::nullopt;
     auto [number, text] = lines_[nextLine_++];
-    Answer a;
-    auto colon = text.find(':');
-    a.word = canonicalWord(text.substr(0, colon));
-    if (colon != std::string::npos) a.value = Trim(text.substr(colon + 1));
-    a.origin = answersName_ + ":" + std::to_string(number);
+    Answer a = parseAnswer(text);
+    a.origin = number == 0 ? std::string("comando") : answersName_ + ":" + std::to_string(number);
     return a;
 }
 
@@ -144,8 +168,8 @@ TerminalScreen::Answer TerminalScreen::ask(const std::vector<std::string>& allow
     auto isAllowed = [&](const std::string& w) {
         return std::find(allowed.begin(), allowed.end(), w) != allowed.end();
     };
-    Answer answer{fallback, {}, "padrão"};
-    if (source_ == Source::File) {
+    Answer answer{fallback, {}, "padrão", {}};
+    if (source_ == Source::File || nextLine_ < lines_.size()) {
         if (auto a = nextFromFile()) {
             if (!isAllowed(a->word)) {
                 throw EAnswers(a->origin + ": \"" + a->word + "\" não responde a este diálogo (" +
@@ -163,23 +187,21 @@ TerminalScreen::Answer TerminalScreen::ask(const std::vector<std::string>& allow
                 answer.origin = "padrão, fim da entrada";
                 break;
             }
-            auto colon = line.find(':');
-            std::string word = canonicalWord(line.substr(0, colon));
-            std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
+            Answer typed = parseAnswer(line);
+            typed.origin = "terminal";
             // At an input box a plain line is the text itself.
-            if (!isAllowed(word) && isAllowed("text") && word != "cancel") {
-                word = "text";
-                value = Trim(line);
+            if (!isAllowed(typed.word) && isAllowed("text") && typed.word != "cancel") {
+                typed = Answer{"text", Trim(line), "terminal", {}};
             }
-            if (isAllowed(word)) {
-                answer = Answer{word, value, "terminal"};
+            if (isAllowed(typed.word)) {
+                answer = typed;
                 break;
             }
             out_ << "  resposta inválida\n";
         }
     }
-    out_ << "  -> " << answer.word << (answer.value.empty() ? "" : ": " + answer.value) << " ("
-         << answer.origin << ")\n";
+    out_ << "  -> " << answer.word << (answer.target.empty() ? "" : " " + answer.target)
+         << (answer.value.empty() ? "" : ": " + answer.value) << " (" << answer.origin << ")\n";
     return answer;
 }
 
@@ -189,8 +211,303 @@ void TerminalScreen::RunModal(TCustomForm& form) {
         return;
     }
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
-    Answer a = ask({"ok", "cancel"}, "cancel");
-    form.SetModalResult(a.word == "ok" ? mrOk : mrCancel);
+    static const std::vector<std::string> allowed = {
+        "ok",    "cancel", "clica", "digita", "escolhe", "marca", "linha",
+        "titulo", "tecla", "menu",  "fecha",  "mostra"};
+    bool outOfSteps = false;
+    while (true) {
+        if (form.ModalResult() != mrNone) {
+            form.CloseModal();
+            if (form.ModalResult() != mrNone) break;
+            // A window that will not close once the steps ran out would wait for ever.
+            if (outOfSteps)
+                throw EAnswers("a janela " + form.Name() + " não fecha e não há mais respostas");
+            continue;
+        }
+        Answer a = ask(allowed, "cancel");
+        if (a.origin != "terminal" && a.origin.rfind("padrão", 0) == 0) outOfSteps = true;
+        if (a.word == "ok" || a.word == "cancel") {
+            form.SetModalResult(a.word == "ok" ? mrOk : mrCancel);
+            continue;
+        }
+        try {
+            runWindowStep(form, a);
+        } catch (EAnswers&) {
+            throw;
+        } catch (EHeadlessScript&) {
+            throw;
+        } catch (...) {
+            // As a message loop does: the window's error goes to the application's handler.
+            Application->HandleException(&form);
+        }
+        Application->ProcessMessages();
+    }
+}
+
+namespace {
+
+// The control a step names, which must be on the waiting window.
+TControl* controlOf(TCustomForm& form, const std::string& name, const std::string& origin) {
+    if (name.empty()) throw EAnswers(origin + ": falta o nome do controle");
+    TControl* c = FindControlOf(form, name);
+    if (!c) throw EAnswers(origin + ": não há controle " + name + " na janela " + form.Name());
+    return c;
+}
+
+void mustBeUsable(TControl* c, const std::string& origin) {
+    if (!c->Showing() || !c->IsEnabledInChain())
+        throw EAnswers(origin + ": " + c->Name() + " está oculto ou desabilitado");
+}
+
+void focusIfPossible(TCustomForm& form, TControl* c) {
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus()) form.SetActiveControl(w);
+}
+
+std::vector<int> rowNumbers(const std::string& text, const std::string& origin) {
+    std::vector<int> rows;
+    std::string item;
+    auto add = [&](const std::string& t) {
+        std::string v = Trim(t);
+        int n = StrToIntDef(v, 0);
+        if (n < 1) throw EAnswers(origin + ": linha inválida \"" + v + "\" (a primeira é 1)");
+        rows.push_back(n);
+    };
+    for (char c : text) {
+        if (c == ',') {
+            add(item);
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    add(item);
+    return rows;
+}
+
+std::string checkMark(bool on) { return on ? "[x]" : "[ ]"; }
+
+}  // namespace
+
+void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
+    const std::string& o = a.origin;
+    if (a.word == "mostra") {
+        show(form);
+    } else if (a.word == "fecha") {
+        form.Close();
+    } else if (a.word == "clica") {
+        TControl* c = controlOf(form, a.target, o);
+        mustBeUsable(c, o);
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->TabStop && w->CanFocus())
+            form.SetActiveControl(w);
+        if (auto* cb = dynamic_cast<TCustomCheckBox*>(c))
+            cb->Toggle();
+        else if (auto* rb = dynamic_cast<TRadioButton*>(c))
+            rb->SetChecked(true);
+        else
+            c->Click();
+    } else if (a.word == "digita") {
+        auto* edit = dynamic_cast<TCustomEdit*>(controlOf(form, a.target, o));
+        if (!edit) throw EAnswers(o + ": " + a.target + " não é um campo de texto");
+        mustBeUsable(edit, o);
+        if (!edit->CanFocus()) throw EAnswers(o + ": " + a.target + " não recebe o foco");
+        form.SetActiveControl(edit);
+        edit->SelectAll();
+        if (!edit->SelText().empty()) {
+            TKeyChar del = 8;  // backspace clears the selection as the user does
+            form.CharInput(del);
+        }
+        for (char32_t ch : utf8::decode(a.value)) form.CharInput(ch);
+    } else if (a.word == "escolhe") {
+        TControl* c = controlOf(form, a.target, o);
+        mustBeUsable(c, o);
+        focusIfPossible(form, c);
+        auto indexIn = [&](const std::vector<std::string>& items) {
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i] == a.value) return static_cast<int>(i);
+            throw EAnswers(o + ": " + a.target + " não tem o item \"" + a.value + "\"");
+        };
+        if (auto* cb = dynamic_cast<TCustomComboBox*>(c)) {
+            cb->Choose(indexIn(cb->Items));
+        } else if (auto* lc = dynamic_cast<TDBLookupComboBox*>(c)) {
+            if (!lc->ChooseText(a.value))
+                throw EAnswers(o + ": " + a.target + " não tem o item \"" + a.value + "\"");
+        } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
+            rg->SetItemIndex(indexIn(rg->Items));
+        } else if (auto* lb = dynamic_cast<TListBox*>(c)) {
+            lb->SetItemIndex(indexIn(lb->Items));
+            lb->Click();
+        } else if (auto* pc = dynamic_cast<TPageControl*>(c)) {
+            TTabSheet* page = nullptr;
+            for (int i = 0; i < pc->PageCount() && !page; ++i) {
+                TTabSheet* t = pc->Pages(i);
+                if (t->TabVisible && (SameText(t->Name(), a.value) || t->Caption == a.value))
+                    page = t;
+            }
+            if (!page) throw EAnswers(o + ": " + a.target + " não tem a página " + a.value);
+            pc->SelectTab(page);
+        } else {
+            throw EAnswers(o + ": " + a.target + " não tem itens para escolher");
+        }
+    } else if (a.word == "marca") {
+        TControl* c = controlOf(form, a.target, o);
+        mustBeUsable(c, o);
+        std::string v = LowerCase(a.value);
+        bool on = !(v == "não" || v == "nao" || v == "no" || v == "0");
+        if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) {
+            if (cb->Checked() != on) cb->Toggle();
+        } else if (auto* rb = dynamic_cast<TRadioButton*>(c)) {
+            if (on) rb->SetChecked(true);
+        } else {
+            throw EAnswers(o + ": " + a.target + " não é uma caixa de marcar");
+        }
+    } else if (a.word == "linha") {
+        TControl* c = controlOf(form, a.target, o);
+        focusIfPossible(form, c);
+        std::vector<int> rows = rowNumbers(a.value, o);
+        auto* grid = dynamic_cast<TDBGrid*>(c);
+        if (rows.size() > 1 && !(grid && grid->Options.count(dgMultiSelect)))
+            throw EAnswers(o + ": " + a.target + " não aceita várias linhas");
+        if (grid && grid->Options.count(dgMultiSelect)) grid->ClearSelectedRows();
+        for (int r : rows) {
+            std::string why = gridSelectRow(c, r - 1);
+            if (!why.empty()) throw EAnswers(o + ": " + why);
+            if (grid && grid->Options.count(dgMultiSelect)) grid->SetCurrentRowSelected(true);
+        }
+    } else if (a.word == "titulo") {
+        std::string why = gridTitleClick(controlOf(form, a.target, o), a.value);
+        if (!why.empty()) throw EAnswers(o + ": " + why);
+    } else if (a.word == "tecla") {
+        std::string keyText = a.value.empty() ? a.target : a.value;
+        TShortCut sc = TextToShortCut(keyText);
+        if (sc == scNone) throw EAnswers(o + ": tecla desconhecida \"" + keyText + "\"");
+        if (!a.value.empty()) {
+            auto* w = dynamic_cast<TWinControl*>(controlOf(form, a.target, o));
+            if (!w || !w->CanFocus()) throw EAnswers(o + ": " + a.target + " não recebe o foco");
+            form.SetActiveControl(w);
+        }
+        TShiftState shift;
+        if (sc & scShift) shift.insert(ssShift);
+        if (sc & scCtrl) shift.insert(ssCtrl);
+        if (sc & scAlt) shift.insert(ssAlt);
+        form.KeyInput(static_cast<std::uint16_t>(sc & 0xFF), shift);
+    } else if (a.word == "menu") {
+        auto* m = dynamic_cast<TMenuItem*>(form.FindComponentDeep(a.target));
+        if (!m) throw EAnswers(o + ": não há item de menu " + a.target + " na janela " + form.Name());
+        if (!m->Enabled || !m->Visible)
+            throw EAnswers(o + ": o item de menu " + a.target + " está desabilitado ou oculto");
+        m->Click();
+    }
+}
+
+namespace {
+
+std::string boundField(const TControl* c) {
+    if (auto* e = dynamic_cast<const TDBEdit*>(c)) return e->DataField();
+    if (auto* e = dynamic_cast<const TDBMemo*>(c)) return e->DataField();
+    if (auto* e = dynamic_cast<const TDBDateEdit*>(c)) return e->DataField();
+    if (auto* e = dynamic_cast<const TDBLookupComboBox*>(c)) return e->DataField();
+    return {};
+}
+
+void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
+    TDataSet* set = g.DataSource() ? g.DataSource()->DataSet() : nullptr;
+    out << indent << "grade " << g.Name();
+    if (!set || !set->Active()) {
+        out << ": fechada\n";
+        return;
+    }
+    int rows = set->RecordCount();
+    out << ": " << rows << (rows == 1 ? " linha\n" : " linhas\n");
+    std::string titles;
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        if (g.Columns(i)->Visible) titles += (titles.empty() ? "" : " | ") + g.Columns(i)->Title.Caption;
+    out << indent << "  " << titles << "\n";
+    std::vector<TBookmark> picked = g.SelectedRows();
+    TBookmark keep = set->GetBookmark();
+    set->DisableControls();
+    int n = 0;
+    for (set->First(); !set->Eof(); set->Next()) {
+        ++n;
+        TBookmark here = set->GetBookmark();
+        bool sel = std::find(picked.begin(), picked.end(), here) != picked.end();
+        out << indent << (here == keep ? "> " : "  ") << (sel ? "+" : "") << n << ": ";
+        bool first = true;
+        for (int i = 0; i < g.ColumnCount(); ++i) {
+            TColumn* col = g.Columns(i);
+            if (!col->Visible) continue;
+            TField* f = set->FindField(col->FieldName);
+            out << (first ? "" : " | ") << (f ? f->DisplayText() : std::string());
+            first = false;
+        }
+        out << "\n";
+    }
+    if (keep) set->GotoBookmark(keep);
+    set->EnableControls();
+}
+
+void showControl(std::ostream& out, TControl* c, int depth) {
+    if (!c->Visible) return;
+    std::string indent(static_cast<std::size_t>(depth * 2 + 4), ' ');
+    std::string off = c->IsEnabledInChain() ? "" : " (desabilitado)";
+    std::string field = boundField(c);
+    std::string bound = field.empty() ? "" : " [" + field + "]";
+    bool walk = true;
+    if (auto* g = dynamic_cast<TDBGrid*>(c)) {
+        showGrid(out, *g, indent);
+        walk = false;
+    } else if (auto* pc = dynamic_cast<TPageControl*>(c)) {
+        TTabSheet* p = pc->ActivePage();
+        out << indent << "páginas " << c->Name() << ": "
+            << (p ? (p->Caption.empty() ? p->Name() : p->Caption) : std::string("nenhuma")) << off
+            << "\n";
+    } else if (dynamic_cast<TTabSheet*>(c)) {
+        out << indent << "página " << c->Name() << " \"" << c->Caption << "\"\n";
+    } else if (dynamic_cast<TPanel*>(c) || dynamic_cast<TGroupBox*>(c) ||
+               dynamic_cast<TToolBar*>(c)) {
+        out << indent << "painel " << c->Name() << (c->Caption.empty() ? "" : " \"" + c->Caption + "\"")
+            << off << "\n";
+    } else if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) {
+        out << indent << checkMark(cb->Checked()) << " " << c->Name() << " \"" << c->Caption << "\""
+            << bound << off << "\n";
+    } else if (auto* rb = dynamic_cast<TRadioButton*>(c)) {
+        out << indent << (rb->Checked() ? "(o) " : "( ) ") << c->Name() << " \"" << c->Caption
+            << "\"" << off << "\n";
+    } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
+        int i = rg->ItemIndex();
+        out << indent << c->Name() << bound << " = "
+            << (i >= 0 && i < static_cast<int>(rg->Items.size()) ? rg->Items[static_cast<std::size_t>(i)]
+                                                                 : std::string())
+            << off << "\n";
+    } else if (auto* combo = dynamic_cast<TCustomComboBox*>(c)) {
+        out << indent << c->Name() << " = \"" << combo->Text() << "\"" << off << "\n";
+    } else if (auto* lc = dynamic_cast<TDBLookupComboBox*>(c)) {
+        out << indent << c->Name() << bound << " = \"" << lc->Text() << "\"" << off << "\n";
+    } else if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
+        out << indent << c->Name() << bound << " = \"" << e->Text() << "\"" << off << "\n";
+    } else if (dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TButton*>(c)) {
+        out << indent << "botão " << c->Name() << " \"" << c->Caption << "\"" << off << "\n";
+    } else if (auto* l = dynamic_cast<TLabel*>(c)) {
+        if (!l->Caption.empty()) out << indent << "\"" << l->Caption << "\"\n";
+    }
+    if (!walk) return;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) {
+        bool nested = dynamic_cast<TPanel*>(c) || dynamic_cast<TGroupBox*>(c) ||
+                      dynamic_cast<TToolBar*>(c) || dynamic_cast<TTabSheet*>(c);
+        for (int i = 0; i < w->ControlCount(); ++i) {
+            TControl* child = w->Controls(i);
+            if (auto* sheet = dynamic_cast<TTabSheet*>(child); sheet && sheet->PageControl() &&
+                                                               sheet->PageControl()->ActivePage() != sheet)
+                continue;
+            showControl(out, child, depth + (nested ? 1 : 0));
+        }
+    }
+}
+
+}  // namespace
+
+void TerminalScreen::show(TCustomForm& form) {
+    out_ << "  janela " << form.Name() << " \"" << form.Caption << "\"\n";
+    for (int i = 0; i < form.ControlCount(); ++i) showControl(out_, form.Controls(i), 0);
 }
 
 // A preview is saved as a PDF file in the output folder and closed.

@@ -9,6 +9,24 @@
 // Answers: a button word (ok, cancel, yes, no, abort, retry, ignore, all); "text: VALUE" for an
 // input box; "file: PATH" for a file dialog; ok or cancel for a window or a print dialog. Blank
 // lines and lines starting with '#' are skipped.
+//
+// A window waiting for the user also takes window steps, one a line, until it closes (controls
+// are named by their Name, any case):
+//   clica NOME             clicks a button, check box, radio button or any control
+//   digita NOME: texto     focuses the edit and types the text over what it holds
+//   escolhe NOME: item     picks the item shown as `item` in a combo, lookup combo, radio group,
+//                          list box or the page of that name or caption in a page control
+//   marca NOME             checks a check box or radio button; "marca NOME: não" unchecks it
+//   linha NOME: n          makes row n (1 = the first) of a grid the current one; "linha NOME:
+//                          1, 3" picks several rows of a multi-select grid, the last one current
+//   titulo NOME: CAMPO     clicks the title of the grid's column showing field CAMPO
+//   tecla TECLA            presses a key ("F9", "Enter", "Ctrl+P") on the focused control;
+//                          "tecla NOME: TECLA" on that control
+//   menu NOME              clicks a menu item
+//   fecha                  closes the window (its close button)
+//   mostra                 prints the window: visible pages, panels, controls with their
+//                          values, disabled ones marked, and the rows of its grids
+// A window whose steps run out is closed with the safe answer (cancel).
 
 #include <iosfwd>
 #include <memory>
@@ -42,6 +60,9 @@ class TerminalScreen : public Screen {
     static std::unique_ptr<TerminalScreen> unattended(std::ostream& out);
     ~TerminalScreen() override;
 
+    // Steps taken before the answers, in this order (as if they were the first lines).
+    void prependSteps(const std::vector<std::string>& steps);
+
     // Folder where previewed documents are saved as PDF.
     void setOutputDir(std::string dir) { outputDir_ = std::move(dir); }
     const std::string& outputDir() const { return outputDir_; }
@@ -62,12 +83,18 @@ class TerminalScreen : public Screen {
     enum class Source { Terminal, File, Default };
     TerminalScreen(Source source, std::istream* in, std::ostream& out);
 
-    // An answer is a keyword and, for text and file answers, the value after the colon.
+    // An answer is a keyword, for window steps the control it names, and for text, file and
+    // some window answers the value after the colon.
     struct Answer {
         std::string word;
         std::string value;
         std::string origin;  // "answers.txt:3", "terminal" or "default"
+        std::string target;
     };
+    static Answer parseAnswer(const std::string& text);
+    // Runs one window step on the waiting form; a step that does not fit throws EAnswers.
+    void runWindowStep(TCustomForm& form, const Answer& a);
+    void show(TCustomForm& form);
     // The next answer among `allowed` (keywords); `fallback` is the safe one.
     Answer ask(const std::vector<std::string>& allowed, const std::string& fallback);
     std::optional<Answer> nextFromFile();

@@ -1,5 +1,7 @@
 #include "platform/db/server.h"
 
+#include "platform/db/server_payables.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "platform/db/database.h"
+#include "platform/db/server_payables.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -892,6 +895,7 @@ Variant userRight(sqlite3* db, const ServerSession& session, const char* column)
 }
 
 void registerBuiltins() {
+    registerPayablesServerRoutines();
     registerServerRoutine(
         "ZORVA.PKG_ZORVA.GET_EMPRESA",
         [](sqlite3*, ServerSession& s, const std::vector<Variant>&) { return s.empresa; });

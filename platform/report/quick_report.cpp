@@ -200,6 +200,25 @@ void TQRImage::print(const TQRPrintContext&, DocPage& page, double originX, doub
 TQRShape::TQRShape(TQRBand* band) : TQRPrintable(band) {}
 TQRShape::~TQRShape() = default;
 
+TQRCheckBox::TQRCheckBox(TQRBand* band) : TQRPrintable(band) {
+    Width = 120;
+}
+TQRCheckBox::~TQRCheckBox() = default;
+
+// The mark is written as text ("[X]" or "[ ]") so that it reads the same in every renderer.
+void TQRCheckBox::print(const TQRPrintContext&, DocPage& page, double originX, double originY,
+                        int) {
+    DocText t;
+    t.Left = originX + pixelsToMm(Left);
+    t.Top = originY + pixelsToMm(Top);
+    t.Width = pixelsToMm(Width);
+    t.Height = pixelsToMm(Height);
+    t.Text = (Checked ? "[X] " : "[ ] ") + Caption;
+    t.Font.Size = Font.Size;
+    t.Font.Bold = Font.Style.count(fsBold) > 0;
+    page.Elements.push_back(t);
+}
+
 void TQRShape::print(const TQRPrintContext&, DocPage& page, double originX, double originY, int) {
     const double x = originX + pixelsToMm(Left), y = originY + pixelsToMm(Top);
     const double w = pixelsToMm(Width), h = pixelsToMm(Height), pen = pixelsToMm(PenWidth);
@@ -468,8 +487,34 @@ class Layout {
         for (std::size_t i = changed; i < groups_.size(); ++i) {
             groups_[i].key = keyOf(groups_[i]);
             groups_[i].open = true;
+            if (groups_[i].header->KeepTogether && pageHasBody_) {
+                const double h = groupHeight(i);
+                const double room = bottomLimit() - rep_.Page.TopMargin;
+                if (y_ + h > bottomLimit() + 1e-9 && h <= room) {
+                    endPage(false);
+                    newPage();
+                }
+            }
             printBand(*groups_[i].header);
         }
+    }
+
+    // Height of the group opening at the current row: its header, the detail bands of each of its
+    // rows and its footer, as laid out (before any print step changes them).
+    double groupHeight(std::size_t level) {
+        TDataSet* ds = rep_.DataSet;
+        Group& g = groups_[level];
+        double h = pixelsToMm(heightOf(*g.header));
+        if (g.header->FooterBand && g.header->FooterBand->Enabled)
+            h += pixelsToMm(heightOf(*g.header->FooterBand));
+        if (!ds || ds->IsUniDirectional()) return h;
+        TBookmark here = ds->GetBookmark();
+        ds->DisableControls();
+        for (; !ds->Eof() && keyOf(g) == g.key; ds->Next())
+            for (TQRBand* b : byType_[rbDetail]) h += pixelsToMm(heightOf(*b));
+        ds->GotoBookmark(here);
+        ds->EnableControls();
+        return h;
     }
 
     TQuickRep& rep_;

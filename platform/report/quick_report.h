@@ -195,6 +195,18 @@ class TQRShape : public TQRPrintable {
                int bandHeight) override;
 };
 
+// A check-box mark with its caption at its right.
+class TQRCheckBox : public TQRPrintable {
+  public:
+    explicit TQRCheckBox(TQRBand* band);
+    ~TQRCheckBox() override;
+    bool Checked = false;
+    std::string Caption;
+    TFont Font;
+    void print(const TQRPrintContext& ctx, DocPage& page, double originX, double originY,
+               int bandHeight) override;
+};
+
 enum TQRBandType {
     rbTitle,
     rbPageHeader,
@@ -226,6 +238,9 @@ class TQRBand : public TComponent {
 
     // Group header: the field whose change of value starts a group, and its footer band.
     std::string Expression;
+    // Group header: the group starts on a new page when it would not fit on the rest of this one
+    // (a group taller than a page still starts where it is).
+    bool KeepTogether = false;
     TQRBand* FooterBand = nullptr;
     // Sub-detail: its rows, printed in full after each master row.
     TDataSet* DataSet = nullptr;

@@ -404,6 +404,53 @@ int TDBGrid::Row() const {
     return set && set->Active() ? set->RecNo() - 1 : -1;
 }
 
+std::vector<TBookmark> TDBGrid::SelectedRows() const {
+    TDataSet* set = DataSource() ? DataSource()->DataSet() : nullptr;
+    std::vector<TBookmark> out;
+    if (!set || !set->Active()) return out;
+    for (const TBookmark& b : selected_)
+        if (set->BookmarkValid(b)) out.push_back(b);
+    return out;
+}
+
+bool TDBGrid::CurrentRowSelected() const {
+    TDataSet* set = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!set || !set->Active() || set->IsEmpty()) return false;
+    TBookmark here = set->GetBookmark();
+    for (const TBookmark& b : SelectedRows())
+        if (b == here) return true;
+    return false;
+}
+
+void TDBGrid::SetCurrentRowSelected(bool selected) {
+    TDataSet* set = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!set || !set->Active() || set->IsEmpty() || !Options.count(dgMultiSelect)) return;
+    TBookmark here = set->GetBookmark();
+    std::erase(selected_, here);
+    if (selected) selected_.push_back(here);
+}
+
+TCanvas TDBGrid::DrawCell(int row, int col) {
+    TDataSet* set = DataSource() ? DataSource()->DataSet() : nullptr;
+    Canvas = TCanvas{};
+    Canvas.Font = Font;
+    TColumn* column = nullptr;
+    int k = 0;
+    for (const auto& c : columns_)
+        if (c->Visible && k++ == col) column = c.get();
+    if (!set || !set->Active() || !column) return Canvas;
+    TBookmark keep = set->GetBookmark();
+    set->SetRecNo(row + 1);
+    bool selected = Focused() && keep == set->GetBookmark();
+    if (selected) {
+        Canvas.Brush.Color = clHighlight;
+        Canvas.Font.Color = clHighlightText;
+    }
+    if (OnDrawColumnCell) OnDrawColumnCell(col, column, selected);
+    if (keep) set->GotoBookmark(keep);
+    return Canvas;
+}
+
 void TDBGrid::TitleClick(TColumn* column) {
     if (OnTitleClick) OnTitleClick(column);
 }

@@ -262,7 +262,23 @@ public:
     bool WantsKey(std::uint16_t key) const override;
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
+    // With dgMultiSelect: the rows the user picked (Ctrl+click), in picking order; rows no longer
+    // in the dataset (closed or reopened since) are dropped when read.
+    std::vector<TBookmark> SelectedRows() const;
+    bool CurrentRowSelected() const;
+    void SetCurrentRowSelected(bool selected);
+    void ClearSelectedRows() { selected_.clear(); }
+
+    // Cell painting: the default look is put on Canvas, then OnDrawColumnCell may change it; what
+    // Canvas holds afterwards is the cell's look. `selected` is the focused current row.
+    TCanvas Canvas;
+    std::function<void(int DataCol, TColumn* Column, bool Selected)> OnDrawColumnCell;
+    // Paints the visible column `col` of dataset row `row` (0-based) and returns its look.
+    TCanvas DrawCell(int row, int col);
+    TNotifyEvent OnMouseUp;
+
 private:
+    std::vector<TBookmark> selected_;
     void layoutChanged();
     TFieldDataLink link_;
     std::vector<std::unique_ptr<TColumn>> columns_;

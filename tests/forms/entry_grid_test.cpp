@@ -21,7 +21,7 @@ namespace zv {
 namespace {
 
 const char* const kLista =
-    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, VALOR_TITULO FROM ZORVA_FIN.TITULO_PAGAR "
+    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, VALOR FROM ZORVA_FIN.TITULO_PAGAR "
     "WHERE CODIGO_FORNECEDOR = :FORN";
 
 struct Banco {
@@ -30,13 +30,13 @@ struct Banco {
         loadSchema(handle);
         db.SetHandle(handle);
         sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-            "NUMERO_TITULO, VALOR_TITULO) VALUES (1, 1, 'B-1', 50);"
+            "NUMERO_TITULO, VALOR) VALUES (1, 1, 'B-1', 50);"
             "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-            "NUMERO_TITULO, VALOR_TITULO) VALUES (2, 1, 'C-2', 150);"
+            "NUMERO_TITULO, VALOR) VALUES (2, 1, 'C-2', 150);"
             "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-            "NUMERO_TITULO, VALOR_TITULO) VALUES (3, 1, 'A-3', 300);"
+            "NUMERO_TITULO, VALOR) VALUES (3, 1, 'A-3', 300);"
             "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-            "NUMERO_TITULO, VALOR_TITULO) VALUES (4, 2, 'D-4', 70)");
+            "NUMERO_TITULO, VALOR) VALUES (4, 2, 'D-4', 70)");
     }
     ~Banco() {
         db.SetHandle(nullptr);
@@ -69,7 +69,7 @@ class Titulos : public TF_EntryGrid2 {
         Grade->SetDataSource(&fonte);
         Grade->AddColumn("SEQUENCIAL_TITULO_PAGAR", "Seq.");
         Grade->AddColumn("NUMERO_TITULO", "Número");
-        Grade->AddColumn("VALOR_TITULO", "Valor");
+        Grade->AddColumn("VALOR", "Valor");
         Grade->OnTitleClick = [this](TColumn* c) { OnCliqueTitulo(c); };
         MainTable = &consulta;
         Grid = Grade;
@@ -151,15 +151,15 @@ TEST(EntryGrid, TitleClickSortsAscendingDescendingAndBack) {
         .Do("descending", ordem("2;1;3;", "ORDER BY \"NUMERO_TITULO\" DESC /* ORDER DESC */"))
         .TitleClick("Grade", "NUMERO_TITULO")
         .Do("ascending again", ordem("3;1;2;", "ORDER BY \"NUMERO_TITULO\" ASC /* ORDER ASC */"))
-        .TitleClick("Grade", "VALOR_TITULO")
-        .Do("another column", ordem("1;2;3;", "ORDER BY \"VALOR_TITULO\" ASC"))
+        .TitleClick("Grade", "VALOR")
+        .Do("another column", ordem("1;2;3;", "ORDER BY \"VALOR\" ASC"))
         .Click("B_Sair");
     w->ShowModal();
     // Wrapped once; each click replaced only the order part.
     EXPECT_EQ(w->consulta.SQL().Text(), "SELECT * FROM (" + std::string(kLista) +
                                             "\r\n) X\r\n/* Clausula ORDER BY */\r\nORDER BY "
-                                            "\"VALOR_TITULO\" ASC /* ORDER ASC */\r\n");
-    EXPECT_EQ(w->ULTIMO_ORDER_BY_Filtro, "\"VALOR_TITULO\"");
+                                            "\"VALOR\" ASC /* ORDER ASC */\r\n");
+    EXPECT_EQ(w->ULTIMO_ORDER_BY_Filtro, "\"VALOR\"");
 
     TDBGrid* g = w->Grade;
     OrdenaColunaGrid(g, g->Columns(1));
@@ -173,7 +173,7 @@ TEST(EntryGrid, FilterComposeRunAndRemember) {
     auto w = abre();
     screen.Click("B_Filtro")
         .ExpectWindow("F_FiltroGlobal")
-        .Type("MemoWhere", "\"VALOR_TITULO\" > 100")
+        .Type("MemoWhere", "\"VALOR\" > 100")
         .Click("B_OK")
         .Do("filtered", [&](TCustomForm&) { EXPECT_EQ(w->linhas(), "2;3;"); })
         // Cancelled: the query stays as it is.
@@ -181,14 +181,14 @@ TEST(EntryGrid, FilterComposeRunAndRemember) {
         .Do("the last criterion comes back",
             [&](TCustomForm& f) {
                 auto& filtro = dynamic_cast<TF_FiltroGlobal&>(f);
-                EXPECT_EQ(filtro.MemoWhere->Text(), "\"VALOR_TITULO\" > 100");
-                filtro.MemoWhere->SetText("\"VALOR_TITULO\" > 1000");
+                EXPECT_EQ(filtro.MemoWhere->Text(), "\"VALOR\" > 100");
+                filtro.MemoWhere->SetText("\"VALOR\" > 1000");
             })
         .Click("B_Cancela")
         .Do("unchanged", [&](TCustomForm&) { EXPECT_EQ(w->linhas(), "2;3;"); })
         .Click("B_Sair");
     w->ShowModal();
-    EXPECT_EQ(w->GetCriterioFiltro(), "\"VALOR_TITULO\" > 100");
+    EXPECT_EQ(w->GetCriterioFiltro(), "\"VALOR\" > 100");
 
     // Applied without the window, with an extra condition of the caller's.
     w->AplicaFiltro("NUMERO_TITULO LIKE 'A%'");
@@ -250,11 +250,11 @@ TEST(EntryGrid, RereadingOneRowLeavesNothingToWrite) {
     w->ShowModal();
     w->consulta.Locate("SEQUENCIAL_TITULO_PAGAR", 2);
     b.sql(
-        "UPDATE ZORVA_FIN.TITULO_PAGAR SET NUMERO_TITULO = 'C-2 NOVO', VALOR_TITULO = 155 WHERE "
+        "UPDATE ZORVA_FIN.TITULO_PAGAR SET NUMERO_TITULO = 'C-2 NOVO', VALOR = 155 WHERE "
         "SEQUENCIAL_TITULO_PAGAR = 2");
     w->AtualizaValueFields("SEQUENCIAL_TITULO_PAGAR");
     EXPECT_EQ(w->consulta.FieldByName("NUMERO_TITULO").AsString(), "C-2 NOVO");
-    EXPECT_EQ(w->consulta.FieldByName("VALOR_TITULO").AsInteger(), 155);
+    EXPECT_EQ(w->consulta.FieldByName("VALOR").AsInteger(), 155);
     EXPECT_FALSE(w->consulta.UpdatesPending());
     EXPECT_EQ(w->upd.ModifySQL().Count(), 1);
 

@@ -17,7 +17,7 @@ namespace zv {
 namespace {
 
 const char* const kInicial =
-    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR_TITULO "
+    "SELECT SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO, VALOR "
     "FROM ZORVA_FIN.TITULO_PAGAR WHERE CODIGO_FORNECEDOR = :FORN";
 
 // Three titles of supplier 1 and one of supplier 2, in a database built from the DDL.
@@ -25,7 +25,7 @@ struct Banco {
     Banco() {
 #define COLUNAS                                                                               \
     "(SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, " \
-    "VALOR_TITULO, DATA_BAIXA)"
+    "VALOR, DATA_BAIXA)"
         handle = openServerConnection(":memory:", "TESTE");
         loadSchema(handle);
         db.SetHandle(handle);
@@ -91,17 +91,17 @@ TEST(FilterBuilder, ComposesAroundTheInitialQuery) {
     const Caso casos[] = {
         {"nothing", "", "", {}, base, "1;2;3;"},
         {"criterion",
-         "\"VALOR_TITULO\" > 100",
+         "\"VALOR\" > 100",
          "",
          {},
-         base + " where (\"VALOR_TITULO\" > 100)",
+         base + " where (\"VALOR\" > 100)",
          "2;3;"},
-        {"extra only", "  ", "VALOR_TITULO < 100", {}, base + " where (VALOR_TITULO < 100)", "1;"},
+        {"extra only", "  ", "VALOR < 100", {}, base + " where (VALOR < 100)", "1;"},
         {"both",
-         "\"VALOR_TITULO\" > 100",
-         "VALOR_TITULO < 200",
+         "\"VALOR\" > 100",
+         "VALOR < 200",
          {},
-         base + " where (\"VALOR_TITULO\" > 100) AND (VALOR_TITULO < 200)",
+         base + " where (\"VALOR\" > 100) AND (VALOR < 200)",
          "2;"},
         {"order",
          "",
@@ -138,7 +138,7 @@ TEST(FilterBuilder, OperatorButtonsBindTheTypedValues) {
         .Input("01/01/2024")
         .Input("31/01/2024")
         .Click("SpeedButton9")
-        .Choose("ListFieldWhere", "VALOR_TITULO")
+        .Choose("ListFieldWhere", "VALOR")
         .Click("SpeedButton3")
         .Input("300")
         .Do("the criterion names placeholders only",
@@ -146,7 +146,7 @@ TEST(FilterBuilder, OperatorButtonsBindTheTypedValues) {
                 EXPECT_EQ(f->MemoWhere->Text(),
                           " \"NUMERO_TITULO\" like :pFiltro2 AND  \"DATA_VENCIMENTO\" BETWEEN "
                           ":pFiltro3 AND "
-                          ":pFiltro4 AND  \"VALOR_TITULO\" = :pFiltro5");
+                          ":pFiltro4 AND  \"VALOR\" = :pFiltro5");
             })
         .Click("B_OK");
     std::string texto = f->Filtro(b.lista, false);
@@ -173,7 +173,7 @@ TEST(FilterBuilder, PromptMistakesAddNothing) {
         .Click("SpeedButton16")
         .Input("31/02/2024")
         .Answer(mrOk, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA")
-        .Choose("ListFieldWhere", "VALOR_TITULO")
+        .Choose("ListFieldWhere", "VALOR")
         .Click("SpeedButton14")
         .Input("cem")
         .Answer(mrOk, "Valor numérico inválido!")
@@ -196,7 +196,7 @@ TEST(FilterBuilder, RejectedCriterionKeepsTheWindowOpen) {
         .Answer(mrOk, "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")
         .Do("still open", [&](TCustomForm& w) { EXPECT_TRUE(w.Visible); })
         .Click("SpeedButton1")
-        .Type("MemoWhere", "\"VALOR_TITULO\" > 0")
+        .Type("MemoWhere", "\"VALOR\" > 0")
         .Click("SpeedButton1")
         .Click("SpeedButton2")
         .Do("restored to the text it opened with",
@@ -210,9 +210,9 @@ TEST(FilterBuilder, OnlyOneReadOnlySelectPasses) {
     const char* const recusados[] = {
         "1 = 1; DELETE FROM ZORVA_FIN.TITULO_PAGAR",
         "1 = 1); DELETE FROM ZORVA_FIN.TITULO_PAGAR; SELECT (1",
-        "1 = 1); UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_TITULO = 0; SELECT (1",
+        "1 = 1); UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 0; SELECT (1",
         "1 = 1) X; DELETE FROM ZORVA_FIN.TITULO_PAGAR; SELECT * FROM (SELECT 1 FROM DUAL",
-        "1 = 1; UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_TITULO = 0",
+        "1 = 1; UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 0",
         "zorva.pkg_zorva.set_empresa(9) IS NULL",
     };
     for (const char* criterio : recusados) {
@@ -245,7 +245,7 @@ TEST(FilterBuilder, OrderListsMoveFieldsBothWays) {
     Banco b;
     HeadlessScreen screen;
     auto f = novaJanela();
-    f->ListFieldOrderSelect->Items = {"VALOR_TITULO"};
+    f->ListFieldOrderSelect->Items = {"VALOR"};
     screen
         .Do("available",
             [&](TCustomForm&) {
@@ -263,10 +263,10 @@ TEST(FilterBuilder, OrderListsMoveFieldsBothWays) {
         .Do("chosen",
             [&](TCustomForm&) {
                 EXPECT_EQ(f->ListFieldOrderSelect->Items,
-                          (std::vector<std::string>{"VALOR_TITULO", "NUMERO_TITULO desc",
+                          (std::vector<std::string>{"VALOR", "NUMERO_TITULO desc",
                                                     "DATA_VENCIMENTO"}));
                 EXPECT_EQ(f->FormataOrdenacao(),
-                          "VALOR_TITULO,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
+                          "VALOR,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
             })
         .Choose("ListFieldOrderSelect", "NUMERO_TITULO desc")
         .Click("B_Remove")

@@ -8,8 +8,14 @@
 
 #include "platform/report/document.h"
 #include "platform/report/preview.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field.h"
+#include "platform/db/memory_dataset.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen.h"
 
 namespace zv::host {
 namespace {
@@ -109,6 +115,7 @@ TEST_F(TerminalScreenTest, ModalWindowClosesWithTheAnswer) {
     form.Caption = "Impressão dos Cheques";
     screen->RunModal(form);
     EXPECT_EQ(form.ModalResult(), mrOk);
+    form.SetModalResult(mrNone);  // as ShowModal starts every loop
     screen->RunModal(form);
     EXPECT_EQ(form.ModalResult(), mrCancel);
     EXPECT_NE(out.str().find("Impressão dos Cheques"), std::string::npos);
@@ -139,6 +146,129 @@ TEST_F(TerminalScreenTest, PreviewIsSavedAsPdfWithoutAQuestion) {
     }
     EXPECT_EQ(out.str().find("resposta"), std::string::npos) << out.str();
     fs::remove_all(dir);
+}
+
+
+// A small window the steps drive: an edit, a check box, a combo, a multi-select grid, a button
+// and a menu item, each recording what it was told.
+struct StepWindow {
+    StepWindow() {
+        form.SetName("F_Passos");
+        form.Caption = "Passos";
+        form.KeyPreview = true;
+        rows.addFieldDef("NUMERO", ftString, 10);
+        rows.Open();
+        for (const char* n : {"A1", "B2", "C3"}) {
+            rows.Append();
+            rows.FieldByName("NUMERO").SetAsString(n);
+            rows.Post();
+        }
+        rows.First();
+        source.SetDataSet(&rows);
+        auto place = [this](TControl* c, const char* name) {
+            c->SetName(name);
+            c->SetParent(&form);
+        };
+        place(edit, "Word_Search");
+        edit->TabStop = true;
+        edit->SetText("velho");
+        place(check, "CheckBox1");
+        check->Caption = "Abertos";
+        check->TabStop = true;
+        place(combo, "ComboBox1");
+        combo->Items = {"Numero_Titulo", "Valor"};
+        combo->SetItemIndex(0);
+        place(grid, "DBGrid1");
+        grid->TabStop = true;
+        grid->Options.insert(dgMultiSelect);
+        grid->SetDataSource(&source);
+        grid->OnTitleClick = [this](TColumn* c) { titles.push_back(c->FieldName); };
+        place(button, "B_Pesquisa");
+        button->Caption = "Pesquisa";
+        button->OnClick = [this](TObject*) { clicks.push_back(edit->Text()); };
+        auto* off = new TSpeedButton(&form);
+        place(off, "B_Desligado");
+        off->Enabled = false;
+        menu->SetName("Imprime1");
+        menu->OnClick = [this](TObject*) { clicks.push_back("menu"); };
+        form.OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
+            if (key == VK_F9) clicks.push_back("F9");
+        };
+    }
+    TForm form;
+    TMemoryDataset rows;
+    TDataSource source;
+    TEdit* edit = new TEdit(&form);
+    TCheckBox* check = new TCheckBox(&form);
+    TComboBox* combo = new TComboBox(&form);
+    TDBGrid* grid = new TDBGrid(&form);
+    TSpeedButton* button = new TSpeedButton(&form);
+    TMenuItem* menu = new TMenuItem(&form);
+    std::vector<std::string> clicks;
+    std::vector<std::string> titles;
+};
+
+TEST_F(TerminalScreenTest, WindowStepsDriveTheWaitingWindowThenItClosesWithCancel) {
+    auto screen = TerminalScreen::fromFile(answers("digita Word_Search: 1001\n"
+                                                   "marca CheckBox1\n"
+                                                   "escolhe ComboBox1: Valor\n"
+                                                   "clica B_Pesquisa\n"
+                                                   "linha DBGrid1: 1, 3\n"
+                                                   "titulo DBGrid1: NUMERO\n"
+                                                   "tecla F9\n"
+                                                   "menu Imprime1\n"
+                                                   "mostra\n"),
+                                           out);
+    StepWindow w;
+    Screen* previous = Screen::SetCurrent(screen.get());
+    w.form.ShowModal();
+    Screen::SetCurrent(previous);
+
+    EXPECT_EQ(w.form.ModalResult(), mrCancel);
+    EXPECT_EQ(w.clicks, (std::vector<std::string>{"1001", "F9", "menu"}));
+    EXPECT_EQ(w.titles, (std::vector<std::string>{"NUMERO"}));
+    EXPECT_TRUE(w.check->Checked());
+    EXPECT_EQ(w.combo->ItemIndex(), 1);
+    EXPECT_EQ(w.rows.FieldByName("NUMERO").AsString(), "C3");
+    EXPECT_EQ(w.grid->SelectedRows().size(), 2u);
+    const std::string text = out.str();
+    for (const char* shown :
+         {"Word_Search = \"1001\"", "[x] CheckBox1 \"Abertos\"", "ComboBox1 = \"Valor\"",
+          "grade DBGrid1: 3 linhas", "  +1: A1", "  2: B2", "> +3: C3",
+          "botão B_Desligado \"\" (desabilitado)", "-> cancel (padrão, fim das respostas)"}) {
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    }
+}
+
+TEST_F(TerminalScreenTest, WindowStepThatDoesNotFitNamesTheLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"clica B_Nada", "não há controle B_Nada"},
+        {"clica B_Desligado", "oculto ou desabilitado"},
+        {"escolhe ComboBox1: Data", "não tem o item \"Data\""},
+        {"linha DBGrid1: 4", "has no row 3"},
+        {"linha DBGrid1: 0", "linha inválida"},
+        {"digita CheckBox1: x", "não é um campo de texto"},
+        {"tecla Tecla_Nenhuma", "tecla desconhecida"},
+        {"yes", "não responde a este diálogo"},
+    };
+    for (const Case& c : cases) {
+        fs::path p = answers(std::string("mostra\n") + c.line + "\n");
+        auto screen = TerminalScreen::fromFile(p.string(), out);
+        StepWindow w;
+        Screen* previous = Screen::SetCurrent(screen.get());
+        try {
+            w.form.ShowModal();
+            ADD_FAILURE() << c.line << " was taken";
+        } catch (const EAnswers& e) {
+            EXPECT_NE(std::string(e.what()).find(p.string() + ":2"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        Screen::SetCurrent(previous);
+    }
 }
 
 }  // namespace

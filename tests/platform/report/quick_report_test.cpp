@@ -262,3 +262,49 @@ TEST(QuickReport, SystemDataAndShapes) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(QuickReport, GroupKeptTogetherStartsOnANewPageWhenItDoesNotFit) {
+    Rows rows{{"A", "Ana", 1}, {"A", "Bia", 2}, {"A", "Caio", 3},
+              {"B", "Dani", 4}, {"B", "Eva", 5}, {"B", "Fabi", 6}};
+    GroupedReport r(rows.ds);
+    // A page holds seven bands: A takes five (header, three rows, footer), B needs five more.
+    const std::string loose = texts(r.rep.Prepare());
+    EXPECT_NE(loose.find("\"Fabi\"\n"), std::string::npos);
+    EXPECT_LT(loose.find("\"B\"\n"), loose.find("page 2"));
+    r.group->KeepTogether = true;
+    const std::string kept = texts(r.rep.Prepare());
+    EXPECT_GT(kept.find("\"B\"\n"), kept.find("page 2"));
+    EXPECT_NE(kept.find("page 2 100.00x80.00\n"
+                        "10.00,10.00 25.40x6.35 left \"Cabeçalho\"\n"
+                        "10.00,16.35 25.40x6.35 left \"B\"\n"),
+              std::string::npos)
+        << kept;
+    // A group taller than a page still starts where it is.
+    Rows tall{{"A", "1", 1}, {"A", "2", 1}, {"A", "3", 1}, {"A", "4", 1}, {"A", "5", 1},
+              {"A", "6", 1}, {"A", "7", 1}};
+    GroupedReport t(tall.ds);
+    t.group->KeepTogether = true;
+    EXPECT_EQ(texts(t.rep.Prepare()).find("page 2 100.00x80.00\n10.00,10.00 25.40x6.35 left "
+                                           "\"Cabeçalho\"\n10.00,16.35"),
+              texts(t.rep.Prepare()).find("page 2"));
+}
+
+TEST(QuickReport, CheckBoxMarksWriteTheirState) {
+    TQuickRep rep;
+    TQRBand* b = rep.CreateBand(rbTitle);
+    auto* on = new TQRCheckBox(b);
+    on->Checked = true;
+    on->Caption = "Abertos";
+    auto* off = new TQRCheckBox(b);
+    off->Left = 130;
+    off->Caption = "Liquidados";
+    const std::string t = texts(rep.Prepare());
+    EXPECT_NE(t.find("\"[X] Abertos\""), std::string::npos) << t;
+    EXPECT_NE(t.find("\"[ ] Liquidados\""), std::string::npos) << t;
+}
+
+}  // namespace
+}  // namespace zv

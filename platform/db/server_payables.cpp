@@ -1,0 +1,325 @@
+#include "platform/db/server_payables.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/db/server.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/variant.h"
+
+namespace zv {
+
+namespace {
+
+// One prepared statement, bound by position, finalized on every path.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(s_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, double v) {
+        sqlite3_bind_double(s_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& v) {
+        sqlite3_bind_text(s_, i, v.c_str(), -1, SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        return false;
+    }
+    bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
+    double number(int c) const { return sqlite3_column_double(s_, c); }
+    std::string text(int c) const {
+        const unsigned char* t = sqlite3_column_text(s_, c);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+void needArgs(const std::vector<Variant>& a, std::size_t n, const char* name) {
+    if (a.size() < n)
+        throw std::runtime_error(std::string("PLS-00306: wrong number or types of arguments in "
+                                             "call to '") +
+                                 name + "'");
+}
+
+double numberArg(const Variant& v) {
+    return VarIsNull(v) ? 0.0 : v.AsFloat();
+}
+
+// The calendar day of a date argument or column ("YYYY-MM-DD ..." text or a date value).
+std::optional<std::int64_t> dayOf(const Variant& v) {
+    if (VarIsNull(v) || VarIsEmpty(v)) return std::nullopt;
+    if (v.type() == varString) {
+        TDateTime t;
+        if (!parseIsoDateTime(VarToStr(v), t)) return std::nullopt;
+        return t.dayNumber();
+    }
+    return v.AsDateTime().dayNumber();
+}
+std::optional<std::int64_t> dayOf(const std::string& iso) {
+    TDateTime t;
+    if (iso.empty() || !parseIsoDateTime(iso, t)) return std::nullopt;
+    return t.dayNumber();
+}
+
+std::string isoDay(std::int64_t day) {
+    return isoDateTime(TDateTime::fromMilliseconds(day * TDateTime::MSecsPerDay));
+}
+
+// Money in ten-thousandths, as the title stores it.
+double money(double v) {
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+struct Titulo {
+    double valor = 0, multa = 0, mora = 0, abatimento = 0, juros = 0;
+    std::optional<std::int64_t> vencimento, baixa;
+};
+
+std::optional<Titulo> leTitulo(sqlite3* db, double seq) {
+    Statement s(db,
+                "SELECT VALOR, MULTA, MORA_DIARIA, ABATIMENTO, VALOR_JUROS, DATA_VENCIMENTO, "
+                "DATA_BAIXA FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
+    s.bind(1, seq);
+    if (!s.step()) return std::nullopt;
+    Titulo t;
+    t.valor = s.number(0);
+    t.multa = s.number(1);
+    t.mora = s.number(2);
+    t.abatimento = s.number(3);
+    t.juros = s.number(4);
+    t.vencimento = dayOf(s.text(5));
+    t.baixa = dayOf(s.text(6));
+    return t;
+}
+
+// Payments and invoice payments of the title up to the day (all of them without a day).
+double liquidado(sqlite3* db, double seq, std::optional<std::int64_t> ate) {
+    Statement s(
+        db,
+        "SELECT NVL_SUM FROM (SELECT COALESCE(SUM(VALOR_LIQUIDO), 0) NVL_SUM FROM ("
+        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_TITULO "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1 UNION ALL "
+        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_FATURA "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1) WHERE ?2 = '' OR substr(DATA_PAGAMENTO, 1, 10) "
+        "<= substr(?2, 1, 10))");
+    s.bind(1, seq).bind(2, ate ? isoDay(*ate) : std::string());
+    return s.step() ? money(s.number(0)) : 0.0;
+}
+
+double aberto(sqlite3* db, double seq, std::optional<std::int64_t> dia) {
+    auto t = leTitulo(db, seq);
+    if (!t) return 0;
+    if (t->baixa && (!dia || *t->baixa <= *dia)) return 0;
+    double v = t->valor - liquidado(db, seq, dia) - t->abatimento;
+    return v > 0 ? money(v) : 0.0;
+}
+
+// Open value plus the fine and the daily interest once the title is overdue on the day.
+double atualizado(sqlite3* db, double seq, std::optional<std::int64_t> dia) {
+    auto t = leTitulo(db, seq);
+    if (!t) return 0;
+    double v = aberto(db, seq, dia);
+    if (v <= 0) return 0;
+    if (dia && t->vencimento && *dia > *t->vencimento)
+        v += t->multa + t->mora * static_cast<double>(*dia - *t->vencimento);
+    return money(v);
+}
+
+std::int64_t hoje() {
+    return serverNow().dayNumber();
+}
+
+std::string digits(const std::string& s) {
+    std::string d;
+    for (char c : s)
+        if (c >= '0' && c <= '9') d += c;
+    return d;
+}
+
+// Digits laid into a mask of '9's; text with another count of digits is returned unchanged.
+std::string mascara(const std::string& value, const std::string& mask) {
+    std::string d = digits(value);
+    std::size_t need = 0;
+    for (char c : mask) need += c == '9';
+    if (d.size() != need) return value;
+    std::string out;
+    std::size_t k = 0;
+    for (char c : mask) out += c == '9' ? d[k++] : c;
+    return out;
+}
+
+// The selected titles (receipt list, key 0) of one supplier or customer, joined by ", ".
+std::string concatena(sqlite3* db, double fornecedor, const char* column) {
+    std::string sql = std::string("SELECT ") + column +
+                      " FROM ZORVA_FIN__TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
+                      "NUMERO FROM ZORVA__CLAUSULA_IN WHERE CHAVE = 0) AND NVL_KEY = ?1 ORDER BY "
+                      "T.DATA_VENCIMENTO, T.NUMERO_TITULO";
+    sql = StringReplace(sql, "NVL_KEY", "COALESCE(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR)");
+    Statement s(db, sql.c_str());
+    s.bind(1, fornecedor);
+    std::string out;
+    while (s.step()) {
+        std::string v = s.text(0);
+        if (v.empty()) continue;
+        out += (out.empty() ? "" : ", ") + v;
+    }
+    return out;
+}
+
+Variant orNull(const std::string& s) {
+    return s.empty() ? Null() : Variant(s);
+}
+
+}  // namespace
+
+void registerPayablesServerRoutines() {
+    registerServerRoutine("ZORVA.PERMISSAO_EMPRESA", [](sqlite3* db, ServerSession& session,
+                                                        const std::vector<Variant>& a) {
+        needArgs(a, 1, "PERMISSAO_EMPRESA");
+        Statement s(db,
+                    "SELECT COUNT(*) FROM ZORVA__EMPRESA_USUARIO WHERE UPPER(USUARIO) = UPPER(?1) "
+                    "AND CODIGO_EMPRESA = ?2");
+        s.bind(1, session.user).bind(2, numberArg(a[0]));
+        return Variant(s.step() && s.number(0) > 0 ? 1 : 0);
+    });
+    // The index's rate on the day: the latest quotation up to it; 1 for the national currency.
+    registerServerRoutine(
+        "ZORVA_FIN.VALOR_INDICE", [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+            needArgs(a, 2, "VALOR_INDICE");
+            Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
+            if (n.step() && !n.isNull(0) && n.number(0) == numberArg(a[0])) return Variant(1.0);
+            auto dia = dayOf(a[1]);
+            Statement s(db,
+                        "SELECT VALOR FROM ZORVA_FIN__COTACAO_INDICE WHERE CODIGO_INDICE = ?1 AND "
+                        "substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY DATA DESC LIMIT 1");
+            s.bind(1, numberArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
+            return s.step() ? Variant(s.number(0)) : Null();
+        });
+    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
+                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 2, "VALOR_LIQUIDADO");
+                              return Variant(liquidado(db, numberArg(a[0]), dayOf(a[1])));
+                          });
+    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
+                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 2, "VALOR_ABERTO");
+                              return Variant(aberto(db, numberArg(a[0]), dayOf(a[1])));
+                          });
+    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO",
+                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 2, "VALOR_ATUALIZADO");
+                              return Variant(atualizado(db, numberArg(a[0]), dayOf(a[1])));
+                          });
+    // Net value to pay: what was paid for a settled title, else its updated value today.
+    registerServerRoutine("ZORVA_FIN.VALOR_LIQUIDO_PAGAR",
+                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 1, "VALOR_LIQUIDO_PAGAR");
+                              double seq = numberArg(a[0]);
+                              auto t = leTitulo(db, seq);
+                              if (!t) return Null();
+                              if (t->baixa) return Variant(liquidado(db, seq, std::nullopt));
+                              return Variant(atualizado(db, seq, hoje()));
+                          });
+    registerServerRoutine("ZORVA_FIN.DESCRICAO_TITULO", [](sqlite3* db, ServerSession&,
+                                                           const std::vector<Variant>& a) {
+        needArgs(a, 1, "DESCRICAO_TITULO");
+        Statement s(
+            db,
+            "SELECT COALESCE(L.RAZAO_SOCIAL, F.RAZAO_SOCIAL) FROM ZORVA_FIN__TITULO_PAGAR T "
+            "LEFT JOIN ZORVA_MAT__FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
+            "LEFT JOIN ZORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
+            "WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1");
+        s.bind(1, numberArg(a[0]));
+        return s.step() ? orNull(s.text(0)) : Null();
+    });
+    // The sales orders reached from the title's purchase invoice: ids ("ID"), packer ("FRIG") or
+    // customer ("CLIENTE") references, distinct, joined by ",".
+    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.ORDENS_VENDA", [](sqlite3* db, ServerSession&,
+                                                                        const std::vector<Variant>&
+                                                                            a) {
+        needArgs(a, 2, "ORDENS_VENDA");
+        std::string kind = UpperCase(VarToStr(a[1]));
+        const char* column = kind == "FRIG"      ? "O.NUMERO_REFERENCIA_FRIGORIFICO"
+                             : kind == "CLIENTE" ? "O.NUMERO_REFERENCIA_CLIENTE"
+                                                 : "CAST(O.ID_ORDEM_VENDA AS TEXT)";
+        std::string sql =
+            std::string("SELECT DISTINCT ") + column +
+            " FROM ZORVA_FIN__TITULO_PAGAR T JOIN ZORVA_MAT__NOTA_ENTRADA_INVOICE NI ON "
+            "NI.SEQUENCIAL_NOTA_ENTRADA = COALESCE((SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM "
+            "ZORVA_MAT__VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_TITULO_PAGAR = "
+            "T.SEQUENCIAL_TITULO_PAGAR LIMIT 1), T.SEQUENCIAL_NOTA_ENTRADA) JOIN "
+            "ZORVA_VEN__INVOICE I "
+            "ON I.ID_INVOICE = NI.ID_INVOICE JOIN ZORVA_VEN__ORDEM_VENDA O ON O.ID_ORDEM_VENDA = "
+            "I.ID_ORDEM_VENDA WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1 ORDER BY 1";
+        Statement s(db, sql.c_str());
+        s.bind(1, numberArg(a[0]));
+        std::string out;
+        while (s.step()) {
+            std::string v = s.text(0);
+            if (!v.empty()) out += (out.empty() ? "" : ",") + v;
+        }
+        std::size_t limit = kind == "FRIG" ? 4000 : 100;
+        if (out.size() > limit) out.resize(limit);
+        return orNull(out);
+    });
+    struct Concat {
+        const char* name;
+        const char* column;
+    };
+    static const Concat concats[] = {
+        {"ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO", "T.NUMERO_TITULO"},
+        {"ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_EMISSAO",
+         "substr(T.DATA_EMISSAO, 9, 2) || '/' || substr(T.DATA_EMISSAO, 6, 2) || '/' || "
+         "substr(T.DATA_EMISSAO, 1, 4)"},
+        {"ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_VENCIMENTO",
+         "substr(T.DATA_VENCIMENTO, 9, 2) || '/' || substr(T.DATA_VENCIMENTO, 6, 2) || '/' || "
+         "substr(T.DATA_VENCIMENTO, 1, 4)"},
+        {"ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_OBS_TITULO_RECIBO", "T.OBSERVACAO"},
+    };
+    for (const Concat& c : concats) {
+        const char* column = c.column;
+        registerServerRoutine(c.name,
+                              [column](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                                  needArgs(a, 1, "CONCATENA");
+                                  return orNull(concatena(db, numberArg(a[0]), column));
+                              });
+    }
+    registerServerRoutine("ZORVA.FORMATA_CNPJ", [](sqlite3*, ServerSession&,
+                                                   const std::vector<Variant>& a) {
+        needArgs(a, 1, "FORMATA_CNPJ");
+        return VarIsNull(a[0]) ? Null() : Variant(mascara(VarToStr(a[0]), "99.999.999/9999-99"));
+    });
+    registerServerRoutine(
+        "ZORVA.FORMATA_CPF", [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
+            needArgs(a, 1, "FORMATA_CPF");
+            return VarIsNull(a[0]) ? Null() : Variant(mascara(VarToStr(a[0]), "999.999.999-99"));
+        });
+    // State registrations keep the form they were typed in.
+    registerServerRoutine("ZORVA.FORMATA_RG_INSCRICAO",
+                          [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
+                              needArgs(a, 1, "FORMATA_RG_INSCRICAO");
+                              return a[0];
+                          });
+}
+
+}  // namespace zv

@@ -1,0 +1,123 @@
+// zorvafin-host titulo end to end through the built library: the demo database, its answers
+// files, the server's clock fixed at 15/12/2026 10:00; transcripts and the printed pages are
+// compared with texts written from the window's rules.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zv::test::run;
+
+class TituloCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_titulo_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "out");
+        ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
+    }
+    std::string host(const std::string& args) {
+        return run("cd '" + dir.string() + "' && (ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' '" +
+                   ZV_HOST_PATH + "' --db demo.db --out out " + args + ") 2>&1");
+    }
+    std::string answers(const std::string& name) {
+        return "'" + std::string(ZV_SOURCE_DIR) + "/db/seeds/" + name + "'";
+    }
+    std::string pdf(const std::string& name) {
+        return run("pdftotext '" + (dir / "out" / name).string() + "' -");
+    }
+    fs::path dir;
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// The answers' place ("(/path/x.answers:3)") as "(:3)", the output folder left out.
+std::string normal(std::string l) {
+    l = std::regex_replace(l, std::regex(R"(\([^()]*\.answers:([0-9]+)\))"), "(:$1)");
+    return std::regex_replace(l, std::regex("salva em out/"), "salva em ");
+}
+
+// Every line of the hand-written transcript appears in the output, in its order.
+void expectTranscript(const std::string& output, const std::string& fixture) {
+    std::ifstream f(std::string(ZV_SOURCE_DIR) + "/tests/payables/fixtures/" + fixture);
+    std::stringstream want;
+    want << f.rdbuf();
+    std::vector<std::string> got = lines(output);
+    std::size_t at = 0;
+    for (const std::string& w : lines(want.str())) {
+        while (at < got.size() && normal(got[at]) != w) ++at;
+        ASSERT_LT(at, got.size()) << "missing, in order: " << w << "\n--- output:\n" << output;
+        ++at;
+    }
+}
+
+void expectAll(const std::string& text, const std::vector<std::string>& parts) {
+    for (const std::string& p : parts)
+        EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+}
+
+TEST_F(TituloCommand, SearchesSortsPrintsAndRefusesTheInvoiceTitleDelete) {
+    std::string out = host("--answers " + answers("demo_payables_lista.answers") + " titulo");
+    expectTranscript(out, "lista.transcript");
+    expectAll(pdf("visualizacao-1.pdf"),
+              {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[ ] Vencidos",
+               "[ ] PagFor", "Empresa: <Todas>", "Vr. Atualizado", "Papelaria Central Ltda",
+               "Total", "4.300,00", "Emissão: 15/12/2026 10:00:00", "Usuário: ZORVA"});
+    // Layout A: one receipt per selected title, the words of its value.
+    expectAll(
+        pdf("visualizacao-2.pdf"),
+        {"A Importância de : (mil e quinhentos reais)", "A Importância de : (trezentos reais)",
+         "Recebemos de ZORVA DEMONSTRAÇÃO LTDA", "Referente a:", "CAMPINAS, 28 de Dezembro de 2026",
+         "CAMPINAS, 20 de Dezembro de 2026", "CNPJ/CPF:", "45.987.654/0001-12"});
+    EXPECT_EQ(run("sqlite3 '" + (dir / "demo.db").string() +
+                  "' 'SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005'"),
+              "1\n");
+}
+
+TEST_F(TituloCommand, LayoutCReceiptOfTheLastPaymentDay) {
+    run("sqlite3 '" + (dir / "demo.db").string() +
+        "' \"UPDATE ZORVA__CONFIG_ZORVA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C'\"");
+    std::string out = host("--answers " + answers("demo_payables_recibo_c.answers") + " titulo");
+    EXPECT_NE(out.find("janela: Informe a data (F_Titulo_Pagar_DataPagamento)"), std::string::npos)
+        << out;
+    std::string text = pdf("visualizacao-1.pdf");
+    expectAll(text, {"1ª Via", "2ª Via", "Valor Recebido", "R$400,00", "(quatrocentos reais)",
+                     "referente ao pagamento final do(s):", "Título(s):", "1003",
+                     "Pagamento Bancário Nº 5502 do Banco 341", "Título No. 1003:", "Saldo",
+                     "Maria das Graças Souza", "123.456.789-09", ", 10 de Dezembro de 2026"});
+}
+
+TEST_F(TituloCommand, KeyOfAnApprovedTitleInALockedCompanyOpensReadOnly) {
+    std::ofstream(dir / "fecha.answers") << "mostra\nfecha\nfecha\n";
+    std::string out = host("--answers fecha.answers titulo 1004");
+    expectAll(out, {"  -> digita Word_Search: 1004 (comando)", "  -> clica B_Altera (comando)",
+                    "janela: Título Pagar Detalhe (F_Titulo_Pagar_Detalhe)",
+                    "DBEdit15 [CODIGO_ESPECIE] = \"DUP\"", "DBEdit20 [CODIGO_EMPRESA] = \"2\""});
+    EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
+}
+
+TEST_F(TituloCommand, BadKeyIsAUsageError) {
+    std::string out = host("titulo abc; echo status=$?");
+    EXPECT_NE(out.find("chave de título inválida: abc"), std::string::npos) << out;
+    EXPECT_NE(out.find("status=2"), std::string::npos) << out;
+}
+
+}  // namespace
