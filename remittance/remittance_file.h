@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+
 namespace zv::remessa {
 
 enum class CodePage { Windows1252, Latin1, Utf8 };
@@ -20,9 +22,9 @@ std::optional<CodePage> codePageByName(std::string_view name);
 std::optional<std::string> encodeLine(std::string_view utf8, CodePage cp, int64_t* badChar = nullptr);
 std::string decodeLine(std::string_view bytes, CodePage cp);
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public EInOutError {
 public:
-    using std::runtime_error::runtime_error;
+    using EInOutError::EInOutError;
     ~FileWriteError() override;
 };
 

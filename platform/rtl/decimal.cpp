@@ -1,8 +1,10 @@
 #include "platform/rtl/decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace zv::detail {
 
@@ -90,6 +92,66 @@ std::string fractionDigits(const Decimal& d, int fraction) {
         s += idx >= 0 && static_cast<std::size_t>(idx) < d.digits.size() ? d.digits[idx] : '0';
     }
     return s;
+}
+
+bool parseDecimal(std::string_view s, Decimal& out, char point) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    Decimal d;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
+    std::size_t intDigits = 0, fracDigits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++intDigits) d.digits += s[i];
+    if (i < s.size() && s[i] == point)
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++fracDigits) d.digits += s[i];
+    if (i != s.size() || intDigits + fracDigits == 0) return false;
+    d.exponent = static_cast<int>(intDigits);
+    normalize(d);
+    out = std::move(d);
+    return true;
+}
+
+Decimal multiply(const Decimal& a, const Decimal& b) {
+    Decimal r;
+    if (a.isZero() || b.isZero()) return r;
+    std::vector<int> acc(a.digits.size() + b.digits.size(), 0);
+    for (std::size_t i = a.digits.size(); i-- > 0;)
+        for (std::size_t j = b.digits.size(); j-- > 0;)
+            acc[i + j + 1] += (a.digits[i] - '0') * (b.digits[j] - '0');
+    for (std::size_t k = acc.size(); k-- > 1;) {
+        acc[k - 1] += acc[k] / 10;
+        acc[k] %= 10;
+    }
+    for (int v : acc) r.digits += static_cast<char>('0' + v);
+    r.negative = a.negative != b.negative;
+    r.exponent = a.exponent + b.exponent;
+    normalize(r);
+    return r;
+}
+
+Decimal shifted(Decimal d, int power) {
+    if (!d.isZero()) d.exponent += power;
+    return d;
+}
+
+bool toScaled(Decimal d, int fraction, std::int64_t& out) {
+    roundFraction(d, fraction);
+    const std::string digits = integerDigits(d) + fractionDigits(d, fraction);
+    unsigned long long mag = 0;
+    for (char c : digits) {
+        if (mag > (9223372036854775807ULL - static_cast<unsigned>(c - '0')) / 10) return false;
+        mag = mag * 10 + static_cast<unsigned>(c - '0');
+    }
+    out = d.negative ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
+    return true;
+}
+
+std::string plainText(const Decimal& d) {
+    if (d.isZero()) return "0";
+    const int fraction = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+    std::string s = integerDigits(d);
+    if (fraction > 0) s += "." + fractionDigits(d, fraction);
+    return d.negative ? "-" + s : s;
 }
 
 }  // namespace zv::detail
