@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "remittance/field_filling.h"
 
 namespace zv::remessa {
@@ -126,7 +127,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         // A fraction of a cent cannot reach the file: rounded per item, the items would no longer
         // add up to the batch's total. A value that is no number is reported by the writing.
         if (hasFractionOfCent(item.value("VALOR_BRUTO")))
-            problems.push_back(titleName(tag) + ": o valor " + item.value("VALOR_BRUTO").asText() +
+            problems.push_back(titleName(tag) + ": o valor " +
+                               StringReplace(item.value("VALOR_BRUTO").asText(), ".", ",") +
                                " tem fração de centavo!");
         try {
             writer.validateItem(item, vctx, problems);
