@@ -28,10 +28,14 @@ public:
     ~FileWriteError() override;
 };
 
+class RecordShape;
+
 // Receives the lines of a remittance file in order.
 class LineSink {
 public:
     virtual ~LineSink();
+    // Announces the layout of the record whose line comes next.
+    virtual void recordShape(const RecordShape&) {}
     virtual void writeLine(std::string_view utf8) = 0;
 };
 

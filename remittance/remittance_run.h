@@ -122,6 +122,7 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
+    out.recordShape(layout);
     if (!state.dryRun) {
         out.writeLine(layout.render(ctx));
         return;
