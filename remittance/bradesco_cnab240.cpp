@@ -490,8 +490,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-// The tables are built and proved when the library loads, not at the first run.
-const bool kTablesProved = (tables(), true);
 
 class BradescoFileLayout : public FileLayout {
 public:

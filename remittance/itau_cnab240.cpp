@@ -414,8 +414,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-// The tables are built and proved when the library loads, not at the first run.
-const bool kTablesProved = (tables(), true);
 
 bool blank(const RowView& r, const char* column) {
     return trim(r.value(column).asText()).empty();
