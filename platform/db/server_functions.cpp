@@ -55,6 +55,12 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool s
         resultDate(ctx, TDateTime::fromMilliseconds(base.milliseconds() + (subtract ? -ms : ms)));
         return;
     }
+    // Exactly, in decimal: 0.1 + 0.2 is 0.3, and no digit of a long value is lost. (Read before
+    // numberOf, which turns numeric text into a double in place.)
+    detail::Decimal dx, dy;
+    if (!decimalOf(a, dx) || !decimalOf(b, dy)) throw ServerError{"ORA-01722: invalid number"};
+    if (sqlite3_value_type(a) != SQLITE_INTEGER || sqlite3_value_type(b) != SQLITE_INTEGER)
+        return resultDecimal(ctx, detail::add(dx, subtract ? detail::negated(dy) : dy));
     if (!numberOf(a, x, xi, ix) || !numberOf(b, y, yi, iy))
         throw ServerError{"ORA-01722: invalid number"};
     if (xi && yi) {
@@ -66,7 +72,7 @@ void arithmetic(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool s
             return;
         }
     }
-    sqlite3_result_double(ctx, subtract ? x - y : x + y);
+    resultDecimal(ctx, detail::add(dx, subtract ? detail::negated(dy) : dy));
 }
 
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -118,15 +124,17 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         std::string mask = argc > 1 && !isNull(argv[1]) ? textOf(argv[1]) : std::string();
         if (auto d = asDate(argv[0]))
             return resultText(ctx, formatDateMask(*d, mask.empty() ? "DD/MM/YYYY" : mask));
-        double x = 0;
-        bool xi = false;
-        std::int64_t ix = 0;
-        if (!numberOf(argv[0], x, xi, ix)) {
+        detail::Decimal x;
+        if (!decimalOf(argv[0], x)) {
             if (mask.empty()) return resultText(ctx, textOf(argv[0]));
             throw ServerError{"ORA-01722: invalid number"};
         }
-        if (mask.empty()) return resultText(ctx, xi ? std::to_string(ix) : numberText(x));
-        resultText(ctx, formatNumberMask(x, mask));
+        if (mask.empty()) {
+            if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+                return resultText(ctx, numberText(sqlite3_value_double(argv[0])));
+            return resultText(ctx, detail::plainText(x));
+        }
+        resultText(ctx, formatNumberMask(x, mask, separatorsOf(stateOf(ctx)->session)));
     });
 }
 
@@ -135,11 +143,8 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (isNull(argv[0])) return sqlite3_result_null(ctx);
         int t = sqlite3_value_type(argv[0]);
         if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(ctx, argv[0]);
-        double d = parseNumber(textOf(argv[0]), argc > 1 ? textOf(argv[1]) : std::string());
-        if (d == std::floor(d) && std::fabs(d) < 9e15)
-            sqlite3_result_int64(ctx, static_cast<std::int64_t>(d));
-        else
-            sqlite3_result_double(ctx, d);
+        resultDecimal(ctx, parseNumber(textOf(argv[0]), argc > 1 ? textOf(argv[1]) : std::string(),
+                                       separatorsOf(stateOf(ctx)->session)));
     });
 }
 

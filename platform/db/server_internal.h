@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/db/server.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv::server_detail {
@@ -43,12 +44,27 @@ void resultText(sqlite3_context* ctx, const std::string& s);
 std::string textOf(sqlite3_value* v);
 // Numbers as the server reads them: numeric text converts, anything else is ORA-01722.
 bool numberOf(sqlite3_value* v, double& d, bool& isInt, std::int64_t& i);
+// The exact decimal of a number or numeric text (a REAL as its 15 significant digits); false for
+// anything else.
+bool decimalOf(sqlite3_value* v, detail::Decimal& d);
+// A whole number that fits 64 bits as INTEGER, one a double holds exactly as REAL, any other
+// (up to 38 digits and more) as its exact decimal text.
+void resultDecimal(sqlite3_context* ctx, const detail::Decimal& d);
 
 // ---- masks
 std::string formatDateMask(TDateTime t, const std::string& mask);
 TDateTime parseDateMask(const std::string& text, const std::string& mask);
-std::string formatNumberMask(double value, const std::string& mask);
-double parseNumber(const std::string& text, const std::string& mask);
+// Group and decimal characters of the masks' G and D: the session's national settings once
+// SET_NLS_PARAMETERS ran (Brazilian: "." and ","), else "," and ".".
+struct NumberSeparators {
+    char group = ',';
+    char decimal = '.';
+};
+NumberSeparators separatorsOf(const ServerSession& session);
+std::string formatNumberMask(const detail::Decimal& value, const std::string& mask,
+                             NumberSeparators nls = {});
+detail::Decimal parseNumber(const std::string& text, const std::string& mask,
+                            NumberSeparators nls = {});
 
 // ---- functions and packages
 ConnectionState* stateOf(sqlite3_context* ctx);

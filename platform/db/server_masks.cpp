@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/db/database.h"
@@ -170,7 +171,12 @@ TDateTime parseDateMask(const std::string& text, const std::string& mask) {
     return TDateTime::fromMilliseconds(date.milliseconds() + time.milliseconds());
 }
 
-std::string formatNumberMask(double value, const std::string& mask) {
+NumberSeparators separatorsOf(const ServerSession& session) {
+    return session.nlsSet ? NumberSeparators{'.', ','} : NumberSeparators{};
+}
+
+std::string formatNumberMask(const detail::Decimal& value, const std::string& mask,
+                             NumberSeparators nls) {
     std::string up = UpperCase(mask);
     bool fm = false;
     if (up.rfind("FM", 0) == 0) {
@@ -186,11 +192,10 @@ std::string formatNumberMask(double value, const std::string& mask) {
     int intDigits = 0;
     for (char c : intMask)
         if (c == '9' || c == '0') ++intDigits;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-    std::string num = buf;
-    std::string ip = num.substr(0, num.find('.'));
-    std::string fp = decimals ? num.substr(num.find('.') + 1) : std::string();
+    detail::Decimal d = value;
+    detail::roundFraction(d, decimals);
+    std::string ip = detail::integerDigits(d);
+    const std::string fp = detail::fractionDigits(d, decimals);
     if (ip == "0") {
         auto firstZero = intMask.find('0');
         if (firstZero == std::string::npos) ip.clear();
@@ -210,33 +215,39 @@ std::string formatNumberMask(double value, const std::string& mask) {
                 out.insert(out.begin(), ' ');
         } else if (c == ',' || c == 'G') {
             if (k >= 0)
-                out.insert(out.begin(), ',');
+                out.insert(out.begin(), c == 'G' ? nls.group : ',');
             else if (!fm)
                 out.insert(out.begin(), ' ');
         }
     }
-    if (dot != std::string::npos) out += "." + fp;
-    bool negative = value < 0 && std::stod(num) != 0.0;
-    if (negative)
+    if (dot != std::string::npos) out += std::string(1, up[dot] == 'D' ? nls.decimal : '.') + fp;
+    if (d.negative && !d.isZero())
         out.insert(out.begin(), '-');
     else if (!fm)
         out.insert(out.begin(), ' ');
-    if (!fm) return out;
     return out;
 }
 
-double parseNumber(const std::string& text, const std::string& mask) {
+detail::Decimal parseNumber(const std::string& text, const std::string& mask,
+                            NumberSeparators nls) {
+    const std::string up = UpperCase(mask);
+    const bool commaGroups = up.find(',') != std::string::npos;
+    const bool nlsGroups = up.find('G') != std::string::npos;
+    const bool nlsDecimal = up.find('D') != std::string::npos;
     std::string t;
-    bool commaGroups = mask.empty() || UpperCase(mask).find_first_of(",G") != std::string::npos;
     for (char c : Trim(text)) {
-        if (c == ',' && commaGroups && !mask.empty()) continue;
-        t += c;
+        if (c == ',' && commaGroups) continue;
+        if (nlsGroups && c == nls.group) continue;
+        t += nlsDecimal && c == nls.decimal ? '.' : c;
     }
-    if (t.empty()) throw ServerError{"ORA-01722: invalid number"};
+    detail::Decimal d;
+    if (detail::parseDecimal(t, d, '.')) return d;
+    // Exponent forms ("1E3") read through a double, as before.
     char* end = nullptr;
-    double d = std::strtod(t.c_str(), &end);
-    if (!end || *end != '\0') throw ServerError{"ORA-01722: invalid number"};
-    return d;
+    const double x = t.empty() ? 0 : std::strtod(t.c_str(), &end);
+    if (t.empty() || !end || *end != '\0' || t.find_first_of("xXnN") != std::string::npos)
+        throw ServerError{"ORA-01722: invalid number"};
+    return detail::toDecimal(x, 15);
 }
 
 }  // namespace zv::server_detail

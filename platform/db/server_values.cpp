@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/db/database.h"
@@ -128,6 +129,33 @@ bool numberOf(sqlite3_value* v, double& d, bool& isInt, std::int64_t& i) {
         return true;
     }
     return false;
+}
+
+bool decimalOf(sqlite3_value* v, detail::Decimal& d) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            d = detail::toDecimal(static_cast<std::int64_t>(sqlite3_value_int64(v)), 0);
+            return true;
+        case SQLITE_FLOAT:
+            d = detail::toDecimal(sqlite3_value_double(v), 15);
+            return true;
+        case SQLITE_TEXT:
+            return detail::parseDecimal(textOf(v), d, '.');
+        default:
+            return false;
+    }
+}
+
+void resultDecimal(sqlite3_context* ctx, const detail::Decimal& d) {
+    std::int64_t whole = 0;
+    if (detail::fractionLength(d) == 0 && detail::toScaled(d, 0, whole))
+        return sqlite3_result_int64(ctx, whole);
+    if (d.digits.size() <= 15 && d.exponent <= 308 && d.exponent >= -300) {
+        const double x = std::strtod(detail::plainText(d).c_str(), nullptr);
+        if (detail::plainText(detail::toDecimal(x, 15)) == detail::plainText(d))
+            return sqlite3_result_double(ctx, x);
+    }
+    resultText(ctx, detail::plainText(d));
 }
 
 }  // namespace zv::server_detail

@@ -129,6 +129,73 @@ Decimal multiply(const Decimal& a, const Decimal& b) {
     return r;
 }
 
+namespace {
+
+// Digits of |d| as an integer count of 10^-scale units (scale >= fractionLength(d)).
+std::string unitsOf(const Decimal& d, int scale) {
+    std::string s = d.digits;
+    const int fraction = static_cast<int>(d.digits.size()) - d.exponent;
+    s.append(static_cast<std::size_t>(scale - fraction), '0');
+    return s;
+}
+
+int compareUnits(const std::string& a, const std::string& b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    const std::string x = std::string(n - a.size(), '0') + a;
+    const std::string y = std::string(n - b.size(), '0') + b;
+    return x.compare(y);
+}
+
+}  // namespace
+
+int fractionLength(const Decimal& d) {
+    return std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+}
+
+Decimal negated(Decimal d) {
+    if (!d.isZero()) d.negative = !d.negative;
+    return d;
+}
+
+Decimal add(const Decimal& a, const Decimal& b) {
+    if (a.isZero()) return b;
+    if (b.isZero()) return a;
+    const int scale = std::max(fractionLength(a), fractionLength(b));
+    std::string x = unitsOf(a, scale), y = unitsOf(b, scale);
+    const std::size_t n = std::max(x.size(), y.size()) + 1;
+    x.insert(0, n - x.size(), '0');
+    y.insert(0, n - y.size(), '0');
+    Decimal r;
+    if (a.negative == b.negative) {
+        r.negative = a.negative;
+        int carry = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            const int s = (x[i] - '0') + (y[i] - '0') + carry;
+            x[i] = static_cast<char>('0' + s % 10);
+            carry = s / 10;
+        }
+    } else {
+        // The larger magnitude keeps its sign; the smaller one is taken from it.
+        if (compareUnits(x, y) < 0) {
+            std::swap(x, y);
+            r.negative = b.negative;
+        } else {
+            r.negative = a.negative;
+        }
+        int borrow = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            int s = (x[i] - '0') - (y[i] - '0') - borrow;
+            borrow = s < 0;
+            if (s < 0) s += 10;
+            x[i] = static_cast<char>('0' + s);
+        }
+    }
+    r.digits = x;
+    r.exponent = static_cast<int>(n) - scale;
+    normalize(r);
+    return r;
+}
+
 Decimal shifted(Decimal d, int power) {
     if (!d.isZero()) d.exponent += power;
     return d;
@@ -148,7 +215,7 @@ bool toScaled(Decimal d, int fraction, std::int64_t& out) {
 
 std::string plainText(const Decimal& d) {
     if (d.isZero()) return "0";
-    const int fraction = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+    const int fraction = fractionLength(d);
     std::string s = integerDigits(d);
     if (fraction > 0) s += "." + fractionDigits(d, fraction);
     return d.negative ? "-" + s : s;

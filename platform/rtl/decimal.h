@@ -32,6 +32,11 @@ std::string fractionDigits(const Decimal& d, int fraction);
 bool parseDecimal(std::string_view text, Decimal& out, char point = '.');
 // The exact product.
 Decimal multiply(const Decimal& a, const Decimal& b);
+// The exact sum.
+Decimal add(const Decimal& a, const Decimal& b);
+Decimal negated(Decimal d);
+// The number of digits after the point (0 for whole numbers).
+int fractionLength(const Decimal& d);
 // The value times 10^power (power may be negative), exactly.
 Decimal shifted(Decimal d, int power);
 // The value in units of 10^-fraction, rounded half away from zero; false when it leaves int64.
