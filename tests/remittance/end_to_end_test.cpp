@@ -19,7 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "remittance/host_queries.h"
+#include "host/remittance_queries.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -77,7 +77,7 @@ protected:
         ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
         TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
         TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
-        remessa::prepareHostRemittanceForm(form, 501);
+        host::prepareHostRemittanceForm(form, 501);
         TF_Enviar_Pagamento_Banco* ref = &form;
         session_->job("ex_gera_pagamento_eletronico_bradescocnab240")(&ref, &senha, nullptr);
         counters_ = {senha.QtdeRegistrosArquivo, senha.QtdeRegistrosConferidos};
