@@ -17,45 +17,23 @@ namespace cobranca {
 
 namespace {
 
-// The bank classes, registered while the library loads and unregistered when it unloads: the
-// class registry outlives the library, the classes' code does not. Constructed after the registry
-// (its constructor is the registry's first use here), so destroyed before it.
-struct RegistroBancos {
-    std::vector<std::string> nomes;
-
-    RegistroBancos() {
-        const std::vector<std::string> antes = RegisteredClassNames();
-        try {
-            registrarBancos();
-        } catch (...) {
-            desfazer(antes);
-            throw;
-        }
-        nomes = novos(antes);
-    }
-    ~RegistroBancos() {
-        for (const std::string& nome : nomes) UnregisterClass(nome);
-    }
-
-    static std::vector<std::string> novos(const std::vector<std::string>& antes) {
-        std::vector<std::string> depois = RegisteredClassNames(), r;
-        std::set_difference(depois.begin(), depois.end(), antes.begin(), antes.end(),
-                            std::back_inserter(r));
-        return r;
-    }
-    static void desfazer(const std::vector<std::string>& antes) {
-        for (const std::string& nome : novos(antes)) UnregisterClass(nome);
-    }
-};
-
-// Runs while the library loads; classeBanco() also asks for it so that a program linking the
-// static library without this object's other symbols still gets the classes.
-bool registrar() {
-    static const RegistroBancos registro;
-    return true;
+// The names the bank classes took in the class registry, while they are registered: the registry
+// outlives the library, the classes' code does not.
+std::vector<std::string>& nomesRegistrados() {
+    static std::vector<std::string> nomes;
+    return nomes;
+}
+bool& registrados() {
+    static bool sim = false;
+    return sim;
 }
 
-[[maybe_unused]] const bool registradoAoCarregar = registrar();
+std::vector<std::string> novos(const std::vector<std::string>& antes) {
+    std::vector<std::string> depois = RegisteredClassNames(), r;
+    std::set_difference(depois.begin(), depois.end(), antes.begin(), antes.end(),
+                        std::back_inserter(r));
+    return r;
+}
 
 }  // namespace
 
@@ -63,8 +41,28 @@ std::string codigoClasseBanco(std::string_view codigoBanco) {
     return FormatarCampoBoleto(codigoBanco, 3, false, '0');
 }
 
+void registrarClassesBancos() {
+    if (registrados()) return;
+    const std::vector<std::string> antes = RegisteredClassNames();
+    try {
+        registrarBancos();
+    } catch (...) {
+        for (const std::string& nome : novos(antes)) UnregisterClass(nome);
+        throw;
+    }
+    nomesRegistrados() = novos(antes);
+    registrados() = true;
+}
+
+void retirarClassesBancos() {
+    for (const std::string& nome : nomesRegistrados()) UnregisterClass(nome);
+    nomesRegistrados().clear();
+    registrados() = false;
+}
+
 const TRegisteredClass* classeBanco(std::string_view codigo3) {
-    registrar();
+    // A program without the library's load steps (a test) gets the classes at the first look-up.
+    registrarClassesBancos();
     return GetClass("TcbBanco" + std::string(codigo3));
 }
 

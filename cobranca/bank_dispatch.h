@@ -37,6 +37,11 @@ inline constexpr std::string_view opFormatarBoleto = "FormatarBoleto";
 inline constexpr std::string_view opLerRetorno = "LerRetorno";
 inline constexpr std::string_view opGerarRemessa = "GerarRemessa";
 
+// The bank classes in the class registry: added by the library's load step (and at the first
+// look-up when no load step ran), taken back when it unloads.
+void registrarClassesBancos();
+void retirarClassesBancos();
+
 // The three-character code a bank class is named by: "1" is "001", the empty code "000".
 std::string codigoClasseBanco(std::string_view codigoBanco);
 // The registered class "TcbBanco" + code, or nullptr; registers the bank classes on first use.

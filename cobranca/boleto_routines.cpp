@@ -30,13 +30,6 @@ int somaModulo11(std::string_view numero, int pesoMaximo) {
     return soma;
 }
 
-TDateTime inicioFator() {
-    return EncodeDate(1997, 10, 7);
-}
-TDateTime inicioSegundoCiclo() {
-    return EncodeDate(2025, 2, 22);
-}
-
 bool permitido(char32_t c) {
     if (c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
         (c >= U'a' && c <= U'z'))
@@ -63,19 +56,6 @@ char32_t semAcento(char32_t c) {
 }
 
 }  // namespace
-
-std::string FatorVencimento(TDateTime data) {
-    std::int64_t dia = data.dayNumber();
-    std::int64_t segundoCiclo = inicioSegundoCiclo().dayNumber();
-    std::int64_t fator =
-        dia >= segundoCiclo ? dia - segundoCiclo + 1000 : dia - inicioFator().dayNumber();
-    if (fator < 0 || fator > 9999)
-        throw Exception("A data de vencimento " + DateToStr(data) +
-                        " está fora do intervalo do fator de vencimento (" +
-                        DateToStr(inicioFator()) + " a " +
-                        DateToStr(IncDay(inicioSegundoCiclo(), 8999)) + ")");
-    return std::to_string(fator);
-}
 
 std::string DigitoModulo10(std::string_view numero) {
     int soma = 0;

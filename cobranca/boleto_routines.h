@@ -3,14 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/rotinas.h"
 #include "platform/rtl/datetime.h"
 
 namespace zv {
 
-// Due-date factor of the interbank bar code: days from 07/10/1997, restarting at 1000 on
-// 22/02/2025. Dates before 07/10/1997 or past the last day of the second cycle (factor 9999)
-// cannot be carried and raise an Exception naming the date.
-std::string FatorVencimento(TDateTime data);
 
 // Check digits over decimal-digit texts; any other character raises EConvertError.
 std::string DigitoModulo10(std::string_view numero);

@@ -1,6 +1,8 @@
-// The collection title becomes creatable by class name while the library loads, so that a window's
-// object text can hold titles; the entry goes when the library unloads.
+// While the library loads, the collection title becomes creatable by class name (so that a
+// window's object text can hold titles) and the bank classes enter the class registry; both go
+// when the library unloads.
 
+#include "cobranca/bank_dispatch.h"
 #include "cobranca/published.h"
 #include "core/load_steps.h"
 
@@ -9,7 +11,9 @@ namespace {
 
 [[maybe_unused]] const bool added =
     addLoadStep({"cobranca.published_classes", LoadOrder::PublishedClasses,
-                 &registerPublishedClasses, nullptr, &unregisterPublishedClasses});
+                 &registerPublishedClasses, nullptr, &unregisterPublishedClasses}) &&
+    addLoadStep({"cobranca.bank_classes", LoadOrder::BankClasses, &cobranca::registrarClassesBancos,
+                 nullptr, &cobranca::retirarClassesBancos});
 
 }  // namespace
 }  // namespace zv

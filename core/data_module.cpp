@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,14 +160,14 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& database) {
     q.ExecSQL();
     q.SQL().Clear();
     q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
-    q.ParamByName("empresa").SetAsFloat(defaultCompanyParameter(database.Params()));
+    q.ParamByName("empresa").SetAsLargeInt(std::llround(defaultCompanyParameter(database.Params())));
     q.ExecSQL();
 }
 
 void TDataModule_Library::SetEmpresa(double empresa) {
     TQuery q(Database1->DatabaseName());
     q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
-    q.ParamByName("empresa").SetAsFloat(empresa);
+    q.ParamByName("empresa").SetAsLargeInt(std::llround(empresa));
     q.ExecSQL();
 }
 

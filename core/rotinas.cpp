@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -344,6 +345,26 @@ int DigitoVerificador(std::string_view s, int modulo) {
     if (r == 0) return 0;
     if (modulo == 10) return 10 - r;
     return r == 1 ? 0 : 11 - r;
+}
+
+namespace {
+
+TDateTime inicioFator() { return EncodeDate(1997, 10, 7); }
+TDateTime inicioSegundoCiclo() { return EncodeDate(2025, 2, 22); }
+
+}  // namespace
+
+std::string FatorVencimento(TDateTime data) {
+    std::int64_t dia = data.dayNumber();
+    std::int64_t segundoCiclo = inicioSegundoCiclo().dayNumber();
+    std::int64_t fator =
+        dia >= segundoCiclo ? dia - segundoCiclo + 1000 : dia - inicioFator().dayNumber();
+    if (fator < 0 || fator > 9999)
+        throw Exception("A data de vencimento " + DateToStr(data) +
+                        " está fora do intervalo do fator de vencimento (" +
+                        DateToStr(inicioFator()) + " a " +
+                        DateToStr(IncDay(inicioSegundoCiclo(), 8999)) + ")");
+    return std::to_string(fator);
 }
 
 }  // namespace zv

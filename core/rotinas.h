@@ -41,6 +41,11 @@ struct TDataHoraDecomposta {
 };
 void DecompoeDataHora(TDateTime t, TDataHoraDecomposta& partes);
 
+// Due-date factor of the interbank bar code: days from 07/10/1997, restarting at 1000 on
+// 22/02/2025. Dates before 07/10/1997 or past the last day of the second cycle (factor 9999)
+// cannot be carried and raise an Exception naming the date.
+std::string FatorVencimento(TDateTime data);
+
 // General check digit (1..9) of a 44-position boleto bar code; position 5 is left out, positions
 // past the text count 0, non-digits count 0. Never throws.
 int DigitoCodigoBarras(std::string_view codigo);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/sql_text.h"
@@ -207,7 +208,7 @@ std::string RazaoSocialEmpresa(double empresa) {
     if (empresa <= 0) return "<Todas>";
     TQuery q(kAlias);
     q.SQL().Add("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-    q.ParamByName("empresa").SetAsFloat(empresa);
+    q.ParamByName("empresa").SetAsLargeInt(std::llround(empresa));
     q.Open();
     return AnsiUpperCase(q.FieldByName("NOME").AsString());
 }
@@ -235,7 +236,7 @@ int EntidadeAtiva(double idEntidade) {
     q.SQL().Add(" select ativa ");
     q.SQL().Add("   from zorva_ven.entidade ");
     q.SQL().Add("  where id_entidade = :id_entidade ");
-    q.ParamByName("id_entidade").SetAsFloat(idEntidade);
+    q.ParamByName("id_entidade").SetAsLargeInt(std::llround(idEntidade));
     q.Open();
     return q.IsEmpty() ? 0 : q.FieldByName("ativa").AsInteger();
 }
@@ -251,8 +252,8 @@ int VerificaLiberacaoVencimento(double codigoEmpresa, double codigoFornecedor,
     q.SQL().Add(
         "                                                          :data_vencimento )liberacao  ");
     q.SQL().Add("from zorva.dual ");
-    q.ParamByName("codigo_empresa").SetAsFloat(codigoEmpresa);
-    q.ParamByName("codigo_fornecedor").SetAsFloat(codigoFornecedor);
+    q.ParamByName("codigo_empresa").SetAsLargeInt(std::llround(codigoEmpresa));
+    q.ParamByName("codigo_fornecedor").SetAsLargeInt(std::llround(codigoFornecedor));
     q.ParamByName("numero_titulo").SetAsString(numeroTitulo);
     q.ParamByName("usuario_liberado").SetAsString(usuarioLiberado);
     q.ParamByName("data_vencimento").SetAsDateTime(dataVencimento);

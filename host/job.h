@@ -1,12 +1,15 @@
 #pragma once
-// The commands of zorvafin-host. Each lives in its own file, host/job_<name>.cpp, and registers
-// itself there:
+// The commands of zorvafin-host. Each lives in its own file, host/job_<name>.cpp, which defines
+// its registration function:
 //
 //     ZV_HOST_JOB(remessa, {
 //         .usage = "remessa <banco> <pagamento>",
 //         .summary = "gera o arquivo de remessa de um pagamento eletrônico",
 //         .run = [](zv::host::JobContext& ctx) { ... ctx.session.job("ex_...")(...); },
 //     })
+//
+// and has its line in the list of host/job_list.cpp, which registers every job in order when the
+// program starts.
 //
 // A job that uses the library (the default) finds it loaded and synchronised when `run` starts,
 // and it is released (LibExit) and unloaded after `run` ends, however it ends (unless `run`
@@ -64,9 +67,16 @@ class UsageError : public std::runtime_error {
 
 bool registerJob(const std::string& name, JobInfo info);
 const std::map<std::string, JobInfo>& jobs();
+// Every job of the list in host/job_list.cpp, once.
+void registerHostJobs();
 
 }  // namespace zv::host
 
-#define ZV_HOST_JOB(name, ...)                                      \
-    [[maybe_unused]] static const bool zvHostJobRegistered_##name = \
-        ::zv::host::registerJob(#name, ::zv::host::JobInfo __VA_ARGS__)
+// The registration function of a job; called from the list, never from a static initialiser.
+#define ZV_DECLARE_HOST_JOB(name) void zvRegisterHostJob_##name();
+#define ZV_HOST_JOB(name, ...)                                              \
+    void zvRegisterHostJob_##name();                                        \
+    void zvRegisterHostJob_##name() {                                       \
+        ::zv::host::registerJob(#name, ::zv::host::JobInfo __VA_ARGS__);    \
+    }                                                                       \
+    static_assert(true)

@@ -1,5 +1,6 @@
 // zorvafin-host remessa: writes a bank's electronic-payment remittance file for one batch.
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,7 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "remittance/host_queries.h"
+#include "host/remittance_queries.h"
 
 namespace zv::host {
 namespace {
@@ -22,7 +23,7 @@ void runRemessa(JobContext& ctx) {
     for (char c : layout)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
             throw UsageError("leiaute inválido: " + layout);
-    double sequencial = 0;
+    std::int64_t sequencial = 0;
     try {
         sequencial = StrToInt(ctx.args[1]);
     } catch (const Exception&) {
@@ -37,7 +38,7 @@ void runRemessa(JobContext& ctx) {
 
     TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
     TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
-    remessa::prepareHostRemittanceForm(form, sequencial);
+    prepareHostRemittanceForm(form, sequencial);
     const std::string directory =
         form.Q_Parametro->IsEmpty() ? std::string()
                                     : form.Q_Parametro->FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString();
@@ -48,7 +49,7 @@ void runRemessa(JobContext& ctx) {
     TQuery sent(kHostAlias);
     sent.SQL().Add("SELECT SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
     sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-    sent.ParamByName("sequencial_pagamento").SetAsFloat(sequencial);
+    sent.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencial);
     sent.Open();
     if (sent.FieldByName("SITUACAO").AsString() != "E")
         throw Exception("o arquivo não passou na conferência; o pagamento não foi enviado");

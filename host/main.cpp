@@ -151,6 +151,7 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
 
 int main(int argc, char** argv) {
     using namespace zv::host;
+    registerHostJobs();
     CommandLine cl;
     try {
         cl = parse(argc, argv);

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/rtl/exceptions.h"
 
 namespace zv::layouts {
 
@@ -39,15 +40,15 @@ struct FieldOverflow {
 };
 
 // A line that does not match its layout as read back.
-class RecordError : public std::runtime_error {
+class RecordError : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
     ~RecordError() override;
 };
 
-class LayoutError : public std::logic_error {
+class LayoutError : public Exception {
 public:
-    using std::logic_error::logic_error;
+    using Exception::Exception;
     ~LayoutError() override;
 };
 

@@ -21,49 +21,15 @@ using Maker = L::Maker;
 
 // --- reading the rows ---------------------------------------------------------------------
 
-std::string dmy(const CivilDate& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%04d", d.day, d.month, d.year);
-    return buf;
-}
-
-std::string dmy(const RowView* r, const char* column) {
-    auto d = dateOf(r, column);
-    return d ? dmy(*d) : std::string();
-}
-
-std::string hms(int seconds) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    return buf;
-}
-
-// Two-digit form of a modality code, for comparisons.
-std::string mod2(const std::string& m) { return PreencherZeros(trim(m), 2); }
-
+// Bradesco compares modalities in their two-digit form.
 bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
-    const std::string m = mod2(c.modality);
-    for (const char* s : set)
-        if (m == s) return true;
-    return false;
+    return fields::modIn(mod2(c.modality), set);
 }
 
 bool isPix(const Ctx& c) { return modIn(c, {"45", "47"}); }
 
-// A numeric column compared with a number; text that is no number compares unequal.
-bool numberEquals(const RowView* r, const char* column, double v) {
-    try {
-        return r->value(column).asNumber() == v;
-    } catch (const ConversionError&) {
-        return false;
-    }
-}
-
 bool supplierBank237(const RowView* item) { return numberEquals(item, "CODIGO_BANCO_FORNECEDOR", 237); }
 
-std::string seuNumero(const RowView* item) {
-    return trim(txt(item, "TIPO") + txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
-}
 
 // --- building the tables --------------------------------------------------------------------
 
@@ -79,12 +45,7 @@ std::vector<Fld> control(std::string lot, std::string type) {
     return f;
 }
 
-std::vector<Fld> detailStart(const char* segment) {
-    auto f = control({}, "3");
-    f.push_back(Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }));
-    f.push_back(K(14, segment, "segmento"));
-    return f;
-}
+std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("237", segment); }
 
 // Company block shared by the file header and the lot header (positions 18-102).
 std::vector<Fld> company(bool lotHeader) {
@@ -191,7 +152,7 @@ const L& segmentALayout() {
         B(42, 1, "digito_conta_favorecido_1", notPix([](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); })),
         B(43, 1, "digito_conta_favorecido_2", notPix([](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); })),
         B(44, 30, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+        B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
         Z(94, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
         K(102, "BRL", "moeda"),
         Zeros(105, 15),
@@ -268,7 +229,7 @@ std::string barCode(const Ctx& c) {
     const std::string livre = PreencherEspacos(plainUpper(txt(r, "CAMPO_LIVRE")), 25);
     if (r->value("VALOR_DOCUMENTO").asCents() == 0) {
         auto due = dateOf(r, "DATA_VENCIMENTO_ORIGINAL");
-        const std::string factor = due ? std::to_string(fatorVencimento(*due)) : std::string();
+        const std::string factor = due ? FatorVencimento(*due) : std::string();
         std::string code = PreencherZeros(txt(r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" + "0" +
                            PreencherZeros(factor, 4) +
                            PreencherZeros(std::to_string(c.amounts.payment), 10) + livre;
@@ -298,7 +259,7 @@ const L& segmentJLayout() {
         Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
         Z(153, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
         Zeros(168, 15),
-        B(183, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+        B(183, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
         S(203, 20),
         Z(223, 2, "codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
         S(225, 6),
@@ -353,7 +314,7 @@ const L& segmentOLayout() {
         Z(92, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_BOLETO"); }),
         Z(100, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.item, "DATA_PAGAMENTO_BOLETO"); }),
         Z(108, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        B(123, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+        B(123, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
         B(143, 20, "nosso_numero", [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
         S(163, 68),
         S(231, 10),
@@ -385,7 +346,7 @@ std::vector<Fld> segmentNStart() {
     return cat(detailStart("N"), {
         K(15, "0", "tipo_movimento"),
         K(16, "00", "codigo_instrucao"),
-        B(18, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+        B(18, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
         S(38, 20),
         B(58, 30, "nome_contribuinte", [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
         Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
@@ -529,8 +490,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-// The tables are built and proved when the library loads, not at the first run.
-const bool kTablesProved = (tables(), true);
 
 class BradescoFileLayout : public FileLayout {
 public:
@@ -601,12 +560,6 @@ std::string removeFirst(std::string s, char c) {
 
 }  // namespace
 
-int64_t fatorVencimento(const CivilDate& due) {
-    const int64_t days = daysFromCivil(due) - daysFromCivil({1997, 10, 7});
-    if (days < 10000) return days;
-    return (days - 10000) % 9000 + 1000;
-}
-
 const WriterProfile& BradescoCnab240Writer::profile() const {
     static const WriterProfile* p = writerProfile("bradescocnab240");
     return *p;
@@ -617,7 +570,7 @@ const FileLayout& BradescoCnab240Writer::fileLayout() const {
     return l;
 }
 
-std::string BradescoCnab240Writer::itemKey(const RowView& item) const { return seuNumero(&item); }
+std::string BradescoCnab240Writer::itemKey(const RowView& item) const { return seuNumero(&item, true); }
 
 const Cnab240Layout& BradescoCnab240Writer::layout(std::string_view wanted) {
     for (const L* l : tables())
@@ -660,15 +613,13 @@ ItemAmounts BradescoCnab240Writer::itemAmounts(const Cnab240Context& c) const {
     a.discounts = cents(r, "ABATIMENTO");
     if (auto d = dateOf(r, "DATA_DESCONTO1"); d && *d >= c.paymentDate) {
         if (trim(txt(r, "TIPO_DESCONTO")) == "P") {
-            const double rate = convert("DESCONTO", [&] { return r->value("DESCONTO").asNumber(); });
-            const double share = static_cast<double>(a.payment) * rate / 100.0;
-            a.discounts += static_cast<int64_t>(std::llround(share));
+            a.discounts += percentOfCents(a.payment, r, "DESCONTO");
         } else {
             a.discounts += cents(r, "DESCONTO");
         }
     }
     if (auto due = dateOf(r, "DATA_VENCIMENTO_ORIGINAL"); due && *due >= c.paymentDate && c.today < *due)
-        a.discounts += cents(r, "DESCONTO_DIARIO") * (daysFromCivil(*due) - daysFromCivil(c.today));
+        a.discounts += centsTimes(r, "DESCONTO_DIARIO", due->dayNumber() - c.today.dayNumber());
     return a;
 }
 

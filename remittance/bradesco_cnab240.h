@@ -27,8 +27,4 @@ protected:
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
 };
 
-// Due-date factor of the interbank bar code: days from 07/10/1997, restarting at 1000 on
-// 22/02/2025 (and every 9000 days after).
-int64_t fatorVencimento(const CivilDate& due);
-
 }  // namespace zv::remessa

@@ -1,7 +1,7 @@
 #pragma once
 // Column values of the rows a remittance writer reads: the batch, the paying account, its lots
-// and its items. The run reads them through RowView so that the writers do not depend on how the
-// host delivers its query rows.
+// and its items. A CellValue is a view of the platform's Variant; the run reads rows through
+// RowView so that the writers do not depend on how the host delivers its query rows.
 
 #include <cstdint>
 #include <initializer_list>
@@ -11,85 +11,74 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/decimal.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/variant.h"
+
 namespace zv::remessa {
 
-// A calendar day; dates in the file carry no time.
-struct CivilDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    friend bool operator==(const CivilDate&, const CivilDate&) = default;
-    friend auto operator<=>(const CivilDate&, const CivilDate&) = default;
-};
-
-// Days since 1970-01-01 and back.
-int64_t daysFromCivil(const CivilDate& d);
-CivilDate civilFromDays(int64_t days);
-
 class CellValue {
-public:
+  public:
     enum class Kind { Null, Text, Number, Date };
 
     CellValue() = default;
-    static CellValue text(std::string s);
-    static CellValue number(double v);
-    static CellValue date(CivilDate d);
+    explicit CellValue(Variant v) : value_(std::move(v)) {}
+    static CellValue text(std::string s) { return CellValue(Variant(std::move(s))); }
+    // A floating column's value, as the database engine hands it over.
+    static CellValue number(double v) { return CellValue(Variant(v)); }
+    static CellValue number(std::int64_t v) { return CellValue(Variant(static_cast<long long>(v))); }
+    static CellValue number(Currency v) { return CellValue(Variant(v)); }
+    static CellValue date(TDateTime d) { return CellValue(Variant(d)); }
 
-    Kind kind() const { return kind_; }
-    bool isNull() const { return kind_ == Kind::Null; }
+    const Variant& variant() const { return value_; }
+    Kind kind() const;
+    bool isNull() const { return kind() == Kind::Null; }
 
     // The value as the host's field would give it as text: integers without a decimal part,
     // dates as dd/mm/yyyy, null as an empty text.
     std::string asText() const;
-    // A number column, or a text holding one; throws ConversionError otherwise. Null is 0.
-    double asNumber() const;
-    // Amount in whole cents, rounded half away from zero.
-    int64_t asCents() const;
+    // The exact decimal of a number, or of a text holding one ("." or ","); null and empty text
+    // are 0; anything else throws ConversionError.
+    detail::Decimal asDecimal() const;
+    // Amount in whole cents, rounded once from the exact value, half away from zero.
+    std::int64_t asCents() const;
     // Whole number (rounded half away from zero).
-    int64_t asInteger() const;
-    // A date column or a text "YYYY-MM-DD[ HH:MM:SS]" / "dd/mm/yyyy"; nullopt for null or empty.
-    std::optional<CivilDate> asDate() const;
+    std::int64_t asInteger() const;
+    // A date column or a text "YYYY-MM-DD[ HH:MM:SS]" / "dd/mm/yyyy", without its time;
+    // nullopt for null or empty.
+    std::optional<TDateTime> asDate() const;
 
-private:
-    Kind kind_ = Kind::Null;
-    std::string text_;
-    double number_ = 0;
-    CivilDate date_;
+  private:
+    Variant value_;
 };
 
 // A value that does not convert to the kind a rule needs.
-class ConversionError : public std::exception {
-public:
-    explicit ConversionError(std::string message) : message_(std::move(message)) {}
+class ConversionError : public EConvertError {
+  public:
+    using EConvertError::EConvertError;
     ~ConversionError() override;
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
 };
 
 // Read access to one row by column name (names compare without regard to case).
 class RowView {
-public:
+  public:
     virtual ~RowView();
     // Throws MissingColumn when the row has no such column.
     virtual CellValue value(std::string_view column) const = 0;
     virtual bool hasColumn(std::string_view column) const = 0;
 };
 
-class MissingColumn : public std::exception {
-public:
-    explicit MissingColumn(std::string column);
+class MissingColumn : public EDatabaseError {
+  public:
+    explicit MissingColumn(const std::string& column);
     ~MissingColumn() override;
-    const char* what() const noexcept override { return message_.c_str(); }
-
-private:
-    std::string message_;
 };
 
 // A row held in memory: fixtures, and rows copied out of a query.
 class MapRow : public RowView {
-public:
+  public:
     MapRow() = default;
     MapRow(std::initializer_list<std::pair<std::string, CellValue>> cells);
     ~MapRow() override;
@@ -98,7 +87,7 @@ public:
     CellValue value(std::string_view column) const override;
     bool hasColumn(std::string_view column) const override;
 
-private:
+  private:
     const CellValue* find(std::string_view column) const;
     std::vector<std::pair<std::string, CellValue>> cells_;  // names upper-cased
 };
@@ -106,6 +95,8 @@ private:
 // Shorthands for fixtures and for rows built in code.
 inline CellValue T(std::string s) { return CellValue::text(std::move(s)); }
 inline CellValue N(double v) { return CellValue::number(v); }
-inline CellValue D(int y, int m, int d) { return CellValue::date({y, m, d}); }
+inline CellValue N(int v) { return CellValue::number(static_cast<std::int64_t>(v)); }
+inline CellValue N(long long v) { return CellValue::number(static_cast<std::int64_t>(v)); }
+inline CellValue D(int y, int m, int d) { return CellValue::date(EncodeDate(y, m, d)); }
 
 }  // namespace zv::remessa

@@ -37,9 +37,9 @@ struct Cnab240Context {
     const RowView* lot = nullptr;      // Q_Lote
     const RowView* item = nullptr;     // Q_Arquivo
     std::string modality;              // the lot's MODALIDADE_PAGAMENTO
-    CivilDate today;
+    TDateTime today;  // the date, without its time
     int secondsOfDay = 0;
-    CivilDate paymentDate;
+    TDateTime paymentDate;
     int64_t sequenceInLot = 0;
     int64_t lotRecordCount = 0;
     int64_t lotAmountCents = 0;

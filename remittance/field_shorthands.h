@@ -1,9 +1,11 @@
 #pragma once
 // Shorthands of the record tables (Z zero-filled, B blank-filled, K constant, S blanks, Zeros,
-// cat) and the row readers their rules use, for the layouts of every writer. A field made here
-// joins the table of whichever context its rule can be called with.
+// cat), the row readers their rules use and the pieces every CNAB 240 layout shares (dates and
+// times, modality sets, the start of a detail segment, the item's your-number). A field made
+// here joins the table of whichever context its rule can be called with.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,9 +42,44 @@ inline int64_t cents(const RowView* r, const char* column) {
     return convert(column, [&] { return r->value(column).asCents(); });
 }
 
-inline std::optional<CivilDate> dateOf(const RowView* r, const char* column) {
+inline std::optional<TDateTime> dateOf(const RowView* r, const char* column) {
     return convert(column, [&] { return r->value(column).asDate(); });
 }
+
+// "ddmmyyyy"; empty for a missing date.
+std::string dmy(TDateTime d);
+std::string dmy(const RowView* r, const char* column);
+// "hhmmss" of the seconds since midnight.
+std::string hms(int secondsOfDay);
+
+// Two-digit form of a modality code, for comparisons.
+inline std::string mod2(const std::string& m) { return PreencherZeros(trim(m), 2); }
+inline bool modIn(std::string_view modality, std::initializer_list<const char*> set) {
+    for (const char* s : set)
+        if (modality == s) return true;
+    return false;
+}
+template <class Ctx>
+    requires requires(const Ctx& c) { c.modality; }
+bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
+    return modIn(std::string_view(c.modality), set);
+}
+
+// The item's reference in the file ("seu número"): its item sequence, after its TIPO when the
+// layout carries both.
+inline std::string seuNumero(const RowView* item, bool withType = false) {
+    return trim((withType ? txt(item, "TIPO") : std::string()) + txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+}
+
+// A numeric column equal to a whole number; text that is no number compares unequal.
+bool numberEquals(const RowView* r, const char* column, int64_t v);
+
+// The column's exact value times n, rounded once to cents (a daily rate over n days).
+int64_t centsTimes(const RowView* r, const char* column, int64_t n);
+// A percentage (the column) of an amount in cents, rounded once to cents.
+int64_t percentOfCents(int64_t amountCents, const RowView* r, const char* column);
+// Above zero, judged on the exact value (a rate below half a cent still counts).
+bool exactlyPositive(const RowView* r, const char* column);
 
 // "1" for an individual ("F"), "2" otherwise.
 inline std::string personDigit(const RowView* r, const char* column) {
@@ -88,6 +125,19 @@ inline auto S(int firstPos, int width) {
 inline auto Zeros(int firstPos, int width) {
     auto make = [](const auto&) { return std::string(); };
     return FieldPlan<decltype(make)>{{{}, firstPos, width, Fill::Zeros}, make};
+}
+
+// Positions 1-14 of every CNAB 240 detail segment: bank, lot, record type 3, the record's
+// sequence in its lot and the segment letter.
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Field> detailStart(const char* bank, const char* segment) {
+    return {
+        K(1, bank, "banco"),
+        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+        K(8, "3", "tipo_registro"),
+        Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
+        K(14, segment, "segmento"),
+    };
 }
 
 template <class F>

@@ -1,5 +1,7 @@
 #include "remittance/file_check.h"
 
+#include "platform/rtl/format.h"
+
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -23,14 +25,7 @@ std::string trailerAtLine(int64_t n) {
            ")! Tente gerá-lo novamente!";
 }
 
-std::string amountText(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
-}
+std::string amountText(Currency v) { return FormatCurr("0.00", v); }
 
 std::string centsAsText(int64_t cents) {
     const bool neg = cents < 0;
@@ -247,7 +242,7 @@ private:
                     fail(shortMsg);
                 return;
             case CountRule::LinesMinus2:
-                if (static_cast<double>(lineCount() - 2) != c.QtdeRegistrosRemessa) fail(shortMsg);
+                if (lineCount() - 2 != c.QtdeRegistrosRemessa) fail(shortMsg);
                 return;
             case CountRule::Sum:
                 if (c.QtdeRegistrosArquivo + c.QtdeRegistrosConferidos != c.QtdeRegistrosRemessa)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layouts/layout.h"
+#include "platform/rtl/currency.h"
 #include "remittance/remittance_file.h"
 
 // The record tables are shared with the return readers.
@@ -41,11 +42,11 @@ public:
 
 // The counters and totals the writer kept (meaning by layout family, see the run).
 struct RunCounters {
-    double QtdeRegistrosArquivo = 0;
-    double QtdeRegistrosConferidos = 0;
-    double QtdeRegistrosRemessa = 0;
-    double ValorTotalGerado = 0;
-    double ValorTotalPagar = 0;
+    int64_t QtdeRegistrosArquivo = 0;
+    int64_t QtdeRegistrosConferidos = 0;
+    int64_t QtdeRegistrosRemessa = 0;
+    Currency ValorTotalGerado;
+    Currency ValorTotalPagar;
 };
 
 // What the batch says it holds: `qtd_pagamentos` and `valor_total` of its items.

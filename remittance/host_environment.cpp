@@ -18,9 +18,7 @@ namespace {
 constexpr const char* kAlias = "Data_Base";
 
 TDateTime toDateTime(const CellValue& v) {
-    auto d = v.asDate();
-    if (!d) return TDateTime();
-    return EncodeDate(d->year, d->month, d->day);
+    return v.asDate().value_or(TDateTime());
 }
 
 // Only a plain column name goes into the configuration query's text.
@@ -96,7 +94,7 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality, const st
         }
     }
     const RowView& b = batch();
-    q.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+    q.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     q.ParamByName("data_pagamento").SetAsDateTime(toDateTime(b.value("DATA_PAGAMENTO")));
     if (byLot) {
         q.ParamByName("MODALIDADE_PAGAMENTO").SetAsString(*modality);
@@ -114,7 +112,7 @@ void HostFormsEnvironment::forEachItem(const RowFn& fn) {
 void HostFormsEnvironment::forEachLot(const RowFn& fn) {
     TQuery& q = *form_.Q_Lote;
     q.Close();
-    q.ParamByName("SEQUENCIAL_PAGAMENTO").SetAsFloat(batch().value("SEQUENCIAL_PAGAMENTO").asNumber());
+    q.ParamByName("SEQUENCIAL_PAGAMENTO").SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
     q.Open();
     walk(q, fn);
 }
@@ -134,7 +132,7 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
         settled_->SQL().Add("    and data_baixa is not null");
     }
     settled_->Close();
-    settled_->ParamByName("sequencial").SetAsFloat(item.value("SEQUENCIAL_TITULO_PAGAR").asNumber());
+    settled_->ParamByName("sequencial").SetAsLargeInt(item.value("SEQUENCIAL_TITULO_PAGAR").asInteger());
     settled_->Open();
     const bool found = !settled_->IsEmpty();
     settled_->Close();
@@ -145,7 +143,7 @@ std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
     TQuery q(kAlias);
     q.SQL().Add(tagged("tipo_pessoa from zorva_mat.fornecedor", "select"));
     q.SQL().Add(" where codigo_fornecedor = :codigo_fornecedor");
-    q.ParamByName("codigo_fornecedor").SetAsFloat(item.value("CODIGO_FORNECEDOR").asNumber());
+    q.ParamByName("codigo_fornecedor").SetAsLargeInt(item.value("CODIGO_FORNECEDOR").asInteger());
     q.Open();
     return q.IsEmpty() ? std::string() : q.FieldByName("tipo_pessoa").AsString();
 }
@@ -175,15 +173,15 @@ void HostFormsEnvironment::clearLog() {
     q.ExecSQL();
 }
 
-void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) {
+void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) {
     TQuery q(kAlias);
     q.SQL().Add("Begin ");
     q.SQL().Add("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) ");
     q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); ");
     q.SQL().Add(" COMMIT; ");
     q.SQL().Add("End; ");
-    q.ParamByName("SEQUENCIAL").SetAsFloat(sequencial);
-    q.ParamByName("CODIGO").SetAsFloat(codigo);
+    q.ParamByName("SEQUENCIAL").SetAsLargeInt(sequencial);
+    q.ParamByName("CODIGO").SetAsLargeInt(codigo);
     q.ParamByName("MENSAGEM").SetAsString(mensagem);
     q.ExecSQL();
 }
@@ -231,7 +229,7 @@ void HostFormsEnvironment::markSent(const std::string& bareName) {
         seq.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
         seq.SQL().Add("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO,0) + 1 ");
         seq.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
-        seq.ParamByName("SEQUENCIAL").SetAsFloat(b.value("SEQUENCIAL_CONTA_CORRENTE").asNumber());
+        seq.ParamByName("SEQUENCIAL").SetAsLargeInt(b.value("SEQUENCIAL_CONTA_CORRENTE").asInteger());
         seq.ExecSQL();
 
         TQuery name(kAlias);
@@ -239,14 +237,14 @@ void HostFormsEnvironment::markSent(const std::string& bareName) {
         name.SQL().Add("   SET NOME_ARQUIVO = :nome_arquivo_puro ");
         name.SQL().Add("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento ");
         name.ParamByName("nome_arquivo_puro").SetAsString(bareName);
-        name.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+        name.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
         name.ExecSQL();
 
         TQuery sent(kAlias);
         sent.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
         sent.SQL().Add("   SET SITUACAO = 'E' ");
         sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-        sent.ParamByName("sequencial_pagamento").SetAsFloat(b.value("SEQUENCIAL_PAGAMENTO").asNumber());
+        sent.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
         sent.ExecSQL();
         db.Commit();
     } catch (...) {
@@ -255,11 +253,7 @@ void HostFormsEnvironment::markSent(const std::string& bareName) {
     }
 }
 
-CivilDate HostFormsEnvironment::today() {
-    int y = 0, m = 0, d = 0;
-    DecodeDate(Date(), y, m, d);
-    return {y, m, d};
-}
+TDateTime HostFormsEnvironment::today() { return Date(); }
 
 int HostFormsEnvironment::secondsOfDay() {
     int h = 0, mi = 0, s = 0, ms = 0;

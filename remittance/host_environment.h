@@ -31,7 +31,7 @@ public:
     bool validCnpj(const std::string& number) override;
 
     void clearLog() override;
-    void gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) override;
+    void gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) override;
     bool logHasRows() override;
     void showInconsistencyReport() override;
 
@@ -43,7 +43,7 @@ public:
     std::optional<std::string> chooseOtherFile(const std::string& path) override;
     void markSent(const std::string& bareName) override;
 
-    CivilDate today() override;
+    TDateTime today() override;
     int secondsOfDay() override;
     CodePage codePage() override;
 

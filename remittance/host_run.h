@@ -6,9 +6,8 @@
 
 namespace zv::remessa {
 
-// Runs `writer` on the host's forms and leaves the run's counters on the confirmation form and in
-// the run globals. The silent abort becomes EAbort; a file error EInOutError and a value that does
-// not convert EConvertError, each with its message.
+// Runs `writer` on the host's forms and leaves the run's counters on the confirmation form. Every
+// failure leaves as the Exception it was raised as; a cancelled run is an EAbort.
 void runOnHostForms(const RemittanceWriter& writer, TF_Enviar_Pagamento_Banco** form,
                     TF_Enviar_Pagamento_Banco_Senha* senha);
 

@@ -124,13 +124,7 @@ const L& lotHeaderLayout() {
 
 // --- segment A: the payee's account, by case ----------------------------------------------------
 
-bool payeeBank341(const Ctx& c) {
-    try {
-        return c.item->value("CODIGO_BANCO_FORNECEDOR").asNumber() == 341;
-    } catch (const ConversionError&) {
-        return false;
-    }
-}
+bool payeeBank341(const Ctx& c) { return numberEquals(c.item, "CODIGO_BANCO_FORNECEDOR", 341); }
 
 enum class PayeeCase { Pix, OtherBank, Itau0210, Itau };
 
@@ -420,8 +414,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-// The tables are built and proved when the library loads, not at the first run.
-const bool kTablesProved = (tables(), true);
 
 bool blank(const RowView& r, const char* column) {
     return trim(r.value(column).asText()).empty();
@@ -434,13 +426,12 @@ bool positive(const RowView& r, const char* column) {
 // Percentage or fixed discount of the title, in cents.
 int64_t discountOf(const RowView& r, int64_t paymentCents) {
     if (trim(txt(&r, "TIPO_DESCONTO")) == "P") {
-        const double rate = convert("DESCONTO", [&] { return r.value("DESCONTO").asNumber(); });
-        return static_cast<int64_t>(std::llround(rate / 100.0 * static_cast<double>(paymentCents)));
+        return percentOfCents(paymentCents, &r, "DESCONTO");
     }
     return cents(&r, "DESCONTO");
 }
 
-bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) {
+bool onOrAfter(const std::optional<TDateTime>& d, TDateTime ref) {
     return d && *d >= ref;
 }
 
@@ -449,7 +440,7 @@ bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) {
 
 using namespace itau;
 
-ItemAmounts itauRowAmounts(const RowView& r, const CivilDate& paymentDate, const CivilDate& today) {
+ItemAmounts itauRowAmounts(const RowView& r, TDateTime paymentDate, TDateTime today) {
     ItemAmounts a;
     a.payment = cents(&r, "VALOR_BRUTO");
     if (trim(txt(&r, "TIPO")) != "D") return a;
@@ -470,17 +461,17 @@ ItemAmounts itauRowAmounts(const RowView& r, const CivilDate& paymentDate, const
 
     const auto discountDate = dateOf(&r, "DATA_DESCONTO1");
     const auto originalDue = dateOf(&r, "DATA_VENCIMENTO_ORIGINAL");
-    const int64_t daily = cents(&r, "DESCONTO_DIARIO");
+    const bool daily = exactlyPositive(&r, "DESCONTO_DIARIO");
     auto dailyDiscount = [&] {
-        return (daysFromCivil(*originalDue) - daysFromCivil(today)) * daily;
+        return centsTimes(&r, "DESCONTO_DIARIO", originalDue->dayNumber() - today.dayNumber());
     };
     if (x3 == 0) {
         if (onOrAfter(discountDate, paymentDate)) x3 = discountOf(r, a.payment);
-        if (onOrAfter(originalDue, paymentDate) && daily > 0 && today < *originalDue)
+        if (onOrAfter(originalDue, paymentDate) && daily && today < *originalDue)
             x4 = dailyDiscount();
     } else if (onOrAfter(discountDate, paymentDate) && positive(r, "DESCONTO")) {
         x4 = discountOf(r, a.payment);
-    } else if (onOrAfter(originalDue, paymentDate) && daily > 0) {
+    } else if (onOrAfter(originalDue, paymentDate) && daily) {
         x4 = dailyDiscount();
     }
     a.additions = x1 + x2;

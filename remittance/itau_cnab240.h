@@ -31,8 +31,7 @@ using ItauLayout = RecordLayout<ItauContext>;
 
 // Payment amount, additions and discounts of one row (whole cents), by the bank's rules on
 // fines, interest, rebate and discounts.
-ItemAmounts itauRowAmounts(const RowView& item, const CivilDate& paymentDate,
-                           const CivilDate& today);
+ItemAmounts itauRowAmounts(const RowView& item, TDateTime paymentDate, TDateTime today);
 
 // Share of the face amount in the gross revenue, in hundredths of a percent, halves to even.
 // Raises ConversionError when the revenue is zero.

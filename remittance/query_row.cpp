@@ -1,44 +1,26 @@
 #include "remittance/query_row.h"
 
 #include "platform/db/field.h"
-#include "platform/rtl/datetime.h"
-#include "remittance/field_filling.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv::remessa {
 
 CellValue cellOf(const TField& field) {
-    if (field.IsNull()) return {};
-    switch (field.DataType()) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftLargeint:
-        case ftBoolean:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-            return CellValue::number(field.AsFloat());
-        case ftDate:
-        case ftDateTime: {
-            int y = 0, m = 0, d = 0;
-            DecodeDate(field.AsDateTime(), y, m, d);
-            return CellValue::date({y, m, d});
-        }
-        default:
-            return CellValue::text(field.AsString());
-    }
+    if (field.DataType() == ftBoolean && !field.IsNull())
+        return CellValue::number(std::int64_t{field.AsBoolean() ? 1 : 0});
+    return CellValue(field.Value());
 }
 
 QueryRow::QueryRow(TDataSet& dataSet) : dataSet_(dataSet) {
     for (int i = 0; i < dataSet_.FieldCount(); ++i)
-        index_.emplace(upperAscii(dataSet_.Fields(i).FieldName()), i);
+        index_.emplace(UpperCase(dataSet_.Fields(i).FieldName()), i);
 }
 
 QueryRow::~QueryRow() = default;
 
 int QueryRow::indexOf(std::string_view column) const {
     auto it = index_.find(column);  // callers mostly name columns in upper case already
-    if (it == index_.end()) it = index_.find(upperAscii(column));
+    if (it == index_.end()) it = index_.find(UpperCase(column));
     return it == index_.end() ? -1 : it->second;
 }
 

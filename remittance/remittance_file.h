@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+
 namespace zv::remessa {
 
 enum class CodePage { Windows1252, Latin1, Utf8 };
@@ -20,16 +22,25 @@ std::optional<CodePage> codePageByName(std::string_view name);
 std::optional<std::string> encodeLine(std::string_view utf8, CodePage cp, int64_t* badChar = nullptr);
 std::string decodeLine(std::string_view bytes, CodePage cp);
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public EInOutError {
 public:
-    using std::runtime_error::runtime_error;
+    using EInOutError::EInOutError;
     ~FileWriteError() override;
 };
+
+}  // namespace zv::remessa
+namespace zv::layouts {
+class RecordShape;
+}
+namespace zv::remessa {
+using layouts::RecordShape;
 
 // Receives the lines of a remittance file in order.
 class LineSink {
 public:
     virtual ~LineSink();
+    // Announces the layout of the record whose line comes next.
+    virtual void recordShape(const RecordShape&) {}
     virtual void writeLine(std::string_view utf8) = 0;
 };
 

@@ -1,9 +1,10 @@
 #include "remittance/remittance_run.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <unordered_set>
 
+#include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "remittance/field_filling.h"
 
 namespace zv::remessa {
@@ -27,8 +28,8 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 ItemTag itemTag(const RemittanceWriter& writer, const RowView& item) {
     ItemTag t;
-    t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asNumber();
-    t.codigo = item.value("CODIGO_FORNECEDOR").asNumber();
+    t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
+    t.codigo = item.value("CODIGO_FORNECEDOR").asInteger();
     if (item.hasColumn("NUMERO_TITULO")) t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
     t.key = writer.itemKey(item);
     return t;
@@ -50,6 +51,20 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 
 namespace {
 
+std::string titleName(const ItemTag& t) {
+    if (!t.numeroTitulo.empty()) return "Título " + t.numeroTitulo;
+    return "Item " + t.key;
+}
+
+bool hasFractionOfCent(const CellValue& v) {
+    try {
+        const detail::Decimal d = v.asDecimal();
+        return static_cast<int>(d.digits.size()) - d.exponent > 2;
+    } catch (const ConversionError&) {
+        return false;
+    }
+}
+
 // Lines of the dry run are only measured: each must reach the file's code page.
 class ProbeSink : public LineSink {
 public:
@@ -67,11 +82,6 @@ private:
     std::vector<std::string>& bad_;
     int64_t lines_ = 0;
 };
-
-std::string titleName(const ItemTag& t) {
-    if (!t.numeroTitulo.empty()) return "Título " + t.numeroTitulo;
-    return "Item " + t.key;
-}
 
 }  // namespace
 
@@ -114,6 +124,12 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
             }
         }
         std::vector<std::string> problems;
+        // A fraction of a cent cannot reach the file: rounded per item, the items would no longer
+        // add up to the batch's total. A value that is no number is reported by the writing.
+        if (hasFractionOfCent(item.value("VALOR_BRUTO")))
+            problems.push_back(titleName(tag) + ": o valor " +
+                               StringReplace(item.value("VALOR_BRUTO").asText(), ".", ",") +
+                               " tem fração de centavo!");
         try {
             writer.validateItem(item, vctx, problems);
         } catch (const ConversionError& e) {
@@ -163,10 +179,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
 
     // File name and place.
     const std::string number = env.nextFileNumber();
-    const CivilDate today = env.today();
-    char dayMonth[8];
-    std::snprintf(dayMonth, sizeof dayMonth, "%02d%02d", today.day % 100, today.month % 100);
-    std::string bareName = "PG" + std::string(dayMonth) + PreencherZeros(trim(number), 2);
+    std::string bareName = "PG" + FormatDateTime("ddmm", env.today()) + PreencherZeros(trim(number), 2);
 
     const RowView* account = env.account();
     const std::string directory =
@@ -202,12 +215,12 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
 
     result.path = path;
     result.bareName = bareName;
-    result.counters.QtdeRegistrosArquivo = static_cast<double>(state.QtdeRegistrosArquivo);
-    result.counters.QtdeRegistrosConferidos = static_cast<double>(state.QtdeRegistrosConferidos);
-    result.counters.QtdeRegistrosRemessa = static_cast<double>(state.QtdeRegistrosRemessa);
+    result.counters.QtdeRegistrosArquivo = state.QtdeRegistrosArquivo;
+    result.counters.QtdeRegistrosConferidos = state.QtdeRegistrosConferidos;
+    result.counters.QtdeRegistrosRemessa = state.QtdeRegistrosRemessa;
     if (profile.keepsRunTotals) {
-        result.counters.ValorTotalGerado = static_cast<double>(state.ValorTotalGeradoCents) / 100.0;
-        result.counters.ValorTotalPagar = static_cast<double>(totals.cents) / 100.0;
+        result.counters.ValorTotalGerado = Currency::fromRaw(state.ValorTotalGeradoCents * 100);
+        result.counters.ValorTotalPagar = Currency::fromRaw(totals.cents * 100);
     }
 
     CheckRequest check;

@@ -45,7 +45,7 @@ public:
     virtual bool validCnpj(const std::string& number) = 0;
 
     virtual void clearLog() = 0;
-    virtual void gravarLogRemessa(const std::string& mensagem, double sequencial, double codigo) = 0;
+    virtual void gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) = 0;
     virtual bool logHasRows() = 0;
     // Previews the inconsistency report of the log for this batch.
     virtual void showInconsistencyReport() = 0;
@@ -63,15 +63,15 @@ public:
     // Sequence + 1, NOME_ARQUIVO and SITUACAO 'E', in one transaction.
     virtual void markSent(const std::string& bareName) = 0;
 
-    virtual CivilDate today() = 0;
+    virtual TDateTime today() = 0;  // the date, without its time
     virtual int secondsOfDay() = 0;
     virtual CodePage codePage() { return CodePage::Windows1252; }
 };
 
 // The payment item a problem belongs to.
 struct ItemTag {
-    double sequencial = 0;  // SEQUENCIAL_TITULO_PAGAR (0 for a transfer)
-    double codigo = 0;      // CODIGO_FORNECEDOR
+    int64_t sequencial = 0;  // SEQUENCIAL_TITULO_PAGAR (0 for a transfer)
+    int64_t codigo = 0;      // CODIGO_FORNECEDOR
     std::string numeroTitulo;
     std::string key;        // the item's reference in the file
 };
@@ -94,8 +94,8 @@ struct ComposeState {
 
 // Validation facts the common steps give a writer's own checks.
 struct ValidationContext {
-    CivilDate paymentDate;
-    CivilDate today;
+    TDateTime paymentDate;
+    TDateTime today;
 };
 
 // What one bank layout adds to the run.
@@ -127,6 +127,7 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
+    out.recordShape(layout);
     if (!state.dryRun) {
         out.writeLine(layout.render(ctx));
         return;
@@ -163,10 +164,10 @@ struct RunResult {
 };
 
 // The run's silent end after a message (report shown, directory missing, dialog cancelled).
-class RunCancelled : public std::exception {
+class RunCancelled : public EAbort {
 public:
+    RunCancelled() : EAbort("remessa cancelada") {}
     ~RunCancelled() override;
-    const char* what() const noexcept override { return "remessa cancelada"; }
 };
 
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and

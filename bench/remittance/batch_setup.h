@@ -19,7 +19,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "remittance/host_queries.h"
+#include "host/remittance_queries.h"
 
 namespace zv::bench {
 
@@ -100,7 +100,7 @@ inline void runBatch(benchmark::State& state, const BatchRun& run) {
             screen.Answer(mrOk);
             TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
             TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
-            remessa::prepareHostRemittanceForm(form, run.payment);
+            host::prepareHostRemittanceForm(form, run.payment);
             TF_Enviar_Pagamento_Banco* ref = &form;
             state.ResumeTiming();
             run.job(&ref, &senha);

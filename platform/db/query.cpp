@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/db/database.h"
@@ -93,6 +94,85 @@ TFieldType typeFromValue(sqlite3_stmt* s, int col) {
     }
 }
 
+// The name the system gives a table of the embedded file ("ZORVA_FIN__TITULO" is
+// ZORVA_FIN.TITULO).
+std::string systemTableName(std::string name) {
+    if (auto p = name.find("__"); p != std::string::npos) name.replace(p, 2, ".");
+    return name;
+}
+
+std::string columnText(sqlite3_stmt* s, int col) {
+    const unsigned char* t = sqlite3_column_text(s, col);
+    return t ? std::string(reinterpret_cast<const char*>(t),
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, col)))
+             : std::string();
+}
+
+// The key of the row a result column came from: the table's primary key columns with their
+// values, taken from the result when it carries them, else looked up by the stored value.
+std::string rowKeyOf(sqlite3_stmt* s, const std::string& table, const std::string& column,
+                     const std::string& stored) {
+    sqlite3* db = sqlite3_db_handle(s);
+    std::vector<std::string> keys;
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk",
+                           -1, &info, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(info) == SQLITE_ROW) keys.push_back(columnText(info, 0));
+    }
+    sqlite3_finalize(info);
+    if (keys.empty()) keys.push_back("rowid");
+    std::vector<std::string> values(keys.size());
+    std::size_t found = 0;
+    for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        const char* t = sqlite3_column_table_name(s, c);
+        const char* o = sqlite3_column_origin_name(s, c);
+        if (!t || !o || !SameText(t, table)) continue;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (values[k].empty() && SameText(o, keys[k])) {
+                values[k] = columnText(s, c);
+                ++found;
+            }
+    }
+    if (found < keys.size()) {
+        std::string sql = "SELECT ";
+        for (std::size_t k = 0; k < keys.size(); ++k) sql += (k ? ", \"" : "\"") + keys[k] + "\"";
+        sql += " FROM \"" + table + "\" WHERE \"" + column + "\" = ?1 LIMIT 1";
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, stored.c_str(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW)
+                for (std::size_t k = 0; k < keys.size(); ++k) values[k] = columnText(q, static_cast<int>(k));
+        }
+        sqlite3_finalize(q);
+    }
+    std::string out;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        out += (k ? ", " : "") + UpperCase(keys[k]) + " = " + (values[k].empty() ? "?" : values[k]);
+    return out;
+}
+
+// A stored text that the column's declared type cannot hold: never read as zero or as text.
+[[noreturn]] void badStoredValue(sqlite3_stmt* s, int col, const std::string& stored,
+                                 const char* expected) {
+    const char* table = sqlite3_column_table_name(s, col);
+    const char* origin = sqlite3_column_origin_name(s, col);
+    const std::string column = UpperCase(origin ? origin : sqlite3_column_name(s, col));
+    std::string where = "coluna " + column;
+    if (table)
+        where += " da tabela " + systemTableName(UpperCase(table)) + " (" +
+                 rowKeyOf(s, table, origin ? origin : column, stored) + ")";
+    throw EDatabaseError("Valor '" + stored + "' na " + where + " não é " + expected + ".");
+}
+
+bool isNumberText(const std::string& t) {
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    if (end == t.c_str()) return false;
+    while (*end == ' ') ++end;
+    return *end == '\0' && t.find_first_of("xXnN") == std::string::npos;  // no hex, inf or nan
+}
+
 Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
     int type = sqlite3_column_type(s, col);
     if (type == SQLITE_NULL) return Null();
@@ -108,6 +188,7 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
             if (type == SQLITE_TEXT) {
                 std::string t = text();
                 if (t.empty()) return Null();
+                if (!isNumberText(t)) badStoredValue(s, col, t, "um número");
                 double d = std::strtod(t.c_str(), nullptr);
                 return Variant(static_cast<long long>(std::llround(d)));
             }
@@ -119,10 +200,15 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
         }
         case ftFloat:
         case ftBCD:
-            if (type == SQLITE_TEXT && text().empty()) return Null();
+        case ftCurrency: {
+            if (type == SQLITE_TEXT) {
+                std::string t = text();
+                if (t.empty()) return Null();
+                if (!isNumberText(t)) badStoredValue(s, col, t, "um número");
+            }
+            if (kind == ftCurrency) return Variant(Currency(sqlite3_column_double(s, col)));
             return Variant(sqlite3_column_double(s, col));
-        case ftCurrency:
-            return Variant(Currency(sqlite3_column_double(s, col)));
+        }
         case ftBoolean:
             return Variant(sqlite3_column_int64(s, col) != 0);
         case ftDate:
@@ -135,7 +221,7 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
             if (t.empty()) return Null();
             TDateTime d;
             if (parseIsoDateTime(t, d)) return Variant(d);
-            return Variant(std::string(t));
+            badStoredValue(s, col, std::string(t), "uma data");
         }
         case ftBlob: {
             const void* p = sqlite3_column_blob(s, col);

@@ -1,8 +1,10 @@
 #include "platform/rtl/decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace zv::detail {
 
@@ -90,6 +92,133 @@ std::string fractionDigits(const Decimal& d, int fraction) {
         s += idx >= 0 && static_cast<std::size_t>(idx) < d.digits.size() ? d.digits[idx] : '0';
     }
     return s;
+}
+
+bool parseDecimal(std::string_view s, Decimal& out, char point) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    Decimal d;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) d.negative = s[i++] == '-';
+    std::size_t intDigits = 0, fracDigits = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++intDigits) d.digits += s[i];
+    if (i < s.size() && s[i] == point)
+        for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++fracDigits) d.digits += s[i];
+    if (i != s.size() || intDigits + fracDigits == 0) return false;
+    d.exponent = static_cast<int>(intDigits);
+    normalize(d);
+    out = std::move(d);
+    return true;
+}
+
+Decimal multiply(const Decimal& a, const Decimal& b) {
+    Decimal r;
+    if (a.isZero() || b.isZero()) return r;
+    std::vector<int> acc(a.digits.size() + b.digits.size(), 0);
+    for (std::size_t i = a.digits.size(); i-- > 0;)
+        for (std::size_t j = b.digits.size(); j-- > 0;)
+            acc[i + j + 1] += (a.digits[i] - '0') * (b.digits[j] - '0');
+    for (std::size_t k = acc.size(); k-- > 1;) {
+        acc[k - 1] += acc[k] / 10;
+        acc[k] %= 10;
+    }
+    for (int v : acc) r.digits += static_cast<char>('0' + v);
+    r.negative = a.negative != b.negative;
+    r.exponent = a.exponent + b.exponent;
+    normalize(r);
+    return r;
+}
+
+namespace {
+
+// Digits of |d| as an integer count of 10^-scale units (scale >= fractionLength(d)).
+std::string unitsOf(const Decimal& d, int scale) {
+    std::string s = d.digits;
+    const int fraction = static_cast<int>(d.digits.size()) - d.exponent;
+    s.append(static_cast<std::size_t>(scale - fraction), '0');
+    return s;
+}
+
+int compareUnits(const std::string& a, const std::string& b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    const std::string x = std::string(n - a.size(), '0') + a;
+    const std::string y = std::string(n - b.size(), '0') + b;
+    return x.compare(y);
+}
+
+}  // namespace
+
+int fractionLength(const Decimal& d) {
+    return std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
+}
+
+Decimal negated(Decimal d) {
+    if (!d.isZero()) d.negative = !d.negative;
+    return d;
+}
+
+Decimal add(const Decimal& a, const Decimal& b) {
+    if (a.isZero()) return b;
+    if (b.isZero()) return a;
+    const int scale = std::max(fractionLength(a), fractionLength(b));
+    std::string x = unitsOf(a, scale), y = unitsOf(b, scale);
+    const std::size_t n = std::max(x.size(), y.size()) + 1;
+    x.insert(0, n - x.size(), '0');
+    y.insert(0, n - y.size(), '0');
+    Decimal r;
+    if (a.negative == b.negative) {
+        r.negative = a.negative;
+        int carry = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            const int s = (x[i] - '0') + (y[i] - '0') + carry;
+            x[i] = static_cast<char>('0' + s % 10);
+            carry = s / 10;
+        }
+    } else {
+        // The larger magnitude keeps its sign; the smaller one is taken from it.
+        if (compareUnits(x, y) < 0) {
+            std::swap(x, y);
+            r.negative = b.negative;
+        } else {
+            r.negative = a.negative;
+        }
+        int borrow = 0;
+        for (std::size_t i = n; i-- > 0;) {
+            int s = (x[i] - '0') - (y[i] - '0') - borrow;
+            borrow = s < 0;
+            if (s < 0) s += 10;
+            x[i] = static_cast<char>('0' + s);
+        }
+    }
+    r.digits = x;
+    r.exponent = static_cast<int>(n) - scale;
+    normalize(r);
+    return r;
+}
+
+Decimal shifted(Decimal d, int power) {
+    if (!d.isZero()) d.exponent += power;
+    return d;
+}
+
+bool toScaled(Decimal d, int fraction, std::int64_t& out) {
+    roundFraction(d, fraction);
+    const std::string digits = integerDigits(d) + fractionDigits(d, fraction);
+    unsigned long long mag = 0;
+    for (char c : digits) {
+        if (mag > (9223372036854775807ULL - static_cast<unsigned>(c - '0')) / 10) return false;
+        mag = mag * 10 + static_cast<unsigned>(c - '0');
+    }
+    out = d.negative ? -static_cast<std::int64_t>(mag) : static_cast<std::int64_t>(mag);
+    return true;
+}
+
+std::string plainText(const Decimal& d) {
+    if (d.isZero()) return "0";
+    const int fraction = fractionLength(d);
+    std::string s = integerDigits(d);
+    if (fraction > 0) s += "." + fractionDigits(d, fraction);
+    return d.negative ? "-" + s : s;
 }
 
 }  // namespace zv::detail

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zv::detail {
 
@@ -25,5 +26,22 @@ void roundSignificant(Decimal& d, int significant);
 // The integer part's digits ("0" when none) and `fraction` digits after the point, zero-padded.
 std::string integerDigits(const Decimal& d);
 std::string fractionDigits(const Decimal& d, int fraction);
+
+// Strict decimal text: an optional sign, digits, and optionally `point` followed by digits
+// (surrounding blanks allowed). Any number of digits is kept exactly.
+bool parseDecimal(std::string_view text, Decimal& out, char point = '.');
+// The exact product.
+Decimal multiply(const Decimal& a, const Decimal& b);
+// The exact sum.
+Decimal add(const Decimal& a, const Decimal& b);
+Decimal negated(Decimal d);
+// The number of digits after the point (0 for whole numbers).
+int fractionLength(const Decimal& d);
+// The value times 10^power (power may be negative), exactly.
+Decimal shifted(Decimal d, int power);
+// The value in units of 10^-fraction, rounded half away from zero; false when it leaves int64.
+bool toScaled(Decimal d, int fraction, std::int64_t& out);
+// Plain text with '.' and no superfluous zeros: "-1234.5", "0.001", "10", "0".
+std::string plainText(const Decimal& d);
 
 }  // namespace zv::detail

@@ -1,6 +1,9 @@
 #include "platform/ui/headless_screen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <sstream>
 
 #include "platform/ui/application.h"
@@ -63,7 +66,33 @@ TControl* FindControlOf(TCustomForm& form, const std::string& name) {
 
 HeadlessScreen::HeadlessScreen() { previous_ = Screen::SetCurrent(this); }
 
-HeadlessScreen::~HeadlessScreen() { Screen::SetCurrent(previous_); }
+namespace {
+
+UnusedStepsReporter& unusedStepsReporter() {
+    static UnusedStepsReporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+void setUnusedStepsReporter(UnusedStepsReporter reporter) {
+    unusedStepsReporter() = std::move(reporter);
+}
+
+HeadlessScreen::~HeadlessScreen() {
+    Screen::SetCurrent(previous_);
+    // While an exception unwinds, the test already fails for its own reason.
+    if (steps_.empty() || std::uncaught_exceptions() > 0) return;
+    std::vector<std::string> unused;
+    for (const Step& s : steps_) unused.push_back(s.what);
+    if (const auto& report = unusedStepsReporter()) {
+        report(unused);
+        return;
+    }
+    std::fprintf(stderr, "HeadlessScreen: %zu scripted step(s) never ran:\n", unused.size());
+    for (const auto& u : unused) std::fprintf(stderr, "  %s\n", u.c_str());
+    std::abort();
+}
 
 void HeadlessScreen::fail(const std::string& why) {
     failures_.push_back(why);

@@ -32,7 +32,12 @@ public:
 // exception handler, as a real message loop does.
 //
 // Constructing a HeadlessScreen installs it as the current Screen; destroying it restores the
-// previous one.
+// previous one. Steps still queued when it is destroyed are a script the program did not follow:
+// they go to the unused-steps reporter (by default: written to stderr, and the process aborts).
+using UnusedStepsReporter = std::function<void(const std::vector<std::string>& steps)>;
+// Replaces the reporter of unused steps; an empty function restores the default.
+void setUnusedStepsReporter(UnusedStepsReporter reporter);
+
 class HeadlessScreen : public Screen {
 public:
     HeadlessScreen();

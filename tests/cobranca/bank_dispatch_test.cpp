@@ -53,6 +53,7 @@ const Banco bancos[] = {
 };
 
 TEST(BankClasses, EveryBankIsReachedByNameWithItsName) {
+    cobranca::registrarClassesBancos();
     for (const Banco& b : bancos) {
         const TRegisteredClass* classe = GetClass(std::string("TcbBanco") + b.codigo);
         ASSERT_NE(classe, nullptr) << b.codigo;
@@ -114,6 +115,7 @@ TEST(BankClasses, OperationWithAnotherSignatureIsAProgrammingError) {
 }
 
 TEST(BankClasses, HsbcJulianDate) {
+    cobranca::registrarClassesBancos();
     const TRegisteredClass* classe = GetClass("TcbBanco399");
     ASSERT_NE(classe, nullptr);
     auto instancia = classe->Create();

@@ -114,12 +114,11 @@ TEST_F(MultiSearchTest, ActiveFilterNeedsOneSituationAndColoursInactiveRows) {
             EXPECT_EQ(v->CellStyle(1, 1).Font.Color, clBlack);
             EXPECT_EQ(v->CellStyle(2, 1).Font.Color, clRed);  // Aplicações, inactive
         })
-        .Check("chkAtivos", false)
-        .Do("inactive", [&](TCustomForm&) {});  // one row: closes at once
+        .Check("chkAtivos", false);  // one row: closes at once
     auto l = dlg.Open();
     ASSERT_TRUE(l);
     EXPECT_EQ(lines(*l), (std::vector<std::string>{"30", "Aplicações", "0"}));
-    EXPECT_EQ(screen.PendingSteps(), 1u);
+    EXPECT_EQ(screen.PendingSteps(), 0u);
 }
 
 TEST_F(MultiSearchTest, TheWordInativoInTheTextIsNoActiveColumn) {

@@ -25,7 +25,7 @@ std::vector<std::string> applicationComponents() {
 TEST(LinkedWhole, EveryLayersStepRunsInTheLibrarysOrder) {
     EXPECT_THAT(loadStepNames(),
                 ::testing::ElementsAre("services.soap", "cobranca.published_classes",
-                                       "cobranca.collection_layouts", "forms.search_dialogs",
+                                       "cobranca.bank_classes", "cobranca.collection_layouts", "forms.search_dialogs",
                                        "core.error_dialog_and_data", "core.date_format"));
     ASSERT_TRUE(applicationComponents().empty());
 

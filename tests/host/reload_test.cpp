@@ -27,7 +27,16 @@
 #include "platform/ui/screen.h"
 
 namespace zv::host {
+
+ZV_DECLARE_HOST_JOB(remessa)
+
 namespace {
+
+// The one job this test links.
+void registerJobs() {
+    static const bool registered = (zvRegisterHostJob_remessa(), true);
+    (void)registered;
+}
 
 namespace fs = std::filesystem;
 
@@ -118,6 +127,7 @@ TEST_F(LibraryReload, EachLoadRegistersAfreshAndEachUnloadTakesItAllBack) {
                       types + 648 + 254 + 349 + 143 + 2 + 51 + 2 + 2 + 2 * 107 + 3);
 
             JobContext ctx{options, round.args, session, out};
+            registerJobs();
             jobs().at("remessa").run(ctx);
             session.libExit();
             session.unloadLibrary();

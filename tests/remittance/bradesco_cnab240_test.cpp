@@ -89,13 +89,6 @@ TEST(BradescoCnab240, BarCodeWithoutDocumentValueIsBuiltWithFactorAndCheckDigit)
     EXPECT_EQ(j.text("codigo_barras"), "34195" "1000" "0000012345" "1234567890123456789012345");
 }
 
-TEST(BradescoCnab240, DueDateFactorRestartsAt1000) {
-    EXPECT_EQ(fatorVencimento({1997, 10, 8}), 1);
-    EXPECT_EQ(fatorVencimento({2025, 2, 21}), 9999);
-    EXPECT_EQ(fatorVencimento({2025, 2, 22}), 1000);
-    EXPECT_EQ(fatorVencimento({2025, 2, 23}), 1001);
-}
-
 TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
     MapRow b = demoItems()[4];
     b.set("PAGAMENTO_FGTS", N(0))

@@ -19,7 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "remittance/host_queries.h"
+#include "host/remittance_queries.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -77,7 +77,7 @@ protected:
         ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
         TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
         TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
-        remessa::prepareHostRemittanceForm(form, 501);
+        host::prepareHostRemittanceForm(form, 501);
         TF_Enviar_Pagamento_Banco* ref = &form;
         session_->job("ex_gera_pagamento_eletronico_bradescocnab240")(&ref, &senha, nullptr);
         counters_ = {senha.QtdeRegistrosArquivo, senha.QtdeRegistrosConferidos};
@@ -116,6 +116,47 @@ TEST_F(EndToEnd, SettledTitleIsLoggedReportedAndNothingChanges) {
     EXPECT_EQ(one("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "9002");
     EXPECT_EQ(one("SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501"), "A");
     EXPECT_EQ(one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"), "12");
+    EXPECT_FALSE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
+}
+
+std::vector<std::string> allRows(const std::string& text) {
+    TQuery q(kHostAlias);
+    q.SQL().Add(text);
+    q.Open();
+    std::vector<std::string> out;
+    for (; !q.Eof(); q.Next()) out.push_back(q.Fields(0).AsString());
+    return out;
+}
+
+// A payment amount stored as text that is no number stops the run with the row named; it is
+// never sent as a zero payment.
+TEST_F(EndToEnd, TextInTheAmountColumnStopsTheRunNamingTheRow) {
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = 'abc' WHERE SEQUENCIAL_ITEM_PAGAMENTO = 2");
+    HeadlessScreen screen;
+    try {
+        runJob();
+        ADD_FAILURE() << "the run ended without an error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), "Valor 'abc' na coluna VALOR_BRUTO da tabela ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO"
+                               " (SEQUENCIAL_ITEM_PAGAMENTO = 2) não é um número.");
+    }
+    EXPECT_EQ(one("SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501"), "A");
+    EXPECT_FALSE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
+}
+
+// Two items of half a cent each: rounded apart they would not add up to the batch total, so each
+// is an inconsistency naming its title, and no file is written.
+TEST_F(EndToEnd, AmountWithAFractionOfACentIsLoggedNamingTheTitle) {
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = 0.005 WHERE SEQUENCIAL_ITEM_PAGAMENTO IN (1, 2)");
+    HeadlessScreen screen;
+    screen.CloseWindow();
+    screen.Answer(mrOk, "Envio do arquivo cancelado !");
+    EXPECT_THROW(runJob(), EAbort);
+    EXPECT_TRUE(screen.Failures().empty());
+    const auto log = allRows("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR ORDER BY SEQUENCIAL_TITULO_PAGAR");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "Título NF-1001: o valor 0,005 tem fração de centavo!");
+    EXPECT_EQ(one("SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501"), "A");
     EXPECT_FALSE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
 }
 

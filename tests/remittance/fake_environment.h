@@ -19,14 +19,14 @@ public:
     MapRow batchRow;
     std::optional<MapRow> accountRow;
     std::vector<MapRow> items;
-    std::set<double> settledTitles;
+    std::set<int64_t> settledTitles;
     std::map<std::string, std::string> config;
     std::vector<std::string> log;           // OBSERVACAO of each log row
     std::vector<std::string> transcript;    // "info: ...", "error: ...", "warning: ...", "report"
     std::deque<std::optional<std::string>> dialogAnswers;
     std::string fileNumber = "0";
     std::vector<std::string> sent;          // bare names marked sent
-    CivilDate clockDate{2026, 12, 15};
+    TDateTime clockDate = EncodeDate(2026, 12, 15);
     int clockSeconds = 8 * 3600 + 30 * 60 + 5;
 
     const RowView& batch() override { return batchRow; }
@@ -64,7 +64,7 @@ public:
     }
 
     bool titleSettled(const RowView& item) override {
-        return settledTitles.count(item.value("SEQUENCIAL_TITULO_PAGAR").asNumber()) > 0;
+        return settledTitles.count(item.value("SEQUENCIAL_TITULO_PAGAR").asInteger()) > 0;
     }
     std::string supplierPersonType(const RowView&) override { return "J"; }
     std::string configValue(const std::string& c) override {
@@ -75,7 +75,7 @@ public:
     bool validCnpj(const std::string&) override { return false; }
 
     void clearLog() override { log.clear(); }
-    void gravarLogRemessa(const std::string& m, double, double) override { log.push_back(m); }
+    void gravarLogRemessa(const std::string& m, int64_t, int64_t) override { log.push_back(m); }
     bool logHasRows() override { return !log.empty(); }
     void showInconsistencyReport() override { transcript.push_back("report"); }
 
@@ -92,7 +92,7 @@ public:
         return a;
     }
     void markSent(const std::string& bareName) override { sent.push_back(bareName); }
-    CivilDate today() override { return clockDate; }
+    TDateTime today() override { return clockDate; }
     int secondsOfDay() override { return clockSeconds; }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "remittance/cell_value.h"
+#include "remittance/field_shorthands.h"
 #include "remittance/remittance_file.h"
 
 namespace zv {
@@ -61,6 +62,34 @@ TEST(FieldFilling, AmountsAreWholeCentsRoundedHalfAwayFromZero) {
     EXPECT_THROW(T("12a").asCents(), remessa::ConversionError);
     EXPECT_EQ(remessa::centsText(150050, 15), "000000000150050");
     EXPECT_EQ(remessa::centsText(-5, 15), "-000000000000005");  // one longer than the field
+}
+
+// Amounts are rounded once, from the exact stored value; a rate is applied before rounding.
+TEST(FieldFilling, RoundingDecisions) {
+    using namespace remessa;
+    struct Case {
+        const char* what;
+        CellValue value;
+        int64_t cents;
+    } cases[] = {
+        {"no detour through 1/10,000", N(0.284951), 28},
+        {"half a cent goes up", N(0.005), 1},
+        {"and away from zero below it", N(-0.005), -1},
+        {"an integer column", N(12), 1200},
+        {"a money column", CellValue::number(Currency::fromRaw(2849)), 28},
+        {"text with a decimal comma", T("1234,565"), 123457},
+        {"text past the precision of a double", T("12345678901234567.005"), 1234567890123456701},
+        {"null is zero", CellValue(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value.asCents(), c.cents) << c.what;
+
+    MapRow r{{"DESCONTO_DIARIO", N(0.335)}, {"DESCONTO", N(2.5)}, {"TEXTO", T("x")}};
+    EXPECT_EQ(fields::centsTimes(&r, "DESCONTO_DIARIO", 5), 168);  // 1.675, not 5 x 0.34
+    EXPECT_EQ(fields::centsTimes(&r, "DESCONTO_DIARIO", 0), 0);
+    EXPECT_EQ(fields::percentOfCents(12345, &r, "DESCONTO"), 309);  // 2.5 % of 123.45 = 3.08625
+    EXPECT_EQ(fields::percentOfCents(-12345, &r, "DESCONTO"), -309);
+    EXPECT_THROW(fields::centsTimes(&r, "TEXTO", 2), ConversionError);
+    EXPECT_THROW(T("99999999999999999999").asCents(), ConversionError);  // beyond whole cents
 }
 
 TEST(FieldFilling, LinesReachTheChosenCodePage) {

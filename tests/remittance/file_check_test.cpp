@@ -155,8 +155,7 @@ TEST(FileCheck, FileAgainstTheBatch) {
         req.path = writeFile(c.lines, "batch" + std::to_string(++n) + ".REM");
         const int64_t lines = static_cast<int64_t>(c.lines.size());
         const int64_t lots = 7;
-        req.counters = {static_cast<double>(lines), static_cast<double>(2 + 2 * lots),
-                        static_cast<double>(lines - 2 - 2 * lots), 0, 0};
+        req.counters = {lines, 2 + 2 * lots, lines - 2 - 2 * lots, {}, {}};
         req.batch = c.batch;
         req.layout = &writer.fileLayout();
         const CheckOutcome out = checkRemittanceFile(req);

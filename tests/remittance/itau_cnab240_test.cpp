@@ -84,8 +84,8 @@ TEST(ItauCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 38);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 20);
-    EXPECT_DOUBLE_EQ(r.counters.ValorTotalGerado, 4355.75);
-    EXPECT_DOUBLE_EQ(r.counters.ValorTotalPagar, 4355.75);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("4355.75"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("4355.75"));
 }
 
 TEST(ItauCnab240, BatchWithoutLotsIsOnlyTheFileTrailer) {
@@ -130,7 +130,7 @@ TEST(ItauCnab240, RowAmounts) {
         std::vector<std::pair<const char*, CellValue>> cells;
         int64_t additions, discounts;
     };
-    const CivilDate pay{2026, 12, 18}, today{2026, 12, 15};
+    const TDateTime pay = EncodeDate(2026, 12, 18), today = EncodeDate(2026, 12, 15);
     const Case cases[] = {
         {"late: fine and interest",
          {{"DIAS_ATRASO", N(2)}, {"MULTA", N(2)}, {"VALOR_MORA", N(1.5)}},

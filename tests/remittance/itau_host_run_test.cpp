@@ -19,7 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "remittance/host_queries.h"
+#include "host/remittance_queries.h"
 #include "remittance/itau_gera_pagamento.h"
 
 namespace zv {
@@ -72,7 +72,7 @@ class ItauHostRun : public ::testing::Test {
         ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
         TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
         TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
-        remessa::prepareHostRemittanceForm(form, 601);
+        host::prepareHostRemittanceForm(form, 601);
         TF_Enviar_Pagamento_Banco* ref = &form;
         GeraPagamentoEletronicoItau(&ref, &senha);
         totals_ = {senha.ValorTotalGerado, senha.ValorTotalPagar};

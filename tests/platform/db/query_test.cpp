@@ -82,6 +82,53 @@ TEST(Query, OpensReadsTypedFieldsAndNavigates) {
     EXPECT_THROW(q.FieldByName("NAO_EXISTE"), EDatabaseError);
 }
 
+// Text stored in a numeric or date column is an error naming table, column and row; it never
+// reads as zero.
+TEST(Query, TextInNumericAndDateColumnsNamesTableColumnAndRow) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (SEQ NUMBER(9) PRIMARY KEY, VALOR NUMBER(15,2),"
+        " QTDE NUMBER(5), DATA DATE, NOME VARCHAR2(10));"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (7, 'abc', 1, '2026-01-05', 'x');"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (8, 1.5, 'dois', '2026-01-05', 'y');"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (9, 2, 3, '31/02/2026', 'z');"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (10, '', ' 4 ', '', '12a');");
+    struct Case {
+        const char* select;
+        int seq;
+        const char* message;  // empty: reads fine
+    } cases[] = {
+        {"SEQ, VALOR", 7,
+         "Valor 'abc' na coluna VALOR da tabela ZORVA_FIN.ITEM (SEQ = 7) não é um número."},
+        // the key is found even when the query does not select it
+        {"VALOR", 7,
+         "Valor 'abc' na coluna VALOR da tabela ZORVA_FIN.ITEM (SEQ = 7) não é um número."},
+        {"QTDE", 8,
+         "Valor 'dois' na coluna QTDE da tabela ZORVA_FIN.ITEM (SEQ = 8) não é um número."},
+        {"SEQ, DATA", 9,
+         "Valor '31/02/2026' na coluna DATA da tabela ZORVA_FIN.ITEM (SEQ = 9) não é uma data."},
+        // empty text is null, numeric text reads as its number, a text column takes anything
+        {"VALOR, QTDE, DATA, NOME", 10, ""},
+    };
+    for (const auto& c : cases) {
+        TQuery q;
+        q.SQL().Add(std::string("SELECT ") + c.select + " FROM ZORVA_FIN.ITEM WHERE SEQ = :seq");
+        q.ParamByName("seq").SetAsInteger(c.seq);
+        if (*c.message == 0) {
+            q.Open();
+            EXPECT_TRUE(q.FieldByName("VALOR").IsNull());
+            EXPECT_EQ(q.FieldByName("QTDE").AsInteger(), 4);
+            EXPECT_EQ(q.FieldByName("NOME").AsString(), "12a");
+            continue;
+        }
+        try {
+            q.Open();
+            ADD_FAILURE() << c.select << " of " << c.seq << " read without an error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
 TEST(Query, BookmarksAndLocate) {
     MemoryDatabase db(kTitulos);
     TQuery q;

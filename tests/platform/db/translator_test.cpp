@@ -193,6 +193,68 @@ TEST(OracleBlocks, PackageCallsKeepStatePerConnection) {
     EXPECT_TRUE(VarIsNull(serverSession(other.handle).empresa));
 }
 
+std::string firstText(const std::string& sql) {
+    TQuery q;
+    q.SQL().Add(sql);
+    q.Open();
+    return q.Fields(0).AsString();
+}
+
+// TO_NUMBER, TO_CHAR and the arithmetic of translated statements keep every digit.
+TEST(ServerStandIns, ExactDecimalsUpTo38Digits) {
+    MemoryDatabase db(kFixture);
+    const std::string n38 = "12345678901234567890123456789012345678";
+    struct Case {
+        std::string expr;
+        std::string text;
+    } cases[] = {
+        {"TO_CHAR(TO_NUMBER('123456789012345678'), 'FM000000000000000000')", "123456789012345678"},
+        {"TO_CHAR(TO_NUMBER('999999999999999999') + 1)", "1000000000000000000"},
+        {"TO_CHAR(TO_NUMBER('" + n38 + "'))", n38},
+        {"TO_CHAR(TO_NUMBER('" + n38 + "'), 'FM" + std::string(38, '9') + "')", n38},
+        {"TO_CHAR(TO_NUMBER('" + n38 + "') - TO_NUMBER('" + n38 + "') + 7)", "7"},
+        {"TO_CHAR(TO_NUMBER('12345678901234567890.25') + 1)", "12345678901234567891.25"},
+        {"TO_CHAR(TO_NUMBER('0.1') + 0.2)", "0.3"},
+        {"TO_CHAR(TO_NUMBER('1234567890123456.785'), 'FM0000000000000000D00')",
+         "1234567890123456.79"},
+        {"TO_CHAR(TO_NUMBER('-0.004'), 'FM990D00')", "0.00"},
+        {"TO_CHAR(TO_NUMBER('1,234,567.5', '9,999,999.9'), 'FM9,999,990.00')", "1,234,567.50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstText("SELECT " + c.expr + " X FROM DUAL"), c.text) << c.expr;
+    TQuery bad;
+    bad.SQL().Add("SELECT TO_NUMBER('12a') X FROM DUAL");
+    EXPECT_THROW(bad.Open(), EDatabaseError);
+}
+
+// After SET_NLS_PARAMETERS the masks' G and D are the Brazilian "." and ","; "," and "." in a
+// mask stay what they are, and dates read as DD/MM/YYYY.
+TEST(ServerStandIns, NationalSettingsGiveTheBrazilianConventions) {
+    MemoryDatabase db(kFixture);
+    struct Case {
+        const char* expr;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"TO_CHAR(1234567.5, 'FM9G999G990D00')", "1,234,567.50", "1.234.567,50"},
+        {"TO_CHAR(TO_NUMBER('1.234,5', '9G999D9'), 'FM9990D00')", "1.23", "1234,50"},
+        {"TO_CHAR(1234.5, 'FM9,990.00')", "1,234.50", "1,234.50"},
+        {"TO_CHAR(TO_DATE('2026-03-05', 'YYYY-MM-DD'))", "05/03/2026", "05/03/2026"},
+    };
+    auto run = [&](const char* expr) {
+        try {
+            return firstText(std::string("SELECT ") + expr + " X FROM DUAL");
+        } catch (const EDatabaseError&) {
+            return std::string();
+        }
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.expr), c.before) << c.expr;
+    TQuery nls;
+    nls.SQL().Add("BEGIN ZORVA.SET_NLS_PARAMETERS; END;");
+    nls.ExecSQL();
+    for (const auto& c : cases) EXPECT_EQ(run(c.expr), c.after) << c.expr;
+}
+
 TEST(OracleStatementsText, DeleteWithoutFromAndCachedTranslation) {
     MemoryDatabase db(kFixture);
     TQuery q;

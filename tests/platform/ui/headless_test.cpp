@@ -121,6 +121,31 @@ TEST(HeadlessScreen, InputAndFileDialogs) {
     EXPECT_EQ(screen.PendingSteps(), 0u);
 }
 
+// A script the program did not follow to its end fails the test that wrote it.
+TEST(HeadlessScreen, StepsLeftUnusedAreReportedWhenTheScreenEnds) {
+    std::vector<std::string> reported;
+    setUnusedStepsReporter([&](const std::vector<std::string>& steps) { reported = steps; });
+    {
+        HeadlessScreen screen;
+        screen.Input("5").Click("B_Ok").Answer(IDOK, "Gravado!");
+        EXPECT_EQ(InputBox("Valor", "Informe", ""), "5");
+    }
+    setUnusedStepsReporter({});
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_NE(reported[0].find("B_Ok"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[1].find("Gravado!"), std::string::npos) << reported[1];
+
+    reported.clear();
+    setUnusedStepsReporter([&](const std::vector<std::string>& steps) { reported = steps; });
+    {
+        HeadlessScreen screen;
+        screen.Input("5");
+        EXPECT_EQ(InputBox("Valor", "Informe", ""), "5");
+    }
+    setUnusedStepsReporter({});
+    EXPECT_TRUE(reported.empty());
+}
+
 TEST(HeadlessScreen, ClipboardCursorAndBeep) {
     HeadlessScreen screen;
     Clipboard()->SetAsText("texto");

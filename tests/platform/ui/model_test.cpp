@@ -223,3 +223,18 @@ TEST(Translation, WindowsFollowTheActiveLanguage) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A stray lead byte counts as one character of its own: the letter after it is not swallowed.
+TEST(EditText, BadUtf8LeadByteKeepsTheNextCharacter) {
+    TEdit edit(nullptr);
+    edit.SetText("\xC3" "A");
+    EXPECT_EQ(edit.SelStart(), 2);
+    edit.SetText("a\xE2\x82" "b");  // a truncated three-byte sequence
+    EXPECT_EQ(edit.SelStart(), 4);
+}
+
+}  // namespace
+}  // namespace zv

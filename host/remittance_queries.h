@@ -3,13 +3,14 @@
 // paying account, the next file number of a payment date, the lots and the file query. Header-only
 // so that the host program uses them without linking the library's code.
 
+#include <cstdint>
 #include <string>
 
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 
-namespace zv::remessa {
+namespace zv::host {
 
 inline const char* const kHostFileQuery =
     "SELECT V.* FROM (SELECT I.*, T.VALOR_TOTAL, T.QTD_PAGAMENTOS\n"
@@ -24,7 +25,7 @@ inline const char* const kHostFileQuery =
 
 // Opens Q_Pagamento on the batch and Q_Parametro on its account and gives the other queries
 // their texts. Raises when the batch is not an electronic payment waiting to be sent.
-inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, double sequencialPagamento) {
+inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t sequencialPagamento) {
     TQuery& p = *f.Q_Pagamento;
     p.Close();
     p.SQL().Clear();
@@ -35,10 +36,10 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, double seque
     p.SQL().Add(" WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
     p.SQL().Add("   AND A.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE");
     p.SQL().Add("   AND P.TIPO = 'E' AND P.SITUACAO <> 'E'");
-    p.ParamByName("sequencial_pagamento").SetAsFloat(sequencialPagamento);
+    p.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencialPagamento);
     p.Open();
     if (p.IsEmpty())
-        throw Exception("Pagamento eletrônico " + std::to_string(static_cast<long long>(sequencialPagamento)) +
+        throw Exception("Pagamento eletrônico " + std::to_string(sequencialPagamento) +
                         " não encontrado ou já enviado.");
 
     TQuery& a = *f.Q_Parametro;
@@ -46,7 +47,7 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, double seque
     a.SQL().Clear();
     a.SQL().Add("SELECT * FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
     a.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente");
-    a.ParamByName("sequencial_conta_corrente").SetAsFloat(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat());
+    a.ParamByName("sequencial_conta_corrente").SetAsLargeInt(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt());
     a.Open();
 
     TQuery& r = *f.Q_Remessa;
@@ -70,4 +71,4 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, double seque
     f.sSQLArquivo = kHostFileQuery;
 }
 
-}  // namespace zv::remessa
+}  // namespace zv::host

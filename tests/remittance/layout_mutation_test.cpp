@@ -1,0 +1,257 @@
+// Every record layout of every writer is pinned by a hand-written golden line, and the golden lines
+// see the bytes: swapping two adjacent fields of any layout changes its golden line, so the named
+// golden test of that writer fails. A layout without a golden line, or a pair of adjacent fields
+// whose swap the fixture cannot tell apart, fails here.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "demo_batch.h"
+#include "fake_environment.h"
+#include "itau/demo_batch.h"
+#include "remittance/bradesco_cnab240.h"
+#include "remittance/itau_cnab240.h"
+
+namespace zv::remessa {
+namespace {
+
+using namespace testing;
+
+// Lines with the layout each was written for.
+class ShapedSink : public LineSink {
+  public:
+    struct Line {
+        const RecordShape* shape;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    void recordShape(const RecordShape& s) override { next_ = &s; }
+    void writeLine(std::string_view l) override { lines.push_back({next_, std::string(l)}); }
+
+  private:
+    const RecordShape* next_ = nullptr;
+};
+
+// The line as it would read with fields i and i + 1 of its layout trading places.
+std::string swapped(const RecordShape& shape, const std::string& line, size_t i) {
+    const FieldDef& a = shape.fields()[i];
+    const FieldDef& b = shape.fields()[i + 1];
+    const std::string before = LeftStr(line, a.first - 1);
+    const std::string fa = Copy(line, a.first, a.width);
+    const std::string fb = Copy(line, b.first, b.width);
+    return before + fb + fa + Copy(line, b.last() + 1, Length(line));
+}
+
+std::string fieldName(const FieldDef& f) {
+    return f.name.empty() ? "(" + std::to_string(f.first) + ")" : f.name;
+}
+
+// A golden test: the writer's lines for its fixture and the hand-written lines they must equal.
+// An empty golden line is one another test pins.
+struct Golden {
+    const char* test;  // the test that compares the two
+    std::function<std::vector<ShapedSink::Line>()> written;
+    std::vector<std::string> golden;
+};
+
+template <class Writer>
+std::vector<ShapedSink::Line> composeShaped(FakeEnvironment env) {
+    ShapedSink sink;
+    ComposeState state;
+    Writer().compose(env, sink, state);
+    return sink.lines;
+}
+
+FakeEnvironment bradescoDemo() {
+    FakeEnvironment env;
+    env.batchRow = demoBatch();
+    env.accountRow = demoAccount("remessas");
+    env.items = demoItems();
+    return env;
+}
+
+FakeEnvironment itauDemo() {
+    FakeEnvironment env;
+    env.batchRow = itau::batchRow();
+    env.accountRow = demoAccount("remessas");
+    env.items = itau::items();
+    return env;
+}
+
+// What the golden lines of a writer pin: for each layout, the adjacent field pairs whose swap
+// changes at least one of its golden lines.
+struct Pins {
+    std::map<const RecordShape*, std::set<size_t>> detected;
+};
+
+void checkGolden(const Golden& g, Pins& pins) {
+    const auto lines = g.written();
+    EXPECT_EQ(lines.size(), g.golden.size()) << g.test;
+    for (size_t n = 0; n < lines.size() && n < g.golden.size(); ++n) {
+        const auto& [shape, text] = lines[n];
+        if (g.golden[n].empty()) continue;
+        EXPECT_EQ(text, g.golden[n]) << g.test << " line " << n + 1;
+        if (!shape || text != g.golden[n]) continue;
+        auto& detected = pins.detected[shape];
+        for (size_t i = 0; i + 1 < shape->fields().size(); ++i)
+            if (swapped(*shape, text, i) != g.golden[n]) detected.insert(i);
+    }
+}
+
+// Adjacent fields a swap of which no golden line can show, each with the reason.
+struct Unpinned {
+    const char* layout;
+    const char* first;   // empty: the layout as a whole has no golden line yet
+    const char* second;
+    const char* why;
+};
+
+const char* const kConstants = "two constants of one repeated character: a swap writes the same bytes";
+const char* const kNotYet = "not pinned yet: the fixtures give both fields the same bytes";
+
+bool listed(const std::vector<Unpinned>& list, const std::string& layout, const std::string& a,
+            const std::string& b) {
+    for (const auto& u : list)
+        if (layout == u.layout && a == u.first && b == u.second) return true;
+    return false;
+}
+
+// Every layout has a golden line, and every adjacent pair with a named field is told apart by one,
+// except the pairs listed; a listed pair that the golden lines do tell apart must leave the list.
+template <class Layouts>
+void expectAllPinned(const Layouts& all, const Pins& pins, const char* writer,
+                     const std::vector<Unpinned>& unpinned) {
+    for (const auto* l : all) {
+        auto it = pins.detected.find(l);
+        const bool missing = it == pins.detected.end();
+        EXPECT_EQ(missing, listed(unpinned, l->name(), "", ""))
+            << writer << " layout " << l->name()
+            << (missing ? " has no golden line" : " has a golden line: take it off the list");
+        if (missing) continue;
+        const auto& fields = l->fields();
+        for (size_t i = 0; i + 1 < fields.size(); ++i) {
+            if (fields[i].name.empty() && fields[i + 1].name.empty()) continue;  // two fillers
+            const bool told = it->second.count(i) > 0;
+            EXPECT_NE(told, listed(unpinned, l->name(), fieldName(fields[i]), fieldName(fields[i + 1])))
+                << writer << " " << l->name() << ": swapping " << fieldName(fields[i]) << " and "
+                << fieldName(fields[i + 1])
+                << (told ? " is told apart: take it off the list" : " changes none of its golden lines");
+        }
+    }
+}
+
+MapRow bradescoItem(int n, const char* modality) {
+    MapRow r = demoItem(blankItem(), "D", 9000 + n, 300 + n, n, modality);
+    return r.set("NUMERO_TITULO", T("NF-100" + std::to_string(n)));
+}
+
+// The tax forms the demo batch has none of: DARF Simples, DARJ and GARE, one lot each.
+FakeEnvironment bradescoTaxes() {
+    FakeEnvironment env = bradescoDemo();
+    MapRow simples = bradescoItem(8, "18");
+    contributor(simples, "Zorva Simples", "6106", "2", "12.345.678/0001-95", "20261130");
+    simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(100000))
+        .set("VALOR_BRUTO", N(600))
+        .set("MULTA", N(1.1))
+        .set("VALOR_MORA", N(0.9))
+        .set("VALOR_OUTRAS_ENTIDADES", N(0.05));
+    MapRow darj = bradescoItem(10, "21");
+    contributor(darj, "Zorva Rio", "", "1", "98.765.432/0001-10", "202612");
+    darj.set("INSCRICAO_ESTADUAL_TRIBUTO", T("87.654.321"))
+        .set("VALOR_BRUTO", N(45.67))
+        .set("VALOR_MORA", N(0.12))
+        .set("MULTA", N(0.34))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 17));
+    MapRow gare = bradescoItem(9, "22");
+    contributor(gare, "Zorva Paulista", "0462", "1", "12.345.678/0001-95", "2026");
+    gare.set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 16))
+        .set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
+        .set("CODIGO_DIVIDA_ATIVA", T("12.345"))
+        .set("NUMERO_PARCELA_NOTIFICACAO", T("7-1"))
+        .set("VALOR_BRUTO", N(321))
+        .set("VALOR_MORA", N(1.23))
+        .set("MULTA", N(4.56));
+    env.items = {simples, darj, gare};
+    return env;
+}
+
+std::vector<std::string> bradescoTaxLines() {
+    const auto start = [](const char* lot, const char* seuNumero, const char* name, const char* amount) {
+        return std::string("237") + lot + "3" + "00001" + "N" + "0" + "00" + seuNumero +
+               sp(20) + name + "18122026" + amount;
+    };
+    return {
+        "", "",
+        // DARF Simples
+        start("0001", "D8" "                  ", "ZORVA SIMPLES                 ", "000000000060000") +
+            "6106  " + "02" + "12345678000195" + "18" + "20261130" + "000000010000000" + "0000060" +
+            "000000000060000" + "000000000000110" + "000000000000095" + sp(21) + sp(10),
+        "", "",
+        // DARJ: no tax code field at 133
+        start("0002", "D10" "                 ", "ZORVA RIO                     ", "000000000004567") +
+            "      " + "01" + "98765432000110" + "87654321" + "0000000000010010" +
+            "000000000004567" + zeros(15) + "000000000000012" + "000000000000034" + "17122026" +
+            "202612" + sp(10),
+        "", "",
+        // GARE
+        start("0003", "D9" "                  ", "ZORVA PAULISTA                ", "000000000032100") +
+            "0462  " + "01" + "12345678000195" + "22" + "16122026" + "110042490114" +
+            "0000000012345" + "002026" + "0000000000071" + "000000000032100" + "00000000000123" +
+            "00000000000456" + sp(1) + sp(10),
+        "", "",
+    };
+}
+
+TEST(LayoutMutation, BradescoGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"LayoutMutation.BradescoGoldenLinesPinEveryFieldOfEveryLayout",
+         [] { return composeShaped<BradescoCnab240Writer>(bradescoTaxes()); }, bradescoTaxLines()},
+        {"BradescoCnab240.DemoBatchGivesTheHandWrittenFile",
+         [] { return composeShaped<BradescoCnab240Writer>(bradescoDemo()); }, demoGoldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+        {"trailer_lote", "(42)", "numero_aviso", kConstants},
+        {"segmento_W", "complemento", "uso_informacoes", kConstants},
+        {"segmento_A", "finalidade_doc", "finalidade_ted", kNotYet},
+        {"segmento_A", "finalidade_ted", "tipo_conta", kNotYet},
+        {"segmento_A", "tipo_conta", "(227)", kNotYet},
+        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
+        {"segmento_B", "valor_desconto", "valor_mora", kNotYet},
+        {"segmento_B", "valor_mora", "(196)", kNotYet},
+    };
+    for (const char* segment : {"segmento_A", "segmento_J", "segmento_O", "segmento_N_darf",
+                                "segmento_N_gps", "segmento_N_darf_simples", "segmento_N_gare",
+                                "segmento_N_darj"})
+        unpinned.push_back({segment, "tipo_movimento", "codigo_instrucao", kConstants});
+    expectAllPinned(BradescoCnab240Writer::allLayouts(), pins, "Bradesco", unpinned);
+}
+
+TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"ItauCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] { return composeShaped<ItauCnab240Writer>(itauDemo()); }, itau::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_O", "valor_titulo", "valor_pagamento", kNotYet},
+        {"segmento_N05", "data_vencimento", "data_pagamento", kNotYet},
+        {"segmento_N07", "data_vencimento", "data_pagamento", kNotYet},
+        {"segmento_N02", "", "", kNotYet},
+        {"segmento_N03", "", "", kNotYet},
+        {"segmento_N08", "", "", kNotYet},
+    };
+    expectAllPinned(ItauCnab240Writer::allLayouts(), pins, "Itaú", unpinned);
+}
+
+}  // namespace
+}  // namespace zv::remessa
