@@ -49,7 +49,7 @@ ZV_HOST_JOB(
     retorno,
     {
         .usage = "retorno <leiaute> <arquivo>   (leiaute: cnab240, brasil, bradescocnab240, itau, "
-                 "santander, hsbc, real)",
+                 "santander, hsbc, real, bradesco, unibanco, safra)",
         .summary = "lê um arquivo retorno de pagamento eletrônico e mostra as linhas para baixa",
         .minArgs = 2,
         .maxArgs = 2,

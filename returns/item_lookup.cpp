@@ -60,4 +60,30 @@ std::optional<FoundItem> ItemLookup::transfer(int64_t key) {
     return item;
 }
 
+std::optional<int64_t> ItemLookup::modalityByTrackingCode(const std::string& code) {
+    if (!tracking_) {
+        tracking_ = std::make_unique<TQuery>("Data_Base");
+        auto& sql = tracking_->SQL();
+        sql.Add("SELECT " + (tag_.empty() ? std::string() : tag_ + " ") +
+                "M.ID_TITULO_PAGAR_MODALIDADE");
+        sql.Add("  FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE M");
+        sql.Add(" WHERE M.CODIGO_RASTREAMENTO = :codigo_rastreamento");
+        sql.Add("   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I");
+        sql.Add("                    WHERE I.ID_TITULO_PAGAR_MODALIDADE =");
+        sql.Add("                          M.ID_TITULO_PAGAR_MODALIDADE");
+        sql.Add("                      AND I.RETORNO = 'O')");
+        tracking_->SetUniDirectional(true);
+        tracking_->ParamByName("codigo_rastreamento").SetAsString("");
+        tracking_->Prepare();
+    }
+    tracking_->Close();
+    tracking_->ParamByName("codigo_rastreamento").SetAsString(code);
+    tracking_->Open();
+    if (tracking_->Eof()) return std::nullopt;
+    const TField& id = tracking_->FieldByName("ID_TITULO_PAGAR_MODALIDADE");
+    const int64_t value = id.IsNull() ? 0 : id.AsLargeInt();
+    tracking_->Close();
+    return value;
+}
+
 }  // namespace zv::retorno

@@ -31,10 +31,13 @@ class ItemLookup {
     std::optional<FoundItem> titleItem(int64_t key);
     // ITEM_PAGAMENTO_TRANSFERENCIA by ID_ITEM_PAGAMENTO_TRANSF; its modality is 0.
     std::optional<FoundItem> transfer(int64_t key);
+    // TITULO_PAGAR_MODALIDADE by the bank's tracking code (text), unless the modality's item is
+    // returned already; its id.
+    std::optional<int64_t> modalityByTrackingCode(const std::string& code);
 
   private:
     std::string tag_;
-    std::unique_ptr<TQuery> title_, transfer_;
+    std::unique_ptr<TQuery> title_, transfer_, tracking_;
 };
 
 }  // namespace zv::retorno

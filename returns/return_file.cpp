@@ -20,7 +20,7 @@ std::string ReturnFile::where(int64_t lineNumber, int first, int last) const {
     return w;
 }
 
-ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes) {
+ReturnFile readReturnLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -43,6 +43,12 @@ ReturnFile readReturnFile(const std::string& path, int recordLength, std::string
 
     if (file.lines.empty())
         throw EReturnFileError(file.where(1) + ": arquivo vazio, sem header de arquivo.");
+    return file;
+}
+
+void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition,
+                      std::string_view bodyTypes) {
+    const auto at = static_cast<size_t>(typePosition - 1);
     for (size_t i = 0; i < file.lines.size(); ++i) {
         const std::string& l = file.lines[i];
         const auto n = static_cast<int64_t>(i + 1);
@@ -50,14 +56,19 @@ ReturnFile readReturnFile(const std::string& path, int recordLength, std::string
         if (length != static_cast<size_t>(recordLength))
             throw EReturnFileError(file.where(n) + ": tamanho " + std::to_string(length) +
                                    ", esperado " + std::to_string(recordLength) + ".");
-        const std::string_view type = utf8::substr(l, 7, 1);
-        if (type.size() != 1 || recordTypes.find(type[0]) == std::string_view::npos)
-            throw EReturnFileError(file.where(n, 8, 8) + ": tipo de registro '" +
-                                   std::string(type) + "' inválido.");
+        const std::string_view type = utf8::substr(l, at, 1);
         if (i == 0 && type != "0")
-            throw EReturnFileError(file.where(1, 8, 8) +
+            throw EReturnFileError(file.where(1, typePosition, typePosition) +
                                    ": o arquivo não começa com o header de arquivo (tipo 0).");
+        if (i > 0 && (type.size() != 1 || bodyTypes.find(type[0]) == std::string_view::npos))
+            throw EReturnFileError(file.where(n, typePosition, typePosition) +
+                                   ": tipo de registro '" + std::string(type) + "' inválido.");
     }
+}
+
+ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes) {
+    ReturnFile file = readReturnLines(path);
+    checkReturnLines(file, recordLength, 8, recordTypes);
     return file;
 }
 

@@ -32,4 +32,11 @@ struct ReturnFile {
 // A file that cannot be opened raises EFOpenError.
 ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes);
 
+// The two steps of readReturnFile, for a reader that looks at the first line before the lengths:
+// the lines as text (at least one), then the proof of length and record types, the type at
+// `typePosition`; `bodyTypes` are the types allowed after the header.
+ReturnFile readReturnLines(const std::string& path);
+void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition,
+                      std::string_view bodyTypes);
+
 }  // namespace zv::retorno

@@ -25,146 +25,6 @@ bool Codes::any(const char* code) const {
 
 namespace {
 
-constexpr int kTextWidth = 26;
-constexpr int kTotalWidth = 51;
-
-// The row of one matched record, held until the whole file has been read.
-struct ReturnRow {
-    int64_t id = 0;
-    std::string situacao, fornecedor, agencia, digitoAgencia, digitoConta, campoTotal,
-        numeroPagamento, numeroTitulo, tipo;
-    std::optional<int64_t> banco, conta, valorDocumento, valorPagamento, tipoDocumento,
-        formaPagamento, codigoBanco, idModalidade;
-    std::optional<TDateTime> vencimento, pagamento;
-    std::optional<int> agendamento;
-    std::string ir[5];
-};
-
-std::string cut(std::string_view s, int width) {
-    return std::string(utf8::substr(s, 0, static_cast<size_t>(width)));
-}
-
-std::optional<int64_t> wholeNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 18) return std::nullopt;
-    int64_t v = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
-// Reading the fields of one record, with errors that name file, line and positions.
-class Reader {
-  public:
-    Reader(const ReturnFile& file, const ParsedRecord& record) : file_(file), record_(record) {}
-
-    std::string raw(const FieldPart& p) const {
-        return p.empty() ? std::string() : p.text(record_);
-    }
-    std::string text(const FieldPart& p) const { return TiraBrancos(raw(p)); }
-
-    [[noreturn]] void fail(const FieldPart& p, const std::string& what) const {
-        const int first = p.first(record_.shape());
-        throw EReturnFileError(
-            file_.where(record_.lineNumber(), first, first + p.length(record_.shape()) - 1) + " (" +
-            p.field + "): " + what);
-    }
-
-    // A numeric column: empty text leaves it empty; other text must be a whole number.
-    std::optional<int64_t> number(const FieldPart& p) const {
-        const std::string t = text(p);
-        if (t.empty()) return std::nullopt;
-        if (auto v = wholeNumber(t)) return v;
-        fail(p, "'" + t + "' não é um número.");
-    }
-
-    // Whole cents of an amount in cents form, or of reais and cents in two parts.
-    std::optional<int64_t> cents(const FieldPart& value, const FieldPart& centavos) const {
-        if (value.empty()) return std::nullopt;
-        const std::string t = text(value);
-        auto v = wholeNumber(t);
-        if (!v) fail(value, "'" + t + "' não é um valor.");
-        if (centavos.empty()) return *v;
-        const std::string c = text(centavos);
-        auto cv = wholeNumber(c);
-        if (!cv || c.size() != 2) fail(centavos, "'" + c + "' não são centavos.");
-        return *v * 100 + *cv;
-    }
-
-    // ddmmyyyy; nullopt for "00000000", blanks or a text that is no date.
-    std::optional<TDateTime> date(const FieldPart& p) const {
-        const std::string t = text(p);
-        if (t.size() != 8) return std::nullopt;
-        for (char c : t)
-            if (c < '0' || c > '9') return std::nullopt;
-        TDateTime d;
-        if (!TryEncodeDate(std::stoi(t.substr(4, 4)), std::stoi(t.substr(2, 2)),
-                           std::stoi(t.substr(0, 2)), d))
-            return std::nullopt;
-        return d;
-    }
-
-    bool absentDate(const FieldPart& p) const {
-        const std::string t = text(p);
-        return t.empty() || t.find_first_not_of('0') == std::string::npos;
-    }
-
-  private:
-    const ReturnFile& file_;
-    const ParsedRecord& record_;
-};
-
-std::string shown(std::optional<int64_t> n) {
-    return n ? std::to_string(*n) : std::string();
-}
-
-std::string campoTotal(const ReturnRow& r, bool account) {
-    if (!account) return cut(shown(r.banco) + "/" + r.fornecedor, kTotalWidth);
-    return cut(shown(r.banco) + "/" + r.agencia + "-" + r.digitoAgencia + "/" + shown(r.conta) +
-                   "-" + r.digitoConta,
-               kTotalWidth);
-}
-
-Variant numberOrNull(const std::optional<int64_t>& v) {
-    return v ? Variant(static_cast<long long>(*v)) : Null();
-}
-
-Variant textOrNull(const std::string& s) {
-    return s.empty() ? Null() : Variant(s);
-}
-
-void post(TQuery& q, const ReturnRow& r) {
-    auto set = [&](const char* column, const Variant& v) { q.FieldByName(column).SetValue(v); };
-    q.Append();
-    set("ID", Variant(static_cast<long long>(r.id)));
-    set("SITUACAO", textOrNull(r.situacao));
-    set("FORNECEDOR", textOrNull(r.fornecedor));
-    set("BANCO", numberOrNull(r.banco));
-    set("AGENCIA", textOrNull(r.agencia));
-    set("DIGITO_AGENCIA", textOrNull(r.digitoAgencia));
-    set("CONTA_CORRENTE", numberOrNull(r.conta));
-    set("DIGITO_CONTA_CORRENTE", textOrNull(r.digitoConta));
-    set("CAMPO_TOTAL", textOrNull(r.campoTotal));
-    set("NUMERO_PAGAMENTO", textOrNull(r.numeroPagamento));
-    set("VALOR_DOCUMENTO",
-        r.valorDocumento ? Variant(Currency::fromRaw(*r.valorDocumento * 100)) : Null());
-    set("VALOR_PAGAMENTO",
-        r.valorPagamento ? Variant(Currency::fromRaw(*r.valorPagamento * 100)) : Null());
-    set("TIPO_DOCUMENTO", numberOrNull(r.tipoDocumento));
-    set("FORMA_PAGAMENTO", numberOrNull(r.formaPagamento));
-    set("DATA_VENCIMENTO", r.vencimento ? Variant(*r.vencimento) : Null());
-    set("DATA_PAGAMENTO", r.pagamento ? Variant(*r.pagamento) : Null());
-    static const char* const irColumns[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
-    for (int i = 0; i < 5; ++i) set(irColumns[i], textOrNull(r.ir[i]));
-    set("NUMERO_TITULO", textOrNull(r.numeroTitulo));
-    set("TIPO", textOrNull(r.tipo));
-    set("CODIGO_BANCO", numberOrNull(r.codigoBanco));
-    set("ID_TITULO_PAGAR_MODALIDADE", numberOrNull(r.idModalidade));
-    set("AGENDAMENTO", r.agendamento ? Variant(*r.agendamento) : Null());
-    q.Post();
-}
-
 const SegmentMap* segmentOf(const ReturnProfile& p, char segment) {
     for (const auto& s : p.segments)
         if (s.segment == segment) return &s;
@@ -197,15 +57,38 @@ Key keyOf(KeyForm form, const std::string& fieldText) {
 
 }  // namespace
 
-void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
-    auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
-    form().b_processa->Enabled = false;
+namespace {
 
-    // The work set holds only this run's rows.
-    TQuery& work = *form().Q_Retorno;
+// The start every run shares: the button disabled, the work set emptied of earlier rows.
+TQuery& beginRun(TF_Processar_Retorno& form) {
+    form.b_processa->Enabled = false;
+    TQuery& work = *form.Q_Retorno;
     work.Close();
     work.Open();
     while (!work.IsEmpty()) work.Delete();
+    return work;
+}
+
+// Posts the rows of the whole file and leaves the host what the rules decided.
+void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state,
+            const std::vector<ReturnRow>& rows) {
+    for (const ReturnRow& row : rows) post(work, row);
+    work.First();
+    form.ConfirmacaoAgendamento = state.flag;
+    if (!state.caption.empty()) form.Label8->Caption = state.caption;
+    form.b_processa->Enabled = state.processa;
+}
+
+void refuseRemittance() {
+    MessageDlg(kArquivoRemessa, mtWarning, {mbOK}, 0);
+    throw EAbort();
+}
+
+}  // namespace
+
+void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
+    auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
+    TQuery& work = beginRun(form());
 
     ReturnFile file = readReturnFile(form().Edit2->Text(), cnab::kRecordLength, "0123459");
     RunState state;
@@ -213,10 +96,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     state.flag = form().ConfirmacaoAgendamento;
 
     const ParsedRecord header = cnab::fileHeader().parse(file.lines[0], 1);
-    if (header.text("codigo_remessa") == "1") {
-        MessageDlg(kArquivoRemessa, mtWarning, {mbOK}, 0);
-        throw EAbort();
-    }
+    if (header.text("codigo_remessa") == "1") refuseRemittance();
     if (profile.startCaption) state.caption = profile.startCaption;
     if (profile.readHeader) profile.readHeader(state, header, file);
 
@@ -313,11 +193,51 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     // The file's text and the look-up state go before the work set grows by a row per detail.
     std::vector<std::string>().swap(file.lines);
     matched.clear();
-    for (const ReturnRow& row : rows) post(work, row);
-    work.First();
-    form().ConfirmacaoAgendamento = state.flag;
-    if (!state.caption.empty()) form().Label8->Caption = state.caption;
-    form().b_processa->Enabled = state.processa;
+    endRun(form(), work, state, rows);
+}
+
+void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
+    auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
+    TQuery& work = beginRun(form());
+
+    ReturnFile file = readReturnLines(form().Edit2->Text());
+    if (profile.isRemittance && profile.isRemittance(file)) refuseRemittance();
+    checkReturnLines(file, profile.recordLength, 1, profile.bodyTypes);
+    auto typeOf = [&](size_t i) { return utf8::substr(file.lines[i], 0, 1); };
+
+    size_t end = file.lines.size();  // the lines before it are the records
+    if (profile.trailerEnds) {
+        size_t t = 1;
+        while (t < end && typeOf(t) != "9") ++t;
+        if (t == end)
+            throw EReturnFileError(file.where(static_cast<int64_t>(end)) +
+                                   ": falta o trailer de arquivo (tipo 9).");
+        if (t + 1 < end)
+            throw EReturnFileError(file.where(static_cast<int64_t>(t + 2), 1, 1) +
+                                   ": registro depois do trailer de arquivo.");
+        end = t;
+    }
+
+    RunState state;
+    state.flag = form().ConfirmacaoAgendamento;
+    if (profile.readHeader)
+        profile.readHeader(state, profile.header->parse(file.lines[0], 1), file);
+
+    ItemLookup lookup(profile.programTag);
+    std::vector<ReturnRow> rows;
+    rows.reserve(end);
+    const std::string_view detailTypes = profile.detailTypes;
+    for (size_t i = 1; i < end; ++i) {
+        const std::string_view type = typeOf(i);
+        if (detailTypes.find(type) == std::string_view::npos) continue;
+        LineContext ctx{file,  file.lines[i], static_cast<int64_t>(i + 1), static_cast<int64_t>(i),
+                        state, lookup,        form()};
+        if (auto row = profile.detail(ctx)) rows.push_back(std::move(*row));
+    }
+
+    if (profile.finish) profile.finish(state);
+    std::vector<std::string>().swap(file.lines);
+    endRun(form(), work, state, rows);
 }
 
 }  // namespace zv::retorno

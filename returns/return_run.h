@@ -9,16 +9,13 @@
 
 #include "layouts/cnab240_shapes.h"
 #include "returns/return_file.h"
+#include "returns/return_row.h"
 
 namespace zv {
 class TF_Processar_Retorno;
 }
 
 namespace zv::retorno {
-
-using layouts::ParsedRecord;
-using layouts::RecordShape;
-using layouts::cnab240::FieldPart;
 
 inline constexpr const char* kConfirmacaoPagamentos = "Confirmação de Pagamentos";
 inline constexpr const char* kConfirmacaoAgendamento = "Confirmação de Agendamento";
@@ -74,6 +71,7 @@ struct RunState {
     bool sawPayment = false;  // a candidate had a code "00"
     bool rejectedScheduling = false;
     bool processa = false;  // b_processa at the end
+    int64_t looked = 0;     // look-ups made, found or not
 };
 
 struct ReturnProfile {
@@ -93,5 +91,37 @@ struct ReturnProfile {
 
 // One reader's run on the host's return form (the address of the host's variable).
 void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** form);
+
+class ItemLookup;
+
+// A detail line of a file with one record per line, as the reader's rules see it.
+struct LineContext {
+    const ReturnFile& file;
+    const std::string& line;
+    int64_t lineNumber;
+    int64_t place;  // the record's place after the header
+    RunState& state;
+    ItemLookup& lookup;
+    TF_Processar_Retorno& form;
+};
+
+// A file of one record per line, its record type at position 1 (the 500- and 400-position
+// returns): header "0" first, then the reader's records.
+struct LineProfile {
+    const char* programTag;
+    int recordLength;
+    const char* bodyTypes;    // record types allowed after the header
+    const char* detailTypes;  // the ones the reader reads; the others are passed over
+    bool trailerEnds;         // the "9" is the last line: a line after it, or none, is malformed
+    const RecordShape* header = nullptr;
+    // A remittance offered as a return, told before the lines' lengths are proved.
+    bool (*isRemittance)(const ReturnFile&) = nullptr;
+    void (*readHeader)(RunState&, const ParsedRecord& header, const ReturnFile&) = nullptr;
+    // The row of a detail line, or nothing when its item is not looked up or not found.
+    std::optional<ReturnRow> (*detail)(LineContext&) = nullptr;
+    void (*finish)(RunState&) = nullptr;
+};
+
+void runReturn(const LineProfile& profile, TF_Processar_Retorno** form);
 
 }  // namespace zv::retorno

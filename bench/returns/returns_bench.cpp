@@ -1,4 +1,4 @@
-// The generic CNAB 240 return reader over files of every detail matched, on the embedded database.
+// The return readers over files of every detail matched, on the embedded database.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,6 +14,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "returns/cnab240_readers.h"
+#include "returns/fixed_readers.h"
 #include "tests/returns/return_lines.h"
 
 namespace {
@@ -84,5 +85,116 @@ void BM_GenericCnab240Return(benchmark::State& state) {
 
 BENCHMARK(BM_GenericCnab240Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericCnab240Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The line of record k (1-based) of a one-record-per-line file, its item key k.
+using LineOf = std::string (*)(int k);
+
+std::string bradescoLine(int k) {
+    return record({{1, "1"},
+                   {18, "FORNECEDOR"},
+                   {96, "341"},
+                   {99, "01234"},
+                   {105, "0000000456789"},
+                   {120, "D" + std::to_string(k)},
+                   {166, "20261218"},
+                   {195, "0000001000"},
+                   {205, "000000000001000"},
+                   {264, "01"},
+                   {266, "20261218"},
+                   {279, "BW"}},
+                  500);
+}
+
+std::string safraLine(int k) {
+    const std::string key = std::to_string(k);
+    return record({{1, "1"},
+                   {38, "D" + std::string(24 - key.size(), '0') + key},
+                   {108, "K"},
+                   {109, "00"},
+                   {296, "FORNECEDOR"},
+                   {358, "0000000001000"},
+                   {371, "181226"}},
+                  400);
+}
+
+std::string unibancoLine(int k) {
+    const std::string key = std::to_string(k);
+    return record({{1, "2"},
+                   {44, "0341"},
+                   {48, "0123"},
+                   {52, "0000456789"},
+                   {65, "2"},
+                   {66, "0000000001000"},
+                   {79, std::string(15 - key.size(), '0') + key},
+                   {106, "FORNECEDOR"},
+                   {253, "181226"},
+                   {351, "181226"},
+                   {376, "52"}},
+                  500);
+}
+
+void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorno**),
+                 LineOf lineOf, int width, const std::string& header) {
+    const auto details = static_cast<int>(state.range(0));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("zv_returns_bench_" + std::to_string(width) + "_" + std::to_string(details));
+    fs::create_directories(dir);
+    const fs::path file = dir / "RETORNO.RET";
+
+    sqlite3* handle = zv::openServerConnection(":memory:", "ZORVA");
+    zv::loadSchema(handle);
+    const std::string items =
+        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " +
+        std::to_string(details) +
+        ") INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+        " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
+        " ID_TITULO_PAGAR_MODALIDADE) SELECT n, 1, 'D', 100000 + n, 1, 10, n FROM k";
+    if (sqlite3_exec(handle, items.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        state.SkipWithError(sqlite3_errmsg(handle));
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << header << "\r\n";
+        for (int k = 1; k <= details; ++k) out << lineOf(k) << "\r\n";
+        out << record({{1, "9"}}, width) << "\r\n";
+    }
+    zv::TDatabase database("Data_Base");
+    database.SetHandle(handle);
+    for (auto _ : state) {
+        zv::TF_Processar_Retorno form;
+        zv::host::prepareHostReturnForm(form, file.string());
+        zv::TF_Processar_Retorno* ref = &form;
+        reader(&ref);
+        if (form.Q_Retorno->RecordCount() != details)
+            state.SkipWithError("not every detail matched");
+    }
+    database.SetHandle(nullptr);
+    zv::closeServerConnection(handle);
+    fs::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * details);
+    state.counters["lines_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * details), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+}
+
+void BM_Bradesco500Return(benchmark::State& state) {
+    fixedReturn(state, zv::ProcessarRetornoBradesco, bradescoLine, 500,
+                record({{1, "0"}, {68, "2"}, {106, "1"}}, 500));
+}
+void BM_Safra400Return(benchmark::State& state) {
+    fixedReturn(state, zv::ProcessarRetornoSafra, safraLine, 400,
+                record({{1, "0"}, {2, "2"}}, 400));
+}
+void BM_Unibanco500Return(benchmark::State& state) {
+    fixedReturn(state, zv::ProcessarRetornoUnibanco, unibancoLine, 500,
+                record({{1, "0"}, {3, "RETORNO"}}, 500));
+}
+
+BENCHMARK(BM_Bradesco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bradesco500Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Safra400Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Safra400Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unibanco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unibanco500Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
+#include "layouts/fixed_shapes.h"
+#include "return_lines.h"
 #include "returns/cnab240_readers.h"
+#include "returns/fixed_readers.h"
 
 namespace zv {
 namespace {
@@ -115,7 +118,8 @@ class CrossRead : public ::testing::Test {
         fs::create_directories(dir_);
         handle_ = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle_);
-        for (const char* seed : {"demo", "demo_remittance", "demo_remittance_itau"})
+        for (const char* seed : {"demo", "demo_remittance", "demo_remittance_itau",
+                                 "demo_retorno_pagfor_safra_unibanco"})
             loadSeed(handle_, seed);
         database_.SetHandle(handle_);
     }
@@ -142,10 +146,17 @@ class CrossRead : public ::testing::Test {
     std::map<std::string, int64_t> read(void (*reader)(TF_Processar_Retorno**),
                                         const std::vector<std::string>& lines, bool itau,
                                         const std::map<std::string, int64_t>& amounts) {
+        std::vector<std::string> marked;
+        for (const auto& l : lines) marked.push_back(asReturn(l, itau, amounts));
+        return readMarked(reader, marked);
+    }
+
+    std::map<std::string, int64_t> readMarked(void (*reader)(TF_Processar_Retorno**),
+                                              const std::vector<std::string>& lines) {
         const fs::path path = dir_ / "demo.ret";
         {
             std::ofstream out(path, std::ios::binary);
-            for (const auto& l : lines) out << asReturn(l, itau, amounts) << "\r\n";
+            for (const auto& l : lines) out << l << "\r\n";
         }
         TF_Processar_Retorno form;
         host::prepareHostReturnForm(form, path.string());
@@ -188,6 +199,142 @@ TEST_F(CrossRead, ItauDemoFileReadByTheItauReader) {
             expected.at(key) -= expected.at(key) % 10;  // its last digit is the date's first
         }
     EXPECT_EQ(read(ProcessarRetornoItau, lines, true, amounts), expected);
+}
+
+// The PAGFOR 500 remittance of the demo batch 2201, written by hand from the writer's positions:
+// a credit (modality 01), a title known by its tracking code (30) and a transfer (05).
+std::vector<std::string> pagforRemittance() {
+    using retorno::testing::record;
+    auto detail = [](retorno::testing::Placed at) {
+        at.insert(at.begin(), {{1, "1"},
+                               {2, "2"},
+                               {136, "000"},
+                               {139, "000000000000"},
+                               {166, "20261218"},
+                               {174, "20261201"},
+                               {182, "00000000"},
+                               {190, "0"},
+                               {191, "0000"},
+                               {220, "000000000000000"},
+                               {235, "000000000000000"},
+                               {252, "0000000000"},
+                               {266, "20261218"},
+                               {277, "01"},
+                               {289, "0"},
+                               {290, "00"},
+                               {414, "00"},
+                               {473, "00000"},
+                               {479, "0"},
+                               {480, "0000000"}});
+        return record(at, 500);
+    };
+    return {
+        record({{1, "0"}, {2, "00012345"}, {10, "2"}, {11, "012345678000195"},
+                {26, "INDUSTRIA ZORVA DE PECAS LTDA"}, {66, "20"}, {68, "1"}, {69, "00061"},
+                {74, "00000"}, {79, "20261215"}, {87, "083005"}, {106, "0"}, {495, "000001"}},
+               500),
+        detail({{3, "011222333000181"}, {18, "FORNECEDORA ACME LTDA"}, {96, "237"},
+                {99, "00123"}, {104, "4"}, {105, "0000000456789"}, {118, "0 "}, {120, "D22001"},
+                {195, "0000150050"}, {205, "000000000150050"}, {250, "01"}, {264, "01"},
+                {416, "NF-2001"}, {495, "000002"}}),
+        detail({{3, "033444555000110"}, {18, "SERVICOS DELTA ME"}, {96, "237"}, {99, "00000"},
+                {105, "0000000000000"}, {120, "2379000012345"}, {195, "0000025000"},
+                {205, "000000000025000"}, {250, "04"}, {264, "30"}, {289, "5"},
+                {416, "NF-2003"}, {495, "000003"}}),
+        detail({{3, "012345678000195"}, {18, "ZORVA FILIAL CENTRO"}, {96, "237"}, {99, "01234"},
+                {104, "5"}, {105, "0000000098765"}, {118, "7 "}, {120, "T2211"},
+                {195, "0000000000"}, {205, "000000000100000"}, {250, "01"}, {264, "05"},
+                {495, "000004"}}),
+        record({{1, "9"}, {2, "000005"}, {8, "00000000000275050"}, {495, "000005"}}, 500),
+    };
+}
+
+// The Safra 400 remittance of the demo batch 2202, by hand from the writer's positions: a TED
+// (credit group), a bill (COB) and a transfer.
+std::vector<std::string> safraRemittance() {
+    using retorno::testing::record;
+    auto detail = [](retorno::testing::Placed at) {
+        at.insert(at.begin(), {{1, "1"},
+                               {2, "02"},
+                               {4, "12345678000195"},
+                               {18, "00012345"},
+                               {29, "0001234"},
+                               {90, "1"},
+                               {108, "C"},
+                               {109, "01"},
+                               {121, "181226"},
+                               {361, "181226"},
+                               {380, "R$  "}});
+        return record(at, 400);
+    };
+    return {
+        record({{1, "0"}, {2, "1"}, {3, "REMESSA"}, {10, "11"}, {12, "PAGTOS FORNECED"},
+                {27, "00012345"}, {35, "S"}, {38, "0001234"},
+                {47, "INDUSTRIA ZORVA DE PECAS LTDA"}, {77, "422"}, {80, "BANCO SAFRA"},
+                {95, "151226"}, {388, "S"}, {389, "000062"}, {395, "000001"}},
+               400),
+        detail({{38, "D000000000000000000022101"}, {63, "11222333000181"}, {77, "NF "},
+                {80, "NF3001"}, {107, "2"}, {111, "0000009201"}, {127, "0000000120000"},
+                {140, "TED"}, {143, "341"}, {146, "0000123"}, {153, "000"}, {156, "0000456789"},
+                {186, "0001234"}, {209, "60701190"}, {248, "0000000000000000"},
+                {264, "FORNECEDORA ACME LTDA"}, {348, "0000000000000"}, {367, "0000000120000"},
+                {392, "1"}, {395, "000002"}}),
+        detail({{38, "D000000000000000000022102"}, {63, "22333444000105"}, {77, "NF "},
+                {80, "NF3002"}, {111, "0000009202"}, {127, "0000000034567"}, {140, "COB"},
+                {143, "237"}, {146, "00000000000000000000"}, {186, "0001234"},
+                {193, "0000000000000001"}, {248, "237"}, {251, "0000000000000"},
+                {264, "PAPELARIA ESTRELA LTDA"},
+                {304, "23791000000000345670000000000000000000000001"},
+                {348, "0000000000000"}, {367, "0000000034567"}, {395, "000003"}}),
+        detail({{38, "T000000000000000000002212"}, {63, "12345678000195"}, {111, "0000000000"},
+                {127, "0000000050000"}, {140, "CC "}, {143, "422"}, {146, "0001234"},
+                {153, "000"}, {156, "0000098765"}, {186, "0001234"}, {209, "58160789"},
+                {248, "0000000000000000"}, {264, "ZORVA FILIAL CENTRO"}, {348, "0000000000000"},
+                {367, "0000000050000"}, {395, "000004"}}),
+        record({{1, "9"}, {125, "000000000204567"}, {249, "000000000000000"},
+                {346, "000000000000000"}, {365, "000000000204567"}, {395, "000005"}},
+               400),
+    };
+}
+
+std::string cents(int64_t value, int width) {
+    std::string t = std::to_string(value);
+    return std::string(static_cast<size_t>(width) - t.size(), '0') + t;
+}
+
+TEST_F(CrossRead, PagforDemoFileReadByTheBradescoReader) {
+    namespace pagfor = layouts::pagfor500;
+    std::vector<std::string> lines = pagforRemittance();
+    // The bank marks the header as a return of payments and each payment as made ("BW").
+    put(lines[0], pagfor::header(), {"tipo_arquivo"}, "1");
+    put(lines[0], pagfor::header(), {"codigo_origem"}, "2");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        put(lines[i], pagfor::detail(), {"ocorrencias", 1, 2}, "BW");
+        put(lines[i], pagfor::detail(), {"data_efetivacao"}, "20261218");
+    }
+    auto expected = items(2201);
+    expected.erase("22002");  // not in this file
+    expected["2211"] = 100000;
+    EXPECT_EQ(readMarked(ProcessarRetornoBradesco, lines), expected);
+}
+
+TEST_F(CrossRead, SafraDemoFileReadByTheSafraReaderTransfersKeyedAt39) {
+    namespace safra = layouts::safra400;
+    std::vector<std::string> lines = safraRemittance();
+    auto expected = items(2202);
+    expected["2212"] = 50000;
+    put(lines[0], safra::header(), {"identificacao_arquivo"}, "2");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        std::string& l = lines[i];
+        const std::string key =
+            std::to_string(std::stoll(at(l, safra::detail(), {"sequencial_item"})));
+        // Paid as a bill payment: amount and paid-on where the return of kind "K" keeps them.
+        put(l, safra::detail(), {"tipo_pagamento"}, "K");
+        put(l, safra::detail(), {"status"}, "00");
+        put(l, safra::detail(), {"dados_pagamento", 13, 13}, cents(expected.at(key), 13));
+        put(l, safra::detail(), {"dados_pagamento", 26, 6}, "181226");
+    }
+    EXPECT_EQ(readMarked(ProcessarRetornoSafra, lines), expected);
 }
 
 }  // namespace

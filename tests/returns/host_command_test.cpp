@@ -96,6 +96,56 @@ TEST_F(RetornoCommand, DemoHsbcTransferBatch) {
             "b_processa: habilitado\n");
 }
 
+TEST_F(RetornoCommand, DemoBradescoPagforReturnFindsTheTrackedTitle) {
+    const HostRun run = host(db + "retorno bradesco " + demoFile("retorno_bradesco.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              std::string(kHeader) +
+                  "1|OK|011222333000181|FORNECEDORA ACME LTDA|341|00123|4|456789|0|"
+                  "341/00123-4/456789-0|22001|1500,5|1500,5|4|1|18/12/2026|18/12/2026|BW|||||"
+                  "NF-2001|D||22501||\n"
+                  "2|REJEITADO|022333444000105|PAPELARIA ESTRELA LTDA|237|01111|2|33333|4|"
+                  "237/01111-2/33333-4|22002|800|800|4|31|20/12/2026||AB|||||NF-2002|D||22502||\n"
+                  "3|OK|033444555000110|SERVICOS DELTA ME|237|00000||0||237/00000-/0-|22003|250|"
+                  "250|4|30|18/12/2026|18/12/2026|BW|||||NF-2003|X||22503||\n"
+                  "4|OK|012345678000195|ZORVA FILIAL CENTRO|237|01234|5|98765|7|"
+                  "237/01234-5/98765-7|2211|0|1000|1|5||18/12/2026|BW||||||T||0||\n"
+                  "Label8: Confirmação de Pagamentos\n"
+                  "ConfirmacaoAgendamento: 2\n"
+                  "b_processa: habilitado\n");
+}
+
+TEST_F(RetornoCommand, DemoSafraReturnWithARejectedBillAndATransfer) {
+    const HostRun run = host(db + "retorno safra " + demoFile("retorno_safra.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              std::string(kHeader) +
+                  "1|OK|11222333000181|FORNECEDORA ACME LTDA|341|0000123||456789||"
+                  "341/0000123/456789|22101|1200|1200|0|0|18/12/2026|18/12/2026|00|||||NF3001|D||"
+                  "22511||\n"
+                  "2|REJEITADO|22333444000105|PAPELARIA ESTRELA LTDA||||||/PAPELARIA ESTRELA "
+                  "LTDA|22102|345,67|345,67|0|0|20/12/2026||12|001||||NF3002|D||22512||\n"
+                  "3||12345678000195|ZORVA FILIAL CENTRO|422|0001234||98765||422/0001234/98765|"
+                  "2212|500|500|0|0|18/12/2026||00||||||T||0||\n"
+                  "Label8: Confirmação de Pagamentos\n"
+                  "ConfirmacaoAgendamento: 0\n"
+                  "b_processa: habilitado\n");
+}
+
+TEST_F(RetornoCommand, DemoUnibancoReturn) {
+    const HostRun run = host(db + "retorno unibanco " + demoFile("retorno_unibanco.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              std::string(kHeader) +
+                  "1|OK||FORNECEDORA ACME LTDA|341|0123|4|456789|0|341/0123-4/456789-0|"
+                  "000000000022201|640|640|0||18/12/2026|18/12/2026||||||9301|D|409|22521|1|\n"
+                  "2|OK||SERVICOS DELTA ME|409|0456||12345|6|409/0456/12345-6/SERVICOS DELTA ME|"
+                  "0000022202|99,9|99,9|0||20/12/2026|18/12/2026||||||9302|D|409|22522|1|\n"
+                  "Label8: Confirmação de Pagamentos\n"
+                  "ConfirmacaoAgendamento: 0\n"
+                  "b_processa: habilitado\n");
+}
+
 TEST_F(RetornoCommand, UnknownLayoutAndMissingFile) {
     EXPECT_NE(host(db + "retorno safra2 x.ret").status, 0);
     const HostRun missing = host(db + "retorno cnab240 '" + (dir / "nada.ret").string() + "'");

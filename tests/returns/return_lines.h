@@ -1,6 +1,6 @@
 #pragma once
-// CNAB 240 return records for the tests and the benchmark, put together from positions written
-// by hand (1-based), never from the layouts' own tables.
+// Return records (CNAB 240 by default) for the tests and the benchmark, put together from
+// positions written by hand (1-based), never from the layouts' own tables.
 
 #include <string>
 #include <utility>
@@ -10,8 +10,8 @@ namespace zv::retorno::testing {
 
 using Placed = std::vector<std::pair<int, std::string>>;
 
-inline std::string record(const Placed& at) {
-    std::string l(240, ' ');
+inline std::string record(const Placed& at, int width = 240) {
+    std::string l(static_cast<size_t>(width), ' ');
     for (const auto& [pos, text] : at) l.replace(static_cast<size_t>(pos - 1), text.size(), text);
     return l;
 }

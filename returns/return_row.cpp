@@ -1,0 +1,167 @@
+#include "returns/return_row.h"
+
+#include "core/rotinas.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv::retorno {
+
+std::string cut(std::string_view s, int width) {
+    return std::string(utf8::substr(s, 0, static_cast<size_t>(width)));
+}
+
+std::optional<int64_t> wholeNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+std::string shown(std::optional<int64_t> n) {
+    return n ? std::to_string(*n) : std::string();
+}
+
+std::string campoTotal(const ReturnRow& r, bool account) {
+    if (!account) return cut(shown(r.banco) + "/" + r.fornecedor, kTotalWidth);
+    return cut(shown(r.banco) + "/" + r.agencia + "-" + r.digitoAgencia + "/" + shown(r.conta) +
+                   "-" + r.digitoConta,
+               kTotalWidth);
+}
+
+namespace {
+
+Variant numberOrNull(const std::optional<int64_t>& v) {
+    return v ? Variant(static_cast<long long>(*v)) : Null();
+}
+
+Variant textOrNull(const std::string& s) {
+    return s.empty() ? Null() : Variant(s);
+}
+
+bool allDigits(std::string_view t) {
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void post(TQuery& q, const ReturnRow& r) {
+    auto set = [&](const char* column, const Variant& v) { q.FieldByName(column).SetValue(v); };
+    q.Append();
+    set("ID", Variant(static_cast<long long>(r.id)));
+    set("SITUACAO", textOrNull(r.situacao));
+    set("CGC", textOrNull(r.cgc));
+    set("FORNECEDOR", textOrNull(r.fornecedor));
+    set("BANCO", numberOrNull(r.banco));
+    set("AGENCIA", textOrNull(r.agencia));
+    set("DIGITO_AGENCIA", textOrNull(r.digitoAgencia));
+    set("CONTA_CORRENTE", numberOrNull(r.conta));
+    set("DIGITO_CONTA_CORRENTE", textOrNull(r.digitoConta));
+    set("CAMPO_TOTAL", textOrNull(r.campoTotal));
+    set("NUMERO_PAGAMENTO", textOrNull(r.numeroPagamento));
+    set("VALOR_DOCUMENTO",
+        r.valorDocumento ? Variant(Currency::fromRaw(*r.valorDocumento * 100)) : Null());
+    set("VALOR_PAGAMENTO",
+        r.valorPagamento ? Variant(Currency::fromRaw(*r.valorPagamento * 100)) : Null());
+    set("TIPO_DOCUMENTO", numberOrNull(r.tipoDocumento));
+    set("FORMA_PAGAMENTO", numberOrNull(r.formaPagamento));
+    set("DATA_VENCIMENTO", r.vencimento ? Variant(*r.vencimento) : Null());
+    set("DATA_PAGAMENTO", r.pagamento ? Variant(*r.pagamento) : Null());
+    static const char* const irColumns[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
+    for (int i = 0; i < 5; ++i) set(irColumns[i], textOrNull(r.ir[i]));
+    set("NUMERO_TITULO", textOrNull(r.numeroTitulo));
+    set("TIPO", textOrNull(r.tipo));
+    set("CODIGO_BANCO", numberOrNull(r.codigoBanco));
+    set("ID_TITULO_PAGAR_MODALIDADE", numberOrNull(r.idModalidade));
+    set("PROCESSAR", numberOrNull(r.processar));
+    set("AGENDAMENTO", r.agendamento ? Variant(*r.agendamento) : Null());
+    q.Post();
+}
+
+std::string Reader::raw(const FieldPart& p) const {
+    return p.empty() ? std::string() : p.text(record_);
+}
+
+std::string Reader::text(const FieldPart& p) const {
+    return TiraBrancos(raw(p));
+}
+
+void Reader::fail(const FieldPart& p, const std::string& what) const {
+    const int first = p.first(record_.shape());
+    throw EReturnFileError(
+        file_.where(record_.lineNumber(), first, first + p.length(record_.shape()) - 1) + " (" +
+        p.field + "): " + what);
+}
+
+std::optional<int64_t> Reader::number(const FieldPart& p) const {
+    const std::string t = text(p);
+    if (t.empty()) return std::nullopt;
+    if (auto v = wholeNumber(t)) return v;
+    fail(p, "'" + t + "' não é um número.");
+}
+
+std::optional<int64_t> Reader::cents(const FieldPart& value, const FieldPart& centavos) const {
+    if (value.empty()) return std::nullopt;
+    const std::string t = text(value);
+    auto v = wholeNumber(t);
+    if (!v) fail(value, "'" + t + "' não é um valor.");
+    if (centavos.empty()) return *v;
+    const std::string c = text(centavos);
+    auto cv = wholeNumber(c);
+    if (!cv || c.size() != 2) fail(centavos, "'" + c + "' não são centavos.");
+    return *v * 100 + *cv;
+}
+
+std::optional<TDateTime> Reader::dateOf(const std::string& t, DateForm form) {
+    const bool eight = form == DateForm::DayMonthYear8 || form == DateForm::YearMonthDay8;
+    if (t.size() != (eight ? 8u : 6u) || !allDigits(t)) return std::nullopt;
+    auto n = [&](size_t at, size_t w) { return std::stoi(t.substr(at, w)); };
+    int year = 0, month = 0, day = 0;
+    switch (form) {
+        case DateForm::DayMonthYear8:
+            day = n(0, 2), month = n(2, 2), year = n(4, 4);
+            break;
+        case DateForm::YearMonthDay8:
+            year = n(0, 4), month = n(4, 2), day = n(6, 2);
+            break;
+        case DateForm::DayMonthYear6In20:
+            day = n(0, 2), month = n(2, 2), year = 2000 + n(4, 2);
+            break;
+        case DateForm::DayMonthYear6:
+        case DateForm::YearMonthDay6: {
+            // Day "/" month "/" two-digit year, read by the platform's short date rule.
+            const std::string dmy =
+                form == DateForm::DayMonthYear6
+                    ? t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2)
+                    : t.substr(4, 2) + "/" + t.substr(2, 2) + "/" + t.substr(0, 2);
+            TDateTime d;
+            if (!TryStrToDate(dmy, d)) return std::nullopt;
+            return d;
+        }
+    }
+    TDateTime d;
+    if (!TryEncodeDate(year, month, day, d)) return std::nullopt;
+    return d;
+}
+
+std::optional<TDateTime> Reader::date(const FieldPart& p, DateForm form) const {
+    return dateOf(text(p), form);
+}
+
+bool Reader::absentDate(const FieldPart& p) const {
+    const std::string t = text(p);
+    return t.empty() || t.find_first_not_of('0') == std::string::npos;
+}
+
+TDateTime Reader::paidOn(const FieldPart& p, DateForm form) const {
+    if (auto d = date(p, form)) return *d;
+    fail(p, "'" + text(p) + "' não é uma data.");
+}
+
+}  // namespace zv::retorno

@@ -1,0 +1,88 @@
+#pragma once
+// One row of the host's work set as a reader builds it, held until the whole file has been read,
+// and the field conversions every reader shares (errors name file, line and positions).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "layouts/cnab240_shapes.h"
+#include "platform/rtl/datetime.h"
+#include "returns/return_file.h"
+
+namespace zv {
+class TQuery;
+}
+
+namespace zv::retorno {
+
+using layouts::ParsedRecord;
+using layouts::RecordShape;
+using layouts::cnab240::FieldPart;
+
+inline constexpr int kTextWidth = 26;
+inline constexpr int kTotalWidth = 51;
+
+struct ReturnRow {
+    int64_t id = 0;
+    std::string situacao, cgc, fornecedor, agencia, digitoAgencia, digitoConta, campoTotal,
+        numeroPagamento, numeroTitulo, tipo;
+    std::optional<int64_t> banco, conta, valorDocumento, valorPagamento, tipoDocumento,
+        formaPagamento, codigoBanco, idModalidade, processar;
+    std::optional<TDateTime> vencimento, pagamento;
+    std::optional<int> agendamento;
+    std::string ir[5];
+};
+
+// The characters of `s` up to `width` (a column's width).
+std::string cut(std::string_view s, int width);
+// A whole number of up to 18 digits, nothing else.
+std::optional<int64_t> wholeNumber(std::string_view digits);
+// A numeric column as text: its digits, or empty.
+std::string shown(std::optional<int64_t> n);
+
+// BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE, or BANCO/FORNECEDOR.
+std::string campoTotal(const ReturnRow& r, bool account);
+
+// Appends and posts the row to the work set.
+void post(TQuery& q, const ReturnRow& r);
+
+// How a date field is written.
+enum class DateForm {
+    DayMonthYear8,     // ddmmyyyy
+    YearMonthDay8,     // yyyymmdd
+    DayMonthYear6,     // ddmmyy, the platform's two-digit-year window
+    YearMonthDay6,     // yymmdd, the same window
+    DayMonthYear6In20  // ddmmyy in the years 2000-2099
+};
+
+// Reading the fields of one record.
+class Reader {
+  public:
+    Reader(const ReturnFile& file, const ParsedRecord& record) : file_(file), record_(record) {}
+
+    const ParsedRecord& record() const { return record_; }
+    std::string raw(const FieldPart& p) const;
+    std::string text(const FieldPart& p) const;
+    [[noreturn]] void fail(const FieldPart& p, const std::string& what) const;
+
+    // A numeric column: empty text leaves it empty; other text must be a whole number.
+    std::optional<int64_t> number(const FieldPart& p) const;
+    // Whole cents of an amount in cents form, or of reais and cents in two parts.
+    std::optional<int64_t> cents(const FieldPart& value, const FieldPart& centavos = {}) const;
+    // nullopt for zeros, blanks or a text that is no date.
+    std::optional<TDateTime> date(const FieldPart& p,
+                                  DateForm form = DateForm::DayMonthYear8) const;
+    // The same for a date text taken from the field already.
+    static std::optional<TDateTime> dateOf(const std::string& t, DateForm form);
+    bool absentDate(const FieldPart& p) const;
+    // The paid-on date of an "OK" row: a text that is no date is a malformed line.
+    TDateTime paidOn(const FieldPart& p, DateForm form = DateForm::DayMonthYear8) const;
+
+  private:
+    const ReturnFile& file_;
+    const ParsedRecord& record_;
+};
+
+}  // namespace zv::retorno

@@ -1,0 +1,686 @@
+// The Bradesco 500, Unibanco 500 and Safra 400 return readers through the built library, on a
+// real embedded database: files written by hand from the record positions.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "return_lines.h"
+#include "return_run_fixture.h"
+
+namespace zv {
+namespace {
+
+using namespace retorno::testing;
+
+const char* const kPagamentos = "Confirmação de Pagamentos";
+const char* const kAgendamento = "Confirmação de Agendamento";
+
+const std::initializer_list<const char*> kColumns = {"ID",
+                                                     "SITUACAO",
+                                                     "CGC",
+                                                     "FORNECEDOR",
+                                                     "BANCO",
+                                                     "AGENCIA",
+                                                     "DIGITO_AGENCIA",
+                                                     "CONTA_CORRENTE",
+                                                     "DIGITO_CONTA_CORRENTE",
+                                                     "CAMPO_TOTAL",
+                                                     "NUMERO_PAGAMENTO",
+                                                     "VALOR_DOCUMENTO",
+                                                     "VALOR_PAGAMENTO",
+                                                     "TIPO_DOCUMENTO",
+                                                     "FORMA_PAGAMENTO",
+                                                     "DATA_VENCIMENTO",
+                                                     "DATA_PAGAMENTO",
+                                                     "IR1",
+                                                     "IR2",
+                                                     "IR3",
+                                                     "IR4",
+                                                     "IR5",
+                                                     "NUMERO_TITULO",
+                                                     "TIPO",
+                                                     "CODIGO_BANCO",
+                                                     "ID_TITULO_PAGAR_MODALIDADE",
+                                                     "PROCESSAR",
+                                                     "AGENDAMENTO"};
+
+// The expected cells of kColumns, joined as Result::row joins them.
+std::string cells(std::initializer_list<const char*> values) {
+    EXPECT_EQ(values.size(), kColumns.size());
+    std::string s;
+    bool first = true;
+    for (const char* v : values) {
+        s += (first ? "" : "|") + std::string(v);
+        first = false;
+    }
+    return s;
+}
+
+std::string line500(Placed at) {
+    return record(at, 500);
+}
+std::string line400(Placed at) {
+    return record(at, 400);
+}
+
+// Bradesco: mode digit at 68, "0" at 106 for a remittance.
+std::string bradescoHeader(const std::string& mode = "0", const std::string& at106 = "1") {
+    return line500({{1, "0"}, {68, mode}, {106, at106}});
+}
+// Amounts are zeros unless a test puts others.
+std::string bradescoDetail(Placed at) {
+    at.insert(at.begin(), {{1, "1"}, {195, "0000000000"}, {205, "000000000000000"}});
+    return line500(at);
+}
+std::string trailer500() {
+    return line500({{1, "9"}});
+}
+
+// Safra: "1" at 2 for a remittance; the item kind and key at 38.
+std::string safraHeader(const std::string& at2 = "2") {
+    return line400({{1, "0"}, {2, at2}});
+}
+std::string safraDetail(const std::string& item, Placed at) {
+    at.insert(at.begin(), {{1, "1"}, {38, item}});
+    return line400(at);
+}
+std::string safraKey(char kind, int key) {
+    const std::string k = std::to_string(key);
+    return std::string(1, kind) + std::string(24 - k.size(), '0') + k;
+}
+std::string trailer400() {
+    return line400({{1, "9"}});
+}
+
+class FixedReturn : public ReturnRun {
+  protected:
+    void transfer(int id, const char* retorno = "NULL") {
+        sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA (ID_ITEM_PAGAMENTO_TRANSF,"
+            " SEQUENCIAL_PAGAMENTO, RETORNO) VALUES (" +
+            std::to_string(id) + ", 501, " + retorno + ")");
+    }
+    void modality(int id, const char* tracking) {
+        sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+            " CODIGO_RASTREAMENTO) VALUES (" +
+            std::to_string(id) + ", '" + tracking + "')");
+    }
+    void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
+                       const std::string& message) {
+        const fs::path file = write(lines);
+        try {
+            run(layout, file);
+            ADD_FAILURE() << "no error: " << message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + message);
+        }
+        EXPECT_TRUE(last_.rows.empty()) << message;
+        EXPECT_FALSE(last_.processa) << message;
+    }
+};
+
+// --- Bradesco 500 ------------------------------------------------------------------------
+
+TEST_F(FixedReturn, BradescoKindsAndTrackingCodes) {
+    transfer(41);
+    modality(801, "TRK801");
+    modality(802, "TRK802");
+    modality(803, "TRK803");
+    item(20, 9020, 801);
+    item(21, 9021, 802, "O");
+    const Result r =
+        run("bradesco",
+            {bradescoHeader("0"),
+             bradescoDetail({{3, "012345678000195"},
+                             {18, "FORNECEDORA ACME LTDA COM NOME LONGO"},
+                             {96, "341"},
+                             {99, "01234"},
+                             {104, "5"},
+                             {105, "0000000456789"},
+                             {118, "0 "},
+                             {120, "D1"},
+                             {166, "20261218"},
+                             {195, "0000150050"},
+                             {205, "000000000150050"},
+                             {250, "04"},
+                             {264, "01"},
+                             {266, "20261218"},
+                             {279, "BW"},
+                             {416, "NF-1001/ESTE NUMERO TEM MAIS DE 26"}}),
+             bradescoDetail({{120, "D99"}, {266, "20261218"}}),  // no such item
+             bradescoDetail({{18, "TRANSFERENCIA"},
+                             {96, "237"},
+                             {120, "T41"},
+                             {195, "0000010000"},
+                             {205, "000000000010000"},
+                             {264, "05"},
+                             {266, "00000000"}}),
+             bradescoDetail({{18, "SEM LETRA"},
+                             {120, "0000000000000005"},
+                             {195, "0000000012"},
+                             {205, "000000000001234"},
+                             {264, "03"},
+                             {266, "20261219"},
+                             {279, "AB"}}),
+             bradescoDetail({{18, "RASTREADO"},
+                             {120, "DTRK801"},
+                             {166, "20261220"},
+                             {205, "000000000080000"},
+                             {264, "30"},
+                             {266, "20261218"},
+                             {279, "AAHF"}}),
+             bradescoDetail({{120, "DTRK802"}, {264, "30"}}),  // its item was returned
+             bradescoDetail({{121, "TRK803"}, {264, "30"}, {266, "00000000"}}), trailer500()});
+    ASSERT_EQ(r.rows.size(), 5u);
+    EXPECT_EQ(r.row(0, kColumns), cells({"1",
+                                         "OK",
+                                         "012345678000195",
+                                         "FORNECEDORA ACME LTDA COM ",
+                                         "341",
+                                         "01234",
+                                         "5",
+                                         "456789",
+                                         "0",
+                                         "341/01234-5/456789-0",
+                                         "1",
+                                         "1500,5",
+                                         "1500,5",
+                                         "4",
+                                         "1",
+                                         "18/12/2026",
+                                         "18/12/2026",
+                                         "BW",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "NF-1001/ESTE NUMERO TEM MA",
+                                         "D",
+                                         "",
+                                         "71",
+                                         "",
+                                         ""}));
+    EXPECT_EQ(r.row(1, kColumns), cells({"3",   "",        "",   "TRANSFERENCIA",
+                                         "237", "",        "",   "",
+                                         "",    "237/-/-", "41", "100",
+                                         "100", "",        "5",  "",
+                                         "",    "",        "",   "",
+                                         "",    "",        "",   "T",
+                                         "",    "0",       "",   ""}));
+    EXPECT_EQ(
+        r.row(2, kColumns),
+        cells(
+            {"4",    "REJEITADO", "", "SEM LETRA", "", "", "",   "", "", "/-/-", "0000000000000005",
+             "0,12", "12,34",     "", "3",         "", "", "AB", "", "", "",     "",
+             "",     "X",         "", "75",        "", ""}));
+    // Form 30: the item's key found through its modality, or "0" when it has none.
+    EXPECT_EQ(
+        r.row(3, kColumns),
+        cells({"5",  "OK", "",    "RASTREADO", "",   "",           "",           "",   "",   "/-/-",
+               "20", "0",  "800", "",          "30", "20/12/2026", "18/12/2026", "AA", "HF", "",
+               "",   "",   "",    "D",         "",   "801",        "",           ""}));
+    EXPECT_EQ(
+        r.row(4, {"ID", "NUMERO_PAGAMENTO", "TIPO", "ID_TITULO_PAGAR_MODALIDADE", "SITUACAO"}),
+        "7|0|X|803|");
+    EXPECT_EQ(r.label, kPagamentos);
+    EXPECT_EQ(r.flag, 0);
+    EXPECT_TRUE(r.processa);
+}
+
+TEST_F(FixedReturn, BradescoStatusByModeCodesAndPaidOn) {
+    struct Case {
+        const char* mode;
+        const char* codes;
+        const char* paidOn;
+        const char* situacao;
+        const char* caption;
+        bool processa;
+    } cases[] = {
+        {"1", "BD", "20261218", "OK", kAgendamento, false},
+        {"1", "AAHA", "20261218", "OK", kAgendamento, false},
+        {"1", "BW", "20261218", "REJEITADO", kAgendamento, true},
+        {"1", "HFBW", "20261218", "OK", kAgendamento, false},  // judged as a payment
+        {"1", "HF", "20261218", "OK", kAgendamento, false},
+        {"1", "AB", "00000000", "", kAgendamento, false},
+        {"0", "BD", "20261218", "REJEITADO", kPagamentos, true},
+        {"0", "AABW", "20261218", "OK", kPagamentos, true},
+        {"0", "HF", "20261218", "OK", kPagamentos, true},
+        {"2", "BW", "20261218", "OK", kPagamentos, true},
+    };
+    for (const Case& c : cases) {
+        const std::string at = std::string(c.mode) + " " + c.codes + " " + c.paidOn;
+        const Result r = run(
+            "bradesco",
+            write({bradescoHeader(c.mode),
+                   bradescoDetail(
+                       {{120, "D1"}, {205, "000000000000100"}, {266, c.paidOn}, {279, c.codes}}),
+                   trailer500()}),
+            "legenda anterior");
+        ASSERT_EQ(r.rows.size(), 1u) << at;
+        EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << at;
+        EXPECT_EQ(r.rows[0].at("DATA_PAGAMENTO"),
+                  std::string(c.situacao) == "OK" ? "18/12/2026" : "")
+            << at;
+        EXPECT_EQ(r.flag, c.mode[0] - '0') << at;
+        EXPECT_EQ(r.label, c.caption) << at;
+        EXPECT_EQ(r.processa, c.processa) << at;
+    }
+}
+
+TEST_F(FixedReturn, BradescoTrackingLookUpErrorEndsTheRun) {
+    sql("DROP TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE");
+    try {
+        run("bradesco", {bradescoHeader(), bradescoDetail({{120, "D1"}, {264, "01"}}),
+                         bradescoDetail({{120, "DTRK801"}, {264, "30"}}), trailer500()});
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("TITULO_PAGAR_MODALIDADE"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(last_.rows.empty());
+}
+
+// --- Safra 400 ---------------------------------------------------------------------------
+
+TEST_F(FixedReturn, SafraPaymentKindsExclusionsAndTransfers) {
+    transfer(41);
+    const Result r =
+        run("safra",
+            write({safraHeader(),
+                   safraDetail(safraKey('D', 1), {{63, "12345678000195"},
+                                                  {80, "NF1001"},
+                                                  {108, "C"},
+                                                  {109, "00"},
+                                                  {127, "341"},
+                                                  {147, "181226"},
+                                                  {153, "0000000150050"},
+                                                  {296, "FORNECEDOR C"},
+                                                  {346, "0001234"},
+                                                  {353, "0000456789"}}),
+                   safraDetail(safraKey('D', 2), {{108, "L"},
+                                                  {109, "00"},
+                                                  {153, "0000000000800"},
+                                                  {218, "0000000000790"},
+                                                  {247, "237"},
+                                                  {250, "0001111"},
+                                                  {260, "0000033333"},
+                                                  {296, "FORNECEDOR L"},
+                                                  {385, "191226"}}),
+                   safraDetail(safraKey('D', 5), {{108, "K"},
+                                                  {109, "13"},
+                                                  {166, "R01"},
+                                                  {169, "R02R03R04"},
+                                                  {296, "CONCESSIONARIA"},
+                                                  {358, "0000000004321"},
+                                                  {371, "201226"}}),
+                   safraDetail(safraKey('D', 6), {{108, "K"}, {109, "11"}, {371, "201226"}}),
+                   safraDetail(safraKey('D', 6), {{108, "A"}, {109, "00"}}),
+                   safraDetail("D", {{108, "C"}, {109, "00"}}),  // no key
+                   safraDetail(safraKey('D', 6), {{108, "B"}, {109, "14"}, {166, "R09"}}),
+                   safraDetail(safraKey('T', 41),
+                               {{108, "C"}, {109, "00"}, {127, "422"}, {153, "0000000010000"}}),
+                   trailer400()}),
+            "legenda anterior");
+    ASSERT_EQ(r.rows.size(), 5u);
+    EXPECT_EQ(r.row(0, kColumns), cells({"1",
+                                         "",
+                                         "12345678000195",
+                                         "FORNECEDOR C",
+                                         "341",
+                                         "0001234",
+                                         "",
+                                         "456789",
+                                         "",
+                                         "341/0001234/456789",
+                                         "1",
+                                         "1500,5",
+                                         "1500,5",
+                                         "0",
+                                         "0",
+                                         "18/12/2026",
+                                         "",
+                                         "00",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "NF1001",
+                                         "D",
+                                         "",
+                                         "71",
+                                         "",
+                                         ""}));
+    EXPECT_EQ(r.row(1, kColumns), cells({"2",          "OK",
+                                         "",           "FORNECEDOR L",
+                                         "237",        "0001111",
+                                         "",           "33333",
+                                         "",           "237/0001111/33333",
+                                         "2",          "8",
+                                         "7,9",        "0",
+                                         "0",          "",
+                                         "19/12/2026", "00",
+                                         "",           "",
+                                         "",           "",
+                                         "",           "D",
+                                         "",           "72",
+                                         "",           ""}));
+    EXPECT_EQ(r.row(2, kColumns), cells({"3",     "REJEITADO",
+                                         "",      "CONCESSIONARIA",
+                                         "",      "",
+                                         "",      "",
+                                         "",      "/CONCESSIONARIA",
+                                         "5",     "43,21",
+                                         "43,21", "0",
+                                         "0",     "",
+                                         "",      "13",
+                                         "R01",   "R02",
+                                         "R03",   "R04",
+                                         "",      "D",
+                                         "",      "75",
+                                         "",      ""}));
+    // "K" with "11", kind "A" and the blank key are not looked up; their places stay unused.
+    EXPECT_EQ(r.row(3, kColumns),
+              cells({"7", "", "", "",   "",    "", "", "", "", "",  "6", "0",  "0", "0",
+                     "0", "", "", "14", "R09", "", "", "", "", "D", "",  "76", "",  ""}));
+    EXPECT_EQ(r.row(4, kColumns),
+              cells({"8", "", "", "",   "422", "", "", "", "", "422//", "41", "100", "100", "0",
+                     "0", "", "", "00", "",    "", "", "", "", "T",     "",   "0",   "",    ""}));
+    EXPECT_EQ(r.label, kPagamentos);
+    EXPECT_EQ(r.flag, 0);
+    EXPECT_TRUE(r.processa);
+}
+
+TEST_F(FixedReturn, SafraStatusAndReasons) {
+    struct Case {
+        const char* status;
+        const char* reasons;  // 166/3 then 169/105
+        const char* situacao;
+        const char* codes;  // IR1..IR5
+    } cases[] = {
+        {"00", "", "OK", "00||||"},
+        {"10", "R01", "OK", "00||||"},
+        {"17", "", "OK", "00||||"},
+        {"11", "R01", "REJEITADO", "11|R01|||"},
+        {"12", "R01", "REJEITADO", "12|R01|||"},
+        {"13", "R01", "REJEITADO", "13|R01|||"},
+        {"14", "R01", "REJEITADO", "14|R01|||"},
+        {"15", "R01", "REJEITADO", "15|R01|||"},
+        {"16", "R01", "REJEITADO", "16|R01|||"},
+        {"19", "R01", "REJEITADO", "19|R01|||"},
+        {"20", "R01", "REJEITADO", "20|R01|||"},
+        {"21", "R01", "REJEITADO", "21|R01|||"},
+        {"21", "R01R02", "REJEITADO", "21|R01|R02||"},
+        {"21", "R01R02R03R04", "REJEITADO", "21|R01|R02|R03|R04"},
+        {"21", "", "REJEITADO", "21||||"},
+        {"1,", "", "OK", "00||||"},
+    };
+    for (const Case& c : cases) {
+        const std::string reasons = c.reasons;
+        Placed at{{108, "L"}, {109, c.status}, {385, "191226"}};
+        if (!reasons.empty()) at.push_back({166, reasons.substr(0, 3)});
+        if (reasons.size() > 3) at.push_back({169, reasons.substr(3)});
+        const Result r =
+            run("safra", {safraHeader(), safraDetail(safraKey('D', 1), at), trailer400()});
+        ASSERT_EQ(r.rows.size(), 1u) << c.status;
+        EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << c.status << " " << reasons;
+        EXPECT_EQ(r.row(0, {"IR1", "IR2", "IR3", "IR4", "IR5"}), c.codes) << c.status;
+        EXPECT_EQ(r.rows[0].at("DATA_PAGAMENTO"),
+                  std::string(c.situacao) == "OK" ? "19/12/2026" : "")
+            << c.status;
+    }
+}
+
+// --- Unibanco 500 ------------------------------------------------------------------------
+
+TEST_F(FixedReturn, UnibancoKinds) {
+    item(7, 9007, 77);
+    const Result r = run("unibanco",
+                         write({line500({{1, "0"}, {3, "RETORNO"}}),
+                                line500({{1, "1"},
+                                         {165, "FORNECEDOR UM"},
+                                         {195, "1234"},
+                                         {199, "056789"},
+                                         {205, "7"},
+                                         {215, "409"},
+                                         {273, "0000000001"},
+                                         {376, "17"},
+                                         {378, "181226"},
+                                         {399, "151226"},
+                                         {405, "0000000150050"},
+                                         {488, "0000000150000"}}),
+                                line500({{1, "1"},
+                                         {273, "0000000002"},
+                                         {376, "30"},
+                                         {378, "181226"},
+                                         {399, "151226"},
+                                         {405, "0000000000100"},
+                                         {488, "0000000000100"}}),
+                                line500({{1, "3"}, {65, "0"}}),
+                                line500({{1, "2"},
+                                         {44, "0341"},
+                                         {48, "0987"},
+                                         {52, "0000654321"},
+                                         {65, "0"},
+                                         {66, "0000000004321"},
+                                         {79, "000000000000005"},
+                                         {106, "FAVORECIDO DOIS"},
+                                         {253, "101226"},
+                                         {324, "3"},
+                                         {325, "X"},
+                                         {351, "111226"},
+                                         {376, "52"},
+                                         {384, "AB"}}),
+                                line500({{1, "2"}, {65, "5"}, {79, "000000000000006"}}),
+                                line500({{1, "2"},
+                                         {44, "0237"},
+                                         {65, "9"},
+                                         {66, "0000000000990"},
+                                         {100, "121226"},
+                                         {106, "CEDENTE NOVE"},
+                                         {231, "000000000000006"},
+                                         {253, "091226"},
+                                         {376, "52"}}),
+                                line500({{1, "2"},
+                                         {2, "0456"},
+                                         {6, "123456"},
+                                         {12, "1"},
+                                         {13, "PREVIDENCIA"},
+                                         {65, "6"},
+                                         {66, "0000000088000"},
+                                         {334, "2"},
+                                         {351, "261220"},
+                                         {357, "00000001234"},
+                                         {376, "52"}}),
+                                line500({{1, "2"},
+                                         {13, "RECEITA"},
+                                         {65, "6"},
+                                         {66, "0000000010000"},
+                                         {334, "1"},
+                                         {351, "261221"},
+                                         {357, "00000000007"},
+                                         {376, "52"},
+                                         {384, "XY"}}),
+                                line500({{1, "9"}})}),
+                         "legenda anterior");
+    ASSERT_EQ(r.rows.size(), 6u);
+    EXPECT_EQ(r.row(0, kColumns), cells({"1",          "OK",
+                                         "",           "FORNECEDOR UM",
+                                         "409",        "1234",
+                                         "",           "56789",
+                                         "7",          "409/1234/56789-7/FORNECEDOR UM",
+                                         "0000000001", "1500,5",
+                                         "1500",       "0",
+                                         "",           "15/12/2026",
+                                         "18/12/2026", "",
+                                         "",           "",
+                                         "",           "",
+                                         "9001",       "D",
+                                         "409",        "71",
+                                         "1",          ""}));
+    EXPECT_EQ(r.row(1, {"ID", "SITUACAO", "PROCESSAR", "DATA_PAGAMENTO"}), "2||0|");
+    // Type 3 is passed over without counting.
+    EXPECT_EQ(r.row(2, kColumns), cells({"3",
+                                         "REJEITADO",
+                                         "",
+                                         "FAVORECIDO DOIS",
+                                         "341",
+                                         "0987",
+                                         "3",
+                                         "654321",
+                                         "X",
+                                         "341/0987-3/654321-X",
+                                         "000000000000005",
+                                         "43,21",
+                                         "43,21",
+                                         "0",
+                                         "",
+                                         "10/12/2026",
+                                         "",
+                                         "AB",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "9005",
+                                         "D",
+                                         "409",
+                                         "75",
+                                         "1",
+                                         ""}));
+    // Sub-kind 5 has no key but counts: ID 4 is not used.
+    EXPECT_EQ(r.row(3, kColumns), cells({"5",
+                                         "OK",
+                                         "",
+                                         "CEDENTE NOVE",
+                                         "237",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "237/CEDENTE NOVE",
+                                         "000000000000006",
+                                         "9,9",
+                                         "9,9",
+                                         "0",
+                                         "",
+                                         "09/12/2026",
+                                         "12/12/2026",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "9006",
+                                         "D",
+                                         "409",
+                                         "76",
+                                         "1",
+                                         ""}));
+    EXPECT_EQ(r.row(4, kColumns), cells({"6",
+                                         "OK",
+                                         "",
+                                         "PREVIDENCIA",
+                                         "409",
+                                         "0456",
+                                         "",
+                                         "123456",
+                                         "1",
+                                         "409/GPS/PREVIDENCIA",
+                                         "00000001234",
+                                         "880",
+                                         "880",
+                                         "0",
+                                         "",
+                                         "20/12/2026",
+                                         "20/12/2026",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "",
+                                         "10234",
+                                         "D",
+                                         "409",
+                                         "1304",
+                                         "1",
+                                         ""}));
+    EXPECT_EQ(r.row(5, {"ID", "SITUACAO", "CAMPO_TOTAL", "IR1", "IR2", "DATA_VENCIMENTO"}),
+              "7|REJEITADO|409/DARF/RECEITA|XY||21/12/2026");
+    EXPECT_EQ(r.label, kPagamentos);
+    EXPECT_EQ(r.flag, 0);
+    EXPECT_TRUE(r.processa);
+}
+
+// --- every reader ------------------------------------------------------------------------
+
+TEST_F(FixedReturn, EveryReaderRefusesARemittanceFile) {
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"bradesco", {bradescoHeader("1", "0"), bradescoDetail({{120, "D1"}}), trailer500()}},
+        {"safra", {safraHeader("1"), safraDetail(safraKey('D', 1), {{108, "L"}}), trailer400()}},
+        {"unibanco", {record({{1, "0"}, {2, "1"}, {3, "REMESSA"}}, 320)}},
+        {"unibanco", {line500({{1, "0"}, {3, "REMESSA"}}), line500({{1, "9"}})}},
+    };
+    for (const Case& c : cases) {
+        HeadlessScreen screen;
+        screen.Answer(mrOk, "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
+        EXPECT_THROW(run(c.layout, c.lines), EAbort) << c.layout;
+        EXPECT_TRUE(screen.Failures().empty()) << c.layout;
+        EXPECT_TRUE(last_.rows.empty()) << c.layout;
+        EXPECT_FALSE(last_.processa) << c.layout;
+    }
+}
+
+TEST_F(FixedReturn, MalformedLinesNameLineAndPositionsAndPostNothing) {
+    const std::string good = bradescoDetail({{120, "D1"}, {205, "000000000000100"}});
+    const std::string goodSafra = safraDetail(safraKey('D', 1), {{108, "C"}});
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {"bradesco",
+         {bradescoHeader("X"), good, trailer500()},
+         ", linha 1, posição 68 (codigo_origem): 'X' não é um dígito."},
+        {"bradesco",
+         {bradescoHeader(), good, "5" + good.substr(1), trailer500()},
+         ", linha 3, posição 1: tipo de registro '5' inválido."},
+        {"bradesco",
+         {bradescoHeader(), good, trailer500(), good},
+         ", linha 4, posição 1: registro depois do trailer de arquivo."},
+        {"bradesco", {bradescoHeader(), good}, ", linha 2: falta o trailer de arquivo (tipo 9)."},
+        {"bradesco",
+         {bradescoHeader(), good.substr(0, 499), trailer500()},
+         ", linha 2: tamanho 499, esperado 500."},
+        {"bradesco",
+         {bradescoHeader(), good, bradescoDetail({{120, "D2"}, {205, "00000000015X050"}}),
+          trailer500()},
+         ", linha 3, posições 205-217 (valor_pagamento): '00000000015X0' não é um valor."},
+        {"bradesco",
+         {bradescoHeader(), bradescoDetail({{120, "D1"}, {266, "20261332"}, {279, "BW"}}),
+          trailer500()},
+         ", linha 2, posições 266-273 (data_efetivacao): '20261332' não é uma data."},
+        {"safra",
+         {safraHeader(), goodSafra,
+          safraDetail(safraKey('D', 2), {{108, "C"}, {153, "00000001500X0"}}), trailer400()},
+         ", linha 3, posições 153-165 (valor_documento): '00000001500X0' não é um valor."},
+        {"safra", {safraHeader(), goodSafra}, ", linha 2: falta o trailer de arquivo (tipo 9)."},
+        {"unibanco",
+         {line500({{1, "0"}}), line500({{1, "7"}})},
+         ", linha 2, posição 1: tipo de registro '7' inválido."},
+        {"unibanco",
+         {line500({{1, "0"}}), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}})},
+         ", linha 2, posições 405-417 (valor_documento): '0000000A50050' não é um valor."},
+    };
+    for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,159 @@
+#pragma once
+// The return readers through the built library, as the host runs them, on a real embedded
+// database made from the DDL files: a session, remittance items, a file and the form's end state.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/return_form.h"
+#include "host/session.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+
+namespace zv::retorno::testing {
+
+namespace fs = std::filesystem;
+using host::kHostAlias;
+
+const char* const kRemessa = "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!";
+
+struct Result {
+    std::vector<std::map<std::string, std::string>> rows;
+    std::string label;
+    int flag = -1;
+    bool processa = false;
+
+    // The columns a reader fills, joined with "|".
+    std::string row(size_t i) const {
+        static const char* const columns[] = {"ID",
+                                              "SITUACAO",
+                                              "FORNECEDOR",
+                                              "BANCO",
+                                              "AGENCIA",
+                                              "DIGITO_AGENCIA",
+                                              "CONTA_CORRENTE",
+                                              "DIGITO_CONTA_CORRENTE",
+                                              "CAMPO_TOTAL",
+                                              "NUMERO_PAGAMENTO",
+                                              "VALOR_DOCUMENTO",
+                                              "VALOR_PAGAMENTO",
+                                              "TIPO_DOCUMENTO",
+                                              "FORMA_PAGAMENTO",
+                                              "DATA_VENCIMENTO",
+                                              "DATA_PAGAMENTO",
+                                              "IR1",
+                                              "NUMERO_TITULO",
+                                              "TIPO",
+                                              "CODIGO_BANCO",
+                                              "ID_TITULO_PAGAR_MODALIDADE",
+                                              "AGENDAMENTO"};
+        std::string s;
+        for (const char* c : columns) s += (s.empty() ? "" : "|") + rows.at(i).at(c);
+        return s;
+    }
+    // The given columns, joined with "|".
+    std::string row(size_t i, std::initializer_list<const char*> columns) const {
+        std::string s;
+        bool first = true;
+        for (const char* c : columns) {
+            s += (first ? "" : "|") + rows.at(i).at(c);
+            first = false;
+        }
+        return s;
+    }
+};
+
+class ReturnRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(ZV_BINARY_DIR) / "returns_e2e" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        options_.databasePath = (dir_ / "zorvafin.db").string();
+        options_.libraryPath = ZV_LIBRARY_PATH;
+        createDatabase(options_.databasePath);
+        session_ = std::make_unique<host::HostSession>(options_);
+        session_->openDatabase();
+        session_->database();
+        session_->writeSessionRows();
+        session_->loadLibrary();
+        session_->dbSync();
+        for (int key : {1, 2, 5, 6, 1234}) item(key, 9000 + key, 70 + key);
+        item(3, 9003, 73, "O");
+    }
+    void TearDown() override { session_.reset(); }
+
+    void sql(const std::string& text) {
+        TQuery q(kHostAlias);
+        q.SQL().Add(text);
+        q.ExecSQL();
+    }
+    void item(int key, int titulo, int modalidade, const std::string& retorno = "") {
+        sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+            " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
+            " ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +
+            std::to_string(key) + ", 501, 'D', " + std::to_string(titulo) + ", 301, 10, " +
+            std::to_string(modalidade) + ", " + (retorno.empty() ? "NULL" : "'" + retorno + "'") +
+            ")");
+    }
+
+    fs::path write(const std::vector<std::string>& lines, const std::string& end = "\r\n",
+                   const std::string& tail = "") {
+        const fs::path path = dir_ / "RETORNO.RET";
+        std::ofstream out(path, std::ios::binary);
+        for (const auto& l : lines) out << l << end;
+        out << tail;
+        return path;
+    }
+
+    // Runs the export on a form whose button a former run left enabled.
+    Result run(const std::string& layout, const fs::path& file, const std::string& caption = "") {
+        TF_Processar_Retorno form(nullptr, kHostAlias);
+        host::prepareHostReturnForm(form, file.string());
+        form.b_processa->Enabled = true;
+        if (!caption.empty()) form.Label8->Caption = caption;
+        TF_Processar_Retorno* ref = &form;
+        Result r;
+        try {
+            session_->job("ex_processar_retorno_" + layout)(&ref, nullptr, nullptr);
+        } catch (...) {
+            r = collect(form);
+            last_ = r;
+            throw;
+        }
+        return collect(form);
+    }
+    Result run(const std::string& layout, const std::vector<std::string>& lines) {
+        return run(layout, write(lines));
+    }
+
+    static Result collect(TF_Processar_Retorno& form) {
+        Result r;
+        TQuery& q = *form.Q_Retorno;
+        for (q.First(); !q.Eof(); q.Next()) {
+            std::map<std::string, std::string> row;
+            for (const char* c : host::kReturnColumns) row[c] = q.FieldByName(c).AsString();
+            r.rows.push_back(row);
+        }
+        r.label = form.Label8->Caption;
+        r.flag = form.ConfirmacaoAgendamento;
+        r.processa = form.b_processa->Enabled;
+        return r;
+    }
+
+    fs::path dir_;
+    host::HostOptions options_;
+    std::unique_ptr<host::HostSession> session_;
+    Result last_;  // the state a failed run left
+};
+
+}  // namespace zv::retorno::testing
