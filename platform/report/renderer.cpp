@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/report/font_substitutes.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv {
@@ -53,7 +54,7 @@ const cairo_font_options_t* fontOptions() {
 void setFont(cairo_t* cr, const DocFont& font) {
     releaseFontCachesAtExit();
     cairo_set_font_options(cr, fontOptions());
-    cairo_select_font_face(cr, font.Name.c_str(),
+    cairo_select_font_face(cr, substituteFontFamily(font.Name).c_str(),
                            font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font.Size * kMmPerPoint);
