@@ -70,8 +70,10 @@ void Imprimir(TcbTitulo& titulo, const std::string& impressora) {
     printDocument(paginasA4(*form), job);
 }
 
-void GravarPDFBoleto(TBoleto& report, const std::string& arquivo) {
-    const Document doc = paginasA4(report);
+namespace {
+
+// An empty file only its owner may read, for the PDF writer to fill.
+void criarArquivoDoUsuario(const std::string& arquivo) {
     const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                           0600);
     if (fd < 0)
@@ -79,13 +81,54 @@ void GravarPDFBoleto(TBoleto& report, const std::string& arquivo) {
                             "\": " + std::strerror(errno));
     const bool dono = ::fchmod(fd, 0600) == 0;
     ::close(fd);
+    if (!dono) {
+        std::remove(arquivo.c_str());
+        throw EFCreateError("Não foi possível proteger o arquivo \"" + arquivo + "\"");
+    }
+}
+
+}  // namespace
+
+void GravarPDFBoleto(TBoleto& report, const std::string& arquivo) {
+    const Document doc = paginasA4(report);
+    criarArquivoDoUsuario(arquivo);
     try {
-        if (!dono) throw EFCreateError("Não foi possível proteger o arquivo \"" + arquivo + "\"");
         renderPdf(doc, arquivo);
     } catch (...) {
         std::remove(arquivo.c_str());
         throw;
     }
+}
+
+TArquivoPDFBoletos::TArquivoPDFBoletos(const std::string& arquivo) : arquivo_(arquivo) {
+    criarArquivoDoUsuario(arquivo);
+    try {
+        pdf_ = std::make_unique<PdfPageWriter>(arquivo);
+    } catch (...) {
+        std::remove(arquivo.c_str());
+        throw;
+    }
+}
+
+TArquivoPDFBoletos::~TArquivoPDFBoletos() {
+    if (!fechado_) {
+        pdf_.reset();
+        std::remove(arquivo_.c_str());
+    }
+}
+
+void TArquivoPDFBoletos::Adicionar(TcbTitulo& titulo) {
+    auto form = FormularioBoleto(titulo);
+    for (const DocPage& p : paginasA4(*form).Pages) pdf_->addPage(p);
+}
+
+int TArquivoPDFBoletos::Paginas() const {
+    return pdf_->pageCount();
+}
+
+void TArquivoPDFBoletos::Fechar() {
+    pdf_->finish();
+    fechado_ = true;
 }
 
 std::string NomeArquivoPDFBoleto(const TcbTitulo& titulo, TDateTime momento) {

@@ -13,6 +13,7 @@
 namespace zv {
 
 class TStringList;
+class PdfPageWriter;
 
 // The form of the title's bank (non-registered 399, 104, 021 or the general one), filled.
 std::unique_ptr<TBoleto> FormularioBoleto(TcbTitulo& titulo);
@@ -31,6 +32,24 @@ std::string GerarPDF(TcbTitulo& titulo, const std::string& Operacao,
 // Every page of the report on an A4 page of the file, created owner-only; a failed write leaves
 // no file behind.
 void GravarPDFBoleto(TBoleto& report, const std::string& arquivo);
+
+// Many titles' boletos in one PDF, written as each is added: memory holds one boleto at a time.
+// The file is created owner-only; destroyed before Fechar, the object removes it.
+class TArquivoPDFBoletos {
+  public:
+    explicit TArquivoPDFBoletos(const std::string& arquivo);
+    ~TArquivoPDFBoletos();
+    TArquivoPDFBoletos(const TArquivoPDFBoletos&) = delete;
+    TArquivoPDFBoletos& operator=(const TArquivoPDFBoletos&) = delete;
+    void Adicionar(TcbTitulo& titulo);
+    int Paginas() const;
+    void Fechar();
+
+  private:
+    std::string arquivo_;
+    std::unique_ptr<PdfPageWriter> pdf_;
+    bool fechado_ = false;
+};
 
 // "Tit" + our-number + document number (letters and digits only) + ddmmyyyyhhnnss + ".pdf".
 std::string NomeArquivoPDFBoleto(const TcbTitulo& titulo, TDateTime momento);

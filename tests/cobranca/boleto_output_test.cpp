@@ -250,6 +250,35 @@ TEST_F(BoletoOutput, EveryPageIsA4OnePdfPagePerReportPage) {
     EXPECT_NE(info.find("Page    2 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
 }
 
+TEST_F(BoletoOutput, ManyBoletosInOneFileAndNoneLeftWhenNotClosed) {
+    const std::string path = (dir / "lote.pdf").string();
+    {
+        TArquivoPDFBoletos pdf(path);
+        for (const char* nn : {"12345678901", "12345678902", "12345678903"}) {
+            TcbTitulo t;
+            titulo(t, "237", nn, "09");
+            pdf.Adicionar(t);
+        }
+        EXPECT_EQ(pdf.Paginas(), 3);
+        pdf.Fechar();
+    }
+    const std::string info = test::run("pdfinfo -f 1 -l 3 '" + path + "'");
+    EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Page    3 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::string falho = (dir / "falho.pdf").string();
+    {
+        TArquivoPDFBoletos pdf(falho);
+        TcbTitulo t;
+        titulo(t, "237", "0", "09");
+        EXPECT_THROW(pdf.Adicionar(t), Exception);
+    }
+    EXPECT_FALSE(fs::exists(falho));
+}
+
 TEST_F(BoletoOutput, PagePictureAndCompensationSection) {
     TcbTitulo t;
     titulo(t, "104", "12345678901234567", "09");
