@@ -53,9 +53,6 @@ struct JobInfo {
     // `zorvafin-host demo` runs the job of highest rank (0 and up) with these arguments.
     int demoRank = -1;
     std::vector<std::string> demoArgs{};
-    // Options of the job itself ("--pdf"): given after the job's name they reach it among its
-    // words, each with the word that follows it when that is not an option.
-    std::vector<std::string> options{};
 };
 
 // Wrong arguments on the command line (exit status 2, with the job's usage).

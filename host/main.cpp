@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -47,13 +46,6 @@ struct CommandLine {
     std::vector<std::string> args;
 };
 
-bool jobOption(const std::string& job, const std::string& option) {
-    auto it = jobs().find(job);
-    if (it == jobs().end()) return false;
-    const auto& options = it->second.options;
-    return std::find(options.begin(), options.end(), option) != options.end();
-}
-
 CommandLine parse(int argc, char** argv) {
     CommandLine cl;
     auto value = [&](int& i, const std::string& option) -> std::string {
@@ -82,8 +74,6 @@ CommandLine parse(int argc, char** argv) {
             cl.options.company = number(i, a);
         else if (a == "--user")
             cl.options.user = value(i, a);
-        else if (jobOption(cl.job, a))
-            cl.args.push_back(a);
         else if (a.size() > 2 && a.starts_with("--") && a != "--help")
             throw UsageError("opção desconhecida: " + a);
         else if (cl.job.empty())
