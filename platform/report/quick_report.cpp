@@ -338,6 +338,9 @@ class Layout {
             if (!first) closeGroups(0);
         } else {
             for (TQRBand* b : byType_[rbDetail]) printBand(*b);
+            // without a master data set a sub-detail without rows of its own prints once
+            for (TQRBand* b : byType_[rbSubDetail])
+                if (!b->DataSet) printBand(*b);
         }
         for (TQRBand* b : byType_[rbSummary]) printBand(*b);
         endPage(true);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/report/font_substitutes.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv {
@@ -53,7 +54,7 @@ const cairo_font_options_t* fontOptions() {
 void setFont(cairo_t* cr, const DocFont& font) {
     releaseFontCachesAtExit();
     cairo_set_font_options(cr, fontOptions());
-    cairo_select_font_face(cr, font.Name.c_str(),
+    cairo_select_font_face(cr, substituteFontFamily(font.Name).c_str(),
                            font.Italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            font.Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, font.Size * kMmPerPoint);
@@ -224,6 +225,44 @@ void renderPdf(const Document& doc, const std::string& path) {
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path, cairo_surface_status(surface.get()));
+}
+
+struct PdfPageWriter::Surface {
+    SurfacePtr surface;
+    CairoPtr cr;
+};
+
+PdfPageWriter::PdfPageWriter(const std::string& path, const std::string& title)
+    : path_(path), surface_(std::make_unique<Surface>()) {
+    surface_->surface.reset(cairo_pdf_surface_create(path.c_str(), 210 / kMmPerPoint,
+                                                     297 / kMmPerPoint));
+    if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
+        writeFailed(path, cairo_surface_status(surface_->surface.get()));
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                       title.c_str());
+    surface_->cr.reset(cairo_create(surface_->surface.get()));
+}
+
+PdfPageWriter::~PdfPageWriter() = default;
+
+void PdfPageWriter::addPage(const DocPage& page) {
+    cairo_t* cr = surface_->cr.get();
+    cairo_pdf_surface_set_size(surface_->surface.get(), page.Width / kMmPerPoint,
+                               page.Height / kMmPerPoint);
+    cairo_save(cr);
+    cairo_scale(cr, 1 / kMmPerPoint, 1 / kMmPerPoint);
+    paintPage(cr, page);
+    cairo_restore(cr);
+    cairo_show_page(cr);
+    ++pages_;
+}
+
+void PdfPageWriter::finish() {
+    surface_->cr.reset();
+    cairo_surface_finish(surface_->surface.get());
+    if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
+        writeFailed(path_, cairo_surface_status(surface_->surface.get()));
 }
 
 void renderPng(const Document& doc, std::size_t pageIndex, const std::string& path, double dpi) {

@@ -2,6 +2,7 @@
 // Cairo renderers of a Document: a PDF file of every page, a PNG picture of one page, and the text
 // measures the report layout needs (the same font engine that draws the pages measures them).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,26 @@ namespace zv {
 void renderPdf(const Document& doc, const std::string& path);
 void renderPng(const Document& doc, std::size_t pageIndex, const std::string& path,
                double dpi = 96);
+
+// A PDF written page by page: only the page being drawn is held, however many pages the file
+// gets. Raises EInOutError naming the file when it cannot be written.
+class PdfPageWriter {
+  public:
+    explicit PdfPageWriter(const std::string& path, const std::string& title = {});
+    ~PdfPageWriter();
+    PdfPageWriter(const PdfPageWriter&) = delete;
+    PdfPageWriter& operator=(const PdfPageWriter&) = delete;
+    void addPage(const DocPage& page);
+    int pageCount() const { return pages_; }
+    // Completes the file; without it the file is left unfinished.
+    void finish();
+
+  private:
+    struct Surface;
+    std::string path_;
+    std::unique_ptr<Surface> surface_;
+    int pages_ = 0;
+};
 
 // Distance between two lines of text of this font, in millimetres.
 double lineHeightMm(const DocFont& font);
