@@ -175,7 +175,10 @@ CREATE SEQUENCE ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO START WITH 1 INCREMENT BY 
 -- The company's switches read by the cheque fronts.
 CREATE TABLE ZORVA_FIN.PARAMETROS (
     CODIGO_EMPRESA          NUMBER(5) NOT NULL PRIMARY KEY,
-    IMPRIMIR_VALOR_EXTENSO  NUMBER(1) DEFAULT 0
+    IMPRIMIR_VALOR_EXTENSO  NUMBER(1) DEFAULT 0,
+    -- Invoice boletos below the minimum carry the additional fee.
+    VALOR_MINIMO_BOLETO     NUMBER(15,2),
+    TAXA_ADICIONAL_BOLETO   NUMBER(15,2)
 );
 
 CREATE TABLE ZORVA_GER.EMPENHO (
@@ -186,7 +189,23 @@ CREATE TABLE ZORVA_GER.EMPENHO (
 CREATE TABLE ZORVA_FIN.CLIENTE (
     CODIGO_CLIENTE          NUMBER(9) NOT NULL PRIMARY KEY,
     RAZAO_SOCIAL            VARCHAR2(100) NOT NULL,
-    CODIGO_CONTA_CONTABIL   VARCHAR2(20)
+    CODIGO_CONTA_CONTABIL   VARCHAR2(20),
+    -- Address, tax numbers and billing address printed on boletos and duplicatas.
+    TIPO_PESSOA             CHAR(1),
+    CGC                     VARCHAR2(18),
+    INSCRICAO_ESTADUAL      VARCHAR2(20),
+    ENDERECO                VARCHAR2(60),
+    NUMERO                  VARCHAR2(10),
+    BAIRRO                  VARCHAR2(40),
+    CEP                     VARCHAR2(9),
+    CIDADE                  VARCHAR2(40),
+    UF                      CHAR(2),
+    ENDERECO_COBRANCA       VARCHAR2(60),
+    NUMERO_COBRANCA         VARCHAR2(10),
+    BAIRRO_COBRANCA         VARCHAR2(40),
+    CEP_COBRANCA            VARCHAR2(9),
+    CIDADE_COBRANCA         VARCHAR2(40),
+    UF_COBRANCA             CHAR(2)
 );
 
 CREATE TABLE ZORVA_FIN.ESPECIE_TITULO (
