@@ -324,8 +324,9 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
                             c + "\".");
     dados.First();
     std::int64_t boleto =
-        dados.Eof() ? 0
-                    : static_cast<std::int64_t>(dados.FieldByName("numero_primeiro_boleto").AsFloat());
+        dados.Eof()
+            ? 0
+            : static_cast<std::int64_t>(dados.FieldByName("numero_primeiro_boleto").AsFloat());
     if (leiaute.AjustaPagina) {
         rd.FonteTamanhoPadrao = TFonteTamanho::S12cpp;
         rd.TamanhoQteColunas = 82;

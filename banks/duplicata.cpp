@@ -105,8 +105,10 @@ std::string nomeTitulo(TQuery& q) {
 void abreDuplicatas(TF_Duplicata_Graulmon& f) {
     f.Q_Duplicata->Close();
     f.Q_Duplicata->SQL().SetText(
-        f.SQLBase + "and nf.sequencial_nota_saida in ( SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE "
-                    "CHAVE = 0) " + "order by nf.nota_saida");
+        f.SQLBase +
+        "and nf.sequencial_nota_saida in ( SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE "
+        "CHAVE = 0) " +
+        "order by nf.nota_saida");
     f.Q_Duplicata->Open();
 }
 
@@ -156,7 +158,8 @@ std::string sqlTituloFernolda() {
            " left join zorva_fin.banco b on b.codigo_banco = t.codigo_banco"
            " left join zorva_fin.relacionamento_titulo_receber rel"
            " on rel.sequencial_titulo_receber = t.sequencial_titulo_receber"
-           " left join zorva_mat.nota_saida nf on nf.sequencial_nota_saida = rel.sequencial_nota_saida"
+           " left join zorva_mat.nota_saida nf on nf.sequencial_nota_saida = "
+           "rel.sequencial_nota_saida"
            " where t.sequencial_titulo_receber in"
            " (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2)"
            " and t.data_baixa is null"
@@ -229,12 +232,11 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
     const TField& vencimento = t.FieldByName("data_vencimento");
     rd.ImpF(11, 62,
             !vencimento.IsNull() && vencimento.AsDateTime() == emissao ? "C/Apresen."
-                                                                          : vencimento.AsString(),
+                                                                       : vencimento.AsString(),
             Comp12);
     // The abatement takes the place of the discount.
     if (t.FieldByName("abatimento").AsFloat() > 0) {
-        rd.ImpF(13, 36,
-                "R$ " + valorFernolda(t.FieldByName("abatimento"), ",0.00") + " " + acordo,
+        rd.ImpF(13, 36, "R$ " + valorFernolda(t.FieldByName("abatimento"), ",0.00") + " " + acordo,
                 Comp17);
     } else if (t.FieldByName("desconto").AsFloat() > 0) {
         rd.Imp(13, 38, valorFernolda(t.FieldByName("desconto"), ",0.00"));
@@ -269,9 +271,9 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 2, o.FieldByName("observacao1").AsString());
         rd.Imp(13 + n, 5, o.FieldByName("observacao2").AsString());
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
-        rd.Imp(13 + n, 17,
-               utf8::padLeft(FormatFloat("0.00", o.FieldByName("observacao4").AsFloat(), ptBR()),
-                             10));
+        rd.Imp(
+            13 + n, 17,
+            utf8::padLeft(FormatFloat("0.00", o.FieldByName("observacao4").AsFloat(), ptBR()), 10));
     }
 }
 
@@ -347,7 +349,8 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
             f.Arquivo << utf8ToCp1252(linha) << "\r\n";
         titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsFloat());
     }
-    f.Arquivo << "\x1b\x12" << "\r\n";
+    f.Arquivo << "\x1b\x12"
+              << "\r\n";
     f.Arquivo.close();
     if (!f.Arquivo) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
     sink.printFile(arquivo, "Dup", kLinhasGraulmon);
@@ -378,8 +381,9 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
     TF_Duplicata_Fernolda& f = **form;
     if (!f.CondicoesPerguntadas) {
         const std::string a = InputBox("Condições Especiais", "", "5,00%");
-        f.CondicoesEspeciais =
-            Trim(a).empty() ? std::string() : "APOS VCTO COBRAR COMIS.DE PERMANEN.DE " + a + " AO MES";
+        f.CondicoesEspeciais = Trim(a).empty()
+                                   ? std::string()
+                                   : "APOS VCTO COBRAR COMIS.DE PERMANEN.DE " + a + " AO MES";
         f.CondicoesPerguntadas = true;
     }
     TQuery& t = *f.Q_Titulo;

@@ -32,7 +32,8 @@ const std::map<std::string, std::string>& exportsPorFormulario() {
 
 long numero(const std::string& texto, const char* oque) {
     int n = 0;
-    if (!TryStrToInt(texto, n) || n < 0) throw UsageError(std::string(oque) + " inválido: " + texto);
+    if (!TryStrToInt(texto, n) || n < 0)
+        throw UsageError(std::string(oque) + " inválido: " + texto);
     return n;
 }
 
@@ -85,11 +86,11 @@ void runBoletoNf(JobContext& ctx) {
 // The command's name has a hyphen, so it is registered by hand as ZV_HOST_JOB would.
 [[maybe_unused]] const bool boletoNfRegistered = registerJob(
     "boleto-nf", JobInfo{
-                .usage = "boleto-nf <ovestra|banco_do_brasil|bradesco|credinosp|real> "
-                         "<primeiro-numero> <titulo>...",
-                .summary = "imprime os boletos das notas de saída no formulário do banco",
-                .minArgs = 3,
-                .run = runBoletoNf,
-            });
+                     .usage = "boleto-nf <ovestra|banco_do_brasil|bradesco|credinosp|real> "
+                              "<primeiro-numero> <titulo>...",
+                     .summary = "imprime os boletos das notas de saída no formulário do banco",
+                     .minArgs = 3,
+                     .run = runBoletoNf,
+                 });
 
 }  // namespace zv::host

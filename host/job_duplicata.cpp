@@ -66,7 +66,8 @@ void runDuplicata(JobContext& ctx) {
         form.Q_Alternativa->SQL().Add(kAlternativaGraulmon);
         form.Q_Romaneio->SQL().Add(
             "SELECT NVL(MAX(SEQUENCIAL_ROMANEIO), 0) SEQUENCIAL_ROMANEIO FROM ZORVA_MAT.NOTA_SAIDA"
-            " WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)");
+            " WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = "
+            "0)");
         form.Q_Romaneio->Open();
         form.Q_Quantidade->SQL().Add(
             "SELECT COUNT(*) QUANTIDADE FROM ZORVA_MAT.NOTA_SAIDA"

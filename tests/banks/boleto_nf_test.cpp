@@ -79,14 +79,13 @@ TEST_F(BoletoNf, BancoDoBrasilPagesAtTheirColumnsAndTitlesMarkedFromTheFirstNumb
     const std::string pagina1 =
         "--- página 1 ---\n"
         "\n" +
-        sp(66) + "10/04/2026\n" +
-        "\n\n" +
-        " 10/03/2026  NF100-1" + sp(17) + "DM" + sp(7) + "N" + sp(3) + "10/03/2026\n" + sp(72) +
-        "1.234,50\n" + "\n" + " 500\n" + " Permanencia por dia: R$ 1,50\n" +
+        sp(66) + "10/04/2026\n" + "\n\n" + " 10/03/2026  NF100-1" + sp(17) + "DM" + sp(7) + "N" +
+        sp(3) + "10/03/2026\n" + sp(72) + "1.234,50\n" + "\n" + " 500\n" +
+        " Permanencia por dia: R$ 1,50\n" +
         " Apos o vencimento pagar somente no Banco do Brasil.\n" +
-        " CNPJ cedente : 12.345.678/0001-90\n" + " PROTESTAR 05 DIAS APÓS O VENCIMENTO\n" +
-        "\n\n" + sp(5) + "CLIENTE A - 11.222.333/0001-44\n" + sp(5) + "RUA A 10 - CENTRO\n" +
-        sp(5) + "01000-000 - SAO PAULO" + sp(51) + "7/3\n";
+        " CNPJ cedente : 12.345.678/0001-90\n" + " PROTESTAR 05 DIAS APÓS O VENCIMENTO\n" + "\n\n" +
+        sp(5) + "CLIENTE A - 11.222.333/0001-44\n" + sp(5) + "RUA A 10 - CENTRO\n" + sp(5) +
+        "01000-000 - SAO PAULO" + sp(51) + "7/3\n";
     const std::string dump = textPageDump(job.pages);
     EXPECT_EQ(dump.substr(0, pagina1.size()), pagina1);
     EXPECT_NE(dump.find("\n" + sp(75) + "80,00\n\n 501\n"), std::string::npos) << dump;
@@ -103,19 +102,20 @@ TEST_F(BoletoNf, BradescoAdditionalFeeOnlyBelowTheMinimum) {
     EXPECT_EQ(sink->jobs[0].pages[1].Linha(13), "Taxa Adicional: 2,50");
     EXPECT_EQ(sink->jobs[0].pages[0].Linha(8),
               "R$ 10,00" + sp(14) + "01/04/2026" + sp(2) + "R$ 1,50");
-    EXPECT_EQ(sink->jobs[0].pages[0].Linha(17), sp(4) + "01000-000 - SAO PAULO - SP" + sp(44) +
-                                                    "7/3");
+    EXPECT_EQ(sink->jobs[0].pages[0].Linha(17),
+              sp(4) + "01000-000 - SAO PAULO - SP" + sp(44) + "7/3");
     EXPECT_EQ(sink->jobs[0].pages[0].Linha(10), "500");
 }
 
 TEST_F(BoletoNf, AdditionalFeeNotPrintedAtTheMinimum) {
     dataset();
-    dados.SQL().SetText("SELECT numero_primeiro_boleto, sequencial_titulo_receber, DATA_VENCIMENTO,"
-                        " DATA_EMISSAO, NUMERO_TITULO, 100 VALOR, CIDADE, CEP, ENDERECO, BAIRRO,"
-                        " MORA_DIARIA, CNPJ, VALOR_DESCONTO, DATA_DESCONTO, VALOR_MINIMO_BOLETO,"
-                        " TAXA_ADICIONAL, observacao_especie, CODIGO_CLIENTE,"
-                        " CODIGO_REPRESENTANTE, RAZAO_SOCIAL, CNPJ_CLIENTE, UF FROM (" +
-                        dados.SQL().joined() + ")");
+    dados.SQL().SetText(
+        "SELECT numero_primeiro_boleto, sequencial_titulo_receber, DATA_VENCIMENTO,"
+        " DATA_EMISSAO, NUMERO_TITULO, 100 VALOR, CIDADE, CEP, ENDERECO, BAIRRO,"
+        " MORA_DIARIA, CNPJ, VALOR_DESCONTO, DATA_DESCONTO, VALOR_MINIMO_BOLETO,"
+        " TAXA_ADICIONAL, observacao_especie, CODIGO_CLIENTE,"
+        " CODIGO_REPRESENTANTE, RAZAO_SOCIAL, CNPJ_CLIENTE, UF FROM (" +
+        dados.SQL().joined() + ")");
     ImprimeBoletos(dados, rd, LeiauteBradesco());
     EXPECT_EQ(sink->jobs[0].pages[0].Linha(13), "");
 }
@@ -195,8 +195,8 @@ TEST_F(BoletoNf, InvoiceNoteOnlyWithACooperativeCode) {
         const char* codigo;
         bool nota;
     };
-    for (const Caso c : {Caso{"NULL", false}, Caso{"''", false}, Caso{"'0'", false},
-                         Caso{"'15'", true}}) {
+    for (const Caso c :
+         {Caso{"NULL", false}, Caso{"''", false}, Caso{"'0'", false}, Caso{"'15'", true}}) {
         SCOPED_TRACE(c.codigo);
         base.sql(std::string("UPDATE ZORVA.CONFIG_ZORVA SET CODIGO_COOPERATIVA = ") + c.codigo);
         dataset();
@@ -212,11 +212,14 @@ TEST_F(BoletoNf, InvoiceNoteOnlyWithACooperativeCode) {
 TEST_F(BoletoNf, InvoiceNoteSplitAtCharacterFiftyFive) {
     base.sql("UPDATE ZORVA.CONFIG_ZORVA SET CODIGO_COOPERATIVA = '3'");
     for (int i = 0; i < 8; ++i)
-        base.sql("INSERT INTO ZORVA_FIN.TITULO_RECEBER_OBSERVACAO (SEQUENCIAL_TITULO_RECEBER,"
-                 " OBSERVACAO2) VALUES (1, '10000" + std::to_string(i) + "')");
+        base.sql(
+            "INSERT INTO ZORVA_FIN.TITULO_RECEBER_OBSERVACAO (SEQUENCIAL_TITULO_RECEBER,"
+            " OBSERVACAO2) VALUES (1, '10000" +
+            std::to_string(i) + "')");
     // "Nota Fiscal: " (13) + 8 numbers of 6 + 7 slashes = 68 characters.
-    EXPECT_EQ(NotaFiscalBoleto(1), "Nota Fiscal: 100000/100001/100002/100003/100004/100005/"
-                                   "100006/100007");
+    EXPECT_EQ(NotaFiscalBoleto(1),
+              "Nota Fiscal: 100000/100001/100002/100003/100004/100005/"
+              "100006/100007");
     dataset();
     ImprimeBoletos(dados, rd, LeiauteReal());
     const TTextPage& p = sink->jobs[0].pages[0];

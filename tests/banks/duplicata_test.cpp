@@ -99,16 +99,16 @@ class Duplicatas : public ::testing::Test {
 
 TEST_F(Duplicatas, GraulmonFileByteForByteThenMarked) {
     base.sql("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 50)");
-    base.sql("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'I' WHERE"
-             " SEQUENCIAL_TITULO_RECEBER = 2");
+    base.sql(
+        "UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'I' WHERE"
+        " SEQUENCIAL_TITULO_RECEBER = 2");
     TF_Duplicata_Graulmon f;
     graulmon(f);
     test::RecordingSink sink;
     EXPECT_EQ(ImprimeDuplicatasGraulmon(f, sink), 1);
     ASSERT_EQ(sink.files.size(), 1u);
     EXPECT_NE(sink.fileNames[0].find("/Dup.txt"), std::string::npos);
-    const std::string extenso =
-        "MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
+    const std::string extenso = "MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA CENTAVOS";
     std::string e;
     auto linha = [&](const std::string& l) { e += l + "\r\n"; };
     linha("\x1b\x0f");
@@ -155,8 +155,9 @@ TEST_F(Duplicatas, GraulmonTakesTheAlternativeStatementWhenTheBaseFindsNothing) 
 TEST_F(Duplicatas, GraulmonRefusesWordsOverTwoHundredSeventyAndSinkFailureMarksNothing) {
     base.sql("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 50)");
     {
-        base.sql("UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 777777777.77 WHERE"
-                 " SEQUENCIAL_TITULO_RECEBER = 1");
+        base.sql(
+            "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 777777777.77 WHERE"
+            " SEQUENCIAL_TITULO_RECEBER = 1");
         TF_Duplicata_Graulmon f;
         graulmon(f);
         f.Extenso1->Currency().Clear();
@@ -269,8 +270,9 @@ TEST_F(Fernolda, AbatementBeforeDiscountAndProducerBeforeCustomer) {
     const TTextPage& q = sink->jobs[1].pages[0];
     EXPECT_EQ(q.Linha(13), sp(37) + "5,00" + sp(18) + "01/04/2026");
     // Without the agreement's order discount the abatement prints alone.
-    base.sql("UPDATE ZORVA_VEN.ITEM_PEDIDO SET DESCONTO_CONTRATUAL = 0;"
-             "UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'G'");
+    base.sql(
+        "UPDATE ZORVA_VEN.ITEM_PEDIDO SET DESCONTO_CONTRATUAL = 0;"
+        "UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'G'");
     roda();
     EXPECT_EQ(sink->jobs[2].pages[0].Linha(13), sp(35) + "R$ 12,00");
 }

@@ -63,24 +63,22 @@ class ReceivablesCommand : public ::testing::Test {
 TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
     auto r = host("boleto-nf bradesco 500 2001 2002 2003");
     ASSERT_EQ(r.first, 0) << r.second;
-    const std::string pagina1 = "--- página 1 ---\n" + sp(67) + "10/04/2026\n" + "SAO PAULO\n" +
-                                "\n\n" + "10/03/2026  1001-1" + sp(24) + "10/03/2026\n" + sp(69) +
-                                "1.234,50\n" + "\n" + "R$ 10,00" + sp(14) + "05/04/2026" + sp(2) +
-                                "R$ 4,07\n" + "\n" + "500\n" +
-                                "CNPJ cedente: 11.222.333/0001-81\n" +
-                                "PROTESTAR 05 DIAS APÓS O VENCIMENTO\n" + "\n" +
-                                "DUPLICATA MERCANTIL POR INDICACAO\n" + sp(4) +
-                                "COMERCIAL ALFA LTDA - 11222333000144\n" + sp(4) +
-                                "RUA DAS FLORES 100 - CENTRO\n" + sp(4) +
-                                "01010-000 - SAO PAULO - SP" + sp(42) + "501/3\n";
+    const std::string pagina1 =
+        "--- página 1 ---\n" + sp(67) + "10/04/2026\n" + "SAO PAULO\n" + "\n\n" +
+        "10/03/2026  1001-1" + sp(24) + "10/03/2026\n" + sp(69) + "1.234,50\n" + "\n" + "R$ 10,00" +
+        sp(14) + "05/04/2026" + sp(2) + "R$ 4,07\n" + "\n" + "500\n" +
+        "CNPJ cedente: 11.222.333/0001-81\n" + "PROTESTAR 05 DIAS APÓS O VENCIMENTO\n" + "\n" +
+        "DUPLICATA MERCANTIL POR INDICACAO\n" + sp(4) + "COMERCIAL ALFA LTDA - 11222333000144\n" +
+        sp(4) + "RUA DAS FLORES 100 - CENTRO\n" + sp(4) + "01010-000 - SAO PAULO - SP" + sp(42) +
+        "501/3\n";
     const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
     EXPECT_EQ(dump.substr(0, pagina1.size()), pagina1);
     // The third title is below the minimum of 100.
     const std::string pagina3 = dump.substr(dump.find("--- página 3 ---"));
     EXPECT_NE(pagina3.find("\n502\n"), std::string::npos) << pagina3;
     EXPECT_NE(pagina3.find("\nTaxa Adicional: 2,50\n"), std::string::npos) << pagina3;
-    const std::string pdf = zv::test::run("pdftotext -layout '" +
-                                          (dir / "spool" / "0001-Boleto.pdf").string() + "' -");
+    const std::string pdf =
+        zv::test::run("pdftotext -layout '" + (dir / "spool" / "0001-Boleto.pdf").string() + "' -");
     EXPECT_NE(pdf.find("1.234,50"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),
