@@ -178,7 +178,10 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     IMPRIMIR_VALOR_EXTENSO          NUMBER(1) DEFAULT 0,
     CODIGO_EMPRESA_LOCAL_TIT_PAGAR  NUMBER(5),
     DIAS_VENCIMENTO_FUTURO_PAGAR    NUMBER(5),
-    ALTERA_TITULO_PAGAR             NUMBER(1)
+    ALTERA_TITULO_PAGAR             NUMBER(1),
+    -- Invoice boletos below the minimum carry the additional fee.
+    VALOR_MINIMO_BOLETO             NUMBER(15,2),
+    TAXA_ADICIONAL_BOLETO           NUMBER(15,2)
 );
 
 CREATE TABLE ZORVA_GER.EMPENHO (
@@ -190,13 +193,23 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     CODIGO_CLIENTE          NUMBER(9) NOT NULL PRIMARY KEY,
     RAZAO_SOCIAL            VARCHAR2(100) NOT NULL,
     CODIGO_CONTA_CONTABIL   VARCHAR2(20),
-    TIPO_PESSOA             VARCHAR2(1),
+    -- Address, tax numbers and billing address printed on boletos and duplicatas.
+    TIPO_PESSOA             CHAR(1),
     CGC                     VARCHAR2(20),
+    INSCRICAO_ESTADUAL      VARCHAR2(20),
     ENDERECO                VARCHAR2(100),
     NUMERO                  VARCHAR2(10),
+    BAIRRO                  VARCHAR2(40),
+    CEP                     VARCHAR2(9),
     CIDADE                  VARCHAR2(60),
-    UF                      VARCHAR2(2),
-    TELEFONE                VARCHAR2(20)
+    UF                      CHAR(2),
+    TELEFONE                VARCHAR2(20),
+    ENDERECO_COBRANCA       VARCHAR2(60),
+    NUMERO_COBRANCA         VARCHAR2(10),
+    BAIRRO_COBRANCA         VARCHAR2(40),
+    CEP_COBRANCA            VARCHAR2(9),
+    CIDADE_COBRANCA         VARCHAR2(40),
+    UF_COBRANCA             CHAR(2)
 );
 
 CREATE TABLE ZORVA_FIN.ESPECIE_TITULO (

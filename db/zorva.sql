@@ -23,7 +23,9 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     DATA_SISTEMA_CUSTO_NE     DATE,
     RECIBO_TITULO_PAGAR       NUMBER(1),
     IMPRIME_RECIBO_PAGAR      VARCHAR2(20),
-    ATIVA_LOG_AUDITORIA       NUMBER(1)
+    ATIVA_LOG_AUDITORIA       NUMBER(1),
+    -- 'O': duplicatas print the original due date.
+    IMPRESSAO_VENCIMENTO_FAT  CHAR(1)
 );
 
 -- Lists of values handed to a query under a key.

@@ -3,9 +3,11 @@
 #include "host/job.h"
 
 #define ZV_HOST_JOB_LIST(X) \
+    X(boleto_nf)            \
     X(cheque)               \
     X(cobranca)             \
     X(dbsync)               \
+    X(duplicata)            \
     X(init)                 \
     X(pix)                  \
     X(remessa)              \

@@ -1,0 +1,432 @@
+#include "banks/duplicata.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "core/print_sink_config.h"
+#include "core/rotinas.h"
+#include "core/u_zorva_db.h"
+#include "include/zorvafin/duplicata_forms.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/report/print_sink.h"
+#include "platform/rtl/cp1252.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/extenso.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+#include "platform/ui/dialogs.h"
+
+namespace zv {
+namespace {
+
+constexpr std::size_t kExtensoGraulmon = 270;
+constexpr std::size_t kExtensoFernolda = 129;
+constexpr int kLinhasGraulmon = 36;
+
+const TFormatSettings& ptBR() {
+    static const TFormatSettings fs = TFormatSettings::ptBR();
+    return fs;
+}
+
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+// Characters `de` to `ate` (1-based, inclusive) of a UTF-8 text.
+std::string caracteres(const std::string& s, std::size_t de, std::size_t ate) {
+    if (utf8::length(s) < de) return {};
+    return std::string(utf8::substr(s, de - 1, ate - de + 1));
+}
+
+std::string mascara(std::string digitos, std::size_t largura, const std::vector<int>& grupos,
+                    const char* separadores) {
+    const std::size_t inicio = digitos.find_first_not_of('0');
+    digitos = inicio == std::string::npos ? std::string() : digitos.substr(inicio);
+    if (digitos.size() < largura) digitos.insert(0, largura - digitos.size(), '0');
+    // A longer number keeps its extra digits in front of the first group.
+    std::size_t pos = digitos.size() - largura;
+    std::string out = digitos.substr(0, pos);
+    for (std::size_t g = 0; g < grupos.size(); ++g) {
+        if (g > 0) out += separadores[g - 1];
+        out += digitos.substr(pos, static_cast<std::size_t>(grupos[g]));
+        pos += static_cast<std::size_t>(grupos[g]);
+    }
+    return out;
+}
+
+// A fresh folder for one job's spool file, removed with what it holds afterwards.
+struct PastaJob {
+    std::string path;
+    PastaJob() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-dup-XXXXXX";
+        if (!mkdtemp(tmpl.data()))
+            throw EFCreateError("Não foi possível criar a pasta das duplicatas");
+        path = tmpl;
+    }
+    ~PastaJob() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// 'G' -> 'I' for the titles, in one transaction (joining the host's when one is open).
+void marcaDuplicatas(const std::vector<double>& titulos) {
+    if (titulos.empty()) return;
+    TQuery u;
+    u.SQL().Add(
+        "update zorva_fin.titulo_receber set situacao_duplicata = 'I'"
+        " where sequencial_titulo_receber = :sequencial_titulo_receber"
+        " and situacao_duplicata = 'G'");
+    TDatabase& db = u.Database();
+    const bool propria = !db.InTransaction();
+    if (propria) db.StartTransaction();
+    try {
+        for (double t : titulos) {
+            u.ParamByName("sequencial_titulo_receber").SetAsFloat(t);
+            u.ExecSQL();
+        }
+        if (propria) db.Commit();
+    } catch (...) {
+        if (propria && db.InTransaction()) db.Rollback();
+        throw;
+    }
+}
+
+std::string nomeTitulo(TQuery& q) {
+    return "A duplicata do título " + Trim(q.FieldByName("numero_titulo").AsString());
+}
+
+// --- Graulmon ---
+
+void abreDuplicatas(TF_Duplicata_Graulmon& f) {
+    f.Q_Duplicata->Close();
+    f.Q_Duplicata->SQL().SetText(
+        f.SQLBase +
+        "and nf.sequencial_nota_saida in ( SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE "
+        "CHAVE = 0) " +
+        "order by nf.nota_saida");
+    f.Q_Duplicata->Open();
+}
+
+std::string extensoGraulmon(TF_Duplicata_Graulmon& f) {
+    f.Extenso1->setValue(f.Q_Duplicata->FieldByName("valor").AsFloat());
+    return AnsiUpperCase(f.Extenso1->Text());
+}
+
+// --- Fernolda ---
+
+std::string nomeMesCaixaAlta(TDateTime d) {
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(d, ano, mes, dia);
+    return AnsiUpperCase(NomeMes(mes));
+}
+
+std::string valorFernolda(const TField& f, const char* mascaraValor) {
+    return FormatFloat(mascaraValor, f.AsFloat(), ptBR());
+}
+
+std::string sqlTituloFernolda() {
+    const Variant v = ValorConfiguracao("IMPRESSAO_VENCIMENTO_FAT");
+    const bool original = !VarIsNull(v) && !VarIsClear(v) && Trim(v.AsString()) == "O";
+    const std::string vencimento = original ? "t.data_vencimento_original" : "t.data_vencimento";
+    return "select t.sequencial_titulo_receber, t.numero_titulo, t.data_emissao, " + vencimento +
+           " data_vencimento, t.valor, t.desconto, t.data_desconto,"
+           " ec.descricao descricao_especie_cobranca, c.razao_social,"
+           " nvl(c.endereco, '') || ' ' || nvl(c.numero, '') endereco, c.cep, c.cgc,"
+           " c.tipo_pessoa, c.inscricao_estadual,"
+           " nvl(c.endereco_cobranca, '') || ' ' || nvl(c.numero_cobranca, '')"
+           " || case when c.cep_cobranca is not null then ' - CEP.' || c.cep_cobranca else '' end"
+           " || case when c.cidade_cobranca is not null then ' - ' || c.cidade_cobranca else '' end"
+           " || case when c.uf_cobranca is not null then '-' || c.uf_cobranca else '' end"
+           " praca_pagamento,"
+           " nvl(c.bairro_cobranca, nvl(c.bairro, ' - ')) bairro_cobranca,"
+           " c.cidade descricao, c.uf,"
+           " case when r.codigo_representante is null then ''"
+           " else r.codigo_representante || ' - ' || r.nome end representante,"
+           " case when b.codigo_banco is null then ''"
+           " else b.codigo_banco || ' - ' || b.nome end banco,"
+           " t.abatimento, to_char(nf.data_saida, 'DD') nota_dia_saida"
+           " from zorva_fin.titulo_receber t"
+           " join zorva_fin.cliente c on c.codigo_cliente = t.codigo_cliente"
+           " left join zorva_fin.especie_cobranca ec"
+           " on ec.sequencial_especie_cobranca = t.sequencial_especie_cobranca"
+           " left join zorva_ven.representante r on r.codigo_representante = t.codigo_representante"
+           " left join zorva_fin.banco b on b.codigo_banco = t.codigo_banco"
+           " left join zorva_fin.relacionamento_titulo_receber rel"
+           " on rel.sequencial_titulo_receber = t.sequencial_titulo_receber"
+           " left join zorva_mat.nota_saida nf on nf.sequencial_nota_saida = "
+           "rel.sequencial_nota_saida"
+           " where t.sequencial_titulo_receber in"
+           " (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 2)"
+           " and t.data_baixa is null"
+           " order by t.sequencial_titulo_receber";
+}
+
+bool temAcordoComercial(double titulo) {
+    TQuery q;
+    q.SQL().Add(
+        "select count(*) from zorva_fin.instrucao_titulo it, zorva_fin.instrucao_cobranca ic"
+        " where it.codigo_instrucao = ic.codigo_instrucao and ic.campo_modificacao = 'A'"
+        " and it.sequencial_titulo_receber = :titulo and exists (select 1"
+        " from zorva_fin.relacionamento_titulo_receber rel, zorva_ven.pedido p,"
+        " zorva_ven.item_pedido ip where rel.sequencial_titulo_receber = :titulo"
+        " and p.sequencial_pedido = rel.sequencial_pedido"
+        " and ip.sequencial_pedido = p.sequencial_pedido and ip.desconto_contratual > 0)");
+    q.ParamByName("titulo").SetAsFloat(titulo);
+    q.Open();
+    return q.Fields(0).AsInteger() > 0;
+}
+
+struct Produtor {
+    std::string inscricao, endereco, cidade, cep, uf;
+};
+
+Produtor produtorDoTitulo(double titulo) {
+    TQuery q;
+    q.SQL().Add(
+        "select pr.inscricao_produtor, pr.endereco, pr.cidade, pr.cep, pr.uf"
+        " from zorva_fin.relacionamento_titulo_receber rel, zorva_fin.venda_pdv v,"
+        " zorva_coop.propriedade_rural pr where rel.sequencial_titulo_receber = :titulo"
+        " and v.sequencial_venda_pdv = rel.sequencial_venda_pdv"
+        " and pr.sequencial_propriedade_rural = v.sequencial_propriedade_rural");
+    q.ParamByName("titulo").SetAsFloat(titulo);
+    q.Open();
+    Produtor p;
+    if (q.IsEmpty()) return p;
+    p.inscricao = q.Fields(0).AsString();
+    p.endereco = q.Fields(1).AsString();
+    p.cidade = q.Fields(2).AsString();
+    p.cep = q.Fields(3).AsString();
+    p.uf = q.Fields(4).AsString();
+    return p;
+}
+
+const std::string& ou(const std::string& produtor, const std::string& titulo) {
+    return produtor.empty() ? titulo : produtor;
+}
+
+void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& extenso) {
+    TQuery& t = *f.Q_Titulo;
+    TRDprint& rd = *f.RDprint1;
+    const double titulo = t.FieldByName("sequencial_titulo_receber").AsFloat();
+    const std::string acordo = temAcordoComercial(titulo) ? "REF. ACORDO COMERCIAL" : "";
+    const Produtor p = produtorDoTitulo(titulo);
+    const TDateTime emissao = t.FieldByName("data_emissao").AsDateTime();
+    int ano = 0, mes = 0, dia = 0;
+    DecodeDate(emissao, ano, mes, dia);
+    const std::string mesNome = nomeMesCaixaAlta(emissao);
+    const std::string anoTexto = FormatFloat("0000", ano);
+    const std::string numero = t.FieldByName("numero_titulo").AsString();
+
+    rd.Imp(7, 56, FormatFloat("00", dia) + " DE " + mesNome + " DE " + anoTexto);
+    rd.Imp(9, 7, mesNome);
+    rd.Imp(9, 22, anoTexto);
+    rd.ImpF(11, 29, numero, Comp17);
+    rd.Imp(11, 38, "R$");
+    rd.Imp(11, 41, utf8::padLeft(valorFernolda(t.FieldByName("valor"), ",0.00"), 10));
+    rd.ImpF(11, 53, numero, Comp17);
+    const TField& vencimento = t.FieldByName("data_vencimento");
+    rd.ImpF(11, 62,
+            !vencimento.IsNull() && vencimento.AsDateTime() == emissao ? "C/Apresen."
+                                                                       : vencimento.AsString(),
+            Comp12);
+    // The abatement takes the place of the discount.
+    if (t.FieldByName("abatimento").AsFloat() > 0) {
+        rd.ImpF(13, 36, "R$ " + valorFernolda(t.FieldByName("abatimento"), ",0.00") + " " + acordo,
+                Comp17);
+    } else if (t.FieldByName("desconto").AsFloat() > 0) {
+        rd.Imp(13, 38, valorFernolda(t.FieldByName("desconto"), ",0.00"));
+        rd.Imp(13, 60, t.FieldByName("data_desconto").AsString());
+    }
+    rd.ImpF(14, 38, f.CondicoesEspeciais, Comp17);
+    rd.Imp(14, static_cast<int>(utf8::length(f.CondicoesEspeciais)) + 40, " ");
+    rd.Imp(15, 39, t.FieldByName("razao_social").AsString());
+    rd.Imp(16, 39, ou(p.endereco, t.FieldByName("endereco").AsString()));
+    rd.Imp(17, 39, ou(p.cidade, t.FieldByName("descricao").AsString()));
+    rd.ImpF(17, 66, ou(p.cep, t.FieldByName("cep").AsString()), Comp17);
+    rd.ImpF(17, 77, ou(p.uf, t.FieldByName("uf").AsString()) + " ", Comp17);
+    rd.ImpF(18, 39, caracteres(t.FieldByName("praca_pagamento").AsString(), 1, 70), Comp17);
+    rd.ImpF(19, 39, caracteres(t.FieldByName("bairro_cobranca").AsString(), 1, 50), Comp17);
+    const std::string cgc = t.FieldByName("cgc").AsString();
+    rd.ImpF(20, 39,
+            t.FieldByName("tipo_pessoa").AsString() == "J" ? FormataCNPJ(cgc) : FormataCPF(cgc),
+            Comp17);
+    rd.ImpF(20, 66, ou(p.inscricao, t.FieldByName("inscricao_estadual").AsString()), Comp17);
+    for (int i = 0; i < 3; ++i) rd.Imp(22 + i, 38, extenso[static_cast<std::size_t>(i)]);
+    const std::string dia_saida = t.FieldByName("nota_dia_saida").AsString();
+    if (!Trim(dia_saida).empty()) rd.Imp(31, 29, dia_saida);
+    rd.Imp(32, 29, t.FieldByName("descricao_especie_cobranca").AsString());
+    rd.Imp(33, 29,
+           caracteres("REPRESENTANTE.: " + t.FieldByName("representante").AsString(), 1, 52));
+
+    TQuery& o = *f.Q_Observacao;
+    o.Close();
+    o.ParamByName("sequencial_titulo_receber").SetAsFloat(titulo);
+    o.Open();
+    for (int n = 0; !o.Eof(); o.Next(), ++n) {
+        rd.Imp(13 + n, 2, o.FieldByName("observacao1").AsString());
+        rd.Imp(13 + n, 5, o.FieldByName("observacao2").AsString());
+        rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
+        rd.Imp(
+            13 + n, 17,
+            utf8::padLeft(FormatFloat("0.00", o.FieldByName("observacao4").AsFloat(), ptBR()), 10));
+    }
+}
+
+}  // namespace
+
+std::string FormataCNPJ(std::string_view texto) {
+    const std::string d = SomenteDigitos(texto);
+    if (d.empty()) return {};
+    return mascara(d, 14, {2, 3, 3, 4, 2}, "../-");
+}
+
+std::string FormataCPF(std::string_view texto) {
+    const std::string d = SomenteDigitos(texto);
+    if (d.empty()) return {};
+    return mascara(d, 11, {3, 3, 3, 2}, "..-");
+}
+
+std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
+    TQuery& q = *f.Q_Duplicata;
+    f.Extenso = extensoGraulmon(f);
+    f.Linha1 = caracteres(f.Extenso, 1, 90);
+    f.Linha2 = caracteres(f.Extenso, 91, 180);
+    f.Linha3 = caracteres(f.Extenso, 181, 270);
+    auto s = [&](const char* c) { return q.FieldByName(c).AsString(); };
+    const std::string descricao = s("descricao");
+    std::vector<std::string> l(kLinhasGraulmon);
+    l[0] = "\x1b\x0f";
+    l[5] = blanks(90) + FormatDateTime("dd/mm/yyyy", q.FieldByName("data_emissao").AsDateTime());
+    l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsFloat()) + blanks(17) +
+           FormatFloat("###,###,##0.00", q.FieldByName("valor").AsFloat(), ptBR()) + blanks(17) +
+           s("numero_titulo") + blanks(9) + s("data_vencimento");
+    l[16] = blanks(47) + s("razao_social");
+    l[17] = blanks(47) + s("endereco");
+    l[18] = blanks(47) + Trim(descricao) + blanks(54) + s("uf");
+    l[19] = blanks(47) + descricao + " - " + s("uf") + blanks(43) + s("cep");
+    l[20] = blanks(47) + s("endereco");
+    l[21] = blanks(47) + s("cgc") + blanks(43) + s("inscricao_estadual");
+    l[24] = blanks(47) + f.Linha1;
+    l[25] = blanks(47) + f.Linha2;
+    l[26] = blanks(47) + f.Linha3;
+    return l;
+}
+
+int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
+    abreDuplicatas(f);
+    if (f.Q_Duplicata->IsEmpty()) {
+        TQuery& qt = *f.Q_Quantidade;
+        qt.Close();
+        qt.ParamByName("SEQUENCIAL_ROMANEIO")
+            .SetValue(f.Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO").Value());
+        qt.Open();
+        if (qt.FieldByName("QUANTIDADE").AsFloat() > 0) {
+            f.SQLBase = f.Q_Alternativa->SQL().Text();
+            abreDuplicatas(f);
+        }
+    }
+    TQuery& q = *f.Q_Duplicata;
+    // Every form's words must fit its three lines before anything is written.
+    for (q.First(); !q.Eof(); q.Next()) {
+        const std::size_t n = utf8::length(extensoGraulmon(f));
+        if (n > kExtensoGraulmon)
+            throw Exception(nomeTitulo(q) + " não pode ser impressa: o valor por extenso tem " +
+                            std::to_string(n) + " caracteres, e a duplicata leva " +
+                            std::to_string(kExtensoGraulmon) + ".");
+    }
+    PastaJob pasta;
+    const std::string arquivo = pasta.path + "/Dup.txt";
+    std::vector<double> titulos;
+    f.Arquivo.open(arquivo, std::ios::binary | std::ios::trunc);
+    if (!f.Arquivo) throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo + "\"");
+    for (q.First(); !q.Eof(); q.Next()) {
+        for (const std::string& linha : LinhasDuplicataGraulmon(f))
+            f.Arquivo << utf8ToCp1252(linha) << "\r\n";
+        titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsFloat());
+    }
+    f.Arquivo << "\x1b\x12"
+              << "\r\n";
+    f.Arquivo.close();
+    if (!f.Arquivo) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
+    sink.printFile(arquivo, "Dup", kLinhasGraulmon);
+    marcaDuplicatas(titulos);
+    return static_cast<int>(titulos.size());
+}
+
+std::vector<std::string> LinhasExtensoFernolda(const std::string& extenso) {
+    const std::size_t n = utf8::length(Trim(extenso));
+    if (n > kExtensoFernolda)
+        throw EConvertError("o valor por extenso tem " + std::to_string(n) +
+                            " caracteres, e a duplicata leva " + std::to_string(kExtensoFernolda));
+    const std::string texto = Trim(extenso + " " + std::string(135, '*'));
+    std::vector<std::string> linhas;
+    for (std::size_t de : {1u, 44u, 87u})
+        linhas.push_back(AnsiUpperCase(RemoveAcentos(caracteres(texto, de, de + 42))));
+    return linhas;
+}
+
+void Impressao_Duplicata_Graulmon(TF_Duplicata_Graulmon** form) {
+    if (!form || !*form) throw Exception("Janela de duplicatas não informada");
+    std::unique_ptr<TPrintSink> sink = SinkImpressaoConfigurado();
+    ImprimeDuplicatasGraulmon(**form, *sink);
+}
+
+void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
+    if (!form || !*form) throw Exception("Janela de duplicatas não informada");
+    TF_Duplicata_Fernolda& f = **form;
+    if (!f.CondicoesPerguntadas) {
+        const std::string a = InputBox("Condições Especiais", "", "5,00%");
+        f.CondicoesEspeciais = Trim(a).empty()
+                                   ? std::string()
+                                   : "APOS VCTO COBRAR COMIS.DE PERMANEN.DE " + a + " AO MES";
+        f.CondicoesPerguntadas = true;
+    }
+    TQuery& t = *f.Q_Titulo;
+    t.Close();
+    t.SQL().SetText(sqlTituloFernolda());
+    f.Q_Observacao->Close();
+    f.Q_Observacao->SQL().SetText(
+        "select observacao1, observacao2, observacao3, observacao4"
+        " from Zorva_fin.titulo_receber_observacao"
+        " where sequencial_titulo_receber = :sequencial_titulo_receber");
+    t.Open();
+    std::vector<std::vector<std::string>> extensos;
+    for (t.First(); !t.Eof(); t.Next()) {
+        f.Extenso1->setValue(t.FieldByName("valor").AsFloat());
+        try {
+            extensos.push_back(LinhasExtensoFernolda(f.Extenso1->Text()));
+        } catch (const EConvertError& e) {
+            throw Exception(nomeTitulo(t) + " não pode ser impressa: " + e.Message() + ".");
+        }
+    }
+    std::size_t i = 0;
+    for (t.First(); !t.Eof(); t.Next(), ++i) {
+        f.Extenso1->setValue(t.FieldByName("valor").AsFloat());
+        f.Extenso = f.Extenso1->Text();
+        f.Linha1 = extensos[i][0];
+        f.Linha2 = extensos[i][1];
+        f.Linha3 = extensos[i][2];
+        TRDprint& rd = *f.RDprint1;
+        rd.Abrir();
+        try {
+            imprimeFernolda(f, extensos[i]);
+        } catch (...) {
+            rd.Abandonar();
+            throw;
+        }
+        if (!rd.Setup()) {
+            rd.Abandonar();
+            continue;
+        }
+        const bool previa = rd.Preview;
+        rd.Fechar();
+        if (!previa) marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsFloat()});
+    }
+}
+
+}  // namespace zv

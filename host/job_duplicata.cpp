@@ -1,0 +1,103 @@
+// zorvafin-host duplicata graulmon|fernolda <chave>...: the keys go to ZORVA.CLAUSULA_IN (key 0
+// invoices for Graulmon, key 2 titles for Fernolda) and the host's duplicata window, with its base
+// and alternative statements, is handed to the printer.
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "host/job.h"
+#include "host/session.h"
+#include "include/zorvafin/duplicata_forms.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/report/print_sink.h"
+#include "platform/rtl/format.h"
+
+namespace zv::host {
+namespace {
+
+// The duplicatas of the chosen invoices still to print.
+constexpr const char* kBaseGraulmon =
+    "select nf.data_emissao, nf.nota_saida, t.valor, t.numero_titulo, t.data_vencimento,"
+    " c.razao_social, c.endereco, c.cidade descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual,"
+    " t.sequencial_titulo_receber"
+    " from zorva_mat.nota_saida nf, zorva_fin.relacionamento_titulo_receber rel,"
+    " zorva_fin.titulo_receber t, zorva_fin.cliente c"
+    " where rel.sequencial_nota_saida = nf.sequencial_nota_saida"
+    " and t.sequencial_titulo_receber = rel.sequencial_titulo_receber"
+    " and c.codigo_cliente = t.codigo_cliente and t.situacao_duplicata = 'G' ";
+// The titles of the invoices' orders, for a shipment list whose invoices carry none themselves.
+constexpr const char* kAlternativaGraulmon =
+    "select nf.data_emissao, nf.nota_saida, t.valor, t.numero_titulo, t.data_vencimento,"
+    " c.razao_social, c.endereco, c.cidade descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual,"
+    " t.sequencial_titulo_receber"
+    " from zorva_mat.nota_saida nf, zorva_fin.relacionamento_titulo_receber rel,"
+    " zorva_fin.titulo_receber t, zorva_fin.cliente c"
+    " where rel.sequencial_pedido = nf.sequencial_pedido"
+    " and t.sequencial_titulo_receber = rel.sequencial_titulo_receber"
+    " and c.codigo_cliente = t.codigo_cliente and t.situacao_duplicata = 'G' ";
+
+void guardaChaves(int chave, const std::vector<std::string>& args) {
+    TQuery del(kHostAlias);
+    del.SQL().Add("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :CHAVE");
+    del.ParamByName("CHAVE").SetAsInteger(chave);
+    del.ExecSQL();
+    TQuery ins(kHostAlias);
+    ins.SQL().Add("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :NUMERO)");
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        int n = 0;
+        if (!TryStrToInt(args[i], n) || n < 0) throw UsageError("chave inválida: " + args[i]);
+        ins.ParamByName("CHAVE").SetAsInteger(chave);
+        ins.ParamByName("NUMERO").SetAsInteger(n);
+        ins.ExecSQL();
+    }
+}
+
+void runDuplicata(JobContext& ctx) {
+    const std::string& layout = ctx.args[0];
+    if (layout != "graulmon" && layout != "fernolda")
+        throw UsageError("leiaute desconhecido: " + layout);
+    if (layout == "graulmon") {
+        guardaChaves(0, ctx.args);
+        TF_Duplicata_Graulmon form(nullptr, kHostAlias);
+        form.SQLBase = kBaseGraulmon;
+        form.Q_Alternativa->SQL().Add(kAlternativaGraulmon);
+        form.Q_Romaneio->SQL().Add(
+            "SELECT NVL(MAX(SEQUENCIAL_ROMANEIO), 0) SEQUENCIAL_ROMANEIO FROM ZORVA_MAT.NOTA_SAIDA"
+            " WHERE SEQUENCIAL_NOTA_SAIDA IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = "
+            "0)");
+        form.Q_Romaneio->Open();
+        form.Q_Quantidade->SQL().Add(
+            "SELECT COUNT(*) QUANTIDADE FROM ZORVA_MAT.NOTA_SAIDA"
+            " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+        TF_Duplicata_Graulmon* f = &form;
+        ctx.session.job("ex_impressao_duplicata_graulmon")(&f, nullptr, nullptr);
+        ctx.out << "duplicatas enviadas à impressão\n";
+        return;
+    }
+    guardaChaves(2, ctx.args);
+    TF_Duplicata_Fernolda form(nullptr, kHostAlias);
+    // The window's printer: a wide page for the compressed items, spooled under --out.
+    form.RDprint1->TamanhoQteColunas = 136;
+    form.RDprint1->TamanhoQteLinhas = 36;
+    form.RDprint1->Titulo = "Duplicata";
+    const std::string pasta = (std::filesystem::path(ctx.options.outputDir) / "spool").string();
+    form.RDprint1->setSink(std::make_unique<TSpoolFolderSink>(pasta));
+    TF_Duplicata_Fernolda* f = &form;
+    ctx.session.job("ex_impressao_duplicata_fernolda")(&f, nullptr, nullptr);
+    ctx.out << "duplicatas impressas em " << pasta << "\n";
+}
+
+}  // namespace
+
+ZV_HOST_JOB(duplicata,
+            {
+                .usage = "duplicata graulmon|fernolda <chave>...",
+                .summary = "imprime as duplicatas das notas (graulmon) ou dos títulos (fernolda)",
+                .minArgs = 2,
+                .run = runDuplicata,
+            });
+
+}  // namespace zv::host

@@ -1,0 +1,152 @@
+// zorvafin-host boleto-nf and duplicata on the demo database, through the built library: the spool
+// folder's page dumps and PDF pages, Graulmon's file through a recording print command, and the
+// titles' marks afterwards.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string sp(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+std::string ler(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReceivablesCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_receber_cmd_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        settings("pasta = " + (dir / "spool").string());
+        ASSERT_EQ(host("init").first, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void settings(const std::string& linha) {
+        std::ofstream(dir / "zorvafin.ini") << "[impressao]\n" << linha << "\n";
+    }
+    std::pair<int, std::string> host(const std::string& args) {
+        const std::string command = "ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() + "' '" +
+                                    ZV_HOST_PATH + "' --db '" + (dir / "demo.db").string() +
+                                    "' --out '" + dir.string() + "' " + args + " 2>&1 </dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        const int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+    std::string titulos(const char* colunas) {
+        return zv::test::run("sqlite3 '" + (dir / "demo.db").string() + "' \"SELECT " + colunas +
+                             " FROM ZORVA_FIN__TITULO_RECEBER ORDER BY 1\"");
+    }
+    fs::path dir;
+};
+
+TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
+    auto r = host("boleto-nf bradesco 500 2001 2002 2003");
+    ASSERT_EQ(r.first, 0) << r.second;
+    const std::string pagina1 =
+        "--- página 1 ---\n" + sp(67) + "10/04/2026\n" + "SAO PAULO\n" + "\n\n" +
+        "10/03/2026  1001-1" + sp(24) + "10/03/2026\n" + sp(69) + "1.234,50\n" + "\n" + "R$ 10,00" +
+        sp(14) + "05/04/2026" + sp(2) + "R$ 4,07\n" + "\n" + "500\n" +
+        "CNPJ cedente: 11.222.333/0001-81\n" + "PROTESTAR 05 DIAS APÓS O VENCIMENTO\n" + "\n" +
+        "DUPLICATA MERCANTIL POR INDICACAO\n" + sp(4) + "COMERCIAL ALFA LTDA - 11222333000144\n" +
+        sp(4) + "RUA DAS FLORES 100 - CENTRO\n" + sp(4) + "01010-000 - SAO PAULO - SP" + sp(42) +
+        "501/3\n";
+    const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+    EXPECT_EQ(dump.substr(0, pagina1.size()), pagina1);
+    // The third title is below the minimum of 100.
+    const std::string pagina3 = dump.substr(dump.find("--- página 3 ---"));
+    EXPECT_NE(pagina3.find("\n502\n"), std::string::npos) << pagina3;
+    EXPECT_NE(pagina3.find("\nTaxa Adicional: 2,50\n"), std::string::npos) << pagina3;
+    const std::string pdf =
+        zv::test::run("pdftotext -layout '" + (dir / "spool" / "0001-Boleto.pdf").string() + "' -");
+    EXPECT_NE(pdf.find("1.234,50"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),
+              "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n");
+}
+
+TEST_F(ReceivablesCommand, CredinospPrintsTheInvoiceNoteAndStoresTheNumber) {
+    auto r = host("boleto-nf credinosp 700 2001 2003");
+    ASSERT_EQ(r.first, 0) << r.second;
+    const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+    EXPECT_NE(dump.find("\nNota Fiscal: 1001\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("700"), std::string::npos) << dump;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO").substr(0, 29),
+              "2001|700\n2002|\n2003|701\n2004|");
+    EXPECT_EQ(host("boleto-nf itau 1 2001").first, 2);
+}
+
+TEST_F(ReceivablesCommand, GraulmonFileHandedToThePrintCommandThenMarked) {
+    const fs::path script = dir / "imprime.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir / "argv").string()
+                          << "'\ncp \"$2\" '" << (dir / "copia").string() << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    settings("comando = " + script.string() + " -d");
+    auto r = host("duplicata graulmon 1001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    const std::string argv = ler(dir / "argv");
+    EXPECT_EQ(argv.substr(0, 3), "-d\n");
+    EXPECT_NE(argv.find("/Dup.txt\n"), std::string::npos) << argv;
+    const std::string f = ler(dir / "copia");
+    // Three forms of 36 lines and the closing ESC DC2.
+    std::size_t linhas = 0;
+    for (std::size_t p = 0; (p = f.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
+    EXPECT_EQ(linhas, 3u * 36u + 1u);
+    EXPECT_EQ(f.substr(0, 4), "\x1b\x0f\r\n");
+    const std::string linha10 = "\r\n" + sp(38) + "001001" + sp(17) + "1.234,50" + sp(17) +
+                                "1001-1" + sp(9) + "10/04/2026\r\n";
+    EXPECT_NE(f.find(linha10), std::string::npos);
+    EXPECT_EQ(f.substr(f.size() - 4), "\x1b\x12\r\n");
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA"),
+              "2001|I\n2002|I\n2003|I\n2004|G\n2005|G\n2006|G\n");
+}
+
+TEST_F(ReceivablesCommand, GraulmonCommandFailureMarksNothing) {
+    settings("comando = /bin/false");
+    auto r = host("duplicata graulmon 1001");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("/bin/false"), std::string::npos) << r.second;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(0, 21),
+              "2001|G\n2002|G\n2003|G\n");
+}
+
+TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\ncancel\nok\n";
+    auto r = host("--answers '" + (dir / "respostas.txt").string() +
+                  "' duplicata fernolda 2004 2005 2006");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21),
+              "2004|I\n2005|G\n2006|I\n");
+    const std::string dump = ler(dir / "spool" / "0001-Duplicata.txt");
+    EXPECT_NE(dump.find(sp(28) + "1002-1   R$     300,00  1002-1   C/Apresen.\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(sp(37) + "TREZENTOS REAIS " + std::string(27, '*') + "\n"),
+              std::string::npos);
+    // The third title: abatement with the agreement, before its discount.
+    EXPECT_NE(ler(dir / "spool" / "0002-Duplicata.txt")
+                  .find("\n" + sp(35) + "R$ 12,00 REF. ACORDO COMERCIAL\n"),
+              std::string::npos);
+}
+
+}  // namespace
