@@ -19,6 +19,7 @@ namespace LoadOrder {
 inline constexpr int SoapServices = 100;         // service interfaces and data contracts
 inline constexpr int PublishedClasses = 200;     // the collection classes published by name
 inline constexpr int BankClasses = 210;          // the bank classes of the boleto model
+inline constexpr int CollectionLayouts = 220;    // the collection files' record tables proved
 inline constexpr int LayoutProofs = 300;         // every record layout of the bank files proved
 inline constexpr int SearchDialogs = 1000;       // F_PesquisaGlobal, 2, 5 and 5Report
 inline constexpr int ErrorDialogAndData = 1100;  // F_Erro, DataModule_Library
