@@ -192,7 +192,7 @@ TEST_F(TituloPagarList, NewTitleGetsItsDefaultsAndIsWrittenByTheInsertStatement)
             for (const char* c : {"MULTA", "MORA_DIARIA", "NUMERO_TITULO_BANCO", "VALOR_DOCUMENTO"})
                 q.FieldByName(c).Clear();
         });
-        s.Click("B_Grava").CloseWindow();
+        s.Click("B_Grava");
     });
     EXPECT_EQ(db.value("SELECT NUMERO_TITULO || '|' || DATA_VENCIMENTO || '|' || VALOR || '|' || "
                        "MULTA || '|' || MORA_DIARIA || '|' || NUMERO_TITULO_BANCO || '|' || "
@@ -214,7 +214,7 @@ TEST_F(TituloPagarList, ModifyStatementKeepsInsertOnlyColumnsAndZeroesTheExchang
             lista().FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsInteger(99);
             lista().FieldByName("NUMERO_TITULO").SetAsString("1001-A");
         });
-        s.Click("B_Grava").CloseWindow();
+        s.Click("B_Grava");
     });
     EXPECT_EQ(db.value("SELECT NUMERO_TITULO || '|' || IFNULL(VALOR_DOCUMENTO, 'null') || '|' || "
                        "VALOR_FECHAMENTO_CAMBIO || '|' || SEQUENCIAL_NOTA_ENTRADA FROM "
@@ -316,7 +316,6 @@ TEST_F(TituloPagarList, EmissionWindowOfManualTitles) {
         s.Do("five days back", preenche(5)).Click("B_Grava");
         s.Do("saved",
              [&](TCustomForm&) { EXPECT_FALSE(F_Titulo_Pagar_Detalhe->DBDateEdit1->Enabled); });
-        s.CloseWindow();
     });
     EXPECT_EQ(
         db.value("SELECT DATA_EMISSAO FROM ZORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'AV-1'"),
