@@ -107,8 +107,8 @@ class FixedReturn : public ReturnRun {
     }
     void modality(int id, const char* tracking) {
         sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
-            " CODIGO_RASTREAMENTO) VALUES (" +
-            std::to_string(id) + ", '" + tracking + "')");
+            " SEQUENCIAL_TITULO_PAGAR, CODIGO_RASTREAMENTO) VALUES (" +
+            std::to_string(id) + ", 1, '" + tracking + "')");
     }
     void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
                        const std::string& message) {
