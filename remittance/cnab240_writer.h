@@ -12,18 +12,9 @@
 #include "remittance/field_filling.h"
 #include "remittance/layout.h"
 #include "remittance/remittance_run.h"
+#include "remittance/row_amount.h"
 
 namespace zv::remessa {
-
-// Amounts of one item in whole cents.
-struct ItemAmounts {
-    int64_t payment = 0;    // VALOR_BRUTO
-    int64_t additions = 0;  // charges on a title
-    int64_t discounts = 0;  // rebate and discounts on a title
-
-    // The amount before charges and discounts.
-    int64_t face() const { return payment - additions + discounts; }
-};
 
 // What a CNAB 240 record's fields are made from.
 struct Cnab240Context {

@@ -4,6 +4,7 @@
 // joins the table of whichever context its rule can be called with.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -60,6 +61,25 @@ inline std::string first(const RowView* r, const char* column, int n) {
 inline std::string amount(int64_t c, int n) {
     return centsText(c, n);
 }
+
+// A date as DDMMYYYY, a time of day as HHMMSS; an empty date as an empty text.
+inline std::string ddmmyyyy(const CivilDate& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%04d", d.day % 100, d.month % 100, d.year % 10000);
+    return buf;
+}
+inline std::string ddmmyyyy(const RowView* r, const char* column) {
+    const auto d = dateOf(r, column);
+    return d ? ddmmyyyy(*d) : std::string();
+}
+inline std::string hhmmss(int seconds) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
+    return buf;
+}
+
+// Two-digit form of a modality code, for comparisons.
+inline std::string modality2(const std::string& m) { return PreencherZeros(trim(m), 2); }
 
 // --- building the tables ------------------------------------------------------------------
 

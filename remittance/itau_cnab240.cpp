@@ -427,65 +427,13 @@ bool blank(const RowView& r, const char* column) {
     return trim(r.value(column).asText()).empty();
 }
 
-bool positive(const RowView& r, const char* column) {
-    return cents(&r, column) > 0;
-}
-
-// Percentage or fixed discount of the title, in cents.
-int64_t discountOf(const RowView& r, int64_t paymentCents) {
-    if (trim(txt(&r, "TIPO_DESCONTO")) == "P") {
-        const double rate = convert("DESCONTO", [&] { return r.value("DESCONTO").asNumber(); });
-        return static_cast<int64_t>(std::llround(rate / 100.0 * static_cast<double>(paymentCents)));
-    }
-    return cents(&r, "DESCONTO");
-}
-
-bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) {
-    return d && *d >= ref;
-}
-
 }  // namespace
 }  // namespace itau
 
 using namespace itau;
 
 ItemAmounts itauRowAmounts(const RowView& r, const CivilDate& paymentDate, const CivilDate& today) {
-    ItemAmounts a;
-    a.payment = cents(&r, "VALOR_BRUTO");
-    if (trim(txt(&r, "TIPO")) != "D") return a;
-
-    int64_t x1 = 0, x2 = 0, x3 = 0, x4 = 0;
-    if (cents(&r, "DESPESAS") != 0) x1 = cents(&r, "DESPESAS");
-    if (convert("DIAS_ATRASO", [&] { return r.value("DIAS_ATRASO").asInteger(); }) > 0) {
-        if (x1 == 0) {
-            x1 = cents(&r, "MULTA");
-            x2 = cents(&r, "VALOR_MORA");
-        } else if (positive(r, "MULTA")) {
-            x2 = cents(&r, "MULTA");
-        } else if (positive(r, "MORA_DIARIA")) {
-            x2 = cents(&r, "VALOR_MORA");
-        }
-    }
-    if (positive(r, "ABATIMENTO")) x3 = cents(&r, "ABATIMENTO");
-
-    const auto discountDate = dateOf(&r, "DATA_DESCONTO1");
-    const auto originalDue = dateOf(&r, "DATA_VENCIMENTO_ORIGINAL");
-    const int64_t daily = cents(&r, "DESCONTO_DIARIO");
-    auto dailyDiscount = [&] {
-        return (daysFromCivil(*originalDue) - daysFromCivil(today)) * daily;
-    };
-    if (x3 == 0) {
-        if (onOrAfter(discountDate, paymentDate)) x3 = discountOf(r, a.payment);
-        if (onOrAfter(originalDue, paymentDate) && daily > 0 && today < *originalDue)
-            x4 = dailyDiscount();
-    } else if (onOrAfter(discountDate, paymentDate) && positive(r, "DESCONTO")) {
-        x4 = discountOf(r, a.payment);
-    } else if (onOrAfter(originalDue, paymentDate) && daily > 0) {
-        x4 = dailyDiscount();
-    }
-    a.additions = x1 + x2;
-    a.discounts = x3 + x4;
-    return a;
+    return rowAmounts(r, RowAmountRule::Itau, paymentDate, today);
 }
 
 // The check reads each item's key from the record that opens it; its amount from the file where

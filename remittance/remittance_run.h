@@ -101,6 +101,9 @@ public:
     virtual const FileLayout& fileLayout() const = 0;
     // The item's key as its detail records carry it.
     virtual std::string itemKey(const RowView& item) const = 0;
+    // Settings the writer reads before the validation pass; a setting it cannot use ends the run
+    // with its message (RunCancelled).
+    virtual void checkSettings(RunEnvironment&) const {}
     // The bank's checks of one item; messages appended in the order they are logged.
     virtual void validateItem(const RowView& item, const ValidationContext& ctx,
                               std::vector<std::string>& problems) const = 0;
@@ -167,6 +170,10 @@ public:
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
+
+// A configuration value read as a whole number: nullopt when it is not one; a missing or empty
+// value is 0.
+std::optional<int64_t> integerSetting(const std::string& value);
 
 // Directory and file name with exactly one separator between them.
 std::string joinPath(const std::string& directory, const std::string& name);
