@@ -132,10 +132,10 @@ std::string clearing(const Ctx& c) {
     return plain(PreencherZeros(upperAscii(firstChars(code, 3)), 3));
 }
 
-// A field of the payee's account: blank in lots of modality 10.
+// A field of the payee's account, filled by its maker: blank in lots of modality 10.
 template <class M>
-Fld account(Fill fill, int first, int width, std::string n, M m) {
-    return {{std::move(n), first, width, fill}, [m](const Ctx& c) { return modIn(c, {"10"}) ? std::string() : m(c); }};
+Fld account(int first, int width, std::string n, M m) {
+    return {{std::move(n), first, width, Fill::Blanks}, [m](const Ctx& c) { return modIn(c, {"10"}) ? std::string() : m(c); }};
 }
 
 const L& segmentALayout() {
@@ -143,14 +143,14 @@ const L& segmentALayout() {
         K(15, "0", "tipo_movimento"),
         K(16, "00", "codigo_instrucao"),
         Z(18, 3, "camara", clearing),
-        account(Fill::Zeros, 21, 3, "banco_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3); }),
-        account(Fill::Zeros, 24, 5, "agencia_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5); }),
-        account(Fill::Blanks, 29, 1, "digito_agencia_favorecido", [](const Ctx& c) {
+        account(21, 3, "banco_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3); }),
+        account(24, 5, "agencia_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5); }),
+        account(29, 1, "digito_agencia_favorecido", [](const Ctx& c) {
             return modIn(c, {"03"}) ? std::string() : first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1);
         }),
-        account(Fill::Zeros, 30, 12, "conta_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
-        account(Fill::Blanks, 42, 1, "digito_conta_favorecido_1", [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
-        account(Fill::Blanks, 43, 1, "digito_conta_favorecido_2", [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
+        account(30, 12, "conta_favorecido", [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
+        account(42, 1, "digito_conta_favorecido_1", [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
+        account(43, 1, "digito_conta_favorecido_2", [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
         B(44, 30, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
         B(74, 20, "seu_numero", reference),
         Z(94, 8, "data_pagamento", [](const Ctx& c) { return ddmmyyyy(c.paymentDate); }),
