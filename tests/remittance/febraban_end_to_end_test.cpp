@@ -1,5 +1,5 @@
-// The Banco do Brasil and Real jobs on the host's forms over a real embedded database made from
-// the DDL files and the demo seeds, as the host runs them.
+// The Banco do Brasil and Real jobs through the built library, as the host runs them, on a real
+// embedded database made from the DDL files and the demo seeds.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "brasil/demo_batch.h"
+#include "host/session.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
-#include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
@@ -20,59 +21,66 @@
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
 #include "real/demo_batch.h"
-#include "remittance/gera_pagamento_febraban.h"
 #include "remittance/host_queries.h"
+
+// Fontconfig keeps its caches for the life of the process (the report preview measures text).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+using host::kHostAlias;
 
 struct Bank {
     const char* name;
     const char* seed;
     int payment;
     int account;
-    void (*job)(TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
     std::vector<std::string> (*golden)();
     int sequence;  // SEQUENCIAL_PAGA_ELETRONICO before the run
     std::pair<double, double> totals;  // ValorTotalGerado, ValorTotalPagar
 };
 
 const Bank kBanks[] = {
-    {"brasil", "demo_remittance_brasil", 1001, 101, GeraPagamentoEletronicoBrasil,
+    {"brasil", "demo_remittance_brasil", 1001, 101,
      remessa::testing::brasil::goldenLines, 50, {0, 0}},
-    {"real", "demo_remittance_real", 3560, 356, GeraPagamentoEletronicoReal,
+    {"real", "demo_remittance_real", 3560, 356,
      remessa::testing::real::goldenLines, 70, {remessa::testing::real::kTotal, remessa::testing::real::kTotal}},
 };
 
-class FebrabanHostRun : public ::testing::TestWithParam<Bank> {
+class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
   protected:
     void SetUp() override {
         const Bank& b = GetParam();
-        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_febraban_host" / b.name;
+        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_febraban_e2e" / b.name;
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        handle_ = openServerConnection(":memory:", "ZORVA");
-        loadSchema(handle_);
-        loadSeed(handle_, "demo");
-        loadSeed(handle_, b.seed);
-        database_.SetHandle(handle_);
+        fs::create_directories(dir_ / "remessas");
+        options_.databasePath = (dir_ / "zorvafin.db").string();
+        options_.libraryPath = ZV_LIBRARY_PATH;
+        createDatabase(options_.databasePath);
+        sqlite3* db = openServerConnection(options_.databasePath);
+        loadSeed(db, "demo");
+        loadSeed(db, b.seed);
+        closeServerConnection(db);
+        session_ = std::make_unique<host::HostSession>(options_);
+        session_->openDatabase();
+        session_->database();
+        session_->writeSessionRows();
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
-            dir_.string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(b.account));
+            (dir_ / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(b.account));
+        session_->loadLibrary();
+        session_->dbSync();
     }
-    void TearDown() override {
-        database_.SetHandle(nullptr);
-        closeServerConnection(handle_);
-    }
+    void TearDown() override { session_.reset(); }
 
     void sql(const std::string& text) {
-        TQuery q("Data_Base");
+        TQuery q(kHostAlias);
         q.SQL().Add(text);
         q.ExecSQL();
     }
     std::string one(const std::string& text) {
-        TQuery q("Data_Base");
+        TQuery q(kHostAlias);
         q.SQL().Add(text);
         q.Open();
         return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
@@ -89,23 +97,23 @@ class FebrabanHostRun : public ::testing::TestWithParam<Bank> {
     // Runs the job on the demo batch at 15/12/2026 08:30:05.
     void runJob() {
         ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
-        TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
-        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+        TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
         remessa::prepareHostRemittanceForm(form, GetParam().payment);
         TF_Enviar_Pagamento_Banco* ref = &form;
-        GetParam().job(&ref, &senha);
+        session_->job(std::string("ex_gera_pagamento_eletronico_") + GetParam().name)(&ref, &senha, nullptr);
         totals_ = {senha.ValorTotalGerado, senha.ValorTotalPagar};
     }
 
     fs::path dir_;
-    sqlite3* handle_ = nullptr;
-    TDatabase database_{"Data_Base"};
+    host::HostOptions options_;
+    std::unique_ptr<host::HostSession> session_;
     std::pair<double, double> totals_;
 };
 
-TEST_P(FebrabanHostRun, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+TEST_P(FebrabanEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     const Bank& b = GetParam();
-    const fs::path file = dir_ / "PG151200.REM";
+    const fs::path file = dir_ / "remessas" / "PG151200.REM";
     HeadlessScreen screen;
     screen.Answer(mrOk, "Arquivo " + file.string() + " gerado !");
     try {
@@ -124,7 +132,7 @@ TEST_P(FebrabanHostRun, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(totals_, b.totals);
 }
 
-TEST_P(FebrabanHostRun, RefusedRowIsLoggedAndNothingChanges) {
+TEST_P(FebrabanEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
     const Bank& b = GetParam();
     sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '07'"
         " WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(b.payment) + " AND MODALIDADE_PAGAMENTO = '16'");
@@ -137,10 +145,10 @@ TEST_P(FebrabanHostRun, RefusedRowIsLoggedAndNothingChanges) {
                   " 'Modalidade de pagamento inválida ou não preenchida!'"),
               "1");
     EXPECT_EQ(batchState(), "A/-/" + std::to_string(b.sequence));
-    EXPECT_FALSE(fs::exists(dir_ / "PG151200.REM"));
+    EXPECT_FALSE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Banks, FebrabanHostRun, ::testing::ValuesIn(kBanks),
+INSTANTIATE_TEST_SUITE_P(Banks, FebrabanEndToEnd, ::testing::ValuesIn(kBanks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
