@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 
 #include "brasil/demo_batch.h"
 #include "host/session.h"
@@ -49,11 +50,15 @@ const Bank kBanks[] = {
      remessa::testing::real::goldenLines, 70, {remessa::testing::real::kTotal, remessa::testing::real::kTotal}},
 };
 
+void PrintTo(const Bank& b, std::ostream* os) { *os << b.name; }
+
 class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
   protected:
     void SetUp() override {
         const Bank& b = GetParam();
-        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_febraban_e2e" / b.name;
+        // One folder per test: ctest runs the tests of a bank side by side.
+        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_febraban_e2e" / b.name /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "remessas");
         options_.databasePath = (dir_ / "zorvafin.db").string();
