@@ -18,14 +18,14 @@ struct FebrabanSegmentRules {
     // O 92-107: DATA_VENCIMENTO_BOLETO and DATA_PAGAMENTO_BOLETO of the row; else its
     // DATA_VENCIMENTO_SEM_FORMATO and the batch's payment date.
     bool boletoDates = false;
-    Fill revenueCodeFill = Fill::Blanks;     // N 111-116
-    Fill darfReferenceFill = Fill::Blanks;   // N 143-159 of the DARF
-    Fill gareModalityFill = Fill::Zeros;     // N 133-134 of the GARE
+    Fill revenueCodeFill = Fill::Blanks;    // N 111-116
+    Fill darfReferenceFill = Fill::Blanks;  // N 143-159 of the DARF
+    Fill gareModalityFill = Fill::Zeros;    // N 133-134 of the GARE
     // Interest fields of N: VALOR_MORA + VALOR_OUTRAS_ENTIDADES, else VALOR_MORA alone.
     bool interestWithOtherEntities = true;
     // GPS 156-170: the row's additions total, else VALOR_OUTRAS_ENTIDADES.
     bool gpsAdditions = false;
-    bool darj = true;      // modality 21 has its complement
+    bool darj = true;       // modality 21 has its complement
     bool vehicles = false;  // modalities 25, 26, 27 have theirs
     // O 123-142 and N 18-37: the item's reference, unfilled.
     Cnab240Layout::Maker yourNumber;

@@ -25,7 +25,9 @@ Currency rate(const RowView& r, const char* column) {
     return convert(column, [&] { return Currency(r.value(column).asNumber()); });
 }
 
-bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) { return d && *d >= ref; }
+bool onOrAfter(const std::optional<CivilDate>& d, const CivilDate& ref) {
+    return d && *d >= ref;
+}
 
 class Row {
   public:
@@ -38,13 +40,15 @@ class Row {
 
     // The percentage ("P") or fixed discount of the title.
     int64_t discount() const {
-        if (trim(txt(&r_, "TIPO_DESCONTO")) == "P") return percentOfCents(gross(), rate(r_, "DESCONTO"));
+        if (trim(txt(&r_, "TIPO_DESCONTO")) == "P")
+            return percentOfCents(gross(), rate(r_, "DESCONTO"));
         return amount("DESCONTO");
     }
     // The daily discount times the days from today to the original due date, rounded once.
     int64_t dailyDiscount() const {
         const int64_t days = daysFromCivil(*due()) - daysFromCivil(today_);
-        return roundedQuotient(static_cast<__int128>(rate(r_, "DESCONTO_DIARIO").raw()) * days, 100);
+        return roundedQuotient(static_cast<__int128>(rate(r_, "DESCONTO_DIARIO").raw()) * days,
+                               100);
     }
     bool discountDateHolds() const { return onOrAfter(dateOf(&r_, "DATA_DESCONTO1"), payment_); }
     bool dueDateHolds() const { return onOrAfter(due(), payment_); }

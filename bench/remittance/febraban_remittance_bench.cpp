@@ -6,15 +6,15 @@
 namespace {
 
 void BM_BrasilCnab240Run(benchmark::State& state) {
-    zv::bench::runBatch(state, {"zv_brasil_bench_", "demo_remittance_brasil", 1101, 9, 200000,
-                                "SEQUENCIAL_CONTA_CORRENTE = 101", 1001,
-                                zv::GeraPagamentoEletronicoBrasil});
+    zv::bench::runBatch(
+        state, {"zv_brasil_bench_", "demo_remittance_brasil", 1101, 9, 200000,
+                "SEQUENCIAL_CONTA_CORRENTE = 101", 1001, zv::GeraPagamentoEletronicoBrasil});
 }
 
 void BM_RealCnab240Run(benchmark::State& state) {
-    zv::bench::runBatch(state, {"zv_real_bench_", "demo_remittance_real", 3561, 8, 400000,
-                                "SEQUENCIAL_CONTA_CORRENTE = 356", 3560,
-                                zv::GeraPagamentoEletronicoReal});
+    zv::bench::runBatch(state,
+                        {"zv_real_bench_", "demo_remittance_real", 3561, 8, 400000,
+                         "SEQUENCIAL_CONTA_CORRENTE = 356", 3560, zv::GeraPagamentoEletronicoReal});
 }
 
 BENCHMARK(BM_BrasilCnab240Run)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);

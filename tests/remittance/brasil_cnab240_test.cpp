@@ -59,7 +59,8 @@ TEST(BrasilCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_TRUE(env.log.empty()) << env.log.front();
     const fs::path path = dir / "PG151200.REM";
     EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript, std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
     std::string expected;
     for (const auto& line : brasil::goldenLines()) {
@@ -89,13 +90,37 @@ TEST(BrasilCnab240, PayeeFieldsOfSegmentA) {
     };
     const std::string account = std::string("01111") + "2" + "000000033333" + "45";
     const Case cases[] = {
-        {"payee at Banco do Brasil", "03", "1", "018", 0, 100, "000" "001" + std::string("01111") + " " + "000000033333" + "45"},
-        {"modality 02 pays without clearing", "02", "237", "018", 0, 100, "000" "237" + account},
-        {"018 below 5,000.00 in both amounts", "01", "237", "018", 4999.99, 4999.99, "700" "237" + account},
-        {"018 at exactly 5,000.00", "01", "237", "018", 4999.99, 5000, "018" "237" + account},
-        {"018 with a document of 5,000.00", "01", "237", "018", 5000, 10, "018" "237" + account},
-        {"other code as stored", "01", "341", "41", 0, 10, "041" "341" + account},
-        {"modality 03 leaves the agency digit blank", "03", "237", "700", 0, 10, "700" "237" "01111" " " "000000033333" "45"},
+        {"payee at Banco do Brasil", "03", "1", "018", 0, 100,
+         "000"
+         "001" +
+             std::string("01111") + " " + "000000033333" + "45"},
+        {"modality 02 pays without clearing", "02", "237", "018", 0, 100,
+         "000"
+         "237" +
+             account},
+        {"018 below 5,000.00 in both amounts", "01", "237", "018", 4999.99, 4999.99,
+         "700"
+         "237" +
+             account},
+        {"018 at exactly 5,000.00", "01", "237", "018", 4999.99, 5000,
+         "018"
+         "237" +
+             account},
+        {"018 with a document of 5,000.00", "01", "237", "018", 5000, 10,
+         "018"
+         "237" +
+             account},
+        {"other code as stored", "01", "341", "41", 0, 10,
+         "041"
+         "341" +
+             account},
+        {"modality 03 leaves the agency digit blank", "03", "237", "700", 0, 10,
+         "700"
+         "237"
+         "01111"
+         " "
+         "000000033333"
+         "45"},
         {"modality 10 leaves the account blank", "10", "237", "700", 0, 10, "700" + sp(23)},
     };
     for (const auto& c : cases) {
@@ -117,11 +142,16 @@ TEST(BrasilCnab240, TitleBarCodeRebuiltFromTheGrossAmount) {
     const auto lines = compose(oneItem(title));
     ASSERT_EQ(lines.size(), 6u);
     // Factor 0 on 07/10/1997 and the general check digit at position 5.
-    EXPECT_EQ(lines[2].substr(17, 44), "23795" "0000" "0000018000" "1111090012345678901333330");
+    EXPECT_EQ(lines[2].substr(17, 44),
+              "23795"
+              "0000"
+              "0000018000"
+              "1111090012345678901333330");
     EXPECT_EQ(lines[2].substr(152, 15), "000000000018000");
     EXPECT_EQ(lines[4].substr(59, 6), "000000");  // lot trailer of a title lot
-    EXPECT_EQ(titleBarCode(title.set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20)), 18000).substr(5, 4),
-              "1666");  // the factor restarts at 1000 on 22/02/2025
+    EXPECT_EQ(
+        titleBarCode(title.set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20)), 18000).substr(5, 4),
+        "1666");  // the factor restarts at 1000 on 22/02/2025
 }
 
 TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
@@ -136,56 +166,108 @@ TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
 
 TEST(BrasilCnab240, RunCases) {
     const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
-    auto item = [](int n) { return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; }; };
+    auto item = [](int n) {
+        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; };
+    };
     const auto credit = item(0), title = item(8), darf = item(3);
     const std::vector<RunCase> cases = {
-        {"settled title", [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
-         {"Título já está liquidado!"}, {"report", kReportAndCancel}, true, false},
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
+         {"Título já está liquidado!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
         {"salary card outside a salary lot",
          [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("04")); },
-         {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de salários)!"},
-         {}, true, false},
+         {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de "
+          "salários)!"},
+         {},
+         true,
+         false},
         {"savings credit to a supplier",
-         [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("05")).set("FINALIDADE_DOC", T("20")); },
-         {"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"},
-         {}, true, false},
+         [&](FakeEnvironment& e) {
+             credit(e).set("MODALIDADE_PAGAMENTO", T("05")).set("FINALIDADE_DOC", T("20"));
+         },
+         {"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento "
+          "de fornecedor)!"},
+         {},
+         true,
+         false},
         {"title outside the miscellaneous service",
          [&](FakeEnvironment& e) { title(e).set("FINALIDADE_DOC", T("01")); },
-         {"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"},
-         {}, true, false},
+         {"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento "
+          "diversos)!"},
+         {},
+         true,
+         false},
         {"title without its free field",
          [&](FakeEnvironment& e) { title(e).set("CAMPO_LIVRE", T(" ")); },
-         {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"},
-         {}, true, false},
-        {"modality empty", [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
-         {refused, leftOutOfTheFile("Item 1104")}, {}, true, false},
+         {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo "
+          "Livre)!"},
+         {},
+         true,
+         false},
+        {"modality empty",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
         {"modality without records (a phantom lot)",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("07")); },
-         {refused, leftOutOfTheFile("Item 1104")}, {}, true, false},
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
         {"empty service type: no lot takes the row",
          [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T("")); },
-         {refused, leftOutOfTheFile("Item 1104")}, {}, true, false},
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
         {"payee agency longer than its field",
          [&](FakeEnvironment& e) { credit(e).set("CODIGO_AGENCIA_FORNECEDOR", T("123456")); },
-         {"Item 1101: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) recebeu '123456', maior que o campo!"},
-         {}, true, false},
+         {"Item 1101: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) "
+          "recebeu '123456', maior que o campo!"},
+         {},
+         true,
+         false},
         {"payee account longer than its field",
          [&](FakeEnvironment& e) { credit(e).set("CONTA_CORRENTE", T("1234567890123")); },
-         {"Item 1101: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) recebeu '1234567890123', maior que o campo!"},
-         {}, true, false},
+         {"Item 1101: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) "
+          "recebeu '1234567890123', maior que o campo!"},
+         {},
+         true,
+         false},
         {"index code longer than its field",
          [&](FakeEnvironment& e) { title(e).set("CODIGO_INDICE", T("123")); },
-         {"Item 1109: campo codigo_indice do registro segmento_J (posição 223, 2 caracteres) recebeu '123', maior que o campo!"},
-         {}, true, false},
-        {"stale log rows block a clean batch", [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"}, {"report", kReportAndCancel}, true, false},
+         {"Item 1109: campo codigo_indice do registro segmento_J (posição 223, 2 caracteres) "
+          "recebeu '123', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"stale log rows block a clean batch",
+         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+         {"linha antiga"},
+         {"report", kReportAndCancel},
+         true,
+         false},
         {"CNPJ check switched on: this bank never checks",
-         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; }, {}, {}, false, true},
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; },
+         {},
+         {},
+         false,
+         true},
         {"DARF Simples without accumulated revenue",
-         [](FakeEnvironment& e) { e.items[5].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); }, {}, {}, false, true},
+         [](FakeEnvironment& e) { e.items[5].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); },
+         {},
+         {},
+         false,
+         true},
     };
-    runCases(BrasilCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-             freshDir("cases"), cases);
+    runCases(
+        BrasilCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
 }
 
 TEST(BrasilCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
@@ -223,7 +305,8 @@ TEST(BrasilCnab240, CheckCountsTheItemsAndTheirPayments) {
     EXPECT_TRUE(env.sent.empty());
     ASSERT_FALSE(env.transcript.empty());
     EXPECT_NE(std::find(env.transcript.begin(), env.transcript.end(),
-                        "info: O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 9! Tente gerá-lo novamente!"),
+                        "info: O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 9! "
+                        "Tente gerá-lo novamente!"),
               env.transcript.end());
 }
 

@@ -25,7 +25,9 @@
 #include "remittance/host_queries.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace zv {
 namespace {
@@ -39,18 +41,30 @@ struct Bank {
     int payment;
     int account;
     std::vector<std::string> (*golden)();
-    int sequence;  // SEQUENCIAL_PAGA_ELETRONICO before the run
+    int sequence;                      // SEQUENCIAL_PAGA_ELETRONICO before the run
     std::pair<double, double> totals;  // ValorTotalGerado, ValorTotalPagar
 };
 
 const Bank kBanks[] = {
-    {"brasil", "demo_remittance_brasil", 1001, 101,
-     remessa::testing::brasil::goldenLines, 50, {0, 0}},
-    {"real", "demo_remittance_real", 3560, 356,
-     remessa::testing::real::goldenLines, 70, {remessa::testing::real::kTotal, remessa::testing::real::kTotal}},
+    {"brasil",
+     "demo_remittance_brasil",
+     1001,
+     101,
+     remessa::testing::brasil::goldenLines,
+     50,
+     {0, 0}},
+    {"real",
+     "demo_remittance_real",
+     3560,
+     356,
+     remessa::testing::real::goldenLines,
+     70,
+     {remessa::testing::real::kTotal, remessa::testing::real::kTotal}},
 };
 
-void PrintTo(const Bank& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Bank& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
   protected:
@@ -73,7 +87,8 @@ class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
         session_->database();
         session_->writeSessionRows();
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
-            (dir_ / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(b.account));
+            (dir_ / "remessas").string() +
+            "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(b.account));
         session_->loadLibrary();
         session_->dbSync();
     }
@@ -92,11 +107,14 @@ class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
     }
     std::string batchState() {
         const Bank& b = GetParam();
-        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(b.payment)) +
+        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
+                   "ZORVA_FIN.PAGAMENTO_ELETRONICO"
+                   " WHERE SEQUENCIAL_PAGAMENTO = " +
+                   std::to_string(b.payment)) +
                "/" +
                one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(b.account));
+                   " WHERE SEQUENCIAL_CONTA_CORRENTE = " +
+                   std::to_string(b.account));
     }
 
     // Runs the job on the demo batch at 15/12/2026 08:30:05.
@@ -106,7 +124,8 @@ class FebrabanEndToEnd : public ::testing::TestWithParam<Bank> {
         TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
         remessa::prepareHostRemittanceForm(form, GetParam().payment);
         TF_Enviar_Pagamento_Banco* ref = &form;
-        session_->job(std::string("ex_gera_pagamento_eletronico_") + GetParam().name)(&ref, &senha, nullptr);
+        session_->job(std::string("ex_gera_pagamento_eletronico_") + GetParam().name)(&ref, &senha,
+                                                                                      nullptr);
         totals_ = {senha.ValorTotalGerado, senha.ValorTotalPagar};
     }
 
@@ -124,7 +143,8 @@ TEST_P(FebrabanEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     try {
         runJob();
     } catch (const std::exception& e) {
-        FAIL() << e.what() << "; log: " << one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR");
+        FAIL() << e.what()
+               << "; log: " << one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR");
     }
     EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
 
@@ -140,7 +160,8 @@ TEST_P(FebrabanEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
 TEST_P(FebrabanEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
     const Bank& b = GetParam();
     sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '07'"
-        " WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(b.payment) + " AND MODALIDADE_PAGAMENTO = '16'");
+        " WHERE SEQUENCIAL_PAGAMENTO = " +
+        std::to_string(b.payment) + " AND MODALIDADE_PAGAMENTO = '16'");
     HeadlessScreen screen;
     screen.CloseWindow();  // the inconsistency report's preview
     screen.Answer(mrOk, "Envio do arquivo cancelado !");

@@ -60,7 +60,8 @@ TEST(RealCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_TRUE(env.log.empty()) << env.log.front();
     const fs::path path = dir / "PG151200.REM";
     EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript, std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
     std::string expected;
     for (const auto& line : real::goldenLines()) {
@@ -116,7 +117,13 @@ TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
     MapRow title = real::items()[7];
     titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");
     const auto lines = compose(oneItem(title));
-    EXPECT_EQ(lines.at(2).substr(17, 44), "237" "9" "7" "1045" "0000019800" "1111090012345678901333330");
+    EXPECT_EQ(lines.at(2).substr(17, 44),
+              "237"
+              "9"
+              "7"
+              "1045"
+              "0000019800"
+              "1111090012345678901333330");
     EXPECT_EQ(lines.at(2).substr(152, 15), "000000000019800");
 }
 
@@ -124,8 +131,12 @@ TEST(RealCnab240, RunCases) {
     const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
     auto darf = [](FakeEnvironment& e) -> MapRow& { return e.items[2]; };
     const std::vector<RunCase> cases = {
-        {"settled title", [](FakeEnvironment& e) { e.settledTitles.insert(35603); },
-         {"Título já está liquidado!"}, {"report", kReportAndCancel}, true, false},
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(35603); },
+         {"Título já está liquidado!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
         {"tax numbers checked when the setting is 1",
          [](FakeEnvironment& e) {
              e.config["validar_cnpj_cpf"] = " 1";
@@ -133,43 +144,85 @@ TEST(RealCnab240, RunCases) {
              e.items[0].set("CGC_FORNECEDOR", T("11222333000180")).set("VALOR_TOTAL", N(1000));
              e.items[0].set("QTD_PAGAMENTOS", N(1));
          },
-         {"CNPJ 11222333000180 está inválido!"}, {}, true, false},
+         {"CNPJ 11222333000180 está inválido!"},
+         {},
+         true,
+         false},
         {"setting that is no number",
-         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "sim"; }, {},
-         {"error: A configuração validar_cnpj_cpf deve ser um número inteiro (0 ou 1), mas vale 'sim'! "
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "sim"; },
+         {},
+         {"error: A configuração validar_cnpj_cpf deve ser um número inteiro (0 ou 1), mas vale "
+          "'sim'! "
           "Corrija a configuração antes de gerar a remessa."},
-         true, false},
-        {"setting 0: no check", [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "0"; }, {}, {},
-         false, true},
-        {"modality empty", [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("")); },
-         {"Modalidade/Lançamento de pagamento inválida ou não preenchida!", leftOutOfTheFile("Item 3563")},
-         {}, true, false},
+         true,
+         false},
+        {"setting 0: no check",
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "0"; },
+         {},
+         {},
+         false,
+         true},
+        {"modality empty",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("")); },
+         {"Modalidade/Lançamento de pagamento inválida ou não preenchida!",
+          leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
         {"modality 19 has no complement",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("19")); },
-         {refused, leftOutOfTheFile("Item 3563")}, {}, true, false},
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
         {"unlisted modality is not paid as a credit",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("41")); },
-         {refused, leftOutOfTheFile("Item 3563")}, {}, true, false},
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
         {"DARJ is not in this file",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("21")); },
-         {refused, leftOutOfTheFile("Item 3563")}, {}, true, false},
-        {"empty service type", [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T(" ")); },
-         {refused, leftOutOfTheFile("Item 3563")}, {}, true, false},
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"empty service type",
+         [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T(" ")); },
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
         {"payee agency longer than its field",
          [](FakeEnvironment& e) { e.items[0].set("CODIGO_AGENCIA_FORNECEDOR", T("123456")); },
-         {"Item 3561: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) recebeu '123456', maior que o campo!"},
-         {}, true, false},
+         {"Item 3561: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) "
+          "recebeu '123456', maior que o campo!"},
+         {},
+         true,
+         false},
         {"payee account longer than its field",
          [](FakeEnvironment& e) { e.items[0].set("CONTA_CORRENTE", T("1234567890123")); },
-         {"Item 3561: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) recebeu '1234567890123', maior que o campo!"},
-         {}, true, false},
+         {"Item 3561: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) "
+          "recebeu '1234567890123', maior que o campo!"},
+         {},
+         true,
+         false},
         {"DARF Simples without accumulated revenue",
-         [](FakeEnvironment& e) { e.items[4].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); }, {}, {}, false, true},
+         [](FakeEnvironment& e) { e.items[4].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); },
+         {},
+         {},
+         false,
+         true},
         {"rows left by another run do not stop this one",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; }, {}, {}, false, true},
+         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+         {},
+         {},
+         false,
+         true},
     };
-    runCases(RealCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-             freshDir("cases"), cases);
+    runCases(
+        RealCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
 }
 
 TEST(RealCnab240, WriteFailureEndsTheRunAndNothingIsSent) {

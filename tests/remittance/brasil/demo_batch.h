@@ -32,7 +32,8 @@ inline MapRow account(const std::string& dir) {
 // Every column the writers of banks 001 and 356 read, empty or zero.
 inline MapRow blankRow() {
     MapRow r = blankItem();
-    for (const char* c : {"CODIGO_COMPENSACAO", "RENAVAM", "UNIDADE_FEDERATIVA", "CODIGO_MUNICIPIO", "PLACA"})
+    for (const char* c :
+         {"CODIGO_COMPENSACAO", "RENAVAM", "UNIDADE_FEDERATIVA", "CODIGO_MUNICIPIO", "PLACA"})
         r.set(c, T(""));
     for (const char* c : {"DIAS_ATRASO", "MORA_DIARIA"}) r.set(c, N(0));
     return r;
@@ -59,7 +60,8 @@ inline std::vector<MapRow> items() {
     MapRow transfer = row(2, "T", "01", 250.00);
     payeeAccount(transfer, "237", "0500", "", "12345", "6");
     payee(transfer, "Zorva Filial Centro", "12.345.678/0002-76");
-    transfer.set("CODIGO_COMPENSACAO", T("018")).set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    transfer.set("CODIGO_COMPENSACAO", T("018"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
     v.push_back(payeeAddress(transfer, "Rua Sete, 7", "Sé", "São Paulo", "01001000", "SP"));
 
     MapRow fgts = row(3, "D", "11", 123.45);
@@ -136,15 +138,16 @@ inline std::vector<std::string> goldenLines() {
     auto start = [](const char* lot, const char* seq, const char* segment) {
         return std::string("001") + lot + "3" + seq + segment;
     };
-    auto trailer = [](const char* lot, const char* count, const char* amount18, const char* notice) {
+    auto trailer = [](const char* lot, const char* count, const char* amount18,
+                      const char* notice) {
         return std::string("001") + lot + "5" + sp(9) + count + amount18 + zeros(18) + notice +
                sp(165) + sp(10);
     };
     auto key = [](int n) { return std::to_string(1100 + n) + sp(16); };
     // N positions 1-110 of item n: its key, the contributor and the payment.
     auto taxStart = [&](const char* lot, int n, const char* amount15) {
-        return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" + sp(15) +
-               "18122026" + amount15;
+        return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" +
+               sp(15) + "18122026" + amount15;
     };
     const std::string contributor = std::string("12345678000195");
 

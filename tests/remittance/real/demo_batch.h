@@ -28,7 +28,9 @@ inline MapRow batchRow() {
     };
 }
 
-inline MapRow account(const std::string& dir) { return demoAccount(dir).set("CODIGO_BANCO", N(356)); }
+inline MapRow account(const std::string& dir) {
+    return demoAccount(dir).set("CODIGO_BANCO", N(356));
+}
 
 // Item 3560 + n of the demo batch, paid by the demo company.
 inline MapRow row(int n, const char* tipo, const char* modality, double amount) {
@@ -136,8 +138,8 @@ inline std::vector<std::string> goldenLines() {
     auto key = [](int n) { return std::to_string(3560 + n) + sp(16); };
     // N positions 1-110 of item n: its key, the contributor and the face amount.
     auto taxStart = [&](const char* lot, int n, const char* amount15) {
-        return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" + sp(15) +
-               "18122026" + amount15;
+        return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" +
+               sp(15) + "18122026" + amount15;
     };
     const std::string contributor = "12345678000195";
 
