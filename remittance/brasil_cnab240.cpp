@@ -532,6 +532,7 @@ void BrasilCnab240Writer::validateItem(const RowView& item, const ValidationCont
                     "Boleto (Campo Livre)!");
         }
     }
+    for (auto& p : centFractions(item)) problems.push_back(std::move(p));
     // A lot of a modality without records, or a row no lot takes, would be a lot the file
     // counts without holding it.
     if (m.empty() || fin.empty() || !modalityHasRecords(m))

@@ -429,6 +429,7 @@ void RealCnab240Writer::checkSettings(RunEnvironment& env) const {
 
 void RealCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
                                      std::vector<std::string>& problems) const {
+    for (auto& p : centFractions(item)) problems.push_back(std::move(p));
     const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
     if (m.empty()) {
         problems.push_back("Modalidade/Lançamento de pagamento inválida ou não preenchida!");

@@ -133,6 +133,23 @@ ItemAmounts rowAmounts(const RowView& item, RowAmountRule rule, const CivilDate&
     return a;
 }
 
+std::vector<std::string> centFractions(const RowView& item) {
+    std::vector<std::string> out;
+    const bool percent =
+        item.hasColumn("TIPO_DESCONTO") && trim(txt(&item, "TIPO_DESCONTO")) == "P";
+    for (const char* c : {"VALOR_BRUTO", "VALOR_DOCUMENTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA",
+                          "MULTA", "ABATIMENTO", "DESCONTO", "VALOR_OUTRAS_ENTIDADES"}) {
+        if (!item.hasColumn(c) || (percent && std::string_view(c) == "DESCONTO")) continue;
+        const Currency v = rate(item, c);
+        if (v.raw() % 100 == 0) continue;
+        std::string text = v.toString();
+        for (char& ch : text)
+            if (ch == '.') ch = ',';
+        out.push_back("O valor " + text + " de " + c + " tem fração de centavo!");
+    }
+    return out;
+}
+
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& a) {
     if (a.discounts > 0) return {a.discounts, 0};
     return {0, a.additions > 0 ? a.additions : 0};

@@ -54,6 +54,10 @@ struct DiscountSurchargeFields {
 };
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& amounts);
 
+// The amount columns of the row that hold a fraction of a cent, each as a message naming the
+// column and its value: such an item cannot be written as it is stored.
+std::vector<std::string> centFractions(const RowView& item);
+
 // VALOR_BRUTO × rate / 100 in cents, from the exact amounts, half away from zero.
 int64_t percentOfCents(int64_t amountCents, const Currency& rate);
 

@@ -220,6 +220,15 @@ TEST(RowAmounts, FaceAmountOfTheWorkedExamples) {
     EXPECT_EQ(discountSurchargeFields({100, -5, 0}).surcharge, 0);
 }
 
+TEST(RowAmounts, FractionsOfACentAreNamed) {
+    EXPECT_TRUE(centFractions(title(100, {{"DESCONTO_DIARIO", N(0.335)}})).empty());
+    EXPECT_TRUE(
+        centFractions(title(100, {{"TIPO_DESCONTO", T("P")}, {"DESCONTO", N(2.5)}})).empty());
+    EXPECT_EQ(centFractions(title(0.005, {{"MULTA", N(1.001)}, {"DESCONTO", N(2.5)}})),
+              (std::vector<std::string>{"O valor 0,005 de VALOR_BRUTO tem fração de centavo!",
+                                        "O valor 1,001 de MULTA tem fração de centavo!"}));
+}
+
 TEST(RowAmounts, UnreadableValueNamesItsColumn) {
     MapRow r = title(100, {{"DIAS_ATRASO", T("três")}});
     try {
