@@ -28,7 +28,8 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CIDADE                      VARCHAR2(60),
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
-    UF                          VARCHAR2(2)
+    UF                          VARCHAR2(2),
+    IDENTIFICACAO_EMPRESA       VARCHAR2(20)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
@@ -131,6 +132,9 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     UNIDADE_FEDERATIVA             VARCHAR2(2),
     CODIGO_MUNICIPIO               VARCHAR2(7),
     PLACA                          VARCHAR2(7),
-    VALOR_HONORARIO                NUMBER(15,2)
+    VALOR_HONORARIO                NUMBER(15,2),
+    COMP_TIPO_SERVICO              VARCHAR2(2),
+    OBSERVACAO_PAGFOR              VARCHAR2(100),
+    NOVO_RENAVAM                   VARCHAR2(12)
 );
 CREATE INDEX ZORVA_FIN.IX_ITEM_PAGAMENTO_ELETRONICO ON ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO);

@@ -550,6 +550,11 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
         problems.push_back("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
     if (mod == "31" && bank237 && blank(item, "NOSSO_NUMERO"))
         problems.push_back("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
+    checkTitleNumber(item, mod, problems);
+    if (mod == "31") checkTitleBarCode(item, problems);
+}
+
+void checkTitleNumber(const RowView& item, const std::string& mod, std::vector<std::string>& problems) {
     if (trim(item.value("TIPO").asText()) == "D" && mod == "01") {
         const std::string doc = trim(item.value("TIPO_DOCUMENTO").asText());
         if (doc == "01" || doc == "03") {
@@ -560,15 +565,16 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
                     "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!");
         }
     }
-    if (mod == "31") {
-        const std::string ref = item.value("CODIGO_BANCO_FORNECEDOR").asText() == "237"
-                                    ? trim(item.value("NOSSO_NUMERO").asText())
-                                    : trim(item.value("CAMPO_LIVRE").asText());
-        if (lengthChars(ref) < 5 || blank(item, "DIGITO_CODIGO_BARRA") || blank(item, "CODIGO_INDICE"))
-            problems.push_back("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
-        if (blank(item, "FATOR_VENCIMENTO"))
-            problems.push_back("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
-    }
+}
+
+void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems) {
+    const std::string ref = item.value("CODIGO_BANCO_FORNECEDOR").asText() == "237"
+                                ? trim(item.value("NOSSO_NUMERO").asText())
+                                : trim(item.value("CAMPO_LIVRE").asText());
+    if (lengthChars(ref) < 5 || blank(item, "DIGITO_CODIGO_BARRA") || blank(item, "CODIGO_INDICE"))
+        problems.push_back("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+    if (blank(item, "FATOR_VENCIMENTO"))
+        problems.push_back("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
 }
 
 }  // namespace zv::remessa

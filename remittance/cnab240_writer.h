@@ -31,6 +31,7 @@ struct Cnab240Context {
     int64_t lotAmountCents = 0;
     int64_t fileRecordCount = 0;
     int64_t lotCount = 0;  // QTDE_LOTES
+    int64_t lotsWritten = 0;  // lots the file holds so far
     ItemAmounts amounts;
 };
 
@@ -63,6 +64,9 @@ class Cnab240Frame : public RemittanceWriter {
     virtual void addToLot(Ctx& ctx, const Records&) const {
         ctx.lotAmountCents += ctx.amounts.payment;
     }
+    // The lot header waits for the lot's first row that writes records; a lot without one gets
+    // neither header nor trailer.
+    virtual bool lotHeaderAtFirstRecord() const { return false; }
 };
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
@@ -101,10 +105,16 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
             ++state.QtdeRegistrosConferidos;
             ++state.QtdeRegistrosArquivo;
         }
-        write(lotHeader());
-        ++ctx.lotRecordCount;
-        ++state.QtdeRegistrosConferidos;
-        ++state.QtdeRegistrosArquivo;
+        bool lotOpen = false;
+        auto openLot = [&] {
+            write(lotHeader());
+            lotOpen = true;
+            ++ctx.lotsWritten;
+            ++ctx.lotRecordCount;
+            ++state.QtdeRegistrosConferidos;
+            ++state.QtdeRegistrosArquivo;
+        };
+        if (!lotHeaderAtFirstRecord()) openLot();
         beginLot(ctx);
 
         ctx.sequenceInLot = 0;
@@ -122,6 +132,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 state.writtenKeys.push_back(itemKey(item));
                 return;
             }
+            if (!lotOpen) openLot();
             for (const Layout* record : records) {
                 ++ctx.sequenceInLot;
                 write(*record);
@@ -135,9 +146,11 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
         });
         ctx.item = nullptr;
 
-        write(lotTrailer(ctx));
-        ++state.QtdeRegistrosArquivo;
-        ++state.QtdeRegistrosConferidos;
+        if (lotOpen) {
+            write(lotTrailer(ctx));
+            ++state.QtdeRegistrosArquivo;
+            ++state.QtdeRegistrosConferidos;
+        }
         ctx.lotRecordCount = 1;
         ctx.lotAmountCents = 0;
     });

@@ -100,6 +100,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     ValidationContext vctx;
     vctx.today = env.today();
     if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
+    vctx.account = env.account();
 
     const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
@@ -136,6 +137,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         }
         for (const auto& p : problems) log(p, tag);
         items.push_back(std::move(tag));
+        ++vctx.itemIndex;
     });
 
     const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;

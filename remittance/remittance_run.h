@@ -91,6 +91,8 @@ struct ComposeState {
 struct ValidationContext {
     CivilDate paymentDate;
     CivilDate today;
+    const RowView* account = nullptr;  // Q_Parametro's row, when there is one
+    int64_t itemIndex = 0;             // of the item at hand in the batch, from 0
 };
 
 // What one bank layout adds to the run.
