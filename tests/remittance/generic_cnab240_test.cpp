@@ -8,6 +8,7 @@
 
 #include "fake_environment.h"
 #include "generic/demo_batch.h"
+#include "remittance/field_shorthands.h"
 #include "run_cases.h"
 
 namespace zv::remessa {
@@ -139,6 +140,17 @@ TEST(GenericCnab240, BankSpecificFieldsOfTheCredit) {
         EXPECT_EQ(lines[3].substr(195, 15), c.b196to210) << what;
         EXPECT_EQ(lines[3].substr(232, 8), c.b233to240) << what;
     }
+}
+
+// A record told as its differences from another bank's replaces whole fields: a difference that
+// cuts a field in two is a fault of the table, found when it is built.
+TEST(GenericCnab240, DifferencesReplaceWholeFields) {
+    const Cnab240Layout& w = BradescoCnab240Writer::layout("segmento_W");
+    EXPECT_THROW(Cnab240Layout("w", w, {fields::S(179, 5)}), LayoutError);
+    const Cnab240Layout joined("w", w, {fields::S(179, 8), fields::S(187, 14)});
+    EXPECT_EQ(joined.fields().size(), w.fields().size() - 1);
+    EXPECT_THROW(joined.field("codigo_receita"), LayoutError);
+    EXPECT_EQ(joined.field("id_fgts").first, 201);
 }
 
 TEST(GenericCnab240, RunCases) {

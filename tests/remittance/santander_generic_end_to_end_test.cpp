@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using host::kHostAlias;
 
-struct Run {
+struct JobRun {
     const char* name;
     const char* job;
     const char* seed;
@@ -49,7 +49,7 @@ struct Run {
     std::pair<double, double> totals;  // ValorTotalGerado, ValorTotalPagar
 };
 
-const Run kRuns[] = {
+const JobRun kRuns[] = {
     {"santander",
      "santander",
      "demo_remittance_santander",
@@ -82,14 +82,14 @@ const Run kRuns[] = {
      {0, 0}},
 };
 
-void PrintTo(const Run& r, std::ostream* os) {
+void PrintTo(const JobRun& r, std::ostream* os) {
     *os << r.name;
 }
 
-class SantanderGenericEndToEnd : public ::testing::TestWithParam<Run> {
+class SantanderGenericEndToEnd : public ::testing::TestWithParam<JobRun> {
   protected:
     void SetUp() override {
-        const Run& r = GetParam();
+        const JobRun& r = GetParam();
         dir_ = fs::path(ZV_BINARY_DIR) / "remittance_santander_generic_e2e" / r.name /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
@@ -129,7 +129,7 @@ class SantanderGenericEndToEnd : public ::testing::TestWithParam<Run> {
         return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
     }
     std::string batchState() {
-        const Run& r = GetParam();
+        const JobRun& r = GetParam();
         return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
                    "ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = " +
                    std::to_string(r.payment)) +
@@ -158,7 +158,7 @@ class SantanderGenericEndToEnd : public ::testing::TestWithParam<Run> {
 };
 
 TEST_P(SantanderGenericEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const Run& r = GetParam();
+    const JobRun& r = GetParam();
     const fs::path file = dir_ / "remessas" / r.file;
     HeadlessScreen screen;
     screen.Answer(mrOk, "Arquivo " + file.string() + r.done);
@@ -181,7 +181,7 @@ TEST_P(SantanderGenericEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent
 
 // A row the layout writes no record for is refused before any file exists.
 TEST_P(SantanderGenericEndToEnd, UnlistedRowIsLoggedAndNothingChanges) {
-    const Run& r = GetParam();
+    const JobRun& r = GetParam();
     sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '44'"
         " WHERE SEQUENCIAL_ITEM_PAGAMENTO = " +
         std::to_string(r.payment + 1));
