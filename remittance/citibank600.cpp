@@ -12,7 +12,9 @@ using Ctx = CitibankContext;
 using L = CitibankLayout;
 
 // Payees at Citibank itself are paid by their account at 434-443, not by bank and agency.
-bool payeeAt745(const Ctx& c) { return codeNumber(c.item, "CODIGO_BANCO_FORNECEDOR") == 745; }
+bool payeeAt745(const Ctx& c) {
+    return codeNumber(c.item, "CODIGO_BANCO_FORNECEDOR") == 745;
+}
 
 const L& payLayout() {
     static const L l(
@@ -20,7 +22,8 @@ const L& payLayout() {
         {
             K(1, "PAY", "tipo_registro"),
             K(4, "076", "codigo_pais"),
-            Z(7, 10, "conta_empresa", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 10); }),
+            Z(7, 10, "conta_empresa",
+              [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 10); }),
             Z(17, 6, "data_pagamento",
               [](const Ctx& c) { return datePattern(c.paymentDate, "YYMMDD"); }),
             Z(23, 3, "camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
@@ -36,23 +39,28 @@ const L& payLayout() {
             S(97, 30),
             S(127, 30),
             Zeros(157, 6),
-            Z(163, 2, "tipo_documento", [](const Ctx& c) { return trim(txt(c.item, "TIPO_DOCUMENTO")); }),
+            Z(163, 2, "tipo_documento",
+              [](const Ctx& c) { return trim(txt(c.item, "TIPO_DOCUMENTO")); }),
             K(165, "01", "forma_pagamento"),
             B(167, 80, "nome_favorecido",
               [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 80); }),
-            B(247, 30, "endereco", [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-            B(277, 15, "cidade", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 15); }),
+            B(247, 30, "endereco",
+              [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+            B(277, 15, "cidade",
+              [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 15); }),
             B(292, 2, "uf", [](const Ctx& c) { return name(c.item, "UF_FORNECEDOR", 2); }),
             Z(294, 8, "cep",
               [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }),
             Zeros(302, 11),
             Z(313, 3, "banco_favorecido",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? std::string() : first(c.item, "CODIGO_BANCO_FORNECEDOR", 3);
+                  return payeeAt745(c) ? std::string()
+                                       : first(c.item, "CODIGO_BANCO_FORNECEDOR", 3);
               }),
             Z(316, 4, "agencia_favorecido",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? std::string() : first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4);
+                  return payeeAt745(c) ? std::string()
+                                       : first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4);
               }),
             S(320, 4),
             Z(324, 15, "conta_favorecido",
@@ -82,17 +90,18 @@ const L& payLayout() {
 }
 
 const L& trlLayout() {
-    static const L l("TRL", 100,
-                     {
-                         K(1, "TRL", "tipo_registro"),
-                         Z(4, 15, "quantidade_pagamentos",
-                           [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
-                         Z(19, 15, "valor_total", [](const Ctx& c) { return amount(c.totalCents, 15); }),
-                         Zeros(34, 15),
-                         Z(49, 15, "quantidade_pagamentos_2",
-                           [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
-                         S(64, 37),
-                     });
+    static const L l(
+        "TRL", 100,
+        {
+            K(1, "TRL", "tipo_registro"),
+            Z(4, 15, "quantidade_pagamentos",
+              [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
+            Z(19, 15, "valor_total", [](const Ctx& c) { return amount(c.totalCents, 15); }),
+            Zeros(34, 15),
+            Z(49, 15, "quantidade_pagamentos_2",
+              [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
+            S(64, 37),
+        });
     return l;
 }
 
@@ -139,7 +148,9 @@ const CitibankLayout* Citibank600Writer::detailRecord(const CitibankContext&) co
     return &payLayout();
 }
 
-const CitibankLayout& Citibank600Writer::fileTrailer() const { return trlLayout(); }
+const CitibankLayout& Citibank600Writer::fileTrailer() const {
+    return trlLayout();
+}
 
 ItemAmounts Citibank600Writer::itemAmounts(const CitibankContext& c) const {
     return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today,

@@ -15,8 +15,8 @@ void GeraPagamentoEletronicoBradesco(TF_Enviar_Pagamento_Banco** form,
 
 void GeraPagamentoEletronicoBradescoV2(TF_Enviar_Pagamento_Banco** form,
                                        TF_Enviar_Pagamento_Banco_Senha* senha) {
-    remessa::runOnHostForms(
-        remessa::Pagfor500Writer(remessa::Pagfor500Writer::Variant::BradescoV2), form, senha);
+    remessa::runOnHostForms(remessa::Pagfor500Writer(remessa::Pagfor500Writer::Variant::BradescoV2),
+                            form, senha);
 }
 
 }  // namespace zv

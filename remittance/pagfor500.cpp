@@ -20,25 +20,36 @@ bool in(const std::string& m, std::initializer_list<const char*> set) {
     return false;
 }
 
-bool blank(const RowView* r, const char* column) { return trim(txt(r, column)).empty(); }
+bool blank(const RowView* r, const char* column) {
+    return trim(txt(r, column)).empty();
+}
 
-bool bank237(const RowView* item) { return codeNumber(item, "CODIGO_BANCO_FORNECEDOR") == 237; }
+bool bank237(const RowView* item) {
+    return codeNumber(item, "CODIGO_BANCO_FORNECEDOR") == 237;
+}
 
-bool titleRow(const Ctx& c) { return trim(txt(c.item, "TIPO")) == "D"; }
+bool titleRow(const Ctx& c) {
+    return trim(txt(c.item, "TIPO")) == "D";
+}
 
 // Modalities whose detail carries the payee's agency and account.
 bool accountGroup(const Ctx& c) {
-    return in(c.modality, {"01", "03", "05", "07", "08"}) || (c.modality == "31" && bank237(c.item));
+    return in(c.modality, {"01", "03", "05", "07", "08"}) ||
+           (c.modality == "31" && bank237(c.item));
 }
 
-bool otherPayee(const Ctx& c) { return c.otherPayee && !blank(c.item, "RAZAO_SOCIAL_FAVORECIDO"); }
+bool otherPayee(const Ctx& c) {
+    return c.otherPayee && !blank(c.item, "RAZAO_SOCIAL_FAVORECIDO");
+}
 
 bool documentKeyApplies(const RowView* item, const std::string& modality) {
     return trim(txt(item, "TIPO")) == "D" && modality == "01" &&
            in(trim(txt(item, "TIPO_DOCUMENTO")), {"01", "03"});
 }
 
-std::string yyyymmdd(const CivilDate& d) { return datePattern(d, "YYYYMMDD"); }
+std::string yyyymmdd(const CivilDate& d) {
+    return datePattern(d, "YYYYMMDD");
+}
 
 // --- information blocks, positions 374-413 ----------------------------------------------
 
@@ -74,38 +85,40 @@ const std::vector<Block>& blocks() {
             "informacao_03_07_08",
             {
                 B(1, 1, "tipo_doc_ted",
-                  [](const Ctx& c) { return firstChars(plainUpper(txt(c.item, "CAMPO_LIVRE")), 1); }),
+                  [](const Ctx& c) {
+                      return firstChars(plainUpper(txt(c.item, "CAMPO_LIVRE")), 1);
+                  }),
                 K(2, "000000", "numero_doc_ted"),
                 Z(8, 2, "finalidade", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
                 Z(10, 2, "tipo_conta",
                   [](const Ctx& c) { return txt(c.item, "TIPO_CONTA_TITULO_PAGAR"); }),
                 S(12, 29),
             }));
-        v.push_back(block(
-            "informacao_31",
-            {
-                B(1, 25, "campo_livre",
-                  [](const Ctx& c) { return upperAscii(first(c.item, "CAMPO_LIVRE", 25)); }),
-                B(26, 1, "digito_codigo_barra",
-                  [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
-                B(27, 1, "codigo_indice",
-                  [](const Ctx& c) { return first(c.item, "CODIGO_INDICE", 1); }),
-                S(28, 13),
-            }));
-        v.push_back(block(
-            "informacao_30",
-            {
-                B(1, 25, "campo_livre",
-                  [](const Ctx& c) { return name(c.item, "CAMPO_LIVRE", 25); }),
-                B(26, 1, "digito_codigo_barra",
-                  [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
-                B(27, 1, "moeda", [](const Ctx& c) { return first(c.item, "MOEDA", 1); }),
-                B(28, 2, "reconhecimento_divida",
-                  [](const Ctx& c) { return txt(c.item, "RECONHECIMENTO_DIVIDA"); }),
-                B(30, 4, "motivo_alegacao",
-                  [](const Ctx& c) { return txt(c.item, "CODIGO_MOTIVO_ALEGACAO"); }),
-                S(34, 7),
-            }));
+        v.push_back(
+            block("informacao_31",
+                  {
+                      B(1, 25, "campo_livre",
+                        [](const Ctx& c) { return upperAscii(first(c.item, "CAMPO_LIVRE", 25)); }),
+                      B(26, 1, "digito_codigo_barra",
+                        [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                      B(27, 1, "codigo_indice",
+                        [](const Ctx& c) { return first(c.item, "CODIGO_INDICE", 1); }),
+                      S(28, 13),
+                  }));
+        v.push_back(
+            block("informacao_30",
+                  {
+                      B(1, 25, "campo_livre",
+                        [](const Ctx& c) { return name(c.item, "CAMPO_LIVRE", 25); }),
+                      B(26, 1, "digito_codigo_barra",
+                        [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                      B(27, 1, "moeda", [](const Ctx& c) { return first(c.item, "MOEDA", 1); }),
+                      B(28, 2, "reconhecimento_divida",
+                        [](const Ctx& c) { return txt(c.item, "RECONHECIMENTO_DIVIDA"); }),
+                      B(30, 4, "motivo_alegacao",
+                        [](const Ctx& c) { return txt(c.item, "CODIGO_MOTIVO_ALEGACAO"); }),
+                      S(34, 7),
+                  }));
         return v;
     }();
     return b;
@@ -124,30 +137,29 @@ const Block* blockFor(const Ctx& c) {
 // --- records --------------------------------------------------------------------------------
 
 const L& headerLayout() {
-    static const L l("header", 500,
-                     {
-                         K(1, "0", "tipo_registro"),
-                         Z(2, 8, "identificacao_empresa",
-                           [](const Ctx& c) { return txt(c.account, "IDENTIFICACAO_EMPRESA"); }),
-                         K(10, "2", "tipo_inscricao"),
-                         Z(11, 15, "cnpj_empresa",
-                           [](const Ctx& c) { return Numero14(txt(c.account, "CNPJ_EMPRESA")); }),
-                         B(26, 40, "nome_empresa",
-                           [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 40); }),
-                         K(66, "20", "servico"),
-                         K(68, "1", "origem"),
-                         Z(69, 5, "numero_remessa",
-                           [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                         K(74, "00000", "retorno"),
-                         Z(79, 8, "data_gravacao", [](const Ctx& c) { return yyyymmdd(c.today); }),
-                         Z(87, 6, "hora_gravacao",
-                           [](const Ctx& c) { return hhmmss(c.secondsOfDay); }),
-                         S(93, 13),
-                         K(106, "0", "tipo_processamento"),
-                         S(107, 388),
-                         Z(495, 6, "sequencial",
-                           [](const Ctx& c) { return std::to_string(c.sequence); }),
-                     });
+    static const L l(
+        "header", 500,
+        {
+            K(1, "0", "tipo_registro"),
+            Z(2, 8, "identificacao_empresa",
+              [](const Ctx& c) { return txt(c.account, "IDENTIFICACAO_EMPRESA"); }),
+            K(10, "2", "tipo_inscricao"),
+            Z(11, 15, "cnpj_empresa",
+              [](const Ctx& c) { return Numero14(txt(c.account, "CNPJ_EMPRESA")); }),
+            B(26, 40, "nome_empresa",
+              [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 40); }),
+            K(66, "20", "servico"),
+            K(68, "1", "origem"),
+            Z(69, 5, "numero_remessa",
+              [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+            K(74, "00000", "retorno"),
+            Z(79, 8, "data_gravacao", [](const Ctx& c) { return yyyymmdd(c.today); }),
+            Z(87, 6, "hora_gravacao", [](const Ctx& c) { return hhmmss(c.secondsOfDay); }),
+            S(93, 13),
+            K(106, "0", "tipo_processamento"),
+            S(107, 388),
+            Z(495, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
+        });
     return l;
 }
 
@@ -163,11 +175,13 @@ const L& detailLayout() {
             K(1, "1", "tipo_registro"),
             B(2, 1, "tipo_inscricao_favorecido",
               [](const Ctx& c) {
-                  return personDigit(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"));
+                  return personDigit(c.item,
+                                     payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"));
               }),
             Z(3, 15, "inscricao_favorecido",
               [](const Ctx& c) {
-                  if (trim(txt(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))) == "F")
+                  if (trim(txt(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))) ==
+                      "F")
                       return txt(c.item, payeeColumn(c, "CPF_FORNECEDOR", "CPF_FAVORECIDO"));
                   return Numero14(txt(c.item, payeeColumn(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO")));
               }),
@@ -188,8 +202,9 @@ const L& detailLayout() {
               }),
             Z(96, 3, "banco_favorecido",
               [](const Ctx& c) {
-                  return in(c.modality, {"01", "02", "05"}) ? std::string("237")
-                                                             : txt(c.item, "CODIGO_BANCO_FORNECEDOR");
+                  return in(c.modality, {"01", "02", "05"})
+                             ? std::string("237")
+                             : txt(c.item, "CODIGO_BANCO_FORNECEDOR");
               }),
             Z(99, 5, "agencia_favorecido",
               [](const Ctx& c) {
@@ -250,11 +265,14 @@ const L& detailLayout() {
                   if (c.modality == "31") return amount(cents(c.item, "VALOR_DOCUMENTO"), 10);
                   return amount(c.amounts.face(), 10);
               }),
-            Z(205, 15, "valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+            Z(205, 15, "valor_pagamento",
+              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
             Z(220, 15, "valor_desconto",
               [](const Ctx& c) { return amount(discountSurchargeFields(c.amounts).discount, 15); }),
             Z(235, 15, "valor_acrescimo",
-              [](const Ctx& c) { return amount(discountSurchargeFields(c.amounts).surcharge, 15); }),
+              [](const Ctx& c) {
+                  return amount(discountSurchargeFields(c.amounts).surcharge, 15);
+              }),
             Z(250, 2, "tipo_documento",
               [](const Ctx& c) {
                   if (!titleRow(c)) return std::string("01");
@@ -307,17 +325,16 @@ const L& detailLayout() {
 }
 
 const L& trailerLayout() {
-    static const L l("trailer", 500,
-                     {
-                         K(1, "9", "tipo_registro"),
-                         Z(2, 6, "quantidade_registros",
-                           [](const Ctx& c) { return std::to_string(c.sequence); }),
-                         Z(8, 17, "valor_total",
-                           [](const Ctx& c) { return amount(c.totalCents, 17); }),
-                         S(25, 470),
-                         Z(495, 6, "sequencial",
-                           [](const Ctx& c) { return std::to_string(c.detailCount + 2); }),
-                     });
+    static const L l(
+        "trailer", 500,
+        {
+            K(1, "9", "tipo_registro"),
+            Z(2, 6, "quantidade_registros",
+              [](const Ctx& c) { return std::to_string(c.sequence); }),
+            Z(8, 17, "valor_total", [](const Ctx& c) { return amount(c.totalCents, 17); }),
+            S(25, 470),
+            Z(495, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.detailCount + 2); }),
+        });
     return l;
 }
 
@@ -374,13 +391,17 @@ void Pagfor500Writer::prepare(PagforContext& ctx) const {
     ctx.otherPayee = variant_ == Variant::Bradesco;
 }
 
-const PagforLayout* Pagfor500Writer::fileHeader() const { return &headerLayout(); }
+const PagforLayout* Pagfor500Writer::fileHeader() const {
+    return &headerLayout();
+}
 
 const PagforLayout* Pagfor500Writer::detailRecord(const PagforContext& ctx) const {
     return pagforModality(ctx.modality) ? &detailLayout() : nullptr;
 }
 
-const PagforLayout& Pagfor500Writer::fileTrailer() const { return trailerLayout(); }
+const PagforLayout& Pagfor500Writer::fileTrailer() const {
+    return trailerLayout();
+}
 
 ItemAmounts Pagfor500Writer::itemAmounts(const PagforContext& c) const {
     return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today,
@@ -401,7 +422,8 @@ void Pagfor500Writer::validateItem(const RowView& row, const ValidationContext&,
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
 
     // A modality without a detail shape would write a record short of its length.
-    if (!pagforModality(m)) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    if (!pagforModality(m))
+        problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
     if (in(m, {"03", "07", "08", "31"}) && blank(item, "CODIGO_BANCO_FORNECEDOR"))
         problems.push_back("Código banco fornecedor incorreto!");
     if (m == "31" && b237 &&
@@ -410,9 +432,8 @@ void Pagfor500Writer::validateItem(const RowView& row, const ValidationContext&,
         problems.push_back(wholeAccount);
     if (m == "02" && any({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR"}))
         problems.push_back("Verifique a Agencia e dígito da Agência!");
-    if (in(m, {"01", "05"}) &&
-        any({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
-             "DIGITO_CONTA_CORRENTE"}))
+    if (in(m, {"01", "05"}) && any({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+                                    "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE"}))
         problems.push_back(wholeAccount);
     if (in(m, {"03", "07", "08"}) &&
         any({"CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE"}))
@@ -422,14 +443,15 @@ void Pagfor500Writer::validateItem(const RowView& row, const ValidationContext&,
             "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
     if (m == "31" && b237 && blank(item, "NOSSO_NUMERO"))
         problems.push_back(
-            "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
-    if (documentKeyApplies(item, m) && !titleKeyIsNumber(titleNumberKey(txt(item, "NUMERO_TITULO"))))
+            "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento "
+            "31!");
+    if (documentKeyApplies(item, m) &&
+        !titleKeyIsNumber(titleNumberKey(txt(item, "NUMERO_TITULO"))))
         problems.push_back(
             "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título "
             "não é válido!");
     if (m == "31") {
-        const std::string reference =
-            trim(txt(item, b237 ? "NOSSO_NUMERO" : "CAMPO_LIVRE"));
+        const std::string reference = trim(txt(item, b237 ? "NOSSO_NUMERO" : "CAMPO_LIVRE"));
         if (lengthChars(reference) <= 4 || blank(item, "DIGITO_CODIGO_BARRA") ||
             blank(item, "CODIGO_INDICE"))
             problems.push_back(

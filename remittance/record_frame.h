@@ -26,9 +26,9 @@ struct RecordContext {
     CivilDate today;
     int secondsOfDay = 0;
     CivilDate paymentDate;
-    int64_t sequence = 1;        // record sequence: 1 for the header, +1 before each later record
-    int64_t detailCount = 0;     // detail records written so far (QtdeRegistrosRemessa)
-    int64_t totalCents = 0;      // VALOR_BRUTO of the details so far (ValorTotalGerado)
+    int64_t sequence = 1;     // record sequence: 1 for the header, +1 before each later record
+    int64_t detailCount = 0;  // detail records written so far (QtdeRegistrosRemessa)
+    int64_t totalCents = 0;   // VALOR_BRUTO of the details so far (ValorTotalGerado)
     ItemAmounts amounts;
 };
 
@@ -130,7 +130,8 @@ inline std::string datePattern(const std::optional<CivilDate>& d, const char* pa
     char buf[16];
     const std::string p = pattern;
     if (p == "YYYYMMDD")
-        std::snprintf(buf, sizeof buf, "%04d%02d%02d", d->year % 10000, d->month % 100, d->day % 100);
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", d->year % 10000, d->month % 100,
+                      d->day % 100);
     else if (p == "DDMMYY")
         std::snprintf(buf, sizeof buf, "%02d%02d%02d", d->day % 100, d->month % 100, d->year % 100);
     else  // YYMMDD

@@ -11,7 +11,9 @@ using Ctx = SafraContext;
 using L = SafraLayout;
 using Fld = L::Field;
 
-bool otherPayee(const Ctx& c) { return !trim(txt(c.item, "RAZAO_SOCIAL_FAVORECIDO")).empty(); }
+bool otherPayee(const Ctx& c) {
+    return !trim(txt(c.item, "RAZAO_SOCIAL_FAVORECIDO")).empty();
+}
 
 const char* payeeColumn(const Ctx& c, const char* supplier, const char* other) {
     return otherPayee(c) ? other : supplier;
@@ -32,7 +34,8 @@ std::vector<Fld> common() {
         Z(18, 8, "identificacao_empresa",
           [](const Ctx& c) { return first(c.account, "IDENTIFICACAO_EMPRESA", 8); }),
         S(26, 3),
-        Z(29, 7, "agencia_empresa", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
+        Z(29, 7, "agencia_empresa",
+          [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
         S(36, 2),
         B(38, 25, "controle",
           [](const Ctx& c) {
@@ -43,10 +46,11 @@ std::vector<Fld> common() {
           [](const Ctx& c) {
               const bool individual =
                   trim(txt(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))) == "F";
-              return safraPersonNumber(txt(c.item, payeeColumn(c, "CPF_FORNECEDOR", "CPF_FAVORECIDO")),
-                                       individual);
+              return safraPersonNumber(
+                  txt(c.item, payeeColumn(c, "CPF_FORNECEDOR", "CPF_FAVORECIDO")), individual);
           }),
-        B(77, 3, "tipo_documento", [](const Ctx& c) { return plainUpper(txt(c.item, "TIPO_DOCUMENTO")); }),
+        B(77, 3, "tipo_documento",
+          [](const Ctx& c) { return plainUpper(txt(c.item, "TIPO_DOCUMENTO")); }),
         B(80, 10, "numero_documento",
           [](const Ctx& c) { return titleNumberKey(txt(c.item, "NUMERO_TITULO")); }),
         K(90, "1", "moeda"),
@@ -54,7 +58,8 @@ std::vector<Fld> common() {
         B(107, 1, "tipo_favorecido",
           [](const Ctx& c) {
               return safraGroup(c.modality) == SafraGroup::Credit
-                         ? personDigit(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))
+                         ? personDigit(c.item,
+                                       payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))
                          : std::string();
           }),
         K(108, "C", "tipo_movimento"),
@@ -70,13 +75,15 @@ std::vector<Fld> common() {
                                                                                : c.amounts.face(),
                             13);
           }),
-        B(140, 3, "modalidade", [](const Ctx& c) { return first(c.item, "MODALIDADE_PAGAMENTO", 3); }),
+        B(140, 3, "modalidade",
+          [](const Ctx& c) { return first(c.item, "MODALIDADE_PAGAMENTO", 3); }),
     };
 }
 
 auto payeeName(int at) {
     return B(at, 30, "nome_favorecido", [](const Ctx& c) {
-        return name(c.item, payeeColumn(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"), 30);
+        return name(c.item, payeeColumn(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"),
+                    30);
     });
 }
 
@@ -95,33 +102,34 @@ std::vector<Fld> sequence() {
 }
 
 const L& creditLayout() {
-    static const L l("detalhe_credito", 400,
-                     cat(cat(common(),
-                             {
-                                 Z(143, 3, "banco_favorecido",
-                                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                                 Z(146, 7, "agencia_favorecido",
-                                   [](const Ctx& c) { return first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 7); }),
-                                 K(153, "000", "zeros_conta"),
-                                 Z(156, 10, "conta_favorecido",
-                                   [](const Ctx& c) { return first(c.item, "CONTA_CORRENTE", 10); }),
-                                 S(166, 20),
-                                 Z(186, 7, "agencia_empresa_2",
-                                   [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
-                                 S(193, 16),
-                                 Z(209, 8, "ispb", [](const Ctx& c) { return first(c.item, "CODIGO_ISPB", 8); }),
-                                 S(217, 31),
-                                 Zeros(248, 16),
-                                 payeeName(264),
-                                 S(294, 54),
-                                 Zeros(348, 13),
-                             }),
-                         cat(payment(),
-                             cat({S(384, 8),
-                                  B(392, 1, "digito_agencia_favorecido",
-                                    [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
-                                  S(393, 2)},
-                                 sequence()))));
+    static const L l(
+        "detalhe_credito", 400,
+        cat(cat(common(),
+                {
+                    Z(143, 3, "banco_favorecido",
+                      [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                    Z(146, 7, "agencia_favorecido",
+                      [](const Ctx& c) { return first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 7); }),
+                    K(153, "000", "zeros_conta"),
+                    Z(156, 10, "conta_favorecido",
+                      [](const Ctx& c) { return first(c.item, "CONTA_CORRENTE", 10); }),
+                    S(166, 20),
+                    Z(186, 7, "agencia_empresa_2",
+                      [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
+                    S(193, 16),
+                    Z(209, 8, "ispb", [](const Ctx& c) { return first(c.item, "CODIGO_ISPB", 8); }),
+                    S(217, 31),
+                    Zeros(248, 16),
+                    payeeName(264),
+                    S(294, 54),
+                    Zeros(348, 13),
+                }),
+            cat(payment(),
+                cat({S(384, 8),
+                     B(392, 1, "digito_agencia_favorecido",
+                       [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
+                     S(393, 2)},
+                    sequence()))));
     return l;
 }
 
@@ -154,7 +162,9 @@ const L& billLayout() {
                     Z(186, 7, "agencia_empresa_2",
                       [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
                     Z(193, 16, "nosso_numero",
-                      [](const Ctx& c) { return charsAt(txt(c.item, "NOSSO_NUMERO"), 16, 1 << 20); }),
+                      [](const Ctx& c) {
+                          return charsAt(txt(c.item, "NOSSO_NUMERO"), 16, 1 << 20);
+                      }),
                     S(209, 39),
                     Z(248, 3, "banco_cobranca",
                       [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
@@ -184,15 +194,18 @@ const L& headerLayout() {
               [](const Ctx& c) { return first(c.account, "IDENTIFICACAO_EMPRESA", 8); }),
             K(35, "S", "fixo_s"),
             S(36, 2),
-            Z(38, 7, "agencia_empresa", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
+            Z(38, 7, "agencia_empresa",
+              [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
             S(45, 2),
-            B(47, 30, "nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+            B(47, 30, "nome_empresa",
+              [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
             Z(77, 3, "banco", [](const Ctx& c) { return first(c.account, "CODIGO_BANCO", 3); }),
             B(80, 15, "nome_banco", [](const Ctx& c) { return name(c.account, "BANCO", 15); }),
             Z(95, 6, "data_gravacao", [](const Ctx& c) { return datePattern(c.today, "DDMMYY"); }),
             S(101, 287),
             K(388, "S", "fixo_s_2"),
-            Z(389, 6, "numero_remessa", [](const Ctx& c) { return first(c.batch, "NUMERO_PAGAMENTO", 6); }),
+            Z(389, 6, "numero_remessa",
+              [](const Ctx& c) { return first(c.batch, "NUMERO_PAGAMENTO", 6); }),
             Z(395, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
         });
     return l;
@@ -288,13 +301,17 @@ std::vector<const SafraLayout*> Safra400Writer::allLayouts() {
     return {&headerLayout(), &creditLayout(), &chequeLayout(), &billLayout(), &trailerLayout()};
 }
 
-const SafraLayout* Safra400Writer::fileHeader() const { return &headerLayout(); }
+const SafraLayout* Safra400Writer::fileHeader() const {
+    return &headerLayout();
+}
 
 const SafraLayout* Safra400Writer::detailRecord(const SafraContext& ctx) const {
     return detailOf(safraGroup(ctx.modality));
 }
 
-const SafraLayout& Safra400Writer::fileTrailer() const { return trailerLayout(); }
+const SafraLayout& Safra400Writer::fileTrailer() const {
+    return trailerLayout();
+}
 
 ItemAmounts Safra400Writer::itemAmounts(const SafraContext& c) const {
     return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today,

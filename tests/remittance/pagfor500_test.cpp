@@ -147,8 +147,7 @@ TEST(Pagfor500, DetailFieldsByModality) {
     };
     auto item = [](size_t n) { return record::pagforItems()[n]; };
     const Case cases[] = {
-        {"modality 31 at another bank: no account, carteira or our-number", [](MapRow&) {}, 96,
-         55,
+        {"modality 31 at another bank: no account, carteira or our-number", [](MapRow&) {}, 96, 55,
          "341" + std::string("00000") + " " + zeros(13) + sp(2) + "D2109" + sp(11) + "000" +
              zeros(12)},
         {"title number key without the document type 01/03 is not written",
@@ -181,14 +180,15 @@ TEST(Pagfor500, RunCases) {
     auto item = [](int n) {
         return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n - 1)]; };
     };
-    const auto credit = item(1), cheque = item(2), doc = item(3), transfer = item(4),
-               own = item(8), bill = item(9);
+    const auto credit = item(1), cheque = item(2), doc = item(3), transfer = item(4), own = item(8),
+               bill = item(9);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(21005); },
          {"Título já está liquidado!"},
-         {"report", "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
-                    "arquivo não foi gerado"},
+         {"report",
+          "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
+          "arquivo não foi gerado"},
          true,
          false},
         {"CNPJ check when configured",
@@ -289,7 +289,7 @@ TEST(Pagfor500, RunCases) {
          [&](FakeEnvironment& e) { e.items[4].set("FINALIDADE_DOC", T("123")); },
          {"Título NF 2105: campo informacao do registro detalhe (posição 374, 40 caracteres) "
           "recebeu ' 00000012301" +
-             sp(29) + "', maior que o campo!"},
+          sp(29) + "', maior que o campo!"},
          {},
          true,
          false},
