@@ -42,14 +42,14 @@ inline MapRow& supplier(MapRow& r, const char* kind, const char* cgc, const char
 
 inline MapRow pagforBatch() {
     return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(2001)},
+        {"SEQUENCIAL_PAGAMENTO", N(2370)},
         {"DATA_PAGAMENTO", D(2026, 12, 18)},
         {"NUMERO_PAGAMENTO", N(45)},
         {"DATA_PAGAMENTO_ARQUIVO", T("20261218")},
         {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
         {"CODIGO_BANCO", N(237)},
         {"LEIAUTE_PAGFOR", T("CNAB 500")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(201)},
+        {"SEQUENCIAL_CONTA_CORRENTE", N(237)},
     };
 }
 
@@ -395,17 +395,26 @@ inline std::vector<std::string> pagforGoldenLines() {
     };
 }
 
+// The second PAGFOR writer's file: the DOC of item 2103 names the supplier, not its payee.
+inline std::vector<std::string> pagforV2GoldenLines() {
+    std::vector<std::string> lines = pagforGoldenLines();
+    lines[3].replace(1, 94,
+                     std::string("2") + "011222333000181" + "FORNECEDORA ACME LTDA" + sp(9) +
+                         "AV. BRASIL, 500" + sp(25) + "13010000");
+    return lines;
+}
+
 // --- Safra 400 --------------------------------------------------------------------------------
 
 inline MapRow safraBatch() {
     return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(3001)},
+        {"SEQUENCIAL_PAGAMENTO", N(4220)},
         {"DATA_PAGAMENTO", D(2026, 12, 18)},
         {"NUMERO_PAGAMENTO", N(46)},
         {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
         {"CODIGO_BANCO", N(422)},
         {"LEIAUTE_PAGFOR", T("CNAB 400")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(301)},
+        {"SEQUENCIAL_CONTA_CORRENTE", N(422)},
     };
 }
 
@@ -523,13 +532,13 @@ inline std::vector<std::string> safraGoldenLines() {
 
 inline MapRow citibankBatch() {
     return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(4001)},
+        {"SEQUENCIAL_PAGAMENTO", N(7450)},
         {"DATA_PAGAMENTO", D(2026, 12, 18)},
         {"NUMERO_PAGAMENTO", N(47)},
         {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
         {"CODIGO_BANCO", N(745)},
         {"LEIAUTE_PAGFOR", T("CNAB 600")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(401)},
+        {"SEQUENCIAL_CONTA_CORRENTE", N(745)},
     };
 }
 
