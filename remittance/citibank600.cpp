@@ -117,9 +117,6 @@ class CitibankFileLayout : public FileLayout {
         if (&r.shape() != &payLayout()) return std::nullopt;
         return ItemRef{trim(r.text("numero_pagamento")), r.number("valor_documento")};
     }
-    // PAY carries the amount net of charges and discounts: the TRL total and the run's own
-    // total check VALOR_BRUTO.
-    bool itemsCarryGross() const override { return false; }
 };
 
 }  // namespace

@@ -315,7 +315,9 @@ private:
             fail("O arquivo contém " + std::to_string(count) +
                  " pagamento(s), mas o lote de pagamento tem " + std::to_string(req_.batch->items) +
                  "! Tente gerá-lo novamente!");
-        if (req_.layout->itemsCarryGross() && cents != req_.batch->cents)
+        // Citibank's PAY holds the amount net of charges: its TRL and run totals check the sum.
+        const bool net = req_.bankCode == 745 && req_.layoutName != "CNAB 240";
+        if (!net && cents != req_.batch->cents)
             fail("A soma dos pagamentos gravados no arquivo (" + centsAsText(cents) + ")" + "\r" +
                  "não confere com o valor total do pagamento (" + centsAsText(req_.batch->cents) +
                  ")! Tente gerá-lo novamente!");
