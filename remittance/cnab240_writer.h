@@ -63,6 +63,11 @@ class Cnab240Frame : public RemittanceWriter {
     virtual void addToLot(Ctx& ctx, const Records&) const {
         ctx.lotAmountCents += ctx.amounts.payment;
     }
+    // The file header opens the file even when the batch has no lot (else it comes with the
+    // first lot).
+    virtual bool fileHeaderAlways() const { return false; }
+    // All records of one row share its sequence number in the lot (else each record takes one).
+    virtual bool sequencePerRow() const { return false; }
 };
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
@@ -90,6 +95,13 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
 
     bool headerWritten = false;
+    if (fileHeaderAlways()) {
+        write(fileHeader());
+        headerWritten = true;
+        ++state.QtdeRegistrosConferidos;
+        ++state.QtdeRegistrosArquivo;
+    }
+    const bool perRow = sequencePerRow();
     env.forEachLot([&](const RowView& lot) {
         ctx.lot = &lot;
         ctx.item = nullptr;
@@ -122,8 +134,9 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 state.writtenKeys.push_back(itemKey(item));
                 return;
             }
+            if (perRow) ++ctx.sequenceInLot;
             for (const Layout* record : records) {
-                ++ctx.sequenceInLot;
+                if (!perRow) ++ctx.sequenceInLot;
                 write(*record);
                 ++state.QtdeRegistrosRemessa;
                 ++ctx.lotRecordCount;

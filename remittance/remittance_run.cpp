@@ -1,6 +1,7 @@
 #include "remittance/remittance_run.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <unordered_set>
 
@@ -209,10 +210,20 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
 
     // Write. A failure raises with its message; the file stays as far as it got.
     ComposeState state;
-    {
+    bool created = false;
+    std::exception_ptr writeError;
+    try {
         RemittanceFile file(path, codePage);
+        created = true;
         writer.compose(env, file, state);
         file.close();
+    } catch (...) {
+        if (created && writer.removesFileOnWriteError()) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        if (!created || !writer.checksBeforeWriteError()) throw;
+        writeError = std::current_exception();
     }
 
     result.path = path;
@@ -222,7 +233,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     result.counters.QtdeRegistrosRemessa = static_cast<double>(state.QtdeRegistrosRemessa);
     if (profile.keepsRunTotals) {
         result.counters.ValorTotalGerado = static_cast<double>(state.ValorTotalGeradoCents) / 100.0;
-        result.counters.ValorTotalPagar = static_cast<double>(totals.cents) / 100.0;
+        result.counters.ValorTotalPagar =
+            static_cast<double>(state.ValorTotalPagarCents.value_or(totals.cents)) / 100.0;
     }
 
     CheckRequest check;
@@ -235,6 +247,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     check.layout = &writer.fileLayout();
     const CheckOutcome outcome = checkRemittanceFile(check);
     for (const auto& m : outcome.messages) env.showInformation(m);
+    if (writeError) std::rethrow_exception(writeError);
     if (outcome.failed) {
         result.ErroArquivoRemessa = 1;
         result.end = RunEnd::CheckFailed;
