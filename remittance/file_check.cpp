@@ -315,7 +315,7 @@ private:
             fail("O arquivo contém " + std::to_string(count) +
                  " pagamento(s), mas o lote de pagamento tem " + std::to_string(req_.batch->items) +
                  "! Tente gerá-lo novamente!");
-        if (cents != req_.batch->cents)
+        if (req_.layout->itemsCarryGross() && cents != req_.batch->cents)
             fail("A soma dos pagamentos gravados no arquivo (" + centsAsText(cents) + ")" + "\r" +
                  "não confere com o valor total do pagamento (" + centsAsText(req_.batch->cents) +
                  ")! Tente gerá-lo novamente!");

@@ -32,6 +32,8 @@ public:
     // The item a record opens; nullopt for records that open none (headers, continuations).
     virtual std::optional<ItemRef> itemOf(const ParsedRecord& record,
                                           const std::string& lotModality) const = 0;
+    // Whether itemOf gives each item's VALOR_BRUTO, which the batch's valor_total sums.
+    virtual bool itemsCarryGross() const { return true; }
 };
 
 // The counters and totals the writer kept (meaning by layout family, see the run).

@@ -74,8 +74,12 @@ void bradescoBrasil(const Row& row, ItemAmounts& a) {
 
 // Expenses or the fine first, then the fine or the interest; the rebate or the dated discount
 // first, then the dated or the daily discount.
-void plain(const Row& row, bool todayGuard, ItemAmounts& a) {
+void plain(const Row& row, bool todayGuard, ItemAmounts& a, bool dailyNeverNegative = false) {
     int64_t a1 = 0, a2 = 0, d1 = 0, d2 = 0;
+    auto dailyDiscount = [&] {
+        const int64_t v = row.dailyDiscount();
+        return dailyNeverNegative && v < 0 ? 0 : v;
+    };
     if (row.amount("DESPESAS") != 0) a1 = row.amount("DESPESAS");
     if (row.daysLate() > 0) {
         if (a1 == 0) {
@@ -93,10 +97,10 @@ void plain(const Row& row, bool todayGuard, ItemAmounts& a) {
         if (row.discountDateHolds() && row.positive("DESCONTO"))
             d2 = row.discount();
         else if (daily)
-            d2 = row.dailyDiscount();
+            d2 = dailyDiscount();
     } else {
         if (row.discountDateHolds()) d1 = row.discount();
-        if (daily && (!todayGuard || row.beforeDue())) d2 = row.dailyDiscount();
+        if (daily && (!todayGuard || row.beforeDue())) d2 = dailyDiscount();
     }
     a.additions = a1 + a2;
     a.discounts = d1 + d2;
@@ -122,7 +126,7 @@ ItemAmounts rowAmounts(const RowView& item, RowAmountRule rule, const CivilDate&
             plain(row, true, a);
             break;
         case RowAmountRule::Plain:
-            plain(row, false, a);
+            plain(row, false, a, options.dailyDiscountNeverNegative);
             break;
     }
     if (!options.noChargesWithoutDocumentValue.empty() && row.amount("VALOR_DOCUMENTO") == 0) {

@@ -36,9 +36,12 @@ enum class RowAmountRule {
 struct RowAmountOptions {
     // Title rows of these modalities whose VALOR_DOCUMENTO is 0 carry no charges or discounts.
     std::vector<std::string> noChargesWithoutDocumentValue;
+    // A daily discount counted from a today past the original due date gives 0, never less.
+    bool dailyDiscountNeverNegative = false;
 
     static RowAmountOptions pagfor() { return {{"31"}}; }
     static RowAmountOptions safra() { return {{"COB", "CAB"}}; }
+    static RowAmountOptions citibank() { return {{}, true}; }
 };
 
 // The amounts of a row of the file query (transfer rows, TIPO other than "D", carry neither
