@@ -1,7 +1,5 @@
 #include "remittance/unibanco320_records.h"
 
-#include <cstdio>
-
 #include "core/rotinas.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -16,16 +14,7 @@ using L = UnibancoLayout;
 using Fld = L::Field;
 
 std::string ddmmyy(const std::optional<CivilDate>& d) {
-    if (!d) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", d->day % 100, d->month % 100, d->year % 100);
-    return buf;
-}
-std::string yyyymmdd(const std::optional<CivilDate>& d) {
-    if (!d) return {};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d->year % 10000, d->month % 100, d->day % 100);
-    return buf;
+    return datePattern(d, "DDMMYY");
 }
 
 std::string cents13(int64_t c) {
@@ -90,8 +79,8 @@ Fld controlFieldOf() {
     return Z(263, 18, "campo_controle", [](const Ctx& c) {
         const auto in = unibanco::controlInputs(c);
         const auto f = unibanco::controlField(in.favoured, in.value, in.operation);
-        if (!f) throw ConversionError(unibanco::controlProblem(c));
-        return *f;
+        // The validation refuses a row whose field cannot be computed, before any file.
+        return f.value_or(std::string());
     });
 }
 
@@ -366,53 +355,53 @@ int64_t revenueCents(const Ctx& c) {
 }
 
 const L& modality05() {
-    static const L l(
-        "detalhe_05", 320,
-        cat(cat(cat(typeTwoStart(),
-                    {
-                        S(13, 20),
-                        Z(33, 13, "receita_bruta",
-                          [](const Ctx& c) { return cents13(revenueCents(c)); }),
-                        Z(46, 5, "percentual",
-                          [](const Ctx& c) {
-                              const auto share = unibanco::revenueShare(
-                                  unibanco::paymentAmount(c.amounts), revenueCents(c));
-                              if (!share)
-                                  throw ConversionError("VALOR_RECEITA_BRUTA_ACUMULADA sem valor");
-                              return std::to_string(*share);
-                          }),
-                    }),
-                cat(operation(true), {K(68, "2", "tipo_contribuinte")})),
-            cat(cat(contributor(8), taxAmounts()), cat({S(238, 10)}, taxTail()))));
+    static const L l("detalhe_05", 320,
+                     cat(cat(cat(typeTwoStart(),
+                                 {
+                                     S(13, 20),
+                                     Z(33, 13, "receita_bruta",
+                                       [](const Ctx& c) { return cents13(revenueCents(c)); }),
+                                     Z(46, 5, "percentual",
+                                       [](const Ctx& c) {
+                                           const auto share = unibanco::revenueShare(
+                                               unibanco::paymentAmount(c.amounts), revenueCents(c));
+                                           // The validation refuses a DARF Simples without revenue.
+                                           return share ? std::to_string(*share) : std::string();
+                                       }),
+                                 }),
+                             cat(operation(true), {K(68, "2", "tipo_contribuinte")})),
+                         cat(cat(contributor(8), taxAmounts()), cat({S(238, 10)}, taxTail()))));
     return l;
 }
 
 const L& modality06() {
-    static const L l("detalhe_06", 320,
-                     cat(cat(cat(typeTwoStart(),
-                                 {
-                                     S(13, 20),
-                                     Z(33, 17, "referencia",
-                                       [](const Ctx& c) {
-                                           return first(c.item, "NUMERO_REFERENCIA_TRIBUTO", 17);
-                                       }),
-                                     S(50, 1),
-                                 }),
-                             cat(operation(true), {Z(68, 1, "tipo_contribuinte",
-                                                     [](const Ctx& c) {
-                                                         const std::string t =
-                                                             trim(txt(c.item, "TIPO_CONTRIBUINTE"));
-                                                         return t == "1"   ? std::string("2")
-                                                                : t == "2" ? std::string("1")
-                                                                           : std::string("0");
-                                                     })})),
-                         cat(cat(contributor(8), taxAmounts()),
-                             cat({S(238, 2), Z(240, 8, "data_vencimento",
-                                               [](const Ctx& c) {
-                                                   return yyyymmdd(dateOf(
-                                                       c.item, "DATA_VENCIMENTO_SEM_FORMATO"));
-                                               })},
-                                 taxTail()))));
+    static const L l(
+        "detalhe_06", 320,
+        cat(cat(cat(typeTwoStart(),
+                    {
+                        S(13, 20),
+                        Z(33, 17, "referencia",
+                          [](const Ctx& c) {
+                              return first(c.item, "NUMERO_REFERENCIA_TRIBUTO", 17);
+                          }),
+                        S(50, 1),
+                    }),
+                cat(operation(true), {Z(68, 1, "tipo_contribuinte",
+                                        [](const Ctx& c) {
+                                            const std::string t =
+                                                trim(txt(c.item, "TIPO_CONTRIBUINTE"));
+                                            return t == "1"   ? std::string("2")
+                                                   : t == "2" ? std::string("1")
+                                                              : std::string("0");
+                                        })})),
+            cat(cat(contributor(8), taxAmounts()),
+                cat({S(238, 2), Z(240, 8, "data_vencimento",
+                                  [](const Ctx& c) {
+                                      return datePattern(
+                                          dateOf(c.item, "DATA_VENCIMENTO_SEM_FORMATO"),
+                                          "YYYYMMDD");
+                                  })},
+                    taxTail()))));
     return l;
 }
 

@@ -11,21 +11,13 @@
 
 #include "remittance/cell_value.h"
 #include "remittance/layout.h"
+#include "remittance/record_frame.h"
 #include "remittance/row_amount.h"
 
 namespace zv::remessa {
 
-// What a Unibanco record's fields are made from.
-struct UnibancoContext {
-    const RowView* batch = nullptr;    // Q_Pagamento
-    const RowView* account = nullptr;  // Q_Parametro
-    const RowView* item = nullptr;     // Q_Arquivo (nullptr in the header and the trailer)
-    std::string modality;              // the row's MODALIDADE_PAGAMENTO, trimmed
-    CivilDate today;
-    int secondsOfDay = 0;
-    CivilDate paymentDate;
-    int64_t sequence = 1;  // the record's number at 315-320
-    ItemAmounts amounts;
+// What a Unibanco record's fields are made from: the frame's context and the trailer's sums.
+struct UnibancoContext : RecordContext {
     int64_t generatedCents = 0;  // ValorTotalGerado: the amounts the details carry
     std::string paymentCount;    // QTD_PAGAMENTOS of the last row
 };
