@@ -295,7 +295,7 @@ void provarRegistros() {
 }
 
 [[maybe_unused]] const bool passoCarga =
-    addLoadStep({"cobranca.collection_layouts", LoadOrder::PublishedClasses + 10, &provarRegistros,
+    addLoadStep({"cobranca.collection_layouts", LoadOrder::BankClasses + 10, &provarRegistros,
                  nullptr, nullptr});
 
 }  // namespace
