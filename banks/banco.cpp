@@ -93,10 +93,10 @@ T* dbControl(TComponent* owner, TWinControl* parent, const std::string& name, TD
     return c;
 }
 
-bool existeLinha(const std::string& sql, double codigo) {
+bool existeLinha(const std::string& sql, std::int64_t codigo) {
     TQuery q;
     q.SQL().Add(sql);
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(codigo);
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(codigo);
     q.Open();
     return !q.IsEmpty();
 }
@@ -113,7 +113,7 @@ void mostraPosicao(TComponent* owner) {
 
 }  // namespace
 
-bool BancoEmUso(double codigoBanco) {
+bool BancoEmUso(std::int64_t codigoBanco) {
     return existeLinha(
         "SELECT 1 FROM ZORVA_FIN.AGENCIA WHERE CODIGO_BANCO = :CODIGO_BANCO"
         " UNION ALL SELECT 1 FROM ZORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :CODIGO_BANCO"
@@ -128,7 +128,7 @@ bool BancoEmUso(double codigoBanco) {
         codigoBanco);
 }
 
-bool BancoPossuiBoletoHomologado(double codigoBanco) {
+bool BancoPossuiBoletoHomologado(std::int64_t codigoBanco) {
     return existeLinha(
         "SELECT /*PRG# 3466*/ 1 FROM ZORVA_FIN.HOMOLOGACAO_BOLETO H"
         " JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = "
@@ -214,7 +214,7 @@ void TF_Banco::B_AlteraClick(TObject*) {
 
 void TF_Banco::B_ExcluiClick(TObject*) {
     if (Q_Banco->IsEmpty()) return;
-    if (BancoEmUso(Q_Banco->FieldByName("CODIGO_BANCO").AsFloat())) {
+    if (BancoEmUso(Q_Banco->FieldByName("CODIGO_BANCO").AsLargeInt())) {
         MessageDlg(kMensagemBancoEmUso, mtWarning, {mbOK}, 0);
         throw EAbort();
     }
@@ -545,7 +545,7 @@ void TF_Banco_Detalhe::Grava() {
         if (t.State() == dsEdit) {
             const Variant antigo = t.FieldByName("CODIGO_BANCO").OldValue();
             if (!VarIsNull(antigo) && antigo.AsFloat() != t.FieldByName("CODIGO_BANCO").AsFloat() &&
-                BancoEmUso(antigo.AsFloat())) {
+                BancoEmUso(antigo.AsInt64())) {
                 MessageDlg(kMensagemBancoEmUso, mtWarning, {mbOK}, 0);
                 throw EAbort();
             }
@@ -595,10 +595,10 @@ void TF_Banco_Detalhe::ExcluiTipo() {
                                 ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
         throw EAbort();
     }
-    const double tipo = Q_TipoCodBar->FieldByName("ID_TIPO_CODBAR").AsFloat();
+    const std::int64_t tipo = Q_TipoCodBar->FieldByName("ID_TIPO_CODBAR").AsLargeInt();
     TQuery conta;
     conta.SQL().Add("SELECT COUNT(1) FROM ZORVA_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :ID");
-    conta.ParamByName("ID").SetAsFloat(tipo);
+    conta.ParamByName("ID").SetAsLargeInt(tipo);
     conta.Open();
     const bool temCampos = !conta.IsEmpty() && conta.Fields(0).AsInteger() > 0;
     // Both questions before anything is deleted; a No at either deletes nothing.
@@ -613,7 +613,7 @@ void TF_Banco_Detalhe::ExcluiTipo() {
     F_TipoCodBar->OnCommit = [tipo](bool) {
         TQuery apaga;
         apaga.SQL().Add("DELETE FROM ZORVA_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :ID");
-        apaga.ParamByName("ID").SetAsFloat(tipo);
+        apaga.ParamByName("ID").SetAsLargeInt(tipo);
         apaga.ExecSQL();
     };
     struct Limpa {
@@ -630,7 +630,7 @@ void TF_Banco_Detalhe::CopiaTipo() {
                                 ".:: Advertência ::.", MB_OK | MB_ICONWARNING);
         return;
     }
-    const double tipo = Q_TipoCodBar->FieldByName("ID_TIPO_CODBAR").AsFloat();
+    const std::int64_t tipo = Q_TipoCodBar->FieldByName("ID_TIPO_CODBAR").AsLargeInt();
     F_Copia_Config_Boleto = CreateForm<TF_Copia_Config_Boleto>(this);
     struct Release {
         ~Release() { FreeAndNil(F_Copia_Config_Boleto); }
@@ -646,7 +646,7 @@ void TF_Banco_Detalhe::CopiaTipo() {
     F_Copia_Config_Boleto->ShowModal();
     Q_TipoCodBar->Close();
     Q_TipoCodBar->Open();
-    Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(tipo));
+    Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(static_cast<long long>(tipo)));
 }
 
 void TF_Banco_Detalhe::ExtratoClick(char operacao) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // The bank register: the list of banks, the record window with its remittance, cheque, bar-code,
 // statement and product tabs, and the cheque-position dialogs.
 
@@ -40,10 +42,10 @@ extern TF_Banco* F_Banco;
 
 // Whether other rows (agencies, types, layouts, statement maps, products, titles, remittance
 // parameters) name the bank, which then keeps its number and cannot be deleted.
-bool BancoEmUso(double codigoBanco);
+bool BancoEmUso(std::int64_t codigoBanco);
 // Whether an account of the bank, or one settled through it as correspondent, has homologated
 // boletos.
-bool BancoPossuiBoletoHomologado(double codigoBanco);
+bool BancoPossuiBoletoHomologado(std::int64_t codigoBanco);
 
 inline constexpr const char* kMensagemBancoEmUso = "Registro em uso, não pode ser excluído.";
 
