@@ -51,6 +51,29 @@ void TApplication::ProcessMessages() {
         released_.erase(released_.begin());
         freeComponent(f);
     }
+    // A source may remove itself or another one while it runs: poll by id.
+    std::vector<int> ids;
+    ids.reserve(sources_.size());
+    for (auto& s : sources_) ids.push_back(s.first);
+    for (int id : ids) {
+        auto it = std::find_if(sources_.begin(), sources_.end(),
+                               [id](const auto& s) { return s.first == id; });
+        if (it == sources_.end()) continue;
+        auto poll = it->second;  // a copy: the entry can go while it runs
+        poll();
+    }
+}
+
+int TApplication::AddMessageSource(std::function<void()> poll) {
+    int id = nextSource_++;
+    sources_.emplace_back(id, std::move(poll));
+    return id;
+}
+
+void TApplication::RemoveMessageSource(int id) {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
+                                  [id](const auto& s) { return s.first == id; }),
+                   sources_.end());
 }
 
 void TApplication::Release(TCustomForm* form) {

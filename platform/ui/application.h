@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/component.h"
@@ -30,8 +31,12 @@ public:
     // The system message box through the current Screen; returns IDOK, IDYES...
     int MessageBox(const std::string& Text, const std::string& Caption, int Flags = MB_OK);
 
-    // Frees the windows released since the last call; nothing else waits for messages here.
+    // Frees the windows released since the last call, then polls every message source (a serial
+    // port's incoming bytes): what they deliver runs here, on the user-interface thread.
     void ProcessMessages();
+    // A source polled at every ProcessMessages; returns its id for RemoveMessageSource.
+    int AddMessageSource(std::function<void()> poll);
+    void RemoveMessageSource(int id);
     void Release(TCustomForm* form);
     // A form going away is no longer waiting to be freed.
     void FormDestroyed(TCustomForm* form);
@@ -57,6 +62,8 @@ public:
 
 private:
     std::vector<TCustomForm*> released_;
+    std::vector<std::pair<int, std::function<void()>>> sources_;
+    int nextSource_ = 1;
 };
 
 // The process's application object; lives for the whole process.

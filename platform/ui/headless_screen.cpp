@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <sstream>
+#include <thread>
 
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -267,6 +268,21 @@ HeadlessScreen& HeadlessScreen::CloseWindow() {
 
 HeadlessScreen& HeadlessScreen::Do(const std::string& what, std::function<void(TCustomForm&)> step) {
     return window(what, std::move(step));
+}
+
+HeadlessScreen& HeadlessScreen::WaitFor(const std::string& what,
+                                        std::function<bool(TCustomForm&)> done,
+                                        std::chrono::milliseconds timeout) {
+    return window("wait for " + what, [this, what, done, timeout](TCustomForm& form) {
+        auto until = std::chrono::steady_clock::now() + timeout;
+        while (true) {
+            Application->ProcessMessages();
+            if (done(form)) return;
+            if (std::chrono::steady_clock::now() >= until)
+                fail("waited " + std::to_string(timeout.count()) + " ms for " + what + " in vain");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
 }
 
 HeadlessScreen& HeadlessScreen::ExpectWindow(const std::string& name) {

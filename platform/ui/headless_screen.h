@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -72,6 +73,10 @@ public:
     HeadlessScreen& CloseWindow();
     // Anything else, or a check on the window's state at this point.
     HeadlessScreen& Do(const std::string& what, std::function<void(TCustomForm&)> step);
+    // Pumps the application's messages until `done` holds on the waiting window (a packet from a
+    // serial device has arrived); not holding within `timeout` is a script failure.
+    HeadlessScreen& WaitFor(const std::string& what, std::function<bool(TCustomForm&)> done,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The window waiting must be this one (its Name or its class name).
     HeadlessScreen& ExpectWindow(const std::string& name);
 
