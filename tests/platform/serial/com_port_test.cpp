@@ -53,6 +53,17 @@ private:
     std::string path_;
 };
 
+// A machine without pseudo-terminals (some containers) cannot run the line tests.
+bool ptyAvailable() {
+    int m = -1, s = -1;
+    if (::openpty(&m, &s, nullptr, nullptr, nullptr) != 0) return false;
+    ::close(m);
+    ::close(s);
+    return true;
+}
+#define NEEDS_PTY() \
+    if (!ptyAvailable()) GTEST_SKIP() << "no pseudo-terminals on this machine"
+
 // Processes messages until `done` or about `ms` milliseconds have passed.
 template <class F>
 void pumpUntil(F done, int ms = 2000) {
@@ -140,6 +151,7 @@ TEST(ComSettings, PortNamesToDevices) {
 }
 
 TEST(ComPort, OpensThePairAppliesTheSettingsAndLightsFollow) {
+    NEEDS_PTY();
     Line line;
     TComponent owner;
     auto* port = new TComPort(&owner);
@@ -184,6 +196,7 @@ TEST(ComPort, OpensThePairAppliesTheSettingsAndLightsFollow) {
 }
 
 TEST(ComPort, OpenFailuresLeaveThePortClosed) {
+    NEEDS_PTY();
     Line line, spare;
     TComPort inUse;
     line.bind(inUse);
@@ -215,6 +228,7 @@ TEST(ComPort, OpenFailuresLeaveThePortClosed) {
 }
 
 TEST(ComDataPacket, CutsTheStreamAtTheStopStringAcrossReads) {
+    NEEDS_PTY();
     Line line;
     TComponent owner;
     auto* port = new TComPort(&owner);
@@ -244,6 +258,7 @@ TEST(ComDataPacket, CutsTheStreamAtTheStopStringAcrossReads) {
 }
 
 TEST(ComPort, AVanishedDeviceClosesThePortAndTheLightsGoOff) {
+    NEEDS_PTY();
     auto line = std::make_unique<Line>();
     TComPort port;
     line->bind(port);
@@ -258,6 +273,7 @@ TEST(ComPort, AVanishedDeviceClosesThePortAndTheLightsGoOff) {
 }
 
 TEST(ComPort, PacketsReachAModalWindowAndADialogInTheHandlerDoesNotReenter) {
+    NEEDS_PTY();
     Line line;
     HeadlessScreen screen;
     TForm* form = new TForm(nullptr);
