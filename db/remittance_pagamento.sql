@@ -28,7 +28,8 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CIDADE                      VARCHAR2(60),
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
-    UF                          VARCHAR2(2)
+    UF                          VARCHAR2(2),
+    IDENTIFICACAO_EMPRESA       VARCHAR2(20)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
@@ -58,6 +59,7 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     TIPO_DOCUMENTO                 VARCHAR2(2),
     CGC_FORNECEDOR                 VARCHAR2(20),
     CODIGO_BANCO_FORNECEDOR        VARCHAR2(3),
+    CODIGO_COMPENSACAO             VARCHAR2(3),
     CODIGO_AGENCIA_FORNECEDOR      VARCHAR2(10),
     DIGITO_AGENCIA_FORNECEDOR      VARCHAR2(2),
     CONTA_CORRENTE                 VARCHAR2(20),
@@ -133,6 +135,9 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     VALOR_HONORARIO                NUMBER(15,2),
     ID_TITULO_PAGAR_MODALIDADE     NUMBER(9),
     -- the bank's answer to the item: null until a return file is read
-    RETORNO                        VARCHAR2(1)
+    RETORNO                        VARCHAR2(1),
+    COMP_TIPO_SERVICO              VARCHAR2(2),
+    OBSERVACAO_PAGFOR              VARCHAR2(100),
+    NOVO_RENAVAM                   VARCHAR2(12)
 );
 CREATE INDEX ZORVA_FIN.IX_ITEM_PAGAMENTO_ELETRONICO ON ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO);

@@ -54,7 +54,9 @@ void runRemessa(JobContext& ctx) {
     if (sent.FieldByName("SITUACAO").AsString() != "E")
         throw Exception("o arquivo não passou na conferência; o pagamento não foi enviado");
     const std::string name = sent.FieldByName("NOME_ARQUIVO").AsString();
-    std::filesystem::path file = std::filesystem::path(directory) / (name + ".REM");
+    // Santander's file is a ".TXT"; every other layout writes a ".REM".
+    const char* extension = layout == "santander" ? ".TXT" : ".REM";
+    std::filesystem::path file = std::filesystem::path(directory) / (name + extension);
     std::error_code ec;
     const auto absolute = std::filesystem::absolute(file, ec);
     ctx.out << "arquivo de remessa: " << (ec ? file : absolute).lexically_normal().string() << "\n";
@@ -63,7 +65,7 @@ void runRemessa(JobContext& ctx) {
 }  // namespace
 
 ZV_HOST_JOB(remessa, {
-    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau)",
+    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, santander, cnab240)",
     .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado",
     .run = runRemessa,
     .demoRank = 10,

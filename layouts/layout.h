@@ -126,11 +126,40 @@ public:
         for (auto& f : fields) makers_.push_back(std::move(f.make));
     }
 
+    // Another bank's record told as its differences from `base`: each replacing field takes the
+    // place of the base fields it covers, which it must cover whole.
+    RecordLayout(std::string name, const RecordLayout& base, std::vector<Field> replacements)
+        : RecordLayout(std::move(name), base.length(), merged(base, std::move(replacements))) {}
+
     // The record's line. Overflowing fields are reported to `overflows` (the line is then not
     // to be written); without a collector an overflow throws RecordError.
     std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
 
 private:
+    static std::vector<Field> merged(const RecordLayout& base, std::vector<Field> replacements) {
+        std::vector<Field> out;
+        const auto& defs = base.fields();
+        for (size_t i = 0; i < defs.size(); ++i) {
+            auto covered = [&](int pos) {
+                for (const auto& r : replacements)
+                    if (r.def.first <= pos && pos <= r.def.last()) return true;
+                return false;
+            };
+            int hits = 0;
+            for (int pos = defs[i].first; pos <= defs[i].last(); ++pos) hits += covered(pos);
+            if (hits == 0)
+                out.emplace_back(defs[i], base.makers_[i]);
+            else if (hits != defs[i].width)
+                throw LayoutError(base.name() + ": field " + defs[i].name +
+                                  " is only partly replaced");
+        }
+        for (auto& r : replacements) {
+            auto at = out.begin();
+            while (at != out.end() && at->def.first < r.def.first) ++at;
+            out.insert(at, std::move(r));
+        }
+        return out;
+    }
     static std::vector<FieldDef> definitionsOf(const std::vector<Field>& fields) {
         std::vector<FieldDef> out;
         out.reserve(fields.size());

@@ -7,6 +7,7 @@
 
 #include "core/rotinas.h"
 #include "remittance/field_filling.h"
+#include "remittance/febraban_segments.h"
 #include "remittance/field_shorthands.h"
 
 namespace zv::remessa {
@@ -305,154 +306,26 @@ const L& segmentJ52Pix47Layout() {
     return l;
 }
 
-const L& segmentOLayout() {
-    static const L l("segmento_O", 240, cat(detailStart("O"), {
-        K(15, "0", "tipo_movimento"),
-        K(16, "00", "codigo_instrucao"),
-        B(18, 44, "codigo_barras", [](const Ctx& c) { return plainUpper(firstChars(txt(c.item, "CODIGO_BARRA_BOLETO"), 44)); }),
-        B(62, 30, "nome_concessionaria", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        Z(92, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_BOLETO"); }),
-        Z(100, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.item, "DATA_PAGAMENTO_BOLETO"); }),
-        Z(108, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        B(123, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        B(143, 20, "nosso_numero", [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
-        S(163, 68),
-        S(231, 10),
-    }));
-    return l;
-}
-
-const L& segmentWLayout() {
-    static const L l("segmento_W", 240, cat(detailStart("W"), {
-        K(15, "1", "complemento"),
-        K(16, "1", "uso_informacoes"),
-        S(17, 80),
-        S(97, 80),
-        K(177, "01", "identificador_tributo"),
-        B(179, 6, "codigo_receita", [](const Ctx& c) { return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6); }),
-        B(185, 2, "tipo_contribuinte", [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
-        B(187, 14, "id_contribuinte", [](const Ctx& c) { return firstChars(SomenteLetrasNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14); }),
-        B(201, 16, "id_fgts", [](const Ctx& c) { return firstChars(txt(c.item, "ID_FGTS"), 16); }),
-        Z(217, 9, "lacre", [](const Ctx& c) { return firstChars(txt(c.item, "NUMERO_LACRE_CONECT_SOCIAL"), 9); }),
-        Z(226, 2, "digito_lacre", [](const Ctx& c) { return firstChars(txt(c.item, "DIGITO_LACRE_CONECT_SOCIAL"), 2); }),
-        S(228, 1),
-        S(229, 2),
-        S(231, 10),
-    }));
-    return l;
-}
-
-std::vector<Fld> segmentNStart() {
-    return cat(detailStart("N"), {
-        K(15, "0", "tipo_movimento"),
-        K(16, "00", "codigo_instrucao"),
-        B(18, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        S(38, 20),
-        B(58, 30, "nome_contribuinte", [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
-        Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-        Z(96, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        B(111, 6, "codigo_receita", [](const Ctx& c) { return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6); }),
-        Z(117, 2, "tipo_contribuinte", [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
-        Z(119, 14, "id_contribuinte", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14); }),
+const FebrabanSegments& taxSegments() {
+    static const FebrabanSegments s({
+        .bank = "237",
+        .faceAmount = false,
+        .boletoDates = true,
+        .revenueCodeFill = Fill::Blanks,
+        .darfReferenceFill = Fill::Blanks,
+        .gareModalityFill = Fill::Zeros,
+        .interestWithOtherEntities = true,
+        .gpsAdditions = false,
+        .darj = true,
+        .vehicles = false,
+        .yourNumber = [](const Ctx& c) { return seuNumero(c.item, true); },
     });
+    return s;
 }
 
-int64_t moraMaisOutras(const Ctx& c) { return cents(c.item, "VALOR_MORA") + cents(c.item, "VALOR_OUTRAS_ENTIDADES"); }
-
-std::string digitsPlain(const Ctx& c, const char* column, int n) {
-    return firstChars(plain(SomenteNumeros(txt(c.item, column))), n);
-}
-
-// Share of the payment in the gross revenue in hundredths of a percent, halves to even.
-std::string simplesPercentage(const Ctx& c) {
-    const int64_t revenue = cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA");
-    if (revenue == 0) return "0";
-    const int64_t num = c.amounts.payment * 10000;
-    int64_t q = num / revenue;
-    int64_t r = num % revenue;
-    if (r < 0) {
-        r += revenue > 0 ? revenue : -revenue;
-        q -= revenue > 0 ? 1 : -1;
-    }
-    const int64_t absRev = revenue > 0 ? revenue : -revenue;
-    if (2 * r > absRev || (2 * r == absRev && (q % 2 != 0))) q += revenue > 0 ? 1 : -1;
-    return q < 0 ? "-" + PreencherZeros(std::to_string(-q), 7) : std::to_string(q);
-}
-
-const L& segmentNDarfLayout() {
-    static const L l("segmento_N_darf", 240, cat(segmentNStart(), {
-        B(133, 2, "modalidade", [](const Ctx& c) { return firstChars(c.modality, 2); }),
-        Z(135, 8, "exercicio", [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-        B(143, 17, "numero_referencia", [](const Ctx& c) { return firstChars(txt(c.item, "NUMERO_REFERENCIA_TRIBUTO"), 17); }),
-        Z(160, 15, "valor_principal", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Z(175, 15, "valor_multa", [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
-        Z(190, 15, "valor_juros", [](const Ctx& c) { return centsText(moraMaisOutras(c), 15); }),
-        Z(205, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-        S(213, 18),
-        S(231, 10),
-    }));
-    return l;
-}
-
-const L& segmentNGpsLayout() {
-    static const L l("segmento_N_gps", 240, cat(segmentNStart(), {
-        B(133, 2, "modalidade", [](const Ctx& c) { return firstChars(c.modality, 2); }),
-        Z(135, 6, "competencia", [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-        Z(141, 15, "valor_principal", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Z(156, 15, "valor_outras_entidades", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_OUTRAS_ENTIDADES"), 15); }),
-        Zeros(171, 15),
-        S(186, 45),
-        S(231, 10),
-    }));
-    return l;
-}
-
-const L& segmentNSimplesLayout() {
-    static const L l("segmento_N_darf_simples", 240, cat(segmentNStart(), {
-        B(133, 2, "modalidade", [](const Ctx& c) { return firstChars(c.modality, 2); }),
-        Z(135, 8, "exercicio", [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-        Z(143, 15, "receita_bruta", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15); }),
-        Z(158, 7, "percentual", simplesPercentage),
-        Z(165, 15, "valor_principal", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Z(180, 15, "valor_multa", [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
-        Z(195, 15, "valor_juros", [](const Ctx& c) { return centsText(moraMaisOutras(c), 15); }),
-        S(210, 21),
-        S(231, 10),
-    }));
-    return l;
-}
-
-const L& segmentNGareLayout() {
-    static const L l("segmento_N_gare", 240, cat(segmentNStart(), {
-        Z(133, 2, "modalidade", [](const Ctx& c) { return firstChars(c.modality, 2); }),
-        Z(135, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-        Z(143, 12, "inscricao_estadual", [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
-        Z(155, 13, "divida_ativa", [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
-        Z(168, 6, "referencia", [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-        Z(174, 13, "parcela_notificacao", [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
-        Z(187, 15, "valor_receita", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Z(202, 14, "valor_juros", [](const Ctx& c) { return centsText(moraMaisOutras(c), 14); }),
-        Z(216, 14, "valor_multa", [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 14); }),
-        S(230, 1),
-        S(231, 10),
-    }));
-    return l;
-}
-
-const L& segmentNDarjLayout() {
-    static const L l("segmento_N_darj", 240, cat(segmentNStart(), {
-        Z(133, 8, "inscricao_estadual", [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
-        Z(141, 16, "documento_origem", [](const Ctx& c) { return digitsPlain(c, "NUMERO_TITULO", 16); }),
-        Z(157, 15, "valor_principal", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Zeros(172, 15),
-        Z(187, 15, "valor_juros", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-        Z(202, 15, "valor_multa", [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
-        Z(217, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-        Z(225, 6, "periodo_parcela", [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-        S(231, 10),
-    }));
-    return l;
-}
+const L& segmentOLayout() { return taxSegments().segmentO(); }
+const L& segmentWLayout() { return taxSegments().segmentW(); }
+const L& segmentNLayout(const char* modality) { return *taxSegments().segmentN(modality); }
 
 const L& lotTrailerLayout() {
     static const L l("trailer_lote", 240, cat(control({}, "5"), {
@@ -483,9 +356,9 @@ const std::vector<const L*>& tables() {
         &fileHeaderLayout(),     &lotHeaderLayout(),       &segmentALayout(),
         &segmentBLayout(),       &segmentBPixLayout(),     &segmentJLayout(),
         &segmentJ52TitleLayout(), &segmentJ52Pix45Layout(), &segmentJ52Pix47Layout(),
-        &segmentOLayout(),       &segmentWLayout(),        &segmentNDarfLayout(),
-        &segmentNGpsLayout(),    &segmentNSimplesLayout(), &segmentNGareLayout(),
-        &segmentNDarjLayout(),   &lotTrailerLayout(),      &fileTrailerLayout(),
+        &segmentOLayout(),       &segmentWLayout(),        &segmentNLayout("16"),
+        &segmentNLayout("17"),   &segmentNLayout("18"),    &segmentNLayout("22"),
+        &segmentNLayout("21"),   &lotTrailerLayout(),      &fileTrailerLayout(),
     };
     return all;
 }
@@ -508,7 +381,7 @@ public:
                                    : &segmentJLayout();
         if (seg == "O") return &segmentOLayout();
         if (seg == "W") return &segmentWLayout();
-        if (seg == "N") return &segmentNDarfLayout();
+        if (seg == "N") return &segmentNLayout("16");
         return nullptr;
     }
 
@@ -519,7 +392,7 @@ public:
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string& modality) const override {
         const RecordShape* s = &r.shape();
         const char* amount = nullptr;
-        if (s == &segmentALayout() || s == &segmentOLayout() || s == &segmentNDarfLayout())
+        if (s == &segmentALayout() || s == &segmentOLayout() || s == &segmentNLayout("16"))
             amount = "valor_pagamento";
         else if (s == &segmentJLayout() && (modality == "30" || modality == "31"))
             amount = "valor_pagamento";
@@ -592,35 +465,11 @@ std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(const Cna
     if (modIn(c, {"47"}))
         return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(), &segmentJ52Pix47Layout()};
     if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52TitleLayout()};
-    if (modIn(c, {"11"})) {
-        if (c.item && numberEquals(c.item, "PAGAMENTO_FGTS", 1)) return {&segmentOLayout(), &segmentWLayout()};
-        return {&segmentOLayout()};
-    }
-    if (modIn(c, {"16"})) return {&segmentNDarfLayout()};
-    if (modIn(c, {"17"})) return {&segmentNGpsLayout()};
-    if (modIn(c, {"18"})) return {&segmentNSimplesLayout()};
-    if (modIn(c, {"21"})) return {&segmentNDarjLayout()};
-    if (modIn(c, {"22", "23", "24"})) return {&segmentNGareLayout()};
-    return {};
+    return taxSegments().detailRecords(c);
 }
 
 ItemAmounts BradescoCnab240Writer::itemAmounts(const Cnab240Context& c) const {
-    ItemAmounts a;
-    const RowView* r = c.item;
-    a.payment = cents(r, "VALOR_BRUTO");
-    if (trim(txt(r, "TIPO")) != "D") return a;
-    a.additions = cents(r, "DESPESAS") + cents(r, "TAXA_BOLETO") + cents(r, "VALOR_MORA") + cents(r, "MULTA");
-    a.discounts = cents(r, "ABATIMENTO");
-    if (auto d = dateOf(r, "DATA_DESCONTO1"); d && *d >= c.paymentDate) {
-        if (trim(txt(r, "TIPO_DESCONTO")) == "P") {
-            a.discounts += percentOfCents(a.payment, r, "DESCONTO");
-        } else {
-            a.discounts += cents(r, "DESCONTO");
-        }
-    }
-    if (auto due = dateOf(r, "DATA_VENCIMENTO_ORIGINAL"); due && *due >= c.paymentDate && c.today < *due)
-        a.discounts += centsTimes(r, "DESCONTO_DIARIO", due->dayNumber() - c.today.dayNumber());
-    return a;
+    return rowAmounts(*c.item, RowAmountRule::BradescoBrasil, c.paymentDate, c.today);
 }
 
 void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
@@ -654,6 +503,11 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
         problems.push_back("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
     if (mod == "31" && bank237 && blank(item, "NOSSO_NUMERO"))
         problems.push_back("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
+    checkTitleNumber(item, mod, problems);
+    if (mod == "31") checkTitleBarCode(item, problems);
+}
+
+void checkTitleNumber(const RowView& item, const std::string& mod, std::vector<std::string>& problems) {
     if (trim(item.value("TIPO").asText()) == "D" && mod == "01") {
         const std::string doc = trim(item.value("TIPO_DOCUMENTO").asText());
         if (doc == "01" || doc == "03") {
@@ -664,15 +518,16 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
                     "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!");
         }
     }
-    if (mod == "31") {
-        const std::string ref = item.value("CODIGO_BANCO_FORNECEDOR").asText() == "237"
-                                    ? trim(item.value("NOSSO_NUMERO").asText())
-                                    : trim(item.value("CAMPO_LIVRE").asText());
-        if (lengthChars(ref) < 5 || blank(item, "DIGITO_CODIGO_BARRA") || blank(item, "CODIGO_INDICE"))
-            problems.push_back("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
-        if (blank(item, "FATOR_VENCIMENTO"))
-            problems.push_back("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
-    }
+}
+
+void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems) {
+    const std::string ref = item.value("CODIGO_BANCO_FORNECEDOR").asText() == "237"
+                                ? trim(item.value("NOSSO_NUMERO").asText())
+                                : trim(item.value("CAMPO_LIVRE").asText());
+    if (lengthChars(ref) < 5 || blank(item, "DIGITO_CODIGO_BARRA") || blank(item, "CODIGO_INDICE"))
+        problems.push_back("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+    if (blank(item, "FATOR_VENCIMENTO"))
+        problems.push_back("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
 }
 
 }  // namespace zv::remessa

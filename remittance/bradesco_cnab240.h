@@ -27,4 +27,10 @@ protected:
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
 };
 
+// Checks of Bradesco's validation that the generic CNAB 240 writer shares: the title number of a
+// modality-01 title row of document type 01 or 03, and the bar code of a modality-31 title.
+void checkTitleNumber(const RowView& item, const std::string& modality2,
+                      std::vector<std::string>& problems);
+void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems);
+
 }  // namespace zv::remessa

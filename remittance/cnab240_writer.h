@@ -12,6 +12,7 @@
 #include "remittance/field_filling.h"
 #include "layouts/layout.h"
 #include "remittance/remittance_run.h"
+#include "remittance/row_amount.h"
 
 // The record tables are shared with the return readers.
 namespace zv::remessa {
@@ -19,16 +20,6 @@ using namespace layouts;
 }
 
 namespace zv::remessa {
-
-// Amounts of one item in whole cents.
-struct ItemAmounts {
-    int64_t payment = 0;    // VALOR_BRUTO
-    int64_t additions = 0;  // charges on a title
-    int64_t discounts = 0;  // rebate and discounts on a title
-
-    // The amount before charges and discounts.
-    int64_t face() const { return payment - additions + discounts; }
-};
 
 // What a CNAB 240 record's fields are made from.
 struct Cnab240Context {
@@ -45,6 +36,7 @@ struct Cnab240Context {
     int64_t lotAmountCents = 0;
     int64_t fileRecordCount = 0;
     int64_t lotCount = 0;  // QTDE_LOTES
+    int64_t lotsWritten = 0;  // lots the file holds so far
     ItemAmounts amounts;
 };
 
@@ -77,6 +69,9 @@ class Cnab240Frame : public RemittanceWriter {
     virtual void addToLot(Ctx& ctx, const Records&) const {
         ctx.lotAmountCents += ctx.amounts.payment;
     }
+    // The lot header waits for the lot's first row that writes records; a lot without one gets
+    // neither header nor trailer.
+    virtual bool lotHeaderAtFirstRecord() const { return false; }
 };
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
@@ -115,10 +110,16 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
             ++state.QtdeRegistrosConferidos;
             ++state.QtdeRegistrosArquivo;
         }
-        write(lotHeader());
-        ++ctx.lotRecordCount;
-        ++state.QtdeRegistrosConferidos;
-        ++state.QtdeRegistrosArquivo;
+        bool lotOpen = false;
+        auto openLot = [&] {
+            write(lotHeader());
+            lotOpen = true;
+            ++ctx.lotsWritten;
+            ++ctx.lotRecordCount;
+            ++state.QtdeRegistrosConferidos;
+            ++state.QtdeRegistrosArquivo;
+        };
+        if (!lotHeaderAtFirstRecord()) openLot();
         beginLot(ctx);
 
         ctx.sequenceInLot = 0;
@@ -136,6 +137,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 state.writtenKeys.push_back(itemKey(item));
                 return;
             }
+            if (!lotOpen) openLot();
             for (const Layout* record : records) {
                 ++ctx.sequenceInLot;
                 write(*record);
@@ -149,9 +151,11 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
         });
         ctx.item = nullptr;
 
-        write(lotTrailer(ctx));
-        ++state.QtdeRegistrosArquivo;
-        ++state.QtdeRegistrosConferidos;
+        if (lotOpen) {
+            write(lotTrailer(ctx));
+            ++state.QtdeRegistrosArquivo;
+            ++state.QtdeRegistrosConferidos;
+        }
         ctx.lotRecordCount = 1;
         ctx.lotAmountCents = 0;
     });

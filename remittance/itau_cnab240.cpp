@@ -419,64 +419,13 @@ bool blank(const RowView& r, const char* column) {
     return trim(r.value(column).asText()).empty();
 }
 
-bool positive(const RowView& r, const char* column) {
-    return cents(&r, column) > 0;
-}
-
-// Percentage or fixed discount of the title, in cents.
-int64_t discountOf(const RowView& r, int64_t paymentCents) {
-    if (trim(txt(&r, "TIPO_DESCONTO")) == "P") {
-        return percentOfCents(paymentCents, &r, "DESCONTO");
-    }
-    return cents(&r, "DESCONTO");
-}
-
-bool onOrAfter(const std::optional<TDateTime>& d, TDateTime ref) {
-    return d && *d >= ref;
-}
-
 }  // namespace
 }  // namespace itau
 
 using namespace itau;
 
 ItemAmounts itauRowAmounts(const RowView& r, TDateTime paymentDate, TDateTime today) {
-    ItemAmounts a;
-    a.payment = cents(&r, "VALOR_BRUTO");
-    if (trim(txt(&r, "TIPO")) != "D") return a;
-
-    int64_t x1 = 0, x2 = 0, x3 = 0, x4 = 0;
-    if (cents(&r, "DESPESAS") != 0) x1 = cents(&r, "DESPESAS");
-    if (convert("DIAS_ATRASO", [&] { return r.value("DIAS_ATRASO").asInteger(); }) > 0) {
-        if (x1 == 0) {
-            x1 = cents(&r, "MULTA");
-            x2 = cents(&r, "VALOR_MORA");
-        } else if (positive(r, "MULTA")) {
-            x2 = cents(&r, "MULTA");
-        } else if (positive(r, "MORA_DIARIA")) {
-            x2 = cents(&r, "VALOR_MORA");
-        }
-    }
-    if (positive(r, "ABATIMENTO")) x3 = cents(&r, "ABATIMENTO");
-
-    const auto discountDate = dateOf(&r, "DATA_DESCONTO1");
-    const auto originalDue = dateOf(&r, "DATA_VENCIMENTO_ORIGINAL");
-    const bool daily = exactlyPositive(&r, "DESCONTO_DIARIO");
-    auto dailyDiscount = [&] {
-        return centsTimes(&r, "DESCONTO_DIARIO", originalDue->dayNumber() - today.dayNumber());
-    };
-    if (x3 == 0) {
-        if (onOrAfter(discountDate, paymentDate)) x3 = discountOf(r, a.payment);
-        if (onOrAfter(originalDue, paymentDate) && daily && today < *originalDue)
-            x4 = dailyDiscount();
-    } else if (onOrAfter(discountDate, paymentDate) && positive(r, "DESCONTO")) {
-        x4 = discountOf(r, a.payment);
-    } else if (onOrAfter(originalDue, paymentDate) && daily) {
-        x4 = dailyDiscount();
-    }
-    a.additions = x1 + x2;
-    a.discounts = x3 + x4;
-    return a;
+    return rowAmounts(r, RowAmountRule::Itau, paymentDate, today);
 }
 
 // The check reads each item's key from the record that opens it; its amount from the file where

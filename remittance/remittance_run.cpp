@@ -26,6 +26,20 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     return dir + "/" + name;
 }
 
+std::optional<int64_t> integerSetting(const std::string& value) {
+    const std::string t = trim(value);
+    if (t.empty()) return 0;
+    const bool negative = t[0] == '-';
+    const std::string_view digits = std::string_view(t).substr(negative || t[0] == '+' ? 1 : 0);
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    int64_t v = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
 ItemTag itemTag(const RemittanceWriter& writer, const RowView& item) {
     ItemTag t;
     t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
@@ -90,14 +104,16 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     RunResult result;
 
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
+    writer.checkSettings(env);
 
     const RowView& batch = env.batch();
     ValidationContext vctx;
     vctx.today = env.today();
     if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
+    vctx.account = env.account();
 
     const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
-                                 trim(env.configValue("validar_cnpj_cpf")) == "1";
+                                 integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
     auto log = [&](const std::string& message, const ItemTag& tag) {
         env.gravarLogRemessa(message, tag.sequencial, tag.codigo);
@@ -137,6 +153,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         }
         for (const auto& p : problems) log(p, tag);
         items.push_back(std::move(tag));
+        ++vctx.itemIndex;
     });
 
     const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;

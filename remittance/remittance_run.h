@@ -96,6 +96,8 @@ struct ComposeState {
 struct ValidationContext {
     TDateTime paymentDate;
     TDateTime today;
+    const RowView* account = nullptr;  // Q_Parametro's row, when there is one
+    int64_t itemIndex = 0;             // of the item at hand in the batch, from 0
 };
 
 // What one bank layout adds to the run.
@@ -106,6 +108,9 @@ public:
     virtual const FileLayout& fileLayout() const = 0;
     // The item's key as its detail records carry it.
     virtual std::string itemKey(const RowView& item) const = 0;
+    // Settings the writer reads before the validation pass; a setting it cannot use ends the run
+    // with its message (RunCancelled).
+    virtual void checkSettings(RunEnvironment&) const {}
     // The bank's checks of one item; messages appended in the order they are logged.
     virtual void validateItem(const RowView& item, const ValidationContext& ctx,
                               std::vector<std::string>& problems) const = 0;
@@ -173,6 +178,10 @@ public:
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
+
+// A configuration value read as a whole number: nullopt when it is not one; a missing or empty
+// value is 0.
+std::optional<int64_t> integerSetting(const std::string& value);
 
 // Directory and file name with exactly one separator between them.
 std::string joinPath(const std::string& directory, const std::string& name);

@@ -96,6 +96,7 @@ inline void runBatch(benchmark::State& state, const BatchRun& run) {
             state.PauseTiming();
             exec(db, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
             fs::remove(dir / "PG151200.REM");
+            fs::remove(dir / "PG151200.TXT");
             HeadlessScreen screen;
             screen.Answer(mrOk);
             TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");

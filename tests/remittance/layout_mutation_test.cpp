@@ -11,9 +11,17 @@
 
 #include "demo_batch.h"
 #include "fake_environment.h"
+#include "brasil/demo_batch.h"
+#include "generic/demo_batch.h"
 #include "itau/demo_batch.h"
+#include "real/demo_batch.h"
 #include "remittance/bradesco_cnab240.h"
+#include "remittance/brasil_cnab240.h"
+#include "remittance/generic_cnab240.h"
 #include "remittance/itau_cnab240.h"
+#include "remittance/real_cnab240.h"
+#include "remittance/santander_cnab240.h"
+#include "santander/demo_batch.h"
 
 namespace zv::remessa {
 namespace {
@@ -251,6 +259,151 @@ TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_N08", "", "", kNotYet},
     };
     expectAllPinned(ItauCnab240Writer::allLayouts(), pins, "Itaú", unpinned);
+}
+
+FakeEnvironment febrabanDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {
+    FakeEnvironment env;
+    env.batchRow = std::move(batch);
+    env.accountRow = std::move(account);
+    env.items = std::move(items);
+    return env;
+}
+
+TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"BrasilCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped<BrasilCnab240Writer>(febrabanDemo(
+                 brasil::batchRow(), brasil::account("remessas"), brasil::items()));
+         },
+         brasil::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
+        {"segmento_B", "valor_desconto", "valor_mora", kNotYet},
+        {"segmento_B", "valor_mora", "(196)", kNotYet},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "nosso_numero", "(163)", kNotYet},
+        {"segmento_W", "complemento", "uso_informacoes", kConstants},
+        {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
+        {"segmento_N_gare", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darj", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+    };
+    expectAllPinned(BrasilCnab240Writer::allLayouts(), pins, "Banco do Brasil", unpinned);
+}
+
+TEST(LayoutMutation, RealGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"RealCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped<RealCnab240Writer>(
+                 febrabanDemo(real::batchRow(), real::account("remessas"), real::items()));
+         },
+         real::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_B", "(136)", "valor_abatimento", kNotYet},
+        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "nosso_numero", "(163)", kNotYet},
+        {"segmento_W", "complemento", "uso_informacoes", kConstants},
+        {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
+        {"segmento_N_gare", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_veiculo", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_veiculo", "indicador", "(164)", kNotYet},
+        {"trailer_lote", "(42)", "numero_aviso", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+    };
+    expectAllPinned(RealCnab240Writer::allLayouts(), pins, "Real", unpinned);
+}
+
+TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"SantanderCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped<SantanderCnab240Writer>(febrabanDemo(
+                 santander::batchRow(), santander::account("remessas"), santander::items()));
+         },
+         santander::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_A", "nosso_numero", "(155)", kNotYet},
+        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_I", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf", "", "", kNotYet},
+        {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "", "", kNotYet},
+        {"segmento_N_gare", "", "", kNotYet},
+        {"segmento_N_licenciamento", "", "", kNotYet},
+        {"segmento_N_veiculo", "", "", kNotYet},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+    };
+    expectAllPinned(SantanderCnab240Writer::allLayouts(), pins, "Santander", unpinned);
+}
+
+TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
+    using generic::kBanrisul;
+    using generic::kSicredi;
+    const Golden goldens[] = {
+        {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
+         [] {
+             return composeShaped<GenericCnab240Writer>(febrabanDemo(
+                 generic::batchRow(kSicredi), generic::account(kSicredi, "remessas"),
+                 generic::sicrediItems()));
+         },
+         generic::sicrediGolden()},
+        {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
+         [] {
+             return composeShaped<GenericCnab240Writer>(febrabanDemo(
+                 generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"),
+                 generic::banrisulItems()));
+         },
+         generic::banrisulGolden()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"header_arquivo", "reservado_banco", "(192)", kNotYet},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_A", "tipo_conta", "(227)", kNotYet},
+        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
+        {"segmento_B", "valor_desconto", "valor_mora", kNotYet},
+        {"segmento_B", "aviso", "(227)", kNotYet},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_W", "complemento", "uso_informacoes", kConstants},
+        {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_gps", "", "", kNotYet},
+        {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
+        {"trailer_lote", "(42)", "numero_aviso", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+    };
+    expectAllPinned(GenericCnab240Writer::allLayouts(), pins, "genérico", unpinned);
 }
 
 }  // namespace

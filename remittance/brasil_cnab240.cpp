@@ -1,0 +1,532 @@
+#include "remittance/brasil_cnab240.h"
+
+#include <initializer_list>
+
+#include "core/rotinas.h"
+#include "remittance/bradesco_cnab240.h"
+#include "remittance/febraban_segments.h"
+#include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
+
+namespace zv::remessa {
+
+namespace {
+
+using namespace fields;
+using Ctx = Cnab240Context;
+using L = Cnab240Layout;
+using Fld = L::Field;
+
+bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
+    const std::string m = mod2(c.modality);
+    for (const char* s : set)
+        if (m == s) return true;
+    return false;
+}
+
+// The item's reference as the credit records carry it, and as the others do.
+std::string reference(const Ctx& c) {
+    return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+}
+std::string referenceUpper(const Ctx& c) {
+    return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
+}
+
+bool payeeBank1(const RowView* item) {
+    return numberEquals(item, "CODIGO_BANCO_FORNECEDOR", 1);
+}
+
+// --- building the tables --------------------------------------------------------------------
+
+std::vector<Fld> control(const char* lot, const char* type) {
+    std::vector<Fld> f;
+    f.push_back(K(1, "001", "banco"));
+    if (*lot)
+        f.push_back(K(4, lot, "lote"));
+    else
+        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
+    f.push_back(K(8, type, "tipo_registro"));
+    return f;
+}
+
+std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("001", segment); }
+
+// Positions 18-102 of the file and lot headers.
+std::vector<Fld> company() {
+    return {
+        Z(18, 1, "tipo_inscricao",
+          [](const Ctx& c) {
+              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
+                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
+              }));
+          }),
+        Z(19, 14, "cnpj_empresa",
+          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+        B(33, 20, "convenio",
+          [](const Ctx& c) {
+              return PreencherZeros(first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9) + "0126";
+          }),
+        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        B(58, 1, "digito_agencia",
+          [](const Ctx& c) { return first(c.account, "DIGITO_AGENCIA", 1); }),
+        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        B(71, 1, "digito_conta_1",
+          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }),
+        B(72, 1, "digito_conta_2",
+          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }),
+        B(73, 30, "nome_empresa",
+          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+    };
+}
+
+const L& fileHeaderLayout() {
+    static const L l(
+        "header_arquivo", 240,
+        cat(cat(control("0000", "0"), {S(9, 9)}),
+            cat(company(),
+                {
+                    K(103, "BANCO DO BRASIL" + std::string(15, ' '), "nome_banco"),
+                    S(133, 10),
+                    K(143, "1", "codigo_remessa"),
+                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                    Z(158, 6, "numero_remessa",
+                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+                    K(164, "030", "versao_leiaute"),
+                    K(167, "00000", "densidade"),
+                    S(172, 20),
+                    S(192, 20),
+                    S(212, 11),
+                    S(223, 3),
+                    K(226, "000", "ocorrencias"),
+                    S(229, 2),
+                    S(231, 10),
+                })));
+    return l;
+}
+
+const L& lotHeaderLayout() {
+    static const L l(
+        "header_lote", 240,
+        cat(cat(control("", "1"),
+                {
+                    K(9, "C", "operacao"),
+                    Z(10, 2, "finalidade",
+                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                    Z(12, 2, "modalidade",
+                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+                    K(14, "020", "versao_lote"),
+                    S(17, 1),
+                }),
+            cat(company(),
+                {
+                    S(103, 40),
+                    B(143, 30, "endereco",
+                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                    S(173, 5),
+                    S(178, 15),
+                    B(193, 20, "cidade",
+                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                    Z(218, 3, "complemento_cep",
+                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                    S(223, 18),
+                })));
+    return l;
+}
+
+// Below 5,000.00 in both amounts a "018" payment goes through the clearing house ("700").
+std::string clearing(const Ctx& c) {
+    if (payeeBank1(c.item)) return "000";
+    if (modIn(c, {"02", "04", "05"})) return "000";
+    const std::string code = txt(c.item, "CODIGO_COMPENSACAO");
+    if (trim(code) == "018")
+        return cents(c.item, "VALOR_DOCUMENTO") < 500000 && cents(c.item, "VALOR_BRUTO") < 500000
+                   ? "700"
+                   : "018";
+    return plain(PreencherZeros(upperAscii(firstChars(code, 3)), 3));
+}
+
+// A field of the payee's account, filled by its maker: blank in lots of modality 10.
+template <class M>
+Fld account(int first, int width, std::string n, M m) {
+    return {{std::move(n), first, width, Fill::Blanks},
+            [m](const Ctx& c) { return modIn(c, {"10"}) ? std::string() : m(c); }};
+}
+
+const L& segmentALayout() {
+    static const L l(
+        "segmento_A", 240,
+        cat(detailStart("A"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                Z(18, 3, "camara", clearing),
+                account(21, 3, "banco_favorecido",
+                        [](const Ctx& c) {
+                            return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
+                        }),
+                account(24, 5, "agencia_favorecido",
+                        [](const Ctx& c) {
+                            return PreencherZeros(txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5);
+                        }),
+                account(29, 1, "digito_agencia_favorecido",
+                        [](const Ctx& c) {
+                            return modIn(c, {"03"}) ? std::string()
+                                                    : first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1);
+                        }),
+                account(
+                    30, 12, "conta_favorecido",
+                    [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
+                account(42, 1, "digito_conta_favorecido_1",
+                        [](const Ctx& c) {
+                            return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
+                        }),
+                account(43, 1, "digito_conta_favorecido_2",
+                        [](const Ctx& c) {
+                            return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
+                        }),
+                B(44, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                B(74, 20, "seu_numero", reference),
+                Z(94, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                K(102, "BRL", "moeda"),
+                Zeros(105, 15),
+                Z(120, 15, "valor_pagamento",
+                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                S(135, 20),
+                Zeros(155, 8),
+                Zeros(163, 15),
+                S(178, 40),
+                S(218, 12),
+                K(230, "0", "aviso"),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const L& segmentBLayout() {
+    static const L l(
+        "segmento_B", 240,
+        cat(detailStart("B"),
+            {
+                S(15, 3),
+                B(18, 1, "tipo_inscricao_favorecido",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                Z(19, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                B(33, 30, "endereco_favorecido",
+                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+                S(63, 5),
+                S(68, 15),
+                B(83, 15, "bairro_favorecido",
+                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+                B(98, 20, "cidade_favorecido",
+                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+                Z(118, 5, "cep_favorecido",
+                  [](const Ctx& c) {
+                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
+                  }),
+                B(123, 3, "complemento_cep_favorecido",
+                  [](const Ctx& c) {
+                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
+                  }),
+                B(126, 2, "uf_favorecido",
+                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
+                Z(128, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                Z(136, 15, "valor_documento",
+                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                Z(151, 15, "valor_abatimento",
+                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
+                Z(166, 15, "valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                Z(181, 15, "valor_mora",
+                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
+                Zeros(196, 15),
+                S(211, 15),
+                S(226, 15),
+            }));
+    return l;
+}
+
+const L& segmentJLayout() {
+    static const L l(
+        "segmento_J", 240,
+        cat(detailStart("J"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                Z(18, 44, "codigo_barras",
+                  [](const Ctx& c) {
+                      return plainUpper(titleBarCode(*c.item, c.amounts.payment));
+                  }),
+                B(62, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                Z(92, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                Z(100, 15, "valor_titulo",
+                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+                Z(115, 15, "valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                Z(130, 15, "valor_acrescimo",
+                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                Z(153, 15, "valor_pagamento",
+                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                Zeros(168, 15),
+                B(183, 20, "seu_numero", referenceUpper),
+                B(203, 20, "nosso_numero",
+                  [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
+                Z(223, 2, "codigo_indice",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+                S(225, 6),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const L& segmentJ52Layout() {
+    static const L l(
+        "segmento_J52", 240,
+        {
+            Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); }),
+            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+            K(8, "3", "tipo_registro"),
+            Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
+            K(14, "J", "segmento"),
+            S(15, 1),
+            K(16, "00", "codigo_movimento"),
+            K(18, "52", "identificador"),
+            B(20, 1, "tipo_inscricao_pagador",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
+            Z(21, 15, "cnpj_pagador",
+              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
+            B(36, 40, "nome_pagador",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
+            B(76, 1, "tipo_inscricao_favorecido",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+            Z(77, 15, "cnpj_favorecido",
+              [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
+            B(92, 40, "nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
+            B(132, 1, "tipo_inscricao_sacador",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
+            Z(133, 15, "cnpj_sacador",
+              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
+            B(148, 40, "nome_sacador",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
+            S(188, 53),
+        });
+    return l;
+}
+
+const FebrabanSegments& taxSegments() {
+    static const FebrabanSegments s({
+        .bank = "001",
+        .faceAmount = false,
+        .boletoDates = false,
+        .revenueCodeFill = Fill::Zeros,
+        .darfReferenceFill = Fill::Zeros,
+        .gareModalityFill = Fill::Zeros,
+        .interestWithOtherEntities = true,
+        .gpsAdditions = false,
+        .darj = true,
+        .vehicles = false,
+        .yourNumber = referenceUpper,
+    });
+    return s;
+}
+
+const L& lotTrailerLayout() {
+    static const L l(
+        "trailer_lote", 240,
+        cat(control("", "5"),
+            {
+                S(9, 9),
+                Z(18, 6, "quantidade_registros",
+                  [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+                Z(24, 18, "somatorio_valores",
+                  [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
+                Zeros(42, 18),
+                B(60, 6, "numero_aviso",
+                  [](const Ctx& c) {
+                      return modIn(c, {"30", "31"}) ? std::string("000000") : std::string();
+                  }),
+                S(66, 165),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const L& fileTrailerLayout() {
+    static const L l("trailer_arquivo", 240,
+                     cat(control("9999", "9"),
+                         {
+                             S(9, 9),
+                             Z(18, 6, "quantidade_lotes",
+                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
+                             Z(24, 6, "quantidade_registros",
+                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+                             K(30, "000000", "quantidade_contas"),
+                             S(36, 205),
+                         }));
+    return l;
+}
+
+const std::vector<const L*>& tables() {
+    static const std::vector<const L*> all = [] {
+        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                                   &segmentBLayout(),   &segmentJLayout(),  &segmentJ52Layout()};
+        for (const L* t : taxSegments().all()) v.push_back(t);
+        v.push_back(&lotTrailerLayout());
+        v.push_back(&fileTrailerLayout());
+        return v;
+    }();
+    return all;
+}
+
+class BrasilFileLayout : public FileLayout {
+  public:
+    const RecordShape* identify(std::string_view line) const override {
+        const std::string type = charsAt(line, 8, 1);
+        if (type == "0") return &fileHeaderLayout();
+        if (type == "1") return &lotHeaderLayout();
+        if (type == "5") return &lotTrailerLayout();
+        if (type == "9") return &fileTrailerLayout();
+        if (type != "3") return nullptr;
+        const std::string seg = charsAt(line, 14, 1);
+        if (seg == "A") return &segmentALayout();
+        if (seg == "B") return &segmentBLayout();
+        if (seg == "J")
+            return charsAt(line, 15, 1) == " " ? &segmentJ52Layout() : &segmentJLayout();
+        if (seg == "O") return &taxSegments().segmentO();
+        if (seg == "W") return &taxSegments().segmentW();
+        if (seg == "N")
+            return taxSegments().segmentN("16");  // the key and amount stand alike in every N
+        return nullptr;
+    }
+
+    std::string lotModality(const ParsedRecord& r) const override {
+        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    }
+
+    std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
+        const RecordShape* s = &r.shape();
+        if (s == &segmentALayout() || s == &segmentJLayout() || s == &taxSegments().segmentO() ||
+            s->name().starts_with("segmento_N"))
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
+        return std::nullopt;
+    }
+};
+
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
+
+}  // namespace
+
+std::string titleBarCode(const RowView& r, int64_t paymentCents) {
+    const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
+    const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
+    const int64_t document = cents(&r, "VALOR_DOCUMENTO");
+    if (document != 0)
+        return bank + "9" + PreencherZeros(firstChars(txt(&r, "DIGITO_CODIGO_BARRA"), 1), 1) +
+               PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
+    const auto due = dateOf(&r, "DATA_VENCIMENTO_SEM_FORMATO");
+    const std::string factor = due ? FatorVencimento(*due) : std::string();
+    std::string code =
+        bank + "9" + "0" + PreencherZeros(factor, 4) + centsText(paymentCents, 10) + livre;
+    if (lengthChars(code) >= 5)
+        code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
+               code.substr(firstChars(code, 5).size());
+    return code;
+}
+
+bool creditModality(const std::string& m) {
+    for (const char* s : {"01", "02", "03", "04", "05", "10"})
+        if (m == s) return true;
+    return false;
+}
+
+const WriterProfile& BrasilCnab240Writer::profile() const {
+    static const WriterProfile* p = writerProfile("brasil");
+    return *p;
+}
+
+const FileLayout& BrasilCnab240Writer::fileLayout() const {
+    static const BrasilFileLayout l;
+    return l;
+}
+
+std::string BrasilCnab240Writer::itemKey(const RowView& item) const {
+    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+}
+
+const Cnab240Layout& BrasilCnab240Writer::layout(std::string_view wanted) {
+    for (const L* l : tables())
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+std::vector<const Cnab240Layout*> BrasilCnab240Writer::allLayouts() {
+    return tables();
+}
+
+const Cnab240Layout& BrasilCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+const Cnab240Layout& BrasilCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+const Cnab240Layout& BrasilCnab240Writer::lotTrailer(const Cnab240Context&) const {
+    return lotTrailerLayout();
+}
+const Cnab240Layout& BrasilCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
+
+std::vector<const Cnab240Layout*> BrasilCnab240Writer::detailRecords(
+    const Cnab240Context& c) const {
+    if (creditModality(mod2(c.modality))) return {&segmentALayout(), &segmentBLayout()};
+    if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
+    return taxSegments().detailRecords(c);
+}
+
+ItemAmounts BrasilCnab240Writer::itemAmounts(const Cnab240Context& c) const {
+    return rowAmounts(*c.item, RowAmountRule::BradescoBrasil, c.paymentDate, c.today);
+}
+
+void BrasilCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
+                                       std::vector<std::string>& problems) const {
+    const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
+    const std::string fin = trim(item.value("FINALIDADE_DOC").asText());
+    if (trim(item.value("TIPO").asText()) == "D") {
+        if (m == "04" && fin != "30")
+            problems.push_back(
+                "Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de "
+                "salários)!");
+        if (m == "05" && fin == "20")
+            problems.push_back(
+                "Modalidade (credito em conta poupança) não deve ser utilizada com o seviço "
+                "(pagamento de fornecedor)!");
+        if (m == "30" || m == "31") {
+            if (fin != "98")
+                problems.push_back(
+                    "Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço "
+                    "(pagamento diversos)!");
+            else if (blank(item, "CAMPO_LIVRE"))
+                problems.push_back(
+                    "Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do "
+                    "Boleto (Campo Livre)!");
+        }
+    }
+    for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    // A lot of a modality without records, or a row no lot takes, would be a lot the file
+    // counts without holding it.
+    if (m.empty() || fin.empty() || !modalityHasRecords(m))
+        problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,42 @@
+#pragma once
+// Bank 001's supplier-payment remittance in its 240-position CNAB layout: credits (A, B), titles
+// (J, J-52), bar-coded bills (O, W) and taxes without bar code (N).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "remittance/cnab240_writer.h"
+
+namespace zv::remessa {
+
+class BrasilCnab240Writer : public Cnab240Writer {
+  public:
+    const WriterProfile& profile() const override;
+    const FileLayout& fileLayout() const override;
+    std::string itemKey(const RowView& item) const override;
+    void validateItem(const RowView& item, const ValidationContext& ctx,
+                      std::vector<std::string>& problems) const override;
+
+    // The record tables, for the tests and the check.
+    static const Cnab240Layout& layout(std::string_view name);
+    static std::vector<const Cnab240Layout*> allLayouts();
+
+  protected:
+    const Cnab240Layout& fileHeader() const override;
+    const Cnab240Layout& lotHeader() const override;
+    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
+    const Cnab240Layout& fileTrailer() const override;
+    std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
+    ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
+};
+
+// The 44-character bar code of a title as banks 001 and 356 write it in segment J: from its parts
+// when VALOR_DOCUMENTO is filled, else rebuilt from the due date and `paymentCents` with its
+// check digit computed.
+std::string titleBarCode(const RowView& item, int64_t paymentCents);
+
+// Lot modalities these writers pay as credits in segments A and B.
+bool creditModality(const std::string& modality2);
+
+}  // namespace zv::remessa

@@ -1,0 +1,339 @@
+#include "remittance/febraban_segments.h"
+
+#include "core/rotinas.h"
+#include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
+
+namespace zv::remessa {
+
+namespace {
+
+using namespace fields;
+using Ctx = Cnab240Context;
+using L = Cnab240Layout;
+using Fld = L::Field;
+using Maker = L::Maker;
+
+bool fgts(const Ctx& c) {
+    return c.item && numberEquals(c.item, "PAGAMENTO_FGTS", 1);
+}
+
+std::string digitsPlain(const Ctx& c, const char* column, int n) {
+    return firstChars(plain(SomenteNumeros(txt(c.item, column))), n);
+}
+
+Fld filled(Fill fill, int first, int width, std::string n, Maker m) {
+    return {{std::move(n), first, width, fill}, std::move(m)};
+}
+
+std::string money(int64_t v, int digits) {
+    return centsText(v, digits);
+}
+
+}  // namespace
+
+int64_t revenueShare(int64_t amount, int64_t revenue) {
+    if (revenue == 0) return 0;
+    const bool negative = (amount < 0) != (revenue < 0);
+    const __int128 num = static_cast<__int128>(amount < 0 ? -amount : amount) * 10000;
+    const __int128 den = revenue < 0 ? -revenue : revenue;
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
+    return static_cast<int64_t>(negative ? -q : q);
+}
+
+FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
+    const FebrabanSegmentRules R = rules;
+    auto own = [face = R.faceAmount](const Ctx& c) {
+        return face ? c.amounts.face() : c.amounts.payment;
+    };
+    auto interest = [with = R.interestWithOtherEntities](const Ctx& c) {
+        return cents(c.item, "VALOR_MORA") + (with ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0);
+    };
+    auto start = [&](const char* segment) {
+        return std::vector<Fld>{
+            K(1, R.bank, "banco"),
+            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+            K(8, "3", "tipo_registro"),
+            Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
+            K(14, segment, "segmento"),
+        };
+    };
+
+    o_ = std::make_unique<L>(
+        "segmento_O", 240,
+        cat(start("O"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                B(18, 44, "codigo_barras",
+                  [](const Ctx& c) {
+                      return plainUpper(firstChars(txt(c.item, "CODIGO_BARRA_BOLETO"), 44));
+                  }),
+                B(62, 30, "nome_concessionaria",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                Z(92, 8, "data_vencimento",
+                  [b = R.boletoDates](const Ctx& c) {
+                      return dmy(c.item,
+                                      b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
+                  }),
+                Z(100, 8, "data_pagamento",
+                  [b = R.boletoDates](const Ctx& c) {
+                      return b ? dmy(c.item, "DATA_PAGAMENTO_BOLETO")
+                               : dmy(c.paymentDate);
+                  }),
+                Z(108, 15, "valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
+                B(123, 20, "seu_numero", R.yourNumber),
+                B(143, 20, "nosso_numero",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
+                S(163, 68),
+                S(231, 10),
+            }));
+
+    w_ = std::make_unique<L>(
+        "segmento_W", 240,
+        cat(start("W"),
+            {
+                K(15, "1", "complemento"),
+                K(16, "1", "uso_informacoes"),
+                S(17, 80),
+                S(97, 80),
+                K(177, "01", "identificador_tributo"),
+                B(179, 6, "codigo_receita",
+                  [](const Ctx& c) {
+                      return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6);
+                  }),
+                B(185, 2, "tipo_contribuinte",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
+                B(187, 14, "id_contribuinte",
+                  [](const Ctx& c) {
+                      return firstChars(SomenteLetrasNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14);
+                  }),
+                B(201, 16, "id_fgts",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "ID_FGTS"), 16); }),
+                Z(217, 9, "lacre",
+                  [](const Ctx& c) {
+                      return firstChars(txt(c.item, "NUMERO_LACRE_CONECT_SOCIAL"), 9);
+                  }),
+                Z(226, 2, "digito_lacre",
+                  [](const Ctx& c) {
+                      return firstChars(txt(c.item, "DIGITO_LACRE_CONECT_SOCIAL"), 2);
+                  }),
+                S(228, 1),
+                S(229, 2),
+                S(231, 10),
+            }));
+
+    // Positions 1-132 of every N.
+    auto nStart = [&] {
+        return cat(
+            start("N"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                B(18, 20, "seu_numero", R.yourNumber),
+                S(38, 20),
+                B(58, 30, "nome_contribuinte",
+                  [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
+                Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                Z(96, 15, "valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
+                filled(R.revenueCodeFill, 111, 6, "codigo_receita",
+                       [](const Ctx& c) {
+                           return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6);
+                       }),
+                Z(117, 2, "tipo_contribuinte",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
+                Z(119, 14, "id_contribuinte",
+                  [](const Ctx& c) {
+                      return firstChars(SomenteNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14);
+                  }),
+            });
+    };
+    auto lotModality = [](Fill fill) {
+        return filled(fill, 133, 2, "modalidade",
+                      [](const Ctx& c) { return firstChars(c.modality, 2); });
+    };
+
+    darf_ = std::make_unique<L>(
+        "segmento_N_darf", 240,
+        cat(nStart(),
+            {
+                lotModality(Fill::Blanks),
+                Z(135, 8, "exercicio",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
+                filled(R.darfReferenceFill, 143, 17, "numero_referencia",
+                       [](const Ctx& c) {
+                           return firstChars(txt(c.item, "NUMERO_REFERENCIA_TRIBUTO"), 17);
+                       }),
+                Z(160, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
+                Z(175, 15, "valor_multa",
+                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+                Z(190, 15, "valor_juros",
+                  [interest](const Ctx& c) { return money(interest(c), 15); }),
+                Z(205, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                S(213, 18),
+                S(231, 10),
+            }));
+
+    gps_ = std::make_unique<L>(
+        "segmento_N_gps", 240,
+        cat(nStart(),
+            {
+                lotModality(Fill::Blanks),
+                Z(135, 6, "competencia",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+                Z(141, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
+                Z(156, 15, "valor_outras_entidades",
+                  [add = R.gpsAdditions](const Ctx& c) {
+                      return money(
+                          add ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES"), 15);
+                  }),
+                Zeros(171, 15),
+                S(186, 45),
+                S(231, 10),
+            }));
+
+    simples_ = std::make_unique<L>(
+        "segmento_N_darf_simples", 240,
+        cat(nStart(),
+            {
+                lotModality(Fill::Blanks),
+                Z(135, 8, "exercicio",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
+                Z(143, 15, "receita_bruta",
+                  [](const Ctx& c) {
+                      return money(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15);
+                  }),
+                Z(158, 7, "percentual",
+                  [own](const Ctx& c) {
+                      return money(
+                          revenueShare(own(c), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")), 7);
+                  }),
+                Z(165, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
+                Z(180, 15, "valor_multa",
+                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+                Z(195, 15, "valor_juros",
+                  [interest](const Ctx& c) { return money(interest(c), 15); }),
+                S(210, 21),
+                S(231, 10),
+            }));
+
+    gare_ = std::make_unique<L>(
+        "segmento_N_gare", 240,
+        cat(nStart(),
+            {
+                lotModality(R.gareModalityFill),
+                Z(135, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                Z(143, 12, "inscricao_estadual",
+                  [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
+                Z(155, 13, "divida_ativa",
+                  [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
+                Z(168, 6, "referencia",
+                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+                Z(174, 13, "parcela_notificacao",
+                  [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
+                Z(187, 15, "valor_receita", [own](const Ctx& c) { return money(own(c), 15); }),
+                Z(202, 14, "valor_juros",
+                  [interest](const Ctx& c) { return money(interest(c), 14); }),
+                Z(216, 14, "valor_multa",
+                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 14); }),
+                S(230, 1),
+                S(231, 10),
+            }));
+
+    if (R.darj)
+        darj_ = std::make_unique<L>(
+            "segmento_N_darj", 240,
+            cat(nStart(),
+                {
+                    Z(133, 8, "inscricao_estadual",
+                      [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
+                    Z(141, 16, "documento_origem",
+                      [](const Ctx& c) { return digitsPlain(c, "NUMERO_TITULO", 16); }),
+                    Z(157, 15, "valor_principal",
+                      [own](const Ctx& c) { return money(own(c), 15); }),
+                    Zeros(172, 15),
+                    Z(187, 15, "valor_juros",
+                      [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
+                    Z(202, 15, "valor_multa",
+                      [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+                    Z(217, 8, "data_vencimento",
+                      [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                    Z(225, 6, "periodo_parcela",
+                      [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+                    S(231, 10),
+                }));
+
+    // A plate keeps its letters: old and Mercosul plates alike are letters and digits.
+    if (R.vehicles)
+        vehicle_ = std::make_unique<L>(
+            "segmento_N_veiculo", 240,
+            cat(nStart(),
+                {
+                    lotModality(Fill::Blanks),
+                    Z(135, 4, "exercicio",
+                      [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 4); }),
+                    Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
+                    B(148, 2, "uf",
+                      [](const Ctx& c) {
+                          return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2);
+                      }),
+                    Z(150, 5, "municipio",
+                      [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
+                    Z(155, 7, "placa",
+                      [](const Ctx& c) {
+                          return firstChars(
+                              upperAscii(SomenteLetrasNumeros(plain(txt(c.item, "PLACA")))), 7);
+                      }),
+                    B(162, 1, "parcela",
+                      [](const Ctx& c) {
+                          return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);
+                      }),
+                    B(163, 1, "indicador",
+                      [](const Ctx& c) {
+                          return mod2(c.modality) == "26" ? std::string("1") : std::string();
+                      }),
+                    S(164, 67),
+                    S(231, 10),
+                }));
+}
+
+FebrabanSegments::~FebrabanSegments() = default;
+
+const Cnab240Layout* FebrabanSegments::segmentN(const std::string& modality) const {
+    const std::string m = PreencherZeros(trim(modality), 2);
+    if (m == "16") return darf_.get();
+    if (m == "17") return gps_.get();
+    if (m == "18") return simples_.get();
+    if (m == "21") return darj_.get();
+    if (m == "22" || m == "23" || m == "24") return gare_.get();
+    if (m == "25" || m == "26" || m == "27") return vehicle_.get();
+    return nullptr;
+}
+
+std::vector<const Cnab240Layout*> FebrabanSegments::detailRecords(const Cnab240Context& c) const {
+    if (mod2(c.modality) == "11") {
+        if (fgts(c)) return {o_.get(), w_.get()};
+        return {o_.get()};
+    }
+    if (const L* n = segmentN(c.modality)) return {n};
+    return {};
+}
+
+std::vector<const Cnab240Layout*> FebrabanSegments::all() const {
+    std::vector<const L*> v;
+    for (const auto* p : {&o_, &w_, &darf_, &gps_, &simples_, &gare_, &darj_, &vehicle_})
+        if (*p) v.push_back(p->get());
+    return v;
+}
+
+std::vector<std::string> chargeCentFractions(const RowView& item) {
+    std::vector<std::string> out = centFractions(item);
+    std::erase_if(out, [](const std::string& m) { return m.find(" de VALOR_BRUTO ") != std::string::npos; });
+    return out;
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,59 @@
+#pragma once
+// The FEBRABAN bill and tax segments of the CNAB 240 payment files: O for bar-coded bills, W as
+// the FGTS complement after an O, and N for taxes without bar code with its complement by tax.
+// Each bank that writes them gives the few ways its file differs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "remittance/cnab240_writer.h"
+
+namespace zv::remessa {
+
+struct FebrabanSegmentRules {
+    std::string bank;  // positions 1-3
+    // O 108-122 and every amount of N that is the row's own: the face amount, else the payment.
+    bool faceAmount = false;
+    // O 92-107: DATA_VENCIMENTO_BOLETO and DATA_PAGAMENTO_BOLETO of the row; else its
+    // DATA_VENCIMENTO_SEM_FORMATO and the batch's payment date.
+    bool boletoDates = false;
+    Fill revenueCodeFill = Fill::Blanks;    // N 111-116
+    Fill darfReferenceFill = Fill::Blanks;  // N 143-159 of the DARF
+    Fill gareModalityFill = Fill::Zeros;    // N 133-134 of the GARE
+    // Interest fields of N: VALOR_MORA + VALOR_OUTRAS_ENTIDADES, else VALOR_MORA alone.
+    bool interestWithOtherEntities = true;
+    // GPS 156-170: the row's additions total, else VALOR_OUTRAS_ENTIDADES.
+    bool gpsAdditions = false;
+    bool darj = true;       // modality 21 has its complement
+    bool vehicles = false;  // modalities 25, 26, 27 have theirs
+    // O 123-142 and N 18-37: the item's reference, unfilled.
+    Cnab240Layout::Maker yourNumber;
+};
+
+class FebrabanSegments {
+  public:
+    explicit FebrabanSegments(const FebrabanSegmentRules& rules);
+    ~FebrabanSegments();
+
+    const Cnab240Layout& segmentO() const { return *o_; }
+    const Cnab240Layout& segmentW() const { return *w_; }
+    // The segment N of a lot modality (two digits), nullptr when the bank has none for it.
+    const Cnab240Layout* segmentN(const std::string& modality) const;
+    // O, then O and W for an FGTS payment; N for a tax; empty for any other modality.
+    std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const;
+    std::vector<const Cnab240Layout*> all() const;
+
+  private:
+    std::unique_ptr<Cnab240Layout> o_, w_, darf_, gps_, simples_, darj_, gare_, vehicle_;
+};
+
+// The fractions of a cent of the row's charge and discount columns, as centFractions names them;
+// the run itself names the payment's (VALOR_BRUTO), so it is left out here.
+std::vector<std::string> chargeCentFractions(const RowView& item);
+
+// The share of `amountCents` in `revenueCents` in hundredths of a percent, halves to even; 0 when
+// there is no revenue.
+int64_t revenueShare(int64_t amountCents, int64_t revenueCents);
+
+}  // namespace zv::remessa

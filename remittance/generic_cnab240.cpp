@@ -1,0 +1,358 @@
+#include "remittance/generic_cnab240.h"
+
+#include <initializer_list>
+
+#include "remittance/febraban_segments.h"
+#include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
+
+namespace zv::remessa {
+
+namespace {
+
+using namespace fields;
+using Ctx = Cnab240Context;
+using L = Cnab240Layout;
+using Fld = L::Field;
+
+bool in(const std::string& m, std::initializer_list<const char*> set) {
+    for (const char* s : set)
+        if (m == s) return true;
+    return false;
+}
+bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
+    return in(mod2(c.modality), set);
+}
+
+bool numberIs(const RowView* r, const char* column, int64_t v) {
+    return r && numberEquals(r, column, v);
+}
+
+bool payingBank(const Ctx& c, int64_t bank) {
+    return numberIs(c.account, "CODIGO_BANCO", bank);
+}
+
+// Positions 1-3 of every record but W: the paying account's bank.
+Fld bankCode() {
+    return Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); });
+}
+
+// Bradesco's record `name` with the bank code and the given fields.
+L derived(const char* name, std::vector<Fld> fields) {
+    fields.insert(fields.begin(), bankCode());
+    return L(name, BradescoCnab240Writer::layout(name), std::move(fields));
+}
+
+const char* const kCreditLots[] = {"01", "02", "03", "05", "41", "43", "44", "45", "47"};
+
+bool creditLot(const Ctx& c) {
+    for (const char* m : kCreditLots)
+        if (mod2(c.modality) == m) return true;
+    return false;
+}
+
+std::string lotVersion(const Ctx& c) {
+    if (payingBank(c, 748)) return PreencherZeros(txt(c.account, "VERSAO_LEIAUTE_LOTE_PAGFOR"), 3);
+    if (creditLot(c))
+        return payingBank(c, 41)
+                   ? PreencherZeros(txt(c.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"), 3)
+                   : std::string("045");
+    if (modIn(c, {"30", "31"})) return "040";
+    if (modIn(c, {"11", "16", "17", "18", "21", "22", "23", "24"})) return "012";
+    return {};
+}
+
+const L& fileHeaderLayout() {
+    static const L l = derived(
+        "header_arquivo",
+        {
+            B(103, 30, "nome_banco", [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
+            Z(164, 3, "versao_leiaute",
+              [](const Ctx& c) { return txt(c.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"); }),
+            Z(167, 5, "densidade",
+              [](const Ctx& c) { return txt(c.account, "DENSIDADE_GRAVACAO_PAGFOR"); }),
+        });
+    return l;
+}
+
+const L& lotHeaderLayout() {
+    static const L l = derived(
+        "header_lote", {
+                           B(14, 3, "versao_lote", lotVersion),
+                           B(33, 20, "convenio",
+                             [](const Ctx& c) {
+                                 return PreencherZeros(
+                                     first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9);
+                             }),
+                           B(223, 2, "forma_pagamento",
+                             [](const Ctx& c) { return std::string(creditLot(c) ? "01" : ""); }),
+                       });
+    return l;
+}
+
+const L& segmentALayout() {
+    static const L l = derived(
+        "segmento_A",
+        {
+            Z(18, 3, "camara", [](const Ctx& c) { return txt(c.item, "CODIGO_COMPENSACAO"); }),
+            S(178, 40),
+            Z(218, 2, "tipo_servico",
+              [](const Ctx& c) { return txt(c.item, "COMP_TIPO_SERVICO"); }),
+            Z(220, 5, "finalidade_ted", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
+            B(225, 2, "tipo_conta",
+              [](const Ctx& c) {
+                  if (payingBank(c, 748) || !modIn(c, {"41", "43"})) return std::string();
+                  const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
+                  return std::string(t == "02" || t == "12" ? "PP" : "CC");
+              }),
+        });
+    return l;
+}
+
+const L& segmentBLayout() {
+    static const L l = derived(
+        "segmento_B",
+        {
+            S(15, 3),
+            Z(196, 15, "valor_multa",
+              [](const Ctx& c) {
+                  return payingBank(c, 748) ? amount(cents(c.item, "MULTA"), 15) : std::string();
+              }),
+            Zeros(227, 6),
+            B(233, 8, "ispb",
+              [](const Ctx& c) {
+                  return payingBank(c, 748) ? PreencherZeros(txt(c.item, "CODIGO_ISPB"), 8)
+                                            : std::string();
+              }),
+        });
+    return l;
+}
+
+const L& segmentJLayout() {
+    static const L l = derived("segmento_J", {});
+    return l;
+}
+
+const L& segmentJ52Layout() {
+    static const L l =
+        derived("segmento_J52",
+                {
+                    B(16, 2, "codigo_instrucao",
+                      [](const Ctx& c) { return std::string(payingBank(c, 748) ? "01" : "00"); }),
+                });
+    return l;
+}
+
+const L& segmentOLayout() {
+    static const L l = derived("segmento_O", {});
+    return l;
+}
+
+// W is 238 positions in the bank's layout: two blanks close it at 240.
+const L& segmentWLayout() {
+    static const L l(
+        "segmento_W", BradescoCnab240Writer::layout("segmento_W"),
+        {
+            Z(1, 3, "banco", [](const Ctx& c) { return first(c.batch, "CODIGO_BANCO", 3); }),
+            Z(179, 9, "lacre",
+              [](const Ctx& c) { return first(c.item, "NUMERO_LACRE_CONECT_SOCIAL", 9); }),
+            Z(188, 2, "digito_lacre",
+              [](const Ctx& c) { return first(c.item, "DIGITO_LACRE_CONECT_SOCIAL", 2); }),
+            S(190, 37),
+            S(227, 2),
+            S(229, 10),
+            S(239, 2),
+        });
+    return l;
+}
+
+const L& darfLayout() {
+    static const L l = derived("segmento_N_darf", {});
+    return l;
+}
+const L& gpsLayout() {
+    static const L l = derived("segmento_N_gps", {});
+    return l;
+}
+const L& simplesLayout() {
+    static const L l = derived("segmento_N_darf_simples", {});
+    return l;
+}
+
+const L& lotTrailerLayout() {
+    static const L l = derived("trailer_lote", {});
+    return l;
+}
+
+const L& fileTrailerLayout() {
+    static const L l = derived("trailer_arquivo", {});
+    return l;
+}
+
+const L* segmentN(const Ctx& c) {
+    if (modIn(c, {"16"})) return &darfLayout();
+    if (modIn(c, {"17"})) return &gpsLayout();
+    if (modIn(c, {"18"})) return &simplesLayout();
+    return nullptr;
+}
+
+bool fgts(const Ctx& c) {
+    return numberIs(c.item, "PAGAMENTO_FGTS", 1);
+}
+
+const std::vector<const L*>& tables() {
+    static const std::vector<const L*> all = {
+        &fileHeaderLayout(),  &lotHeaderLayout(),  &segmentALayout(), &segmentBLayout(),
+        &segmentJLayout(),    &segmentJ52Layout(), &segmentOLayout(), &segmentWLayout(),
+        &darfLayout(),        &gpsLayout(),        &simplesLayout(),  &lotTrailerLayout(),
+        &fileTrailerLayout(),
+    };
+    return all;
+}
+
+// The tables are built and proved when the library loads, as the other writers' are.
+const bool kTablesProved = (tables(), true);
+
+class GenericFileLayout : public FileLayout {
+  public:
+    const RecordShape* identify(std::string_view line) const override {
+        const std::string type = charsAt(line, 8, 1);
+        if (type == "0") return &fileHeaderLayout();
+        if (type == "1") return &lotHeaderLayout();
+        if (type == "5") return &lotTrailerLayout();
+        if (type == "9") return &fileTrailerLayout();
+        if (type != "3") return nullptr;
+        const std::string seg = charsAt(line, 14, 1);
+        if (seg == "A") return &segmentALayout();
+        if (seg == "B") return &segmentBLayout();
+        if (seg == "J")
+            return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52" ? &segmentJ52Layout()
+                                                                               : &segmentJLayout();
+        if (seg == "O") return &segmentOLayout();
+        if (seg == "W") return &segmentWLayout();
+        if (seg == "N") return &darfLayout();  // every N carries its key and payment alike
+        return nullptr;
+    }
+
+    std::string lotModality(const ParsedRecord& r) const override {
+        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    }
+
+    std::optional<ItemRef> itemOf(const ParsedRecord& r,
+                                  const std::string& modality) const override {
+        const RecordShape* s = &r.shape();
+        const bool opens = s == &segmentALayout() || s == &segmentOLayout() || s == &darfLayout() ||
+                           (s == &segmentJLayout() && (modality == "30" || modality == "31"));
+        if (!opens) return std::nullopt;
+        return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
+    }
+};
+
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
+
+}  // namespace
+
+const WriterProfile& GenericCnab240Writer::profile() const {
+    static const WriterProfile* p = writerProfile("cnab240");
+    return *p;
+}
+
+const FileLayout& GenericCnab240Writer::fileLayout() const {
+    static const GenericFileLayout l;
+    return l;
+}
+
+const Cnab240Layout& GenericCnab240Writer::layout(std::string_view wanted) {
+    for (const L* l : tables())
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+std::vector<const Cnab240Layout*> GenericCnab240Writer::allLayouts() {
+    return tables();
+}
+
+const Cnab240Layout& GenericCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+const Cnab240Layout& GenericCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+const Cnab240Layout& GenericCnab240Writer::lotTrailer(const Cnab240Context&) const {
+    return lotTrailerLayout();
+}
+const Cnab240Layout& GenericCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
+
+std::vector<const Cnab240Layout*> GenericCnab240Writer::detailRecords(
+    const Cnab240Context& c) const {
+    if (modIn(c, {"01", "03", "05", "41", "43"}) || (modIn(c, {"10"}) && payingBank(c, 748)))
+        return {&segmentALayout(), &segmentBLayout()};
+    if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
+    if (modIn(c, {"11"})) {
+        if (fgts(c)) return {&segmentOLayout(), &segmentWLayout()};
+        return {&segmentOLayout()};
+    }
+    if (const L* n = segmentN(c)) return {n};
+    return {};
+}
+
+void GenericCnab240Writer::validateItem(const RowView& item, const ValidationContext& vctx,
+                                        std::vector<std::string>& problems) const {
+    const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
+    const std::string mod = m.empty() ? std::string() : mod2(m);
+    const bool bank748 = numberIs(vctx.account, "CODIGO_BANCO", 748);
+    const char* const fullAccount =
+        "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
+
+    // A modality this layout writes no record for would be a lot the file counts without holding.
+    bool refused = mod.empty();
+    if (!refused) {
+        Cnab240Context c;
+        c.modality = mod;
+        c.account = vctx.account;
+        refused = detailRecords(c).empty();
+    }
+    if (refused) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    if (in(mod, {"01", "03", "05", "41", "43", "30", "31"}) &&
+        blank(item, "CODIGO_BANCO_FORNECEDOR"))
+        problems.push_back("Código banco fornecedor incorreto!");
+    if (mod == "02" &&
+        (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR")))
+        problems.push_back("Verifique a Agencia e dígito da Agência!");
+    if (in(mod, {"01", "03", "05", "41", "43"}) &&
+        (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR") ||
+         blank(item, "CONTA_CORRENTE") || blank(item, "DIGITO_CONTA_CORRENTE")))
+        problems.push_back(fullAccount);
+    if (mod == "31" && numberIs(&item, "CODIGO_BANCO_FORNECEDOR", 237) && blank(item, "CARTEIRA"))
+        problems.push_back(
+            "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
+    if (mod == "31") checkTitleBarCode(item, problems);
+    if (bank748 && mod == "41" && blank(item, "CODIGO_ISPB"))
+        problems.push_back(
+            "O campo \"Código ISPB\" Identificação do Banco no SPB  não pode ser zero, para "
+            "títulos "
+            "com modalidade pagamento 41!");
+    checkTitleNumber(item, mod, problems);
+    for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+
+    // The bank row is the same for every row: its problems are logged once, with the first row.
+    if (vctx.itemIndex != 0 || !vctx.account) return;
+    const std::string bank = txt(vctx.account, "CODIGO_BANCO");
+    if (blank(*vctx.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR") ||
+        blank(*vctx.account, "DENSIDADE_GRAVACAO_PAGFOR"))
+        problems.push_back(
+            "Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão "
+            "preenchidos corretamente no Cadastro do Banco " +
+            bank);
+    if (bank748 && blank(*vctx.account, "VERSAO_LEIAUTE_LOTE_PAGFOR"))
+        problems.push_back(
+            "O campo \"Versão Layout Lote\" não está preenchido corretamente no Cadastro do "
+            "Banco " +
+            bank);
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,471 @@
+#include "remittance/real_cnab240.h"
+
+#include <initializer_list>
+
+#include "core/rotinas.h"
+#include "remittance/brasil_cnab240.h"
+#include "remittance/febraban_segments.h"
+#include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
+
+namespace zv::remessa {
+
+namespace {
+
+using namespace fields;
+using Ctx = Cnab240Context;
+using L = Cnab240Layout;
+using Fld = L::Field;
+
+const char* const kSetting = "validar_cnpj_cpf";
+
+bool modIn(const std::string& modality, std::initializer_list<const char*> set) {
+    const std::string m = mod2(modality);
+    for (const char* s : set)
+        if (m == s) return true;
+    return false;
+}
+bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
+    return modIn(c.modality, set);
+}
+
+std::string reference(const Ctx& c) {
+    return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+}
+std::string referenceUpper(const Ctx& c) {
+    return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
+}
+
+std::vector<Fld> control(const char* lot, const char* type) {
+    std::vector<Fld> f;
+    f.push_back(K(1, "356", "banco"));
+    if (*lot)
+        f.push_back(K(4, lot, "lote"));
+    else
+        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
+    f.push_back(K(8, type, "tipo_registro"));
+    return f;
+}
+
+std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("356", segment); }
+
+// Positions 18-102 of the file and lot headers.
+std::vector<Fld> company() {
+    return {
+        Z(18, 1, "tipo_inscricao",
+          [](const Ctx& c) {
+              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
+                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
+              }));
+          }),
+        Z(19, 14, "cnpj_empresa",
+          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+        B(33, 20, "convenio",
+          [](const Ctx& c) {
+              return PreencherZeros(first(c.account, "CODIGO_AGENCIA", 4), 4) +
+                     PreencherZeros(first(c.account, "NUMERO_CONTA", 7), 7) + "PG";
+          }),
+        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        B(58, 1, "digito_agencia",
+          [](const Ctx& c) { return first(c.account, "DIGITO_AGENCIA", 1); }),
+        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        B(71, 1, "digito_conta_1",
+          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }),
+        B(72, 1, "digito_conta_2",
+          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }),
+        B(73, 30, "nome_empresa",
+          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+    };
+}
+
+const L& fileHeaderLayout() {
+    static const L l(
+        "header_arquivo", 240,
+        cat(cat(control("0000", "0"), {S(9, 9)}),
+            cat(company(),
+                {
+                    K(103, "ABN AMRO REAL S.A." + std::string(12, ' '), "nome_banco"),
+                    S(133, 10),
+                    K(143, "1", "codigo_remessa"),
+                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                    Z(158, 6, "numero_remessa",
+                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+                    K(164, "040", "versao_leiaute"),
+                    K(167, "00000", "densidade"),
+                    S(172, 20),
+                    S(192, 20),
+                    S(212, 29),
+                })));
+    return l;
+}
+
+// Bills, taxes and modality 20 take version "010"; the rest "030".
+std::string lotVersion(const Ctx& c) {
+    return modIn(c, {"11", "16", "17", "18", "19", "20", "22", "23", "24", "25", "26", "27"})
+               ? "010"
+               : "030";
+}
+
+const L& lotHeaderLayout() {
+    static const L l(
+        "header_lote", 240,
+        cat(cat(control("", "1"),
+                {
+                    K(9, "C", "operacao"),
+                    Z(10, 2, "finalidade",
+                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                    Z(12, 2, "modalidade",
+                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+                    B(14, 3, "versao_lote", lotVersion),
+                    S(17, 1),
+                }),
+            cat(company(),
+                {
+                    S(103, 40),
+                    B(143, 30, "endereco",
+                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                    S(173, 5),
+                    S(178, 15),
+                    B(193, 20, "cidade",
+                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                    Z(218, 3, "complemento_cep",
+                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                    S(223, 8),
+                    S(231, 10),
+                })));
+    return l;
+}
+
+const L& segmentALayout() {
+    static const L l(
+        "segmento_A", 240,
+        cat(detailStart("A"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                Z(18, 3, "camara",
+                  [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
+                Z(21, 3, "banco_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                Z(24, 5, "agencia_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+                B(29, 1, "digito_agencia_favorecido",
+                  [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
+                Z(30, 12, "conta_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+                B(42, 1, "digito_conta_favorecido_1",
+                  [](const Ctx& c) {
+                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
+                  }),
+                B(43, 1, "digito_conta_favorecido_2",
+                  [](const Ctx& c) {
+                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
+                  }),
+                B(44, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                B(74, 20, "seu_numero", reference),
+                Z(94, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                K(102, "BRL", "moeda"),
+                Zeros(105, 15),
+                Z(120, 15, "valor_pagamento",
+                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+                S(135, 20),
+                Zeros(155, 8),
+                Zeros(163, 15),
+                S(178, 40),
+                S(218, 2),
+                S(220, 10),
+                K(230, "0", "aviso"),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const L& segmentBLayout() {
+    static const L l(
+        "segmento_B", 240,
+        cat(detailStart("B"),
+            {
+                S(15, 3),
+                B(18, 1, "tipo_inscricao_favorecido",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                Z(19, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                B(33, 30, "endereco_favorecido",
+                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+                S(63, 5),
+                S(68, 15),
+                B(83, 15, "bairro_favorecido",
+                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+                B(98, 20, "cidade_favorecido",
+                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+                Z(118, 5, "cep_favorecido",
+                  [](const Ctx& c) {
+                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
+                  }),
+                B(123, 3, "complemento_cep_favorecido",
+                  [](const Ctx& c) {
+                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
+                  }),
+                B(126, 2, "uf_favorecido",
+                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
+                Zeros(128, 8),
+                Zeros(136, 15),
+                Z(151, 15, "valor_abatimento",
+                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
+                Z(166, 15, "valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                Z(181, 15, "valor_mora",
+                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
+                Z(196, 15, "valor_multa",
+                  [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
+                S(211, 15),
+                K(226, "0", "aviso"),
+                S(227, 14),
+            }));
+    return l;
+}
+
+// The document amount paid; a bar code rebuilt from VALOR_BRUTO pays that amount, not zero.
+int64_t documentPaid(const Ctx& c) {
+    const int64_t document = cents(c.item, "VALOR_DOCUMENTO");
+    return document != 0 ? document : c.amounts.payment;
+}
+
+const L& segmentJLayout() {
+    static const L l(
+        "segmento_J", 240,
+        cat(detailStart("J"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                Z(18, 44, "codigo_barras",
+                  [](const Ctx& c) {
+                      return plainUpper(titleBarCode(*c.item, c.amounts.payment));
+                  }),
+                B(62, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                Z(92, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                Z(100, 15, "valor_titulo",
+                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+                Z(115, 15, "valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                Z(130, 15, "valor_acrescimo",
+                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                Z(153, 15, "valor_pagamento",
+                  [](const Ctx& c) { return centsText(documentPaid(c), 15); }),
+                Zeros(168, 15),
+                B(183, 20, "seu_numero", referenceUpper),
+                B(203, 20, "nosso_numero",
+                  [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
+                S(223, 2),
+                S(225, 6),
+                S(231, 10),
+            }));
+    return l;
+}
+
+const FebrabanSegments& taxSegments() {
+    static const FebrabanSegments s({
+        .bank = "356",
+        .faceAmount = true,
+        .boletoDates = false,
+        .revenueCodeFill = Fill::Blanks,
+        .darfReferenceFill = Fill::Zeros,
+        .gareModalityFill = Fill::Blanks,
+        .interestWithOtherEntities = false,
+        .gpsAdditions = true,
+        .darj = false,
+        .vehicles = true,
+        .yourNumber = referenceUpper,
+    });
+    return s;
+}
+
+const L& lotTrailerLayout() {
+    static const L l(
+        "trailer_lote", 240,
+        cat(control("", "5"), {
+                                  S(9, 9),
+                                  Z(18, 6, "quantidade_registros",
+                                    [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+                                  Z(24, 18, "somatorio_valores",
+                                    [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
+                                  Zeros(42, 18),
+                                  K(60, "000000", "numero_aviso"),
+                                  S(66, 165),
+                                  S(231, 10),
+                              }));
+    return l;
+}
+
+const L& fileTrailerLayout() {
+    static const L l("trailer_arquivo", 240,
+                     cat(control("9999", "9"),
+                         {
+                             S(9, 9),
+                             Z(18, 6, "quantidade_lotes",
+                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
+                             Z(24, 6, "quantidade_registros",
+                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+                             K(30, "000000", "quantidade_contas"),
+                             S(36, 205),
+                         }));
+    return l;
+}
+
+const std::vector<const L*>& tables() {
+    static const std::vector<const L*> all = [] {
+        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                                   &segmentBLayout(), &segmentJLayout()};
+        for (const L* t : taxSegments().all()) v.push_back(t);
+        v.push_back(&lotTrailerLayout());
+        v.push_back(&fileTrailerLayout());
+        return v;
+    }();
+    return all;
+}
+
+// Credits in A and B: the usual credit modalities and 20.
+bool creditLot(const std::string& m) {
+    return creditModality(mod2(m)) || mod2(m) == "20";
+}
+
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
+
+}  // namespace
+
+// The check reads each item's key from the record that opens it, and its VALOR_BRUTO from the
+// batch: the records carry face and document amounts.
+class RealCnab240Writer::CheckLayout : public FileLayout {
+  public:
+    explicit CheckLayout(const RealCnab240Writer& writer) : writer_(writer) {}
+
+    const RecordShape* identify(std::string_view line) const override {
+        const std::string type = charsAt(line, 8, 1);
+        if (type == "0") return &fileHeaderLayout();
+        if (type == "1") return &lotHeaderLayout();
+        if (type == "5") return &lotTrailerLayout();
+        if (type == "9") return &fileTrailerLayout();
+        if (type != "3") return nullptr;
+        const std::string seg = charsAt(line, 14, 1);
+        if (seg == "A") return &segmentALayout();
+        if (seg == "B") return &segmentBLayout();
+        if (seg == "J") return &segmentJLayout();
+        if (seg == "O") return &taxSegments().segmentO();
+        if (seg == "W") return &taxSegments().segmentW();
+        if (seg == "N") return taxSegments().segmentN("16");  // the key stands alike in every N
+        return nullptr;
+    }
+
+    std::string lotModality(const ParsedRecord& r) const override {
+        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    }
+
+    std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
+        const RecordShape* s = &r.shape();
+        if (s != &segmentALayout() && s != &segmentJLayout() && s != &taxSegments().segmentO() &&
+            !s->name().starts_with("segmento_N"))
+            return std::nullopt;
+        ItemRef ref{trim(r.text("seu_numero")), 0};
+        const auto& paid = writer_.itemPayments();
+        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
+        return ref;
+    }
+
+  private:
+    const RealCnab240Writer& writer_;
+};
+
+RealCnab240Writer::RealCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+RealCnab240Writer::~RealCnab240Writer() = default;
+
+const WriterProfile& RealCnab240Writer::profile() const {
+    static const WriterProfile* p = writerProfile("real");
+    return *p;
+}
+
+const FileLayout& RealCnab240Writer::fileLayout() const {
+    return *checkLayout_;
+}
+
+std::string RealCnab240Writer::itemKey(const RowView& item) const {
+    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+}
+
+const Cnab240Layout& RealCnab240Writer::layout(std::string_view wanted) {
+    for (const L* l : tables())
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+std::vector<const Cnab240Layout*> RealCnab240Writer::allLayouts() {
+    return tables();
+}
+
+void RealCnab240Writer::checkSettings(RunEnvironment& env) const {
+    const std::string value = env.configValue(kSetting);
+    if (!integerSetting(value)) {
+        env.showError("A configuração " + std::string(kSetting) +
+                      " deve ser um número inteiro (0 ou 1), mas vale '" + trim(value) +
+                      "'! Corrija a configuração antes de gerar a remessa.");
+        throw RunCancelled();
+    }
+}
+
+void RealCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
+                                     std::vector<std::string>& problems) const {
+    for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
+    if (m.empty()) {
+        problems.push_back("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
+        return;
+    }
+    // A modality the file has no records for (19's segment N has no complement), or a row no lot
+    // takes, would leave the lot counting what the file does not hold.
+    if (blank(item, "FINALIDADE_DOC") || !modalityHasRecords(m))
+        problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+}
+
+void RealCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
+    itemPayments_.clear();
+    Cnab240Frame::compose(env, out, state);
+}
+
+const Cnab240Layout& RealCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+const Cnab240Layout& RealCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+const Cnab240Layout& RealCnab240Writer::lotTrailer(const Cnab240Context&) const {
+    return lotTrailerLayout();
+}
+const Cnab240Layout& RealCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
+
+std::vector<const Cnab240Layout*> RealCnab240Writer::detailRecords(const Cnab240Context& c) const {
+    if (modIn(c, {"30", "31"})) return {&segmentJLayout()};
+    if (creditLot(c.modality)) return {&segmentALayout(), &segmentBLayout()};
+    return taxSegments().detailRecords(c);
+}
+
+ItemAmounts RealCnab240Writer::itemAmounts(const Cnab240Context& c) const {
+    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
+    return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today);
+}
+
+void RealCnab240Writer::addToLot(Cnab240Context& c, const Records&) const {
+    c.lotAmountCents += c.amounts.face();
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,140 @@
+// zorvafin-host remessa for the Banco do Brasil, Real, Santander and generic CNAB 240 layouts on
+// the database `init` makes from every demo seed: each demo batch is written and marked sent.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+HostRun host(const std::string& args) {
+    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
+    HostRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct Layout {
+    const char* name;
+    int payment;
+    int account;
+};
+
+const Layout kLayouts[] = {
+    {"brasil", 1001, 101},
+    {"real", 3560, 356},
+    {"santander", 3300, 33},
+    {"cnab240", 7480, 748},
+    {"cnab240", 4100, 41},
+};
+
+// A date three days ahead: the batches are paid after the day the test runs.
+std::string paymentDate() {
+    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
+    return text;
+}
+
+class RemessaCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / "zv_host_remessa_febraban";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "remessas");
+        db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void sql(const std::string& text) {
+        sqlite3* handle = zv::openServerConnection((dir_ / "demo.db").string());
+        zv::TDatabase d("Remessa_Setup");
+        d.SetHandle(handle);
+        {
+            zv::TQuery q("Remessa_Setup");
+            q.SQL().Add(text);
+            q.ExecSQL();
+        }
+        d.SetHandle(nullptr);
+        zv::closeServerConnection(handle);
+    }
+    std::string one(const std::string& text) {
+        sqlite3* handle = zv::openServerConnection((dir_ / "demo.db").string());
+        zv::TDatabase d("Remessa_Check");
+        d.SetHandle(handle);
+        std::string v;
+        {
+            zv::TQuery q("Remessa_Check");
+            q.SQL().Add(text);
+            q.Open();
+            v = q.IsEmpty() ? "<none>" : q.Fields(0).AsString();
+        }
+        d.SetHandle(nullptr);
+        zv::closeServerConnection(handle);
+        return v;
+    }
+
+    fs::path dir_;
+    std::string db_;
+};
+
+TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
+    const HostRun init = host(db_ + "init");
+    ASSERT_EQ(init.status, 0) << init.output;
+    for (const Layout& l : kLayouts) {
+        SCOPED_TRACE(std::string(l.name) + " " + std::to_string(l.payment));
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir_ / "remessas").string() +
+            "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(l.account));
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() +
+            "' WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(l.payment));
+        const HostRun run = host(db_ + "remessa " + l.name + " " + std::to_string(l.payment));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string name = one(
+            "SELECT SITUACAO || '/' || NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
+            " WHERE SEQUENCIAL_PAGAMENTO = " +
+            std::to_string(l.payment));
+        ASSERT_EQ(name.substr(0, 4), "E/PG") << name;
+        const fs::path file = dir_ / "remessas" /
+                              (name.substr(2) + (std::string(l.name) == "santander" ? ".TXT" : ".REM"));
+        EXPECT_NE(run.output.find("arquivo de remessa: " + file.string()), std::string::npos)
+            << run.output;
+
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes.size() % 242, 0u);
+        for (std::size_t at = 0; at < bytes.size(); at += 242) {
+            EXPECT_EQ(bytes.substr(at + 240, 2), "\r\n") << "line " << at / 242 + 1;
+            EXPECT_EQ(bytes.substr(at, 3), bytes.substr(0, 3)) << "line " << at / 242 + 1;
+        }
+        fs::remove(file);  // the next batch of the same day takes the same name
+    }
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "remittance/brasil_cnab240.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "brasil/demo_batch.h"
+#include "fake_environment.h"
+#include "remittance/remittance_file.h"
+#include "run_cases.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_brasil" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
+    FakeEnvironment env;
+    env.batchRow = brasil::batchRow();
+    env.accountRow = brasil::account(dir.string());
+    env.items = brasil::items();
+    return env;
+}
+
+std::vector<std::string> compose(FakeEnvironment env) {
+    ComposeState state;
+    LinesSink sink;
+    BrasilCnab240Writer().compose(env, sink, state);
+    return sink.lines;
+}
+
+FakeEnvironment oneItem(MapRow item) {
+    FakeEnvironment env = demoEnvironment();
+    env.items = {std::move(item)};
+    return env;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(BrasilCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path dir = freshDir("demo");
+    FakeEnvironment env = demoEnvironment(dir);
+    const RunResult r = runRemittance(BrasilCnab240Writer(), env);
+
+    EXPECT_EQ(r.end, RunEnd::Sent);
+    EXPECT_TRUE(env.log.empty()) << env.log.front();
+    const fs::path path = dir / "PG151200.REM";
+    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+
+    std::string expected;
+    for (const auto& line : brasil::goldenLines()) {
+        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
+        expected += line + "\r\n";
+    }
+    const std::string written = readBytes(path);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 242)
+        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+
+    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 31);
+    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
+    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 13);
+    EXPECT_EQ(r.counters.ValorTotalGerado, 0);  // this bank keeps no run totals
+    EXPECT_EQ(r.counters.ValorTotalPagar, 0);
+}
+
+TEST(BrasilCnab240, PayeeFieldsOfSegmentA) {
+    struct Case {
+        const char* what;
+        const char* modality;
+        const char* payeeBank;
+        const char* clearing;
+        double document, gross;
+        std::string positions18to43;
+    };
+    const std::string account = std::string("01111") + "2" + "000000033333" + "45";
+    const Case cases[] = {
+        {"payee at Banco do Brasil", "03", "1", "018", 0, 100,
+         "000"
+         "001" +
+             std::string("01111") + " " + "000000033333" + "45"},
+        {"modality 02 pays without clearing", "02", "237", "018", 0, 100,
+         "000"
+         "237" +
+             account},
+        {"018 below 5,000.00 in both amounts", "01", "237", "018", 4999.99, 4999.99,
+         "700"
+         "237" +
+             account},
+        {"018 at exactly 5,000.00", "01", "237", "018", 4999.99, 5000,
+         "018"
+         "237" +
+             account},
+        {"018 with a document of 5,000.00", "01", "237", "018", 5000, 10,
+         "018"
+         "237" +
+             account},
+        {"other code as stored", "01", "341", "41", 0, 10,
+         "041"
+         "341" +
+             account},
+        {"modality 03 leaves the agency digit blank", "03", "237", "700", 0, 10,
+         "700"
+         "237"
+         "01111"
+         " "
+         "000000033333"
+         "45"},
+        {"modality 10 leaves the account blank", "10", "237", "700", 0, 10, "700" + sp(23)},
+    };
+    for (const auto& c : cases) {
+        MapRow item = brasil::row(1, "D", c.modality, c.gross);
+        payeeAccount(item, c.payeeBank, "1111", "2", "33333", "45");
+        item.set("CODIGO_COMPENSACAO", T(c.clearing)).set("VALOR_DOCUMENTO", N(c.document));
+        const auto lines = compose(oneItem(item));
+        ASSERT_EQ(lines.size(), 6u) << c.what;
+        EXPECT_EQ(lines[2].substr(17, 26), c.positions18to43) << c.what;
+    }
+}
+
+TEST(BrasilCnab240, TitleBarCodeRebuiltFromTheGrossAmount) {
+    MapRow title = brasil::row(9, "D", "31", 180.00);
+    titleBarCode(title, "7", "1045", 0, "1111090012345678901333330");
+    title.set("CODIGO_BANCO_FORNECEDOR", T("237"))
+        .set("FINALIDADE_DOC", T("98"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(1997, 10, 7));
+    const auto lines = compose(oneItem(title));
+    ASSERT_EQ(lines.size(), 6u);
+    // Factor 0 on 07/10/1997 and the general check digit at position 5.
+    EXPECT_EQ(lines[2].substr(17, 44),
+              "23795"
+              "0000"
+              "0000018000"
+              "1111090012345678901333330");
+    EXPECT_EQ(lines[2].substr(152, 15), "000000000018000");
+    EXPECT_EQ(lines[4].substr(59, 6), "000000");  // lot trailer of a title lot
+    EXPECT_EQ(
+        titleBarCode(title.set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20)), 18000).substr(5, 4),
+        "1666");  // the factor restarts at 1000 on 22/02/2025
+}
+
+TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
+    MapRow bill = brasil::items()[2];
+    bill.set("PAGAMENTO_FGTS", N(0));
+    auto lines = compose(oneItem(bill));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[3].substr(17, 6), "000003");
+    bill.set("PAGAMENTO_FGTS", T(""));
+    EXPECT_EQ(compose(oneItem(bill)).size(), 5u);
+}
+
+TEST(BrasilCnab240, RunCases) {
+    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
+    auto item = [](int n) {
+        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; };
+    };
+    const auto credit = item(0), title = item(8), darf = item(3);
+    const std::vector<RunCase> cases = {
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
+         {"Título já está liquidado!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"salary card outside a salary lot",
+         [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("04")); },
+         {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de "
+          "salários)!"},
+         {},
+         true,
+         false},
+        {"savings credit to a supplier",
+         [&](FakeEnvironment& e) {
+             credit(e).set("MODALIDADE_PAGAMENTO", T("05")).set("FINALIDADE_DOC", T("20"));
+         },
+         {"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento "
+          "de fornecedor)!"},
+         {},
+         true,
+         false},
+        {"title outside the miscellaneous service",
+         [&](FakeEnvironment& e) { title(e).set("FINALIDADE_DOC", T("01")); },
+         {"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento "
+          "diversos)!"},
+         {},
+         true,
+         false},
+        {"title without its free field",
+         [&](FakeEnvironment& e) { title(e).set("CAMPO_LIVRE", T(" ")); },
+         {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo "
+          "Livre)!"},
+         {},
+         true,
+         false},
+        {"modality empty",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
+        {"modality without records (a phantom lot)",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("07")); },
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
+        {"empty service type: no lot takes the row",
+         [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T("")); },
+         {refused, leftOutOfTheFile("Item 1104")},
+         {},
+         true,
+         false},
+        {"payee agency longer than its field",
+         [&](FakeEnvironment& e) { credit(e).set("CODIGO_AGENCIA_FORNECEDOR", T("123456")); },
+         {"Item 1101: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) "
+          "recebeu '123456', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"payee account longer than its field",
+         [&](FakeEnvironment& e) { credit(e).set("CONTA_CORRENTE", T("1234567890123")); },
+         {"Item 1101: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) "
+          "recebeu '1234567890123', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"index code longer than its field",
+         [&](FakeEnvironment& e) { title(e).set("CODIGO_INDICE", T("123")); },
+         {"Item 1109: campo codigo_indice do registro segmento_J (posição 223, 2 caracteres) "
+          "recebeu '123', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"payment with a fraction of a cent",
+         [&](FakeEnvironment& e) { credit(e).set("VALOR_BRUTO", N(1500.505)); },
+         {"Item 1101: o valor 1500,505 tem fração de centavo!"},
+         {},
+         true,
+         false},
+        {"stale log rows block a clean batch",
+         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+         {"linha antiga"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"CNPJ check switched on: this bank never checks",
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; },
+         {},
+         {},
+         false,
+         true},
+        {"DARF Simples without accumulated revenue",
+         [](FakeEnvironment& e) { e.items[5].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); },
+         {},
+         {},
+         false,
+         true},
+    };
+    runCases(
+        BrasilCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
+}
+
+TEST(BrasilCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
+    const fs::path dir = freshDir("writefail");
+    const fs::path notADir = dir / "arquivo";
+    std::ofstream(notADir) << "x";
+    FakeEnvironment env = demoEnvironment(notADir);
+    EXPECT_THROW(runRemittance(BrasilCnab240Writer(), env), FileWriteError);
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(env.transcript.empty());
+}
+
+TEST(BrasilCnab240, CheckCountsTheItemsAndTheirPayments) {
+    const fs::path dir = freshDir("check");
+    FakeEnvironment env = demoEnvironment(dir);
+    // A lot lost between writing and checking: the item count and the sum tell.
+    class LosingWriter : public BrasilCnab240Writer {
+        void compose(RunEnvironment& e, LineSink& out, ComposeState& s) const override {
+            struct Sink : LineSink {
+                LineSink* to;
+                bool dry;
+                int64_t n = 0;
+                void writeLine(std::string_view l) override {
+                    ++n;
+                    if (dry || n < 11 || n > 13) to->writeLine(l);
+                }
+            } sink;
+            sink.to = &out;
+            sink.dry = s.dryRun;
+            BrasilCnab240Writer::compose(e, sink, s);
+        }
+    } writer;
+    const RunResult r = runRemittance(writer, env);
+    EXPECT_EQ(r.end, RunEnd::CheckFailed);
+    EXPECT_TRUE(env.sent.empty());
+    ASSERT_FALSE(env.transcript.empty());
+    EXPECT_NE(std::find(env.transcript.begin(), env.transcript.end(),
+                        "info: O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 9! "
+                        "Tente gerá-lo novamente!"),
+              env.transcript.end());
+}
+
+}  // namespace
+}  // namespace zv::remessa

@@ -1,0 +1,245 @@
+#include "remittance/real_cnab240.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fake_environment.h"
+#include "real/demo_batch.h"
+#include "remittance/remittance_file.h"
+#include "run_cases.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_real" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
+    FakeEnvironment env;
+    env.batchRow = real::batchRow();
+    env.accountRow = real::account(dir.string());
+    env.items = real::items();
+    return env;
+}
+
+std::vector<std::string> compose(FakeEnvironment env) {
+    ComposeState state;
+    LinesSink sink;
+    RealCnab240Writer().compose(env, sink, state);
+    return sink.lines;
+}
+
+FakeEnvironment oneItem(MapRow item) {
+    FakeEnvironment env = demoEnvironment();
+    env.items = {std::move(item)};
+    return env;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(RealCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path dir = freshDir("demo");
+    FakeEnvironment env = demoEnvironment(dir);
+    env.log = {"linha de outra remessa"};  // the run empties the log first
+    const RunResult r = runRemittance(RealCnab240Writer(), env);
+
+    EXPECT_EQ(r.end, RunEnd::Sent);
+    EXPECT_TRUE(env.log.empty()) << env.log.front();
+    const fs::path path = dir / "PG151200.REM";
+    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+
+    std::string expected;
+    for (const auto& line : real::goldenLines()) {
+        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
+        expected += line + "\r\n";
+    }
+    const std::string written = readBytes(path);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 242)
+        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+
+    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 28);
+    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
+    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 10);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2753.45"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2753.45"));
+}
+
+TEST(RealCnab240, LotVersionAndRecordsByModality) {
+    struct Case {
+        const char* modality;
+        const char* version;
+        std::string segments;  // position 14 of each detail line
+    };
+    const Case cases[] = {
+        {"01", "030", "AB"}, {"10", "030", "AB"}, {"20", "010", "AB"}, {"31", "030", "J"},
+        {"11", "010", "O"},  {"17", "010", "N"},  {"26", "010", "N"},  {"27", "010", "N"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = compose(oneItem(real::row(1, "D", c.modality, 10)));
+        ASSERT_EQ(lines.size(), c.segments.size() + 4) << c.modality;
+        EXPECT_EQ(lines[1].substr(13, 3), c.version) << c.modality;
+        std::string segments;
+        for (size_t i = 2; i + 2 < lines.size(); ++i) segments += lines[i].substr(13, 1);
+        EXPECT_EQ(segments, c.segments) << c.modality;
+    }
+}
+
+TEST(RealCnab240, VehicleComplementAndPlates) {
+    MapRow dpvat = real::items()[6];
+    dpvat.set("MODALIDADE_PAGAMENTO", T("26")).set("PLACA", T("abc-1d23"));
+    const auto lines = compose(oneItem(dpvat));
+    EXPECT_EQ(lines.at(2).substr(132, 2), "26");
+    EXPECT_EQ(lines.at(2).substr(154, 7), "ABC1D23");
+    EXPECT_EQ(lines.at(2).substr(162, 1), "1");
+    EXPECT_EQ(lines.at(2).substr(163, 67), sp(67));
+
+    dpvat.set("PLACA", T("1234"));
+    EXPECT_EQ(compose(oneItem(dpvat)).at(2).substr(154, 7), "0001234");
+}
+
+TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
+    MapRow title = real::items()[7];
+    titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");
+    const auto lines = compose(oneItem(title));
+    EXPECT_EQ(lines.at(2).substr(17, 44),
+              "237"
+              "9"
+              "7"
+              "1045"
+              "0000019800"
+              "1111090012345678901333330");
+    EXPECT_EQ(lines.at(2).substr(152, 15), "000000000019800");
+}
+
+TEST(RealCnab240, RunCases) {
+    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
+    auto darf = [](FakeEnvironment& e) -> MapRow& { return e.items[2]; };
+    const std::vector<RunCase> cases = {
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(35603); },
+         {"Título já está liquidado!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"tax numbers checked when the setting is 1",
+         [](FakeEnvironment& e) {
+             e.config["validar_cnpj_cpf"] = " 1";
+             e.items.resize(1);
+             e.items[0].set("CGC_FORNECEDOR", T("11222333000180")).set("VALOR_TOTAL", N(1000));
+             e.items[0].set("QTD_PAGAMENTOS", N(1));
+         },
+         {"CNPJ 11222333000180 está inválido!"},
+         {},
+         true,
+         false},
+        {"setting that is no number",
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "sim"; },
+         {},
+         {"error: A configuração validar_cnpj_cpf deve ser um número inteiro (0 ou 1), mas vale "
+          "'sim'! "
+          "Corrija a configuração antes de gerar a remessa."},
+         true,
+         false},
+        {"setting 0: no check",
+         [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "0"; },
+         {},
+         {},
+         false,
+         true},
+        {"modality empty",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("")); },
+         {"Modalidade/Lançamento de pagamento inválida ou não preenchida!",
+          leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"modality 19 has no complement",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("19")); },
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"unlisted modality is not paid as a credit",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("41")); },
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"DARJ is not in this file",
+         [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("21")); },
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"empty service type",
+         [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T(" ")); },
+         {refused, leftOutOfTheFile("Item 3563")},
+         {},
+         true,
+         false},
+        {"payee agency longer than its field",
+         [](FakeEnvironment& e) { e.items[0].set("CODIGO_AGENCIA_FORNECEDOR", T("123456")); },
+         {"Item 3561: campo agencia_favorecido do registro segmento_A (posição 24, 5 caracteres) "
+          "recebeu '123456', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"payee account longer than its field",
+         [](FakeEnvironment& e) { e.items[0].set("CONTA_CORRENTE", T("1234567890123")); },
+         {"Item 3561: campo conta_favorecido do registro segmento_A (posição 30, 12 caracteres) "
+          "recebeu '1234567890123', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"fine with a fraction of a cent",
+         [](FakeEnvironment& e) { e.items[0].set("MULTA", N(2.005)); },
+         {"O valor 2,005 de MULTA tem fração de centavo!"},
+         {},
+         true,
+         false},
+        {"DARF Simples without accumulated revenue",
+         [](FakeEnvironment& e) { e.items[4].set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0)); },
+         {},
+         {},
+         false,
+         true},
+        {"rows left by another run do not stop this one",
+         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+         {},
+         {},
+         false,
+         true},
+    };
+    runCases(
+        RealCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
+}
+
+TEST(RealCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
+    const fs::path dir = freshDir("writefail");
+    const fs::path notADir = dir / "arquivo";
+    std::ofstream(notADir) << "x";
+    FakeEnvironment env = demoEnvironment(notADir);
+    EXPECT_THROW(runRemittance(RealCnab240Writer(), env), FileWriteError);
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(env.transcript.empty());
+}
+
+}  // namespace
+}  // namespace zv::remessa
