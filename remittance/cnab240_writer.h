@@ -12,6 +12,7 @@
 #include "remittance/field_filling.h"
 #include "layouts/layout.h"
 #include "remittance/remittance_run.h"
+#include "remittance/row_amount.h"
 
 // The record tables are shared with the return readers.
 namespace zv::remessa {
@@ -19,16 +20,6 @@ using namespace layouts;
 }
 
 namespace zv::remessa {
-
-// Amounts of one item in whole cents.
-struct ItemAmounts {
-    int64_t payment = 0;    // VALOR_BRUTO
-    int64_t additions = 0;  // charges on a title
-    int64_t discounts = 0;  // rebate and discounts on a title
-
-    // The amount before charges and discounts.
-    int64_t face() const { return payment - additions + discounts; }
-};
 
 // What a CNAB 240 record's fields are made from.
 struct Cnab240Context {
