@@ -19,6 +19,7 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CODIGO_CONVENIO_PAGAMENTO   VARCHAR2(30),
     TIPO_INSCRICAO_EMPRESA      NUMBER(1),
     CNPJ_EMPRESA                VARCHAR2(20),
+    CONTA_COMPLEMENTAR          VARCHAR2(7),
     RAZAO_SOCIAL_EMPRESA        VARCHAR2(100),
     CODIGO_AGENCIA              VARCHAR2(10),
     DIGITO_AGENCIA              VARCHAR2(2),
@@ -28,7 +29,8 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CIDADE                      VARCHAR2(60),
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
-    UF                          VARCHAR2(2)
+    UF                          VARCHAR2(2),
+    IDENTIFICACAO_EMPRESA       VARCHAR2(20)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
@@ -58,6 +60,7 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     TIPO_DOCUMENTO                 VARCHAR2(2),
     CGC_FORNECEDOR                 VARCHAR2(20),
     CODIGO_BANCO_FORNECEDOR        VARCHAR2(3),
+    CODIGO_COMPENSACAO             VARCHAR2(3),
     CODIGO_AGENCIA_FORNECEDOR      VARCHAR2(10),
     DIGITO_AGENCIA_FORNECEDOR      VARCHAR2(2),
     CONTA_CORRENTE                 VARCHAR2(20),
@@ -119,6 +122,26 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     NUMERO_LACRE_CONECT_SOCIAL     VARCHAR2(9),
     DIGITO_LACRE_CONECT_SOCIAL     VARCHAR2(2),
     LINHA_DIGITAVEL_BOLETO         VARCHAR2(48),
+    -- The supplier and the payee as the files without lots name them (CPFs in the host's
+    -- 15-character shape), and the PAGFOR, Safra and Citibank detail columns; the three dates
+    -- as eight digits, year first.
+    TIPO_PESSOA                    VARCHAR2(1),
+    CPF_FORNECEDOR                 VARCHAR2(15),
+    RAZAO_SOCIAL_FORNECEDOR        VARCHAR2(100),
+    CPF_FAVORECIDO                 VARCHAR2(15),
+    TIPO_CONTA                     VARCHAR2(1),
+    CODIGO_RASTREAMENTO            VARCHAR2(25),
+    MOEDA                          VARCHAR2(1),
+    RECONHECIMENTO_DIVIDA          VARCHAR2(2),
+    CODIGO_MOTIVO_ALEGACAO         VARCHAR2(4),
+    INSTRUCAO                      VARCHAR2(40),
+    DATA_VENCIMENTO                VARCHAR2(8),
+    DATA_EMISSAO                   VARCHAR2(8),
+    DATA_DESCONTO                  VARCHAR2(8),
+    HORA_CONSULTA_SALDO            VARCHAR2(4),
+    ORIGEM                         VARCHAR2(1),
+    INDICATIVO_FORMA_PAGAMENTO     VARCHAR2(2),
+    CODIGO_FILIAL                  VARCHAR2(3),
     DIAS_ATRASO                    NUMBER(5),
     MORA_DIARIA                    NUMBER(15,2),
     DATA_PAGAMENTO_SEM_FORMATO     DATE,
