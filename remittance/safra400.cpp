@@ -37,11 +37,9 @@ std::vector<Fld> common() {
         Z(29, 7, "agencia_empresa",
           [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 7); }),
         S(36, 2),
-        B(38, 25, "controle",
-          [](const Ctx& c) {
-              return txt(c.item, "TIPO") +
-                     PreencherZeros(trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")), 24);
-          }),
+        B(38, 1, "tipo_item", [](const Ctx& c) { return txt(c.item, "TIPO"); }),
+        Z(39, 24, "sequencial_item",
+          [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
         Z(63, 14, "inscricao_favorecido",
           [](const Ctx& c) {
               const bool individual =
@@ -257,7 +255,8 @@ class SafraFileLayout : public FileLayout {
     }
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() == &headerLayout() || &r.shape() == &trailerLayout()) return std::nullopt;
-        return ItemRef{trim(r.text("controle")), r.number("valor_pagamento")};
+        return ItemRef{trim(r.text("tipo_item") + r.text("sequencial_item")),
+                       r.number("valor_pagamento")};
     }
 };
 

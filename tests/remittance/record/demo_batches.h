@@ -125,6 +125,7 @@ inline std::vector<MapRow> pagforItems() {
     MapRow other = pagforRow(7, "D", "30", 410.00);
     v.push_back(other.set("CODIGO_BANCO_FORNECEDOR", T("341"))
                     .set("CODIGO_RASTREAMENTO", T("RAST0001"))
+                    .set("HORA_CONSULTA_SALDO", T("0830"))
                     .set("CAMPO_LIVRE", T("1090012345678901333330001"))
                     .set("DIGITO_CODIGO_BARRA", T("3"))
                     .set("MOEDA", T("9")));
@@ -158,13 +159,14 @@ inline std::vector<std::string> pagforGoldenLines() {
         std::string payee, bank, agency, agencyDigit, account, accountDigit, control, carteira,
             nossoNumero, discountDate, factor, document, payment, discount, surcharge, docType,
             docNumber, modality, balance, information, number, origin, accountType, sequence;
+        std::string balanceHour = std::string(4, ' ');  // 292-295
     };
     auto detail = [&](const Detail& d) {
         return "1" + d.payee + d.bank + d.agency + d.agencyDigit + d.account + d.accountDigit +
                pad(d.control, 16) + d.carteira + d.nossoNumero + sp(15) + "20261218" + "20261201" +
                d.discountDate + "0" + d.factor + d.document + d.payment + d.discount + d.surcharge +
                d.docType + d.docNumber + sp(2) + d.modality + "20261218" + sp(3) + "01" + sp(10) +
-               d.balance + "00" + sp(4) + sp(78) + d.information + "00" + pad(d.number, 35) +
+               d.balance + "00" + d.balanceHour + sp(78) + d.information + "00" + pad(d.number, 35) +
                sp(22) + d.origin + sp(1) + d.accountType + "0098765" + sp(8) + d.sequence;
     };
     const std::string z15 = zeros(15);
@@ -342,7 +344,8 @@ inline std::vector<std::string> pagforGoldenLines() {
                 "NF 2107",
                 "00000",
                 "0",
-                "000008"}),
+                "000008",
+                "0830"}),
         detail({acme,
                 "237",
                 "01111",
