@@ -12,6 +12,7 @@
 
 #include "../remittance/demo_batch.h"
 #include "../remittance/itau/demo_batch.h"
+#include "../remittance/record/demo_batches.h"
 #include "host/return_form.h"
 #include "layouts/cnab240_shapes.h"
 #include "platform/db/database.h"
@@ -119,7 +120,8 @@ class CrossRead : public ::testing::Test {
         handle_ = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle_);
         for (const char* seed : {"demo", "demo_remittance", "demo_remittance_itau",
-                                 "demo_retorno_pagfor_safra_unibanco"})
+                                 "demo_retorno_pagfor_safra_unibanco", "demo_remittance_pagfor",
+                                 "demo_remittance_safra"})
             loadSeed(handle_, seed);
         database_.SetHandle(handle_);
     }
@@ -329,6 +331,40 @@ TEST_F(CrossRead, SafraDemoFileReadByTheSafraReaderTransfersKeyedAt39) {
         const std::string key =
             std::to_string(std::stoll(at(l, safra::detail(), {"sequencial_item"})));
         // Paid as a bill payment: amount and paid-on where the return of kind "K" keeps them.
+        put(l, safra::detail(), {"tipo_pagamento"}, "K");
+        put(l, safra::detail(), {"status"}, "00");
+        put(l, safra::detail(), {"dados_pagamento", 13, 13}, cents(expected.at(key), 13));
+        put(l, safra::detail(), {"dados_pagamento", 26, 6}, "181226");
+    }
+    EXPECT_EQ(readMarked(ProcessarRetornoSafra, lines), expected);
+}
+
+// The files the PAGFOR and Safra writers write for their demo batches (their tests compare them
+// byte for byte), marked as paid by the bank, give every item of the batch once.
+TEST_F(CrossRead, PagforWritersDemoFileReadByTheBradescoReader) {
+    namespace pagfor = layouts::pagfor500;
+    const auto expected = items(2370);
+    ASSERT_EQ(expected.size(), 9u);
+    for (auto lines : {remessa::testing::record::pagforGoldenLines(),
+                       remessa::testing::record::pagforV2GoldenLines()}) {
+        put(lines[0], pagfor::header(), {"tipo_arquivo"}, "1");
+        put(lines[0], pagfor::header(), {"codigo_origem"}, "2");
+        for (size_t i = 1; i + 1 < lines.size(); ++i)
+            put(lines[i], pagfor::detail(), {"ocorrencias", 1, 2}, "BW");
+        EXPECT_EQ(readMarked(ProcessarRetornoBradesco, lines), expected);
+    }
+}
+
+TEST_F(CrossRead, SafraWritersDemoFileReadByTheSafraReader) {
+    namespace safra = layouts::safra400;
+    std::vector<std::string> lines = remessa::testing::record::safraGoldenLines();
+    const auto expected = items(4220);
+    ASSERT_EQ(expected.size(), 5u);
+    put(lines[0], safra::header(), {"identificacao_arquivo"}, "2");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        std::string& l = lines[i];
+        const std::string key =
+            std::to_string(std::stoll(at(l, safra::detail(), {"sequencial_item"})));
         put(l, safra::detail(), {"tipo_pagamento"}, "K");
         put(l, safra::detail(), {"status"}, "00");
         put(l, safra::detail(), {"dados_pagamento", 13, 13}, cents(expected.at(key), 13));
