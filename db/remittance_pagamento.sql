@@ -28,7 +28,12 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CIDADE                      VARCHAR2(60),
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
-    UF                          VARCHAR2(2)
+    UF                          VARCHAR2(2),
+    -- HSBC: the company's code at the bank, its account split like the payees' and the bank's name
+    IDENTIFICACAO_EMPRESA       VARCHAR2(20),
+    NUMERO_CONTA_HSBC           VARCHAR2(20),
+    DIGITO_CONTA_HSBC           VARCHAR2(2),
+    BANCO                       VARCHAR2(60)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
@@ -58,6 +63,7 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     TIPO_DOCUMENTO                 VARCHAR2(2),
     CGC_FORNECEDOR                 VARCHAR2(20),
     CODIGO_BANCO_FORNECEDOR        VARCHAR2(3),
+    CODIGO_COMPENSACAO             VARCHAR2(3),
     CODIGO_AGENCIA_FORNECEDOR      VARCHAR2(10),
     DIGITO_AGENCIA_FORNECEDOR      VARCHAR2(2),
     CONTA_CORRENTE                 VARCHAR2(20),
@@ -133,6 +139,15 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     VALOR_HONORARIO                NUMBER(15,2),
     ID_TITULO_PAGAR_MODALIDADE     NUMBER(9),
     -- the bank's answer to the item: null until a return file is read
-    RETORNO                        VARCHAR2(1)
+    RETORNO                        VARCHAR2(1),
+    -- HSBC: the payee account with all but the last character of its digit, and that character;
+    -- the due date as the host gives it to bank 399 (DDMMYYYY)
+    CONTA_CORRENTE_HSBC            VARCHAR2(20),
+    DIGITO_CONTA_CORRENTE_HSBC     VARCHAR2(2),
+    DATA_VENCIMENTO                VARCHAR2(8),
+    -- Unibanco: the modality's description, the bank's title number and the payee bank's name
+    DESCRICAO_MODALIDADE           VARCHAR2(60),
+    NUMERO_TITULO_BANCO            VARCHAR2(30),
+    NOME_BANCO_FORNECEDOR          VARCHAR2(60)
 );
 CREATE INDEX ZORVA_FIN.IX_ITEM_PAGAMENTO_ELETRONICO ON ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO);

@@ -12,6 +12,7 @@
 #include "remittance/field_filling.h"
 #include "layouts/layout.h"
 #include "remittance/remittance_run.h"
+#include "remittance/row_amount.h"
 
 // The record tables are shared with the return readers.
 namespace zv::remessa {
@@ -19,16 +20,6 @@ using namespace layouts;
 }
 
 namespace zv::remessa {
-
-// Amounts of one item in whole cents.
-struct ItemAmounts {
-    int64_t payment = 0;    // VALOR_BRUTO
-    int64_t additions = 0;  // charges on a title
-    int64_t discounts = 0;  // rebate and discounts on a title
-
-    // The amount before charges and discounts.
-    int64_t face() const { return payment - additions + discounts; }
-};
 
 // What a CNAB 240 record's fields are made from.
 struct Cnab240Context {
@@ -77,6 +68,11 @@ class Cnab240Frame : public RemittanceWriter {
     virtual void addToLot(Ctx& ctx, const Records&) const {
         ctx.lotAmountCents += ctx.amounts.payment;
     }
+    // The file header opens the file even when the batch has no lot (else it comes with the
+    // first lot).
+    virtual bool fileHeaderAlways() const { return false; }
+    // All records of one row share its sequence number in the lot (else each record takes one).
+    virtual bool sequencePerRow() const { return false; }
 };
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
@@ -104,6 +100,13 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
 
     bool headerWritten = false;
+    if (fileHeaderAlways()) {
+        write(fileHeader());
+        headerWritten = true;
+        ++state.QtdeRegistrosConferidos;
+        ++state.QtdeRegistrosArquivo;
+    }
+    const bool perRow = sequencePerRow();
     env.forEachLot([&](const RowView& lot) {
         ctx.lot = &lot;
         ctx.item = nullptr;
@@ -136,8 +139,9 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 state.writtenKeys.push_back(itemKey(item));
                 return;
             }
+            if (perRow) ++ctx.sequenceInLot;
             for (const Layout* record : records) {
-                ++ctx.sequenceInLot;
+                if (!perRow) ++ctx.sequenceInLot;
                 write(*record);
                 ++state.QtdeRegistrosRemessa;
                 ++ctx.lotRecordCount;

@@ -2,6 +2,7 @@
 
 #include "core/load_steps.h"
 #include "remittance/bradesco_cnab240.h"
+#include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
 
 namespace zv::remessa {
@@ -10,6 +11,7 @@ namespace zv::remessa {
 void proveRemittanceLayouts() {
     BradescoCnab240Writer::allLayouts();
     ItauCnab240Writer::allLayouts();
+    HsbcCnab240Writer::allLayouts();
 }
 
 namespace {

@@ -207,10 +207,18 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
 
     // Write. A failure raises with its message; the file stays as far as it got.
     ComposeState state;
-    {
+    bool created = false;
+    try {
         RemittanceFile file(path, codePage);
+        created = true;
         writer.compose(env, file, state);
         file.close();
+    } catch (...) {
+        if (created && writer.removesFileOnWriteError()) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        throw;
     }
 
     result.path = path;

@@ -113,6 +113,8 @@ public:
     virtual bool modalityHasRecords(const std::string& modality) const = 0;
     // Writes every record of the file to `out`.
     virtual void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const = 0;
+    // A writer that shows an error while writing at once leaves no half-written file behind.
+    virtual bool removesFileOnWriteError() const { return false; }
 };
 
 // The tag of an item's problems.

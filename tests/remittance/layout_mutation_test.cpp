@@ -11,8 +11,10 @@
 
 #include "demo_batch.h"
 #include "fake_environment.h"
+#include "hsbc/demo_batch.h"
 #include "itau/demo_batch.h"
 #include "remittance/bradesco_cnab240.h"
+#include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
 
 namespace zv::remessa {
@@ -251,6 +253,30 @@ TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_N08", "", "", kNotYet},
     };
     expectAllPinned(ItauCnab240Writer::allLayouts(), pins, "Itaú", unpinned);
+}
+
+FakeEnvironment hsbcDemo() {
+    FakeEnvironment env;
+    env.batchRow = hsbc::batchRow();
+    env.accountRow = hsbc::account("remessas");
+    env.items = hsbc::items();
+    return env;
+}
+
+TEST(LayoutMutation, HsbcGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"HsbcCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] { return composeShaped<HsbcCnab240Writer>(hsbcDemo()); }, hsbc::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+    };
+    expectAllPinned(HsbcCnab240Writer::allLayouts(), pins, "HSBC", unpinned);
 }
 
 }  // namespace

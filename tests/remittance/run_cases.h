@@ -1,0 +1,64 @@
+#pragma once
+// A table of whole runs of one writer, each on its demo batch with one change, and what each run
+// leaves behind: the log, the messages, the file and the batch.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_environment.h"
+#include "remittance/remittance_run.h"
+
+namespace zv::remessa::testing {
+
+struct RunCase {
+    const char* what;
+    std::function<void(FakeEnvironment&)> setup;
+    std::vector<std::string> log;         // log rows after the run, in order
+    std::vector<std::string> transcript;  // expected exactly, when not empty
+    bool cancelled;                       // ended by the silent abort
+    bool sent;                            // file written, checked and the batch marked sent
+};
+
+inline const std::string kReportAndCancel = "info: Envio do arquivo cancelado !";
+
+inline std::string leftOutOfTheFile(const std::string& who) {
+    return who +
+           " não entrou em nenhum lote do arquivo (modalidade ou finalidade sem lote/registro)! O "
+           "arquivo não pode ser gerado sem ele.";
+}
+
+// Runs every case in a fresh directory; `demo` gives the batch for a directory.
+inline void runCases(const RemittanceWriter& writer,
+                     const std::function<FakeEnvironment(const std::filesystem::path&)>& demo,
+                     const std::filesystem::path& root, const std::vector<RunCase>& cases) {
+    namespace fs = std::filesystem;
+    for (const auto& c : cases) {
+        const fs::path dir = root / "case";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        FakeEnvironment env = demo(dir);
+        c.setup(env);
+        bool cancelled = false;
+        try {
+            runRemittance(writer, env);
+        } catch (const RunCancelled&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(cancelled, c.cancelled) << c.what;
+        EXPECT_EQ(env.log, c.log) << c.what;
+        if (!c.transcript.empty()) {
+            EXPECT_EQ(env.transcript, c.transcript) << c.what;
+        }
+        EXPECT_EQ(env.sent.size(), c.sent ? 1u : 0u) << c.what;
+        if (cancelled) {
+            EXPECT_TRUE(fs::is_empty(dir)) << c.what << ": a file was written";
+        }
+    }
+}
+
+}  // namespace zv::remessa::testing
