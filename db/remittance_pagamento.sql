@@ -19,6 +19,7 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CODIGO_CONVENIO_PAGAMENTO   VARCHAR2(30),
     TIPO_INSCRICAO_EMPRESA      NUMBER(1),
     CNPJ_EMPRESA                VARCHAR2(20),
+    CONTA_COMPLEMENTAR          VARCHAR2(7),
     RAZAO_SOCIAL_EMPRESA        VARCHAR2(100),
     CODIGO_AGENCIA              VARCHAR2(10),
     DIGITO_AGENCIA              VARCHAR2(2),
@@ -125,6 +126,26 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     NUMERO_LACRE_CONECT_SOCIAL     VARCHAR2(9),
     DIGITO_LACRE_CONECT_SOCIAL     VARCHAR2(2),
     LINHA_DIGITAVEL_BOLETO         VARCHAR2(48),
+    -- The supplier and the payee as the files without lots name them (CPFs in the host's
+    -- 15-character shape), and the PAGFOR, Safra and Citibank detail columns; the three dates
+    -- as eight digits, year first.
+    TIPO_PESSOA                    VARCHAR2(1),
+    CPF_FORNECEDOR                 VARCHAR2(15),
+    RAZAO_SOCIAL_FORNECEDOR        VARCHAR2(100),
+    CPF_FAVORECIDO                 VARCHAR2(15),
+    TIPO_CONTA                     VARCHAR2(1),
+    CODIGO_RASTREAMENTO            VARCHAR2(25),
+    MOEDA                          VARCHAR2(1),
+    RECONHECIMENTO_DIVIDA          VARCHAR2(2),
+    CODIGO_MOTIVO_ALEGACAO         VARCHAR2(4),
+    INSTRUCAO                      VARCHAR2(40),
+    DATA_VENCIMENTO                VARCHAR2(8),
+    DATA_EMISSAO                   VARCHAR2(8),
+    DATA_DESCONTO                  VARCHAR2(8),
+    HORA_CONSULTA_SALDO            VARCHAR2(4),
+    ORIGEM                         VARCHAR2(1),
+    INDICATIVO_FORMA_PAGAMENTO     VARCHAR2(2),
+    CODIGO_FILIAL                  VARCHAR2(3),
     DIAS_ATRASO                    NUMBER(5),
     MORA_DIARIA                    NUMBER(15,2),
     DATA_PAGAMENTO_SEM_FORMATO     DATE,
@@ -140,11 +161,10 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     ID_TITULO_PAGAR_MODALIDADE     NUMBER(9),
     -- the bank's answer to the item: null until a return file is read
     RETORNO                        VARCHAR2(1),
-    -- HSBC: the payee account with all but the last character of its digit, and that character;
-    -- the due date as the host gives it to bank 399 (DDMMYYYY)
+    -- HSBC: the payee account with all but the last character of its digit, and that character
+    -- (bank 399 takes DATA_VENCIMENTO as DDMMYYYY)
     CONTA_CORRENTE_HSBC            VARCHAR2(20),
     DIGITO_CONTA_CORRENTE_HSBC     VARCHAR2(2),
-    DATA_VENCIMENTO                VARCHAR2(8),
     -- Unibanco: the modality's description, the bank's title number and the payee bank's name
     DESCRICAO_MODALIDADE           VARCHAR2(60),
     NUMERO_TITULO_BANCO            VARCHAR2(30),

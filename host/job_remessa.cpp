@@ -63,7 +63,7 @@ void runRemessa(JobContext& ctx) {
 }  // namespace
 
 ZV_HOST_JOB(remessa, {
-    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, hsbc, unibanco)",
+    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco)",
     .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado",
     .run = runRemessa,
     .demoRank = 10,

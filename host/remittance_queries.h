@@ -31,6 +31,7 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
     p.SQL().Clear();
     p.SQL().Add("SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, P.REMESSA_PIX,");
     p.SQL().Add("       P.SEQUENCIAL_CONTA_CORRENTE, P.SITUACAO, P.NOME_ARQUIVO, A.CODIGO_BANCO,");
+    p.SQL().Add("       TO_CHAR(P.DATA_PAGAMENTO, 'YYYYMMDD') DATA_PAGAMENTO_ARQUIVO,");
     p.SQL().Add("       A.LEIAUTE_PAGFOR, A.RAZAO_SOCIAL_EMPRESA");
     p.SQL().Add("  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A");
     p.SQL().Add(" WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
@@ -45,8 +46,13 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
     TQuery& a = *f.Q_Parametro;
     a.Close();
     a.SQL().Clear();
-    a.SQL().Add("SELECT * FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
-    a.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente");
+    // The bank row's layout data and Santander's convention (bank, agency and company id).
+    a.SQL().Add("SELECT A.*, B.NOME BANCO, B.VERSAO_LEIAUTE_ARQUIVO_PAGFOR, B.VERSAO_LEIAUTE_LOTE_PAGFOR,");
+    a.SQL().Add("       B.DENSIDADE_GRAVACAO_PAGFOR, LPAD(A.CODIGO_BANCO, 3, '0') || A.CODIGO_AGENCIA ||");
+    a.SQL().Add("       LPAD(A.IDENTIFICACAO_EMPRESA, 12, '0') CODIGO_CONVENIO_SANTANDER");
+    a.SQL().Add("  FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A, ZORVA_FIN.BANCO B");
+    a.SQL().Add(" WHERE A.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente");
+    a.SQL().Add("   AND B.CODIGO_BANCO(+) = A.CODIGO_BANCO");
     a.ParamByName("sequencial_conta_corrente").SetAsLargeInt(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt());
     a.Open();
 

@@ -291,6 +291,7 @@ private:
         std::unordered_set<std::string> seen;
         seen.reserve(static_cast<size_t>(lineCount()));
         int64_t count = 0, cents = 0;
+        std::optional<int64_t> stated;
         std::string modality;
         for (int64_t n = 1; n <= lineCount(); ++n) {
             const std::string& line = lines_[static_cast<size_t>(n - 1)];
@@ -298,6 +299,7 @@ private:
             if (!shape || lengthChars(line) != shape->length()) continue;  // reported by lengths
             const ParsedRecord rec = shape->parse(line, n);
             if (std::string m = req_.layout->lotModality(rec); !m.empty()) modality = m;
+            if (auto t = req_.layout->statedTotal(rec)) stated = t;
             auto item = req_.layout->itemOf(rec, modality);
             if (!item) continue;
             if (!seen.insert(item->key).second)
@@ -310,6 +312,7 @@ private:
             fail("O arquivo contém " + std::to_string(count) +
                  " pagamento(s), mas o lote de pagamento tem " + std::to_string(req_.batch->items) +
                  "! Tente gerá-lo novamente!");
+        if (stated) cents = *stated;
         if (cents != req_.batch->cents)
             fail("A soma dos pagamentos gravados no arquivo (" + centsAsText(cents) + ")" + "\r" +
                  "não confere com o valor total do pagamento (" + centsAsText(req_.batch->cents) +

@@ -38,6 +38,9 @@ public:
     // The item a record opens; nullopt for records that open none (headers, continuations).
     virtual std::optional<ItemRef> itemOf(const ParsedRecord& record,
                                           const std::string& lotModality) const = 0;
+    // The batch total a record states, for files whose details carry another amount than the
+    // payment (nullopt: the payments of the details are summed).
+    virtual std::optional<int64_t> statedTotal(const ParsedRecord&) const { return std::nullopt; }
 };
 
 // The counters and totals the writer kept (meaning by layout family, see the run).

@@ -1,17 +1,56 @@
 #include "remittance/layout_proofs.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/load_steps.h"
+#include "layouts/fixed_shapes.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
+#include "remittance/citibank600.h"
+#include "remittance/pagfor500.h"
+#include "remittance/safra400.h"
 
 namespace zv::remessa {
+
+namespace {
+
+// The writer's record has the field boundaries of the shape the return reader reads, up to `last`.
+void proveSameBoundaries(const RecordShape& writer, const RecordShape& shared, int last) {
+    auto starts = [last](const RecordShape& s) {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& f : s.fields())
+            if (f.first <= last) out.emplace_back(f.first, f.width);
+        return out;
+    };
+    if (writer.length() != shared.length() || starts(writer) != starts(shared))
+        throw LayoutError(writer.name() + ": fields differ from the shared shape " + shared.name());
+}
+
+void proveRecordShapesShared() {
+    using namespace layouts;
+    proveSameBoundaries(Pagfor500Writer::layout("header"), pagfor500::header(), 500);
+    proveSameBoundaries(Pagfor500Writer::layout("detalhe"), pagfor500::detail(), 500);
+    proveSameBoundaries(Pagfor500Writer::layout("trailer"), pagfor500::trailer(), 500);
+    proveSameBoundaries(Safra400Writer::layout("header"), safra400::header(), 400);
+    proveSameBoundaries(Safra400Writer::layout("trailer"), safra400::trailer(), 400);
+    // From 143 on each kind of payment has a tail of its own.
+    for (const char* d : {"detalhe_credito", "detalhe_cheque", "detalhe_cobranca"})
+        proveSameBoundaries(Safra400Writer::layout(d), safra400::detail(), 142);
+}
+
+}  // namespace
 
 // One line per writer.
 void proveRemittanceLayouts() {
     BradescoCnab240Writer::allLayouts();
     ItauCnab240Writer::allLayouts();
     HsbcCnab240Writer::allLayouts();
+    Pagfor500Writer::allShapes();
+    Safra400Writer::allLayouts();
+    Citibank600Writer::layout("PAY");
+    proveRecordShapesShared();
 }
 
 namespace {

@@ -51,6 +51,10 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 
 namespace {
 
+const char* const kNothingToSend =
+    "O lote de pagamento não tem pagamentos: não há nada a enviar ao banco e nenhum arquivo foi "
+    "gerado.";
+
 std::string titleName(const ItemTag& t) {
     if (!t.numeroTitulo.empty()) return "Título " + t.numeroTitulo;
     return "Item " + t.key;
@@ -173,6 +177,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         throw RunCancelled();
     }
     if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
+        env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;
         return result;
     }
@@ -201,6 +206,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     }
 
     if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {
+        env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;
         return result;
     }

@@ -16,6 +16,10 @@
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
+#include "record/demo_batches.h"
+#include "remittance/citibank600.h"
+#include "remittance/pagfor500.h"
+#include "remittance/safra400.h"
 
 namespace zv::remessa {
 namespace {
@@ -277,6 +281,85 @@ TEST(LayoutMutation, HsbcGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
     };
     expectAllPinned(HsbcCnab240Writer::allLayouts(), pins, "HSBC", unpinned);
+}
+
+template <class Writer>
+std::vector<ShapedSink::Line> composeShaped(const Writer& writer, FakeEnvironment env) {
+    ShapedSink sink;
+    ComposeState state;
+    writer.compose(env, sink, state);
+    return sink.lines;
+}
+
+FakeEnvironment recordDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {
+    FakeEnvironment env;
+    env.batchRow = std::move(batch);
+    env.accountRow = std::move(account);
+    env.items = std::move(items);
+    return env;
+}
+
+TEST(LayoutMutation, PagforGoldenLinesPinEveryFieldOfEveryLayout) {
+    using V = Pagfor500Writer::Variant;
+    auto demo = [] {
+        return recordDemo(record::pagforBatch(), record::pagforAccount("remessas"),
+                          record::pagforItems());
+    };
+    const Golden goldens[] = {
+        {"Pagfor500.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [&] { return composeShaped(Pagfor500Writer(V::Bradesco), demo()); },
+         record::pagforGoldenLines()},
+        {"RecordEndToEnd.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/bradesco_v2",
+         [&] { return composeShaped(Pagfor500Writer(V::BradescoV2), demo()); },
+         record::pagforV2GoldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {};
+    std::vector<const RecordShape*> all;
+    for (const RecordShape* s : Pagfor500Writer::allShapes()) all.push_back(s);
+    expectAllPinned(all, pins, "PAGFOR", unpinned);
+}
+
+TEST(LayoutMutation, SafraGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"Safra400.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped(Safra400Writer(),
+                                  recordDemo(record::safraBatch(), record::safraAccount("remessas"),
+                                             record::safraItems()));
+         },
+         record::safraGoldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const char* const blankByRule =
+        "the payee kind is blank outside the credit group: a swap with the blanks before it writes "
+        "the same bytes";
+    const std::vector<Unpinned> unpinned = {
+        {"detalhe_cheque", "(91)", "tipo_favorecido", blankByRule},
+        {"detalhe_cobranca", "(91)", "tipo_favorecido", blankByRule},
+    };
+    expectAllPinned(Safra400Writer::allLayouts(), pins, "Safra", unpinned);
+}
+
+TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"Citibank600.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped(Citibank600Writer(),
+                                  recordDemo(record::citibankBatch(),
+                                             record::citibankAccount("remessas"),
+                                             record::citibankItems()));
+         },
+         record::citibankGoldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {};
+    const std::vector<const CitibankLayout*> all = {&Citibank600Writer::layout("PAY"),
+                                                    &Citibank600Writer::layout("TRL")};
+    expectAllPinned(all, pins, "Citibank", unpinned);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "remittance/citibank600.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "fake_environment.h"
+#include "record/demo_batches.h"
+#include "remittance/remittance_file.h"
+#include "run_cases.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_citibank" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
+    FakeEnvironment env;
+    env.batchRow = record::citibankBatch();
+    env.accountRow = record::citibankAccount(dir.string());
+    env.items = record::citibankItems();
+    return env;
+}
+
+std::vector<std::string> compose(FakeEnvironment env) {
+    ComposeState state;
+    LinesSink sink;
+    Citibank600Writer().compose(env, sink, state);
+    return sink.lines;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Citibank600, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path dir = freshDir("demo");
+    FakeEnvironment env = demoEnvironment(dir);
+    const RunResult r = runRemittance(Citibank600Writer(), env);
+
+    EXPECT_EQ(r.end, RunEnd::Sent);
+    EXPECT_TRUE(env.log.empty()) << env.log.front();
+    const fs::path path = dir / "PG151200.REM";
+    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+
+    const auto golden = record::citibankGoldenLines();
+    std::string expected;
+    for (size_t i = 0; i < golden.size(); ++i) {
+        ASSERT_EQ(golden[i].size(), i + 1 < golden.size() ? 600u : 100u) << "golden line " << i + 1;
+        expected += golden[i] + "\r\n";
+    }
+    const std::string written = readBytes(path);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 602)
+        EXPECT_EQ(written.substr(i, 602), expected.substr(i, 602)) << "line " << i / 602 + 1;
+
+    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 4);
+    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
+    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 1);
+    EXPECT_EQ(r.counters.ValorTotalGerado, 1135.00);
+}
+
+TEST(Citibank600, DailyDiscountIsNeverNegative) {
+    // Due on the payment date, run two days after it: no discount, never a negative one.
+    struct Case {
+        TDateTime today;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {EncodeDate(2026, 12, 15), "000000000020300"},  // 3 days × 1.00 before the due date
+        {EncodeDate(2026, 12, 18), "000000000020000"},
+        {EncodeDate(2026, 12, 20), "000000000020000"},
+    };
+    for (const auto& c : cases) {
+        FakeEnvironment env = demoEnvironment();
+        MapRow r = record::citibankItems()[0];
+        r.set("DESCONTO", N(0))
+            .set("DESCONTO_DIARIO", N(1.00))
+            .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18));
+        env.items = {r};
+        env.clockDate = c.today;
+        const auto lines = compose(env);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(75, 15), c.amount) << DayOf(c.today);
+    }
+}
+
+TEST(Citibank600, PayeeBankComparedAsANumber) {
+    for (const char* bank : {"745", "0745", " 745"}) {
+        FakeEnvironment env = demoEnvironment();
+        MapRow r = record::citibankItems()[0];
+        r.set("CODIGO_BANCO_FORNECEDOR", T(bank));
+        env.items = {r};
+        const auto lines = compose(env);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(312, 7), zeros(7)) << bank;
+        EXPECT_EQ(lines[0].substr(433, 12), "0000456789" + std::string("01")) << bank;
+    }
+}
+
+TEST(Citibank600, RunCases) {
+    const std::vector<RunCase> cases = {
+        {"administrative cheque without its branch",
+         [](FakeEnvironment& e) { e.items[1].set("CODIGO_FILIAL", T(" ")); },
+         {"Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"modality empty on a transfer row",
+         [](FakeEnvironment& e) { e.items[2].set("MODALIDADE_PAGAMENTO", T("")); },
+         {"Modalidade de pagamento inválida ou não preenchida!"},
+         {},
+         true,
+         false},
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(41004); },
+         {"Título já está liquidado!"},
+         {},
+         true,
+         false},
+        {"a two-digit clearing code is zero-filled",
+         [](FakeEnvironment& e) { e.items[0].set("CODIGO_COMPENSACAO", T("01")); },
+         {},
+         {},
+         false,
+         true},
+        {"batch sequence longer than its field",
+         [](FakeEnvironment& e) {
+             e.items[3].set("SEQUENCIAL_ITEM_PAGAMENTO", T("1234567890123456"));
+         },
+         {"Item 1234567890123456: campo numero_pagamento do registro PAY (posição 26, 15 "
+          "caracteres) recebeu '1234567890123456', maior que o campo!"},
+         {},
+         true,
+         false},
+    };
+    runCases(
+        Citibank600Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
+}
+
+TEST(Citibank600, EmptyBatchWritesNothingAndSaysSo) {
+    const fs::path dir = freshDir("empty");
+    FakeEnvironment env = demoEnvironment(dir);
+    env.items.clear();
+    const RunResult r = runRemittance(Citibank600Writer(), env);
+    EXPECT_EQ(r.end, RunEnd::NothingToSend);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(env.sent.empty());
+    ASSERT_EQ(env.transcript.size(), 1u);
+    EXPECT_TRUE(env.transcript[0].starts_with("info: O lote de pagamento não tem pagamentos"));
+}
+
+TEST(Citibank600, WriteFailureEndsTheRunAndNothingIsSent) {
+    const fs::path dir = freshDir("writefail");
+    const fs::path notADir = dir / "arquivo";
+    std::ofstream(notADir) << "x";
+    FakeEnvironment env = demoEnvironment(notADir);
+    EXPECT_THROW(runRemittance(Citibank600Writer(), env), FileWriteError);
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(env.transcript.empty());
+}
+
+}  // namespace
+}  // namespace zv::remessa
