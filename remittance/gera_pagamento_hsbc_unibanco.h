@@ -7,5 +7,7 @@ namespace zv {
 
 void GeraPagamentoEletronicoHSBC(TF_Enviar_Pagamento_Banco** form,
                                  TF_Enviar_Pagamento_Banco_Senha* senha);
+void GeraPagamentoEletronicoUnibanco(TF_Enviar_Pagamento_Banco** form,
+                                     TF_Enviar_Pagamento_Banco_Senha* senha);
 
 }  // namespace zv

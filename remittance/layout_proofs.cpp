@@ -11,6 +11,7 @@
 #include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
 #include "remittance/safra400.h"
+#include "remittance/unibanco320_records.h"
 
 namespace zv::remessa {
 
@@ -47,6 +48,7 @@ void proveRemittanceLayouts() {
     BradescoCnab240Writer::allLayouts();
     ItauCnab240Writer::allLayouts();
     HsbcCnab240Writer::allLayouts();
+    unibanco::allLayouts();
     Pagfor500Writer::allShapes();
     Safra400Writer::allLayouts();
     Citibank600Writer::layout("PAY");

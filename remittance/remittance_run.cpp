@@ -1,5 +1,6 @@
 #include "remittance/remittance_run.h"
 
+#include <exception>
 #include <filesystem>
 #include <unordered_set>
 
@@ -99,6 +100,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     ValidationContext vctx;
     vctx.today = env.today();
     if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
+    vctx.account = env.account();
 
     const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
                                  trim(env.configValue("validar_cnpj_cpf")) == "1";
@@ -141,6 +143,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         }
         for (const auto& p : problems) log(p, tag);
         items.push_back(std::move(tag));
+        ++vctx.itemIndex;
     });
 
     const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
@@ -211,9 +214,11 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         return result;
     }
 
-    // Write. A failure raises with its message; the file stays as far as it got.
+    // Write. A failure raises with its message; the file stays as far as it got, unless the
+    // writer removes it, or checks what was written before raising.
     ComposeState state;
     bool created = false;
+    std::exception_ptr writeError;
     try {
         RemittanceFile file(path, codePage);
         created = true;
@@ -224,7 +229,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
             std::error_code ec;
             std::filesystem::remove(path, ec);
         }
-        throw;
+        if (!created || !writer.checksBeforeWriteError()) throw;
+        writeError = std::current_exception();
     }
 
     result.path = path;
@@ -234,7 +240,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     result.counters.QtdeRegistrosRemessa = state.QtdeRegistrosRemessa;
     if (profile.keepsRunTotals) {
         result.counters.ValorTotalGerado = Currency::fromRaw(state.ValorTotalGeradoCents * 100);
-        result.counters.ValorTotalPagar = Currency::fromRaw(totals.cents * 100);
+        result.counters.ValorTotalPagar =
+            Currency::fromRaw(state.ValorTotalPagarCents.value_or(totals.cents) * 100);
     }
 
     CheckRequest check;
@@ -247,6 +254,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     check.layout = &writer.fileLayout();
     const CheckOutcome outcome = checkRemittanceFile(check);
     for (const auto& m : outcome.messages) env.showInformation(m);
+    if (writeError) std::rethrow_exception(writeError);
     if (outcome.failed) {
         result.ErroArquivoRemessa = 1;
         result.end = RunEnd::CheckFailed;

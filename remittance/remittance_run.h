@@ -88,6 +88,8 @@ struct ComposeState {
     int64_t QtdeRegistrosConferidos = 0;
     int64_t QtdeRegistrosRemessa = 0;
     int64_t ValorTotalGeradoCents = 0;
+    // A writer that sums the total to pay itself; otherwise it is the batch's VALOR_TOTAL.
+    std::optional<int64_t> ValorTotalPagarCents;
     std::vector<std::string> writtenKeys;
     std::vector<ComposeProblem> problems;
 };
@@ -96,6 +98,8 @@ struct ComposeState {
 struct ValidationContext {
     TDateTime paymentDate;
     TDateTime today;
+    const RowView* account = nullptr;  // Q_Parametro's row, when there is one
+    int64_t itemIndex = 0;             // of the item at hand in the batch, from 0
 };
 
 // What one bank layout adds to the run.
@@ -115,6 +119,9 @@ public:
     virtual void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const = 0;
     // A writer that shows an error while writing at once leaves no half-written file behind.
     virtual bool removesFileOnWriteError() const { return false; }
+    // A writer that shows an error while writing after the check: what was written is checked
+    // first, its messages shown, then the error raised.
+    virtual bool checksBeforeWriteError() const { return false; }
 };
 
 // The tag of an item's problems.

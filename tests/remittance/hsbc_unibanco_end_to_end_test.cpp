@@ -22,6 +22,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
+#include "unibanco/demo_batch.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
 extern "C" const char* __lsan_default_suppressions() {
@@ -57,6 +58,16 @@ const Bank kBanks[] = {
      "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '16'"
      " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 3991",
      "39901/3991"},
+    {"unibanco",
+     "demo_remittance_unibanco",
+     4090,
+     409,
+     remessa::testing::unibanco::goldenLines,
+     90,
+     {remessa::testing::unibanco::kPaidTotal, remessa::testing::unibanco::kPaidTotal},
+     "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '08'"
+     " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4091",
+     "40901/4091"},
 };
 
 void PrintTo(const Bank& b, std::ostream* os) {

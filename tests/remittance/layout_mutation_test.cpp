@@ -20,6 +20,8 @@
 #include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
 #include "remittance/safra400.h"
+#include "remittance/unibanco320.h"
+#include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
 namespace {
@@ -360,6 +362,27 @@ TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
     const std::vector<const CitibankLayout*> all = {&Citibank600Writer::layout("PAY"),
                                                     &Citibank600Writer::layout("TRL")};
     expectAllPinned(all, pins, "Citibank", unpinned);
+}
+
+TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"Unibanco320.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped(UnibancoWriter(),
+                                  recordDemo(testing::unibanco::batchRow(),
+                                             testing::unibanco::account("remessas"),
+                                             testing::unibanco::items()));
+         },
+         testing::unibanco::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"detalhe_05", "valor_multa", "valor_juros", kNotYet},
+        {"detalhe_30", "valor_juros", "(116)", kNotYet},
+        {"detalhe_31", "agencia_favorecido", "conta_favorecido", kNotYet},
+    };
+    expectAllPinned(remessa::unibanco::allLayouts(), pins, "Unibanco", unpinned);
 }
 
 }  // namespace
