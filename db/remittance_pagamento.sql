@@ -30,7 +30,11 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
     UF                          VARCHAR2(2),
-    IDENTIFICACAO_EMPRESA       VARCHAR2(20)
+    -- HSBC: the company's code at the bank, its account split like the payees' and the bank's name
+    IDENTIFICACAO_EMPRESA       VARCHAR2(20),
+    NUMERO_CONTA_HSBC           VARCHAR2(20),
+    DIGITO_CONTA_HSBC           VARCHAR2(2),
+    BANCO                       VARCHAR2(60)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
@@ -159,6 +163,14 @@ CREATE TABLE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (
     RETORNO                        VARCHAR2(1),
     COMP_TIPO_SERVICO              VARCHAR2(2),
     OBSERVACAO_PAGFOR              VARCHAR2(100),
-    NOVO_RENAVAM                   VARCHAR2(12)
+    NOVO_RENAVAM                   VARCHAR2(12),
+    -- HSBC: the payee account with all but the last character of its digit, and that character
+    -- (bank 399 takes DATA_VENCIMENTO as DDMMYYYY)
+    CONTA_CORRENTE_HSBC            VARCHAR2(20),
+    DIGITO_CONTA_CORRENTE_HSBC     VARCHAR2(2),
+    -- Unibanco: the modality's description, the bank's title number and the payee bank's name
+    DESCRICAO_MODALIDADE           VARCHAR2(60),
+    NUMERO_TITULO_BANCO            VARCHAR2(30),
+    NOME_BANCO_FORNECEDOR          VARCHAR2(60)
 );
 CREATE INDEX ZORVA_FIN.IX_ITEM_PAGAMENTO_ELETRONICO ON ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO);

@@ -65,7 +65,7 @@ void runRemessa(JobContext& ctx) {
 }  // namespace
 
 ZV_HOST_JOB(remessa, {
-    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, santander, cnab240, bradesco, bradesco_v2, safra, citibank)",
+    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, santander, cnab240, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco)",
     .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado",
     .run = runRemessa,
     .demoRank = 10,

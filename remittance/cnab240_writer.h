@@ -72,6 +72,11 @@ class Cnab240Frame : public RemittanceWriter {
     // The lot header waits for the lot's first row that writes records; a lot without one gets
     // neither header nor trailer.
     virtual bool lotHeaderAtFirstRecord() const { return false; }
+    // The file header opens the file even when the batch has no lot (else it comes with the
+    // first lot).
+    virtual bool fileHeaderAlways() const { return false; }
+    // All records of one row share its sequence number in the lot (else each record takes one).
+    virtual bool sequencePerRow() const { return false; }
 };
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
@@ -99,6 +104,13 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
 
     bool headerWritten = false;
+    if (fileHeaderAlways()) {
+        write(fileHeader());
+        headerWritten = true;
+        ++state.QtdeRegistrosConferidos;
+        ++state.QtdeRegistrosArquivo;
+    }
+    const bool perRow = sequencePerRow();
     env.forEachLot([&](const RowView& lot) {
         ctx.lot = &lot;
         ctx.item = nullptr;
@@ -138,8 +150,9 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 return;
             }
             if (!lotOpen) openLot();
+            if (perRow) ++ctx.sequenceInLot;
             for (const Layout* record : records) {
-                ++ctx.sequenceInLot;
+                if (!perRow) ++ctx.sequenceInLot;
                 write(*record);
                 ++state.QtdeRegistrosRemessa;
                 ++ctx.lotRecordCount;

@@ -8,12 +8,14 @@
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/brasil_cnab240.h"
 #include "remittance/generic_cnab240.h"
+#include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
 #include "remittance/real_cnab240.h"
 #include "remittance/santander_cnab240.h"
 #include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
 #include "remittance/safra400.h"
+#include "remittance/unibanco320_records.h"
 
 namespace zv::remessa {
 
@@ -53,6 +55,8 @@ void proveRemittanceLayouts() {
     RealCnab240Writer::allLayouts();
     SantanderCnab240Writer::allLayouts();
     GenericCnab240Writer::allLayouts();
+    HsbcCnab240Writer::allLayouts();
+    unibanco::allLayouts();
     Pagfor500Writer::allShapes();
     Safra400Writer::allLayouts();
     Citibank600Writer::layout("PAY");

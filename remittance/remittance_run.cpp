@@ -1,5 +1,6 @@
 #include "remittance/remittance_run.h"
 
+#include <exception>
 #include <filesystem>
 #include <unordered_set>
 
@@ -228,12 +229,23 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         return result;
     }
 
-    // Write. A failure raises with its message; the file stays as far as it got.
+    // Write. A failure raises with its message; the file stays as far as it got, unless the
+    // writer removes it, or checks what was written before raising.
     ComposeState state;
-    {
+    bool created = false;
+    std::exception_ptr writeError;
+    try {
         RemittanceFile file(path, codePage);
+        created = true;
         writer.compose(env, file, state);
         file.close();
+    } catch (...) {
+        if (created && writer.removesFileOnWriteError()) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+        if (!created || !writer.checksBeforeWriteError()) throw;
+        writeError = std::current_exception();
     }
 
     result.path = path;
@@ -243,7 +255,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     result.counters.QtdeRegistrosRemessa = state.QtdeRegistrosRemessa;
     if (profile.keepsRunTotals) {
         result.counters.ValorTotalGerado = Currency::fromRaw(state.ValorTotalGeradoCents * 100);
-        result.counters.ValorTotalPagar = Currency::fromRaw(totals.cents * 100);
+        result.counters.ValorTotalPagar =
+            Currency::fromRaw(state.ValorTotalPagarCents.value_or(totals.cents) * 100);
     }
 
     CheckRequest check;
@@ -256,6 +269,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     check.layout = &writer.fileLayout();
     const CheckOutcome outcome = checkRemittanceFile(check);
     for (const auto& m : outcome.messages) env.showInformation(m);
+    if (writeError) std::rethrow_exception(writeError);
     if (outcome.failed) {
         result.ErroArquivoRemessa = 1;
         result.end = RunEnd::CheckFailed;

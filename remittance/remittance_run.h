@@ -88,6 +88,8 @@ struct ComposeState {
     int64_t QtdeRegistrosConferidos = 0;
     int64_t QtdeRegistrosRemessa = 0;
     int64_t ValorTotalGeradoCents = 0;
+    // A writer that sums the total to pay itself; otherwise it is the batch's VALOR_TOTAL.
+    std::optional<int64_t> ValorTotalPagarCents;
     std::vector<std::string> writtenKeys;
     std::vector<ComposeProblem> problems;
 };
@@ -118,6 +120,11 @@ public:
     virtual bool modalityHasRecords(const std::string& modality) const = 0;
     // Writes every record of the file to `out`.
     virtual void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const = 0;
+    // A writer that shows an error while writing at once leaves no half-written file behind.
+    virtual bool removesFileOnWriteError() const { return false; }
+    // A writer that shows an error while writing after the check: what was written is checked
+    // first, its messages shown, then the error raised.
+    virtual bool checksBeforeWriteError() const { return false; }
 };
 
 // The tag of an item's problems.

@@ -13,11 +13,13 @@
 #include "fake_environment.h"
 #include "brasil/demo_batch.h"
 #include "generic/demo_batch.h"
+#include "hsbc/demo_batch.h"
 #include "itau/demo_batch.h"
 #include "real/demo_batch.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/brasil_cnab240.h"
 #include "remittance/generic_cnab240.h"
+#include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
 #include "remittance/real_cnab240.h"
 #include "remittance/santander_cnab240.h"
@@ -26,6 +28,8 @@
 #include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
 #include "remittance/safra400.h"
+#include "remittance/unibanco320.h"
+#include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
 namespace {
@@ -265,6 +269,30 @@ TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
     expectAllPinned(ItauCnab240Writer::allLayouts(), pins, "Itaú", unpinned);
 }
 
+FakeEnvironment hsbcDemo() {
+    FakeEnvironment env;
+    env.batchRow = hsbc::batchRow();
+    env.accountRow = hsbc::account("remessas");
+    env.items = hsbc::items();
+    return env;
+}
+
+TEST(LayoutMutation, HsbcGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"HsbcCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] { return composeShaped<HsbcCnab240Writer>(hsbcDemo()); }, hsbc::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"header_arquivo", "lote", "tipo_registro", kConstants},
+        {"trailer_arquivo", "lote", "tipo_registro", kConstants},
+        {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
+    };
+    expectAllPinned(HsbcCnab240Writer::allLayouts(), pins, "HSBC", unpinned);
+}
+
 template <class Writer>
 std::vector<ShapedSink::Line> composeShaped(const Writer& writer, FakeEnvironment env) {
     ShapedSink sink;
@@ -481,6 +509,27 @@ TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
     const std::vector<const CitibankLayout*> all = {&Citibank600Writer::layout("PAY"),
                                                     &Citibank600Writer::layout("TRL")};
     expectAllPinned(all, pins, "Citibank", unpinned);
+}
+
+TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
+    const Golden goldens[] = {
+        {"Unibanco320.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+         [] {
+             return composeShaped(UnibancoWriter(),
+                                  recordDemo(testing::unibanco::batchRow(),
+                                             testing::unibanco::account("remessas"),
+                                             testing::unibanco::items()));
+         },
+         testing::unibanco::goldenLines()},
+    };
+    Pins pins;
+    for (const auto& g : goldens) checkGolden(g, pins);
+    const std::vector<Unpinned> unpinned = {
+        {"detalhe_05", "valor_multa", "valor_juros", kNotYet},
+        {"detalhe_30", "valor_juros", "(116)", kNotYet},
+        {"detalhe_31", "agencia_favorecido", "conta_favorecido", kNotYet},
+    };
+    expectAllPinned(remessa::unibanco::allLayouts(), pins, "Unibanco", unpinned);
 }
 
 }  // namespace

@@ -1,0 +1,498 @@
+#include "remittance/hsbc_cnab240.h"
+
+#include <initializer_list>
+
+#include "core/rotinas.h"
+#include "remittance/field_filling.h"
+#include "remittance/field_shorthands.h"
+
+namespace zv::remessa {
+
+namespace {
+
+using namespace fields;
+using Ctx = Cnab240Context;
+using L = Cnab240Layout;
+using Fld = L::Field;
+
+const char* const kRefused = "Modalidade de pagamento inválida ou não preenchida!";
+
+// HSBC compares modalities in their two-digit form.
+bool modIn(const std::string& modality, std::initializer_list<const char*> set) {
+    return fields::modIn(mod2(modality), set);
+}
+
+// The modalities this file has segments for: credits (A, B), INSS (A, B, D) and titles (J).
+bool knownModality(const std::string& m) {
+    return modIn(m, {"01", "02", "03", "05", "07", "30", "31", "34"});
+}
+bool titleLot(const Ctx& c) {
+    return modIn(c.modality, {"30", "31"});
+}
+
+std::string rowModality(const Ctx& c) {
+    return trim(txt(c.item, "MODALIDADE_PAGAMENTO"));
+}
+
+std::vector<Fld> control(const char* lot, const char* type) {
+    std::vector<Fld> f;
+    f.push_back(K(1, "399", "banco"));
+    if (*lot)
+        f.push_back(K(4, lot, "lote"));
+    else
+        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
+    f.push_back(K(8, type, "tipo_registro"));
+    return f;
+}
+
+std::vector<Fld> detailStart(const char* segment) {
+    return fields::detailStart<Ctx>("399", segment);
+}
+
+// Positions 18-70 of the file and lot headers.
+std::vector<Fld> company() {
+    return {
+        K(18, "2", "tipo_inscricao"),
+        Z(19, 14, "cnpj_empresa",
+          [](const Ctx& c) { return Numero14(txt(c.account, "CNPJ_EMPRESA")); }),
+        Z(33, 6, "identificacao_empresa",
+          [](const Ctx& c) { return txt(c.account, "IDENTIFICACAO_EMPRESA"); }),
+        S(39, 14),
+        Z(53, 5, "agencia", [](const Ctx& c) { return txt(c.account, "CODIGO_AGENCIA"); }),
+        S(58, 1),
+        Z(59, 12, "conta", [](const Ctx& c) { return txt(c.account, "NUMERO_CONTA_HSBC"); }),
+    };
+}
+
+std::string companyName(const Ctx& c) {
+    return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30);
+}
+
+const L& fileHeaderLayout() {
+    static const L l(
+        "header_arquivo", 240,
+        cat(cat(control("0000", "0"), {S(9, 9)}),
+            cat(company(),
+                {
+                    B(71, 1, "digito_conta",
+                      [](const Ctx& c) { return upperAscii(txt(c.account, "DIGITO_CONTA_HSBC")); }),
+                    S(72, 1),
+                    B(73, 30, "nome_empresa", companyName),
+                    B(103, 30, "nome_banco",
+                      [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
+                    S(133, 10),
+                    K(143, "1", "codigo_remessa"),
+                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                    Z(158, 6, "numero_remessa",
+                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+                    K(164, "020", "versao_leiaute"),
+                    K(167, "01600", "densidade"),
+                    K(172, "CPG", "reservado_banco"),
+                    K(175, "Y2K", "ano"),
+                    S(178, 63),
+                })));
+    return l;
+}
+
+const L& lotHeaderLayout() {
+    static const L l(
+        "header_lote", 240,
+        cat(cat(control("", "1"),
+                {
+                    K(9, "C", "operacao"),
+                    Z(10, 2, "finalidade",
+                      [](const Ctx& c) {
+                          return titleLot(c) ? std::string("01") : txt(c.lot, "FINALIDADE_DOC");
+                      }),
+                    Z(12, 2, "modalidade", [](const Ctx& c) { return c.modality; }),
+                    K(14, "020", "versao_lote"),
+                    S(17, 1),
+                }),
+            cat(company(),
+                {
+                    B(71, 1, "digito_conta",
+                      [](const Ctx& c) {
+                          return upperAscii(firstChars(txt(c.account, "DIGITO_CONTA_HSBC"), 1));
+                      }),
+                    S(72, 1),
+                    B(73, 30, "nome_empresa", companyName),
+                    S(103, 40),
+                    B(143, 30, "endereco",
+                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                    S(173, 20),
+                    B(193, 20, "cidade",
+                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                    Z(218, 3, "complemento_cep",
+                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                    K(223, "N", "aviso"),
+                    S(224, 17),
+                })));
+    return l;
+}
+
+// Positions 30-42 of segment A: no payee account for cheques and INSS, a fixed one for 07.
+std::string payeeAccount(const Ctx& c) {
+    const std::string m = rowModality(c);
+    if (modIn(m, {"02", "34"})) return "000000000000";
+    if (modIn(m, {"07"})) return "111111111111";
+    return txt(c.item, "CONTA_CORRENTE_HSBC");
+}
+std::string payeeAccountDigit(const Ctx& c) {
+    const std::string m = rowModality(c);
+    if (modIn(m, {"02", "34"})) return "0";
+    if (modIn(m, {"07"})) return "1";
+    return firstChars(trim(txt(c.item, "DIGITO_CONTA_CORRENTE_HSBC")), 1);
+}
+
+const L& segmentALayout() {
+    static const L l(
+        "segmento_A", 240,
+        cat(detailStart("A"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                B(18, 3, "camara",
+                  [](const Ctx& c) {
+                      return plain(upperAscii(first(c.item, "CODIGO_COMPENSACAO", 3)));
+                  }),
+                Z(21, 3, "banco_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                Z(24, 5, "agencia_favorecido",
+                  [](const Ctx& c) {
+                      return modIn(rowModality(c), {"05", "07", "34"})
+                                 ? std::string("00000")
+                                 : txt(c.item, "CODIGO_AGENCIA_FORNECEDOR");
+                  }),
+                S(29, 1),
+                Z(30, 12, "conta_favorecido", payeeAccount),
+                B(42, 1, "digito_conta_favorecido", payeeAccountDigit),
+                S(43, 1),
+                B(44, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                B(74, 16, "seu_numero",
+                  [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
+                S(90, 4),
+                Z(94, 8, "data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                K(102, "R$ ", "moeda"),
+                S(105, 17),
+                Z(122, 13, "valor_pagamento",
+                  [](const Ctx& c) {
+                      return centsText(HsbcCnab240Writer::creditAmount(c.amounts), 13);
+                  }),
+                K(135, "N", "aviso"),
+                S(136, 94),
+                K(230, "0", "finalidade_ted"),
+                S(231, 10),
+            }));
+    return l;
+}
+
+// A CEP split after its digits alone, so "12345-678" and "12345678" give the same fields.
+std::string cepDigits(const Ctx& c) {
+    return SomenteNumeros(txt(c.item, "CEP_FORNECEDOR"));
+}
+
+const L& segmentBLayout() {
+    static const L l(
+        "segmento_B", 240,
+        cat(detailStart("B"),
+            {
+                S(15, 3),
+                B(18, 1, "tipo_inscricao_favorecido",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                Z(19, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return Numero14(txt(c.item, "CNPJ_FAVORECIDO")); }),
+                B(33, 30, "endereco_favorecido",
+                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+                S(63, 20),
+                B(83, 15, "bairro_favorecido",
+                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+                B(98, 20, "cidade_favorecido",
+                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+                B(118, 5, "cep_favorecido",
+                  [](const Ctx& c) { return firstChars(cepDigits(c), 5); }),
+                B(123, 3, "complemento_cep_favorecido",
+                  [](const Ctx& c) { return charsAt(cepDigits(c), 6, 3); }),
+                B(126, 2, "uf_favorecido",
+                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
+                S(128, 113),
+            }));
+    return l;
+}
+
+const L& segmentDLayout() {
+    static const L l(
+        "segmento_D", 240,
+        cat(detailStart("D"),
+            {
+                S(15, 25),
+                Z(40, 14, "cnpj_favorecido",
+                  [](const Ctx& c) { return Numero14(txt(c.item, "CNPJ_FAVORECIDO")); }),
+                Z(54, 4, "codigo_pagamento_inss",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_PARAMETRO_PAG_INSS"); }),
+                Z(58, 6, "competencia",
+                  [](const Ctx& c) { return charsAt(txt(c.item, "DATA_VENCIMENTO"), 3, 6); }),
+                Z(64, 15, "valor_tributo",
+                  [](const Ctx& c) {
+                      return centsText(HsbcCnab240Writer::creditAmount(c.amounts), 15);
+                  }),
+                K(79, "000000000000000", "valor_outras_entidades"),
+                Z(94, 15, "valor_acrescimos",
+                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+                S(109, 132),
+            }));
+    return l;
+}
+
+const L& segmentJLayout() {
+    static const L l(
+        "segmento_J", 240,
+        cat(detailStart("J"),
+            {
+                K(15, "0", "tipo_movimento"),
+                K(16, "00", "codigo_instrucao"),
+                Z(18, 3, "banco_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                K(21, "9", "moeda"),
+                B(22, 1, "digito_codigo_barras",
+                  [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                Z(23, 4, "fator_vencimento",
+                  [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
+                Z(27, 10, "valor_codigo_barras",
+                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 10); }),
+                B(37, 25, "campo_livre",
+                  [](const Ctx& c) { return plainUpper(txt(c.item, "CAMPO_LIVRE")); }),
+                B(62, 30, "nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                Z(92, 8, "data_vencimento",
+                  [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
+                S(100, 2),
+                Z(102, 13, "valor_pagamento",
+                  [](const Ctx& c) {
+                      return centsText(HsbcCnab240Writer::titleAmount(c.amounts), 13);
+                  }),
+                S(115, 2),
+                Z(117, 13, "valor_desconto",
+                  [](const Ctx& c) {
+                      return centsText(discountSurchargeFields(c.amounts).discount, 13);
+                  }),
+                S(130, 2),
+                Z(132, 13, "valor_acrescimo",
+                  [](const Ctx& c) {
+                      return centsText(discountSurchargeFields(c.amounts).surcharge, 13);
+                  }),
+                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                S(153, 2),
+                Z(155, 13, "valor_documento",
+                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 13); }),
+                S(168, 2),
+                K(170, "0000000000000", "quantidade_moeda"),
+                B(183, 20, "seu_numero",
+                  [](const Ctx& c) { return name(c.item, "SEQUENCIAL_ITEM_PAGAMENTO", 20); }),
+                S(203, 22),
+                K(225, "N", "aviso"),
+                S(226, 15),
+            }));
+    return l;
+}
+
+std::vector<Fld> lotTrailerStart() {
+    return cat(control("", "5"),
+               {
+                   S(9, 9),
+                   Z(18, 6, "quantidade_registros",
+                     [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+                   S(24, 3),
+                   Z(27, 15, "somatorio_valores",
+                     [](const Ctx& c) { return centsText(c.lotAmountCents, 15); }),
+               });
+}
+
+const L& lotTrailerLayout() {
+    static const L l("trailer_lote", 240, cat(lotTrailerStart(), {S(42, 199)}));
+    return l;
+}
+
+const L& titleLotTrailerLayout() {
+    static const L l("trailer_lote_titulos", 240,
+                     cat(lotTrailerStart(),
+                         {S(42, 1), K(43, "000000000000000", "quantidade_moeda"), S(58, 183)}));
+    return l;
+}
+
+const L& fileTrailerLayout() {
+    static const L l("trailer_arquivo", 240,
+                     cat(control("9999", "9"),
+                         {
+                             S(9, 9),
+                             Z(18, 6, "quantidade_lotes",
+                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
+                             Z(24, 6, "quantidade_registros",
+                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+                             S(30, 211),
+                         }));
+    return l;
+}
+
+const std::vector<const L*>& tables() {
+    static const std::vector<const L*> all = {
+        &fileHeaderLayout(), &lotHeaderLayout(),       &segmentALayout(),
+        &segmentBLayout(),   &segmentDLayout(),        &segmentJLayout(),
+        &lotTrailerLayout(), &titleLotTrailerLayout(), &fileTrailerLayout(),
+    };
+    return all;
+}
+
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
+
+}  // namespace
+
+// The check reads each item's key from the segment that opens it, and its VALOR_BRUTO from the
+// batch: segments A and J carry other amounts.
+class HsbcCnab240Writer::CheckLayout : public FileLayout {
+  public:
+    explicit CheckLayout(const HsbcCnab240Writer& writer) : writer_(writer) {}
+
+    const RecordShape* identify(std::string_view line) const override {
+        const std::string type = charsAt(line, 8, 1);
+        if (type == "0") return &fileHeaderLayout();
+        if (type == "1") return &lotHeaderLayout();
+        if (type == "9") return &fileTrailerLayout();
+        if (type == "5")
+            return charsAt(line, 43, 1) == "0" ? &titleLotTrailerLayout() : &lotTrailerLayout();
+        if (type != "3") return nullptr;
+        const std::string seg = charsAt(line, 14, 1);
+        if (seg == "A") return &segmentALayout();
+        if (seg == "B") return &segmentBLayout();
+        if (seg == "D") return &segmentDLayout();
+        if (seg == "J") return &segmentJLayout();
+        return nullptr;
+    }
+
+    std::string lotModality(const ParsedRecord& r) const override {
+        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    }
+
+    std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
+        if (&r.shape() != &segmentALayout() && &r.shape() != &segmentJLayout()) return std::nullopt;
+        ItemRef ref{trim(r.text("seu_numero")), 0};
+        const auto& paid = writer_.itemPayments_;
+        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
+        return ref;
+    }
+
+  private:
+    const HsbcCnab240Writer& writer_;
+};
+
+HsbcCnab240Writer::HsbcCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+HsbcCnab240Writer::~HsbcCnab240Writer() = default;
+
+const WriterProfile& HsbcCnab240Writer::profile() const {
+    static const WriterProfile* p = writerProfile("hsbc");
+    return *p;
+}
+
+const FileLayout& HsbcCnab240Writer::fileLayout() const {
+    return *checkLayout_;
+}
+
+std::string HsbcCnab240Writer::itemKey(const RowView& item) const {
+    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+}
+
+const Cnab240Layout& HsbcCnab240Writer::layout(std::string_view wanted) {
+    for (const L* l : tables())
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+std::vector<const Cnab240Layout*> HsbcCnab240Writer::allLayouts() {
+    return tables();
+}
+
+void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
+                                     std::vector<std::string>& problems) const {
+    // The run reports a gross amount with a fraction of a cent itself.
+    for (auto& p : centFractions(item))
+        if (p.find(" de VALOR_BRUTO ") == std::string::npos) problems.push_back(std::move(p));
+    const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
+    if (m.empty()) {
+        problems.push_back(kRefused);
+        return;
+    }
+    // Tax modalities have no segment here, and a row no lot takes would be left out.
+    if (!knownModality(m) || blank(item, "FINALIDADE_DOC")) {
+        problems.push_back(kRefused);
+        return;
+    }
+    const bool bank399 = numberEquals(&item, "CODIGO_BANCO_FORNECEDOR", 399);
+    const bool noAccount = blank(item, "CODIGO_AGENCIA_FORNECEDOR") ||
+                           blank(item, "CONTA_CORRENTE") || blank(item, "DIGITO_CONTA_CORRENTE");
+    const char* const accountMessage =
+        "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
+
+    if (blank(item, "CODIGO_BANCO_FORNECEDOR"))
+        problems.push_back("Código banco fornecedor incorreto!");
+    if (modIn(m, {"01", "30", "31"}) && bank399 && noAccount) problems.push_back(accountMessage);
+    if (modIn(m, {"02"}) && blank(item, "CODIGO_AGENCIA_FORNECEDOR"))
+        problems.push_back("Verifique a Agencia e dígito da Agência!");
+    if (modIn(m, {"03"}) && noAccount) problems.push_back(accountMessage);
+    if (modIn(m, {"30", "31"}) && bank399 && blank(item, "CARTEIRA"))
+        problems.push_back(
+            "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou "
+            "31!");
+    if (modIn(m, {"31"}) && bank399 &&
+        mod2(trim(item.value("FINALIDADE_DOC").asText())) != "50" &&
+        blank(item, "NOSSO_NUMERO"))
+        problems.push_back(
+            "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento "
+            "31!");
+    // Segment J carries the bar code's digit as it stands: without one the line is not a bar code.
+    if (modIn(m, {"30", "31"}) && blank(item, "DIGITO_CODIGO_BARRA"))
+        problems.push_back(
+            "É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!");
+}
+
+void HsbcCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
+    itemPayments_.clear();
+    Cnab240Frame::compose(env, out, state);
+}
+
+const Cnab240Layout& HsbcCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+const Cnab240Layout& HsbcCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+const Cnab240Layout& HsbcCnab240Writer::lotTrailer(const Cnab240Context& c) const {
+    return titleLot(c) ? titleLotTrailerLayout() : lotTrailerLayout();
+}
+const Cnab240Layout& HsbcCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
+
+std::vector<const Cnab240Layout*> HsbcCnab240Writer::detailRecords(const Cnab240Context& c) const {
+    if (!knownModality(c.modality)) return {};
+    if (titleLot(c)) return {&segmentJLayout()};
+    const std::string m = c.item ? rowModality(c) : c.modality;
+    if (modIn(m, {"34"})) return {&segmentALayout(), &segmentBLayout(), &segmentDLayout()};
+    return {&segmentALayout(), &segmentBLayout()};
+}
+
+ItemAmounts HsbcCnab240Writer::itemAmounts(const Cnab240Context& c) const {
+    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
+    return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today);
+}
+
+void HsbcCnab240Writer::addToLot(Cnab240Context& c, const Records&) const {
+    c.lotAmountCents += titleLot(c) ? titleAmount(c.amounts) : creditAmount(c.amounts);
+}
+
+}  // namespace zv::remessa

@@ -1,0 +1,55 @@
+#pragma once
+// Bank 399's supplier-payment remittance in its own CNAB 240 flavour: credits in segments A and
+// B (with D for modality 34) and titles in segment J.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "remittance/cnab240_writer.h"
+
+namespace zv::remessa {
+
+class HsbcCnab240Writer : public Cnab240Writer {
+  public:
+    HsbcCnab240Writer();
+    ~HsbcCnab240Writer() override;
+
+    const WriterProfile& profile() const override;
+    const FileLayout& fileLayout() const override;
+    std::string itemKey(const RowView& item) const override;
+    void validateItem(const RowView& item, const ValidationContext& ctx,
+                      std::vector<std::string>& problems) const override;
+    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
+    bool removesFileOnWriteError() const override { return true; }
+
+    // The record tables, for the tests and the check.
+    static const Cnab240Layout& layout(std::string_view name);
+    static std::vector<const Cnab240Layout*> allLayouts();
+
+    // The amount segment A carries (VALOR_BRUTO less the charges) and the one segment J carries
+    // (the face amount).
+    static int64_t creditAmount(const ItemAmounts& a) { return a.payment - a.additions; }
+    static int64_t titleAmount(const ItemAmounts& a) { return a.face(); }
+
+  protected:
+    const Cnab240Layout& fileHeader() const override;
+    const Cnab240Layout& lotHeader() const override;
+    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
+    const Cnab240Layout& fileTrailer() const override;
+    std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
+    ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
+    void addToLot(Cnab240Context& ctx, const Records& records) const override;
+    bool fileHeaderAlways() const override { return true; }
+    bool sequencePerRow() const override { return true; }
+
+  private:
+    class CheckLayout;
+    std::unique_ptr<CheckLayout> checkLayout_;
+    // VALOR_BRUTO of each item key the last composition read: the records carry other amounts.
+    mutable std::unordered_map<std::string, int64_t> itemPayments_;
+};
+
+}  // namespace zv::remessa

@@ -1,0 +1,307 @@
+#include "remittance/hsbc_cnab240.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "fake_environment.h"
+#include "hsbc/demo_batch.h"
+#include "platform/rtl/format.h"
+#include "remittance/remittance_file.h"
+#include "run_cases.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_hsbc" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
+    FakeEnvironment env;
+    env.batchRow = hsbc::batchRow();
+    env.accountRow = hsbc::account(dir.string());
+    env.items = hsbc::items();
+    return env;
+}
+
+std::vector<std::string> compose(FakeEnvironment env) {
+    ComposeState state;
+    LinesSink sink;
+    HsbcCnab240Writer().compose(env, sink, state);
+    return sink.lines;
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(HsbcCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path dir = freshDir("demo");
+    FakeEnvironment env = demoEnvironment(dir);
+    const RunResult r = runRemittance(HsbcCnab240Writer(), env);
+
+    EXPECT_EQ(r.end, RunEnd::Sent);
+    EXPECT_TRUE(env.log.empty()) << env.log.front();
+    const fs::path path = dir / "PG151200.REM";
+    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+
+    std::string expected;
+    for (const auto& line : hsbc::goldenLines()) {
+        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
+        expected += line + "\r\n";
+    }
+    const std::string written = readBytes(path);
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 242)
+        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+
+    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 19);
+    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 10);
+    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 9);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2230.00"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2230.00"));
+}
+
+// Amounts come from whole cents: the regional decimal separator never reaches the file.
+TEST(HsbcCnab240, AmountsDoNotDependOnTheDecimalSeparator) {
+    const TFormatSettings saved = FormatSettings;
+    for (char separator : {'.', ','}) {
+        FormatSettings.DecimalSeparator = separator;
+        FormatSettings.ThousandSeparator = separator == '.' ? ',' : '.';
+        EXPECT_EQ(compose(demoEnvironment()), hsbc::goldenLines()) << "separator " << separator;
+    }
+    FormatSettings = saved;
+}
+
+TEST(HsbcCnab240, CepIsSplitAfterItsDigits) {
+    for (const char* cep : {"13010-000", "13010000", " 13010 000"}) {
+        FakeEnvironment env = demoEnvironment();
+        env.items.resize(1);
+        env.items[0].set("CEP_FORNECEDOR", T(cep));
+        EXPECT_EQ(compose(env).at(3).substr(117, 8), "13010000") << cep;
+    }
+    FakeEnvironment env = demoEnvironment();
+    env.items.resize(1);
+    env.items[0].set("CEP_FORNECEDOR", T("1301"));
+    EXPECT_EQ(compose(env).at(3).substr(117, 8), "1301    ");
+}
+
+TEST(HsbcCnab240, PayeeAccountBySegmentAModality) {
+    struct Case {
+        const char* modality;
+        std::string agencyAndAccount;  // positions 24-43
+    };
+    const Case cases[] = {
+        {"01", "01111 0000003333345 "}, {"03", "01111 0000003333345 "},
+        {"02", "01111 0000000000000 "}, {"34", "00000 0000000000000 "},
+        {"07", "00000 1111111111111 "}, {"05", "00000 0000003333345 "},
+    };
+    for (const auto& c : cases) {
+        FakeEnvironment env = demoEnvironment();
+        env.items.resize(1);
+        env.items[0].set("MODALIDADE_PAGAMENTO", T(c.modality));
+        const auto lines = compose(env);
+        EXPECT_EQ(lines.at(2).substr(23, 20), c.agencyAndAccount) << c.modality;
+        // header, lot header, A, B (and D for 34), lot trailer, trailer
+        EXPECT_EQ(lines.size(), std::string(c.modality) == "34" ? 7u : 6u) << c.modality;
+    }
+    FakeEnvironment env = demoEnvironment();
+    env.items.resize(1);
+    env.items[0].set("DIGITO_CONTA_CORRENTE_HSBC", T(""));
+    EXPECT_EQ(compose(env).at(2).substr(41, 1), " ");
+}
+
+TEST(HsbcCnab240, TitleDiscountOrSurchargeField) {
+    FakeEnvironment env = demoEnvironment();
+    MapRow title = hsbc::items()[4];
+    title.set("DIAS_ATRASO", N(2)).set("MULTA", N(4.00)).set("VALOR_MORA", N(1.00));
+    env.items = {title};
+    const std::string j = compose(env).at(2);
+    EXPECT_EQ(j.substr(101, 13), "0000000049500");  // 500.00 less 5.00 of charges
+    EXPECT_EQ(j.substr(116, 13), zeros(13));
+    EXPECT_EQ(j.substr(131, 13), "0000000000500");
+}
+
+// An empty batch: the header always opens the file; the check then misses a lot header.
+TEST(HsbcCnab240, BatchWithoutLotsGivesHeaderAndTrailerOnly) {
+    FakeEnvironment env = demoEnvironment();
+    env.items.clear();
+    const auto lines = compose(env);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, 8), "39900000");
+    EXPECT_EQ(lines[1].substr(0, 29), "39999999" + sp(9) + "000000" + "000002");
+}
+
+TEST(HsbcCnab240, RunCases) {
+    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
+    const std::string account =
+        "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
+    auto set = [](int item, const char* column, CellValue v) {
+        return [=](FakeEnvironment& e) { e.items[static_cast<size_t>(item)].set(column, v); };
+    };
+    const std::vector<RunCase> cases = {
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(39901); },
+         {"Título já está liquidado!"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"tax numbers checked when the setting is 1",
+         [](FakeEnvironment& e) {
+             e.config["validar_cnpj_cpf"] = "1";
+             e.items.resize(1);
+         },
+         {"CNPJ 11.222.333/0001-81 está inválido!"},
+         {},
+         true,
+         false},
+        {"rows left by another run stop this one",
+         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+         {"linha antiga"},
+         {"report", kReportAndCancel},
+         true,
+         false},
+        {"modality empty",
+         set(0, "MODALIDADE_PAGAMENTO", T(" ")),
+         {refused, leftOutOfTheFile("Item 3991")},
+         {},
+         true,
+         false},
+        {"tax modality has no segment",
+         set(0, "MODALIDADE_PAGAMENTO", T("16")),
+         {refused, leftOutOfTheFile("Item 3991")},
+         {},
+         true,
+         false},
+        {"empty service type is in no lot",
+         set(0, "FINALIDADE_DOC", T("")),
+         {refused, leftOutOfTheFile("Item 3991")},
+         {},
+         true,
+         false},
+        {"payee bank empty",
+         set(0, "CODIGO_BANCO_FORNECEDOR", T(" ")),
+         {"Código banco fornecedor incorreto!"},
+         {},
+         true,
+         false},
+        {"own bank credit without account digit",
+         set(1, "DIGITO_CONTA_CORRENTE", T("")),
+         {account},
+         {},
+         true,
+         false},
+        {"own bank title without agency",
+         set(3, "CODIGO_AGENCIA_FORNECEDOR", T("")),
+         {account},
+         {},
+         true,
+         false},
+        {"another bank's credit needs no account test",
+         set(0, "CONTA_CORRENTE", T("")),
+         {},
+         {},
+         false,
+         true},
+        {"cheque without agency",
+         [](FakeEnvironment& e) {
+             e.items[0]
+                 .set("MODALIDADE_PAGAMENTO", T("02"))
+                 .set("CODIGO_AGENCIA_FORNECEDOR", T(""));
+         },
+         {"Verifique a Agencia e dígito da Agência!"},
+         {},
+         true,
+         false},
+        {"DOC without account at any bank",
+         [](FakeEnvironment& e) {
+             e.items[0].set("MODALIDADE_PAGAMENTO", T("03")).set("CONTA_CORRENTE", T(""));
+         },
+         {account},
+         {},
+         true,
+         false},
+        {"own bank title without wallet",
+         set(3, "CARTEIRA", T("")),
+         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou "
+          "31!"},
+         {},
+         true,
+         false},
+        {"own bank modality 31 without our number",
+         [](FakeEnvironment& e) {
+             e.items[4].set("CODIGO_BANCO_FORNECEDOR", T("399")).set("CARTEIRA", T("2"));
+             e.items[4].set("CODIGO_AGENCIA_FORNECEDOR", T("0500")).set("CONTA_CORRENTE", T("1"));
+             e.items[4].set("DIGITO_CONTA_CORRENTE", T("1"));
+         },
+         {"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"},
+         {},
+         true,
+         false},
+        {"title without bar-code digit",
+         set(4, "DIGITO_CODIGO_BARRA", T("")),
+         {"É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!"},
+         {},
+         true,
+         false},
+        {"fine with a fraction of a cent",
+         set(0, "MULTA", N(2.005)),
+         {"O valor 2,005 de MULTA tem fração de centavo!"},
+         {},
+         true,
+         false},
+        {"free field longer than its field",
+         set(4, "CAMPO_LIVRE", T("22220900123456789014444401")),
+         {"Item 3995: campo campo_livre do registro segmento_J (posição 37, 25 caracteres) "
+          "recebeu '22220900123456789014444401', maior que o campo!"},
+         {},
+         true,
+         false},
+        {"empty batch: the check misses the lot header and nothing is sent",
+         [](FakeEnvironment& e) { e.items.clear(); },
+         {},
+         {"info: Problemas com o Header do Lote, tente gerá-lo novamente!"},
+         false,
+         false},
+    };
+    runCases(
+        HsbcCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        freshDir("cases"), cases);
+}
+
+// A database error while the file is written: shown at once, the half-written file removed.
+class FailingLots : public FakeEnvironment {
+  public:
+    int lotWalks = 0;
+    void forEachLot(const RowFn& fn) override {
+        if (++lotWalks == 2) throw std::runtime_error("ORA-03113: end-of-file on channel");
+        FakeEnvironment::forEachLot(fn);
+    }
+};
+
+TEST(HsbcCnab240, WriteErrorRemovesTheFileAndNothingIsSent) {
+    const fs::path dir = freshDir("writefail");
+    FailingLots env;
+    static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
+    EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), std::runtime_error);
+    EXPECT_EQ(env.lotWalks, 2);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(env.transcript.empty());
+}
+
+}  // namespace
+}  // namespace zv::remessa

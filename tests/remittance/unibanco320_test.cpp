@@ -1,0 +1,239 @@
+#include "remittance/unibanco320.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "fake_environment.h"
+#include "run_cases.h"
+#include "unibanco/demo_batch.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+namespace demo = testing::unibanco;
+using testing::FakeEnvironment;
+using testing::RunCase;
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_unibanco" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
+    FakeEnvironment env;
+    env.batchRow = demo::batchRow();
+    env.accountRow = demo::account(dir.string());
+    env.items = demo::items();
+    return env;
+}
+
+TEST(Unibanco320, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
+    const fs::path dir = freshDir("demo");
+    FakeEnvironment env = demoEnvironment(dir);
+    env.log = {"linha de outra remessa"};  // the run empties the log first
+    const RunResult r = runRemittance(UnibancoWriter(), env);
+
+    EXPECT_EQ(r.end, RunEnd::Sent);
+    EXPECT_TRUE(env.log.empty()) << env.log.front();
+    const fs::path path = dir / "PG151200.REM";
+    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
+
+    std::string expected;
+    for (const auto& line : demo::goldenLines()) {
+        ASSERT_EQ(line.size(), 320u);
+        expected += line + "\r\n";
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); i += 322)
+        EXPECT_EQ(written.substr(i, 322), expected.substr(i, 322)) << "line " << i / 322 + 1;
+
+    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 9);
+    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 2);
+    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 11);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2331.00"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2331.00"));
+}
+
+TEST(Unibanco320, RunCases) {
+    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
+    auto set = [](int item, const char* column, CellValue v) {
+        return [=](FakeEnvironment& e) { e.items[static_cast<size_t>(item)].set(column, v); };
+    };
+    const std::vector<RunCase> cases = {
+        {"settled title",
+         [](FakeEnvironment& e) { e.settledTitles.insert(40901); },
+         {"Título já está liquidado!"},
+         {"report", testing::kReportAndCancel},
+         true,
+         false},
+        {"TED to another bank",
+         set(1, "CODIGO_BANCO_FORNECEDOR", T("237")),
+         {"Para esta modalidade DOC/TED o banco do favorecido deve ser 409-Unibanco!"},
+         {},
+         true,
+         false},
+        {"clearing code neither DOC nor TED",
+         set(1, "CODIGO_COMPENSACAO", T("8")),
+         {"Para esta modalidade DOC/TED deve ser informado no campo \"Câmaras de Compensação\" a "
+          "opção DOC ou TED!"},
+         {},
+         true,
+         false},
+        {"clearing code that is no number",
+         set(1, "CODIGO_COMPENSACAO", T("DOC")),
+         {"Título NF-4092: a câmara de compensação \"DOC\" não é um número!",
+          "Título NF-4092: A câmara de compensação \"DOC\" não informa a operação (DOC ou TED) do "
+          "campo de controle!"},
+         {},
+         true,
+         false},
+        {"purchase order without its number",
+         set(2, "NUMERO_TITULO_BANCO", T(".")),
+         {"É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à "
+          "pagar!"},
+         {},
+         true,
+         false},
+        {"salary card at another bank",
+         set(3, "CODIGO_BANCO_FORNECEDOR", T("237")),
+         {"Para esta modalidade Cartão Salário o banco do favorecido deve ser 409-Unibanco!"},
+         {},
+         true,
+         false},
+        {"bank title without our number",
+         set(7, "NOSSO_NUMERO", T(" ")),
+         {"É necessário informar o \"Nosso Número\" na modalidade de pagamento!"},
+         {},
+         true,
+         false},
+        {"bank title without free field",
+         set(7, "CAMPO_LIVRE", T("")),
+         {"É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"},
+         {},
+         true,
+         false},
+        {"unregistered collection",
+         set(7, "CAMPO_LIVRE", T("5111090012345678901333330")),
+         {"Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma "
+          "cobrança sem registro!"},
+         {},
+         true,
+         false},
+        {"other bank's title without digit and due factor",
+         [](FakeEnvironment& e) {
+             e.items[8].set("DIGITO_CODIGO_BARRA", T("")).set("FATOR_VENCIMENTO", T(""));
+         },
+         {"É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!",
+          "É necessário informar o \"Fator de Vencimento\" na modalidade de pagamento!"},
+         {},
+         true,
+         false},
+        {"modality without layout",
+         set(0, "MODALIDADE_PAGAMENTO", T("08")),
+         {refused},
+         {},
+         true,
+         false},
+        {"modality empty", set(0, "MODALIDADE_PAGAMENTO", T("")), {refused}, {}, true, false},
+        {"DARF Simples without revenue",
+         set(4, "VALOR_RECEITA_BRUTA_ACUMULADA", N(0)),
+         {refused},
+         {},
+         true,
+         false},
+        {"zero operation",
+         set(0, "CODIGO_COMPENSACAO", T("")),
+         {"Título NF-4091: A câmara de compensação \"\" não informa a operação (DOC ou TED) do "
+          "campo de controle!"},
+         {},
+         true,
+         false},
+        {"account with letters",
+         set(0, "CONTA_CORRENTE", T("12A45")),
+         {"Título NF-4091: O banco, a agência, a conta ou a referência do favorecido "
+          "(\"040912340000012A45\") tem caracteres que não são dígitos: o campo de controle não "
+          "pode ser calculado!"},
+         {},
+         true,
+         false},
+        {"payment count longer than the trailer's field",
+         [](FakeEnvironment& e) {
+             for (auto& i : e.items) i.set("QTD_PAGAMENTOS", N(1234567));
+         },
+         {"A quantidade de pagamentos do lote (1234567) não cabe nas 6 posições do registro "
+          "Trailler!"},
+         {},
+         true,
+         false},
+        {"batch total other than the items written: checked against VALOR_TOTAL, not sent",
+         [](FakeEnvironment& e) {
+             for (auto& i : e.items) i.set("VALOR_TOTAL", N(2330.01));
+         },
+         {},
+         {"info: A soma dos pagamentos gravados no arquivo (2330,00)\rnão confere com o valor total "
+          "do pagamento (2330,01)! Tente gerá-lo novamente!"},
+         false,
+         false},
+        {"batch count other than the items written: not sent",
+         [](FakeEnvironment& e) {
+             for (auto& i : e.items) i.set("QTD_PAGAMENTOS", N(10));
+         },
+         {},
+         {"info: O arquivo contém 9 pagamento(s), mas o lote de pagamento tem 10! Tente gerá-lo "
+          "novamente!"},
+         false,
+         false},
+        {"empty batch: no file",
+         [](FakeEnvironment& e) { e.items.clear(); },
+         {},
+         {"info: O lote de pagamento não tem pagamentos: não há nada a enviar ao banco e nenhum "
+          "arquivo foi gerado."},
+         false,
+         false},
+    };
+    testing::runCases(
+        UnibancoWriter(), [](const fs::path& d) { return demoEnvironment(d); }, freshDir("cases"),
+        cases);
+}
+
+// A database error while the file is written: what was written is checked first, then the error
+// is raised; the file stays and nothing is marked sent.
+class FailingItems : public FakeEnvironment {
+  public:
+    int walks = 0;
+    void forEachItem(const RowFn& fn) override {
+        // The validation and the dry run walk the batch first; the third walk writes.
+        const bool writing = ++walks == 3;
+        int n = 0;
+        for (const auto& i : items) {
+            if (writing && ++n == 4) throw std::runtime_error("ORA-03113: end-of-file on channel");
+            fn(i);
+        }
+    }
+};
+
+TEST(Unibanco320, WriteErrorIsRaisedAfterTheCheckOfWhatWasWritten) {
+    const fs::path dir = freshDir("writefail");
+    FailingItems env;
+    static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
+    EXPECT_THROW(runRemittance(UnibancoWriter(), env), std::runtime_error);
+    EXPECT_EQ(env.walks, 3);
+    EXPECT_TRUE(fs::exists(dir / "PG151200.REM"));
+    EXPECT_TRUE(env.sent.empty());
+    ASSERT_FALSE(env.transcript.empty());
+    for (const auto& m : env.transcript) EXPECT_EQ(m.rfind("info: ", 0), 0u) << m;
+}
+
+}  // namespace
+}  // namespace zv::remessa
