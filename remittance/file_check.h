@@ -5,6 +5,7 @@
 // lines they close.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ struct CheckRequest {
     RunCounters counters;
     std::optional<BatchTotals> batch;
     const FileLayout* layout = nullptr;
+    // Called with the lines read so far, now and then and at the end.
+    std::function<void(int64_t linesRead)> progress;
 };
 
 struct CheckOutcome {
