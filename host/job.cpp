@@ -5,6 +5,7 @@
 namespace zv::host {
 
 UsageError::~UsageError() = default;
+StoppedByInconsistencies::~StoppedByInconsistencies() = default;
 
 namespace {
 std::map<std::string, JobInfo>& registry() {

@@ -14,7 +14,8 @@
 // A job that uses the library (the default) finds it loaded and synchronised when `run` starts,
 // and it is released (LibExit) and unloaded after `run` ends, however it ends (unless `run`
 // released it itself). `run` reports failure by throwing: the silent abort EAbort gives exit
-// status 1, any other exception exit status 2 with its message.
+// status 1, StoppedByInconsistencies exit status 3, any other exception exit status 2 with its
+// message.
 
 #include <cstddef>
 #include <functional>
@@ -32,7 +33,7 @@ struct HostOptions {
     std::string databasePath = "zorvafin.db";
     std::string libraryPath;      // empty: libzorvafin.so beside the program
     std::string answersPath;      // empty: ask on a terminal, else take the safe default
-    std::string outputDir = ".";  // where previews are saved as PDF
+    std::string outputDir = ".";  // where previews and reports are saved as PDF
     int language = 1;
     int company = 1;
     std::string user = "ZORVA";
@@ -63,6 +64,13 @@ class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
     ~UsageError() override;
+};
+
+// The job stopped on inconsistencies it has shown and changed nothing (exit status 3).
+class StoppedByInconsistencies : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+    ~StoppedByInconsistencies() override;
 };
 
 bool registerJob(const std::string& name, JobInfo info);

@@ -9,6 +9,7 @@
     X(dbsync)               \
     X(duplicata)            \
     X(init)                 \
+    X(lotes)                \
     X(pix)                  \
     X(remessa)              \
     X(retorno)              \

@@ -2,71 +2,186 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "host/host_texts.h"
 #include "host/job.h"
+#include "host/remittance_queries.h"
 #include "host/session.h"
+#include "host/terminal_screen.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/run_lock.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "host/remittance_queries.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv::host {
 namespace {
 
+constexpr const char* kExportPrefix = "ex_gera_pagamento_eletronico_";
+
+std::string knownLayouts(const HostSession& session) {
+    std::string list;
+    for (const auto& l : kHostRemittanceLayouts) {
+        try {
+            session.job(std::string(kExportPrefix) + l.suffix);
+        } catch (const Exception&) {
+            continue;  // not in this library
+        }
+        list += std::string("\n  ") + l.suffix + " (" + l.name + ")";
+    }
+    return list;
+}
+
+const HostRemittanceLayout* layoutNamed(const std::string& suffix) {
+    for (const auto& l : kHostRemittanceLayouts)
+        if (suffix == l.suffix) return &l;
+    return nullptr;
+}
+
+std::string batchState(std::int64_t sequencial) {
+    TQuery q(kHostAlias);
+    q.SQL().Add("SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
+    q.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    q.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencial);
+    q.Open();
+    return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
+}
+
+// Every observation of the log, whole, as the report lists them.
+int printInconsistencies(std::ostream& out, std::int64_t sequencial) {
+    TQuery q(kHostAlias);
+    q.SQL().Add("SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO");
+    q.SQL().Add("  FROM ZORVA_FIN.LOG_REMESSA_PAGFOR ORDER BY ROWID");
+    q.Open();
+    int n = 0;
+    for (; !q.Eof(); q.Next()) {
+        if (n++ == 0)
+            out << hostText("inconsistencias_titulo", "inconsistências do pagamento") << " "
+                << sequencial << ":\n";
+        out << "  ";
+        const std::string titulo = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString();
+        if (!titulo.empty() && titulo != "0")
+            out << hostText("titulo", "título") << " " << titulo << ", "
+                << hostText("fornecedor", "fornecedor") << " "
+                << q.FieldByName("CODIGO_FORNECEDOR").AsString() << ": ";
+        out << q.FieldByName("OBSERVACAO").AsString() << "\n";
+    }
+    return n;
+}
+
+void printSummary(std::ostream& out, std::int64_t sequencial, const std::string& path,
+                  std::int64_t records) {
+    TQuery q(kHostAlias);
+    q.SQL().Add(kHostBatchSummaryQuery);
+    q.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencial);
+    q.Open();
+    out << hostText("resumo", "resumo") << ":\n"
+        << "  " << hostText("arquivo", "arquivo de remessa") << ": " << path << "\n"
+        << "  " << hostText("lotes", "lotes") << ": " << q.FieldByName("LOTES").AsString() << "\n"
+        << "  " << hostText("itens", "itens") << ": " << q.FieldByName("ITENS").AsString() << "\n"
+        << "  " << hostText("valor", "valor total") << ": "
+        << FormatCurr("#,##0.00", q.FieldByName("TOTAL").AsCurrency()) << "\n"
+        << "  " << hostText("registros", "registros") << ": " << records << "\n";
+}
+
 void runRemessa(JobContext& ctx) {
     if (ctx.args.size() != 2) throw UsageError("remessa precisa do leiaute e do pagamento");
     const std::string& layout = ctx.args[0];
-    for (char c : layout)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-            throw UsageError("leiaute inválido: " + layout);
+    const HostRemittanceLayout* known = layoutNamed(layout);
+    if (!known) {
+        throw UsageError("leiaute desconhecido: " + layout + "; os leiautes conhecidos são:" +
+                         knownLayouts(ctx.session));
+    }
     std::int64_t sequencial = 0;
     try {
         sequencial = StrToInt(ctx.args[1]);
     } catch (const Exception&) {
         throw UsageError("número de pagamento inválido: " + ctx.args[1]);
     }
-    JobExport job = ctx.session.job("ex_gera_pagamento_eletronico_" + layout);
 
-    // The log is one shared list: the host empties it before each run.
+    TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
+    TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
+    prepareHostRemittanceForm(form, sequencial);  // a missing batch: nothing changed
+    const std::int64_t bank = form.Q_Pagamento->FieldByName("CODIGO_BANCO").AsLargeInt();
+    const std::string leiaute = Trim(form.Q_Pagamento->FieldByName("LEIAUTE_PAGFOR").AsString());
+    if ((known->bank != 0 && known->bank != bank) || (known->leiaute && leiaute != known->leiaute)) {
+        throw Exception("o leiaute " + layout + " (" + known->name + ") não serve à conta pagadora do pagamento " +
+                        std::to_string(sequencial) + ", que é do banco " + std::to_string(bank) +
+                        (leiaute.empty() ? std::string() : ", leiaute " + leiaute) +
+                        "; escolha o leiaute do banco da conta");
+    }
+    JobExport job = nullptr;
+    try {
+        job = ctx.session.job(kExportPrefix + layout);
+    } catch (const Exception&) {
+        throw UsageError("leiaute " + layout + " não existe nesta biblioteca; os leiautes conhecidos são:" +
+                         knownLayouts(ctx.session));
+    }
+
+    // The log is one shared list: the host empties it, holding the run lock the library's run
+    // takes again, so that no other run's rows mix with this one's.
+    const auto lock = DatabaseRunLock::tryAcquire(ctx.session.handle(), kRemittanceRunLock);
+    if (!lock)
+        throw Exception("Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
+                        " esta de novo. Nada foi alterado.");
     TQuery clear(kHostAlias);
     clear.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
     clear.ExecSQL();
 
-    TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
-    TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
-    prepareHostRemittanceForm(form, sequencial);
-    const std::string directory =
-        form.Q_Parametro->IsEmpty() ? std::string()
-                                    : form.Q_Parametro->FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString();
-
     TF_Enviar_Pagamento_Banco* formRef = &form;
-    job(&formRef, &senha, nullptr);
+    try {
+        job(&formRef, &senha, nullptr);
+    } catch (const EAbort&) {
+        if (const int n = printInconsistencies(ctx.out, sequencial); n > 0)
+            throw StoppedByInconsistencies(
+                hostText("inconsistencias", "parado por inconsistências; nenhum arquivo foi gravado") +
+                " (" + std::to_string(n) + ")");
+        throw;
+    } catch (const EAnswers& e) {
+        // The batch may be sent already when only the last message's answer did not fit.
+        if (batchState(sequencial) != "E" || senha.ArquivoRemessaGerado.empty()) throw;
+        ctx.out << hostText("aviso_resposta",
+                            "aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo")
+                << " (" << e.what() << ")\n";
+    }
 
-    TQuery sent(kHostAlias);
-    sent.SQL().Add("SELECT SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
-    sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-    sent.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencial);
-    sent.Open();
-    if (sent.FieldByName("SITUACAO").AsString() != "E")
-        throw Exception("o arquivo não passou na conferência; o pagamento não foi enviado");
-    const std::string name = sent.FieldByName("NOME_ARQUIVO").AsString();
-    // Santander's file is a ".TXT"; every other layout writes a ".REM".
-    const char* extension = layout == "santander" ? ".TXT" : ".REM";
-    std::filesystem::path file = std::filesystem::path(directory) / (name + extension);
-    std::error_code ec;
-    const auto absolute = std::filesystem::absolute(file, ec);
-    ctx.out << "arquivo de remessa: " << (ec ? file : absolute).lexically_normal().string() << "\n";
+    if (batchState(sequencial) != "E")
+        throw Exception(hostText("nao_enviado",
+                                 "o arquivo não passou na conferência; nenhum arquivo foi gravado e o "
+                                 "pagamento não foi enviado"));
+    std::string path = senha.ArquivoRemessaGerado;
+    if (path.empty()) {
+        // A library without the path: the name the batch got, in the account's folder.
+        const std::string directory = form.Q_Parametro->FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString();
+        TQuery name(kHostAlias);
+        name.SQL().Add("SELECT NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
+        name.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+        name.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencial);
+        name.Open();
+        std::error_code ec;
+        // Santander's file is a ".TXT"; every other layout writes a ".REM".
+        const char* extension = layout == "santander" ? ".TXT" : ".REM";
+        const auto file = std::filesystem::path(directory) / (name.FieldByName("NOME_ARQUIVO").AsString() + extension);
+        path = std::filesystem::absolute(file, ec).lexically_normal().string();
+    }
+    printSummary(ctx.out, sequencial, path, static_cast<std::int64_t>(senha.QtdeLinhasArquivo));
+    ctx.out << hostText("arquivo", "arquivo de remessa") << ": " << path << "\n";
 }
 
 }  // namespace
 
 ZV_HOST_JOB(remessa, {
-    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, santander, cnab240, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco)",
-    .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado",
+    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, "
+             "santander, cnab240, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco; um leiaute "
+             "desconhecido lista os conhecidos)",
+    .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado, na pasta de "
+               "remessa da conta pagadora",
     .run = runRemessa,
     .demoRank = 10,
     .demoArgs = {"bradescocnab240", "501"},

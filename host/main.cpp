@@ -1,6 +1,7 @@
 // zorvafin-host: the host program of the library. `init` creates the embedded database; every
-// other command runs one library job against it and exits with 0 (done), 1 (cancelled) or 2
-// (failed, with the message on the error output).
+// other command runs one library job against it and exits with 0 (done), 1 (cancelled by the
+// user), 3 (stopped by inconsistencies, which were shown) or 2 (failed, with the message on the
+// error output).
 
 #include <unistd.h>
 
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "host/host_texts.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "host/terminal_screen.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/ui/progress.h"
 
 namespace zv::host {
 namespace {
@@ -21,6 +24,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kCancelled = 1;
 constexpr int kFailed = 2;
+constexpr int kInconsistent = 3;
 
 void printUsage(std::ostream& out) {
     out << "uso: zorvafin-host [opções] <comando> [argumentos]\n\n"
@@ -28,10 +32,13 @@ void printUsage(std::ostream& out) {
            "  --db ARQUIVO        banco de dados embutido (padrão: zorvafin.db)\n"
            "  --lib ARQUIVO       a biblioteca (padrão: libzorvafin.so ao lado do programa)\n"
            "  --answers ARQUIVO   respostas aos diálogos, uma por linha\n"
-           "  --out PASTA         onde as visualizações são salvas em PDF (padrão: .)\n"
+           "  --out PASTA         onde as visualizações e os relatórios são salvos em PDF\n"
+           "                      (padrão: .); o arquivo de remessa vai para a pasta de\n"
+           "                      remessa da conta pagadora\n"
            "  --language N        idioma da sessão: 1 português, 2 espanhol, 3 inglês\n"
            "  --empresa N         empresa padrão da sessão (padrão: 1)\n"
            "  --user NOME         usuário da sessão (padrão: ZORVA)\n\n"
+           "saída: 0 feito, 1 cancelado pelo usuário, 2 erro, 3 parado por inconsistências\n\n"
            "comandos:\n"
            "  demo\n      roda o comando principal com os dados de demonstração\n";
     for (const auto& [name, info] : jobs()) {
@@ -116,17 +123,18 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
         }
         info.run(ctx);
     } catch (const EAbort&) {
-        std::cout << cl.job << ": cancelado\n";
+        std::cout << cl.job << ": " << hostText("cancelado", "cancelado") << "\n";
         status = kCancelled;
+    } catch (const StoppedByInconsistencies& e) {
+        std::cerr << "zorvafin-host " << cl.job << ": " << e.what() << "\n";
+        status = kInconsistent;
     } catch (const UsageError& e) {
         std::cerr << "zorvafin-host " << cl.job << ": " << e.what() << "\nuso: zorvafin-host "
                   << info.usage << "\n";
         status = kFailed;
-    } catch (const Exception& e) {
-        std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.Message() << "\n";
-        status = kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.what() << "\n";
+        std::cerr << "zorvafin-host " << cl.job << ": " << hostText("erro", "erro") << ": "
+                  << userMessage(e) << "\n";
         status = kFailed;
     }
     if (session.libraryLoaded()) {
@@ -160,6 +168,7 @@ int main(int argc, char** argv) {
         printUsage(std::cerr);
         return kFailed;
     }
+    setHostLanguage(cl.options.language);
     if (cl.job.empty() || cl.job == "help" || cl.job == "--help") {
         printUsage(cl.job.empty() ? std::cerr : std::cout);
         return cl.job.empty() ? kFailed : kDone;
@@ -196,7 +205,13 @@ int main(int argc, char** argv) {
         return kFailed;
     }
     zv::Screen* previous = zv::Screen::SetCurrent(screen.get());
+    TerminalScreen* terminal = screen.get();
+    zv::ProgressHandler before = zv::SetProgressHandler(
+        [terminal](const std::string& task, int64_t done, int64_t total, const std::string& unit) {
+            terminal->Progress(task, done, total, unit);
+        });
     int status = runJob(cl, it->second);
+    zv::SetProgressHandler(std::move(before));
     zv::Screen::SetCurrent(previous);
     return status;
 }

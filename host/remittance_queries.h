@@ -62,6 +62,11 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
     r.SQL().Add("SELECT NVL(MAX(TO_NUMBER(SUBSTR(NOME_ARQUIVO, -2))) + 1, 0) REMESSA");
     r.SQL().Add("  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
     r.SQL().Add(" WHERE DATA_PAGAMENTO = :data AND NOME_ARQUIVO IS NOT NULL");
+    // Only names the run gives ("PG" + day, month and number, all digits) count: a name chosen
+    // in the file dialog neither sets the number nor breaks the conversion.
+    r.SQL().Add("   AND LENGTH(NOME_ARQUIVO) = 8 AND SUBSTR(NOME_ARQUIVO, 1, 2) = 'PG'");
+    for (int i = 3; i <= 8; ++i)
+        r.SQL().Add("   AND SUBSTR(NOME_ARQUIVO, " + std::to_string(i) + ", 1) BETWEEN '0' AND '9'");
 
     TQuery& l = *f.Q_Lote;
     l.Close();
@@ -76,5 +81,50 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
 
     f.sSQLArquivo = kHostFileQuery;
 }
+
+// The writers the library exports, with the bank (0: any) and the account layout (nullptr: any)
+// each serves.
+struct HostRemittanceLayout {
+    const char* suffix;  // after "ex_gera_pagamento_eletronico_"
+    int bank;
+    const char* leiaute;
+    const char* name;
+};
+
+inline constexpr HostRemittanceLayout kHostRemittanceLayouts[] = {
+    {"bradesco", 237, "CNAB 500", "Bradesco PAGFOR 500"},
+    {"bradesco_v2", 237, "CNAB 500", "Bradesco PAGFOR 500, favorecido sempre o fornecedor"},
+    {"safra", 422, nullptr, "Safra 400"},
+    {"brasil", 1, nullptr, "Banco do Brasil CNAB 240"},
+    {"citibank", 745, nullptr, "Citibank"},
+    {"hsbc", 399, nullptr, "HSBC CNAB 240"},
+    {"itau", 341, nullptr, "Itaú CNAB 240"},
+    {"real", 356, nullptr, "Real CNAB 240"},
+    {"unibanco", 409, nullptr, "Unibanco 320"},
+    {"santander", 33, nullptr, "Santander CNAB 240"},
+    {"bradescocnab240", 237, "CNAB 240", "Bradesco CNAB 240"},
+    {"cnab240", 0, nullptr, "CNAB 240 de qualquer banco"},
+};
+
+// The batches, newest first: number, date, bank, layout, items, total and state.
+inline const char* const kHostBatchListQuery =
+    "SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, A.CODIGO_BANCO,\n"
+    "       A.LEIAUTE_PAGFOR, P.SITUACAO, P.NOME_ARQUIVO,\n"
+    "       (SELECT COUNT(*) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+    "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) ITENS,\n"
+    "       (SELECT NVL(SUM(I.VALOR_BRUTO), 0) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+    "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) TOTAL\n"
+    "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A\n"
+    " WHERE P.TIPO = 'E' AND A.SEQUENCIAL_CONTA_CORRENTE (+) = P.SEQUENCIAL_CONTA_CORRENTE\n"
+    " ORDER BY P.DATA_PAGAMENTO DESC, P.SEQUENCIAL_PAGAMENTO DESC";
+
+// Lots, items and total of one batch, for the summary after its file is written.
+inline const char* const kHostBatchSummaryQuery =
+    "SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT FINALIDADE_DOC, MODALIDADE_PAGAMENTO\n"
+    "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
+    "         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento AND FINALIDADE_DOC IS NOT NULL)) LOTES,\n"
+    "       COUNT(*) ITENS, NVL(SUM(VALOR_BRUTO), 0) TOTAL\n"
+    "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
+    " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento";
 
 }  // namespace zv::host

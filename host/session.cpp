@@ -51,6 +51,18 @@ void HostSession::openDatabase() {
                         " não existe; crie-o com: zorvafin-host init");
     }
     db_ = openServerConnection(options_.databasePath, options_.user);
+    // SQLite reads the file only at the first statement: a file that is no database, or one
+    // locked by another program, is told here, before anything is done.
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+    const std::string why = err ? err : sqlite3_errstr(rc);
+    sqlite3_free(err);
+    if (rc == SQLITE_NOTADB)
+        throw Exception("o arquivo " + options_.databasePath +
+                             " não é um banco de dados do zorvafin: confira --db ou crie um com:"
+                             " zorvafin-host init (" + why + ")");
+    if (rc != SQLITE_OK)
+        throw EDatabaseError("banco de dados " + options_.databasePath + ": " + why);
 }
 
 TDatabase& HostSession::database() {

@@ -1,5 +1,7 @@
 #include "host/terminal_screen.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +29,8 @@ namespace zv::host {
 EAnswers::~EAnswers() = default;
 
 namespace {
+
+std::vector<int> rowNumbers(const std::string& text, const std::string& origin);
 
 // Button words and their aliases, as typed in answers.
 std::string canonicalWord(std::string word) {
@@ -129,8 +133,11 @@ std::unique_ptr<TerminalScreen> TerminalScreen::fromFile(const std::string& path
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed.front() == '#') continue;
+        const std::string problem = answerProblem(parseAnswer(trimmed));
+        if (!problem.empty()) throw EAnswers(path + ":" + std::to_string(n) + ": " + problem);
         screen->lines_.emplace_back(n, trimmed);
     }
+    if (file.bad()) throw EAnswers("arquivo de respostas não pode ser lido: " + path);
     return screen;
 }
 
@@ -147,6 +154,55 @@ TerminalScreen::Answer TerminalScreen::parseAnswer(const std::string& text) {
     if (blank != std::string::npos) a.target = Trim(head.substr(blank + 1));
     if (colon != std::string::npos) a.value = Trim(text.substr(colon + 1));
     return a;
+}
+
+std::string TerminalScreen::answerProblem(const Answer& a) {
+    const std::string& w = a.word;
+    for (const ButtonWord& b : kButtons)
+        if (w == b.word) return {};
+    if (w == "text" || w == "file") return {};
+    if (w == "fecha" || w == "mostra") return {};
+    const bool needsTarget = w == "clica" || w == "digita" || w == "escolhe" || w == "marca" ||
+                             w == "linha" || w == "titulo" || w == "menu";
+    const bool needsValue = w == "escolhe" || w == "linha" || w == "titulo";
+    if (needsTarget) {
+        if (a.target.empty()) return "\"" + w + "\" precisa do nome do controle";
+        if (needsValue && a.value.empty()) return "\"" + w + " " + a.target + "\" precisa do valor depois de ':'";
+        if (w == "linha") {
+            try {
+                rowNumbers(a.value, "linha");
+            } catch (const EAnswers& e) {
+                return std::string(e.what()).substr(std::string("linha: ").size());
+            }
+        }
+        return {};
+    }
+    if (w == "tecla") {
+        const std::string keyText = a.value.empty() ? a.target : a.value;
+        if (keyText.empty()) return "\"tecla\" precisa da tecla";
+        if (TextToShortCut(keyText) == scNone) return "tecla desconhecida \"" + keyText + "\"";
+        return {};
+    }
+    return "resposta desconhecida \"" + w + "\" (botões: ok, cancel, yes, no, abort, retry, ignore,"
+           " all; text: VALOR; file: CAMINHO; ou um passo de janela)";
+}
+
+void TerminalScreen::Progress(const std::string& task, long long done, long long total,
+                              const std::string& unit) {
+    if (total < 1000) return;
+    const long long step = done >= total ? 10 : done * 10 / total;
+    if (task == progressTask_ && step == progressStep_) return;
+    progressTask_ = task;
+    progressStep_ = step;
+    static const bool terminal = isatty(STDOUT_FILENO) != 0;
+    out_ << (terminal ? "\r" : "") << "  " << task << ": " << done << " de " << total << " " << unit;
+    if (!terminal || done >= total) {
+        out_ << "\n";
+        progressOpen_ = false;
+    } else {
+        progressOpen_ = true;
+    }
+    out_ << std::flush;
 }
 
 void TerminalScreen::prependSteps(const std::vector<std::string>& steps) {
@@ -534,6 +590,10 @@ int TerminalScreen::MessageDlg(const std::string& msg, TMsgDlgType type,
         if (buttons.count(b.button)) allowed.push_back(b.word);
     }
     if (allowed.empty()) allowed.push_back("ok");
+    if (progressOpen_) {
+        out_ << "\n";
+        progressOpen_ = false;
+    }
     out_ << "mensagem (" << typeName(type) << "): " << msg << "\n";
     return resultOf(ask(allowed, safest(allowed)).word);
 }

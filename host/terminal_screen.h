@@ -54,7 +54,8 @@ class TerminalScreen : public Screen {
   public:
     // Answers typed at the terminal `in`.
     static std::unique_ptr<TerminalScreen> interactive(std::istream& in, std::ostream& out);
-    // Answers read from a file; throws EAnswers when it cannot be read.
+    // Answers read from a file; throws EAnswers when it cannot be read or a line of it is no
+    // answer (naming the line), before anything is done.
     static std::unique_ptr<TerminalScreen> fromFile(const std::string& path, std::ostream& out);
     // The safe default for every dialog.
     static std::unique_ptr<TerminalScreen> unattended(std::ostream& out);
@@ -78,6 +79,8 @@ class TerminalScreen : public Screen {
     bool ExecutePrintDialog(TPrintDialog& dialog) override;
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override {}
+    // Work of 1000 units or more shows a line at every tenth (rewritten in place on a terminal).
+    void Progress(const std::string& task, long long done, long long total, const std::string& unit);
 
   private:
     enum class Source { Terminal, File, Default };
@@ -92,6 +95,8 @@ class TerminalScreen : public Screen {
         std::string target;
     };
     static Answer parseAnswer(const std::string& text);
+    // Why a line of an answers file can never be an answer; empty when it can.
+    static std::string answerProblem(const Answer& a);
     // Runs one window step on the waiting form; a step that does not fit throws EAnswers.
     void runWindowStep(TCustomForm& form, const Answer& a);
     void show(TCustomForm& form);
@@ -108,6 +113,9 @@ class TerminalScreen : public Screen {
     std::size_t nextLine_ = 0;
     std::string outputDir_ = ".";
     int previews_ = 0;
+    std::string progressTask_;
+    long long progressStep_ = -1;
+    bool progressOpen_ = false;
 };
 
 }  // namespace zv::host

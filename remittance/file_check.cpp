@@ -2,8 +2,11 @@
 
 #include "platform/rtl/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <unordered_set>
 
 #include "remittance/field_filling.h"
@@ -40,27 +43,22 @@ struct NotNumeric {
     std::string message;
 };
 
-class Reader {
-public:
-    explicit Reader(const std::vector<std::string>& lines) : lines_(lines) {}
+NotNumeric notNumeric(int64_t n, int from, int to, const std::string& text) {
+    return NotNumeric{"Arquivo com erro na linha " + std::to_string(n) + ", posições " +
+                      std::to_string(from) + "-" + std::to_string(to) + ": '" + text +
+                      "' não é um número." + "\r" + "Tente gerá-lo novamente!"};
+}
 
-    // Positions from..to (1-based) of line `n` (1-based) as a whole number; a missing line
-    // reads as empty.
-    int64_t number(int64_t n, int from, int to) const {
-        const std::string text = field(n, from, to);
-        if (auto v = strictWholeNumber(text)) return *v;
-        throw NotNumeric{"Arquivo com erro na linha " + std::to_string(n) + ", posições " +
-                         std::to_string(from) + "-" + std::to_string(to) + ": '" + text +
-                         "' não é um número." + "\r" + "Tente gerá-lo novamente!"};
-    }
-    std::string field(int64_t n, int from, int to) const {
-        if (n < 1 || n > static_cast<int64_t>(lines_.size())) return {};
-        return charsAt(lines_[static_cast<size_t>(n - 1)], from, to - from + 1);
-    }
+// Positions from..to (1-based) of a line (nullptr: a missing line, read as empty).
+std::string fieldOf(const std::string* line, int from, int to) {
+    return line ? charsAt(*line, from, to - from + 1) : std::string();
+}
 
-private:
-    const std::vector<std::string>& lines_;
-};
+int64_t numberOf(const std::string* line, int64_t n, int from, int to) {
+    const std::string text = fieldOf(line, from, to);
+    if (auto v = strictWholeNumber(text)) return *v;
+    throw notNumeric(n, from, to, text);
+}
 
 enum class HeaderRule { None, Cnab240, Cnab500, Unibanco };
 enum class TrailerRule { None, Type9Final, Type9AtLine, Cnab500, Unibanco, Citibank };
@@ -105,13 +103,31 @@ BankRules rulesFor(int64_t bank, const std::string& layout) {
     return r;
 }
 
+// One pass over the file: the rules that look at every line run as it is read, the ones on the
+// header and the last line keep only those lines. The messages come out in the order the rules
+// are told: lengths, header, trailer, counts, total, CNAB 240 trailers, items.
 class Check {
 public:
-    Check(const CheckRequest& req, const std::vector<std::string>& lines)
-        : req_(req), lines_(lines), rd_(lines), rules_(rulesFor(req.bankCode, req.layoutName)) {}
+    explicit Check(const CheckRequest& req) : req_(req), rules_(rulesFor(req.bankCode, req.layoutName)) {
+        L_ = expectedRecordLength(req.bankCode, req.layoutName);
+        citi_ = req.bankCode == 745 && req.layoutName != "CNAB 240";
+        cnab240_ = L_ == 240;
+        items_ = req.layout && req.batch;
+        if (items_) seen_.reserve(static_cast<size_t>(std::max<int64_t>(req.batch->items, 0)));
+    }
 
-    CheckOutcome run() {
-        lengths();
+    void line(std::string&& text) {
+        ++n_;
+        if (!lengthFailed_) lengthOf(text);
+        if (cnab240_ && !cnabStop_) cnabLine(text);
+        if (items_ && !itemsStop_) itemLine(text);
+        if (n_ == 1) first_ = text;
+        else if (n_ == 2) second_ = text;
+        last_ = std::move(text);
+    }
+
+    CheckOutcome finish() {
+        if (lengthFailed_) fail(lengthMessage_);
         try {
             if (header()) {
                 trailer();
@@ -121,8 +137,6 @@ public:
             }
         } catch (const NotNumeric& e) {
             fail(e.message);
-        } catch (const RecordError& e) {
-            fail(e.what());
         }
         return std::move(out_);
     }
@@ -132,27 +146,77 @@ private:
         out_.failed = true;
         out_.messages.push_back(std::move(message));
     }
-    int64_t lineCount() const { return static_cast<int64_t>(lines_.size()); }
+    const std::string* lineAt(int64_t k) const {
+        if (k < 1 || k > n_) return nullptr;
+        if (k == n_) return &last_;
+        if (k == 1) return &first_;
+        if (k == 2) return &second_;
+        return nullptr;  // only the first two and the last line are kept
+    }
+    int64_t number(int64_t k, int from, int to) const { return numberOf(lineAt(k), k, from, to); }
+    std::string field(int64_t k, int from, int to) const { return fieldOf(lineAt(k), from, to); }
 
-    void lengths() {
-        const int L = expectedRecordLength(req_.bankCode, req_.layoutName);
-        const bool citi = req_.bankCode == 745 && req_.layoutName != "CNAB 240";
-        for (int64_t i = 0; i < lineCount(); ++i) {
-            const std::string& line = lines_[static_cast<size_t>(i)];
-            const int64_t len = lengthChars(line);
-            bool ok = true;
-            if (citi) {
-                const std::string head = charsAt(line, 1, 3);
-                if (head == "PAY") ok = len == 600;
-                else if (head == "TRL") ok = len == 100;
-            } else {
-                ok = len == L;
+    void lengthOf(const std::string& line) {
+        const int64_t len = lengthChars(line);
+        bool ok = true;
+        if (citi_) {
+            const std::string head = charsAt(line, 1, 3);
+            if (head == "PAY") ok = len == 600;
+            else if (head == "TRL") ok = len == 100;
+        } else {
+            ok = len == L_;
+        }
+        if (!ok) {
+            lengthFailed_ = true;
+            lengthMessage_ = "Arquivo com erro na linha " + std::to_string(n_) + " (Tamanho inválido)." + "\r" +
+                             "Tente gerá-lo novamente!";
+        }
+    }
+
+    void cnabLine(const std::string& line) {
+        try {
+            const std::string type = charsAt(line, 8, 1);
+            if (type == "1") {
+                lotStart_ = n_;
+            } else if (type == "5") {
+                const int64_t stated = numberOf(&line, n_, 18, 23);
+                const int64_t actual = lotStart_ ? n_ - lotStart_ + 1 : 0;
+                if (stated != actual)
+                    cnabMessages_.push_back("O registro Trailler do lote (linha " + std::to_string(n_) +
+                                            ") informa " + std::to_string(stated) +
+                                            " registros, mas o lote tem " + std::to_string(actual) +
+                                            "! Tente gerá-lo novamente!");
+                lotStart_ = 0;
+            } else if (type == "9") {
+                const int64_t stated = numberOf(&line, n_, 24, 29);
+                if (stated != n_)
+                    cnabMessages_.push_back("O registro Trailler do arquivo (linha " + std::to_string(n_) +
+                                            ") informa " + std::to_string(stated) +
+                                            " registros, mas o arquivo tem " + std::to_string(n_) +
+                                            " até ele! Tente gerá-lo novamente!");
             }
-            if (!ok) {
-                fail("Arquivo com erro na linha " + std::to_string(i + 1) + " (Tamanho inválido)." +
-                     "\r" + "Tente gerá-lo novamente!");
-                return;
-            }
+        } catch (const NotNumeric& e) {
+            cnabStop_ = e.message;
+        }
+    }
+
+    void itemLine(const std::string& line) {
+        const RecordShape* shape = req_.layout->identify(line);
+        if (!shape || lengthChars(line) != shape->length()) return;  // reported by lengths
+        try {
+            const ParsedRecord rec = shape->parse(line, n_);
+            if (std::string m = req_.layout->lotModality(rec); !m.empty()) modality_ = m;
+            if (auto t = req_.layout->statedTotal(rec)) statedTotal_ = t;
+            auto item = req_.layout->itemOf(rec, modality_);
+            if (!item) return;
+            if (!seen_.insert(item->key).second)
+                itemMessages_.push_back("O pagamento " + item->key +
+                                        " está gravado mais de uma vez no arquivo (linha " +
+                                        std::to_string(n_) + ")! Tente gerá-lo novamente!");
+            ++itemCount_;
+            itemCents_ += item->cents;
+        } catch (const RecordError& e) {
+            itemsStop_ = e.what();
         }
     }
 
@@ -163,25 +227,25 @@ private:
                 return true;
             case HeaderRule::Cnab240:
                 headerLines_ = 2;
-                if (rd_.number(1, 1, 3) != req_.bankCode || rd_.number(1, 8, 8) != 0) {
+                if (number(1, 1, 3) != req_.bankCode || number(1, 8, 8) != 0) {
                     fail(kHeaderFile);
                     return false;
                 }
-                if (rd_.number(2, 1, 3) != req_.bankCode || rd_.number(2, 8, 8) != 1) {
+                if (number(2, 1, 3) != req_.bankCode || number(2, 8, 8) != 1) {
                     fail("Problemas com o Header do Lote, tente gerá-lo novamente!");
                     return false;
                 }
                 return true;
             case HeaderRule::Cnab500:
                 headerLines_ = 1;
-                if (rd_.number(1, 1, 1) != 0 || rd_.number(1, 495, 500) != 1) {
+                if (number(1, 1, 1) != 0 || number(1, 495, 500) != 1) {
                     fail(kHeaderFile);
                     return false;
                 }
                 return true;
             case HeaderRule::Unibanco:
                 headerLines_ = 1;
-                if (rd_.number(1, 1, 1) != 0 || rd_.number(1, 315, 320) != 1) {
+                if (number(1, 1, 1) != 0 || number(1, 315, 320) != 1) {
                     fail("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!");
                     return false;
                 }
@@ -192,34 +256,34 @@ private:
 
     void trailer() {
         if (rules_.trailer == TrailerRule::None) return;
-        const int64_t n = lineCount();
+        const int64_t n = n_;
         const bool hasLast = n > headerLines_;
         auto failTrailer = [&](bool atLine) { fail(atLine ? trailerAtLine(n) : kTrailerFinal); };
         switch (rules_.trailer) {
             case TrailerRule::None:
                 return;
             case TrailerRule::Type9Final:
-                if (!hasLast || rd_.number(n, 8, 8) != 9) failTrailer(false);
+                if (!hasLast || number(n, 8, 8) != 9) failTrailer(false);
                 return;
             case TrailerRule::Type9AtLine:
-                if (!hasLast || rd_.number(n, 8, 8) != 9) failTrailer(true);
+                if (!hasLast || number(n, 8, 8) != 9) failTrailer(true);
                 return;
             case TrailerRule::Cnab500:
-                if (!hasLast || rd_.number(n, 1, 1) != 9)
+                if (!hasLast || number(n, 1, 1) != 9)
                     failTrailer(false);
-                else if (rd_.number(n, 495, 500) != n)
+                else if (number(n, 495, 500) != n)
                     fail(kMissingLines);
                 return;
             case TrailerRule::Unibanco:
-                if (!hasLast || rd_.number(n, 1, 1) != 9)
+                if (!hasLast || number(n, 1, 1) != 9)
                     failTrailer(true);
-                else if (rd_.number(n, 315, 320) != n)
+                else if (number(n, 315, 320) != n)
                     fail(kMissingLines);
                 return;
             case TrailerRule::Citibank:
-                if (!hasLast || rd_.field(n, 1, 3) != "TRL")
+                if (!hasLast || field(n, 1, 3) != "TRL")
                     failTrailer(true);
-                else if (rd_.number(n, 4, 18) + 1 != n)
+                else if (number(n, 4, 18) + 1 != n)
                     fail(kMissingLines);
                 return;
         }
@@ -242,7 +306,7 @@ private:
                     fail(shortMsg);
                 return;
             case CountRule::LinesMinus2:
-                if (lineCount() - 2 != c.QtdeRegistrosRemessa) fail(shortMsg);
+                if (n_ - 2 != c.QtdeRegistrosRemessa) fail(shortMsg);
                 return;
             case CountRule::Sum:
                 if (c.QtdeRegistrosArquivo + c.QtdeRegistrosConferidos != c.QtdeRegistrosRemessa)
@@ -259,60 +323,24 @@ private:
 
     // Rules on the file against the batch, for every writer.
     void batchRules() {
-        if (expectedRecordLength(req_.bankCode, req_.layoutName) == 240) cnab240Trailers();
-        if (req_.layout && req_.batch) items();
-    }
-
-    void cnab240Trailers() {
-        int64_t lotStart = 0;
-        for (int64_t n = 1; n <= lineCount(); ++n) {
-            const std::string type = rd_.field(n, 8, 8);
-            if (type == "1") {
-                lotStart = n;
-            } else if (type == "5") {
-                const int64_t stated = rd_.number(n, 18, 23);
-                const int64_t actual = lotStart ? n - lotStart + 1 : 0;
-                if (stated != actual)
-                    fail("O registro Trailler do lote (linha " + std::to_string(n) + ") informa " +
-                         std::to_string(stated) + " registros, mas o lote tem " +
-                         std::to_string(actual) + "! Tente gerá-lo novamente!");
-                lotStart = 0;
-            } else if (type == "9") {
-                const int64_t stated = rd_.number(n, 24, 29);
-                if (stated != n)
-                    fail("O registro Trailler do arquivo (linha " + std::to_string(n) + ") informa " +
-                         std::to_string(stated) + " registros, mas o arquivo tem " +
-                         std::to_string(n) + " até ele! Tente gerá-lo novamente!");
+        if (cnab240_) {
+            for (auto& m : cnabMessages_) fail(std::move(m));
+            if (cnabStop_) {
+                fail(*cnabStop_);
+                return;
             }
         }
-    }
-
-    void items() {
-        std::unordered_set<std::string> seen;
-        seen.reserve(static_cast<size_t>(lineCount()));
-        int64_t count = 0, cents = 0;
-        std::optional<int64_t> stated;
-        std::string modality;
-        for (int64_t n = 1; n <= lineCount(); ++n) {
-            const std::string& line = lines_[static_cast<size_t>(n - 1)];
-            const RecordShape* shape = req_.layout->identify(line);
-            if (!shape || lengthChars(line) != shape->length()) continue;  // reported by lengths
-            const ParsedRecord rec = shape->parse(line, n);
-            if (std::string m = req_.layout->lotModality(rec); !m.empty()) modality = m;
-            if (auto t = req_.layout->statedTotal(rec)) stated = t;
-            auto item = req_.layout->itemOf(rec, modality);
-            if (!item) continue;
-            if (!seen.insert(item->key).second)
-                fail("O pagamento " + item->key + " está gravado mais de uma vez no arquivo (linha " +
-                     std::to_string(n) + ")! Tente gerá-lo novamente!");
-            ++count;
-            cents += item->cents;
+        if (!items_) return;
+        for (auto& m : itemMessages_) fail(std::move(m));
+        if (itemsStop_) {
+            fail(*itemsStop_);
+            return;
         }
-        if (count != req_.batch->items)
-            fail("O arquivo contém " + std::to_string(count) +
+        if (itemCount_ != req_.batch->items)
+            fail("O arquivo contém " + std::to_string(itemCount_) +
                  " pagamento(s), mas o lote de pagamento tem " + std::to_string(req_.batch->items) +
                  "! Tente gerá-lo novamente!");
-        if (stated) cents = *stated;
+        const int64_t cents = statedTotal_ ? *statedTotal_ : itemCents_;
         if (cents != req_.batch->cents)
             fail("A soma dos pagamentos gravados no arquivo (" + centsAsText(cents) + ")" + "\r" +
                  "não confere com o valor total do pagamento (" + centsAsText(req_.batch->cents) +
@@ -320,10 +348,24 @@ private:
     }
 
     const CheckRequest& req_;
-    const std::vector<std::string>& lines_;
-    Reader rd_;
     BankRules rules_;
+    int L_ = 0;
+    bool citi_ = false, cnab240_ = false, items_ = false;
+    int64_t n_ = 0;
     int64_t headerLines_ = 1;
+    std::string first_, second_, last_;
+    bool lengthFailed_ = false;
+    std::string lengthMessage_;
+    int64_t lotStart_ = 0;
+    std::vector<std::string> cnabMessages_;
+    std::optional<std::string> cnabStop_;
+    std::unordered_set<std::string> seen_;
+    std::vector<std::string> itemMessages_;
+    std::optional<std::string> itemsStop_;
+    std::string modality_;
+    int64_t itemCount_ = 0, itemCents_ = 0;
+    // A layout whose trailer states the amount to compare (instead of the items' sum).
+    std::optional<int64_t> statedTotal_;
     CheckOutcome out_;
 };
 
@@ -346,8 +388,19 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
 }
 
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    const std::vector<std::string> lines = readRemittanceLines(request.path, request.codePage);
-    return Check(request, lines).run();
+    std::ifstream in(request.path, std::ios::binary);
+    if (!in) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    Check check(request);
+    std::string bytes;
+    int64_t lines = 0;
+    while (std::getline(in, bytes)) {
+        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+        check.line(decodeLine(bytes, request.codePage));
+        if (request.progress && (++lines % 1024) == 0) request.progress(lines);
+    }
+    if (in.bad()) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    if (request.progress) request.progress(lines);
+    return check.finish();
 }
 
 }  // namespace zv::remessa

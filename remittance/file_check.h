@@ -5,6 +5,7 @@
 // lines they close.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ struct CheckRequest {
     RunCounters counters;
     std::optional<BatchTotals> batch;
     const FileLayout* layout = nullptr;
+    // Called with the lines read so far, now and then and at the end.
+    std::function<void(int64_t linesRead)> progress;
 };
 
 struct CheckOutcome {

@@ -5,6 +5,8 @@
 #include "core/data_module.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
+#include "platform/db/run_lock.h"
+#include "platform/ui/progress.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
@@ -220,37 +222,110 @@ std::optional<std::string> HostFormsEnvironment::chooseOtherFile(const std::stri
     return d.FileName;
 }
 
-void HostFormsEnvironment::markSent(const std::string& bareName) {
+void HostFormsEnvironment::closingUpdates(const std::string& bareName) {
     const RowView& b = batch();
+    TQuery seq(kAlias);
+    seq.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
+    seq.SQL().Add("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO,0) + 1 ");
+    seq.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
+    seq.ParamByName("SEQUENCIAL").SetAsLargeInt(b.value("SEQUENCIAL_CONTA_CORRENTE").asInteger());
+    seq.ExecSQL();
+
+    TQuery name(kAlias);
+    name.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+    name.SQL().Add("   SET NOME_ARQUIVO = :nome_arquivo_puro ");
+    name.SQL().Add("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento ");
+    name.ParamByName("nome_arquivo_puro").SetAsString(bareName);
+    name.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    name.ExecSQL();
+
+    TQuery sent(kAlias);
+    sent.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+    sent.SQL().Add("   SET SITUACAO = 'E' ");
+    sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    sent.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    sent.ExecSQL();
+}
+
+void HostFormsEnvironment::markSent(const std::string& bareName) {
+    publishAndMarkSent(bareName, [] {});
+}
+
+// The three closing updates run in one transaction that commits only once the file is in place.
+void HostFormsEnvironment::publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) {
     TDatabase& db = TDatabase::byAlias(kAlias);
-    db.StartTransaction();
+    const bool own = !db.InTransaction();
+    if (own) db.StartTransaction();
     try {
-        TQuery seq(kAlias);
-        seq.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
-        seq.SQL().Add("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO,0) + 1 ");
-        seq.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
-        seq.ParamByName("SEQUENCIAL").SetAsLargeInt(b.value("SEQUENCIAL_CONTA_CORRENTE").asInteger());
-        seq.ExecSQL();
-
-        TQuery name(kAlias);
-        name.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
-        name.SQL().Add("   SET NOME_ARQUIVO = :nome_arquivo_puro ");
-        name.SQL().Add("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento ");
-        name.ParamByName("nome_arquivo_puro").SetAsString(bareName);
-        name.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
-        name.ExecSQL();
-
-        TQuery sent(kAlias);
-        sent.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
-        sent.SQL().Add("   SET SITUACAO = 'E' ");
-        sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-        sent.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
-        sent.ExecSQL();
-        db.Commit();
+        closingUpdates(bareName);
+        publish();
+        if (own) db.Commit();
     } catch (...) {
-        db.Rollback();
+        if (own && db.InTransaction()) db.Rollback();
         throw;
     }
+}
+
+// Plain inserts in one transaction: a batch whose every item is inconsistent is logged at once.
+void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
+    TDatabase& db = TDatabase::byAlias(kAlias);
+    const bool own = !db.InTransaction();
+    if (own) db.StartTransaction();
+    try {
+        TQuery q(kAlias);
+        q.SQL().Add("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) ");
+        q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM) ");
+        for (const auto& e : entries) {
+            q.ParamByName("SEQUENCIAL").SetAsLargeInt(e.sequencial);
+            q.ParamByName("CODIGO").SetAsLargeInt(e.codigo);
+            q.ParamByName("MENSAGEM").SetAsString(e.mensagem);
+            q.ExecSQL();
+        }
+        if (own) db.Commit();
+    } catch (...) {
+        if (own && db.InTransaction()) db.Rollback();
+        throw;
+    }
+}
+
+namespace {
+
+class DatabaseLockHold : public RunLockHold {
+public:
+    explicit DatabaseLockHold(std::unique_ptr<DatabaseRunLock> lock) : lock_(std::move(lock)) {}
+
+private:
+    std::unique_ptr<DatabaseRunLock> lock_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunLockHold> HostFormsEnvironment::lockRun() {
+    auto lock = DatabaseRunLock::tryAcquire(TDatabase::byAlias(kAlias).Handle(), kRemittanceRunLock);
+    if (!lock) return nullptr;
+    return std::make_unique<DatabaseLockHold>(std::move(lock));
+}
+
+bool HostFormsEnvironment::batchSentAs(int64_t sequencialPagamento, const std::string& bareName) {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("SITUACAO, NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO", "SELECT"));
+    q.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    q.ParamByName("sequencial_pagamento").SetAsLargeInt(sequencialPagamento);
+    q.Open();
+    return !q.IsEmpty() && q.FieldByName("SITUACAO").AsString() == "E" &&
+           q.FieldByName("NOME_ARQUIVO").AsString() == bareName;
+}
+
+void HostFormsEnvironment::fileSent(const std::string& realPath, int64_t records) {
+    senha_.ArquivoRemessaGerado = realPath;
+    senha_.QtdeLinhasArquivo = static_cast<double>(records);
+}
+
+void HostFormsEnvironment::showProgress(RunPhase phase, int64_t done, int64_t total) {
+    static const char* const names[] = {"validação", "gravação", "conferência"};
+    static const char* const units[] = {"itens", "registros", "registros"};
+    const auto i = static_cast<size_t>(phase);
+    ReportProgress(names[i], done, total, units[i]);
 }
 
 TDateTime HostFormsEnvironment::today() { return Date(); }

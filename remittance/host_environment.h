@@ -42,6 +42,12 @@ public:
     void showPlainMessage(const std::string& message) override;
     std::optional<std::string> chooseOtherFile(const std::string& path) override;
     void markSent(const std::string& bareName) override;
+    void writeLogEntries(const std::vector<LogEntry>& entries) override;
+    std::unique_ptr<RunLockHold> lockRun() override;
+    void showProgress(RunPhase phase, int64_t done, int64_t total) override;
+    void fileSent(const std::string& realPath, int64_t records) override;
+    bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName) override;
+    void publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) override;
 
     TDateTime today() override;
     int secondsOfDay() override;
@@ -51,6 +57,7 @@ private:
     std::string tagged(const std::string& sqlAfterVerb, const char* verb) const;
     void reopenFileQuery(const std::string* modality, const std::string* finalidade, LotFilter filter);
     void walk(TDataSet& ds, const RowFn& fn);
+    void closingUpdates(const std::string& bareName);
 
     TF_Enviar_Pagamento_Banco& form_;
     TF_Enviar_Pagamento_Banco_Senha& senha_;

@@ -9,7 +9,10 @@ void runOnHostForms(const RemittanceWriter& writer, TF_Enviar_Pagamento_Banco** 
                     TF_Enviar_Pagamento_Banco_Senha* senha) {
     if (!form || !*form || !senha) throw Exception("Remessa sem os formulários do host.");
     HostFormsEnvironment env(**form, *senha, writer.profile());
+    senha->ArquivoRemessaGerado.clear();
+    senha->QtdeLinhasArquivo = 0;
     const RunResult r = runRemittance(writer, env);
+
     // The host's confirmation form shows the run's counters and totals in its own fields.
     senha->QtdeRegistrosArquivo = static_cast<double>(r.counters.QtdeRegistrosArquivo);
     senha->QtdeRegistrosConferidos = static_cast<double>(r.counters.QtdeRegistrosConferidos);

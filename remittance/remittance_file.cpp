@@ -1,7 +1,12 @@
 #include "remittance/remittance_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/rtl/utf8.h"
@@ -121,6 +126,115 @@ void RemittanceFile::close() {
     const bool flushed = std::fflush(f) == 0;
     const bool closed = std::fclose(f) == 0;
     if (!flushed || !closed) fail("falha ao fechar o arquivo");
+}
+
+bool diskFull(int err) {
+    return err == ENOSPC || err == EFBIG || err == EDQUOT;
+}
+
+namespace {
+
+constexpr size_t kStagedBuffer = 1 << 16;
+
+std::string folderOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+}  // namespace
+
+std::string StagedFile::stagedPathFor(const std::string& finalPath) {
+    const std::filesystem::path p(finalPath);
+    return (p.parent_path() / ("." + p.filename().string() + ".parcial")).string();
+}
+
+StagedFile::StagedFile(std::string finalPath, CodePage cp)
+    : final_(std::move(finalPath)), staged_(stagedPathFor(final_)), cp_(cp) {
+    fd_ = ::open(staged_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd_ < 0) {
+        const int err = errno;
+        std::error_code ec;
+        const std::string folder = folderOf(final_);
+        if (err == ENOENT && !std::filesystem::exists(folder, ec))
+            throw FileWriteError("A pasta de remessa " + folder +
+                                 " não existe: crie-a ou corrija o diretório do arquivo de remessa"
+                                 " da conta pagadora.");
+        fail("não foi possível criar o arquivo", err);
+    }
+    buffer_.reserve(kStagedBuffer);
+}
+
+StagedFile::~StagedFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!published_) ::unlink(staged_.c_str());
+}
+
+void StagedFile::fail(const std::string& what, int err) const {
+    if (diskFull(err))
+        throw FileWriteError("Disco cheio ao gravar o arquivo de remessa " + final_ +
+                             ": libere espaço e gere a remessa de novo (" + std::strerror(err) + ")");
+    throw FileWriteError("Erro ao gravar o arquivo de remessa " + final_ + ": " + what +
+                         (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
+}
+
+void StagedFile::writeBytes(const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("falha na gravação", errno);
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void StagedFile::flushBuffer() {
+    if (buffer_.empty()) return;
+    writeBytes(buffer_.data(), buffer_.size());
+    buffer_.clear();
+}
+
+void StagedFile::writeLine(std::string_view utf8) {
+    ++lines_;
+    if (fd_ < 0) fail("o arquivo não está aberto", 0);
+    int64_t bad = 0;
+    auto bytes = encodeLine(utf8, cp_, &bad);
+    if (!bytes)
+        fail("a linha " + std::to_string(lines_) + " tem na posição " + std::to_string(bad) +
+                 " um caractere que a página de código do arquivo não representa",
+             0);
+    bytes->append("\r\n");
+    if (buffer_.size() + bytes->size() > kStagedBuffer) flushBuffer();
+    if (bytes->size() >= kStagedBuffer)
+        writeBytes(bytes->data(), bytes->size());
+    else
+        buffer_ += *bytes;
+}
+
+void StagedFile::finish() {
+    if (fd_ < 0) fail("o arquivo não está aberto", 0);
+    flushBuffer();
+    if (::fsync(fd_) != 0) fail("falha ao gravar no disco", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) fail("falha ao fechar o arquivo", errno);
+}
+
+void StagedFile::publish() {
+    if (fd_ >= 0) fail("o arquivo não foi concluído", 0);
+    if (::rename(staged_.c_str(), final_.c_str()) != 0) fail("falha ao dar o nome final ao arquivo", errno);
+    published_ = true;
+    // The rename itself reaches the disk with its folder.
+    const int dir = ::open(folderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void StagedFile::withdraw() {
+    if (published_) ::unlink(final_.c_str());
 }
 
 std::vector<std::string> readRemittanceLines(const std::string& path, CodePage cp) {

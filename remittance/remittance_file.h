@@ -65,6 +65,53 @@ private:
     int64_t lines_ = 0;
 };
 
+// A remittance file written under a temporary name beside its final one and put in place only
+// when complete: no reader ever sees a part of it under the final name. The temporary name is
+// fixed per final name, so a leftover of an interrupted run is overwritten by the next one.
+class StagedFile : public LineSink {
+public:
+    // Creates (or empties) the temporary file; a missing folder and every other failure raise
+    // FileWriteError naming the path.
+    StagedFile(std::string finalPath, CodePage cp);
+    // Removes the temporary file when it was not put in place.
+    ~StagedFile() override;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    void writeLine(std::string_view utf8) override;
+    // Writes out what is buffered, syncs it to the disk and closes it.
+    virtual void finish();
+    // Renames the finished file to its final name in one step (replacing a file of that name).
+    virtual void publish();
+    // Takes the published file away again (its batch could not be marked sent).
+    void withdraw();
+
+    const std::string& finalPath() const { return final_; }
+    const std::string& stagedPath() const { return staged_; }
+    int64_t lines() const { return lines_; }
+
+    // The temporary name of a final path: a hidden file in the same folder.
+    static std::string stagedPathFor(const std::string& finalPath);
+
+protected:
+    // Writes the bytes of one encoded line (tests override it to fail on purpose).
+    virtual void writeBytes(const char* data, size_t size);
+    [[noreturn]] void fail(const std::string& what, int err) const;
+
+private:
+    void flushBuffer();
+    std::string final_;
+    std::string staged_;
+    CodePage cp_;
+    int fd_ = -1;
+    std::string buffer_;
+    int64_t lines_ = 0;
+    bool published_ = false;
+};
+
+// Whether a write failed because the disk (or the process's file-size allowance) is full.
+bool diskFull(int err);
+
 // The file's lines as text (decoded from the code page), without their line ends.
 // Throws FileWriteError (a read error) when the file cannot be read.
 std::vector<std::string> readRemittanceLines(const std::string& path, CodePage cp);

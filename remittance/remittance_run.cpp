@@ -1,7 +1,13 @@
 #include "remittance/remittance_run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <unordered_set>
 
 #include "platform/rtl/format.h"
@@ -13,6 +19,29 @@ namespace zv::remessa {
 RunEnvironment::~RunEnvironment() = default;
 RemittanceWriter::~RemittanceWriter() = default;
 RunCancelled::~RunCancelled() = default;
+RunLockHold::~RunLockHold() = default;
+
+RunLocked::RunLocked()
+    : Exception("Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
+                " esta de novo. Nada foi alterado.") {}
+RunLocked::~RunLocked() = default;
+
+void RunEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
+    for (const auto& e : entries) gravarLogRemessa(e.mensagem, e.sequencial, e.codigo);
+}
+
+std::unique_ptr<RunLockHold> RunEnvironment::lockRun() { return std::make_unique<RunLockHold>(); }
+
+std::unique_ptr<StagedFile> RunEnvironment::stageFile(const std::string& finalPath, CodePage cp) {
+    return std::make_unique<StagedFile>(finalPath, cp);
+}
+
+bool RunEnvironment::batchSentAs(int64_t, const std::string&) { return true; }
+
+void RunEnvironment::publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) {
+    publish();
+    markSent(bareName);
+}
 
 bool RunEnvironment::fileExists(const std::string& path) {
     std::error_code ec;
@@ -100,13 +129,96 @@ private:
     CodePage cp_;
     std::vector<std::string>& bad_;
     int64_t lines_ = 0;
+
+public:
+    int64_t lines() const { return lines_; }
 };
 
+// Passes the lines on and reports how many of the expected ones are written.
+class ProgressSink : public LineSink {
+public:
+    ProgressSink(LineSink& out, RunEnvironment& env, int64_t total) : out_(out), env_(env), total_(total) {}
+    void recordShape(const RecordShape& shape) override { out_.recordShape(shape); }
+    void writeLine(std::string_view utf8) override {
+        out_.writeLine(utf8);
+        if ((++lines_ % 1024) == 0) env_.showProgress(RunPhase::Writing, lines_, total_);
+    }
+    int64_t lines() const { return lines_; }
+
+private:
+    LineSink& out_;
+    RunEnvironment& env_;
+    int64_t total_;
+    int64_t lines_ = 0;
+};
+
+constexpr const char* kMarkerSuffix = ".pendente";
+
+// Beside the final file while it is in place but its batch not yet committed as sent.
+std::string markerPathFor(const std::string& finalPath) {
+    const std::filesystem::path p(finalPath);
+    return (p.parent_path() / ("." + p.filename().string() + kMarkerSuffix)).string();
+}
+
+void writeMarker(const std::string& marker, int64_t sequencial, const std::string& bareName,
+                 const std::string& finalPath) {
+    const std::string text = std::to_string(sequencial) + "\n" + bareName + "\n" +
+                             std::filesystem::path(finalPath).filename().string() + "\n";
+    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+              ::fsync(fd) == 0;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok) {
+        const int err = errno;
+        ::unlink(marker.c_str());
+        throw FileWriteError("Erro ao gravar o arquivo de remessa " + finalPath +
+                             ": não foi possível marcar a troca de nome (" + std::strerror(err) + ")");
+    }
+}
+
+std::string realPath(const std::string& path) {
+    std::error_code ec;
+    auto p = std::filesystem::canonical(path, ec);
+    if (ec) p = std::filesystem::absolute(path, ec).lexically_normal();
+    return ec ? path : p.string();
+}
+
 }  // namespace
+
+void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return;
+    std::vector<fs::path> markers;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 1 && name[0] == '.' && name.ends_with(kMarkerSuffix)) markers.push_back(it->path());
+    }
+    for (const fs::path& marker : markers) {
+        std::ifstream in(marker);
+        std::string seq, bareName, fileName;
+        std::getline(in, seq);
+        std::getline(in, bareName);
+        std::getline(in, fileName);
+        in.close();
+        const auto key = strictWholeNumber(seq);
+        const bool complete = key && !bareName.empty() && !fileName.empty() &&
+                              fileName.find('/') == std::string::npos && fileName != "." && fileName != "..";
+        if (complete && !env.batchSentAs(*key, bareName)) fs::remove(fs::path(folder) / fileName, ec);
+        fs::remove(marker, ec);
+    }
+}
 
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const WriterProfile& profile = writer.profile();
     RunResult result;
+
+    // Held from emptying the log to the last closing update: two runs never mix their log rows.
+    const std::unique_ptr<RunLockHold> lock = env.lockRun();
+    if (!lock) throw RunLocked();
+
+    if (const RowView* a = env.account())
+        recoverInterruptedRuns(trim(a->value("DIRETORIO_ARQUIVO_REMESSA").asText()), env);
 
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
     writer.checkSettings(env);
@@ -120,8 +232,10 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
+    // Problems are stored together once both passes are done (one transaction, however many).
+    std::vector<LogEntry> pending;
     auto log = [&](const std::string& message, const ItemTag& tag) {
-        env.gravarLogRemessa(message, tag.sequencial, tag.codigo);
+        pending.push_back({message, tag.sequencial, tag.codigo});
     };
 
     // Validation pass over the whole batch; every problem of every row is logged.
@@ -132,6 +246,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         ItemTag tag = itemTag(writer, item);
         if (!totalsRead) {
             totals.items = item.value("QTD_PAGAMENTOS").asInteger();
+            env.showProgress(RunPhase::Validation, 0, totals.items);
             totals.cents = item.value("VALOR_TOTAL").asCents();
             totalsRead = true;
         }
@@ -159,6 +274,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         for (const auto& p : problems) log(p, tag);
         items.push_back(std::move(tag));
         ++vctx.itemIndex;
+        const auto done = static_cast<int64_t>(items.size());
+        if (done % 1024 == 0 || done == totals.items) env.showProgress(RunPhase::Validation, done, totals.items);
     });
 
     const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
@@ -167,12 +284,14 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     // Dry run of the writing: values too long for their fields, characters the code page lacks
     // and items no lot takes are found before any file exists. Without account parameters the
     // run stops at the directory step anyway.
+    int64_t expectedLines = 0;
     if (writesFile && env.account()) {
         ComposeState dry;
         dry.dryRun = true;
         std::vector<std::string> badLines;
         ProbeSink probe(codePage, badLines);
         writer.compose(env, probe, dry);
+        expectedLines = probe.lines();
         for (const auto& p : dry.problems) log(p.message, p.item);
         for (const auto& b : badLines) log(b, ItemTag{});
         std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
@@ -183,6 +302,9 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
                 item);
         }
     }
+
+    if (!pending.empty()) env.writeLogEntries(pending);
+    pending = {};
 
     if (env.logHasRows()) {
         result.ErroArquivoRemessa = 1;
@@ -229,24 +351,22 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         return result;
     }
 
-    // Write. A failure raises with its message; the file stays as far as it got, unless the
-    // writer removes it, or checks what was written before raising.
+    // Write under the temporary name; a failure raises with its message and removes it. A writer
+    // that shows its write error after the check gets what was written checked first.
     ComposeState state;
-    bool created = false;
+    std::unique_ptr<StagedFile> file = env.stageFile(path, codePage);
     std::exception_ptr writeError;
     try {
-        RemittanceFile file(path, codePage);
-        created = true;
-        writer.compose(env, file, state);
-        file.close();
+        ProgressSink out(*file, env, expectedLines);
+        writer.compose(env, out, state);
+        env.showProgress(RunPhase::Writing, out.lines(), expectedLines);
+        file->finish();
     } catch (...) {
-        if (created && writer.removesFileOnWriteError()) {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-        }
-        if (!created || !writer.checksBeforeWriteError()) throw;
+        if (!writer.checksBeforeWriteError()) throw;
         writeError = std::current_exception();
+        file->finish();
     }
+    result.records = file->lines();
 
     result.path = path;
     result.bareName = bareName;
@@ -262,13 +382,15 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     CheckRequest check;
     check.bankCode = batch.value("CODIGO_BANCO").asInteger();
     check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
-    check.path = path;
+    check.path = file->stagedPath();
     check.codePage = codePage;
+    check.progress = [&](int64_t lines) { env.showProgress(RunPhase::Check, lines, result.records); };
     check.counters = result.counters;
     check.batch = totals;
     check.layout = &writer.fileLayout();
     const CheckOutcome outcome = checkRemittanceFile(check);
     for (const auto& m : outcome.messages) env.showInformation(m);
+    // The temporary file goes with `file`: nothing half written reaches the final name.
     if (writeError) std::rethrow_exception(writeError);
     if (outcome.failed) {
         result.ErroArquivoRemessa = 1;
@@ -276,8 +398,23 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         return result;
     }
 
-    env.markSent(bareName);
-    env.showInformation("Arquivo " + path + std::string(profile.doneSuffix));
+    // The file takes its final name and the batch is marked sent together; a marking that fails
+    // takes the file away again.
+    const std::string marker = markerPathFor(path);
+    try {
+        env.publishAndMarkSent(bareName, [&] {
+            writeMarker(marker, batch.value("SEQUENCIAL_PAGAMENTO").asInteger(), bareName, path);
+            file->publish();
+        });
+    } catch (...) {
+        file->withdraw();
+        ::unlink(marker.c_str());
+        throw;
+    }
+    ::unlink(marker.c_str());
+    result.path = realPath(path);
+    env.fileSent(result.path, result.records);
+    env.showInformation("Arquivo " + result.path + std::string(profile.doneSuffix));
     result.end = RunEnd::Sent;
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,22 @@ using namespace layouts;
 namespace zv::remessa {
 
 using RowFn = std::function<void(const RowView&)>;
+
+// The long steps of a run, for its progress.
+enum class RunPhase { Validation, Writing, Check };
+
+// One row of the inconsistency log.
+struct LogEntry {
+    std::string mensagem;
+    int64_t sequencial = 0;
+    int64_t codigo = 0;
+};
+
+// Held for the life of a run: no other run on the same database starts meanwhile.
+class RunLockHold {
+public:
+    virtual ~RunLockHold();
+};
 
 // Everything the run reads, asks and changes outside itself: the host's queries and forms, the
 // database, the user and the clock. The host bridge implements it over the host's forms.
@@ -62,6 +79,23 @@ public:
 
     // Sequence + 1, NOME_ARQUIVO and SITUACAO 'E', in one transaction.
     virtual void markSent(const std::string& bareName) = 0;
+
+    // Every row the run logs, in order, in one go; the rows stay when the run ends.
+    virtual void writeLogEntries(const std::vector<LogEntry>& entries);
+    // The run lock of the database, or nullptr when another run holds it.
+    virtual std::unique_ptr<RunLockHold> lockRun();
+    // `done` of `total` (items for the validation, records for the writing and the check).
+    virtual void showProgress(RunPhase /*phase*/, int64_t /*done*/, int64_t /*total*/) {}
+    // The file the run writes, under its temporary name until it is put in place.
+    virtual std::unique_ptr<StagedFile> stageFile(const std::string& finalPath, CodePage cp);
+    // Puts the file in place (`publish`) and marks the batch sent as one step: the marking commits
+    // only once the file is in place. The default publishes, then calls markSent.
+    virtual void publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish);
+    // Whether batch `sequencialPagamento` is marked sent under `bareName` (a run interrupted
+    // between putting its file in place and committing is told by this). The default: yes.
+    virtual bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName);
+    // The file is in place and its batch sent (before the final message is shown).
+    virtual void fileSent(const std::string& /*realPath*/, int64_t /*records*/) {}
 
     virtual TDateTime today() = 0;  // the date, without its time
     virtual int secondsOfDay() = 0;
@@ -162,16 +196,17 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
 
 // How a run ended without an error.
 enum class RunEnd {
-    Sent,           // file written, checked and the batch marked sent
-    CheckFailed,    // file written; the check's messages shown; batch unchanged
+    Sent,           // file written, checked, put in place and the batch marked sent
+    CheckFailed,    // the check's messages shown; no file left; batch unchanged
     NothingToSend,  // no items and the writer writes no empty file
 };
 
 struct RunResult {
     RunEnd end = RunEnd::Sent;
-    std::string path;
+    std::string path;  // the file written, as its real path
     std::string bareName;
     RunCounters counters;
+    int64_t records = 0;  // lines of the file
     int ErroArquivoRemessa = 0;
 };
 
@@ -182,6 +217,13 @@ public:
     ~RunCancelled() override;
 };
 
+// Another run holds the database's run lock; nothing was changed.
+class RunLocked : public Exception {
+public:
+    RunLocked();
+    ~RunLocked() override;
+};
+
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
@@ -189,6 +231,9 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
 // A configuration value read as a whole number: nullopt when it is not one; a missing or empty
 // value is 0.
 std::optional<int64_t> integerSetting(const std::string& value);
+// Takes away the files of `folder` that a run put in place but could not mark sent because it
+// was interrupted between the two (each left a marker beside its file). Every run does it first.
+void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env);
 
 // Directory and file name with exactly one separator between them.
 std::string joinPath(const std::string& directory, const std::string& name);

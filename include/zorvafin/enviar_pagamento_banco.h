@@ -41,6 +41,10 @@ class TF_Enviar_Pagamento_Banco_Senha : public THostForm {
     double ValorTotalPagar = 0;
     double QtdeRegistrosConferidos = 0;
     double QtdeRegistrosArquivo = 0;
+    // Left by the run for the host: the file it wrote, as its real path (empty when none), and
+    // the file's number of lines.
+    std::string ArquivoRemessaGerado;
+    double QtdeLinhasArquivo = 0;
 
   private:
     std::unique_ptr<TCheckCGC> checkCGC_;

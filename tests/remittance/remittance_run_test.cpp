@@ -229,7 +229,9 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
     }
 }
 
-TEST(RemittanceRun, CheckFailureLeavesTheFileAndTheBatch) {
+// A file that fails its check is not left where it could be sent: neither under its final name
+// nor under the temporary one.
+TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
     const fs::path dir = freshDir("checkfail");
     FakeEnvironment env = demoEnv(dir);
     SpoilingWriter writer;
@@ -239,7 +241,7 @@ TEST(RemittanceRun, CheckFailureLeavesTheFileAndTheBatch) {
     const RunResult r = runRemittance(writer, env);
     EXPECT_EQ(r.end, RunEnd::CheckFailed);
     EXPECT_EQ(r.ErroArquivoRemessa, 1);
-    EXPECT_TRUE(fs::exists(dir / "PG151200.REM"));
+    EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(env.sent.empty());
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo com erro na linha 5, posições 18-23: '00000X' não é um número.\rTente gerá-lo novamente!"});

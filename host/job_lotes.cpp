@@ -1,0 +1,64 @@
+// zorvafin-host lotes: lists the electronic-payment batches and whether each was sent.
+
+#include <ostream>
+#include <string>
+
+#include "host/host_texts.h"
+#include "host/job.h"
+#include "host/remittance_queries.h"
+#include "host/session.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/format.h"
+
+namespace zv::host {
+namespace {
+
+std::string stateText(const std::string& situacao, const std::string& file) {
+    if (situacao == "E") return "enviado" + (file.empty() ? std::string() : " (" + file + ")");
+    return "a enviar (" + situacao + ")";
+}
+
+void listBatches(JobContext& ctx) {
+    ctx.session.openDatabase();
+    ctx.session.database();
+    TQuery q(kHostAlias);
+    q.SQL().Add(kHostBatchListQuery);
+    q.Open();
+    if (q.IsEmpty()) {
+        ctx.out << hostText("nenhum_lote", "nenhum lote de pagamento eletrônico") << "\n";
+        return;
+    }
+    ctx.out << hostText("lotes_cabecalho",
+                        "número | data | banco | leiaute | itens | total | situação")
+            << "\n";
+    for (; !q.Eof(); q.Next()) {
+        ctx.out << q.FieldByName("SEQUENCIAL_PAGAMENTO").AsString() << " | "
+                << FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_PAGAMENTO").AsDateTime())
+                << " | " << q.FieldByName("CODIGO_BANCO").AsString() << " | "
+                << q.FieldByName("LEIAUTE_PAGFOR").AsString() << " | "
+                << q.FieldByName("ITENS").AsString() << " | "
+                << FormatCurr("#,##0.00", q.FieldByName("TOTAL").AsCurrency()) << " | "
+                << stateText(q.FieldByName("SITUACAO").AsString(),
+                             q.FieldByName("NOME_ARQUIVO").AsString())
+                << "\n";
+    }
+}
+
+}  // namespace
+
+ZV_HOST_JOB(
+    lotes,
+    {
+        .usage = "lotes",
+        .summary =
+            "lista os lotes de pagamento eletrônico (número, data, banco, leiaute, itens, total, "
+            "situação)",
+        .maxArgs = 0,
+        .usesLibrary = false,
+        .run = listBatches,
+    });
+
+}  // namespace zv::host

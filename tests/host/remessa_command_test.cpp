@@ -1,0 +1,409 @@
+// zorvafin-host remessa and lotes as a back office runs them on the demo database: what each
+// exit status means, what the terminal shows, and that a run killed anywhere leaves either the
+// whole file with its batch sent or neither.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/run_lock.h"
+#include "platform/db/server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+// Runs the host with `args` (no shell), its standard input empty.
+HostRun host(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        const int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        std::vector<char*> argv{const_cast<char*>(ZV_HOST_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZV_HOST_PATH, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    HostRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The name the run gives the first file of a payment date today.
+std::string todaysFirstName() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[32];
+    std::snprintf(name, sizeof name, "PG%02d%02d00", local.tm_mday % 100, (local.tm_mon + 1) % 100);
+    return name;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+class RemessaCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_remessa_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "remessas");
+        fs::create_directories(dir / "saida");
+        dbPath = (dir / "demo.db").string();
+        ASSERT_EQ(host({"--db", dbPath, "init"}).status, 0);
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 7");
+        file = dir / "remessas" / (todaysFirstName() + ".REM");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void sql(const std::string& text) {
+        sqlite3* handle = zv::openServerConnection(dbPath);
+        {
+            zv::TDatabase setup("Remessa_Setup");
+            setup.SetHandle(handle);
+            zv::TQuery q("Remessa_Setup");
+            q.SQL().Add(text);
+            q.ExecSQL();
+            setup.SetHandle(nullptr);
+        }
+        zv::closeServerConnection(handle);
+    }
+    std::string one(const std::string& text) {
+        sqlite3* handle = zv::openServerConnection(dbPath);
+        std::string value;
+        {
+            zv::TDatabase check("Remessa_Check");
+            check.SetHandle(handle);
+            zv::TQuery q("Remessa_Check");
+            q.SQL().Add(text);
+            q.Open();
+            value = q.IsEmpty() ? "<none>" : q.Fields(0).AsString();
+            q.Close();
+            check.SetHandle(nullptr);
+        }
+        zv::closeServerConnection(handle);
+        return value;
+    }
+    std::string batchState() {
+        return one(
+            "SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
+            " WHERE SEQUENCIAL_PAGAMENTO = 501");
+    }
+    std::vector<std::string> folder() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "remessas"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string answers(const std::string& text) {
+        const fs::path p = dir / "respostas.txt";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    HostRun remessa(std::vector<std::string> extra = {},
+                    const std::string& layout = "bradescocnab240") {
+        std::vector<std::string> args{"--db", dbPath, "--out", (dir / "saida").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {"remessa", layout, "501"});
+        return host(args);
+    }
+
+    fs::path dir;
+    std::string dbPath;
+    fs::path file;
+};
+
+TEST_F(RemessaCommand, SentRunShowsTheSummaryAndEndsWithTheFileItWrote) {
+    const HostRun run = remessa();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(batchState(), "E/" + todaysFirstName());
+    const auto lines = linesOf(run.output);
+    const std::string real = fs::canonical(file).string();
+    EXPECT_EQ(lines.back(), "arquivo de remessa: " + real);
+    for (const std::string& expected :
+         std::vector<std::string>{"resumo:", "  arquivo de remessa: " + real, "  lotes: 7",
+                                  "  itens: 7", "  registros: 32"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n"
+                                                                                << run.output;
+    EXPECT_NE(run.output.find("  valor total: "), std::string::npos) << run.output;
+    EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+    EXPECT_EQ(fs::file_size(file), 32u * 242u);
+}
+
+// Each way a run ends, with its status and what stays.
+TEST_F(RemessaCommand, ExitStatusTellsHowTheRunEnded) {
+    struct Case {
+        const char* what;
+        std::string setup;    // SQL run before
+        std::string answers;  // the answers file's text, when one is given
+        std::string layout;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"inconsistencies",
+         "UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00'"
+         " WHERE SEQUENCIAL_TITULO_PAGAR = 9002",
+         "", "bradescocnab240", 3, "título 9002, fornecedor"},
+        {"bad answers line", "", "ok\nresponde isso\n", "bradescocnab240", 2,
+         "respostas.txt:2: resposta desconhecida"},
+        {"unknown layout", "", "", "nenhum", 2, "  itau (Itaú CNAB 240)"},
+        {"layout of another bank", "", "", "itau", 2, "que é do banco 237"},
+        {"layout of another Bradesco file", "", "", "bradesco", 2,
+         "que é do banco 237, leiaute CNAB 240"},
+        {"missing folder",
+         "UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+             (dir / "nao-existe").string() + "'",
+         "", "bradescocnab240", 2,
+         "A pasta de remessa " + (dir / "nao-existe").string() + " não existe"},
+        {"database error",
+         "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = 'abc'"
+         " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 2",
+         "", "bradescocnab240", 2,
+         "erro no banco de dados: confira os dados e rode de novo, ou chame o suporte"
+         " com esta mensagem: Valor 'abc'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (!c.setup.empty()) sql(c.setup);
+        std::vector<std::string> args;
+        if (!c.answers.empty()) args = {"--answers", answers(c.answers)};
+        const HostRun run = remessa(args, c.layout);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(batchState(), "A/-");
+        EXPECT_EQ(folder(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RemessaCommand, InconsistenciesArePrintedWholeAndTheReportSavedInTheOutputFolder) {
+    sql("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00' WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 9002");
+    const HostRun run = remessa();
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("inconsistências do pagamento 501:\n  título 9002, fornecedor"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(": Título já está liquidado!\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("salva em " + (dir / "saida" / "visualizacao-1.pdf").string()),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(dir / "saida" / "visualizacao-1.pdf"));
+}
+
+// The user cancels the dialog offered for an existing file: status 1, nothing changed.
+TEST_F(RemessaCommand, CancelledDialogExitsWithStatusOne) {
+    std::ofstream(file) << "de outro dia";
+    const HostRun run = remessa();
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("remessa: cancelado"), std::string::npos) << run.output;
+    EXPECT_EQ(batchState(), "A/-");
+}
+
+// A name chosen in the dialog is the file the last line names, and it never blocks the next run
+// of the same payment date.
+TEST_F(RemessaCommand, ChosenNameIsReportedAndDoesNotBlockTheNextRunOfTheDate) {
+    std::ofstream(file) << "de outro dia";
+    const fs::path chosen = dir / "remessas" / "escolhido.rem";
+    const HostRun first =
+        remessa({"--answers", answers("ok\nfile: " + chosen.string() + "\nok\n")});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(linesOf(first.output).back(),
+              "arquivo de remessa: " + fs::canonical(chosen).string());
+    EXPECT_EQ(batchState(), "E/escolhido");
+
+    // Another batch of the same payment date, sent under the chosen name; this one runs again.
+    sql("INSERT INTO ZORVA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
+        "DATA_PAGAMENTO,"
+        " SEQUENCIAL_CONTA_CORRENTE, TIPO, SITUACAO, NOME_ARQUIVO) VALUES (400, 41, '2026-12-18 "
+        "00:00:00', 7,"
+        " 'E', 'E', 'escolhido')");
+    sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE "
+        "SEQUENCIAL_PAGAMENTO = 501");
+    fs::remove(file);
+    const HostRun second = remessa();
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(batchState(), "E/" + todaysFirstName());
+}
+
+TEST_F(RemessaCommand, AnotherRunInProgressStopsThisOneAndChangesNothing) {
+    sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "OBSERVACAO)"
+        " VALUES (1, 1, 'da outra remessa')");
+    sqlite3* handle = zv::openServerConnection(dbPath);
+    {
+        auto lock = zv::DatabaseRunLock::tryAcquire(handle, zv::kRemittanceRunLock);
+        ASSERT_NE(lock, nullptr);
+        const HostRun run = remessa();
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("outra remessa em andamento"), std::string::npos) << run.output;
+    }
+    zv::closeServerConnection(handle);
+    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "da outra remessa");
+    EXPECT_EQ(batchState(), "A/-");
+}
+
+TEST_F(RemessaCommand, MissingBatchChangesNothing) {
+    sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "OBSERVACAO)"
+        " VALUES (1, 1, 'de antes')");
+    const HostRun run = host({"--db", dbPath, "remessa", "bradescocnab240", "999"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("Pagamento eletrônico 999 não encontrado ou já enviado."),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "de antes");
+}
+
+TEST_F(RemessaCommand, DatabaseProblemsAreToldInPortuguese) {
+    // Locked by another program for longer than the host waits.
+    sqlite3* other = zv::openServerConnection(dbPath);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const HostRun locked = remessa();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    zv::closeServerConnection(other);
+    EXPECT_EQ(locked.status, 2) << locked.output;
+    EXPECT_NE(locked.output.find(
+                  "o banco de dados está bloqueado por outro programa: espere ele terminar"),
+              std::string::npos)
+        << locked.output;
+    EXPECT_NE(locked.output.find("database is locked)"), std::string::npos) << locked.output;
+    EXPECT_EQ(batchState(), "A/-");
+
+    const fs::path text = dir / "texto.db";
+    std::ofstream(text) << std::string(4096, 'x');
+    const HostRun notADatabase = host({"--db", text.string(), "remessa", "bradescocnab240", "501"});
+    EXPECT_EQ(notADatabase.status, 2) << notADatabase.output;
+    EXPECT_NE(notADatabase.output.find("não é um banco de dados do zorvafin"), std::string::npos)
+        << notADatabase.output;
+}
+
+TEST_F(RemessaCommand, LotesListsTheBatches) {
+    HostRun run = host({"--db", dbPath, "lotes"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("número | data | banco | leiaute | itens | total | situação\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("501 | 18/12/2026 | 237 | CNAB 240 | 7 | "), std::string::npos)
+        << run.output;
+    ASSERT_EQ(remessa().status, 0);
+    run = host({"--db", dbPath, "--language", "3", "lotes"});
+    EXPECT_NE(run.output.find("number | date | bank | layout | items | total | state\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(" | enviado (" + todaysFirstName() + ")\n"), std::string::npos)
+        << run.output;
+}
+
+TEST_F(RemessaCommand, HostTextsFollowTheLanguage) {
+    const HostRun run = remessa({"--language", "2"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(linesOf(run.output).back(), "archivo de remesa: " + fs::canonical(file).string());
+}
+
+// Runs killed at random points: the file is never under its final name without its batch sent
+// (save in the instant between the two, which leaves its marker for the next run to take the
+// file away), a sent batch always has its whole file, and the next run always goes through.
+TEST_F(RemessaCommand, KilledRunsLeaveTheFileAndTheBatchTogether) {
+    const std::vector<std::string> args{
+        "--db", dbPath, "--out", (dir / "saida").string(), "remessa", "bradescocnab240", "501"};
+    auto reset = [&] {
+        fs::remove(file);
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE "
+            "SEQUENCIAL_PAGAMENTO = 501");
+    };
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(host(args).status, 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    reset();
+
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<long> delay(0, took.count() * 12 / 10);
+    int killed = 0;
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> argv{const_cast<char*>(ZV_HOST_PATH)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(ZV_HOST_PATH, argv.data());
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) ++killed;
+
+        const bool sent = batchState() == "E/" + todaysFirstName();
+        const bool inPlace = fs::exists(file);
+        const bool marked =
+            fs::exists(dir / "remessas" / ("." + file.filename().string() + ".pendente"));
+        if (sent) {
+            ASSERT_TRUE(inPlace);
+            EXPECT_EQ(fs::file_size(file), 32u * 242u);
+            reset();
+        } else {
+            EXPECT_EQ(batchState(), "A/-");
+            EXPECT_TRUE(!inPlace || marked) << "a file in place without its batch sent";
+        }
+    }
+    EXPECT_GT(killed, 0);
+    // The next run goes through whatever the last kill left.
+    const HostRun last = host(args);
+    EXPECT_EQ(last.status, 0) << last.output;
+    EXPECT_EQ(batchState(), "E/" + todaysFirstName());
+    EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+}
+
+}  // namespace

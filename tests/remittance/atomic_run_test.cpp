@@ -1,0 +1,326 @@
+// A remittance run is all or nothing: the Bradesco CNAB 240 run on the host's forms over a real
+// embedded database file, with the file writing failing on purpose, the database locked at the
+// closing updates, and another process holding the run.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "demo_batch.h"
+#include "host/remittance_queries.h"
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/run_lock.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+#include "remittance/bradesco_cnab240.h"
+#include "remittance/host_environment.h"
+
+namespace zv::remessa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string goldenBytes() {
+    std::string out;
+    for (const auto& l : testing::demoGoldenLines()) out += l + "\r\n";
+    return out;
+}
+
+// Fails writing the record of line `failAt` as a disk would (`err`: an I/O error, a full disk).
+class FailingFile : public StagedFile {
+  public:
+    FailingFile(const std::string& path, CodePage cp, int64_t failAt, int err)
+        : StagedFile(path, cp), failAt_(failAt), err_(err) {}
+    void writeLine(std::string_view utf8) override {
+        if (lines() + 1 == failAt_) fail("falha na gravação", err_);
+        StagedFile::writeLine(utf8);
+    }
+
+  private:
+    int64_t failAt_;
+    int err_;
+};
+
+// The host's environment with faults put in where a test asks for them.
+class FaultEnvironment : public HostFormsEnvironment {
+  public:
+    using HostFormsEnvironment::HostFormsEnvironment;
+    int64_t failAtLine = 0;
+    int failErrno = EIO;
+    std::function<void()> beforeClosing;  // runs before the closing updates
+    std::function<void()> afterPublish;   // runs once the file is in place, before the commit
+
+    std::unique_ptr<StagedFile> stageFile(const std::string& path, CodePage cp) override {
+        if (failAtLine) return std::make_unique<FailingFile>(path, cp, failAtLine, failErrno);
+        return HostFormsEnvironment::stageFile(path, cp);
+    }
+    void publishAndMarkSent(const std::string& bareName,
+                            const std::function<void()>& publish) override {
+        if (beforeClosing) beforeClosing();
+        HostFormsEnvironment::publishAndMarkSent(bareName, [&] {
+            publish();
+            if (afterPublish) afterPublish();
+        });
+    }
+};
+
+class AtomicRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_atomic" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "remessas");
+        dbPath_ = (dir_ / "zorvafin.db").string();
+        createDatabase(dbPath_);
+        handle_ = openServerConnection(dbPath_, "ZORVA");
+        loadSeed(handle_, "demo");
+        loadSeed(handle_, "demo_remittance");
+        sqlite3_busy_timeout(handle_, 200);  // a locked database fails fast
+        database_.SetHandle(handle_);
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir_ / "remessas").string() + "'");
+    }
+    void TearDown() override {
+        database_.SetHandle(nullptr);
+        closeServerConnection(handle_);
+    }
+
+    void sql(const std::string& text) {
+        TQuery q("Data_Base");
+        q.SQL().Add(text);
+        q.ExecSQL();
+    }
+    std::string one(const std::string& text) {
+        TQuery q("Data_Base");
+        q.SQL().Add(text);
+        q.Open();
+        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+    }
+    // SITUACAO/NOME_ARQUIVO of the batch and the account's sequence.
+    std::string batchState() {
+        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
+                   "ZORVA_FIN.PAGAMENTO_ELETRONICO"
+                   " WHERE SEQUENCIAL_PAGAMENTO = 501") +
+               "/" +
+               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM "
+                   "ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
+    }
+    std::vector<std::string> folder() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_ / "remessas"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The demo batch at 15/12/2026 08:30:05; `fault` sets up the environment's faults.
+    RunResult run(const std::function<void(FaultEnvironment&)>& fault = {}) {
+        ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+        host::prepareHostRemittanceForm(form, 501);
+        BradescoCnab240Writer writer;
+        FaultEnvironment env(form, senha, writer.profile());
+        if (fault) fault(env);
+        return runRemittance(writer, env);
+    }
+
+    fs::path dir_;
+    std::string dbPath_;
+    sqlite3* handle_ = nullptr;
+    TDatabase database_{"Data_Base"};
+};
+
+TEST_F(AtomicRun, WriteFailureAtAnyRecordLeavesNoFileAndTheBatchUnsent) {
+    const int64_t lines = static_cast<int64_t>(testing::demoGoldenLines().size());
+    for (int64_t at : {int64_t{1}, lines / 2, lines}) {
+        SCOPED_TRACE("line " + std::to_string(at));
+        HeadlessScreen screen;
+        try {
+            run([&](FaultEnvironment& env) { env.failAtLine = at; });
+            ADD_FAILURE() << "the run ended without an error";
+        } catch (const FileWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find("PG151200.REM: falha na gravação"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(screen.Failures().empty());
+        EXPECT_EQ(folder(), std::vector<std::string>{});
+        EXPECT_EQ(batchState(), "A/-/12");
+    }
+    // The next run goes through.
+    HeadlessScreen screen;
+    screen.Answer(mrOk);
+    EXPECT_EQ(run().end, RunEnd::Sent);
+    EXPECT_EQ(slurp(dir_ / "remessas" / "PG151200.REM"), goldenBytes());
+}
+
+TEST_F(AtomicRun, FullDiskIsToldWithWhatToDo) {
+    HeadlessScreen screen;
+    try {
+        run([&](FaultEnvironment& env) {
+            env.failAtLine = 20;
+            env.failErrno = ENOSPC;
+        });
+        ADD_FAILURE() << "the run ended without an error";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Disco cheio ao gravar o arquivo de remessa " +
+                      (dir_ / "remessas" / "PG151200.REM").string() +
+                      ": libere espaço e gere a remessa de novo (No space left on device)");
+    }
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+    EXPECT_EQ(batchState(), "A/-/12");
+}
+
+TEST_F(AtomicRun, LockedDatabaseAtTheClosingUpdatesLeavesNoFile) {
+    sqlite3* other = openServerConnection(dbPath_, "OUTRO");
+    HeadlessScreen screen;
+    try {
+        run([&](FaultEnvironment& env) {
+            env.beforeClosing = [&] {
+                ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+            };
+        });
+        ADD_FAILURE() << "the run ended without an error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    closeServerConnection(other);
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+    EXPECT_EQ(batchState(), "A/-/12");
+}
+
+// The file is in place when the commit fails: it is taken away again.
+TEST_F(AtomicRun, CommitFailureAfterTheRenameRemovesTheFile) {
+    sqlite3* reader = openServerConnection(dbPath_, "OUTRO");
+    sqlite3_stmt* st = nullptr;
+    HeadlessScreen screen;
+    EXPECT_THROW(run([&](FaultEnvironment& env) {
+                     env.afterPublish = [&] {
+                         EXPECT_TRUE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
+                         // A reader in the middle of a statement keeps the commit from writing.
+                         sqlite3_prepare_v2(reader, "SELECT * FROM ZORVA_FIN__PAGAMENTO_ELETRONICO",
+                                            -1, &st, nullptr);
+                         sqlite3_step(st);
+                     };
+                 }),
+                 EDatabaseError);
+    sqlite3_finalize(st);
+    closeServerConnection(reader);
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+    EXPECT_EQ(batchState(), "A/-/12");
+}
+
+// What an interrupted run leaves (a temporary file, a file in place with its marker and no
+// commit) never blocks the next run, and the file of an uncommitted batch does not stay.
+TEST_F(AtomicRun, LeftoversOfAnInterruptedRunNeverBlockTheNext) {
+    const fs::path folderPath = dir_ / "remessas";
+    std::ofstream(folderPath / ".PG151200.REM.parcial") << "meio arquivo";
+    std::ofstream(folderPath / "PG151299.REM") << "posto no lugar, sem commit";
+    std::ofstream(folderPath / ".PG151299.REM.pendente") << "501\nPG151299\nPG151299.REM\n";
+    HeadlessScreen screen;
+    screen.Answer(mrOk);
+    EXPECT_EQ(run().end, RunEnd::Sent);
+    EXPECT_TRUE(screen.Failures().empty());
+    EXPECT_EQ(folder(), std::vector<std::string>{"PG151200.REM"});
+    EXPECT_EQ(slurp(folderPath / "PG151200.REM"), goldenBytes());
+    EXPECT_EQ(batchState(), "E/PG151200/13");
+}
+
+TEST_F(AtomicRun, MarkerOfACommittedRunKeepsItsFile) {
+    sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG101200'");
+    const fs::path folderPath = dir_ / "remessas";
+    std::ofstream(folderPath / "PG101200.REM") << "enviado";
+    std::ofstream(folderPath / ".PG101200.REM.pendente") << "501\nPG101200\nPG101200.REM\n";
+    TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+    TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+    BradescoCnab240Writer writer;
+    HostFormsEnvironment env(form, senha, writer.profile());
+    recoverInterruptedRuns(folderPath.string(), env);
+    EXPECT_EQ(folder(), std::vector<std::string>{"PG101200.REM"});
+}
+
+// A run started while another process holds the run stops at once and changes nothing.
+TEST_F(AtomicRun, SecondRunStopsWhileAnotherHoldsTheLock) {
+    sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "OBSERVACAO)"
+        " VALUES (1, 1, 'da outra remessa')");
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(dbPath_.c_str(), &db);
+        auto lock = DatabaseRunLock::tryAcquire(db, kRemittanceRunLock);
+        char c = lock ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    HeadlessScreen screen;
+    try {
+        run();
+        ADD_FAILURE() << "the run went on";
+    } catch (const RunLocked& e) {
+        EXPECT_NE(e.Message().find("outra remessa em andamento"), std::string::npos);
+    }
+    (void)!write(release[1], &c, 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(screen.Failures().empty());
+    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "da outra remessa");
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+    EXPECT_EQ(batchState(), "A/-/12");
+    // Once the other process is done the run goes on (and reports the old log rows it keeps).
+    auto lock = DatabaseRunLock::tryAcquire(handle_, kRemittanceRunLock);
+    EXPECT_NE(lock, nullptr);
+}
+
+// Every item inconsistent: all the rows are logged, in one transaction, and stay.
+TEST_F(AtomicRun, EveryItemInconsistentIsLoggedWhole) {
+    sql("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00'");
+    const std::string titles =
+        one("SELECT COUNT(*) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO"
+            " WHERE SEQUENCIAL_PAGAMENTO = 501 AND TIPO = 'D'");
+    HeadlessScreen screen;
+    screen.CloseWindow();
+    screen.Answer(mrOk, "Envio do arquivo cancelado !");
+    EXPECT_THROW(run(), RunCancelled);
+    EXPECT_TRUE(screen.Failures().empty());
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO = 'Título já "
+                  "está liquidado!'"),
+              titles);
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zv::remessa
