@@ -181,12 +181,20 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     ALTERA_TITULO_PAGAR             NUMBER(1),
     -- Invoice boletos below the minimum carry the additional fee.
     VALOR_MINIMO_BOLETO             NUMBER(15,2),
-    TAXA_ADICIONAL_BOLETO           NUMBER(15,2)
+    TAXA_ADICIONAL_BOLETO           NUMBER(15,2),
+    -- Payable titles: the least days from issue to due date, approvals needed.
+    DIAS_MINIMO_VENCIMENTO          NUMBER(5),
+    QTDE_APROVACAO_FINANCEIRA       NUMBER(3),
+    OCORRENCIA_ADIANTAMENTO         NUMBER(5)
 );
 
 CREATE TABLE ZORVA_GER.EMPENHO (
     CODIGO_EMPENHO  NUMBER(9) NOT NULL PRIMARY KEY,
-    DESCRICAO       VARCHAR2(60)
+    DESCRICAO       VARCHAR2(60),
+    -- Cost apportionment of payable titles: active financial commitments of a group.
+    ATIVO                    NUMBER(1),
+    TIPO_EMPENHO_FINANCEIRO  NUMBER(1),
+    ID_GRUPO_EMPENHO         NUMBER(9)
 );
 
 CREATE TABLE ZORVA_FIN.CLIENTE (
@@ -216,7 +224,9 @@ CREATE TABLE ZORVA_FIN.ESPECIE_TITULO (
     SEQUENCIAL_ESPECIE_TITULO  NUMBER(9) NOT NULL PRIMARY KEY,
     CODIGO_ESPECIE             VARCHAR2(5) NOT NULL,
     DESCRICAO                  VARCHAR2(60),
-    NECESSITA_APROVACAO        NUMBER(1)
+    NECESSITA_APROVACAO        NUMBER(1),
+    -- 1: the title's cost apportionment must add up to its value.
+    OBRIGATORIO_RATEIO_CUSTO_PAGAR  NUMBER(1)
 );
 
 -- A cheque not numbered yet has DOCUMENTO '-'.
@@ -253,6 +263,8 @@ CREATE TABLE ZORVA_FIN.PAGAMENTO_TITULO (
     NUMERO_CONTA                   VARCHAR2(15),
     ESPECIE_MOVIMENTO              VARCHAR2(5),
     DOCUMENTO_MOVIMENTO            VARCHAR2(30),
-    OBSERVACAO                     VARCHAR2(500)
+    OBSERVACAO                     VARCHAR2(500),
+    -- Set when the payment settled one of the title's payment modalities.
+    ID_TITULO_PAGAR_MODALIDADE     NUMBER(9)
 );
 CREATE INDEX ZORVA_FIN.IX_PAGAMENTO_TITULO_MOVIMENTO ON ZORVA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_MOVIMENTO_BANCARIO);

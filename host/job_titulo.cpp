@@ -35,7 +35,9 @@ void runTitulo(JobContext& ctx) {
             throw UsageError("chave de título inválida: " + ctx.args[0]);
         auto* screen = dynamic_cast<TerminalScreen*>(&Screen::Current());
         if (!screen) throw Exception("a janela não tem tela para os passos da chave");
-        screen->prependSteps({"escolhe ComboBox1: Sequencial_Titulo_Pagar",
+        // Settled and overdue titles are found by their key too.
+        screen->prependSteps({"marca CheckBox2", "marca CheckBox3",
+                              "escolhe ComboBox1: Sequencial_Titulo_Pagar",
                               "escolhe ComboBox2: =", "digita Word_Search: " + ctx.args[0],
                               "clica B_Pesquisa", "clica B_Altera"});
     }

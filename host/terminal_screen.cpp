@@ -388,7 +388,11 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
             if (!lc->ChooseText(a.value))
                 throw EAnswers(o + ": " + a.target + " não tem o item \"" + a.value + "\"");
         } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
-            rg->SetItemIndex(indexIn(rg->Items));
+            int i = indexIn(rg->Items);
+            if (!rg->ItemEnabled(i))
+                throw EAnswers(o + ": o item \"" + a.value + "\" de " + a.target +
+                               " está desabilitado");
+            rg->SetItemIndex(i);
         } else if (auto* lb = dynamic_cast<TListBox*>(c)) {
             lb->SetItemIndex(indexIn(lb->Items));
             lb->Click();
@@ -533,7 +537,12 @@ void showControl(std::ostream& out, TControl* c, int depth) {
         out << indent << c->Name() << bound << " = "
             << (i >= 0 && i < static_cast<int>(rg->Items.size()) ? rg->Items[static_cast<std::size_t>(i)]
                                                                  : std::string())
-            << off << "\n";
+            << off;
+        std::string fora;
+        for (std::size_t k = 0; k < rg->Items.size(); ++k)
+            if (!rg->ItemEnabled(static_cast<int>(k))) fora += (fora.empty() ? "" : ", ") + rg->Items[k];
+        if (!fora.empty()) out << " (itens desabilitados: " << fora << ")";
+        out << "\n";
     } else if (auto* combo = dynamic_cast<TCustomComboBox*>(c)) {
         out << indent << c->Name() << " = \"" << combo->Text() << "\"" << off << "\n";
     } else if (auto* lc = dynamic_cast<TDBLookupComboBox*>(c)) {
@@ -542,6 +551,8 @@ void showControl(std::ostream& out, TControl* c, int depth) {
         out << indent << c->Name() << bound << " = \"" << e->Text() << "\"" << off << "\n";
     } else if (dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TButton*>(c)) {
         out << indent << "botão " << c->Name() << " \"" << c->Caption << "\"" << off << "\n";
+    } else if (auto* t = dynamic_cast<TDBText*>(c)) {
+        out << indent << c->Name() << " [" << t->DataField() << "] = \"" << t->Caption << "\"\n";
     } else if (auto* l = dynamic_cast<TLabel*>(c)) {
         if (!l->Caption.empty()) out << indent << "\"" << l->Caption << "\"\n";
     }

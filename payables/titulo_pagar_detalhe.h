@@ -1,17 +1,25 @@
 #pragma once
-// The title detail window, as far as the list window uses it: the edited query, the edit mode,
-// the installment button, the advance balance, the cost split, the controls the record rules
-// reach and the origin group.
+// The payable-title detail window: header, values, dates and charges of the list's current
+// title, its origin, the locks that follow state, approval, origin and rights, the cost
+// apportionment and the settlement and currency figures. It edits the list's cached query.
 
-#include <array>
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "forms/detail_grid.h"
+#include "payables/titulo_pagar_bloqueios.h"
+#include "payables/titulo_pagar_calculos.h"
+#include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 
 namespace zv {
+
+class TF_Titulo_Pagar_Detalhe_Custo;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   public:
@@ -20,25 +28,220 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
     bool AtivaOuDesativa = true;
     bool AdiantamentoFornecedorDetalhe = false;
+    int gerou_parcela = 0;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    std::string sql_baixa;
+    int oldOrigem = -1;
 
-    TSpeedButton* b_parcela;
-    TSpeedButton* b_Empresa;
-    TDBDateEdit* DBDateEdit1;
-    TDBDateEdit* DBDateEdit4;
-    TDBEdit* DBEdit15;
+    // Filled by the payment-modality window: run when its tab becomes the active page.
+    std::function<void(TF_Titulo_Pagar_Detalhe&)> AoMostrarModalidade;
+
+    // Header.
+    TPanel* Panel_Cabecalho;
+    TDBText* DBText_Chave;
     TDBEdit* DBEdit20;
-    TLabel* lblOrdemVenda;
+    TSpeedButton* b_Empresa;
+    TDBText* DBText_Empresa;
+    TDBEdit* DBEdit15;
+    TSpeedButton* B_Especie;
+    TDBText* DBText_Especie;
+    TDBEdit* DBEdit1;
+    TDBEdit* DBEdit2;
+    TSpeedButton* b_Fornecedor;
+    TDBText* DBText_Fornecedor;
+    TDBEdit* DBEdit13;
+    TSpeedButton* B_Local;
+    TDBText* DBText_Local;
+    TLabel* Label40;
+    TDBEdit* DBEdit18;
+    TSpeedButton* B_Contrato;
+    TLabel* lblDocumento;
+    TDBEdit* dbdtDocumento;
+    TSpeedButton* b_Matricula;
     TDBRadioGroup* RG_Origem;
-    // Which items of RG_Origem the user may pick ("M", "T", "A", "D", "P", "C", "O", "L").
-    std::array<bool, 8> RG_OrigemItemEnabled{true, true, true, true, true, true, true, true};
+    TLabel* Label32;
+
+    TPageControl* PageControl1;
+    // "Documento".
+    TTabSheet* TabSheet1;
+    TLabel* Label6;
+    TDBDateEdit* DBDateEdit1;
+    TDBDateEdit* DBDateEdit2;
+    TDBDateEdit* DBDateEdit3;
+    TDBEdit* DBEdit7;
+    TDBEdit* AdrockDBCalcEdit4;
+    TDBComboBox* DBComboBox1;
+    TDBDateEdit* DBDateEdit4;
+    TDBEdit* DBEdit16;
+    TDBEdit* DBEdit14;
+    TDBEdit* DBEdit11;
+    TDBEdit* DBEdit4;
+    TSpeedButton* b_indice;
+    TDBEdit* DBEdit8;
+    TDBEdit* dbMultaPerc;
+    TDBEdit* DBEdit9;
+    TDBEdit* dbMoraPerc;
+    TDBEdit* DBEdit12;
+    TDBText* DBText_ValorAtualizado;
+    TDBEdit* DBEdit10;
+    TSpeedButton* b_Banco;
+    TDBEdit* dbEdtTaxaBoleto;
+    TLabel* Label45;
+    TDBText* DBText28;
+    TPanel* pnlFechamentoCambio;
+    TDBDateEdit* cxDBDateEdit1;
+    TDBEdit* DBEdit3;
+    TPanel* pnlOrdemVenda;
+    TLabel* lblOrdemVenda;
+    TPageControl* pgcObservacao;
+    TTabSheet* tsObservacao;
+    TTabSheet* tsObservacaoPagEletronico;
+    TDBMemo* edmObservacao;
+    TDBMemo* edmObservacaoPagEletronico;
+    // "Distribuição Financeira".
+    TTabSheet* TabSheet2;
+    TDBGrid* DBGrid2;
+    TSpeedButton* b_adiciona;
+    TSpeedButton* b_modifica;
+    TSpeedButton* b_exclui;
+    TDBText* DBText_ValorTitulo;
+    TDBText* DBText_Distribuido;
+    TDBText* DBText12;
+    TPanel* Panel12;
+    TEdit* Edit2;
+    TSpeedButton* SpeedButton4;
+    TSpeedButton* SpeedButton5;
+    TLabel* Label44;
+    TTabSheet* tbFavorecido;
+    // "Modalidade Pagamento": its grid belongs to the modality window.
+    TTabSheet* TabSheet4;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton3;
+    // "Histórico Pagamento".
+    TTabSheet* TabSheet3;
+    TDBGrid* DBGrid1;
+    TSpeedButton* b_imprimir;
+    TPanel* pLegenda;
+    TPanel* pMoedaNacional;
+    TPanel* pCotacao;
+    TPanel* pMoedaEstrangeira;
+    TLabel* lbMoedaNacional;
+    TLabel* lbMoedaEstrangeira;
+    TDBText* DBText11;
+    // "Ocorrências" and "Anexos": filled by their own windows.
+    TTabSheet* TabSheet5;
+    TSpeedButton* b_add_ocorrencia;
+    TSpeedButton* b_del_ocorrencia;
+    TTabSheet* tabAnexos;
+    TDBGrid* cxGridAnexos;
+    TTabSheet* TabSheet6;
+    TDBGrid* DBGrid_NotaEntrada;
+    TTabSheet* TabSheet7;
+    TTabSheet* tbs_Conversao;
+    TTabSheet* tabTitulosAdiantamento;
+    TTabSheet* tbHistoricoCancelamentoBaixa;
+    TTabSheet* tbsHistoricoAprovacao;
+    TSpeedButton* b_parcela;
 
     std::unique_ptr<TQuery> Q_Total;
     std::unique_ptr<TQuery> Q_Custo_Titulo_Pagar;
+    std::unique_ptr<TUpdateSQL> Upd_Custo_Titulo_Pagar;
+    std::unique_ptr<TDataSource> DS_Custo_Titulo_Pagar;
+    std::unique_ptr<TQuery> Q_Total_Custo;
+    std::unique_ptr<TDataSource> DS_Total_Custo;
+    std::unique_ptr<TQuery> Q_Baixa;
+    std::unique_ptr<TDataSource> DSQ_Baixa;
+    std::unique_ptr<TQuery> Q_NotaEntrada;
+    std::unique_ptr<TDataSource> DS_NotaEntrada;
+    std::unique_ptr<TQuery> Q_Conversao;
+    std::unique_ptr<TQuery> Q_ValorAtualizado;
+
+    // The locks in force since the last showing.
+    const EstadoControles& Bloqueios() const { return bloqueios_; }
 
     // Binds the data-aware controls to the list's data source.
     void LigaDados(TDataSource* fonte);
-    void GeraCustoTituloPagar();
+
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void FormClose(TObject* Sender, TCloseAction& Action) override;
+    void Grava() override;
+    void Gravar(TQuery& tabela);
+    void B_GravaClick(TObject* Sender) override;
+    void B_NovoClick(TObject* Sender) override;
+    void PageControl1Change(TObject* Sender);
+    void RecarregaTitulo();
+    void Calcula_Valor_Liquido();
+
+    // Settlements and figures.
+    Currency ValorBrutoBaixado();
+    Currency ValorLiquidoCalculado();
+    void AtualizaPainelFechamentoCambio();
+    std::string CifraIndice(const Variant& codigo);
+    void ExibePaineisMoeda(bool estrangeira);
+
+    // Origin.
+    void RG_OrigemClick(TObject* Sender);
+    void RG_OrigemEnter(TObject* Sender);
+    void RG_OrigemExit(TObject* Sender);
+    void RG_OrigemChange();
     void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+
+    // Fields and charges.
+    void DBEdit1Exit(TObject* Sender);
+    void DBEdit15Exit(TObject* Sender);
+    void DBEdit2Exit(TObject* Sender);
+    void DBDateEdit2Exit(TObject* Sender);
+    void DBDateEdit3Exit(TObject* Sender);
+    void DataDescontoExit(TObject* Sender);
+    void dbMultaPercExit(TObject* Sender);
+    void dbMoraPercExit(TObject* Sender);
+    void DBEdit12Exit(TObject* Sender);
+    void DBEdit16Exit(TObject* Sender);
+    void AdrockDBCalcEdit4Exit(TObject* Sender);
+    void dbEdtTaxaBoletoExit(TObject* Sender);
+    void ValorExit(TObject* Sender);
+    void DBEdit4Exit(TObject* Sender);
+
+    // Cost apportionment.
+    bool VerificaPermissaoDistribuicao(int acao);
+    void GeraCustoTituloPagar();
+    void Verifica_Rateio();
+    void b_adicionaClick(TObject* Sender);
+    void b_modificaClick(TObject* Sender);
+    void b_excluiClick(TObject* Sender);
+    void SpeedButton5Click(TObject* Sender);
+    void ReabreTotalCusto();
+    void Q_Custo_Titulo_PagarBeforePost(TDataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(TDataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterInsert(TDataSet& DataSet);
+    // The invoice keeps the apportionment of this title (no destination may change).
+    bool RateioMantidoPelaNota();
+
+    // A stored column whose control is locked may change only by the window's own rules.
+    void VerificaColunasBloqueadas();
+
+  private:
+    friend class TF_Titulo_Pagar_Detalhe_Custo;
+    TQuery& titulo() const;
+    bool editando() const;
+    void aplicaBloqueios();
+    EntradaBloqueio entradaBloqueio();
+    void habilitaCabecalho();
+    void preencheOrigem();
+    void marcaRegra(const std::string& coluna);
+    void reabreCusto();
+    // Runs `f` in the save's transaction (one of its own when none is open).
+    void emTransacao(const std::function<void()>& f);
+
+    EstadoControles bloqueios_;
+    bool desvincularNotas_ = false;
+    bool encadeado_ = false;
+    bool voltandoOrigem_ = false;
+    std::set<std::string> alteradasPorRegra_;
+    std::unique_ptr<TF_Titulo_Pagar_Detalhe_Custo> custo_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

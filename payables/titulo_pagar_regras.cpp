@@ -295,16 +295,16 @@ void TF_Titulo_Pagar::regrasOrigem() {
     TF_Titulo_Pagar_Detalhe* det = F_Titulo_Pagar_Detalhe;
     if (!det) return;
     TQuery& q = *Q_TituloPagar;
-    auto& itens = det->RG_OrigemItemEnabled;
+    TDBRadioGroup& rg = *det->RG_Origem;
     bool academico = numero(ValorConfiguracao("utiliza_academico")) == 1;
     if (q.FieldByName("Origem").AsString() != "O") {
-        det->RG_Origem->Enabled = true;
-        itens[academico ? 6 : 5] = false;
+        rg.Enabled = true;
+        rg.SetItemEnabled(academico ? 6 : 5, false);
     } else {
-        det->RG_Origem->Enabled = false;
+        rg.Enabled = false;
     }
-    itens[academico ? 7 : 6] = false;
-    itens[2] = det->AdiantamentoFornecedorDetalhe;
+    rg.SetItemEnabled(academico ? 7 : 6, false);
+    rg.SetItemEnabled(2, det->AdiantamentoFornecedorDetalhe);
     det->desabilita_origem_avulso();
 }
 

@@ -193,6 +193,7 @@ Variant orNull(const std::string& s) {
 }  // namespace
 
 void registerPayablesServerRoutines() {
+    registerPayablesDetailServerRoutines();
     registerServerRoutine("ZORVA.PERMISSAO_EMPRESA", [](sqlite3* db, ServerSession& session,
                                                         const std::vector<Variant>& a) {
         needArgs(a, 1, "PERMISSAO_EMPRESA");

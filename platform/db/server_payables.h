@@ -7,5 +7,7 @@ namespace zv {
 
 // Registers them with the server's routines; called once with the built-in routines.
 void registerPayablesServerRoutines();
+// The detail window's: apportionment from an invoice or a table, accounts, supplier situation.
+void registerPayablesDetailServerRoutines();
 
 }  // namespace zv

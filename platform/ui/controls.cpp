@@ -425,6 +425,18 @@ void TCustomRadioGroup::SetItemIndex(int index) {
     TControl::Click();
 }
 
+bool TCustomRadioGroup::ItemEnabled(int index) const {
+    if (index < 0 || index >= static_cast<int>(disabledItems_.size())) return true;
+    return !disabledItems_[static_cast<std::size_t>(index)];
+}
+
+void TCustomRadioGroup::SetItemEnabled(int index, bool enabled) {
+    if (index < 0) return;
+    auto i = static_cast<std::size_t>(index);
+    if (i >= disabledItems_.size()) disabledItems_.resize(i + 1, false);
+    disabledItems_[i] = !enabled;
+}
+
 TRadioGroup::~TRadioGroup() = default;
 
 // Combo and list boxes ------------------------------------------------------------------------

@@ -342,9 +342,14 @@ public:
     virtual void SetItemIndex(int index);
     std::vector<std::string> Items;
     int Columns = 1;
+    // Items can be disabled one by one; the user cannot pick a disabled item (code still can).
+    bool ItemEnabled(int index) const;
+    void SetItemEnabled(int index, bool enabled);
+    void EnableAllItems() { disabledItems_.clear(); }
 
 private:
     int itemIndex_ = -1;
+    std::vector<bool> disabledItems_;
 };
 
 class TRadioGroup : public TCustomRadioGroup {

@@ -164,6 +164,26 @@ void TDBCheckBox::Toggle() {
     link_.UpdateRecord();
 }
 
+TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner) {
+    link_.OnDataChange = [this] { show(); };
+}
+TDBText::~TDBText() { link_.SetDataSource(nullptr); }
+
+void TDBText::SetDataSource(TDataSource* ds) {
+    link_.SetDataSource(ds);
+    show();
+}
+
+void TDBText::SetDataField(const std::string& name) {
+    link_.FieldName = name;
+    show();
+}
+
+void TDBText::show() {
+    TField* f = link_.Field();
+    Caption = f ? f->DisplayText() : std::string();
+}
+
 TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner) {
     link_.OnDataChange = [this] { show(); };
     link_.OnUpdateData = [this] {

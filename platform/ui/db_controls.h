@@ -118,6 +118,22 @@ private:
     TFieldDataLink link_;
 };
 
+// A label showing one field's display text; source and field can be changed at run time.
+class TDBText : public TLabel {
+public:
+    explicit TDBText(TComponent* AOwner = nullptr);
+    ~TDBText() override;
+    TDataSource* DataSource() const { return link_.DataSource(); }
+    void SetDataSource(TDataSource* ds);
+    const std::string& DataField() const { return link_.FieldName; }
+    void SetDataField(const std::string& name);
+    TField* Field() const { return link_.Field(); }
+
+private:
+    void show();
+    TFieldDataLink link_;
+};
+
 class TDBRadioGroup : public TCustomRadioGroup {
 public:
     explicit TDBRadioGroup(TComponent* AOwner = nullptr);

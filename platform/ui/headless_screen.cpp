@@ -196,7 +196,9 @@ HeadlessScreen& HeadlessScreen::Choose(const std::string& control, const std::st
         if (auto* cb = dynamic_cast<TCustomComboBox*>(c)) {
             cb->Choose(indexIn(cb->Items));
         } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
-            rg->SetItemIndex(indexIn(rg->Items));
+            int i = indexIn(rg->Items);
+            if (!rg->ItemEnabled(i)) fail("item \"" + item + "\" of " + control + " is disabled");
+            rg->SetItemIndex(i);
         } else if (auto* lb = dynamic_cast<TListBox*>(c)) {
             lb->SetItemIndex(indexIn(lb->Items));
             lb->Click();

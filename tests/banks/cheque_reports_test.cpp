@@ -18,7 +18,7 @@ struct Relatorios : test::BancosDb {
     Relatorios() {
         cheque(1, "ALFA", "60", "100");
         cheque(2, "AVULSO", "25", "101");
-        sql("INSERT INTO ZORVA_FIN.ESPECIE_TITULO VALUES (1, 'NF', 'NOTA', NULL);"
+        sql("INSERT INTO ZORVA_FIN.ESPECIE_TITULO VALUES (1, 'NF', 'NOTA', NULL, NULL);"
             "INSERT INTO ZORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ENDERECO, NUMERO,"
             " CIDADE, UF, CGC, CODIGO_CONTA_CONTABIL) VALUES (7, 'ALFA LTDA', 'RUA A', '10',"
             " 'CAMPINAS', 'SP', '11.111.111/0001-11', '2.1.01');"

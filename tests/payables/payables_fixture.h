@@ -22,12 +22,14 @@ namespace zv::test {
 
 class PayablesDatabase {
   public:
-    PayablesDatabase() {
+    // `detalhe`: also the detail window's demo (apportionment, reversal, 1006 and 1007).
+    explicit PayablesDatabase(bool detalhe = false) {
         setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
         handle = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle);
         loadSeed(handle, "demo");
         loadSeed(handle, "demo_payables");
+        if (detalhe) loadSeed(handle, "demo_payables_detalhe");
         serverSession(handle).empresa = Variant(1);
         database.SetHandle(handle);
     }

@@ -212,11 +212,12 @@ TEST_F(TituloPagarList, ModifyStatementKeepsInsertOnlyColumnsAndZeroesTheExchang
         s.Click("B_Altera").ExpectWindow("F_Titulo_Pagar_Detalhe");
         s.Do("change", [&](TCustomForm&) {
             lista().FieldByName("SEQUENCIAL_NOTA_ENTRADA").SetAsInteger(99);
-            lista().FieldByName("NUMERO_TITULO").SetAsString("1001-A");
+            // The number of a stored title is locked; the remark is not.
+            lista().FieldByName("OBSERVACAO").SetAsString("1001-A");
         });
         s.Click("B_Grava");
     });
-    EXPECT_EQ(db.value("SELECT NUMERO_TITULO || '|' || IFNULL(VALOR_DOCUMENTO, 'null') || '|' || "
+    EXPECT_EQ(db.value("SELECT OBSERVACAO || '|' || IFNULL(VALOR_DOCUMENTO, 'null') || '|' || "
                        "VALOR_FECHAMENTO_CAMBIO || '|' || SEQUENCIAL_NOTA_ENTRADA FROM "
                        "ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
               "1001-A|null|0|55");

@@ -1,0 +1,204 @@
+// The server's routines behind the payable-title detail window: the cost apportionment taken from
+// the purchase invoice or from an apportionment table, the account of a commitment, whether an
+// account has children, the supplier's situation and the invoice's purchase orders. They write
+// in the caller's transaction and never commit.
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/db/server.h"
+#include "platform/db/server_payables.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/variant.h"
+
+namespace zv {
+
+namespace {
+
+class Stmt {
+  public:
+    Stmt(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    Stmt& bind(int i, double v) {
+        sqlite3_bind_double(s_, i, v);
+        return *this;
+    }
+    Stmt& bindText(int i, const char* v) {
+        sqlite3_bind_text(s_, i, v, -1, SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& bindNull(int i) {
+        sqlite3_bind_null(s_, i);
+        return *this;
+    }
+    bool step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+        return false;
+    }
+    bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
+    double number(int c) const { return sqlite3_column_double(s_, c); }
+    std::string text(int c) const {
+        const unsigned char* t = sqlite3_column_text(s_, c);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+double numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+}
+
+void argumentos(const std::vector<Variant>& a, std::size_t n, const char* nome) {
+    if (a.size() < n)
+        throw std::runtime_error(std::string("PLS-00306: wrong number or types of arguments in "
+                                             "call to '") +
+                                 nome + "'");
+}
+
+double proximoCusto(sqlite3* db) {
+    Stmt u(db,
+           "UPDATE ZV_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = "
+           "'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
+    u.step();
+    Stmt s(db, "SELECT LAST_VALUE FROM ZV_SEQUENCE WHERE NAME = 'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
+    if (!s.step()) throw std::runtime_error("ORA-02289: sequence does not exist");
+    return s.number(0);
+}
+
+Currency valorTitulo(sqlite3* db, double titulo) {
+    Stmt s(db, "SELECT VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
+    s.bind(1, titulo);
+    if (!s.step()) throw std::runtime_error("ORA-01403: no data found");
+    return Currency(s.number(0));
+}
+
+struct Destino {
+    double empenho = 0;
+    bool temObjeto = false;
+    double objeto = 0;
+    Currency peso;
+};
+
+// The value split by the weights to the cent; the last row takes what rounding left.
+void grava(sqlite3* db, double titulo, Currency valor, const std::vector<Destino>& destinos,
+           const char* origem) {
+    Currency total;
+    for (const Destino& d : destinos) total += d.peso;
+    Currency dado;
+    for (std::size_t i = 0; i < destinos.size(); ++i) {
+        const Destino& d = destinos[i];
+        Currency parte;
+        if (i + 1 == destinos.size())
+            parte = valor - dado;
+        else if (total != Currency())
+            parte = Currency(valor.toDouble() * (d.peso / total)).rounded(2);
+        dado += parte;
+        Stmt ins(db,
+                 "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+                 "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        ins.bind(1, proximoCusto(db)).bind(2, titulo);
+        if (d.temObjeto)
+            ins.bind(3, d.objeto);
+        else
+            ins.bindNull(3);
+        ins.bind(4, d.empenho).bind(5, parte.toDouble()).bindText(6, origem);
+        ins.step();
+    }
+}
+
+}  // namespace
+
+void registerPayablesDetailServerRoutines() {
+    // The title's rows become the invoice's apportionment, scaled to the title's value.
+    registerServerRoutine(
+        "ZORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
+        [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+            argumentos(a, 3, "GERA_CUSTO_TITULO_PAGAR");
+            double nota = numero(a[0]), titulo = numero(a[1]);
+            Currency valor = valorTitulo(db, titulo);
+            std::vector<Destino> destinos;
+            Stmt s(db,
+                   "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                   "ZORVA_MAT__CUSTO_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = ?1 ORDER BY "
+                   "ID_CUSTO_NOTA_ENTRADA");
+            s.bind(1, nota);
+            while (s.step())
+                destinos.push_back({s.number(0), !s.isNull(1), s.number(1), Currency(s.number(2))});
+            if (destinos.empty()) return Null();
+            Stmt del(
+                db, "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
+            del.bind(1, titulo);
+            del.step();
+            grava(db, titulo, valor, destinos, "N");
+            return Null();
+        });
+    // Rows added from the table's items by their percentages of the title's value.
+    registerServerRoutine(
+        "ZORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
+        [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+            argumentos(a, 2, "INCLUIR_CUSTO_TITULO_PAGAR");
+            double tabela = numero(a[0]), titulo = numero(a[1]);
+            Currency valor = valorTitulo(db, titulo);
+            std::vector<Destino> destinos;
+            Stmt s(db,
+                   "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM "
+                   "ZORVA_GER__TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = ?1 ORDER BY "
+                   "ID_TABELA_RATEIO_ITEM");
+            s.bind(1, tabela);
+            while (s.step())
+                destinos.push_back({s.number(0), !s.isNull(1), s.number(1), Currency(s.number(2))});
+            if (destinos.empty()) throw std::runtime_error("ORA-20001: Tabela de rateio sem itens");
+            grava(db, titulo, valor, destinos, "T");
+            return Null();
+        });
+    // The CONTA of the commitment's account in the company or in a company it is a branch of.
+    registerServerRoutine("ZORVA_FIN.PROCURA_CONTA_EMPENHO", [](sqlite3* db, ServerSession&,
+                                                                const std::vector<Variant>& a) {
+        argumentos(a, 3, "PROCURA_CONTA_EMPENHO");
+        Stmt s(db,
+               "SELECT C.CONTA FROM ZORVA_FIS__CONTA_CONTABIL C WHERE C.CONTA = ?1 AND "
+               "(C.CODIGO_EMPRESA = ?2 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
+               "ZORVA_FIS__FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = ?2)) ORDER BY "
+               "C.CODIGO_CONTA_CONTABIL LIMIT 1");
+        s.bind(1, numero(a[0])).bind(2, numero(a[1]));
+        return s.step() ? Variant(s.number(0)) : Null();
+    });
+    registerServerRoutine(
+        "ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",
+        [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+            argumentos(a, 1, "POSSUI_FILHOS");
+            Stmt s(db, "SELECT COUNT(*) FROM ZORVA_FIS__CONTA_CONTABIL WHERE CONTA_PAI = ?1");
+            s.bind(1, numero(a[0]));
+            return Variant(s.step() && s.number(0) > 0 ? 1 : 0);
+        });
+    registerServerRoutine("ZORVA_MAT.SITUACAO_FORNECEDOR", [](sqlite3* db, ServerSession&,
+                                                              const std::vector<Variant>& a) {
+        argumentos(a, 1, "SITUACAO_FORNECEDOR");
+        Stmt s(db, "SELECT SITUACAO FROM ZORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = ?1");
+        s.bind(1, numero(a[0]));
+        if (!s.step() || s.isNull(0)) return Null();
+        return Variant(s.text(0));
+    });
+    // No purchase-order register here: the invoice names none.
+    registerServerRoutine("ZORVA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
+                          [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
+                              argumentos(a, 1, "CONCATENA_ORDEM_COMPRA");
+                              return Null();
+                          });
+}
+
+}  // namespace zv
