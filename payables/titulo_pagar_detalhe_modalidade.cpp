@@ -141,6 +141,17 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
     if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+    // Unbound while the window is whole: a control shown again on unbinding runs no handler of a
+    // half-destroyed window.
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Components(i);
+        if (auto* k = dynamic_cast<TControl*>(c)) k->OnClick = nullptr;
+        if (auto* r = dynamic_cast<TDBRadioGroup*>(c)) r->SetDataSource(nullptr);
+        if (auto* b = dynamic_cast<TDBComboBox*>(c)) {
+            b->OnChange = nullptr;
+            b->SetDataSource(nullptr);
+        }
+    }
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {

@@ -372,3 +372,96 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(ModalidadeCarteira, ViewingShowsTheFigureAndWritesNothing) {
+    ModalidadeTitulo t;
+    t.linha(1, "VALOR", "600");
+    t.tab->Abre();
+    EXPECT_EQ(t.tab->lblValorCarteiraValor->Caption, "400,00");
+    EXPECT_EQ(t.titulo->State(), dsBrowse);
+    EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                         "SEQUENCIAL_TITULO_PAGAR = 1901"),
+              "0");
+    EXPECT_TRUE(t.tab->SpeedButton1->Enabled);
+}
+
+TEST(ModalidadeCarteira, EditingStoresWhatIsLeftToAssign) {
+    struct Caso {
+        const char* linhas;  // values of the stored rows
+        const char* carteira;
+        bool adiciona;
+    } casos[] = {{"", "1000", true}, {"600", "400", true}, {"600,400", "0", false},
+                 {"700,400", "0", false}};
+    for (const Caso& c : casos) {
+        ModalidadeTitulo t;
+        int id = 0;
+        std::string v = c.linhas;
+        for (std::size_t p = 0; !v.empty();) {
+            std::size_t q = v.find(',', p);
+            t.linha(++id, "VALOR", v.substr(p, q - p));
+            if (q == std::string::npos) break;
+            p = q + 1;
+        }
+        t.titulo->Edit();
+        t.tab->Abre();
+        EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                             "SEQUENCIAL_TITULO_PAGAR = 1901"),
+                  c.carteira)
+            << c.linhas;
+        EXPECT_EQ(t.titulo->State(), dsEdit) << c.linhas;
+        EXPECT_EQ(t.tab->SpeedButton1->Enabled, c.adiciona) << c.linhas;
+    }
+}
+
+TEST(ModalidadeRetida, SentOrSettledRowIsViewedNotChangedOrDeleted) {
+    struct Caso {
+        std::function<void(ModalidadeTitulo&)> prende;
+        const char* pagamento;
+    } casos[] = {{[](ModalidadeTitulo& t) { item(t, 1, 1, ""); }, "pagamento eletrônico 77"},
+                 {[](ModalidadeTitulo& t) { baixa(t, 1, 1); }, "baixa 901"}};
+    for (const Caso& c : casos) {
+        ModalidadeTitulo t;
+        t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO", "300, 341, '01'");
+        c.prende(t);
+        t.tab->Abre();
+        t.screen.Answer(mrOk, std::string("Esta modalidade está no(a) ") + c.pagamento +
+                                  " e pode ser consultada, mas não alterada.");
+        t.screen.ExpectWindow("F_Titulo_Pagar_Detalhe_Modalidade");
+        t.screen.Do("the save is off", [](TCustomForm& f) {
+            EXPECT_FALSE(static_cast<TF_Titulo_Pagar_Detalhe_Modalidade&>(f).B_Grava->Enabled);
+        });
+        t.screen.CloseWindow();
+        t.tab->SpeedButton2Click(nullptr);
+        t.screen.Answer(mrOk, "e não pode ser excluída.");
+        t.tab->SpeedButton3Click(nullptr);
+        EXPECT_EQ(t.db.value("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"), "1");
+        // A change that reaches the row another way is refused at the post.
+        t.linhas().Edit();
+        t.linhas().FieldByName("VALOR").SetAsInteger(200);
+        t.screen.Answer(mrOk, "mas não alterada.");
+        EXPECT_THROW(t.linhas().Post(), EAbort);
+        t.linhas().Cancel();
+        EXPECT_EQ(t.screen.PendingSteps(), 0u);
+    }
+}
+
+TEST(ModalidadeRegistro, RejectedRowsOldValueIsNotTakenOutOfTheLimit) {
+    ModalidadeTitulo t;
+    t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, CODIGO_BANCO_FORNECEDOR", "600, 341, 341");
+    item(t, 1, 1, "R");
+    t.tab->Abre();
+    TQuery& m = t.linhas();
+    m.Edit();
+    m.FieldByName("VALOR").SetAsString("1000,01");
+    t.screen.Answer(mrOk, "O valor a pagar não pode ser maior que o valor do título!");
+    EXPECT_THROW(m.Post(), EAbort);
+    m.FieldByName("VALOR").SetAsString("1000");
+    EXPECT_NO_THROW(m.Post());
+    EXPECT_EQ(t.screen.PendingSteps(), 0u);
+}
+
+}  // namespace
+}  // namespace zv::test
