@@ -679,7 +679,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::paginaListaBanco(int banco) {
     for (const char* p : {b.credito, b.cobranca, b.codbar, b.tributo, b.pix})
         if (p) Mostra(p, false);
     Mostra(b.favorecido, true);
-    if (banco == 41 && Inserindo()) Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
+    // Cleared with the defaults of a newly picked form only, like them.
+    if (banco == 41 && Inserindo() && f != V_ModalidadePagamento)
+        Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
     auto bancoPositivo = [this] {
         TField& x = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
         return !x.IsNull() && x.AsFloat() > 0;
@@ -878,7 +880,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() {
     Mostra("tabSafraContaCorrente", false);
     Mostra("tabSafraTitulo", false);
     Mostra("PnlSafraFavorecido", true);
-    if (Inserindo()) Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
+    if (Inserindo() && f != V_ModalidadePagamento) Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
     if (em(f, "CC, DOC, TED, CHQ")) {
         abrePagina(*this, "pgcSafraTipoDocumentos", "tabSafraContaCorrente");
         Mostra("pnlSafraCamaraCompensacao", f != "CHQ");
