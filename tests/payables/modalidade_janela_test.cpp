@@ -268,3 +268,228 @@ TEST(ModalidadeJanela, ScreenPerBankAndForm) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// A user's pick of a payment form on a row of the bank, then what the pick wrote.
+struct Escolha {
+    const char* nome;
+    int banco;
+    char estado;
+    std::function<void(ModalidadeTitulo&, TQuery&)> prepara;
+    const char* combo;
+    int item;
+    std::vector<std::string> mensagens;  // dialogs the pick shows, in order
+    std::vector<std::pair<std::string, std::string>> campos;
+    const char* leiaute = "";
+};
+
+void escolhe(const Escolha& c) {
+    SCOPED_TRACE(c.nome);
+    ModalidadeTitulo t;
+    Tela tela{c.nome, c.banco, "", c.estado, c.prepara, {}, {}, {}, {}, {}, {}, c.leiaute};
+    Janela& j = abre(t, tela);
+    for (const std::string& m : c.mensagens) t.screen.Answer(mrOk, m);
+    auto* cb = j.C<TCustomComboBox>(c.combo);
+    ASSERT_NE(cb, nullptr);
+    cb->Choose(c.item);
+    EXPECT_EQ(t.screen.PendingSteps(), 0u);
+    for (const auto& [campo, v] : c.campos) {
+        TField& f = t.linhas().FieldByName(campo);
+        EXPECT_EQ(f.IsNull() ? std::string("<null>") : f.AsString(), v) << campo;
+    }
+    t.linhas().Cancel();
+}
+
+TEST(ModalidadeFormas, PickersWriteTheFormAndItsDefaults) {
+    auto banco = [](const char* b) {
+        return [b](ModalidadeTitulo&, TQuery& m) { set(m, "CODIGO_BANCO_FORNECEDOR", b); };
+    };
+    auto inss = [](ModalidadeTitulo&, TQuery& m) {
+        set(m, "CODIGO_PARAMETRO_PAG_INSS", "2100");
+        set(m, "ID_PARAMETRO_PAGAMENTO_INSS", "1");
+    };
+    const Escolha casos[] = {
+        {"Santander credit to another bank", 33, 'E', banco("341"), "dbFormaLancamentoSantander", 0,
+         {"É necessário que o fornecedor, possua uma conta no Banco Santander"},
+         {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", "33"},
+          {"CODIGO_COMPENSACAO", "000"}, {"CONTA_CORRENTE_FORNECEDOR", "<null>"},
+          {"BANCO_CREDITO", "BANCO SANTANDER SA"}}},
+        {"Santander credit at Santander", 33, 'E', banco("33"), "dbFormaLancamentoSantander", 0, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "33"}, {"CONTA_CORRENTE_FORNECEDOR", "000123456"}}},
+        {"Santander savings puts back the supplier's bank", 33, 'E', banco("33"),
+         "dbFormaLancamentoSantander", 2, {},
+         {{"MODALIDADE_PAGAMENTO", "05"}, {"CODIGO_BANCO_FORNECEDOR", "341"},
+          {"BANCO_CREDITO", "BANCO ITAU SA"}}},
+        {"Santander DARF on a title with a remark", 33, 'E',
+         [](ModalidadeTitulo& t, TQuery&) {
+             t.titulo->Edit();
+             t.titulo->FieldByName("OBSERVACAO_PAGFOR").SetAsString("Pagar até as 10h");
+         },
+         "dbFormaLancamentoSantander", 5,
+         {"Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade selecionada não "
+          "permite o envio.\nPor Favor verificar."},
+         {{"MODALIDADE_PAGAMENTO", "16"}}},
+        {"Santander payment order keeps quiet on a remark", 33, 'E',
+         [](ModalidadeTitulo& t, TQuery&) {
+             t.titulo->Edit();
+             t.titulo->FieldByName("OBSERVACAO_PAGFOR").SetAsString("Pagar até as 10h");
+         },
+         "dbFormaLancamentoSantander", 3, {}, {{"MODALIDADE_PAGAMENTO", "10"}}},
+        {"Real GPS empties the favored", 356, 'E',
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "RAZAO_SOCIAL_FAVORECIDO", "Fulano"); },
+         "dbFormaLancamentoReal", 6, {}, {{"RAZAO_SOCIAL_FAVORECIDO", "<null>"}, {"TIPO_PESSOA_FAVORECIDO", "<null>"}}},
+        {"Real TED keeps the favored, clears the contributor", 356, 'E',
+         [](ModalidadeTitulo&, TQuery& m) {
+             set(m, "RAZAO_SOCIAL_FAVORECIDO", "Fulano");
+             set(m, "TIPO_CONTRIBUINTE", "2");
+         },
+         "dbFormaLancamentoReal", 17, {},
+         {{"RAZAO_SOCIAL_FAVORECIDO", "Fulano"}, {"TIPO_CONTRIBUINTE", "<null>"}, {"MODALIDADE_PAGAMENTO", "41"}}},
+        {"Real bill on a new row without FGTS", 356, 'I', {}, "dbFormaLancamentoReal", 4, {},
+         {{"FINALIDADE_DOC", "98"}}},
+        {"Real bill on a new row with FGTS", 356, 'I',
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "PAGAMENTO_FGTS", "1"); }, "dbFormaLancamentoReal", 4,
+         {}, {{"FINALIDADE_DOC", "22"}}},
+        {"HSBC other banks' boleto clears bank 399", 399, 'E', banco("399"), "DBComboBox2", 7, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "<null>"}, {"MODALIDADE_PAGAMENTO", "31"}, {"FINALIDADE_DOC", "1"}}},
+        {"HSBC other banks' boleto keeps another bank", 399, 'E', banco("341"), "DBComboBox2", 7, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "341"}}},
+        {"HSBC credit fills 399", 399, 'E',
+         [](ModalidadeTitulo&, TQuery& m) { m.FieldByName("CODIGO_BANCO_FORNECEDOR").Clear(); },
+         "DBComboBox2", 0, {}, {{"CODIGO_BANCO_FORNECEDOR", "399"}, {"BANCO_CREDITO", "HSBC BANK BRASIL SA"}}},
+        {"HSBC federal taxes", 399, 'E', inss, "DBComboBox2", 5, {},
+         {{"FINALIDADE_DOC", "95"}, {"CODIGO_PARAMETRO_PAG_INSS", "2100"}}},
+        {"HSBC DOC hides and clears the INSS code", 399, 'E', inss, "DBComboBox2", 2, {},
+         {{"CODIGO_PARAMETRO_PAG_INSS", "<null>"}, {"ID_PARAMETRO_PAGAMENTO_INSS", "<null>"}}},
+        {"HSBC own boleto keeps the INSS code", 399, 'E', inss, "DBComboBox2", 6, {},
+         {{"CODIGO_PARAMETRO_PAG_INSS", "2100"}}},
+        {"CNAB 240 IPVA", 237, 'E', {}, "DBCBFormaLancamentoBradesco", 31, {},
+         {{"MODALIDADE_PAGAMENTO", "25"}}, "CNAB 240"},
+        {"CNAB 240 own boleto", 237, 'E', {}, "DBCBFormaLancamentoBradesco", 12, {},
+         {{"MODALIDADE_PAGAMENTO", "30"}}, "CNAB 240"},
+        {"CNAB 240 PIX transfer", 237, 'I', {}, "DBCBFormaLancamentoBradesco", 18, {},
+         {{"MODALIDADE_PAGAMENTO", "45"}, {"CODIGO_BANCO_FORNECEDOR", "<null>"},
+          {"CHAVE_PIX", "financeiro@papelariacentral.com.br"}, {"FINALIDADE_DOC", "01"}},
+         "CNAB 240"},
+        {"Itaú GPS to DARF keeps the INSS code", 341, 'E', inss, "dbFormaLancamentoItau", 8, {},
+         {{"MODALIDADE_PAGAMENTO", "16"}, {"CODIGO_PARAMETRO_PAG_INSS", "2100"}}},
+        {"Itaú GPS to DARF Simples clears it", 341, 'E', inss, "dbFormaLancamentoItau", 10, {},
+         {{"CODIGO_PARAMETRO_PAG_INSS", "<null>"}}},
+        {"Itaú cheque clears the account", 341, 'E', {}, "dbFormaLancamentoItau", 1, {},
+         {{"CONTA_CORRENTE_FORNECEDOR", "<null>"}, {"CODIGO_BANCO_FORNECEDOR", "341"}}},
+        {"Itaú PIX QR code", 341, 'E', {}, "dbFormaLancamentoItau", 22, {},
+         {{"MODALIDADE_PAGAMENTO", "47"}, {"CODIGO_BANCO_FORNECEDOR", "<null>"}, {"CHAVE_PIX", "<null>"},
+          {"FINALIDADE_DOC", "20"}}},
+        {"Citibank cheque keeps the branch", 745, 'E',
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "CODIGO_FILIAL", "001"); }, "dbFormaLancamentoCtb", 2,
+         {}, {{"CODIGO_FILIAL", "001"}, {"MODALIDADE_PAGAMENTO", "073"}}},
+        {"Citibank TED clears the branch", 745, 'E',
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "CODIGO_FILIAL", "001"); }, "dbFormaLancamentoCtb", 4,
+         {}, {{"CODIGO_FILIAL", "<null>"}}},
+        {"Unibanco in-house credit on a new row", 409, 'I', {}, "dbFormaLancamentoUnb", 1, {},
+         {{"CODIGO_BANCO_FORNECEDOR", "409"}, {"FINALIDADE_DOC", "2"}, {"CODIGO_COMPENSACAO", "5"}}},
+        {"Unibanco DARF Simples", 409, 'I', {}, "dbFormaLancamentoUnb", 6, {},
+         {{"TIPO_CONTRIBUINTE", "1"}, {"FINALIDADE_DOC", "6"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}}},
+        {"Banco do Brasil payment order", 1, 'E', {}, "dbFormaLancamento", 5, {},
+         {{"MODALIDADE_PAGAMENTO", "10"}, {"CODIGO_BANCO_FORNECEDOR", "<null>"}}},
+        {"Banco do Brasil DARF Simples on a new row", 1, 'I', {}, "dbFormaLancamento", 11, {},
+         {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "98"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}}},
+        {"PAGFOR TED CIP on a new row", 237, 'I', {}, "DBComboBox1", 4, {},
+         {{"MODALIDADE_PAGAMENTO", "07"}, {"CAMPO_LIVRE", "C"}}},
+    };
+    for (const Escolha& c : casos) escolhe(c);
+}
+
+TEST(ModalidadeFormas, ListBankPickWritesTheCodeAndItsDescription) {
+    ModalidadeTitulo t;
+    Tela tela{"Sicoob", 756, "01", 'I', {}, {}, {}, {}, {}, {}, {}};
+    Janela& j = abre(t, tela);
+    auto* lk = j.C<TDBLookupComboBox>("DBLkC_ModalidadeSicoob");
+    ASSERT_TRUE(lk->ChooseText("TED Mesma Titularidade"));
+    TQuery& m = t.linhas();
+    EXPECT_EQ(m.FieldByName("MODALIDADE_PAGAMENTO").AsString(), "43");
+    EXPECT_EQ(m.FieldByName("DESCRICAO_MODALIDADE").AsString(), "TED Mesma Titularidade");
+    EXPECT_EQ(m.FieldByName("CODIGO_COMPENSACAO").AsString(), "018");
+    EXPECT_FALSE(j.C<TControl>("cxDBRadioGroup28")->Enabled);
+    // A typed bar code on a new collection row is not cleared by the next redraw.
+    ASSERT_TRUE(lk->ChooseText("Liquidação de Títulos do Próprio Banco"));
+    m.FieldByName("CODIGO_BARRA_BOLETO").SetAsString("75691");
+    j.PageControl1Change(nullptr);
+    EXPECT_EQ(m.FieldByName("CODIGO_BARRA_BOLETO").AsString(), "75691");
+    EXPECT_EQ(m.FieldByName("FINALIDADE_DOC").AsString(), "3");
+    m.Cancel();
+}
+
+TEST(ModalidadeBanrisul, SaveChecksOfThePixClearing) {
+    struct Caso {
+        const char* forma;
+        int camara, tipo;
+        const char* chave;
+        const char* mensagem;
+    } casos[] = {
+        {"01", 2, -1, "", "Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""},
+        {"45", 2, -1, "", "é obrigatório o campo \"Tipo PIX\" prenchido!"},
+        {"45", 2, 1, "   ", "é obrigatório o campo \"CHAVE PIX\" prenchido!"},
+        {"45", 2, 4, "", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.forma) + " " + std::to_string(c.tipo));
+        ModalidadeTitulo t;
+        Tela tela{"Banrisul", 41, c.forma, 'E', {}, {}, {}, {}, {}, {}, {}};
+        Janela& j = abre(t, tela);
+        j.C<TCustomRadioGroup>("rgpBanrisulCamaraCompensacao")->SetItemIndex(c.camara);
+        j.C<TCustomRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetItemIndex(c.tipo);
+        j.C<TDBMemo>("edt_Banrisul_chave_pix")->SetText(c.chave);
+        if (c.mensagem) {
+            t.screen.Answer(IDOK, c.mensagem);
+            EXPECT_THROW(j.Grava(), EAbort);
+            EXPECT_EQ(t.linhas().State(), dsEdit);
+        } else {
+            EXPECT_NO_THROW(j.Grava());
+            EXPECT_EQ(t.db.value("SELECT TIPO_CHAVE || '/' || CODIGO_COMPENSACAO FROM "
+                                 "ZORVA_FIN__TITULO_PAGAR_MODALIDADE"),
+                      "05/009");
+        }
+        EXPECT_EQ(t.screen.PendingSteps(), 0u);
+        if (t.linhas().State() != dsBrowse) t.linhas().Cancel();
+    }
+}
+
+TEST(ModalidadeAba, AddChangeAndDeleteFromTheTab) {
+    ModalidadeTitulo t;
+    t.titulo->Edit();
+    t.tab->Abre();
+    ASSERT_TRUE(t.tab->SpeedButton1->Enabled);
+    t.screen.ExpectWindow("F_Titulo_Pagar_Detalhe_Modalidade")
+        .Type("DBEdit2", "341")
+        .Key("DBEdit2", VK_TAB)
+        .Choose("dbFormaLancamentoItau", "DOC \"C\"")
+        .Click("B_Grava");
+    t.tab->SpeedButton1Click(nullptr);
+    EXPECT_EQ(t.db.value("SELECT CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || "
+                         "VALOR || '/' || CODIGO_BANCO_FORNECEDOR || '/' || NVL(RAZAO_SOCIAL_FAVORECIDO, '') "
+                         "FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"),
+              "341/03/1000/341/");
+    // Everything is assigned: nothing is left to add.
+    EXPECT_FALSE(t.tab->SpeedButton1->Enabled);
+    EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                         "SEQUENCIAL_TITULO_PAGAR = 1901"),
+              "0");
+
+    t.screen.ExpectWindow("F_Titulo_Pagar_Detalhe_Modalidade")
+        .Type("dbeValorItau", "250,00")
+        .Click("B_Grava");
+    t.tab->SpeedButton2Click(nullptr);
+    EXPECT_EQ(t.db.value("SELECT VALOR FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"), "250");
+    EXPECT_TRUE(t.tab->SpeedButton1->Enabled);
+
+    t.screen.Answer(mrYes, "Deseja excluir registro?");
+    t.tab->SpeedButton3Click(nullptr);
+    EXPECT_EQ(t.db.value("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"), "0");
+    EXPECT_EQ(t.screen.PendingSteps(), 0u);
+}
+
+}  // namespace
+}  // namespace zv::test
