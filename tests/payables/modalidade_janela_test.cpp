@@ -493,3 +493,49 @@ TEST(ModalidadeAba, AddChangeAndDeleteFromTheTab) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST(ModalidadeMostra, NewRowTakesOnlyTheEmptyAccountFieldsFromTheSupplier) {
+    ModalidadeTitulo t;
+    Tela tela{"Itaú", 341, "01", 'I',
+              [](ModalidadeTitulo&, TQuery& m) { set(m, "CODIGO_AGENCIA_FORNECEDOR", "9999"); },
+              {}, {}, {}, {}, {}, {}};
+    Janela& j = abre(t, tela);
+    TQuery& m = t.linhas();
+    EXPECT_EQ(m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "9999");
+    EXPECT_EQ(m.FieldByName("CODIGO_BANCO_FORNECEDOR").AsString(), "341");
+    EXPECT_EQ(m.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "000123456");
+    EXPECT_EQ(m.FieldByName("DIGITO_CONTA_FORNECEDOR").AsString(), "7");
+    EXPECT_EQ(j.NovoCodBanco, 341);
+    EXPECT_TRUE(j.B_AtualizaCadForn->Enabled);
+    m.Cancel();
+}
+
+TEST(ModalidadeMostra, TitlePaidToAFavoredPartyLocksItsAccount) {
+    ModalidadeTitulo t;
+    t.db.run("UPDATE ZORVA_FIN__TITULO_PAGAR SET CODIGO_FAVORECIDO = 803 WHERE "
+             "SEQUENCIAL_TITULO_PAGAR = 1901");
+    t.titulo->Close();
+    t.titulo->Open();
+    Tela tela{"BB", 1, "03", 'I', {}, {}, {}, {}, {}, {}, {}};
+    Janela& j = abre(t, tela);
+    TQuery& m = t.linhas();
+    EXPECT_EQ(m.FieldByName("RAZAO_SOCIAL_FAVORECIDO").AsString(), "Maria das Graças Souza");
+    EXPECT_EQ(m.FieldByName("CNPJ_CPF_FAVORECIDO").AsString(), "12345678909");
+    EXPECT_EQ(m.FieldByName("TIPO_PESSOA_FAVORECIDO").AsString(), "F");
+    EXPECT_EQ(m.FieldByName("CODIGO_AGENCIA_FORNECEDOR").AsString(), "3210");
+    EXPECT_EQ(m.FieldByName("CONTA_CORRENTE_FORNECEDOR").AsString(), "000055555");
+    auto* conta = j.C<TDBEdit>("dbCcFornBB");
+    EXPECT_TRUE(conta->ReadOnly);
+    EXPECT_EQ(conta->Color, clBtnFace);
+    EXPECT_TRUE(j.C<TDBRadioGroup>("rgTipoPessoaBB")->ReadOnly);
+    EXPECT_FALSE(j.C<TControl>("psqBancoBB1")->Enabled);
+    EXPECT_FALSE(j.B_AtualizaCadForn->Enabled);
+    EXPECT_FALSE(j.C<TDBEdit>("dbeValorBB")->ReadOnly);
+    m.Cancel();
+}
+
+}  // namespace
+}  // namespace zv::test
