@@ -122,5 +122,7 @@ CREATE TABLE ZORVA_MAT.FORNECEDOR (
     TELEFONE                   VARCHAR2(20),
     TIPO_CHAVE                 VARCHAR2(2),
     CHAVE_PIX                  VARCHAR2(100),
-    CODIGO_CONTA_CONTABIL      VARCHAR2(20)
+    CODIGO_CONTA_CONTABIL      VARCHAR2(20),
+    -- '1' current account, '2' savings
+    TIPO_CONTA                 VARCHAR2(1)
 );

@@ -108,7 +108,8 @@ CREATE TABLE ZORVA_FIN.CONTA_CORRENTE_ENTIDADE (
     AGENCIA                     VARCHAR2(10),
     DIGITO_AGENCIA              VARCHAR2(2),
     CONTA                       VARCHAR2(15),
-    DIGITO_CONTA                VARCHAR2(2)
+    DIGITO_CONTA                VARCHAR2(2),
+    ATIVA                       NUMBER(1) DEFAULT 1
 );
 
 -- Purchase invoices, their due dates (one title each) and the sales orders behind them.

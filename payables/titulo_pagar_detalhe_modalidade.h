@@ -1,0 +1,184 @@
+#pragma once
+// The payment modality window: one row of a title's modalities, edited on the tab of its paying
+// bank. Its controls come from the window's form description; the screen of each bank and form
+// comes from the tables of the screen engine; the payment-form pickers write the form's code and
+// defaults.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/detail_grid.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/db_controls.h"
+
+namespace zv {
+
+class TModalidadesTitulo;
+
+// The Santander message of a credit to an account held at another bank.
+extern const char* const kMensagemContaSantander;
+
+// A radio group whose items are enabled one by one (disabled items cannot be picked).
+class TDBRadioGroupItens : public TDBRadioGroup {
+  public:
+    explicit TDBRadioGroupItens(TComponent* AOwner = nullptr) : TDBRadioGroup(AOwner) {}
+    std::string ClassName() const override { return "TDBRadioGroup"; }
+    std::vector<bool> ItemEnabled;
+    bool ItemHabilitado(int i) const {
+        return i < 0 || i >= static_cast<int>(ItemEnabled.size()) ||
+               ItemEnabled[static_cast<std::size_t>(i)];
+    }
+    void HabilitaItem(int i, bool on);
+    // A disabled item cannot be picked.
+    void SetItemIndex(int index) override;
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+  public:
+    TF_Titulo_Pagar_Detalhe_Modalidade(TComponent* AOwner, TModalidadesTitulo& dados);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    std::string leiaute_pagfor;
+    double NovoCodBanco = 0;
+
+    TPanel* Panel1;
+    TDBEdit* DBEdit2;
+    TPageControl* PageControl1;
+    TDBEdit* DBEdit1;
+    TDBComboBox* DBComboBox1;
+    TSpeedButton* B_AtualizaCadForn;
+    TSpeedButton* B_Leitor;
+
+    std::unique_ptr<TQuery> Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto,
+        Q_FinalidadeTedPagto, Q_EmpresaLocal, Q_Grid;
+    std::unique_ptr<TDataSource> DS_ModalidadePagFor, DS_FinalidadeDocPagto,
+        DS_CompTipoServicoPagto, DS_FinalidadeTedPagto, DS_Grid;
+
+    void FormCreate(TObject* Sender) override;
+    void FormShow(TObject* Sender) override;
+    void Grava() override;
+    void B_GravaClick(TObject* Sender) override;
+    void MostraTabBanco();
+    void PageControl1Change(TObject* Sender);
+    void TabBrasilShow(TObject* Sender);
+    void TabCreditoCCBBShow(TObject* Sender);
+    void TabRealShow(TObject* Sender);
+
+    // Payment-form pickers (run on the user's pick only).
+    void DBComboBox1Change(TObject* Sender);
+    void DBComboBox2Change(TObject* Sender);
+    void dbFormaLancamentoChange(TObject* Sender);
+    void dbFormaLancamentoRealChange(TObject* Sender);
+    void dbFormaLancamentoUnbChange(TObject* Sender);
+    void dbFormaLancamentoCtbChange(TObject* Sender);
+    void dbFormaLancamentoItauChange(TObject* Sender);
+    void dbFormaLancamentoSantanderChange(TObject* Sender);
+    void DBCBFormaLancamentoBradescoChange(TObject* Sender);
+    void LkCSicrediModalidadeChange(TObject* Sender);
+    void DBLkC_ModalidadeSicoobChange(TObject* Sender);
+    void cmbSofisaModalidadeChange(TObject* Sender);
+    void cmbSafraModalidadeChange(TObject* Sender);
+    void cmbBanrisulModalidadeChange(TObject* Sender);
+
+    // Handlers of the capture, PIX, lookup and shortcut pieces, called where the screen needs
+    // them; each does the least the screen relies on.
+    void SetaValorCampoBoleto(bool gravar);
+    void MostraCamposCodBarra();
+    void ConfiguraLayoutCodBarFEBRABAN(const std::string& modo);
+    void AbreLeitorCodBar();
+    void dbeFilialCitiBankExit(TObject* Sender);
+    void DBEdit19Exit(TObject* Sender);
+    // The paying bank typed: its name and layout, then its tab.
+    void DBEdit2Exit(TObject* Sender);
+    void edBancoExit(TObject* Sender);
+    void DBEdit6Exit(TObject* Sender);
+    void DBEdit13Exit(TObject* Sender);
+    void BancoFornecedorExit(TObject* Sender);
+    void AdrockRadioGroup2Click(TObject* Sender);
+    void DBM_chave_pixExit(TObject* Sender);
+    void ckb_Banrisul_tipo_chave_pixClick(TObject* Sender);
+    void PadroesPixTransferencia();
+
+    // The controls by name (the form description's); nullptr when absent.
+    TComponent* Controle(const std::string& nome) const;
+    template <class T>
+    T* C(const std::string& nome) const {
+        return dynamic_cast<T*>(Controle(nome));
+    }
+    // How many data-aware controls the description bound, and to which sources.
+    int ControlesLigados() const { return ligados_; }
+    int ControlesTitulo() const { return ligadosTitulo_; }
+    int ControlesGrid() const { return ligadosGrid_; }
+
+    // The screen engine's helpers, also used by its tables.
+    TDataSet& Linha() const;
+    // The title being paid (the list window's current row).
+    TQuery& TituloAtual() const;
+    bool Editando() const;
+    bool Inserindo() const;
+    std::string Forma() const;
+    long long Banco() const;
+    // Writes the field only while the row is being edited or inserted.
+    void Escreve(const std::string& campo, const Variant& valor);
+    void Limpa(std::initializer_list<const char*> campos);
+    void Mostra(const std::string& nome, bool on);
+    void Habilita(const std::string& nome, bool on);
+    void Legenda(const std::string& nome, const std::string& texto);
+    // A radio group's item set from code: written only while the row is being edited.
+    void Item(const std::string& grupo, int indice);
+    void HabilitaItem(const std::string& grupo, int indice, bool on);
+    void Ativa(const std::string& pageControl, const std::string& pagina);
+    // The control and every parent shown (tab sheets by their tab).
+    bool Visivel(const std::string& nome) const;
+    void Executa(const std::string& handler, TObject* sender = nullptr);
+
+    std::string V_ModalidadePagamento;
+    std::string SQL_TipoDocUnb;
+    std::string SQL_FilialCitiBank;
+    std::string SQL_Boleto;
+
+    // Text of the Santander payment-form combo, or the row's description.
+    std::string textoSantander() const;
+    // Santander: the forms that may carry the title's remittance remark show it.
+    void observacaoLigada(bool on);
+
+  private:
+    void AbreListasBanco();
+    void ConfiguraTelaModalidade();
+    void configuraBradescoPagforAoMostrar();
+    void configuraHSBCAoMostrar();
+    void SetaModalidadeBrasil();
+    void rodapeComum();
+    void ConfiguraTelaBanrisul();
+    void ConfiguraTelaSafra();
+    void ConfiguraTelaSofisa();
+    void ConfiguraTelaSicoob();
+    void ConfiguraTelaSicredi();
+    void AplicaPadroesBanrisul();
+    void AplicaPadroesSafra();
+    void AplicaPadroesSofisa();
+    void AplicaPadroesSicoob();
+    void AplicaPadroesSicredi();
+    void paginaListaBanco(int banco);
+    void padroesListaBanco(int banco);
+    void trocaModalidadeLista(const std::string& combo);
+    void constroi();
+    void restauraBancoSantander();
+    void comboPadrao(int banco);
+
+    TModalidadesTitulo& dados_;
+    std::map<std::string, TComponent*> porNome_;
+    int ligados_ = 0;
+    int ligadosTitulo_ = 0;
+    int ligadosGrid_ = 0;
+    bool observacao_ = false;
+    friend struct MotorTela;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+}  // namespace zv
