@@ -18,18 +18,6 @@ struct HostRun {
     std::string output;
 };
 
-HostRun host(const std::string& args) {
-    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 class BoletoCommand : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -38,8 +26,22 @@ class BoletoCommand : public ::testing::Test {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        ASSERT_EQ(host("init").status, 0);
     }
     void TearDown() override { fs::remove_all(dir); }
+    // The boleto is drawn by the library the command loads, on its own database.
+    HostRun host(const std::string& args) {
+        const std::string command = std::string("'") + ZV_HOST_PATH + "' --db '" +
+                                    (dir / "demo.db").string() + "' " + args + " 2>&1 </dev/null";
+        HostRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
     fs::path dir;
 };
 
@@ -74,8 +76,8 @@ TEST_F(BoletoCommand, EveryDemoTitleIsOneA4PageWithItsCodeAndBars) {
         EXPECT_NE(texto.find(c.legenda), std::string::npos) << texto;
         const std::string png = (dir / c.titulo).string();
         zv::test::run("pdftoppm -r 300 -png '" + pdf + "' '" + png + "'");
-        const std::string barras =
-            zv::test::run("zbarimg -q --raw -Sdisable -Si25.enable '" + png + "-1.png' 2>/dev/null");
+        const std::string barras = zv::test::run("zbarimg -q --raw -Sdisable -Si25.enable '" + png +
+                                                 "-1.png' 2>/dev/null");
         ASSERT_EQ(barras.size(), 45u) << barras;
         EXPECT_EQ(barras.substr(0, 3), std::string(c.codigo).substr(0, 3));
         // the digitable line carries the same code: bank, currency and the free field's start
