@@ -335,6 +335,18 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     DBGridTipos->AddColumn("DESCRICAO", "Descrição");
     DBGridTipos->OnTitleClick = [this](TColumn* c) { OrdenaColunaGrid(DBGridTipos, c); };
     DBGridTipos->OnDblClick = [this](TObject*) { B_ModificaTipo->Click(); };
+    // The bank's default type is written in blue; the legend beside the grid says so.
+    DBGridTipos->OnDrawColumnCell = [this](int, TColumn*, bool selecionada) {
+        if (selecionada)
+            DBGridTipos->Canvas.Font.Color = clWhite;
+        else if (Q_TipoCodBar->FieldByName("CODIGO_BARRA_PADRAO").AsInteger() == 1)
+            DBGridTipos->Canvas.Font.Color = clBlue;
+        else
+            DBGridTipos->Canvas.Font.Color = clBlack;
+    };
+    P_CorPadrao = make<TPanel>(this, TS_TiposCodBar, "P_CorPadrao");
+    P_CorPadrao->Color = clBlue;
+    L_LegendaPadrao = make<TLabel>(this, TS_TiposCodBar, "L_LegendaPadrao", "Código de Barra Padrão");
     B_AdicionaTipo = make<TButton>(this, TS_TiposCodBar, "B_AdicionaTipo", "Adiciona");
     B_ModificaTipo = make<TButton>(this, TS_TiposCodBar, "B_ModificaTipo", "Modifica");
     B_ExcluiTipo = make<TButton>(this, TS_TiposCodBar, "B_ExcluiTipo", "Exclui");

@@ -88,6 +88,8 @@ class TF_Banco_Detalhe : public TF_DetailGrid2 {
 
     // Bar-code types
     TDBGrid* DBGridTipos;
+    TPanel* P_CorPadrao;  // the blue square of the legend
+    TLabel* L_LegendaPadrao;
     TButton* B_AdicionaTipo;
     TButton* B_ModificaTipo;
     TButton* B_ExcluiTipo;

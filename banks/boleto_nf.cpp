@@ -7,6 +7,7 @@
 #include "include/zorvafin/rdprint.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -49,15 +50,27 @@ std::string formata(const TField& campo, const TItemBoleto& it) {
         case F::Texto:
             return campo.AsString();
         case F::Numero:
-            return Format("%.2n", {campo.AsFloat()}, ptBR());
+            return Format("%.2n", {Variant(campo.AsCurrency())}, ptBR());
         case F::Inteiro:
-            return Format("%.0n", {campo.AsFloat()}, ptBR());
+            return Format("%.0n", {Variant(campo.AsCurrency())}, ptBR());
         case F::Moeda:
-            return Format("%.2m", {campo.AsFloat()}, ptBR());
+            return Format("%.2m", {Variant(campo.AsCurrency())}, ptBR());
         case F::Mascara:
-            return FormatFloat(it.Mascara, campo.AsFloat(), ptBR());
+            return FormatCurr(it.Mascara, campo.AsCurrency(), ptBR());
     }
     return {};
+}
+
+// The daily interest: the amount times the daily rate, rounded once to the cent from the exact
+// product.
+Currency jurosDiarios(TQuery& dados) {
+    const detail::Decimal valor =
+        detail::toDecimal(dados.FieldByName("VALOR").AsCurrency().raw(), 4);
+    const detail::Decimal taxa = detail::toDecimal(dados.FieldByName("MORA").AsFloat());
+    std::int64_t centavos = 0;
+    if (!detail::toScaled(detail::multiply(valor, taxa), 2, centavos))
+        throw Exception("Juros diários fora do limite: " + dados.FieldByName("VALOR").AsString());
+    return Currency::fromRaw(centavos * 100);
 }
 
 std::string textoItem(const TItemBoleto& it, TQuery& dados, std::int64_t boleto) {
@@ -73,11 +86,9 @@ std::string textoItem(const TItemBoleto& it, TQuery& dados, std::int64_t boleto)
         out += it.Fonte.substr(i, a - i);
         const std::string nome = it.Fonte.substr(a + 1, b - a - 1);
         if (nome == "#BOLETO") {
-            out += Format("%.0n", {static_cast<double>(boleto)}, ptBR());
+            out += Format("%.0n", {Variant(static_cast<long long>(boleto))}, ptBR());
         } else if (nome == "#JUROS") {
-            const double juros =
-                dados.FieldByName("VALOR").AsFloat() * dados.FieldByName("MORA").AsFloat();
-            out += Format("%.2m", {juros}, ptBR());
+            out += Format("%.2m", {Variant(jurosDiarios(dados))}, ptBR());
         } else {
             out += formata(dados.FieldByName(nome), it);
         }
@@ -101,7 +112,7 @@ std::string caracteres(const std::string& s, std::size_t de, std::size_t ate) {
 }
 
 struct Marca {
-    double titulo;
+    std::int64_t titulo;
     std::int64_t numero;
 };
 
@@ -118,7 +129,7 @@ void marcaTitulos(const std::vector<Marca>& marcas) {
     try {
         for (const Marca& m : marcas) {
             u.ParamByName("NUMERO").SetAsString(std::to_string(m.numero));
-            u.ParamByName("SEQUENCIAL").SetAsFloat(m.titulo);
+            u.ParamByName("SEQUENCIAL").SetAsLargeInt(m.titulo);
             u.ExecSQL();
         }
         if (propria) db.Commit();
@@ -300,7 +311,7 @@ std::vector<std::string> ColunasLeiaute(const TLeiauteBoleto& leiaute) {
     return colunas;
 }
 
-std::string NotaFiscalBoleto(double sequencialTitulo) {
+std::string NotaFiscalBoleto(std::int64_t sequencialTitulo) {
     const Variant cooperativa = ValorConfiguracao("CODIGO_COOPERATIVA");
     if (VarIsNull(cooperativa) || VarIsClear(cooperativa)) return {};
     if (StrToFloatDef(Trim(cooperativa.AsString()), 0) <= 0) return {};
@@ -308,7 +319,7 @@ std::string NotaFiscalBoleto(double sequencialTitulo) {
     q.SQL().Add(
         "SELECT Observacao2 FROM Zorva_Fin.Titulo_Receber_Observacao"
         " WHERE sequencial_titulo_receber = :sequencial_titulo_receber");
-    q.ParamByName("sequencial_titulo_receber").SetAsFloat(sequencialTitulo);
+    q.ParamByName("sequencial_titulo_receber").SetAsLargeInt(sequencialTitulo);
     q.Open();
     if (q.IsEmpty()) return {};
     std::string nota = "Nota Fiscal: " + q.Fields(0).AsString();
@@ -324,9 +335,7 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
                             c + "\".");
     dados.First();
     std::int64_t boleto =
-        dados.Eof()
-            ? 0
-            : static_cast<std::int64_t>(dados.FieldByName("numero_primeiro_boleto").AsFloat());
+        dados.Eof() ? 0 : dados.FieldByName("numero_primeiro_boleto").AsLargeInt();
     if (leiaute.AjustaPagina) {
         rd.FonteTamanhoPadrao = TFonteTamanho::S12cpp;
         rd.TamanhoQteColunas = 82;
@@ -338,12 +347,14 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
     try {
         while (!dados.Eof()) {
             for (const TItemBoleto& it : leiaute.Itens) {
-                if (it.SoAbaixoDoMinimo && !(dados.FieldByName("VALOR_MINIMO_BOLETO").AsFloat() >
-                                             dados.FieldByName("VALOR").AsFloat()))
+                if (it.SoAbaixoDoMinimo &&
+                    !(dados.FieldByName("VALOR_MINIMO_BOLETO").AsCurrency() >
+                      dados.FieldByName("VALOR").AsCurrency()))
                     continue;
                 imprimeItem(rd, it, textoItem(it, dados, boleto));
             }
-            const double titulo = dados.FieldByName("sequencial_titulo_receber").AsFloat();
+            const std::int64_t titulo =
+                dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
             if (leiaute.LinhaNota > 0) {
                 const std::string nota = NotaFiscalBoleto(titulo);
                 if (!nota.empty()) {

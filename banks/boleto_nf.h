@@ -2,6 +2,7 @@
 // The invoice boleto printers: one preprinted bank form per receivable title of the host's dataset,
 // printed through the host's RDprint, each title then marked with the bank number it received.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::vector<std::string> ColunasLeiaute(const TLeiauteBoleto& leiaute);
 
 // The invoice note of a title ("Nota Fiscal: " and the Observacao2 of its observation rows), or
 // empty when CODIGO_COOPERATIVA is not above 0 or the title has no observation rows.
-std::string NotaFiscalBoleto(double sequencialTitulo);
+std::string NotaFiscalBoleto(std::int64_t sequencialTitulo);
 
 // The common run: checks the columns, prints one page per row, shows the set-up and closes the
 // job; then, unless the set-up was cancelled (job abandoned) or the job was previewed, marks every

@@ -104,14 +104,14 @@ struct PastaTemporaria {
 
 }  // namespace
 
-TPosicoesCheque LePosicoesCheque(double codigoBanco) {
+TPosicoesCheque LePosicoesCheque(std::int64_t codigoBanco) {
     TQuery q;
     q.SQL().Add(
         "SELECT /*PRG# 3466*/ QUANTIDADE_LINHAS, LARGURA, QUANTIDADE_CHEQUES, IMPRESSAO_OITAVOS,"
         " LINHA_VALOR, COLUNA_VALOR, LINHA_EXTENSO1, COLUNA_EXTENSO1, LINHA_EXTENSO2,"
         " COLUNA_EXTENSO2, LINHA_NOMINAL, COLUNA_NOMINAL, LINHA_DATA, COLUNA_DATA, LINHA_ANO,"
         " COLUNA_ANO FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = :CODIGO_BANCO");
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(codigoBanco);
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(codigoBanco);
     q.Open();
     if (q.IsEmpty()) throw Exception("Banco Inexistente !");
     auto n = [&](const char* c) { return q.FieldByName(c).AsInteger(); };

@@ -2,6 +2,7 @@
 // The cheque print jobs: fronts and backs on the text printer at the bank's positions, and the
 // text copies handed to the print sink as "Cheque.txt".
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,7 @@ struct TPosicoesCheque {
 };
 
 // Reads the layout of bank `codigoBanco`; "Banco Inexistente !" when there is no such row.
-TPosicoesCheque LePosicoesCheque(double codigoBanco);
+TPosicoesCheque LePosicoesCheque(std::int64_t codigoBanco);
 
 // Refuses, naming the setting, a layout that cannot print fronts: lines, width, cheques a sheet
 // or a position of 0, or a position off the cheque (line beyond the lines, column beyond the
@@ -44,7 +45,7 @@ struct TChequeFrente {
     std::string Nominal;
     TDateTime Data = 0;
     Currency Valor;
-    double Movimento = 0;
+    std::int64_t Movimento = 0;
     int ImprimirValorExtenso = 0;  // the movement company's switch
 };
 

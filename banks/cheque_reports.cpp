@@ -280,7 +280,7 @@ void TF_Recibo_Cheque::Prepara(TF_Impressao_Cheque_Pelvarin& janela) {
         " AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.PAGAMENTO_TITULO P"
         " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO)"
         " ORDER BY 3, 4");
-    Q_Recibo->ParamByName("CONTA").SetAsFloat(janela.seq_conta);
+    Q_Recibo->ParamByName("CONTA").SetAsLargeInt(janela.seq_conta);
     Q_Recibo->ParamByName("EMPRESA").SetValue(EmpresaAtual());
 }
 

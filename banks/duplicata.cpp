@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/print_sink_config.h"
@@ -74,7 +75,7 @@ struct PastaJob {
 };
 
 // 'G' -> 'I' for the titles, in one transaction (joining the host's when one is open).
-void marcaDuplicatas(const std::vector<double>& titulos) {
+void marcaDuplicatas(const std::vector<std::int64_t>& titulos) {
     if (titulos.empty()) return;
     TQuery u;
     u.SQL().Add(
@@ -85,8 +86,8 @@ void marcaDuplicatas(const std::vector<double>& titulos) {
     const bool propria = !db.InTransaction();
     if (propria) db.StartTransaction();
     try {
-        for (double t : titulos) {
-            u.ParamByName("sequencial_titulo_receber").SetAsFloat(t);
+        for (std::int64_t t : titulos) {
+            u.ParamByName("sequencial_titulo_receber").SetAsLargeInt(t);
             u.ExecSQL();
         }
         if (propria) db.Commit();
@@ -113,7 +114,7 @@ void abreDuplicatas(TF_Duplicata_Graulmon& f) {
 }
 
 std::string extensoGraulmon(TF_Duplicata_Graulmon& f) {
-    f.Extenso1->setValue(f.Q_Duplicata->FieldByName("valor").AsFloat());
+    f.Extenso1->setValue(f.Q_Duplicata->FieldByName("valor").AsCurrency());
     return AnsiUpperCase(f.Extenso1->Text());
 }
 
@@ -126,7 +127,7 @@ std::string nomeMesCaixaAlta(TDateTime d) {
 }
 
 std::string valorFernolda(const TField& f, const char* mascaraValor) {
-    return FormatFloat(mascaraValor, f.AsFloat(), ptBR());
+    return FormatCurr(mascaraValor, f.AsCurrency(), ptBR());
 }
 
 std::string sqlTituloFernolda() {
@@ -166,7 +167,7 @@ std::string sqlTituloFernolda() {
            " order by t.sequencial_titulo_receber";
 }
 
-bool temAcordoComercial(double titulo) {
+bool temAcordoComercial(std::int64_t titulo) {
     TQuery q;
     q.SQL().Add(
         "select count(*) from zorva_fin.instrucao_titulo it, zorva_fin.instrucao_cobranca ic"
@@ -176,7 +177,7 @@ bool temAcordoComercial(double titulo) {
         " zorva_ven.item_pedido ip where rel.sequencial_titulo_receber = :titulo"
         " and p.sequencial_pedido = rel.sequencial_pedido"
         " and ip.sequencial_pedido = p.sequencial_pedido and ip.desconto_contratual > 0)");
-    q.ParamByName("titulo").SetAsFloat(titulo);
+    q.ParamByName("titulo").SetAsLargeInt(titulo);
     q.Open();
     return q.Fields(0).AsInteger() > 0;
 }
@@ -185,7 +186,7 @@ struct Produtor {
     std::string inscricao, endereco, cidade, cep, uf;
 };
 
-Produtor produtorDoTitulo(double titulo) {
+Produtor produtorDoTitulo(std::int64_t titulo) {
     TQuery q;
     q.SQL().Add(
         "select pr.inscricao_produtor, pr.endereco, pr.cidade, pr.cep, pr.uf"
@@ -193,7 +194,7 @@ Produtor produtorDoTitulo(double titulo) {
         " zorva_coop.propriedade_rural pr where rel.sequencial_titulo_receber = :titulo"
         " and v.sequencial_venda_pdv = rel.sequencial_venda_pdv"
         " and pr.sequencial_propriedade_rural = v.sequencial_propriedade_rural");
-    q.ParamByName("titulo").SetAsFloat(titulo);
+    q.ParamByName("titulo").SetAsLargeInt(titulo);
     q.Open();
     Produtor p;
     if (q.IsEmpty()) return p;
@@ -212,7 +213,7 @@ const std::string& ou(const std::string& produtor, const std::string& titulo) {
 void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& extenso) {
     TQuery& t = *f.Q_Titulo;
     TRDprint& rd = *f.RDprint1;
-    const double titulo = t.FieldByName("sequencial_titulo_receber").AsFloat();
+    const std::int64_t titulo = t.FieldByName("sequencial_titulo_receber").AsLargeInt();
     const std::string acordo = temAcordoComercial(titulo) ? "REF. ACORDO COMERCIAL" : "";
     const Produtor p = produtorDoTitulo(titulo);
     const TDateTime emissao = t.FieldByName("data_emissao").AsDateTime();
@@ -235,10 +236,10 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
                                                                        : vencimento.AsString(),
             Comp12);
     // The abatement takes the place of the discount.
-    if (t.FieldByName("abatimento").AsFloat() > 0) {
+    if (t.FieldByName("abatimento").AsCurrency() > Currency()) {
         rd.ImpF(13, 36, "R$ " + valorFernolda(t.FieldByName("abatimento"), ",0.00") + " " + acordo,
                 Comp17);
-    } else if (t.FieldByName("desconto").AsFloat() > 0) {
+    } else if (t.FieldByName("desconto").AsCurrency() > Currency()) {
         rd.Imp(13, 38, valorFernolda(t.FieldByName("desconto"), ",0.00"));
         rd.Imp(13, 60, t.FieldByName("data_desconto").AsString());
     }
@@ -265,7 +266,7 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
 
     TQuery& o = *f.Q_Observacao;
     o.Close();
-    o.ParamByName("sequencial_titulo_receber").SetAsFloat(titulo);
+    o.ParamByName("sequencial_titulo_receber").SetAsLargeInt(titulo);
     o.Open();
     for (int n = 0; !o.Eof(); o.Next(), ++n) {
         rd.Imp(13 + n, 2, o.FieldByName("observacao1").AsString());
@@ -273,7 +274,7 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
         rd.Imp(
             13 + n, 17,
-            utf8::padLeft(FormatFloat("0.00", o.FieldByName("observacao4").AsFloat(), ptBR()), 10));
+            utf8::padLeft(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()), 10));
     }
 }
 
@@ -302,8 +303,9 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
     std::vector<std::string> l(kLinhasGraulmon);
     l[0] = "\x1b\x0f";
     l[5] = blanks(90) + FormatDateTime("dd/mm/yyyy", q.FieldByName("data_emissao").AsDateTime());
-    l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsFloat()) + blanks(17) +
-           FormatFloat("###,###,##0.00", q.FieldByName("valor").AsFloat(), ptBR()) + blanks(17) +
+    l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsLargeInt()) +
+           blanks(17) + FormatCurr("###,###,##0.00", q.FieldByName("valor").AsCurrency(), ptBR()) +
+           blanks(17) +
            s("numero_titulo") + blanks(9) + s("data_vencimento");
     l[16] = blanks(47) + s("razao_social");
     l[17] = blanks(47) + s("endereco");
@@ -325,7 +327,7 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
         qt.ParamByName("SEQUENCIAL_ROMANEIO")
             .SetValue(f.Q_Romaneio->FieldByName("SEQUENCIAL_ROMANEIO").Value());
         qt.Open();
-        if (qt.FieldByName("QUANTIDADE").AsFloat() > 0) {
+        if (qt.FieldByName("QUANTIDADE").AsLargeInt() > 0) {
             f.SQLBase = f.Q_Alternativa->SQL().Text();
             abreDuplicatas(f);
         }
@@ -341,13 +343,13 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     }
     PastaJob pasta;
     const std::string arquivo = pasta.path + "/Dup.txt";
-    std::vector<double> titulos;
+    std::vector<std::int64_t> titulos;
     f.Arquivo.open(arquivo, std::ios::binary | std::ios::trunc);
     if (!f.Arquivo) throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo + "\"");
     for (q.First(); !q.Eof(); q.Next()) {
         for (const std::string& linha : LinhasDuplicataGraulmon(f))
             f.Arquivo << utf8ToCp1252(linha) << "\r\n";
-        titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsFloat());
+        titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsLargeInt());
     }
     f.Arquivo << "\x1b\x12"
               << "\r\n";
@@ -397,7 +399,7 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
     t.Open();
     std::vector<std::vector<std::string>> extensos;
     for (t.First(); !t.Eof(); t.Next()) {
-        f.Extenso1->setValue(t.FieldByName("valor").AsFloat());
+        f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
         try {
             extensos.push_back(LinhasExtensoFernolda(f.Extenso1->Text()));
         } catch (const EConvertError& e) {
@@ -406,7 +408,7 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
     }
     std::size_t i = 0;
     for (t.First(); !t.Eof(); t.Next(), ++i) {
-        f.Extenso1->setValue(t.FieldByName("valor").AsFloat());
+        f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
         f.Extenso = f.Extenso1->Text();
         f.Linha1 = extensos[i][0];
         f.Linha2 = extensos[i][1];
@@ -425,7 +427,7 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
         }
         const bool previa = rd.Preview;
         rd.Fechar();
-        if (!previa) marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsFloat()});
+        if (!previa) marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsLargeInt()});
     }
 }
 

@@ -51,16 +51,16 @@ auto comRecusa(F passo) {
     }
 }
 
-double numeroDe(const TEdit* e) {
+// The whole number typed in the edit; 0 when it is empty or not a whole number.
+std::int64_t numeroDe(const TEdit* e) {
     const std::string t = Trim(e->Text());
-    if (t.empty()) return 0;
-    double v = 0;
-    if (!TryStrToFloat(t, v)) return 0;
+    std::int64_t v = 0;
+    if (t.empty() || !TryStrToInt64(t, v)) return 0;
     return v;
 }
 
-std::string inteiro(double v) {
-    return FormatFloat("0", v);
+std::string inteiro(std::int64_t v) {
+    return std::to_string(v);
 }
 
 void exec(const std::string& sql, const std::vector<std::pair<std::string, Variant>>& params = {}) {
@@ -137,6 +137,13 @@ TF_Impressao_Cheque_Pelvarin::TF_Impressao_Cheque_Pelvarin(TComponent* AOwner)
     B_PesquisaBanco->OnClick = [this](TObject* s) { B_PesquisaBancoClick(s); };
     B_PesquisaAgencia->OnClick = [this](TObject* s) { B_PesquisaAgenciaClick(s); };
     B_PesquisaConta->OnClick = [this](TObject* s) { B_PesquisaContaClick(s); };
+    // F3 in a look-up edit presses the search button beside it.
+    for (auto [edit, botao] : {std::pair{E_Banco, B_PesquisaBanco},
+                               std::pair{E_Agencia, B_PesquisaAgencia},
+                               std::pair{E_Conta, B_PesquisaConta}})
+        edit->OnKeyDown = [botao](TObject*, std::uint16_t& k, TShiftState) {
+            if (k == VK_F3) botao->Click();
+        };
     B_Consulta->OnClick = [this](TObject* s) { B_ConsultaClick(s); };
     B_Adiciona->OnClick = [this](TObject* s) { B_AdicionaClick(s); };
     B_Modifica->OnClick = [this](TObject* s) { B_ModificaClick(s); };
@@ -216,13 +223,13 @@ void TF_Impressao_Cheque_Pelvarin::habilitaAcoes() {
 
 void TF_Impressao_Cheque_Pelvarin::AtualizaLista() {
     TB_Work_Cheque->Close();
-    TB_Work_Cheque->ParamByName("SEQ_CONTA").SetAsFloat(seq_conta);
+    TB_Work_Cheque->ParamByName("SEQ_CONTA").SetAsLargeInt(seq_conta);
     TB_Work_Cheque->Open();
     Currency total;
-    std::set<double> listados;
+    std::set<std::int64_t> listados;
     for (TB_Work_Cheque->First(); !TB_Work_Cheque->Eof(); TB_Work_Cheque->Next()) {
         total += TB_Work_Cheque->FieldByName("VALOR").AsCurrency();
-        listados.insert(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat());
+        listados.insert(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt());
     }
     TB_Work_Cheque->First();
     for (auto it = Selecionados.begin(); it != Selecionados.end();)
@@ -234,13 +241,13 @@ void TF_Impressao_Cheque_Pelvarin::AtualizaLista() {
 void TF_Impressao_Cheque_Pelvarin::E_BancoExit(TObject*) {
     E_Inicial->SetText("0");
     E_Final->SetText("999999");
-    const double banco = numeroDe(E_Banco);
+    const std::int64_t banco = numeroDe(E_Banco);
     if (banco == 0) return;
     TQuery q;
     q.SQL().Add(
         "SELECT /*PRG# 3466*/ NOME, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE FROM ZORVA_FIN.BANCO"
         " WHERE CODIGO_BANCO = :CODIGO_BANCO");
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(banco);
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(banco);
     q.Open();
     if (q.IsEmpty()) {
         L_NomeBanco->Caption = "";
@@ -257,7 +264,7 @@ void TF_Impressao_Cheque_Pelvarin::E_BancoExit(TObject*) {
         "SELECT A.CODIGO_AGENCIA, C.NUMERO_CONTA FROM ZORVA_FIN.CONTA_CORRENTE C"
         " JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"
         " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :SEQ");
-    c.ParamByName("SEQ").SetAsFloat(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat());
+    c.ParamByName("SEQ").SetAsLargeInt(q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt());
     c.Open();
     if (c.IsEmpty()) return;
     E_Agencia->SetText(c.FieldByName("CODIGO_AGENCIA").AsString());
@@ -274,46 +281,46 @@ void TF_Impressao_Cheque_Pelvarin::E_AgenciaExit(TObject*) {
     q.SQL().Add(
         "SELECT /*PRG# 3466*/ SEQUENCIAL_AGENCIA, NOME FROM ZORVA_FIN.AGENCIA"
         " WHERE CODIGO_BANCO = :CODIGO_BANCO AND CODIGO_AGENCIA = :CODIGO_AGENCIA");
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(numeroDe(E_Banco));
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(numeroDe(E_Banco));
     q.ParamByName("CODIGO_AGENCIA").SetAsString(codigo);
     q.Open();
     if (q.IsEmpty()) {
         L_NomeAgencia->Caption = "";
         recusa("Agência Inexistente !");
     }
-    seq_agencia = q.FieldByName("SEQUENCIAL_AGENCIA").AsFloat();
+    seq_agencia = q.FieldByName("SEQUENCIAL_AGENCIA").AsLargeInt();
     L_NomeAgencia->Caption = q.FieldByName("NOME").AsString();
 }
 
 void TF_Impressao_Cheque_Pelvarin::E_ContaExit(TObject*) {
     seq_conta = 0;
-    const double numero = numeroDe(E_Conta);
+    const std::int64_t numero = numeroDe(E_Conta);
     if (numero == 0) return;
     TQuery q;
     q.SQL().Add(
         "SELECT /*PRG# 3466*/ SEQUENCIAL_CONTA_CORRENTE, NOME FROM ZORVA_FIN.CONTA_CORRENTE"
         " WHERE SEQUENCIAL_AGENCIA = :SEQUENCIAL_AGENCIA AND NUMERO_CONTA = :NUMERO_CONTA");
-    q.ParamByName("SEQUENCIAL_AGENCIA").SetAsFloat(seq_agencia);
-    q.ParamByName("NUMERO_CONTA").SetAsFloat(numero);
+    q.ParamByName("SEQUENCIAL_AGENCIA").SetAsLargeInt(seq_agencia);
+    q.ParamByName("NUMERO_CONTA").SetAsLargeInt(numero);
     q.Open();
     if (q.IsEmpty()) {
         L_NomeConta->Caption = "";
         recusa("Conta Inexistente !");
     }
     L_NomeConta->Caption = q.FieldByName("NOME").AsString();
-    seq_conta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsFloat();
+    seq_conta = q.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt();
     if (numeroDe(E_Inicial) != 0) return;
     // The next number: the highest whole-number cheque document of the account, plus one.
     TQuery d;
     d.SQL().Add(
         "SELECT DOCUMENTO FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_CONTA_CORRENTE ="
         " :SEQ AND CODIGO_ESPECIE_MOVIMENTO = 'CHE' AND DOCUMENTO <> '-'");
-    d.ParamByName("SEQ").SetAsFloat(seq_conta);
+    d.ParamByName("SEQ").SetAsLargeInt(seq_conta);
     d.Open();
-    double maior = -1;
+    std::int64_t maior = -1;
     for (; !d.Eof(); d.Next()) {
         const std::string doc = Trim(d.Fields(0).AsString());
-        if (soDigitos(doc) && doc.size() <= 15) maior = std::max(maior, std::stod(doc));
+        if (soDigitos(doc) && doc.size() <= 15) maior = std::max(maior, StrToInt64(doc));
     }
     if (maior >= 0) E_Inicial->SetText(inteiro(maior + 1));
 }
@@ -337,7 +344,7 @@ void TF_Impressao_Cheque_Pelvarin::B_PesquisaAgenciaClick(TObject*) {
         "SELECT CODIGO_AGENCIA \"Código\", NOME \"Nome\" FROM ZORVA_FIN.AGENCIA"
         " WHERE CODIGO_BANCO = :CODIGO_BANCO AND UPPER(NOME) LIKE :WordSearch"
         " ORDER BY CODIGO_AGENCIA");
-    F_PesquisaGlobal->Query->ParamByName("CODIGO_BANCO").SetAsFloat(numeroDe(E_Banco));
+    F_PesquisaGlobal->Query->ParamByName("CODIGO_BANCO").SetAsLargeInt(numeroDe(E_Banco));
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = true;
     const Variant v = F_PesquisaGlobal->Open();
@@ -352,7 +359,7 @@ void TF_Impressao_Cheque_Pelvarin::B_PesquisaContaClick(TObject*) {
         "SELECT NUMERO_CONTA \"Nro. da Conta\", NOME \"Nome\" FROM ZORVA_FIN.CONTA_CORRENTE"
         " WHERE SEQUENCIAL_AGENCIA = :SEQUENCIAL_AGENCIA AND CODIGO_EMPRESA = :EMPRESA"
         " AND UPPER(NOME) LIKE :WordSearch ORDER BY NUMERO_CONTA");
-    F_PesquisaGlobal->Query->ParamByName("SEQUENCIAL_AGENCIA").SetAsFloat(seq_agencia);
+    F_PesquisaGlobal->Query->ParamByName("SEQUENCIAL_AGENCIA").SetAsLargeInt(seq_agencia);
     F_PesquisaGlobal->Query->ParamByName("EMPRESA").SetValue(EmpresaAtual());
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = true;
@@ -376,11 +383,11 @@ void TF_Impressao_Cheque_Pelvarin::B_AdicionaClick(TObject*) {
     AtualizaLista();
 }
 
-void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(double movimento) {
+void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(std::int64_t movimento) {
     TQuery q;
     q.SQL().Add("SELECT IMPRIME FROM " + workCheque_ +
                 " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV");
-    q.ParamByName("MOV").SetAsFloat(movimento);
+    q.ParamByName("MOV").SetAsLargeInt(movimento);
     q.Open();
     if (!q.IsEmpty() && q.Fields(0).AsInteger() == 1) recusa("Este registro já existe !");
     if (!q.IsEmpty()) {
@@ -400,7 +407,7 @@ void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(double movimento) {
 
 void TF_Impressao_Cheque_Pelvarin::B_ModificaClick(TObject*) {
     if (!TB_Work_Cheque->Active() || TB_Work_Cheque->IsEmpty()) return;
-    const double movimento = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
+    const std::int64_t movimento = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
     TMemoryDataset& r = F_Modifica->Registro;
     r.EmptyDataSet();
     r.Append();
@@ -426,13 +433,14 @@ void TF_Impressao_Cheque_Pelvarin::B_ExcluiClick(TObject*) {
         return;
     exec(
         "DELETE FROM " + workCheque_ + " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
-        {{"MOV", Variant(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat())}});
+        {{"MOV", Variant(static_cast<long long>(
+                    TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt()))}});
     AtualizaLista();
 }
 
 void TF_Impressao_Cheque_Pelvarin::MarcaLinha(int row, bool marcado) {
     DBGrid1->SelectRow(row);
-    const double m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
+    const std::int64_t m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
     if (marcado)
         Selecionados.insert(m);
     else
@@ -441,22 +449,22 @@ void TF_Impressao_Cheque_Pelvarin::MarcaLinha(int row, bool marcado) {
 
 void TF_Impressao_Cheque_Pelvarin::MarcaSelecionados() {
     exec("UPDATE " + workCheque_ + " SET SELECIONADO = 0");
-    for (double m : Selecionados)
+    for (std::int64_t m : Selecionados)
         exec("UPDATE " + workCheque_ +
                  " SET SELECIONADO = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
              {{"MOV", Variant(m)}});
 }
 
 void TF_Impressao_Cheque_Pelvarin::B_SelecionaTodosClick(TObject*) {
-    for (double m : MovimentosListados()) Selecionados.insert(m);
+    for (std::int64_t m : MovimentosListados()) Selecionados.insert(m);
 }
 
-std::vector<double> TF_Impressao_Cheque_Pelvarin::MovimentosListados() {
-    std::vector<double> out;
+std::vector<std::int64_t> TF_Impressao_Cheque_Pelvarin::MovimentosListados() {
+    std::vector<std::int64_t> out;
     if (!TB_Work_Cheque->Active()) return out;
     const TBookmark b = TB_Work_Cheque->GetBookmark();
     for (TB_Work_Cheque->First(); !TB_Work_Cheque->Eof(); TB_Work_Cheque->Next())
-        out.push_back(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat());
+        out.push_back(TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt());
     if (b && TB_Work_Cheque->BookmarkValid(b)) TB_Work_Cheque->GotoBookmark(b);
     return out;
 }
@@ -472,7 +480,7 @@ std::vector<TChequeFrente> TF_Impressao_Cheque_Pelvarin::ChequesExecucao() {
         " LEFT JOIN ZORVA_FIN.PARAMETROS P ON P.CODIGO_EMPRESA = M.CODIGO_EMPRESA"
         " WHERE W.IMPRIME = 1 AND W.SEQUENCIAL_CONTA_CORRENTE = :SEQ_CONTA"
         " ORDER BY W.DOCUMENTO, W.NOMINAL, W.SEQUENCIAL_MOVIMENTO_BANCARIO");
-    q.ParamByName("SEQ_CONTA").SetAsFloat(seq_conta);
+    q.ParamByName("SEQ_CONTA").SetAsLargeInt(seq_conta);
     q.Open();
     std::vector<TChequeFrente> out;
     for (; !q.Eof(); q.Next()) {
@@ -481,7 +489,7 @@ std::vector<TChequeFrente> TF_Impressao_Cheque_Pelvarin::ChequesExecucao() {
         c.Nominal = q.FieldByName("NOMINAL").AsString();
         c.Data = q.FieldByName("DATA").AsDateTime();
         c.Valor = q.FieldByName("VALOR").AsCurrency();
-        c.Movimento = q.FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
+        c.Movimento = q.FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
         c.ImprimirValorExtenso = q.FieldByName("IMPRIMIR_VALOR_EXTENSO").AsInteger();
         out.push_back(c);
     }
@@ -500,7 +508,7 @@ void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFren
         for (const TChequeFrente& c : cheques) {
             u.ParamByName("DOCUMENTO").SetAsString(c.Documento);
             u.ParamByName("NOMINAL").SetAsString(c.Nominal);
-            u.ParamByName("MOV").SetAsFloat(c.Movimento);
+            u.ParamByName("MOV").SetAsLargeInt(c.Movimento);
             u.ExecSQL();
         }
         if (propria) db.Commit();
@@ -511,8 +519,8 @@ void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFren
 }
 
 void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
-    const double inicial = numeroDe(E_Inicial);
-    const double final_ = numeroDe(E_Final);
+    const std::int64_t inicial = numeroDe(E_Inicial);
+    const std::int64_t final_ = numeroDe(E_Final);
     if (inicial == 0 || final_ == 0) {
         E_Inicial->SetFocus();
         recusa("Número inicial e/ou final não pode ser ZERO !");
@@ -551,7 +559,7 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         exec("UPDATE " + workCheque_ +
                  " SET DOCUMENTO = :DOCUMENTO, CORRIDA = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = "
                  ":MOV",
-             {{"DOCUMENTO", Variant(c.Documento)}, {"MOV", Variant(c.Movimento)}});
+             {{"DOCUMENTO", Variant(c.Documento)}, {"MOV", Variant(static_cast<long long>(c.Movimento))}});
         clausula_in_movimento.push_back(c.Movimento);
     }
     AtualizaLista();
@@ -566,7 +574,7 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
     if (MessageDlg("Deseja imprimir a relação de cheques emitidos ?", mtConfirmation, {mbYes, mbNo},
                    0) == mrYes)
         MostraRelacao();
-    for (double m : clausula_in_movimento)
+    for (std::int64_t m : clausula_in_movimento)
         exec(
             "UPDATE " + workCheque_ + " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
             {{"MOV", Variant(m)}});
@@ -587,8 +595,8 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeVersos() {
         TVersoCheque v;
         v.Documento = TB_Work_Cheque->FieldByName("DOCUMENTO").AsString();
         t.Close();
-        t.ParamByName("MOV").SetAsFloat(
-            TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat());
+        t.ParamByName("MOV").SetAsLargeInt(
+            TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt());
         t.Open();
         for (; !t.Eof(); t.Next()) {
             std::string numero = Trim(t.Fields(2).AsString());
@@ -638,11 +646,11 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
         " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO)");
     std::vector<TCopiaCheque> copias;
     for (TB_Work_Cheque->First(); !TB_Work_Cheque->Eof(); TB_Work_Cheque->Next()) {
-        const double m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat();
+        const std::int64_t m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
         TCopiaCheque c;
         c.Valor = TB_Work_Cheque->FieldByName("VALOR").AsCurrency();
         d.Close();
-        d.ParamByName("MOV").SetAsFloat(m);
+        d.ParamByName("MOV").SetAsLargeInt(m);
         d.Open();
         for (; !d.Eof(); d.Next()) {
             c.Documento = d.FieldByName("DOCUMENTO").AsString();
@@ -659,7 +667,7 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
         }
         if (c.Detalhes.empty()) {
             e.Close();
-            e.ParamByName("MOV").SetAsFloat(m);
+            e.ParamByName("MOV").SetAsLargeInt(m);
             e.Open();
             if (!e.IsEmpty()) {
                 c.Documento = e.FieldByName("DOCUMENTO").AsString();
@@ -784,7 +792,7 @@ void TF_Impressao_Cheque_Adiciona_Pelvarin::B_ConsultaClick(TObject*) {
         " AND NOT EXISTS (SELECT 1 FROM " + work +
         " W WHERE W.SEQUENCIAL_MOVIMENTO_BANCARIO ="
         " M.SEQUENCIAL_MOVIMENTO_BANCARIO AND W.IMPRIME = 1) ORDER BY M.DOCUMENTO");
-    Q_Cheques->ParamByName("SEQ_CONTA").SetAsFloat(F_Impressao_Cheque_Pelvarin->seq_conta);
+    Q_Cheques->ParamByName("SEQ_CONTA").SetAsLargeInt(F_Impressao_Cheque_Pelvarin->seq_conta);
     if (impressos) {
         Q_Cheques->ParamByName("INICIO").SetAsDateTime(inicio);
         Q_Cheques->ParamByName("FIM").SetAsDateTime(fim + 1);
@@ -795,7 +803,7 @@ void TF_Impressao_Cheque_Adiciona_Pelvarin::B_ConsultaClick(TObject*) {
 void TF_Impressao_Cheque_Adiciona_Pelvarin::B_OKClick(TObject*) {
     if (!Q_Cheques->Active() || Q_Cheques->IsEmpty()) return;
     F_Impressao_Cheque_Pelvarin->AdicionaMovimento(
-        Q_Cheques->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsFloat());
+        Q_Cheques->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt());
     B_ConsultaClick(nullptr);
 }
 

@@ -3,6 +3,7 @@
 // yet in a work table of the window's own, adjust the list and run the print (fronts numbered
 // and written back to the bank movements, backs, copies, issued-cheque list), and receipts.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -60,13 +61,13 @@ class TF_Impressao_Cheque_Pelvarin : public TF_Single_Form {
     std::unique_ptr<TDataSource> DS_Work_Cheque;
     TF_Impressao_Cheque_Modifica_Pelvarin* F_Modifica = nullptr;
 
-    double seq_conta = 0;
-    double seq_agencia = 0;
-    double NumeroCheque = 0;
+    std::int64_t seq_conta = 0;
+    std::int64_t seq_agencia = 0;
+    std::int64_t NumeroCheque = 0;
     // The movements of the last print run, in its order.
-    std::vector<double> clausula_in_movimento;
+    std::vector<std::int64_t> clausula_in_movimento;
     // The movements whose rows are selected in the grid.
-    std::set<double> Selecionados;
+    std::set<std::int64_t> Selecionados;
 
     // The window's private work table (a temporary table named for this window).
     const std::string& WorkCheque() const { return workCheque_; }
@@ -97,11 +98,11 @@ class TF_Impressao_Cheque_Pelvarin : public TF_Single_Form {
     // Writes the grid's selection into the work table for the receipts' query.
     void MarcaSelecionados();
     // Adds a movement to the run (the add window's OK): refused when already listed.
-    void AdicionaMovimento(double movimento);
+    void AdicionaMovimento(std::int64_t movimento);
 
     // The run's cheques as the fronts print them, and the listed cheques.
     std::vector<TChequeFrente> ChequesExecucao();
-    std::vector<double> MovimentosListados();
+    std::vector<std::int64_t> MovimentosListados();
     // The numbers of the cheques in words and figures as the print needs them.
     void ImprimeVersos();
     void ImprimeCopias();

@@ -138,6 +138,7 @@ TF_TipoCodBar::TF_TipoCodBar(TComponent* AOwner)
     DBGrid1->ReadOnly = true;
     DBGrid1->SetDataSource(DS_ConfigBoleto.get());
     DBGrid1->AddColumn("DESCRICAO_TIPO", "Tipo")->Visible = false;
+    DBGrid1->GroupField = "DESCRICAO_TIPO";
     DBGrid1->AddColumn("ORDEM", "Ordem");
     DBGrid1->AddColumn("DESCRICAO", "Descrição Campo");
     DBGrid1->AddColumn("NOME_CAMPO", "Campo");
@@ -175,6 +176,7 @@ void TF_TipoCodBar::AbreLayout() {
 void TF_TipoCodBar::FormShow(TObject* Sender) {
     TF_DetailGrid2::FormShow(Sender);
     AbreLayout();
+    if (!Q_ConfigBoleto->IsEmpty()) DBGrid1->FullExpand();
 }
 
 void TF_TipoCodBar::Novo() {

@@ -1,9 +1,14 @@
-// The host's way to the collection files: the component has no entry point of its own.
+// The host's way to the collection files and the demonstration boletos: the component has no
+// entry point of its own.
 
+#include "cobranca/boleto_output.h"
+#include "cobranca/boletos_demo.h"
 #include "cobranca/cobranca.h"
 #include "cobranca/titulos_demo.h"
 #include "core/exports.h"
+#include "include/zorvafin/boleto_demo.h"
 #include "include/zorvafin/cobranca_arquivos.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv::cobranca {
@@ -41,7 +46,33 @@ void CobrancaRetorno(TCobrancaArquivo** arquivo) {
     if (a.Resultado) a.Relatorio.Assign(*cob.GerarRelatorio());
 }
 
+// The boleto of a demonstration title, drawn by the library's own bank classes.
+void BoletoDemo(TBoletoDemo** pedido) {
+    TBoletoDemo& b = **pedido;
+    TcbTitulo titulo;
+    if (!boletoDemo(b.Titulo, titulo))
+        throw Exception("título de demonstração desconhecido: " + b.Titulo + " (" +
+                        nomesBoletosDemo() + ")");
+    switch (b.Modo) {
+        case TBoletoDemo::Saida::Pdf:
+            if (!b.Arquivo.empty()) {
+                GravarPDFBoleto(*FormularioBoleto(titulo), b.Arquivo);
+                return;
+            }
+            break;
+        case TBoletoDemo::Saida::Imprimir:
+            Imprimir(titulo);
+            return;
+        case TBoletoDemo::Saida::Visualizar:
+            break;
+    }
+    TStringList instrucoes;
+    b.Arquivo =
+        GerarPDF(titulo, b.Modo == TBoletoDemo::Saida::Visualizar ? "V" : "", "A", instrucoes);
+}
+
 }  // namespace zv::cobranca
 
+ZV_EXPORT_JOB(ex_boleto_demo, zv::cobranca::BoletoDemo)
 ZV_EXPORT_JOB(ex_cobranca_remessa_demo, zv::cobranca::CobrancaRemessaDemo)
 ZV_EXPORT_JOB(ex_cobranca_retorno, zv::cobranca::CobrancaRetorno)

@@ -38,4 +38,11 @@ std::unique_ptr<TPrintSink> SinkImpressaoConfigurado() {
     return std::make_unique<TPrintCommandSink>(std::move(comando));
 }
 
+std::unique_ptr<TPrintSink> SinkImpressaoConfigurado(const std::string& pastaPadrao) {
+    if (Trim(settingValue("impressao", "pasta")).empty() &&
+        PalavrasComando(settingValue("impressao", "comando")).empty())
+        return std::make_unique<TSpoolFolderSink>(pastaPadrao);
+    return SinkImpressaoConfigurado();
+}
+
 }  // namespace zv

@@ -22,5 +22,7 @@ std::vector<std::string> PalavrasComando(const std::string& linha);
 
 // A new sink from the settings file, read at every call.
 std::unique_ptr<TPrintSink> SinkImpressaoConfigurado();
+// The same, but a spool folder at `pastaPadrao` when the settings name neither folder nor command.
+std::unique_ptr<TPrintSink> SinkImpressaoConfigurado(const std::string& pastaPadrao);
 
 }  // namespace zv

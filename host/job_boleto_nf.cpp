@@ -1,6 +1,6 @@
 // zorvafin-host boleto-nf <form> <primeiro-numero> <titulo>...: the host's dataset over the chosen
-// receivable titles (keys bound), handed with an RDprint that spools under --out to the form's
-// printer.
+// receivable titles (keys bound), handed with an RDprint that goes to the print command or folder
+// of the settings, else to a spool folder under --out.
 
 #include <filesystem>
 #include <map>
@@ -8,12 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "core/print_sink_config.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "include/zorvafin/host_dataset.h"
 #include "include/zorvafin/rdprint.h"
-#include "platform/db/query.h"
 #include "platform/report/print_sink.h"
+#include "platform/db/query.h"
 #include "platform/rtl/format.h"
 
 namespace zv::host {
@@ -74,11 +75,11 @@ void runBoletoNf(JobContext& ctx) {
     rd.Titulo = "Boleto";
     rd.OnSetup = [] { return true; };
     const std::string pasta = (std::filesystem::path(ctx.options.outputDir) / "spool").string();
-    rd.setSink(std::make_unique<TSpoolFolderSink>(pasta));
+    rd.setSink(SinkImpressaoConfigurado(pasta));
     THostDataSet* d = &dados;
     TRDprint* r = &rd;
     ctx.session.job(e->second)(&d, &r, nullptr);
-    ctx.out << "boletos impressos em " << pasta << "\n";
+    ctx.out << "boletos impressos\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/print_sink_config.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "include/zorvafin/duplicata_forms.h"
@@ -79,15 +80,16 @@ void runDuplicata(JobContext& ctx) {
     }
     guardaChaves(2, ctx.args);
     TF_Duplicata_Fernolda form(nullptr, kHostAlias);
-    // The window's printer: a wide page for the compressed items, spooled under --out.
+    // The window's printer: a wide page for the compressed items, to the print command or folder
+    // of the settings, else spooled under --out.
     form.RDprint1->TamanhoQteColunas = 136;
     form.RDprint1->TamanhoQteLinhas = 36;
     form.RDprint1->Titulo = "Duplicata";
     const std::string pasta = (std::filesystem::path(ctx.options.outputDir) / "spool").string();
-    form.RDprint1->setSink(std::make_unique<TSpoolFolderSink>(pasta));
+    form.RDprint1->setSink(SinkImpressaoConfigurado(pasta));
     TF_Duplicata_Fernolda* f = &form;
     ctx.session.job("ex_impressao_duplicata_fernolda")(&f, nullptr, nullptr);
-    ctx.out << "duplicatas impressas em " << pasta << "\n";
+    ctx.out << "duplicatas impressas\n";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "host/job.h"
 
 #define ZV_HOST_JOB_LIST(X) \
+    X(boleto)               \
     X(boleto_nf)            \
     X(cheque)               \
     X(cobranca)             \

@@ -95,7 +95,13 @@ std::string TExtenso::GetExtenso(double amount) const {
     if (std::isnan(amount) || amount < 0)
         throw EConvertError("Valor negativo não pode ser escrito por extenso");
     if (amount >= 1e12) throw EConvertError("Valor grande demais para ser escrito por extenso");
-    const std::int64_t cents = ::zv::Currency(amount).rounded(2).raw() / 100;
+    return GetExtenso(::zv::Currency(amount));
+}
+
+std::string TExtenso::GetExtenso(::zv::Currency amount) const {
+    if (amount < ::zv::Currency())
+        throw EConvertError("Valor negativo não pode ser escrito por extenso");
+    const std::int64_t cents = amount.rounded(2).raw() / 100;
     if (cents >= 100000000000000LL)
         throw EConvertError("Valor grande demais para ser escrito por extenso");
     const std::int64_t whole = cents / 100;
@@ -119,6 +125,11 @@ void TExtenso::setValue(double amount) {
     if (amount == value_) return;
     text_ = GetExtenso(amount);
     value_ = amount;
+}
+
+void TExtenso::setValue(::zv::Currency amount) {
+    text_ = GetExtenso(amount);
+    value_ = amount.toDouble();
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/rtl/currency.h"
 #include "platform/rtl/string_list.h"
 
 namespace zv {
@@ -17,10 +18,12 @@ class TExtenso {
     // Words of the amount with the current currency words. EConvertError for a negative amount
     // or one of a trillion or more, which a cheque or duplicata cannot carry in words.
     std::string GetExtenso(double amount) const;
+    std::string GetExtenso(::zv::Currency amount) const;
 
     double Value() const { return value_; }
     // Stores the amount; when it changed, Text is written again.
     void setValue(double amount);
+    void setValue(::zv::Currency amount);
     const std::string& Text() const { return text_; }
 
     // Singular and plural of the unit, singular and plural of the fraction ("real", "reais",

@@ -293,7 +293,15 @@ public:
     TCanvas DrawCell(int row, int col);
     TNotifyEvent OnMouseUp;
 
+    // Rows grouped by the value of GroupField (empty: no groups); a grid opens with its groups
+    // collapsed, showing only their heads, until FullExpand.
+    std::string GroupField;
+    void FullExpand() { groupsExpanded_ = true; }
+    void FullCollapse() { groupsExpanded_ = false; }
+    bool GroupsExpanded() const { return GroupField.empty() || groupsExpanded_; }
+
 private:
+    bool groupsExpanded_ = false;
     std::vector<TBookmark> selected_;
     void layoutChanged();
     TFieldDataLink link_;

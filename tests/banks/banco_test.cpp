@@ -235,6 +235,46 @@ TEST(BarCodeTypes, OneDefaultPerBankInTheWindowAndInTheDatabase) {
         Exception);
 }
 
+TEST(BarCodeTypes, TheDefaultTypeIsBlueAndALayoutWithRowsOpensExpanded) {
+    Tipos r;
+    HeadlessScreen s;
+    r.altera(s, 341);
+    s.Choose("PageControl1", "Tipos de Códigos de Barra")
+        .Do("cores",
+            [&](TCustomForm&) {
+                TDBGrid& g = *r.detalhe().DBGridTipos;
+                ASSERT_EQ(r.detalhe().Q_TipoCodBar->RecordCount(), 2);
+                EXPECT_EQ(g.DrawCell(0, 1).Font.Color, clBlue);   // type 1, the default
+                EXPECT_EQ(g.DrawCell(1, 1).Font.Color, clBlack);  // type 2
+                EXPECT_EQ(r.detalhe().P_CorPadrao->Color, clBlue);
+                EXPECT_EQ(r.detalhe().L_LegendaPadrao->Caption, "Código de Barra Padrão");
+                r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(1.0));
+            })
+        .Click("B_ModificaTipo")
+        .ExpectWindow("F_TipoCodBar")
+        .Do("três linhas, grupos abertos",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.detalhe().F_TipoCodBar->Q_ConfigBoleto->RecordCount(), 3);
+                EXPECT_TRUE(r.detalhe().F_TipoCodBar->DBGrid1->GroupsExpanded());
+                r.detalhe().F_TipoCodBar->DBGrid1->FullCollapse();
+            })
+        .CloseWindow()
+        .Do("tipo 2",
+            [&](TCustomForm&) { r.detalhe().Q_TipoCodBar->Locate("ID_TIPO_CODBAR", Variant(2.0)); })
+        .Click("B_ModificaTipo")
+        .ExpectWindow("F_TipoCodBar")
+        .Do("sem linhas, grupos fechados",
+            [&](TCustomForm&) {
+                EXPECT_EQ(r.detalhe().F_TipoCodBar->Q_ConfigBoleto->RecordCount(), 0);
+                EXPECT_FALSE(r.detalhe().F_TipoCodBar->DBGrid1->GroupsExpanded());
+            })
+        .CloseWindow()
+        .CloseWindow();
+    r.sai(s);
+    r.mostra();
+    ASSERT_TRUE(s.Failures().empty()) << s.TranscriptText();
+}
+
 TEST(BarCodeTypes, NewLayoutRowTakesTheNextBarCodeOrder) {
     Tipos r;
     TF_TipoCodBar& tipo = *r.detalhe().F_TipoCodBar;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "banks/impressao_cheque.h"
+#include "forms/search_dialogs.h"
 #include "platform/report/text_printer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
@@ -100,6 +101,26 @@ TEST(ChequeWindow, LookupsRefuseUnknownBankAgencyAndAccount) {
         .Do("sai", [&](TCustomForm& f) { f.SetModalResult(mrCancel); });
     j.w->ShowModal();
     EXPECT_TRUE(s.Failures().empty());
+}
+
+TEST(ChequeWindow, F3InEachLookUpOpensItsSearch) {
+    Janela j;
+    Application->CreateForm(F_PesquisaGlobal);
+    HeadlessScreen s;
+    for (const char* edit : {"E_Banco", "E_Agencia", "E_Conta"}) {
+        s.Key(edit, VK_F3)
+            .ExpectWindow("F_PesquisaGlobal")
+            .Do(std::string("busca de ") + edit,
+                [](TCustomForm&) {
+                    EXPECT_NE(F_PesquisaGlobal->Query->SQL().Text().find("LIKE :WordSearch"),
+                              std::string::npos);
+                })
+            .Key(VK_ESCAPE);
+    }
+    s.Key("E_Banco", VK_F2).Do("sai", [&](TCustomForm& f) { f.SetModalResult(mrCancel); });
+    j.w->ShowModal();
+    FreeAndNil(F_PesquisaGlobal);
+    EXPECT_TRUE(s.Failures().empty()) << s.TranscriptText();
 }
 
 TEST(ChequeWindow, NextNumberIsTheNumericMaximumOfTheWholeNumberCheques) {

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "tests/support/run_command.h"
 
 namespace {
 
@@ -51,6 +54,16 @@ class ChequeCommand : public ::testing::Test {
         return "--answers '" + p.string() + "' ";
     }
 
+    static std::string ler(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string pdfText(const fs::path& p) {
+        return zv::test::run("pdftotext -layout '" + p.string() + "' -");
+    }
+
     fs::path dir;
 };
 
@@ -75,12 +88,54 @@ TEST_F(ChequeCommand, WithoutWaitingTheWindowStaysOpenUntilTheHostClosesIt) {
 TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     const fs::path script = fs::path(ZV_SOURCE_DIR) / "tests/host/fixtures/cheque_run.answers";
     HostRun run = host("--answers '" + script.string() + "' cheque");
-    if (run.status != 0 && run.output.find("digita") != std::string::npos)
-        GTEST_SKIP() << "the answers files' window steps are not in this host yet:\n" << run.output;
     ASSERT_EQ(run.status, 0) << run.output;
-    for (const char* f : {"0001-Cheque.txt", "0001-Cheque.pdf", "0002-Cheque.txt",
-                          "0003-Cheque.prn", "0003-Cheque.txt", "0003-Cheque.pdf"})
-        EXPECT_TRUE(fs::exists(dir / "spool" / f)) << f;
+    // The five cheques by payee: the first three numbered 100-102, the other two still listed.
+    EXPECT_EQ(zv::test::run("sqlite3 '" + (dir / "demo.db").string() +
+                            "' \"SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO FROM"
+                            " ZORVA_FIN__MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO"
+                            " BETWEEN 801 AND 805 ORDER BY 1\""),
+              "801|101\n802|-\n803|100\n804|102\n805|-\n");
+    EXPECT_NE(run.output.find("grade DBGrid1: 2 linhas\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("| Transportes Rápido Sul SA |"), std::string::npos);
+    EXPECT_NE(run.output.find("| Zeladoria Alfa |"), std::string::npos);
+    EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos);
+
+    // Fronts, two a sheet side by side (width 80): the value at line 2, column 55 (+80).
+    const std::string frentes = ler(dir / "spool" / "0001-Cheque.txt");
+    const std::string sp54(54, ' ');
+    EXPECT_NE(frentes.find("--- página 1 ---\n\n" + sp54 + "(1.200,00)" + std::string(70, ' ') +
+                           "(2.000,00)\n"),
+              std::string::npos)
+        << frentes;
+    const std::size_t p2 = frentes.find("--- página 2 ---\n");
+    ASSERT_NE(p2, std::string::npos) << frentes;
+    EXPECT_EQ(frentes.find("--- página 3 ---"), std::string::npos);
+    EXPECT_NE(frentes.find("\n" + sp54 + "(89,90)\n", p2), std::string::npos) << frentes;
+    EXPECT_NE(frentes.find("\n" + std::string(9, ' ') + "Prefeitura Municipal*", p2),
+              std::string::npos);
+    EXPECT_NE(pdfText(dir / "spool" / "0001-Cheque.pdf").find("Condomínio Edifício Sol"),
+              std::string::npos);
+    // Backs, then copies of the listed cheques that pay titles or carry a commitment, by number
+    // as text: the one still unnumbered, 100, then 101 whose twenty titles take two pages.
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0002-Cheque.txt"));
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0003-Cheque.prn"));
+    const std::string copias = ler(dir / "spool" / "0003-Cheque.txt");
+    std::size_t de = 0;
+    for (const char* nome : {"Transportes Rápido Sul SA", "Condomínio Edifício Sol",
+                             "Papelaria Central Ltda"}) {
+        de = copias.find(std::string(29, ' ') + nome + "\n", de);
+        EXPECT_NE(de, std::string::npos) << nome << "\n" << copias;
+    }
+    EXPECT_EQ(copias.find("Prefeitura Municipal"), std::string::npos);
+    EXPECT_NE(copias.find("\n       CONTINUA NA PROXIMA COPIA\n--- página 4 ---\n"
+                          "       CONTINUACAO DA COPIA ANTERIOR         Copia: 3/2\n"),
+              std::string::npos)
+        << copias;
+    // The list of issued cheques, previewed: the twenty titles paid by cheque 101 and the total.
+    const std::string relacao = pdfText(dir / "visualizacao-1.pdf");
+    EXPECT_NE(relacao.find("Relação Cheques Emitidos"), std::string::npos) << relacao;
+    EXPECT_NE(relacao.find("1020"), std::string::npos);
+    EXPECT_NE(relacao.find("3.289,90"), std::string::npos);
 }
 
 }  // namespace

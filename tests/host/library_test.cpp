@@ -77,8 +77,10 @@ TEST(LibraryExports, OnlyHostInterfaceNamesAreVisible) {
     EXPECT_EQ(contractNames().size(), 33u);  // ordinals 4 to 36
     EXPECT_TRUE(names.count("DBSync"));
     EXPECT_TRUE(names.count("LibExit"));
-    // The collection files have no entry point of the original; zorvafin-host's command uses these.
-    const std::set<std::string> hostCommandNames{"ex_cobranca_remessa_demo", "ex_cobranca_retorno"};
+    // The collection files and the demonstration boletos have no entry point of the original;
+    // zorvafin-host's commands use these.
+    const std::set<std::string> hostCommandNames{"ex_cobranca_remessa_demo", "ex_cobranca_retorno",
+                                                 "ex_boleto_demo"};
     for (const std::string& name : names) {
         EXPECT_TRUE(contractNames().count(name) || hostCommandNames.count(name))
             << "exported but not in the host interface: " << name;

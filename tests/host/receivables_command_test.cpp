@@ -53,6 +53,9 @@ class ReceivablesCommand : public ::testing::Test {
         const int status = pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
     }
+    void sql(const std::string& comando) {
+        zv::test::run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + comando + "\"");
+    }
     std::string titulos(const char* colunas) {
         return zv::test::run("sqlite3 '" + (dir / "demo.db").string() + "' \"SELECT " + colunas +
                              " FROM ZORVA_FIN__TITULO_RECEBER ORDER BY 1\"");
@@ -83,6 +86,24 @@ TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
     EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),
               "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n");
+}
+
+TEST_F(ReceivablesCommand, TaxaAdicionalOnlyBelowTheMinimum) {
+    // The company's minimum is 100,00.
+    const struct {
+        const char* valor;
+        bool taxa;
+    } casos[] = {{"99.99", true}, {"100", false}, {"100.01", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        fs::remove_all(dir / "spool");
+        sql(std::string("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = ") + c.valor +
+            ", SITUACAO = 'A' WHERE SEQUENCIAL_TITULO_RECEBER = 2003");
+        auto r = host("boleto-nf bradesco 500 2003");
+        ASSERT_EQ(r.first, 0) << r.second;
+        const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+        EXPECT_EQ(dump.find("Taxa Adicional: 2,50") != std::string::npos, c.taxa) << dump;
+    }
 }
 
 TEST_F(ReceivablesCommand, CredinospPrintsTheInvoiceNoteAndStoresTheNumber) {
@@ -128,6 +149,57 @@ TEST_F(ReceivablesCommand, GraulmonCommandFailureMarksNothing) {
     EXPECT_NE(r.second.find("/bin/false"), std::string::npos) << r.second;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(0, 21),
               "2001|G\n2002|G\n2003|G\n");
+}
+
+TEST_F(ReceivablesCommand, FernoldaWordsFillTheThreeLinesAndOneCharacterMoreIsRefused) {
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\n";
+    const std::string respostas = "--answers '" + (dir / "respostas.txt").string() + "' ";
+    // 129 characters: the three lines of 43 hold the words without a single asterisk.
+    sql("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = 777777777.77"
+        " WHERE SEQUENCIAL_TITULO_RECEBER = 2005");
+    auto r = host(respostas + "duplicata fernolda 2005");
+    ASSERT_EQ(r.first, 0) << r.second;
+    const std::string dump = ler(dir / "spool" / "0001-Duplicata.txt");
+    EXPECT_NE(dump.find(sp(37) + "SETECENTOS E SETENTA E SETE MILHOES, SETECE\n" + sp(37) +
+                        "NTOS E SETENTA E SETE MIL, SETECENTOS E SET\n" + sp(37) +
+                        "ENTA E SETE REAIS E SETENTA E SETE CENTAVOS\n"),
+              std::string::npos)
+        << dump;
+    // 131 characters: refused naming the title before any job opens; nothing marked.
+    sql("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = 477777777.77, SITUACAO_DUPLICATA = 'G'"
+        " WHERE SEQUENCIAL_TITULO_RECEBER = 2005");
+    r = host(respostas + "duplicata fernolda 2004 2005");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("A duplicata do título 1002-2 não pode ser impressa: o valor por "
+                            "extenso tem 131 caracteres, e a duplicata leva 129."),
+              std::string::npos)
+        << r.second;
+    EXPECT_FALSE(fs::exists(dir / "spool" / "0002-Duplicata.txt"));
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21, 14),
+              "2004|G\n2005|G\n");
+}
+
+TEST_F(ReceivablesCommand, BoletosAndFernoldaGoToThePrintCommandOfTheSettings) {
+    const fs::path script = dir / "imprime.sh";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << (dir / "argv").string()
+                          << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    settings("comando = " + script.string() + " -o raw");
+    auto r = host("boleto-nf real 900 2001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\n";
+    r = host("--answers '" + (dir / "respostas.txt").string() + "' duplicata fernolda 2004");
+    ASSERT_EQ(r.first, 0) << r.second;
+    // Two jobs, each handed over as "-o raw FILE"; no spool folder.
+    const std::string argv = ler(dir / "argv");
+    std::size_t jobs = 0;
+    for (std::size_t p = 0; (p = argv.find("-o\nraw\n/", p)) != std::string::npos; ++p) ++jobs;
+    EXPECT_EQ(jobs, 2u) << argv;
+    EXPECT_FALSE(fs::exists(dir / "spool"));
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO, SITUACAO_DUPLICATA").substr(0, 11),
+              "2001|I|G\n20");
+    EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").find("2004|I\n"),
+              std::string::npos);
 }
 
 TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {

@@ -1,0 +1,99 @@
+// zorvafin-host boleto: every demonstration title becomes a one-page A4 PDF whose bar code reads.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;
+};
+
+class BoletoCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_boleto_cmd_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_EQ(host("init").status, 0);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // The boleto is drawn by the library the command loads, on its own database.
+    HostRun host(const std::string& args) {
+        const std::string command = std::string("'") + ZV_HOST_PATH + "' --db '" +
+                                    (dir / "demo.db").string() + "' " + args + " 2>&1 </dev/null";
+        HostRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return run;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    fs::path dir;
+};
+
+TEST_F(BoletoCommand, EveryDemoTitleIsOneA4PageWithItsCodeAndBars) {
+    // the bank code with its digit and a caption of the form each title uses
+    const struct {
+        const char* titulo;
+        const char* codigo;
+        const char* legenda;
+    } casos[] = {
+        {"001", "001-9", "Local de Pagamento"},
+        {"021", "021-3", "CHAVE ASBACE: "},
+        {"104", "104-0", "SAC CAIXA"},
+        {"237", "237-2", "Agência BRADESCO S.A.)"},
+        {"341", "341-7", "PREFERENCIALMENTE NO ITAU"},
+        {"341-pix", "341-7", "Recibo Pagador"},
+        {"399", "399-9", "agência do HSBC"},
+        {"399-sr", "399-9", "CNR - COBRANÇA NÃO REGISTRADA"},
+        {"748", "748-X", "Agência SICREDI)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const std::string pdf = (dir / (std::string(c.titulo) + ".pdf")).string();
+        HostRun r = host(std::string("boleto ") + c.titulo + " --pdf '" + pdf + "'");
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string info = zv::test::run("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+        const std::string texto = zv::test::run("pdftotext -layout '" + pdf + "' -");
+        EXPECT_NE(texto.find(c.codigo), std::string::npos);
+        EXPECT_NE(texto.find("1.234,56"), std::string::npos);
+        EXPECT_NE(texto.find(c.legenda), std::string::npos) << texto;
+        const std::string png = (dir / c.titulo).string();
+        zv::test::run("pdftoppm -r 300 -png '" + pdf + "' '" + png + "'");
+        const std::string barras = zv::test::run("zbarimg -q --raw -Sdisable -Si25.enable '" + png +
+                                                 "-1.png' 2>/dev/null");
+        ASSERT_EQ(barras.size(), 45u) << barras;
+        EXPECT_EQ(barras.substr(0, 3), std::string(c.codigo).substr(0, 3));
+        // the digitable line carries the same code: bank, currency and the free field's start
+        EXPECT_NE(texto.find(barras.substr(0, 4) + barras.substr(19, 1)), std::string::npos);
+    }
+}
+
+TEST_F(BoletoCommand, UnknownTitlesAndMixedOptionsAreRefused) {
+    HostRun r = host("boleto 999");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("título de demonstração desconhecido: 999"), std::string::npos)
+        << r.output;
+    r = host("boleto 341 --pdf x.pdf --print");
+    EXPECT_EQ(r.status, 2);
+    r = host("boleto --pdf x.pdf 341");
+    EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
