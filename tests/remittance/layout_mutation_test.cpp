@@ -448,6 +448,8 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
     expectAllPinned(GenericCnab240Writer::allLayouts(), pins, "genérico", unpinned);
+}
+
 TEST(LayoutMutation, PagforGoldenLinesPinEveryFieldOfEveryLayout) {
     using V = Pagfor500Writer::Variant;
     auto demo = [] {
