@@ -479,15 +479,15 @@ void TF_Banco_Detalhe::FormCreate(TObject* Sender) {
     F_Banco_Detalhe_Extrato_Bancario->MainTable = Q_Extrato.get();
 }
 
-double TF_Banco_Detalhe::CodigoBanco() const {
-    return MainTable ? MainTable->FieldByName("CODIGO_BANCO").AsFloat() : 0;
+std::int64_t TF_Banco_Detalhe::CodigoBanco() const {
+    return MainTable ? MainTable->FieldByName("CODIGO_BANCO").AsLargeInt() : 0;
 }
 
 void TF_Banco_Detalhe::FormShow(TObject* Sender) {
     TF_DetailGrid2::FormShow(Sender);
     for (TQuery* q : {Q_TipoCodBar.get(), Q_Produto.get(), Q_Extrato.get()}) {
         q->Close();
-        q->ParamByName("CODIGO_BANCO").SetAsFloat(CodigoBanco());
+        q->ParamByName("CODIGO_BANCO").SetAsLargeInt(CodigoBanco());
         q->Open();
     }
     const bool novo = MainTable && MainTable->State() == dsInsert;
@@ -552,11 +552,11 @@ void TF_Banco_Detalhe::Grava() {
     TQuery& t = *MainTable;
     if (t.State() == dsInsert || t.State() == dsEdit) {
         TField& inicial = t.FieldByName("NUMERO_INICIAL_REMESSA_PAGFOR");
-        if (inicial.IsNull() || inicial.AsFloat() < 1) inicial.SetAsInteger(1);
+        if (inicial.IsNull() || inicial.AsLargeInt() < 1) inicial.SetAsInteger(1);
         // A bank that other rows name keeps its number.
         if (t.State() == dsEdit) {
             const Variant antigo = t.FieldByName("CODIGO_BANCO").OldValue();
-            if (!VarIsNull(antigo) && antigo.AsFloat() != t.FieldByName("CODIGO_BANCO").AsFloat() &&
+            if (!VarIsNull(antigo) && antigo.AsInt64() != t.FieldByName("CODIGO_BANCO").AsLargeInt() &&
                 BancoEmUso(antigo.AsInt64())) {
                 MessageDlg(kMensagemBancoEmUso, mtWarning, {mbOK}, 0);
                 throw EAbort();
@@ -591,7 +591,7 @@ void TF_Banco_Detalhe::AdicionaModificaTipo(bool novo) {
     GravaEContinua();
     if (!b->Enabled || !b->Visible) return;
     if (!Q_TipoCodBar->Active()) {
-        Q_TipoCodBar->ParamByName("CODIGO_BANCO").SetAsFloat(CodigoBanco());
+        Q_TipoCodBar->ParamByName("CODIGO_BANCO").SetAsLargeInt(CodigoBanco());
         Q_TipoCodBar->Open();
     }
     if (novo)
@@ -686,8 +686,9 @@ void TF_Banco_Detalhe::AdicionaProduto() {
     if (VarIsNull(escolhido)) return;
     Q_Produto->Append();
     Q_Produto->FieldByName("ID_BANCO_PRODUTO_FINANCEIRO")
-        .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO"));
-    Q_Produto->FieldByName("CODIGO_BANCO").SetAsFloat(CodigoBanco());
+        .SetAsLargeInt(static_cast<std::int64_t>(
+            ProximoSequencial("ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO")));
+    Q_Produto->FieldByName("CODIGO_BANCO").SetAsLargeInt(CodigoBanco());
     Q_Produto->FieldByName("ID_PRODUTO_FINANCEIRO").SetValue(escolhido);
     Q_Produto->FieldByName("DESCRICAO")
         .SetValue(BuscaCampo("ZORVA_FIN.PRODUTO_FINANCEIRO", "DESCRICAO", "ID_PRODUTO_FINANCEIRO",

@@ -135,7 +135,7 @@ class TF_Banco_Detalhe : public TF_DetailGrid2 {
     void ExcluiProduto();
     void AbrePosicao(int item);
 
-    double CodigoBanco() const;
+    std::int64_t CodigoBanco() const;
 
   private:
     void defaults();

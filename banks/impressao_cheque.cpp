@@ -124,6 +124,9 @@ TF_Impressao_Cheque_Pelvarin::TF_Impressao_Cheque_Pelvarin(TComponent* AOwner)
     E_Inicial->SetText("0");
 
     DS_Work_Cheque->SetDataSet(TB_Work_Cheque.get());
+    TB_Work_Cheque->AfterOpen = [](TDataSet& d) {
+        d.FieldByName("VALOR").DisplayFormat = "###,###,##0.00";
+    };
     DBGrid1->SetDataSource(DS_Work_Cheque.get());
     DBGrid1->ReadOnly = true;
     DBGrid1->Options.insert(dgMultiSelect);

@@ -54,26 +54,26 @@ bool CampoModalidadeValido(const std::string& nome) {
     }
 }
 
-double CopiaTipoCodBar(double tipoOrigem, double destino) {
+std::int64_t CopiaTipoCodBar(std::int64_t tipoOrigem, std::int64_t destino) {
     TQuery origem;
     origem.SQL().Add("SELECT DESCRICAO FROM ZORVA_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = :ID");
-    origem.ParamByName("ID").SetAsFloat(tipoOrigem);
+    origem.ParamByName("ID").SetAsLargeInt(tipoOrigem);
     origem.Open();
     if (origem.IsEmpty()) return 0;
-    const double novo = ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR");
+    const auto novo = static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
     TQuery tipo;
     tipo.SQL().Add(
         "INSERT /*PRG# 3467*/ INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO)"
         " VALUES (:ID, :BANCO, :DESCRICAO)");
-    tipo.ParamByName("ID").SetAsFloat(novo);
-    tipo.ParamByName("BANCO").SetAsFloat(destino);
+    tipo.ParamByName("ID").SetAsLargeInt(novo);
+    tipo.ParamByName("BANCO").SetAsLargeInt(destino);
     tipo.ParamByName("DESCRICAO").SetValue(origem.Fields(0).Value());
     tipo.ExecSQL();
     TQuery linhas;
     linhas.SQL().Add(
         "SELECT ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO FROM ZORVA_FIN.CONFIG_BOLETO"
         " WHERE ID_TIPO_CODBAR = :ID ORDER BY SEQUENCIAL_CONFIG_BOLETO");
-    linhas.ParamByName("ID").SetAsFloat(tipoOrigem);
+    linhas.ParamByName("ID").SetAsLargeInt(tipoOrigem);
     linhas.Open();
     TQuery insere;
     insere.SQL().Add(
@@ -81,9 +81,10 @@ double CopiaTipoCodBar(double tipoOrigem, double destino) {
         " ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO)"
         " VALUES (:SEQ, :ID, :BANCO, :ORDEM, :DESCRICAO, :NOME_CAMPO, :POSICAO, :TAMANHO, :TIPO)");
     for (; !linhas.Eof(); linhas.Next()) {
-        insere.ParamByName("SEQ").SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO"));
-        insere.ParamByName("ID").SetAsFloat(novo);
-        insere.ParamByName("BANCO").SetAsFloat(destino);
+        insere.ParamByName("SEQ").SetAsLargeInt(
+            static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO")));
+        insere.ParamByName("ID").SetAsLargeInt(novo);
+        insere.ParamByName("BANCO").SetAsLargeInt(destino);
         for (const char* c : {"ORDEM", "DESCRICAO", "NOME_CAMPO", "POSICAO", "TAMANHO", "TIPO"})
             insere.ParamByName(c).SetValue(linhas.FieldByName(c).Value());
         insere.ExecSQL();
@@ -169,7 +170,7 @@ void TF_TipoCodBar::FormCreate(TObject* Sender) {
 void TF_TipoCodBar::AbreLayout() {
     Q_ConfigBoleto->Close();
     Q_ConfigBoleto->ParamByName("ID_TIPO_CODBAR")
-        .SetAsFloat(MainTable ? MainTable->FieldByName("ID_TIPO_CODBAR").AsFloat() : 0);
+        .SetAsLargeInt(MainTable ? MainTable->FieldByName("ID_TIPO_CODBAR").AsLargeInt() : 0);
     Q_ConfigBoleto->Open();
 }
 
@@ -182,8 +183,9 @@ void TF_TipoCodBar::FormShow(TObject* Sender) {
 void TF_TipoCodBar::Novo() {
     TF_DetailGrid2::Novo();
     TQuery& t = *MainTable;
-    t.FieldByName("ID_TIPO_CODBAR").SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
-    t.FieldByName("CODIGO_BANCO").SetAsFloat(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
+    t.FieldByName("ID_TIPO_CODBAR")
+        .SetAsLargeInt(static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR")));
+    t.FieldByName("CODIGO_BANCO").SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
     t.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(0);
 }
 
@@ -194,8 +196,8 @@ bool TF_TipoCodBar::ExisteTipoCodBarPadrao() {
     q.SQL().Add(
         "SELECT 1 FROM ZORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :CODIGO_BANCO"
         " AND ID_TIPO_CODBAR <> :ID_TIPO_CODBAR AND CODIGO_BARRA_PADRAO = 1");
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(t.FieldByName("CODIGO_BANCO").AsFloat());
-    q.ParamByName("ID_TIPO_CODBAR").SetAsFloat(t.FieldByName("ID_TIPO_CODBAR").AsFloat());
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(t.FieldByName("CODIGO_BANCO").AsLargeInt());
+    q.ParamByName("ID_TIPO_CODBAR").SetAsLargeInt(t.FieldByName("ID_TIPO_CODBAR").AsLargeInt());
     q.Open();
     if (!q.IsEmpty()) {
         Application->MessageBox(
@@ -283,17 +285,17 @@ void TF_Config_Boleto::Novo() {
     TF_DetailGrid2::Novo();
     TQuery& t = *MainTable;
     auto* tipo = dynamic_cast<TF_TipoCodBar*>(Owner());
-    const double idTipo =
-        tipo && tipo->MainTable ? tipo->MainTable->FieldByName("ID_TIPO_CODBAR").AsFloat() : 0;
+    const std::int64_t idTipo =
+        tipo && tipo->MainTable ? tipo->MainTable->FieldByName("ID_TIPO_CODBAR").AsLargeInt() : 0;
     t.FieldByName("SEQUENCIAL_CONFIG_BOLETO")
-        .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO"));
-    t.FieldByName("ID_TIPO_CODBAR").SetAsFloat(idTipo);
+        .SetAsLargeInt(static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO")));
+    t.FieldByName("ID_TIPO_CODBAR").SetAsLargeInt(idTipo);
     t.FieldByName("TIPO").SetAsInteger(0);
     TQuery q;
     q.SQL().Add(
         "SELECT NVL(MAX(ORDEM), 0) + 1 FROM ZORVA_FIN.CONFIG_BOLETO WHERE ID_TIPO_CODBAR = :ID"
         " AND TIPO = 0");
-    q.ParamByName("ID").SetAsFloat(idTipo);
+    q.ParamByName("ID").SetAsLargeInt(idTipo);
     q.Open();
     t.FieldByName("ORDEM").SetAsInteger(q.Fields(0).AsInteger());
 }
@@ -353,7 +355,7 @@ void TF_Copia_Config_Boleto::E_BancoDestinoExit(TObject*) {
     const int destino = StrToIntDef(Trim(E_BancoDestino->Text()), 0);
     const Variant nome = destino == 0 ? Null()
                                       : BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO",
-                                                   Variant(static_cast<double>(destino)), "");
+                                                   Variant(destino), "");
     L_NomeBancoDestino->Caption = VarIsNull(nome) ? "" : nome.AsString();
 }
 
@@ -379,7 +381,7 @@ void TF_Copia_Config_Boleto::B_OKClick(TObject* Sender) {
     const std::string typed = Trim(E_BancoDestino->Text());
     const int destino = StrToIntDef(typed, 0);
     const Variant existe = BuscaCampo("ZORVA_FIN.BANCO", "CODIGO_BANCO", "CODIGO_BANCO",
-                                      Variant(static_cast<double>(destino)), "");
+                                      Variant(destino), "");
     if (VarIsNull(existe)) {
         Application->MessageBox("Banco Destino informado (" + typed + ") não encontrado !\n" +
                                     "Informe um Banco válido!",

@@ -2,6 +2,7 @@
 // Bar-code types of a bank and the layout rows that cut a bar code or typeable line into the
 // payment modality's columns; and the copy of a type to another bank.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -76,8 +77,8 @@ class TF_Copia_Config_Boleto : public TFilter {
     TEdit* E_BancoDestino;
     TSpeedButton* B_PesquisaBanco;
     TLabel* L_NomeBancoDestino;
-    double BancoOrigem = 0;
-    double TipoOrigem = 0;
+    std::int64_t BancoOrigem = 0;
+    std::int64_t TipoOrigem = 0;
 
     void B_OKClick(TObject* Sender) override;
     void E_BancoDestinoExit(TObject* Sender);
@@ -87,6 +88,6 @@ class TF_Copia_Config_Boleto : public TFilter {
 extern TF_Copia_Config_Boleto* F_Copia_Config_Boleto;
 
 // Copies a type and its layout rows to bank `destino`, in one transaction; answers the new id.
-double CopiaTipoCodBar(double tipoOrigem, double destino);
+std::int64_t CopiaTipoCodBar(std::int64_t tipoOrigem, std::int64_t destino);
 
 }  // namespace zv

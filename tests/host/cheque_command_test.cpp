@@ -96,7 +96,7 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
                             " BETWEEN 801 AND 805 ORDER BY 1\""),
               "801|101\n802|-\n803|100\n804|102\n805|-\n");
     EXPECT_NE(run.output.find("grade DBGrid1: 2 linhas\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("| Transportes Rápido Sul SA |"), std::string::npos);
+    EXPECT_NE(run.output.find("| Transportes Rápido Sul SA | 350,50\n"), std::string::npos);
     EXPECT_NE(run.output.find("| Zeladoria Alfa |"), std::string::npos);
     EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos);
 

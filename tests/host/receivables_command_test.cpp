@@ -60,6 +60,12 @@ class ReceivablesCommand : public ::testing::Test {
         return zv::test::run("sqlite3 '" + (dir / "demo.db").string() + "' \"SELECT " + colunas +
                              " FROM ZORVA_FIN__TITULO_RECEBER ORDER BY 1\"");
     }
+    // The titles of invoices 1003 to 1007, each followed by `resto`.
+    static std::string intocados(const std::string& resto) {
+        std::string out;
+        for (int t = 2007; t <= 2021; ++t) out += std::to_string(t) + resto + "\n";
+        return out;
+    }
     fs::path dir;
 };
 
@@ -85,7 +91,34 @@ TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
     EXPECT_NE(pdf.find("1.234,50"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),
-              "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n");
+              "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n" +
+                  intocados("||A"));
+}
+
+TEST_F(ReceivablesCommand, EachFormPrintsItsOwnInvoiceAndMarksOnlyItsTitles) {
+    const struct {
+        const char* comando;
+        const char* marcas;  // the three titles afterwards
+    } casos[] = {
+        {"boleto-nf ovestra 500 2007 2008 2009", "2007|500|I\n2008|501|I\n2009|502|I\n"},
+        {"boleto-nf banco_do_brasil 500 2010 2011 2012", "2010|500|I\n2011|501|I\n2012|502|I\n"},
+        {"boleto-nf real 500 2016 2017 2018", "2016|500|I\n2017|501|I\n2018|502|I\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.comando);
+        auto r = host(c.comando);
+        ASSERT_EQ(r.first, 0) << r.second;
+        EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO").find(c.marcas),
+                  std::string::npos);
+    }
+    auto r = host("duplicata graulmon 1007");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0004-Dup.prn"));
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA"),
+              "2001||A|G\n2002||A|G\n2003||A|G\n2004||A|G\n2005||A|G\n2006||A|G\n"
+              "2007|500|I|G\n2008|501|I|G\n2009|502|I|G\n2010|500|I|G\n2011|501|I|G\n"
+              "2012|502|I|G\n2013||A|G\n2014||A|G\n2015||A|G\n2016|500|I|G\n2017|501|I|G\n"
+              "2018|502|I|G\n2019||A|I\n2020||A|I\n2021||A|I\n");
 }
 
 TEST_F(ReceivablesCommand, TaxaAdicionalOnlyBelowTheMinimum) {
@@ -139,7 +172,7 @@ TEST_F(ReceivablesCommand, GraulmonFileHandedToThePrintCommandThenMarked) {
     EXPECT_NE(f.find(linha10), std::string::npos);
     EXPECT_EQ(f.substr(f.size() - 4), "\x1b\x12\r\n");
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA"),
-              "2001|I\n2002|I\n2003|I\n2004|G\n2005|G\n2006|G\n");
+              "2001|I\n2002|I\n2003|I\n2004|G\n2005|G\n2006|G\n" + intocados("|G"));
 }
 
 TEST_F(ReceivablesCommand, GraulmonCommandFailureMarksNothing) {
@@ -208,7 +241,7 @@ TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {
                   "' duplicata fernolda 2004 2005 2006");
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21),
-              "2004|I\n2005|G\n2006|I\n");
+              "2004|I\n2005|G\n2006|I\n" + intocados("|G"));
     const std::string dump = ler(dir / "spool" / "0001-Duplicata.txt");
     EXPECT_NE(dump.find(sp(28) + "1002-1   R$     300,00  1002-1   C/Apresen.\n"),
               std::string::npos)
