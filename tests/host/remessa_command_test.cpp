@@ -270,6 +270,18 @@ TEST_F(RemessaCommand, ChosenNameIsReportedAndDoesNotBlockTheNextRunOfTheDate) {
     EXPECT_EQ(batchState(), "E/" + todaysFirstName());
 }
 
+// An answer that does not fit the final message comes after the batch was sent: the run is
+// told as sent, with the answer's problem.
+TEST_F(RemessaCommand, AnswerNotFittingTheFinalMessageStillReportsTheSentFile) {
+    const HostRun run = remessa({"--answers", answers("yes\n")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(linesOf(run.output).back(), "arquivo de remessa: " + fs::canonical(file).string());
+    EXPECT_EQ(batchState(), "E/" + todaysFirstName());
+}
+
 TEST_F(RemessaCommand, AnotherRunInProgressStopsThisOneAndChangesNothing) {
     sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
         "OBSERVACAO)"

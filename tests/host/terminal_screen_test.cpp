@@ -244,30 +244,41 @@ TEST_F(TerminalScreenTest, WindowStepThatDoesNotFitNamesTheLine) {
     struct Case {
         const char* line;
         const char* says;
+        bool whenRead;  // a line that can never be an answer is refused before any window opens
     };
     const Case cases[] = {
-        {"clica B_Nada", "não há controle B_Nada"},
-        {"clica B_Desligado", "oculto ou desabilitado"},
-        {"escolhe ComboBox1: Data", "não tem o item \"Data\""},
-        {"linha DBGrid1: 4", "has no row 3"},
-        {"linha DBGrid1: 0", "linha inválida"},
-        {"digita CheckBox1: x", "não é um campo de texto"},
-        {"tecla Tecla_Nenhuma", "tecla desconhecida"},
-        {"yes", "não responde a este diálogo"},
+        {"clica B_Nada", "não há controle B_Nada", false},
+        {"clica B_Desligado", "oculto ou desabilitado", false},
+        {"escolhe ComboBox1: Data", "não tem o item \"Data\"", false},
+        {"linha DBGrid1: 4", "has no row 3", false},
+        {"linha DBGrid1: 0", "linha inválida", true},
+        {"digita CheckBox1: x", "não é um campo de texto", false},
+        {"tecla Tecla_Nenhuma", "tecla desconhecida", true},
+        {"yes", "não responde a este diálogo", false},
+        {"responde", "resposta desconhecida \"responde\"", true},
+        {"clica", "\"clica\" precisa do nome do controle", true},
     };
     for (const Case& c : cases) {
         fs::path p = answers(std::string("mostra\n") + c.line + "\n");
-        auto screen = TerminalScreen::fromFile(p.string(), out);
         StepWindow w;
-        Screen* previous = Screen::SetCurrent(screen.get());
+        bool opened = false;
         try {
-            w.form.ShowModal();
+            auto screen = TerminalScreen::fromFile(p.string(), out);
+            Screen* previous = Screen::SetCurrent(screen.get());
+            opened = true;
+            try {
+                w.form.ShowModal();
+            } catch (...) {
+                Screen::SetCurrent(previous);
+                throw;
+            }
+            Screen::SetCurrent(previous);
             ADD_FAILURE() << c.line << " was taken";
         } catch (const EAnswers& e) {
             EXPECT_NE(std::string(e.what()).find(p.string() + ":2"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
-        Screen::SetCurrent(previous);
+        EXPECT_EQ(opened, !c.whenRead) << c.line;
     }
 }
 
