@@ -456,6 +456,21 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
                  generic::banrisulItems()));
          },
          generic::banrisulGolden()},
+        {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (GPS)",
+         [] {
+             MapRow gps = generic::row(kBanrisul, 4, "D", "17", 880.00);
+             contributor(gps, "Zorva Serviços", "2100", "1", "123.45678.90-1", "112026");
+             gps.set("VALOR_OUTRAS_ENTIDADES", N(20));
+             return composeShaped<GenericCnab240Writer>(
+                 febrabanDemo(generic::batchRow(kBanrisul),
+                              generic::account(kBanrisul, "remessas"), {gps}));
+         },
+         {"", "",
+          generic::start("041", "0001", "00001", "N") + "0" + "00" + "D4104" + sp(15) + sp(20) +
+              "ZORVA SERVICOS" + sp(16) + "18122026" + "000000000088000" + "2100  " + "01" +
+              "00012345678901" + "17" + "112026" + "000000000088000" + "000000000002000" +
+              zeros(15) + sp(45) + sp(10),
+          "", ""}},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
@@ -471,7 +486,7 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
         {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_gps", "", "", kNotYet},
+        {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
         {"trailer_lote", "(42)", "numero_aviso", kConstants},
