@@ -61,7 +61,7 @@ std::string paymentDate() {
 class RemessaCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "zv_host_remessa_febraban";
+        dir_ = fs::path(ZV_BINARY_DIR) / "zv_host_remessa_febraban";
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "remessas");
         db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
