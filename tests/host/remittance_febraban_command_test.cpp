@@ -44,11 +44,8 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"brasil", 1001, 101},
-    {"real", 3560, 356},
-    {"santander", 3300, 33},
-    {"cnab240", 7480, 748},
-    {"cnab240", 4100, 41},
+    {"brasil", 1001, 101},  {"real", 3560, 356},   {"santander", 3300, 33},
+    {"cnab240", 7480, 748}, {"cnab240", 4100, 41},
 };
 
 // A date three days ahead: the batches are paid after the day the test runs.
@@ -64,7 +61,7 @@ std::string paymentDate() {
 class RemessaCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "zv_host_remessa_febraban";
+        dir_ = fs::path(ZV_BINARY_DIR) / "zv_host_remessa_febraban";
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "remessas");
         db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
@@ -115,18 +112,20 @@ TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
             "' WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(l.payment));
         const HostRun run = host(db_ + "remessa " + l.name + " " + std::to_string(l.payment));
         ASSERT_EQ(run.status, 0) << run.output;
-        const std::string name = one(
-            "SELECT SITUACAO || '/' || NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
-            " WHERE SEQUENCIAL_PAGAMENTO = " +
-            std::to_string(l.payment));
+        const std::string name =
+            one("SELECT SITUACAO || '/' || NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
+                " WHERE SEQUENCIAL_PAGAMENTO = " +
+                std::to_string(l.payment));
         ASSERT_EQ(name.substr(0, 4), "E/PG") << name;
-        const fs::path file = dir_ / "remessas" /
-                              (name.substr(2) + (std::string(l.name) == "santander" ? ".TXT" : ".REM"));
+        const fs::path file =
+            dir_ / "remessas" /
+            (name.substr(2) + (std::string(l.name) == "santander" ? ".TXT" : ".REM"));
         EXPECT_NE(run.output.find("arquivo de remessa: " + file.string()), std::string::npos)
             << run.output;
 
         std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
         ASSERT_FALSE(bytes.empty());
         ASSERT_EQ(bytes.size() % 242, 0u);
         for (std::size_t at = 0; at < bytes.size(); at += 242) {

@@ -378,7 +378,63 @@ TEST(LayoutMutation, RealGoldenLinesPinEveryFieldOfEveryLayout) {
     expectAllPinned(RealCnab240Writer::allLayouts(), pins, "Real", unpinned);
 }
 
+// One Santander tax row of 400.00 (150.00 for the DARF Simples) in a batch of its own.
+FakeEnvironment santanderTax(const char* modality) {
+    MapRow tax = santander::row(1, "D", modality, std::string(modality) == "18" ? 150.00 : 400.00);
+    contributor(tax, "Industria Zorva", "0462", "1", "12.345.678/0001-95", "2026");
+    tax.set("EXERCICIO", T(std::string(modality) == "22" ? "122026" : "2026"))
+        .set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
+        .set("CODIGO_DIVIDA_ATIVA", T("32-1"))
+        .set("NUMERO_PARCELA_NOTIFICACAO", T("3/45"))
+        .set("VALOR_MORA", N(2.00))
+        .set("MULTA", N(8.00))
+        .set("RENAVAM", T("123.456.789"))
+        .set("NOVO_RENAVAM", T("0001-2345678"))
+        .set("UNIDADE_FEDERATIVA", T("SP"))
+        .set("CODIGO_MUNICIPIO", T("3550308"))
+        .set("PLACA", T("abc-1d23"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    const std::string m = modality;
+    if (m == "16") {
+        // Two days late: fine 3.00 and interest 1.25 are its additions.
+        contributor(tax, "Industria Zorva", "2089", "2", "12.345.678/0001-95", "");
+        tax.set("NUMERO_REFERENCIA_TRIBUTO", T("98765"))
+            .set("DIAS_ATRASO", N(2))
+            .set("MULTA", N(3.00))
+            .set("VALOR_MORA", N(1.25))
+            .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20));
+    } else if (m == "18") {
+        // Fine 1.10 and interest 0.90 on a face of 148.00 of 2,500.00 revenue: 5.92 %.
+        contributor(tax, "Industria Zorva", "6106", "2", "12.345.678/0001-95", "");
+        tax.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(2500.00))
+            .set("DIAS_ATRASO", N(2))
+            .set("MULTA", N(1.10))
+            .set("VALOR_MORA", N(0.90));
+    }
+    return febrabanDemo(santander::batchRow(), santander::account("remessas"), {tax});
+}
+
+// Its file: header, lot header, N, B, lot trailer, file trailer; only N is pinned here.
+std::vector<std::string> santanderTaxLines(const char* kind, const char* amount,
+                                           const std::string& positions111to230) {
+    const std::string n = std::string("033") + "0001" + "3" + "00001" + "N" + "0" + "00" + "3301" +
+                          sp(16) + "00000000000000778899" + "Industria Zorva" + sp(15) +
+                          "18122026" + amount + "0462" + sp(2) + kind + "12345678000195";
+    return {"", "", n + positions111to230 + sp(10), "", "", ""};
+}
+
 TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
+    const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "ABC1D23";
+    auto darf = santanderTaxLines("02", "000000000040000",
+                                  std::string("16") + "18122026" + "00000000000098765" +
+                                      "000000000040000" + zeros(15) + "000000000000425" +
+                                      "20122026" + sp(18));
+    darf[2].replace(110, 6, "2089  ");
+    auto simples = santanderTaxLines("02", "000000000015000",
+                                     std::string("18") + "18122026" + "000000000250000" +
+                                         "0000592" + "000000000015000" + "000000000000110" +
+                                         "000000000000090" + sp(21));
+    simples[2].replace(110, 6, "6106  ");
     const Golden goldens[] = {
         {"SantanderCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
          [] {
@@ -386,6 +442,24 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
                  santander::batchRow(), santander::account("remessas"), santander::items()));
          },
          santander::goldenLines()},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (DARF)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderTax("16")); }, darf},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (DARF Simples)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderTax("18")); }, simples},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (GARE)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderTax("22")); },
+         santanderTaxLines("01", "000000000040000",
+                           std::string("22") + "18122026" + "110042490114" + "0000000000321" +
+                               "122026" + "0000000000345" + "000000000040000" +
+                               "00000000000200" + "00000000000800" + sp(1))},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (licensing)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderTax("26")); },
+         santanderTaxLines("01", "000000000040000",
+                           std::string("26") + vehicle + "5" + "1" + "000012345678" + sp(55))},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (vehicle)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderTax("25")); },
+         santanderTaxLines("01", "000000000040000",
+                           std::string("25") + vehicle + "3" + "000012345678" + sp(55) + sp(1))},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
@@ -397,12 +471,12 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_I", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_darf", "", "", kNotYet},
         {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_darf_simples", "", "", kNotYet},
-        {"segmento_N_gare", "", "", kNotYet},
-        {"segmento_N_licenciamento", "", "", kNotYet},
-        {"segmento_N_veiculo", "", "", kNotYet},
+        {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_gare", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_licenciamento", "tipo_movimento", "codigo_instrucao", kConstants},
+        {"segmento_N_veiculo", "tipo_movimento", "codigo_instrucao", kConstants},
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
     expectAllPinned(SantanderCnab240Writer::allLayouts(), pins, "Santander", unpinned);
@@ -426,6 +500,21 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
                  generic::banrisulItems()));
          },
          generic::banrisulGolden()},
+        {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (GPS)",
+         [] {
+             MapRow gps = generic::row(kBanrisul, 4, "D", "17", 880.00);
+             contributor(gps, "Zorva Serviços", "2100", "1", "123.45678.90-1", "112026");
+             gps.set("VALOR_OUTRAS_ENTIDADES", N(20));
+             return composeShaped<GenericCnab240Writer>(
+                 febrabanDemo(generic::batchRow(kBanrisul),
+                              generic::account(kBanrisul, "remessas"), {gps}));
+         },
+         {"", "",
+          generic::start("041", "0001", "00001", "N") + "0" + "00" + "D4104" + sp(15) + sp(20) +
+              "ZORVA SERVICOS" + sp(16) + "18122026" + "000000000088000" + "2100  " + "01" +
+              "00012345678901" + "17" + "112026" + "000000000088000" + "000000000002000" +
+              zeros(15) + sp(45) + sp(10),
+          "", ""}},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
@@ -441,7 +530,7 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
         {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_gps", "", "", kNotYet},
+        {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
         {"trailer_lote", "(42)", "numero_aviso", kConstants},
