@@ -30,11 +30,10 @@ CREATE TABLE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (
     CEP                         VARCHAR2(5),
     COMPLEMENTO_CEP             VARCHAR2(3),
     UF                          VARCHAR2(2),
-    -- HSBC: the company's code at the bank, its account split like the payees' and the bank's name
+    -- HSBC: the company's code at the bank and its account split like the payees'
     IDENTIFICACAO_EMPRESA       VARCHAR2(20),
     NUMERO_CONTA_HSBC           VARCHAR2(20),
-    DIGITO_CONTA_HSBC           VARCHAR2(2),
-    BANCO                       VARCHAR2(60)
+    DIGITO_CONTA_HSBC           VARCHAR2(2)
 );
 
 -- A batch of payments to send to one bank ('E' in TIPO: electronic). SITUACAO 'E' once sent.
