@@ -106,7 +106,10 @@ void product(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool divi
     // A quotient that does not end is exact to no number of digits: of ordinary operands it stays
     // a number (as x / 30 must compare and read as one); of long ones it keeps its 38 digits.
     const bool ends = detail::compare(detail::multiply(q, dy), dx) == 0;
-    const bool longOperands = dx.digits.size() > 15 || dy.digits.size() > 15;
+    const auto isLong = [](const detail::Decimal& d) {
+        return d.digits.size() > 15 || d.exponent > 15;
+    };
+    const bool longOperands = isLong(dx) || isLong(dy);
     if (ends || longOperands) return resultDecimal(ctx, q);
     resultNumber(ctx, q);
 }

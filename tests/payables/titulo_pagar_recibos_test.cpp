@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 struct TempDir {
     fs::path path;
     TempDir() {
-        char name[] = "/tmp/zv-recibos-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp");
+        std::string name = (fs::temp_directory_path() / "zv-recibos-XXXXXX").string();
+        if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp");
         path = name;
     }
     ~TempDir() {
