@@ -15,10 +15,12 @@ void loadBanks() {
     installBankRoutines();
 }
 
-[[maybe_unused]] const bool added =
-    addLoadStep({"banks.server_routines", 1300, &loadBanks, nullptr, nullptr});
-
 }  // namespace
+
+void addBanksLoadSteps() {
+    addLoadStep({"banks.server_routines", 1300, &loadBanks, nullptr, nullptr});
+}
+
 }  // namespace zv
 
 ZV_EXPORT_JOB(ex_impressao_cheque_pelvarin, zv::ImpressaoChequePelvarin)

@@ -75,14 +75,15 @@ function(zv_bench name)
   target_compile_definitions(${name} PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# libzorvafin.so: every system static library, whole (bank classes and contract tables register
-# themselves at load); only the names in core/exports.map are visible.
+# libzorvafin.so: its entry (core/library_entry.cpp, which lists every layer's load steps) and every
+# system static library, whole, for the job exports; only the names in core/exports.map are visible.
 function(zv_system_shared_library)
   get_property(libs GLOBAL PROPERTY ZV_SYSTEM_LIBS)
   if(NOT libs)
     return()
   endif()
-  add_library(zorvafin SHARED ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  add_library(zorvafin SHARED ${PROJECT_SOURCE_DIR}/core/library_entry.cpp)
+  target_include_directories(zorvafin PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(zorvafin PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive zorva-platform)
   target_link_options(zorvafin PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/core/exports.map
                       -Wl,--no-undefined)

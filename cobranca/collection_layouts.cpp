@@ -287,17 +287,4 @@ std::vector<const Registro*> todosOsRegistros() {
     return r;
 }
 
-namespace {
-
-// A table that does not add up must stop the library's load, not the first file written.
-void provarRegistros() {
-    todosOsRegistros();
-}
-
-[[maybe_unused]] const bool passoCarga =
-    addLoadStep({"cobranca.collection_layouts", LoadOrder::CollectionLayouts, &provarRegistros,
-                 nullptr, nullptr});
-
-}  // namespace
-
 }  // namespace zv::cobranca::arquivos

@@ -3,17 +3,20 @@
 // when the library unloads.
 
 #include "cobranca/bank_dispatch.h"
+#include "cobranca/collection_layouts.h"
 #include "cobranca/published.h"
 #include "core/load_steps.h"
 
 namespace zv {
-namespace {
 
-[[maybe_unused]] const bool added =
+void addCobrancaLoadSteps() {
     addLoadStep({"cobranca.published_classes", LoadOrder::PublishedClasses,
-                 &registerPublishedClasses, nullptr, &unregisterPublishedClasses}) &&
+                 &registerPublishedClasses, nullptr, &unregisterPublishedClasses});
     addLoadStep({"cobranca.bank_classes", LoadOrder::BankClasses, &cobranca::registrarClassesBancos,
                  nullptr, &cobranca::retirarClassesBancos});
+    // A table that does not add up must stop the library's load, not the first file written.
+    addLoadStep({"cobranca.collection_layouts", LoadOrder::CollectionLayouts,
+                 [] { cobranca::arquivos::todosOsRegistros(); }, nullptr, nullptr});
+}
 
-}  // namespace
 }  // namespace zv

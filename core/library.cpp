@@ -72,13 +72,14 @@ void freeErrorDialogAndData() {
     FreeAndNil(F_Erro);
 }
 
-const bool coreStepsAdded =
+}  // namespace
+
+void addCoreLoadSteps() {
     addLoadStep({"core.error_dialog_and_data", LoadOrder::ErrorDialogAndData,
-                 &createErrorDialogAndData, &releaseErrorDialogAndData, &freeErrorDialogAndData}) &&
+                 &createErrorDialogAndData, &releaseErrorDialogAndData, &freeErrorDialogAndData});
     addLoadStep({"core.date_format", LoadOrder::DateFormat,
                  [] { FormatSettings.ShortDateFormat = "dd/mm/yyyy"; }, nullptr, nullptr});
-
-}  // namespace
+}
 
 LibraryState libraryState() {
     return state;
@@ -86,6 +87,7 @@ LibraryState libraryState() {
 
 void libraryLoad() {
     if (loaded) return;
+    static const bool coreStepsAdded = (addCoreLoadSteps(), true);
     (void)coreStepsAdded;
     // A failed load leaves nothing of itself behind; the next entry tries again.
     runLoadSteps();

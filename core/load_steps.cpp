@@ -25,7 +25,7 @@ void unloadOne(Entry& e) {
 
 }  // namespace
 
-bool addLoadStep(LoadStep step) {
+void addLoadStep(LoadStep step) {
     auto& list = entries();
     for (const Entry& e : list) {
         if (e.step.order == step.order || e.step.name == step.name)
@@ -34,7 +34,6 @@ bool addLoadStep(LoadStep step) {
     auto at = std::upper_bound(list.begin(), list.end(), step.order,
                                [](int order, const Entry& e) { return order < e.step.order; });
     list.insert(at, Entry{std::move(step)});
-    return true;
 }
 
 void runLoadSteps() {

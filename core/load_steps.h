@@ -2,11 +2,13 @@
 // The library's load, LibExit and unload as a list of steps that each layer adds from its own
 // translation unit, so that the core runs the forms' and services' work without knowing them.
 //
-//     const bool added = addLoadStep({"forms.search_dialogs", LoadOrder::SearchDialogs,
-//                                     &createDialogs, &releaseDialogs, &freeDialogs});
+//     void addFormsLoadSteps() {
+//         addLoadStep({"forms.search_dialogs", LoadOrder::SearchDialogs, &createDialogs,
+//                      &releaseDialogs, &freeDialogs});
+//     }
 //
-// A static library keeps such a file only when it is linked whole (libzorvafin.so is; a test that
-// needs the steps links the system libraries whole too).
+// Each layer's add function is called from one list, addLibraryLoadSteps (core/library_entry.cpp),
+// so the steps are linked by reference, never by a static initialiser kept through whole linking.
 
 #include <string>
 #include <vector>
@@ -37,9 +39,20 @@ struct LoadStep {
     void (*unload)() = nullptr;
 };
 
-// Called from a static initializer; returns true so it can initialize a constant. A second step
-// at a taken place or under a taken name is refused (std::logic_error).
-bool addLoadStep(LoadStep step);
+// A second step at a taken place or under a taken name is refused (std::logic_error).
+void addLoadStep(LoadStep step);
+
+// Each layer's steps, defined in that layer.
+void addServicesLoadSteps();
+void addCobrancaLoadSteps();
+void addRemittanceLoadSteps();
+void addFormsLoadSteps();
+void addBanksLoadSteps();
+// The core's own steps (core/library.cpp).
+void addCoreLoadSteps();
+// Every layer's steps in the library, once (core/library_entry.cpp, linked into the library and
+// into the tests that load it whole).
+void addLibraryLoadSteps();
 
 // Runs, in order, every step not run yet. When one fails, it and the steps this call ran are
 // unloaded in reverse order and the error passes on; the next call starts again from there.

@@ -29,9 +29,10 @@ void freeSearchDialogs() {
     FreeAndNil(F_PesquisaGlobal);
 }
 
-[[maybe_unused]] const bool added =
+}  // namespace
+
+void addFormsLoadSteps() {
     addLoadStep({"forms.search_dialogs", LoadOrder::SearchDialogs, &createSearchDialogs,
                  &releaseSearchDialogs, &freeSearchDialogs});
-
-}  // namespace
+}
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "payables/titulo_pagar_data_pagamento.h"
 #include "platform/db/field.h"
 #include "platform/report/document.h"
+#include "platform/report/document_printer.h"
 #include "platform/report/quick_report.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -262,7 +263,8 @@ void TF_Titulo_Pagar::b_solicitacaoClick(TObject*) {
         campo(det, &rel, 520, 0, "VALOR", "##,##0.00");
         campo(det, &rel, 620, 0, "VALOR_MORA", "##,##0.00");
         campo(det, &rel, 720, 0, "VALOR_DESCONTO", "##,##0.00");
-        r.Print();
+        // On the printer and with the copies chosen in the dialog.
+        printDocument(r.Prepare(), {PrintDialog1->PrinterName, PrintDialog1->Copies});
         impresso = true;
     }
     // Marked only once the request went to the printer.

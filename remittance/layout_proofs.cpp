@@ -63,10 +63,13 @@ void proveRemittanceLayouts() {
     proveRecordShapesShared();
 }
 
-namespace {
-
-[[maybe_unused]] const bool added = addLoadStep(
-    {"remittance.layout_proofs", LoadOrder::LayoutProofs, &proveRemittanceLayouts, nullptr, nullptr});
-
-}  // namespace
 }  // namespace zv::remessa
+
+namespace zv {
+
+void addRemittanceLoadSteps() {
+    addLoadStep({"remittance.layout_proofs", LoadOrder::LayoutProofs,
+                 &remessa::proveRemittanceLayouts, nullptr, nullptr});
+}
+
+}  // namespace zv

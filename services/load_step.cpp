@@ -68,8 +68,11 @@ void unloadServices() {
     r.types.clear();
 }
 
-[[maybe_unused]] const bool added = addLoadStep(
-    {"services.soap", LoadOrder::SoapServices, &loadServices, nullptr, &unloadServices});
-
 }  // namespace
+
+void addServicesLoadSteps() {
+    addLoadStep(
+        {"services.soap", LoadOrder::SoapServices, &loadServices, nullptr, &unloadServices});
+}
+
 }  // namespace zv

@@ -69,9 +69,10 @@ bool TField::IsNull() const {
     return VarIsClear(dataSet_->fieldValue(index_));
 }
 
-Variant TField::Value() const {
+const Variant& TField::Value() const {
+    static const Variant null = Null();
     const Variant& v = dataSet_->fieldValue(index_);
-    return v.isEmpty() ? Null() : v;
+    return v.isEmpty() ? null : v;
 }
 
 Variant TField::OldValue() const {

@@ -52,8 +52,8 @@ class TField {
 
     bool IsNull() const;
     bool IsBlob() const { return isBlobFieldType(dataType_); }
-    // The stored value in the field's own type (Null when empty).
-    Variant Value() const;
+    // The stored value in the field's own type (Null when empty); valid until the row changes.
+    const Variant& Value() const;
     // The value as it was read from the database (or last applied); Null for an inserted record.
     Variant OldValue() const;
     // Converted to the field's type; raises EConvertError when the value does not fit it.

@@ -489,7 +489,7 @@ Tokens xlateRange(const Tokens& t, std::size_t b, std::size_t e) {
     return arithmetic(out);
 }
 
-// ---- + - || as server arithmetic ------------------------------------------------------------
+// ---- + - * / || as server arithmetic ------------------------------------------------------------
 
 bool startsOperand(const Token& t) {
     switch (t.kind) {
@@ -572,29 +572,33 @@ Tokens arithmetic(const Tokens& t) {
             out.push_back(t[i++]);
             continue;
         }
-        // term: factor ((*|/) factor)*
-        auto termEnd = [&](std::size_t s) {
-            std::size_t e = factorEnd(t, s);
-            if (e == s) return s;
+        // term: factor ((*|/) factor)*, as nested zv_mul/zv_div so products stay exact
+        auto term = [&](std::size_t s, std::size_t& e) {
+            e = factorEnd(t, s);
+            if (e == s) return Tokens{};
+            Tokens acc = caseInner(slice(t, s, e));
             while (e < n && (isOp(t[e], "*") || isOp(t[e], "/"))) {
                 std::size_t f = factorEnd(t, e + 1);
                 if (f == e + 1) break;
+                acc = call(isOp(t[e], "*") ? "zv_mul" : "zv_div",
+                           {acc, caseInner(slice(t, e + 1, f))});
                 e = f;
             }
-            return e;
+            return acc;
         };
-        std::size_t e = termEnd(i);
+        std::size_t e = i;
+        Tokens acc = term(i, e);
         if (e == i) {
             out.push_back(t[i++]);
             continue;
         }
-        Tokens acc = caseInner(slice(t, i, e));
         bool combined = false;
         while (e < n && (isOp(t[e], "+") || isOp(t[e], "-") || isOp(t[e], "||"))) {
-            std::size_t f = termEnd(e + 1);
+            std::size_t f = e + 1;
+            Tokens rhs = term(e + 1, f);
             if (f == e + 1) break;
             const char* fn = isOp(t[e], "+") ? "zv_add" : isOp(t[e], "-") ? "zv_sub" : "zv_cat";
-            acc = call(fn, {acc, caseInner(slice(t, e + 1, f))});
+            acc = call(fn, {acc, rhs});
             combined = true;
             e = f;
         }

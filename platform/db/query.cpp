@@ -642,7 +642,7 @@ void TQuery::CommitUpdates() {
 void TQuery::CancelUpdates() {
     if (!Active()) return;
     Cancel();
-    std::deque<Record> kept;
+    std::vector<Record> kept;
     for (auto& r : records_) {
         if (r.status == usInserted) continue;
         if (r.status == usModified && !r.original.empty()) r.values = r.original;

@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server_internal.h"
+#include "platform/db/statement_cache.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -124,7 +125,9 @@ sqlite3* openServerConnection(const std::string& path, const std::string& user) 
 }
 
 void closeServerConnection(sqlite3* db) {
-    if (db) sqlite3_close_v2(db);
+    if (!db) return;
+    finalizeCachedStatements(db);
+    sqlite3_close_v2(db);
 }
 
 }  // namespace zv

@@ -83,6 +83,45 @@ void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] { arithmetic(ctx, argv[0], argv[1], true); });
 }
 
+// * and / of translated statements, exactly in decimal (a quotient to 38 significant digits).
+void product(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool divide) {
+    if (isNull(a) || isNull(b)) return sqlite3_result_null(ctx);
+    if (asDate(a) || asDate(b))
+        throw ServerError{"ORA-00932: inconsistent datatypes: expected NUMBER got DATE"};
+    if (!divide && sqlite3_value_type(a) == SQLITE_INTEGER &&
+        sqlite3_value_type(b) == SQLITE_INTEGER) {
+        std::int64_t r;
+        if (!__builtin_mul_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r))
+            return sqlite3_result_int64(ctx, r);
+    }
+    detail::Decimal dx, dy;
+    if (!decimalOf(a, dx) || !decimalOf(b, dy)) throw ServerError{"ORA-01722: invalid number"};
+    if (!divide) {
+        detail::Decimal r = detail::multiply(dx, dy);
+        detail::roundSignificant(r, 38);
+        return resultDecimal(ctx, r);
+    }
+    if (dy.isZero()) throw ServerError{"ORA-01476: divisor is equal to zero"};
+    const detail::Decimal q = detail::divide(dx, dy, 38);
+    // A quotient that does not end is exact to no number of digits: of ordinary operands it stays
+    // a number (as x / 30 must compare and read as one); of long ones it keeps its 38 digits.
+    const bool ends = detail::compare(detail::multiply(q, dy), dx) == 0;
+    const auto isLong = [](const detail::Decimal& d) {
+        return d.digits.size() > 15 || d.exponent > 15;
+    };
+    const bool longOperands = isLong(dx) || isLong(dy);
+    if (ends || longOperands) return resultDecimal(ctx, q);
+    resultNumber(ctx, q);
+}
+
+void fnMul(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] { product(ctx, argv[0], argv[1], false); });
+}
+
+void fnDiv(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] { product(ctx, argv[0], argv[1], true); });
+}
+
 void fnCat(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0]) && isNull(argv[1])) {
         sqlite3_result_null(ctx);
@@ -105,16 +144,10 @@ void fnTrunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                 return resultDate(ctx, EncodeDate(y, 1, 1));
             throw ServerError{"ORA-01898: too many precision specifiers"};
         }
-        double x = 0;
-        bool xi = false;
-        std::int64_t ix = 0;
-        if (!numberOf(argv[0], x, xi, ix)) throw ServerError{"ORA-01722: invalid number"};
-        int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-        if (xi && places >= 0) return sqlite3_result_int64(ctx, ix);
-        double f = std::pow(10.0, places);
-        double r = std::trunc(x * f) / f;
-        if (places <= 0) return sqlite3_result_int64(ctx, static_cast<std::int64_t>(r));
-        sqlite3_result_double(ctx, r);
+        detail::Decimal x;
+        if (!decimalOf(argv[0], x)) throw ServerError{"ORA-01722: invalid number"};
+        const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+        resultDecimal(ctx, detail::truncated(x, places));
     });
 }
 
@@ -218,26 +251,26 @@ void fnRpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnMod(sqlite3_context* ctx, int, sqlite3_value** argv) {
     guarded(ctx, [&] {
         if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
-        double x = 0, y = 0;
-        bool xi = false, yi = false;
-        std::int64_t ix = 0, iy = 0;
-        if (!numberOf(argv[0], x, xi, ix) || !numberOf(argv[1], y, yi, iy))
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+            sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            const std::int64_t x = sqlite3_value_int64(argv[0]), y = sqlite3_value_int64(argv[1]);
+            if (y == 0) return sqlite3_result_int64(ctx, x);
+            if (y == -1) return sqlite3_result_int64(ctx, 0);  // INT64_MIN % -1 traps
+            return sqlite3_result_int64(ctx, x % y);
+        }
+        detail::Decimal x, y;
+        if (!decimalOf(argv[0], x) || !decimalOf(argv[1], y))
             throw ServerError{"ORA-01722: invalid number"};
-        if (y == 0) return sqlite3_result_value(ctx, argv[0]);
-        if (xi && yi) return sqlite3_result_int64(ctx, ix % iy);
-        sqlite3_result_double(ctx, x - y * std::trunc(x / y));
+        resultDecimal(ctx, detail::remainder(x, y));
     });
 }
 
 void rounding(sqlite3_context* ctx, sqlite3_value* v, bool up) {
     guarded(ctx, [&] {
         if (isNull(v)) return sqlite3_result_null(ctx);
-        double x = 0;
-        bool xi = false;
-        std::int64_t ix = 0;
-        if (!numberOf(v, x, xi, ix)) throw ServerError{"ORA-01722: invalid number"};
-        if (xi) return sqlite3_result_int64(ctx, ix);
-        sqlite3_result_int64(ctx, static_cast<std::int64_t>(up ? std::ceil(x) : std::floor(x)));
+        detail::Decimal x;
+        if (!decimalOf(v, x)) throw ServerError{"ORA-01722: invalid number"};
+        resultDecimal(ctx, up ? detail::ceilOf(x) : detail::floorOf(x));
     });
 }
 
@@ -280,11 +313,18 @@ void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
         int y1, m1, d1, y2, m2, d2;
         DecodeDate(*a, y1, m1, d1);
         DecodeDate(*b, y2, m2, d2);
-        double months = (y1 - y2) * 12 + (m1 - m2);
-        bool bothLast = d1 == DaysInAMonth(y1, m1) && d2 == DaysInAMonth(y2, m2);
-        if (d1 != d2 && !bothLast)
-            months += ((d1 - d2) + (a->timePart().toDouble() - b->timePart().toDouble())) / 31.0;
-        sqlite3_result_double(ctx, months);
+        detail::Decimal months = detail::toDecimal(std::int64_t{(y1 - y2) * 12 + (m1 - m2)}, 0);
+        const bool bothLast = d1 == DaysInAMonth(y1, m1) && d2 == DaysInAMonth(y2, m2);
+        if (d1 != d2 && !bothLast) {
+            // The day and time difference in seconds over a 31-day month.
+            const std::int64_t seconds =
+                static_cast<std::int64_t>(d1 - d2) * 86400 + (a->msOfDay() - b->msOfDay()) / 1000;
+            months = detail::add(
+                months, detail::divide(detail::toDecimal(seconds, 0),
+                                       detail::toDecimal(std::int64_t{31 * 86400}, 0), 38));
+            detail::roundSignificant(months, 38);
+        }
+        resultNumber(ctx, months);
     });
 }
 
@@ -397,6 +437,8 @@ void registerSqlFunctions(sqlite3* db, ConnectionState* st) {
         {"zv_uid", 0, fnUid, false},
         {"zv_add", 2, fnAdd, true},
         {"zv_sub", 2, fnSub, true},
+        {"zv_mul", 2, fnMul, true},
+        {"zv_div", 2, fnDiv, true},
         {"zv_cat", 2, fnCat, true},
         {"zv_trunc", 1, fnTrunc, true},
         {"zv_trunc", 2, fnTrunc, true},

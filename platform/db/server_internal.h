@@ -50,6 +50,8 @@ bool decimalOf(sqlite3_value* v, detail::Decimal& d);
 // A whole number that fits 64 bits as INTEGER, one a double holds exactly as REAL, any other
 // (up to 38 digits and more) as its exact decimal text.
 void resultDecimal(sqlite3_context* ctx, const detail::Decimal& d);
+// As resultDecimal while the value fits 15 significant digits, else the nearest REAL.
+void resultNumber(sqlite3_context* ctx, const detail::Decimal& d);
 
 // ---- masks
 std::string formatDateMask(TDateTime t, const std::string& mask);

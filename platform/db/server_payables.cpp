@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/db/server.h"
+#include "platform/db/statement_cache.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/variant.h"
 
@@ -17,14 +18,10 @@ namespace zv {
 
 namespace {
 
-// One prepared statement, bound by position, finalized on every path.
+// One of the connection's cached statements, bound by position, handed back on every path.
 class Statement {
   public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Statement() { sqlite3_finalize(s_); }
+    Statement(sqlite3* db, const char* sql) : db_(db), cached_(db, sql), s_(cached_.get()) {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -51,7 +48,8 @@ class Statement {
 
   private:
     sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
+    CachedStatement cached_;
+    sqlite3_stmt* s_;
 };
 
 void needArgs(const std::vector<Variant>& a, std::size_t n, const char* name) {

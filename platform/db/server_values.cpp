@@ -158,4 +158,9 @@ void resultDecimal(sqlite3_context* ctx, const detail::Decimal& d) {
     resultText(ctx, detail::plainText(d));
 }
 
+void resultNumber(sqlite3_context* ctx, const detail::Decimal& d) {
+    if (d.digits.size() <= 15) return resultDecimal(ctx, d);
+    sqlite3_result_double(ctx, std::strtod(detail::plainText(d).c_str(), nullptr));
+}
+
 }  // namespace zv::server_detail

@@ -213,6 +213,121 @@ bool toScaled(Decimal d, int fraction, std::int64_t& out) {
     return true;
 }
 
+int compare(const Decimal& a, const Decimal& b) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    int mag = 0;
+    if (a.isZero() || b.isZero()) {
+        mag = a.isZero() == b.isZero() ? 0 : a.isZero() ? -1 : 1;
+    } else if (a.exponent != b.exponent) {
+        mag = a.exponent < b.exponent ? -1 : 1;
+    } else {
+        const int c = a.digits.compare(b.digits);
+        mag = c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    return a.negative ? -mag : mag;
+}
+
+Decimal truncated(Decimal d, int fraction) {
+    const int keep = d.exponent + fraction;
+    if (keep <= 0) return Decimal{};
+    if (static_cast<std::size_t>(keep) < d.digits.size()) d.digits.resize(keep);
+    normalize(d);
+    return d;
+}
+
+Decimal floorOf(const Decimal& d) {
+    Decimal t = truncated(d);
+    if (d.negative && fractionLength(d) > 0) t = add(t, Decimal{true, "1", 1});
+    return t;
+}
+
+Decimal ceilOf(const Decimal& d) {
+    Decimal t = truncated(d);
+    if (!d.negative && fractionLength(d) > 0) t = add(t, Decimal{false, "1", 1});
+    return t;
+}
+
+namespace {
+
+// Unsigned whole numbers as digit text without leading zeros ("" is zero).
+bool notBelow(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() > b.size();
+    return a.compare(b) >= 0;
+}
+
+void subtractInPlace(std::string& a, const std::string& b) {
+    int borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const std::size_t ia = a.size() - 1 - i;
+        int s = (a[ia] - '0') - borrow - (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        borrow = s < 0;
+        if (s < 0) s += 10;
+        a[ia] = static_cast<char>('0' + s);
+    }
+    std::size_t lead = 0;
+    while (lead < a.size() && a[lead] == '0') ++lead;
+    a.erase(0, lead);
+}
+
+// One step of long division: the remainder takes the next digit, gives back the quotient digit.
+char divisionStep(std::string& rem, char next, const std::string& divisor) {
+    if (!rem.empty() || next != '0') rem += next;
+    char q = '0';
+    while (notBelow(rem, divisor)) {
+        subtractInPlace(rem, divisor);
+        ++q;
+    }
+    return q;
+}
+
+}  // namespace
+
+Decimal divide(const Decimal& a, const Decimal& b, int significant) {
+    Decimal r;
+    if (a.isZero() || b.isZero()) return r;
+    // a/b = (A/B) x 10^((ea - lenA) - (eb - lenB)) for the digit integers A and B.
+    const std::string& A = a.digits;
+    const std::string& B = b.digits;
+    std::string rem, q;
+    int used = 0, sig = 0;
+    while (sig <= significant) {
+        const bool more = static_cast<std::size_t>(used) < A.size();
+        if (!more && rem.empty()) break;
+        const char digit = divisionStep(rem, more ? A[used] : '0', B);
+        ++used;
+        q += digit;
+        if (sig > 0 || digit != '0') ++sig;
+    }
+    r.digits = q;
+    r.exponent =
+        static_cast<int>(q.size()) + a.exponent - used - b.exponent + static_cast<int>(B.size());
+    r.negative = a.negative != b.negative;
+    normalize(r);
+    roundDigits(r, significant);
+    return r;
+}
+
+Decimal remainder(const Decimal& a, const Decimal& b) {
+    if (a.isZero() || b.isZero()) return a;
+    const int scale = std::max(fractionLength(a), fractionLength(b));
+    std::string x = unitsOf(a, scale), y = unitsOf(b, scale);
+    const auto strip = [](std::string& s) {
+        std::size_t lead = 0;
+        while (lead < s.size() && s[lead] == '0') ++lead;
+        s.erase(0, lead);
+    };
+    strip(x);
+    strip(y);
+    std::string rem;
+    for (char c : x) divisionStep(rem, c, y);
+    Decimal r;
+    r.digits = rem;
+    r.exponent = static_cast<int>(rem.size()) - scale;
+    r.negative = a.negative;
+    normalize(r);
+    return r;
+}
+
 std::string plainText(const Decimal& d) {
     if (d.isZero()) return "0";
     const int fraction = fractionLength(d);

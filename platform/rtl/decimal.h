@@ -41,6 +41,18 @@ int fractionLength(const Decimal& d);
 Decimal shifted(Decimal d, int power);
 // The value in units of 10^-fraction, rounded half away from zero; false when it leaves int64.
 bool toScaled(Decimal d, int fraction, std::int64_t& out);
+// -1, 0 or 1 as a is less than, equal to or greater than b.
+int compare(const Decimal& a, const Decimal& b);
+// The digits past `fraction` places after the point dropped (towards zero); fraction may be
+// negative (TRUNC(1234, -2) is 1200).
+Decimal truncated(Decimal d, int fraction = 0);
+// The greatest whole number not above d, and the least not below it.
+Decimal floorOf(const Decimal& d);
+Decimal ceilOf(const Decimal& d);
+// a / b rounded half away from zero to `significant` digits; b must not be zero.
+Decimal divide(const Decimal& a, const Decimal& b, int significant = 38);
+// a - b * TRUNC(a / b), exactly (the sign of a); b must not be zero.
+Decimal remainder(const Decimal& a, const Decimal& b);
 // Plain text with '.' and no superfluous zeros: "-1234.5", "0.001", "10", "0".
 std::string plainText(const Decimal& d);
 

@@ -20,17 +20,19 @@ std::vector<std::string>& log() {
 bool failLoadD = false;
 bool failUnloadB = false;
 
-// Added out of order: the place decides, not the order of the static initializers.
-const bool added =
+// Added out of order: the place decides, not the order of the calls.
+const bool added = [] {
     addLoadStep({"c", 30, [] { log().push_back("load c"); }, [] { log().push_back("exit c"); },
-                 [] { log().push_back("unload c"); }}) &&
-    addLoadStep({"a", 10, [] { log().push_back("load a"); }, nullptr,
-                 [] { log().push_back("unload a"); }}) &&
+                 [] { log().push_back("unload c"); }});
+    addLoadStep(
+        {"a", 10, [] { log().push_back("load a"); }, nullptr, [] { log().push_back("unload a"); }});
     addLoadStep({"b", 20, [] { log().push_back("load b"); }, [] { log().push_back("exit b"); },
                  [] {
                      log().push_back("unload b");
                      if (failUnloadB) throw std::runtime_error("b");
                  }});
+    return true;
+}();
 
 std::vector<std::string> taken() {
     std::vector<std::string> l;

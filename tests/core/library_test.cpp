@@ -20,13 +20,15 @@ bool failLate = true;
 int lateLoads = 0;
 bool madeBefore = false;
 
-const bool added = addLoadStep({"test.late", 5000,
-                                [] {
-                                    ++lateLoads;
-                                    madeBefore = F_Erro != nullptr && DataModule_Library != nullptr;
-                                    if (failLate) throw std::runtime_error("late");
-                                },
-                                nullptr, nullptr});
+const bool added = (addLoadStep({"test.late", 5000,
+                                 [] {
+                                     ++lateLoads;
+                                     madeBefore =
+                                         F_Erro != nullptr && DataModule_Library != nullptr;
+                                     if (failLate) throw std::runtime_error("late");
+                                 },
+                                 nullptr, nullptr}),
+                    true);
 
 TEST(Library, AFailedLoadLeavesNothingMadeAndTheNextEntryLoadsAgain) {
     ASSERT_TRUE(added);

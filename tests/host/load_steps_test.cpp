@@ -1,5 +1,5 @@
-// The system libraries linked whole, as libzorvafin.so is made of them: every layer's load step
-// is there, and the load makes the load-time objects in the library's order.
+// The system libraries linked as plain archives with the library's list of load steps: every
+// layer's step is there, and the load makes the load-time objects in the library's order.
 
 #include "core/load_steps.h"
 
@@ -22,14 +22,19 @@ std::vector<std::string> applicationComponents() {
     return names;
 }
 
-TEST(LinkedWhole, EveryLayersStepRunsInTheLibrarysOrder) {
+TEST(LibrarySteps, EveryLayersStepRunsInTheLibrarysOrder) {
+    EXPECT_TRUE(loadStepNames().empty());
+    addLibraryLoadSteps();
+    addLibraryLoadSteps();  // once only
     EXPECT_THAT(loadStepNames(),
                 ::testing::ElementsAre("services.soap", "cobranca.published_classes",
-                                       "cobranca.bank_classes", "cobranca.collection_layouts", "forms.search_dialogs",
-                                       "core.error_dialog_and_data", "core.date_format"));
+                                       "cobranca.bank_classes", "cobranca.collection_layouts",
+                                       "remittance.layout_proofs", "forms.search_dialogs",
+                                       "banks.server_routines"));
     ASSERT_TRUE(applicationComponents().empty());
 
     libraryLoad();
+    EXPECT_EQ(loadStepNames().size(), 9u);  // and the core's own two
     EXPECT_THAT(applicationComponents(),
                 ::testing::ElementsAre("F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                        "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"));

@@ -227,6 +227,76 @@ TEST(ServerStandIns, ExactDecimalsUpTo38Digits) {
     EXPECT_THROW(bad.Open(), EDatabaseError);
 }
 
+// TRUNC, MOD, CEIL/FLOOR, MONTHS_BETWEEN, * and / keep every digit as + and - do. A quotient that
+// does not end is rounded to 38 significant digits, half away from zero, when an operand is long;
+// of ordinary operands it stays a number (15 significant digits), as a month fraction does.
+TEST(ServerStandIns, ExactFunctionsAndProductsUpTo38Digits) {
+    MemoryDatabase db(kFixture);
+    const std::string n18 = "TO_NUMBER('123456789012345678')";
+    const std::string n38 = "TO_NUMBER('12345678901234567890123456789012345678')";
+    struct Case {
+        std::string expr;
+        std::string text;
+    } cases[] = {
+        {"TO_CHAR(" + n18 + " * 10)", "1234567890123456780"},
+        {"TO_CHAR(" + n18 + " * " + n18 + ")", "15241578753238836527968299765279684"},
+        {"TO_CHAR(TO_NUMBER('1234567890123456.78') * 3)", "3703703670370370.34"},
+        {"TO_CHAR(" + n38 + " * -1)", "-12345678901234567890123456789012345678"},
+        {"TO_CHAR(" + n38 + " * 10)", "123456789012345678901234567890123456780"},
+        {"TO_CHAR(" + n38 + " * 1.5)", "18518518351851851835185185183518518517"},
+        {"TO_CHAR(" + n18 + " / 1000)", "123456789012345.678"},
+        {"TO_CHAR(7 / 2)", "3.5"},
+        {"TO_CHAR(-7 / 2)", "-3.5"},
+        {"TO_CHAR(2 / 3)", "0.666666666666667"},
+        {"TO_CHAR(TO_NUMBER('20000000000000000000') / 3)",
+         "6666666666666666666.6666666666666666667"},
+        {"TO_CHAR(" + n38 + " / 7)", "1763668414462081127160493827001763668.3"},
+        {"TO_CHAR(1 + 2 * 3 - 8 / 4)", "5"},
+        {"CASE WHEN 10 / 3 > 3 AND 10 / 3 < 4 THEN 'number' ELSE 'text' END", "number"},
+        {"TO_CHAR(TRUNC(" + n18 + " / 1000, 2))", "123456789012345.67"},
+        {"TO_CHAR(TRUNC(TO_NUMBER('-123456789012345678.999')))", "-123456789012345678"},
+        {"TO_CHAR(TRUNC(" + n18 + ", -3))", "123456789012345000"},
+        {"TO_CHAR(TRUNC(15.79, 1))", "15.7"},
+        {"TO_CHAR(MOD(" + n38 + ", 97))", "44"},
+        {"TO_CHAR(MOD(TO_NUMBER('-123456789012345678.5'), 10))", "-8.5"},
+        {"TO_CHAR(MOD(11, 0))", "11"},
+        {"TO_CHAR(MOD(-11, 4))", "-3"},
+        {"TO_CHAR(CEIL(TO_NUMBER('123456789012345678.01')))", "123456789012345679"},
+        {"TO_CHAR(CEIL(TO_NUMBER('-123456789012345678.99')))", "-123456789012345678"},
+        {"TO_CHAR(FLOOR(TO_NUMBER('-123456789012345678.01')))", "-123456789012345679"},
+        {"TO_CHAR(FLOOR(" + n38 + "))", "12345678901234567890123456789012345678"},
+        {"TO_CHAR(MONTHS_BETWEEN(TO_DATE('2026-03-31', 'YYYY-MM-DD'), "
+         "TO_DATE('2026-02-28', 'YYYY-MM-DD')))",
+         "1"},
+        {"TO_CHAR(MONTHS_BETWEEN(TO_DATE('2026-03-16', 'YYYY-MM-DD'), "
+         "TO_DATE('2026-01-15', 'YYYY-MM-DD')))",
+         "2.03225806451613"},
+        {"TO_CHAR(MONTHS_BETWEEN(TO_DATE('2026-01-15 12:00', 'YYYY-MM-DD HH24:MI'), "
+         "TO_DATE('2026-03-16', 'YYYY-MM-DD')))",
+         "-2.01612903225806"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(firstText("SELECT " + c.expr + " X FROM DUAL"), c.text) << c.expr;
+    struct Refused {
+        const char* expr;
+        const char* error;
+    } refused[] = {
+        {"1 / 0", "ORA-01476"},
+        {"'12a' * 2", "ORA-01722"},
+        {"SYSDATE * 2", "ORA-00932"},
+        {"MOD('x', 2)", "ORA-01722"},
+    };
+    for (const auto& r : refused) {
+        try {
+            firstText(std::string("SELECT ") + r.expr + " X FROM DUAL");
+            ADD_FAILURE() << r.expr;
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(e.Message().find(r.error), std::string::npos)
+                << r.expr << ": " << e.Message();
+        }
+    }
+}
+
 // After SET_NLS_PARAMETERS the masks' G and D are the Brazilian "." and ","; "," and "." in a
 // mask stay what they are, and dates read as DD/MM/YYYY.
 TEST(ServerStandIns, NationalSettingsGiveTheBrazilianConventions) {

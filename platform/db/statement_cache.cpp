@@ -1,0 +1,73 @@
+#include "platform/db/statement_cache.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace zv {
+
+namespace {
+
+struct Entry {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+};
+
+std::mutex cacheMutex;
+
+// Entries are held by pointer so that a flag's address survives later insertions.
+std::map<sqlite3*, std::map<std::string, std::unique_ptr<Entry>>>& caches() {
+    static std::map<sqlite3*, std::map<std::string, std::unique_ptr<Entry>>> map;
+    return map;
+}
+
+sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    return s;
+}
+
+}  // namespace
+
+CachedStatement::CachedStatement(sqlite3* db, const char* sql) {
+    std::lock_guard lock(cacheMutex);
+    std::unique_ptr<Entry>& e = caches()[db][sql];
+    if (!e) {
+        auto fresh = std::make_unique<Entry>();
+        fresh->stmt = prepare(db, sql);
+        e = std::move(fresh);
+    }
+    if (e->inUse) {
+        stmt_ = prepare(db, sql);
+        return;
+    }
+    e->inUse = true;
+    stmt_ = e->stmt;
+    inUse_ = &e->inUse;
+}
+
+CachedStatement::~CachedStatement() {
+    if (!inUse_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    std::lock_guard lock(cacheMutex);
+    *inUse_ = false;
+}
+
+void finalizeCachedStatements(sqlite3* db) {
+    std::lock_guard lock(cacheMutex);
+    auto it = caches().find(db);
+    if (it == caches().end()) return;
+    for (auto& [sql, e] : it->second) sqlite3_finalize(e->stmt);
+    caches().erase(it);
+}
+
+}  // namespace zv
