@@ -70,8 +70,8 @@ const char* const kSqlBaixa =
     "               NVL(P.CODIGO_AGENCIA, '0') CODIGO_AGENCIA, NVL(P.NUMERO_CONTA, '0') "
     "NUMERO_CONTA,\n"
     "               '(' || P.ESPECIE_MOVIMENTO || ') ' || P.DOCUMENTO_MOVIMENTO DOCUMENTO,\n"
-    "               NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS,\n"
-    "               NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS,\n"
+    "               (NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0)) * 1.0 ACRESCIMOS,\n"
+    "               (NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0)) * 1.0 DESCONTOS,\n"
     "               P.VALOR_LIQUIDO, NVL(P.VALOR_BRUTO, P.VALOR_LIQUIDO) VALOR_BRUTO,\n"
     "               P.OBSERVACAO, 'Pagar' ORIGEM\n"
     "          FROM ZORVA_FIN.PAGAMENTO_TITULO PAGAMENTO_TITULO,\n"
@@ -1015,7 +1015,10 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
         bool estrangeira = numero(indice.Value()) != numero(ValorConfiguracao("MOEDA_NACIONAL"));
         ExibePaineisMoeda(estrangeira);
         if (estrangeira) lbMoedaEstrangeira->Caption = CifraIndice(indice.Value());
-        if (editando() && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0)
+        // A display figure: only a new title takes it, so that a title left untouched is not
+        // asked to be saved.
+        if (t.State() == dsInsert && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0 &&
+            numero(t.FieldByName("COTACAO_HOJE").Value()) != 0)
             t.FieldByName("COTACAO_HOJE").SetAsFloat(0);
     }
 }
