@@ -63,21 +63,26 @@ const char* const kSqlCusto =
     " ORDER BY C.CODIGO_OBJETO_CUSTO";
 
 const char* const kSqlBaixa =
-    "SELECT /*PRG #4044*/ B.*,\n"
-    "       ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:SEQUENCIAL, :HOJE) VALOR_ABERTO\n"
-    "  FROM (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, P.DATA_PAGAMENTO DATA,\n"
-    "               P.CODIGO_TIPO_BAIXA, NVL(P.CODIGO_BANCO, 0) CODIGO_BANCO,\n"
-    "               NVL(P.CODIGO_AGENCIA, '0') CODIGO_AGENCIA, NVL(P.NUMERO_CONTA, '0') "
-    "NUMERO_CONTA,\n"
-    "               '(' || P.ESPECIE_MOVIMENTO || ') ' || P.DOCUMENTO_MOVIMENTO DOCUMENTO,\n"
-    "               NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS,\n"
-    "               NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS,\n"
-    "               P.VALOR_LIQUIDO, NVL(P.VALOR_BRUTO, P.VALOR_LIQUIDO) VALOR_BRUTO,\n"
-    "               P.OBSERVACAO, 'Pagar' ORIGEM\n"
-    "          FROM ZORVA_FIN.PAGAMENTO_TITULO PAGAMENTO_TITULO,\n"
-    "               (SELECT 1 X FROM DUAL) P1, ZORVA_FIN.PAGAMENTO_TITULO P\n"
-    "         WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
-    "           AND PAGAMENTO_TITULO.ROWID = P.ROWID /*FILTRO*/\n"
+    "SELECT /*PRG #4044*/ B.*, A.VALOR_ABERTO\n"
+    "  FROM (SELECT ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:SEQUENCIAL, :HOJE) VALOR_ABERTO\n"
+    "          FROM DUAL WHERE ROWNUM <= 1) A,\n"
+    "       (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, PAGAMENTO_TITULO.DATA_PAGAMENTO DATA,\n"
+    "               PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,\n"
+    "               NVL(PAGAMENTO_TITULO.CODIGO_BANCO, 0) CODIGO_BANCO,\n"
+    "               NVL(PAGAMENTO_TITULO.CODIGO_AGENCIA, '0') CODIGO_AGENCIA,\n"
+    "               NVL(PAGAMENTO_TITULO.NUMERO_CONTA, '0') NUMERO_CONTA,\n"
+    "               '(' || PAGAMENTO_TITULO.ESPECIE_MOVIMENTO || ') ' ||\n"
+    "                 PAGAMENTO_TITULO.DOCUMENTO_MOVIMENTO DOCUMENTO,\n"
+    "               (NVL(PAGAMENTO_TITULO.ACRESCIMO1, 0) + NVL(PAGAMENTO_TITULO.ACRESCIMO2, 0))\n"
+    "                 * 1.0 ACRESCIMOS,\n"
+    "               (NVL(PAGAMENTO_TITULO.DESCONTO1, 0) + NVL(PAGAMENTO_TITULO.DESCONTO2, 0))\n"
+    "                 * 1.0 DESCONTOS,\n"
+    "               PAGAMENTO_TITULO.VALOR_LIQUIDO,\n"
+    "               NVL(PAGAMENTO_TITULO.VALOR_BRUTO, PAGAMENTO_TITULO.VALOR_LIQUIDO) "
+    "VALOR_BRUTO,\n"
+    "               PAGAMENTO_TITULO.OBSERVACAO, 'Pagar' ORIGEM\n"
+    "          FROM ZORVA_FIN.PAGAMENTO_TITULO PAGAMENTO_TITULO\n"
+    "         WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL /*FILTRO*/\n"
     "        UNION ALL\n"
     "        SELECT 0, 'Aprovado', F.DATA_PAGAMENTO, F.CODIGO_TIPO_BAIXA, NVL(F.CODIGO_BANCO, 0),\n"
     "               '0', '0', '(' || F.CODIGO_ESPECIE || ') ' || F.NUMERO_TITULO, 0, 0,\n"
@@ -1015,7 +1020,10 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
         bool estrangeira = numero(indice.Value()) != numero(ValorConfiguracao("MOEDA_NACIONAL"));
         ExibePaineisMoeda(estrangeira);
         if (estrangeira) lbMoedaEstrangeira->Caption = CifraIndice(indice.Value());
-        if (editando() && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0)
+        // A display figure: only a new title takes it, so that a title left untouched is not
+        // asked to be saved.
+        if (t.State() == dsInsert && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0 &&
+            numero(t.FieldByName("COTACAO_HOJE").Value()) != 0)
             t.FieldByName("COTACAO_HOJE").SetAsFloat(0);
     }
 }

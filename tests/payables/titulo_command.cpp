@@ -120,4 +120,77 @@ TEST_F(TituloCommand, BadKeyIsAUsageError) {
     EXPECT_NE(out.find("status=2"), std::string::npos) << out;
 }
 
+// The detail window's scenes: the database is read back with the sqlite3 client.
+class TituloDetalheCommand : public TituloCommand {
+  protected:
+    std::string sql(const std::string& q) {
+        return run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + q + "\"");
+    }
+    std::string dump() { return run("sqlite3 '" + (dir / "demo.db").string() + "' .dump"); }
+};
+
+TEST_F(TituloDetalheCommand, ViewingTheApprovedTitleLeavesTheDatabaseUnchanged) {
+    const std::string antes = dump();
+    std::ofstream(dir / "ver.answers")
+        << "mostra\nescolhe PageControl1: Distribuição Financeira\nmostra\n"
+           "escolhe PageControl1: Histórico Pagamento\nfecha\nfecha\n";
+    std::string out = host("--answers ver.answers titulo 1004");
+    expectAll(out, {"DBEdit7 [VALOR] = \"2500\" (desabilitado)",
+                    "DBText12 [A_DISTRIBUIR] = \"0,00\"", "grade DBGrid2: 1 linha"});
+    EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
+    EXPECT_EQ(dump(), antes);
+}
+
+TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
+    std::string out = host("--answers " + answers("demo_payables_encargos.answers") + " titulo 1001");
+    expectAll(out, {"DBEdit8 [MULTA] = \"30\"", "DBEdit12 [VALOR_JUROS] = \"0\""});
+    EXPECT_EQ(sql("SELECT MULTA, MORA_DIARIA, JUROS_MULTA, JUROS_MORA, VALOR_JUROS FROM "
+                  "ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "30|0.495|2|0.033|0\n");
+    // The apportionment is untouched and still adds up.
+    EXPECT_EQ(sql("SELECT SUM(VALOR) FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "1500\n");
+}
+
+TEST_F(TituloDetalheCommand, CloseAnswersCancelNoAndYes) {
+    std::string out = host("--answers " + answers("demo_payables_fechar.answers") + " titulo 1001");
+    expectAll(out, {"  -> cancel (", "demo_payables_fechar.answers:6)", "  -> no (",
+                    "demo_payables_fechar.answers:8)", "  -> yes (",
+                    "demo_payables_fechar.answers:13)"});
+    EXPECT_EQ(sql("SELECT DESPESAS FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                  "1001"),
+              "7\n");
+}
+
+TEST_F(TituloDetalheCommand, InvoiceKeptApportionmentRefusesAnotherCommitment) {
+    std::string out = host("--answers " + answers("demo_payables_nota.answers") + " titulo 1005");
+    expectAll(out, {"mensagem (erro): Operação não permitida ! Para ajustar a Distribuição "
+                    "Financeira de Títulos originados de Notas de Entrada, é necessário ajustar a "
+                    "Distribuição Financeira da Nota!",
+                    "(3102) Fretes", "(3101) Material de escritório"});
+    EXPECT_EQ(sql("SELECT GROUP_CONCAT(CODIGO_EMPENHO || ':' || IFNULL(CODIGO_OBJETO_CUSTO, '-') "
+                  "|| ':' || VALOR) FROM (SELECT * FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005 ORDER BY ID_CUSTO_TITULO_PAGAR)"),
+              "3102:-:200,3101:10:100\n");
+}
+
+TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
+    std::string out = host("--answers " + answers("demo_payables_dolar.answers") + " titulo 1006");
+    expectAll(out, {"painel pnlFechamentoCambio \"Fechamento Câmbio\"", "painel pCotacao",
+                    "painel pMoedaEstrangeira", "\"US$\"", "(TED) 5601"});
+    EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
+}
+
+TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
+    std::string out = host("--answers " + answers("demo_payables_novo.answers") + " titulo");
+    EXPECT_EQ(out.find("mensagem (erro)"), std::string::npos) << out;
+    EXPECT_EQ(sql("SELECT T.NUMERO_TITULO || '|' || T.VALOR || '|' || T.CODIGO_FORNECEDOR || '|' "
+                  "|| C.CODIGO_EMPENHO || '|' || C.CODIGO_OBJETO_CUSTO || '|' || C.VALOR FROM "
+                  "ZORVA_FIN__TITULO_PAGAR T JOIN ZORVA_FIN__CUSTO_TITULO_PAGAR C ON "
+                  "C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR WHERE "
+                  "T.SEQUENCIAL_TITULO_PAGAR = 2001"),
+              "NF.12.|250|801|3101|10|250\n");
+}
+
 }  // namespace
