@@ -293,8 +293,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Limpa(std::initializer_list<const char*
     for (const char* c : campos) Escreve(c, Null());
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::Mostra(const std::string& nome, bool on) {
+TComponent* TF_Titulo_Pagar_Detalhe_Modalidade::Exige(const std::string& nome) const {
     TComponent* c = Controle(nome);
+    if (!c) throw Exception("A janela de modalidades não tem o controle " + nome);
+    return c;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Mostra(const std::string& nome, bool on) {
+    TComponent* c = Exige(nome);
     if (auto* t = dynamic_cast<TTabSheet*>(c))
         t->TabVisible = on;
     else if (auto* k = dynamic_cast<TControl*>(c))
@@ -302,15 +308,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Mostra(const std::string& nome, bool on
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Habilita(const std::string& nome, bool on) {
-    if (auto* k = dynamic_cast<TControl*>(Controle(nome))) k->Enabled = on;
+    if (auto* k = dynamic_cast<TControl*>(Exige(nome))) k->Enabled = on;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Legenda(const std::string& nome, const std::string& texto) {
-    if (auto* k = dynamic_cast<TControl*>(Controle(nome))) k->Caption = texto;
+    if (auto* k = dynamic_cast<TControl*>(Exige(nome))) k->Caption = texto;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Item(const std::string& grupo, int indice) {
-    auto* rg = C<TCustomRadioGroup>(grupo);
+    auto* rg = dynamic_cast<TCustomRadioGroup*>(Exige(grupo));
     if (!rg) return;
     if (auto* db = dynamic_cast<TDBRadioGroup*>(rg); db && db->DataSource()) {
         if (!Editando()) return;
@@ -319,13 +325,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Item(const std::string& grupo, int indi
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaItem(const std::string& grupo, int indice, bool on) {
-    if (auto* rg = C<TDBRadioGroupItens>(grupo)) rg->HabilitaItem(indice, on);
+    auto* rg = dynamic_cast<TDBRadioGroupItens*>(Exige(grupo));
+    if (!rg) throw Exception("A janela de modalidades: " + grupo + " não habilita itens");
+    rg->HabilitaItem(indice, on);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Ativa(const std::string& pageControl,
                                                const std::string& pagina) {
-    auto* pc = C<TPageControl>(pageControl);
-    auto* t = C<TTabSheet>(pagina);
+    auto* pc = dynamic_cast<TPageControl*>(Exige(pageControl));
+    auto* t = dynamic_cast<TTabSheet*>(Exige(pagina));
     if (pc && t) pc->SetActivePage(t);
 }
 

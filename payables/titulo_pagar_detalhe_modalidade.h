@@ -105,6 +105,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 
     // The controls by name (the form description's); nullptr when absent.
     TComponent* Controle(const std::string& nome) const;
+    // The control, or an error naming it: a rule that names a control the window lacks.
+    TComponent* Exige(const std::string& nome) const;
     template <class T>
     T* C(const std::string& nome) const {
         return dynamic_cast<T*>(Controle(nome));

@@ -97,9 +97,9 @@ TEST(SessionRoutines, AllCompaniesNeedNoDatabase) {
 TEST(ProximoSequencial, NextValueOrItsOwnMessage) {
     Base db;
     runScript(db.handle, "seq.sql",
-              "CREATE SEQUENCE ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE START WITH 100;");
-    EXPECT_EQ(ProximoSequencial(" ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE\t"), 100.0);
-    EXPECT_EQ(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE"), 101.0);
+              "CREATE SEQUENCE ZORVA_FIN.SQ_TESTE_PROXIMO START WITH 100;");
+    EXPECT_EQ(ProximoSequencial(" ZORVA_FIN.SQ_TESTE_PROXIMO\t"), 100.0);
+    EXPECT_EQ(ProximoSequencial("ZORVA_FIN.SQ_TESTE_PROXIMO"), 101.0);
     try {
         ProximoSequencial(" ZORVA_FIN.SQ_NADA ");
         FAIL();

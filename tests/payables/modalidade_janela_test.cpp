@@ -539,3 +539,68 @@ TEST(ModalidadeMostra, TitlePaidToAFavoredPartyLocksItsAccount) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// Every control a bank's screen rules or pickers name is on the window: each bank's every form and
+// every picker item runs without a missing control.
+TEST(ModalidadeJanela, EveryFormAndPickerItemFindsItsControls) {
+    ModalidadeTitulo t;
+    const char* formas[] = {"01", "02", "03", "04", "05", "06", "07", "08", "10", "11", "13",
+                            "16", "17", "18", "19", "20", "21", "22", "25", "27", "28", "30",
+                            "31", "34", "35", "41", "43", "45", "47", "60", "071", "073", "081",
+                            "CC", "CHQ", "COB", ""};
+    for (auto [banco, leiaute] : {std::pair{1, ""}, {33, ""}, {41, ""}, {237, ""}, {237, "CNAB 240"},
+                                  {341, ""}, {356, ""}, {399, ""}, {409, ""}, {422, ""}, {637, ""},
+                                  {745, ""}, {748, ""}, {756, ""}}) {
+        for (const char* f : formas) {
+            SCOPED_TRACE(std::to_string(banco) + " " + leiaute + " " + f);
+            Tela c{"sweep", banco, f, 'I', {}, {}, {}, {}, {}, {}, {}, leiaute};
+            t.tab->Abre();
+            t.linhas().Insert();
+            TQuery& m = t.linhas();
+            m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
+            m.FieldByName("MODALIDADE_PAGAMENTO").SetAsString(f);
+            Janela& j = t.janela();
+            j.leiaute_pagfor = leiaute;
+            j.MainTable = &m;
+            try {
+                j.FormShow(&j);
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.Message();
+            }
+            m.Cancel();
+        }
+    }
+    const std::pair<int, const char*> combos[] = {
+        {237, "DBComboBox1"}, {399, "DBComboBox2"}, {1, "dbFormaLancamento"},
+        {356, "dbFormaLancamentoReal"}, {409, "dbFormaLancamentoUnb"}, {745, "dbFormaLancamentoCtb"},
+        {341, "dbFormaLancamentoItau"}, {33, "dbFormaLancamentoSantander"},
+        {237, "DBCBFormaLancamentoBradesco"}};
+    for (auto [banco, combo] : combos) {
+        t.tab->Abre();
+        t.linhas().Insert();
+        TQuery& m = t.linhas();
+        m.FieldByName("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
+        Janela& j = t.janela();
+        j.leiaute_pagfor = std::string(combo) == "DBCBFormaLancamentoBradesco" ? "CNAB 240" : "";
+        j.MainTable = &m;
+        j.FormShow(&j);
+        auto* cb = j.C<TCustomComboBox>(combo);
+        for (int i = 0; i < static_cast<int>(cb->Items.size()); ++i) {
+            SCOPED_TRACE(std::string(combo) + " " + std::to_string(i));
+            // Santander's credit to the supplier's other bank tells the user so.
+            if (banco == 33 && i == 0) t.screen.Answer(IDOK, "Banco Santander");
+            try {
+                cb->Choose(i);
+            } catch (const Exception& e) {
+                ADD_FAILURE() << e.Message();
+            }
+        }
+        m.Cancel();
+    }
+}
+
+}  // namespace
+}  // namespace zv::test
