@@ -126,6 +126,7 @@ struct Unpinned {
 };
 
 const char* const kConstants = "two constants of one repeated character: a swap writes the same bytes";
+const char* const kNotYet = "not pinned yet: the fixtures give both fields the same bytes";
 const char* const kSameValue = "both fields carry the same amount: a swap writes the same bytes";
 
 bool listed(const std::vector<Unpinned>& list, const std::string& layout, const std::string& a,
