@@ -551,7 +551,7 @@ inline MapRow citibankAccount(const std::string& dir) {
 
 inline MapRow citibankRow(int n, const char* tipo, const char* modality, double amount) {
     MapRow r =
-        demoItem(blankRow(), tipo, tipo[0] == 'D' ? 41000 + n : 0, 4100 + n, 4100 + n, modality);
+        demoItem(blankRow(), tipo, tipo[0] == 'D' ? 41000 + n : 0, 4100 + n, 7450 + n, modality);
     r.set("VALOR_BRUTO", N(amount)).set("VALOR_TOTAL", N(1135.00)).set("QTD_PAGAMENTOS", N(4));
     return r;
 }
@@ -614,13 +614,13 @@ inline std::vector<std::string> citibankGoldenLines() {
         return std::string(b) + agency + sp(4) + account;
     };
     return {
-        pay("018", "000000000004101", "00000002", "11222333000181", "000000000022000", "01",
+        pay("018", "000000000007451", "00000002", "11222333000181", "000000000022000", "01",
             "FORNECEDORA ACME LTDA", "AV. BRASIL, 500", "CAMPINAS", "SP", "13010000",
             bank("341", "0123", "000000000456789"), zeros(10), "00", "000", zeros(50)),
-        pay("000", "000000000004102", "00000003", "98765432000110", "000000000049160", "01",
+        pay("000", "000000000007452", "00000003", "98765432000110", "000000000049160", "01",
             "TRANSPORTES OMEGA SA", "RUA DO PORTO, 12", "SANTOS", "SP", "11010100",
             bank("000", "0000", zeros(15)), "0001234567", "01", "012", zeros(50)),
-        pay("700", "000000000004103", "00000004", "12345678000276", "000000000025000", "00",
+        pay("700", "000000000007453", "00000004", "12345678000276", "000000000025000", "00",
             "ZORVA FILIAL CENTRO", "RUA SETE, 7", "SAO PAULO", "SP", "01001000",
             bank("237", "0500", "000000000012345"), zeros(10), "00", "000", zeros(50)),
         pay("000", "000000000004104", "00000005", "33444555000166", "000000000018500", "03",
