@@ -11,6 +11,7 @@
 
 #include "forms/detail_grid.h"
 #include "platform/db/data_source.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/db/query.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
@@ -54,7 +55,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     TSpeedButton* B_Leitor;
 
     std::unique_ptr<TQuery> Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto,
-        Q_FinalidadeTedPagto, Q_EmpresaLocal, Q_Grid;
+        Q_FinalidadeTedPagto, Q_EmpresaLocal;
+    // The bar-code field grid: one row per layout field, held in memory only.
+    std::unique_ptr<TMemoryDataset> Q_Grid;
     std::unique_ptr<TDataSource> DS_ModalidadePagFor, DS_FinalidadeDocPagto,
         DS_CompTipoServicoPagto, DS_FinalidadeTedPagto, DS_Grid;
 
@@ -86,8 +89,20 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 
     // Handlers of the capture, PIX, lookup and shortcut pieces, called where the screen needs
     // them; each does the least the screen relies on.
-    void SetaValorCampoBoleto(bool gravar);
+    void SetaValorCampoBoleto(bool todosCampos);
     void MostraCamposCodBarra();
+    // Bar-code capture: the paying bank's edit checked and cut into the row by its layout.
+    void SetarCodBarraBoleto();
+    double TipoCodBarPadrao(double banco);
+    // Bound to every bank's bar-code edit, layout group, type edit and grid value edit; the
+    // sender picks the bank.
+    void CodBarExit(TObject* Sender);
+    void CodBarKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void TipoLayoutClick(TObject* Sender);
+    void rg_Linha_BarraClick(TObject* Sender);
+    void TipoCodBarExit(TObject* Sender);
+    void MostraDescricaoTipoCodBar(TCustomEdit* edit, TLabel* rotulo);
+    void LimpaCodBarClick(TObject* Sender);
     void ConfiguraLayoutCodBarFEBRABAN(const std::string& modo);
     void AbreLeitorCodBar();
     void dbeFilialCitiBankExit(TObject* Sender);
@@ -167,6 +182,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void padroesListaBanco(int banco);
     void trocaModalidadeLista(const std::string& combo);
     void constroi();
+    void ligaCodBar();
+    // The cut's message, or "" when the row took the pieces (or the layout has none).
+    std::string cortaCodBar(const std::string& texto, int tipo);
     void restauraBancoSantander();
     void comboPadrao(int banco);
 
@@ -176,6 +194,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     int ligadosTitulo_ = 0;
     int ligadosGrid_ = 0;
     bool observacao_ = false;
+    bool grid_ = false;  // the window itself is filling or walking the field grid
     friend struct MotorTela;
 };
 
