@@ -142,11 +142,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
     if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+    if (ComDataPacketLeitor) ComDataPacketLeitor->OnPacket = nullptr;
     // Unbound while the window is whole: a control shown again on unbinding runs no handler of a
     // half-destroyed window.
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
         if (auto* k = dynamic_cast<TControl*>(c)) k->OnClick = nullptr;
+        if (auto* l = dynamic_cast<TComLed*>(c)) l->OnChange = nullptr;
         if (auto* r = dynamic_cast<TDBRadioGroup*>(c)) r->SetDataSource(nullptr);
         if (auto* b = dynamic_cast<TDBComboBox*>(c)) {
             b->OnChange = nullptr;
@@ -241,6 +243,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     if (auto* t = C<TTabSheet>("TabBrasil")) t->OnEnter = [this](TObject* s) { TabBrasilShow(s); };
     if (auto* t = C<TTabSheet>("TabReal")) t->OnEnter = [this](TObject* s) { TabRealShow(s); };
     ligaCodBar();
+    constroiLeitor();
 }
 
 TComponent* TF_Titulo_Pagar_Detalhe_Modalidade::Controle(const std::string& nome) const {
@@ -528,7 +531,6 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 // Handlers of the capture, PIX and lookup pieces ---------------------------------------------------
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string&) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(TObject*) {}

@@ -13,6 +13,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/db/query.h"
+#include "platform/serial/com_port.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 
@@ -105,6 +106,12 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void LimpaCodBarClick(TObject* Sender);
     void ConfiguraLayoutCodBarFEBRABAN(const std::string& modo);
     void AbreLeitorCodBar();
+    // The serial bar-code reader: each line it sends goes to the paying bank's bar-code edit.
+    TComPort* ComPortLeitor = nullptr;
+    TComDataPacket* ComDataPacketLeitor = nullptr;
+    std::unique_ptr<TQuery> Q_ParametroPerifericos;
+    void ComDataPacketLeitorPacket(TObject* Sender, const std::string& Str);
+    void B_LeitorClick(TObject* Sender);
     void dbeFilialCitiBankExit(TObject* Sender);
     void DBEdit19Exit(TObject* Sender);
     // The paying bank typed: its name and layout, then its tab.
@@ -183,6 +190,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void trocaModalidadeLista(const std::string& combo);
     void constroi();
     void ligaCodBar();
+    void constroiLeitor();
     // The cut's message, or "" when the row took the pieces (or the layout has none).
     std::string cortaCodBar(const std::string& texto, int tipo);
     void restauraBancoSantander();
