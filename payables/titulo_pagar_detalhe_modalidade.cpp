@@ -244,6 +244,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     if (auto* t = C<TTabSheet>("TabReal")) t->OnEnter = [this](TObject* s) { TabRealShow(s); };
     ligaCodBar();
     constroiLeitor();
+    ligaPix();
 }
 
 TComponent* TF_Titulo_Pagar_Detalhe_Modalidade::Controle(const std::string& nome) const {
@@ -532,8 +533,6 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string&) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(TObject*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
 }

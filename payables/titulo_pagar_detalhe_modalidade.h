@@ -122,6 +122,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void BancoFornecedorExit(TObject* Sender);
     void AdrockRadioGroup2Click(TObject* Sender);
     void DBM_chave_pixExit(TObject* Sender);
+    // Bound to every bank's key memo and key type choice; the sender picks the bank.
+    void ChavePixExit(TObject* Sender);
+    void TipoChavePixChange(TObject* Sender);
     void ckb_Banrisul_tipo_chave_pixClick(TObject* Sender);
     void PadroesPixTransferencia();
 
@@ -191,6 +194,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void constroi();
     void ligaCodBar();
     void constroiLeitor();
+    void ligaPix();
     // The cut's message, or "" when the row took the pieces (or the layout has none).
     std::string cortaCodBar(const std::string& texto, int tipo);
     void restauraBancoSantander();
