@@ -50,7 +50,7 @@ std::string ChecaCodigoBoleto(std::string_view texto, TipoLeiauteCodBar tipo) {
 }
 
 ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
-                                 TipoCampoCorte (*tipoDe)(const std::string& nomeCampo)) {
+                                 const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe) {
     ResultadoCorte r;
     if (leiaute.empty()) return r;
     std::stable_sort(leiaute.begin(), leiaute.end(),

@@ -4,6 +4,7 @@
 // rows, and the decomposition of a FEBRABAN bill or tax bar code. Each returns what to write, or
 // the message to show; the window writes nothing when a message comes back.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,7 +53,7 @@ struct ResultadoCorte {
 // The whole cut or none: a text shorter than the layout, or a numeric piece that is not digits,
 // returns the message and no column. `tipoDe` tells each named column's type.
 ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
-                                 TipoCampoCorte (*tipoDe)(const std::string& nomeCampo));
+                                 const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe);
 
 // The 44-character bar code a 47-character typeable line stands for (no digit tested).
 std::string LinhaDigitavelParaCodBarra(std::string_view linha);

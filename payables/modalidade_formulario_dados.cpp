@@ -929,6 +929,20 @@ dbeFatorVencimentoSafra|TDBEdit|tabSafraTitulo||||M|FATOR_VENCIMENTO
 dbeCodigoBancoSafra|TDBEdit|tabSafraTitulo||||M|CODIGO_BANCO
 dbeDataVencimentoBoletoSafra|TDBEdit|tabSafraTitulo||||M|DATA_VENCIMENTO_BOLETO
 dbeDataPagamentoBoletoSafra|TDBEdit|tabSafraTitulo||||M|DATA_PAGAMENTO_BOLETO
+lblCodBarBrd|TLabel|TabSheet_terceiro|Leitor CodBar desativado||||
+lblCodBarHSBC|TLabel|TabSheet2|Leitor CodBar||||
+lblCodBarBrasil|TLabel|TabDupBancariaBB|Leitor CodBar||||
+lblCodBarraReal|TLabel|TabDupBancariaReal|Leitor CodBar||||
+lblCodBarraUnb|TLabel|TabDupBancariaUnb|Leitor CodBar||||
+lblCodBarraCtb|TLabel|TabDupBancariaCtb|Leitor CodBar||||
+lblCodBarraItau|TLabel|TabDupBancariaItau|Leitor CodBar||||
+lblCodBarraSantander|TLabel|TabDupBancariaSantander|Leitor CodBar||||
+Label235|TLabel|TabDupBancariaBradesco|Leitor CodBar||||
+lblSofisaLeitorCodBarraDesativado|TLabel|tabSofisaTT|Leitor CodBar||||
+lblBanrisulLeitorCodBarraDesativado|TLabel|tabBanrisulTT|Leitor CodBar||||
+lblSafraLeitorCodBarraDesativado|TLabel|tabSafraTitulo|Leitor CodBar||||
+Lbl_CodBarSicredi|TLabel|TbSDupBancariaSicredi|Leitor CodBar||||
+LblCodBarSicoob|TLabel|TbSDupBancariaSicoob|Leitor CodBar||||
 )FORM";
 
 }  // namespace zv

@@ -132,8 +132,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     Q_EmpresaLocal->SQL().SetText(
         "SELECT /*PRG #6018 */ cgc, razao_social, tipo_pessoa FROM zorva_fis.empresa "
         "WHERE codigo_empresa = :codigo_empresa");
-    Q_Grid = std::make_unique<TQuery>("Data_Base");
-    Q_Grid->SetCachedUpdates(true);
+    Q_Grid = std::make_unique<TMemoryDataset>();
+    for (const char* f : {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO", "VALOR_MOSTRADO"})
+        Q_Grid->addFieldDef(f, ftString, 200);
     DS_Grid = std::make_unique<TDataSource>();
     DS_Grid->SetDataSet(Q_Grid.get());
     constroi();
@@ -141,11 +142,13 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
     if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+    if (ComDataPacketLeitor) ComDataPacketLeitor->OnPacket = nullptr;
     // Unbound while the window is whole: a control shown again on unbinding runs no handler of a
     // half-destroyed window.
     for (int i = 0; i < ComponentCount(); ++i) {
         TComponent* c = Components(i);
         if (auto* k = dynamic_cast<TControl*>(c)) k->OnClick = nullptr;
+        if (auto* l = dynamic_cast<TComLed*>(c)) l->OnChange = nullptr;
         if (auto* r = dynamic_cast<TDBRadioGroup*>(c)) r->SetDataSource(nullptr);
         if (auto* b = dynamic_cast<TDBComboBox*>(c)) {
             b->OnChange = nullptr;
@@ -239,6 +242,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
         r->OnClick = [this](TObject* s) { AdrockRadioGroup2Click(s); };
     if (auto* t = C<TTabSheet>("TabBrasil")) t->OnEnter = [this](TObject* s) { TabBrasilShow(s); };
     if (auto* t = C<TTabSheet>("TabReal")) t->OnEnter = [this](TObject* s) { TabRealShow(s); };
+    ligaCodBar();
+    constroiLeitor();
+    ligaPix();
 }
 
 TComponent* TF_Titulo_Pagar_Detalhe_Modalidade::Controle(const std::string& nome) const {
@@ -533,15 +539,8 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 
 // Handlers of the capture, PIX and lookup pieces ---------------------------------------------------
 
-// The bar-code field grid is built by the capture handlers; until they fill it the row holds
-// every value itself.
-void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraCamposCodBarra() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string&) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(TObject*) {}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
 }

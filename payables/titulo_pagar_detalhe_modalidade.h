@@ -11,7 +11,9 @@
 
 #include "forms/detail_grid.h"
 #include "platform/db/data_source.h"
+#include "platform/db/memory_dataset.h"
 #include "platform/db/query.h"
+#include "platform/serial/com_port.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 
@@ -54,7 +56,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     TSpeedButton* B_Leitor;
 
     std::unique_ptr<TQuery> Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto,
-        Q_FinalidadeTedPagto, Q_EmpresaLocal, Q_Grid;
+        Q_FinalidadeTedPagto, Q_EmpresaLocal;
+    // The bar-code field grid: one row per layout field, held in memory only.
+    std::unique_ptr<TMemoryDataset> Q_Grid;
     std::unique_ptr<TDataSource> DS_ModalidadePagFor, DS_FinalidadeDocPagto,
         DS_CompTipoServicoPagto, DS_FinalidadeTedPagto, DS_Grid;
 
@@ -86,10 +90,28 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 
     // Handlers of the capture, PIX, lookup and shortcut pieces, called where the screen needs
     // them; each does the least the screen relies on.
-    void SetaValorCampoBoleto(bool gravar);
+    void SetaValorCampoBoleto(bool todosCampos);
     void MostraCamposCodBarra();
+    // Bar-code capture: the paying bank's edit checked and cut into the row by its layout.
+    void SetarCodBarraBoleto();
+    double TipoCodBarPadrao(double banco);
+    // Bound to every bank's bar-code edit, layout group, type edit and grid value edit; the
+    // sender picks the bank.
+    void CodBarExit(TObject* Sender);
+    void CodBarKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void TipoLayoutClick(TObject* Sender);
+    void rg_Linha_BarraClick(TObject* Sender);
+    void TipoCodBarExit(TObject* Sender);
+    void MostraDescricaoTipoCodBar(TCustomEdit* edit, TLabel* rotulo);
+    void LimpaCodBarClick(TObject* Sender);
     void ConfiguraLayoutCodBarFEBRABAN(const std::string& modo);
     void AbreLeitorCodBar();
+    // The serial bar-code reader: each line it sends goes to the paying bank's bar-code edit.
+    TComPort* ComPortLeitor = nullptr;
+    TComDataPacket* ComDataPacketLeitor = nullptr;
+    std::unique_ptr<TQuery> Q_ParametroPerifericos;
+    void ComDataPacketLeitorPacket(TObject* Sender, const std::string& Str);
+    void B_LeitorClick(TObject* Sender);
     void dbeFilialCitiBankExit(TObject* Sender);
     void DBEdit19Exit(TObject* Sender);
     // The paying bank typed: its name and layout, then its tab.
@@ -100,6 +122,9 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void BancoFornecedorExit(TObject* Sender);
     void AdrockRadioGroup2Click(TObject* Sender);
     void DBM_chave_pixExit(TObject* Sender);
+    // Bound to every bank's key memo and key type choice; the sender picks the bank.
+    void ChavePixExit(TObject* Sender);
+    void TipoChavePixChange(TObject* Sender);
     void ckb_Banrisul_tipo_chave_pixClick(TObject* Sender);
     void PadroesPixTransferencia();
 
@@ -169,6 +194,11 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void padroesListaBanco(int banco);
     void trocaModalidadeLista(const std::string& combo);
     void constroi();
+    void ligaCodBar();
+    void constroiLeitor();
+    void ligaPix();
+    // The cut's message, or "" when the row took the pieces (or the layout has none).
+    std::string cortaCodBar(const std::string& texto, int tipo);
     void restauraBancoSantander();
     void comboPadrao(int banco);
 
@@ -178,6 +208,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     int ligadosTitulo_ = 0;
     int ligadosGrid_ = 0;
     bool observacao_ = false;
+    bool grid_ = false;  // the window itself is filling or walking the field grid
     friend struct MotorTela;
 };
 

@@ -1,0 +1,164 @@
+// The modality window's serial bar-code reader: the port opened with the settings of the company
+// and workstation, each line it sends placed in the paying bank's bar-code edit.
+
+#include "core/data_module.h"
+#include "core/u_zorva_db.h"
+#include "payables/titulo_pagar_detalhe_modalidade.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
+#include "platform/ui/dialogs.h"
+
+namespace zv {
+
+namespace {
+
+using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
+
+const char* const kErroLeitor =
+    "Problemas ao abrir conexão com o leitor de CodBar!\rVerifique as suas configurações no "
+    "cadastro de parâmetros ou no botão \"Leitor\" desta Tela!";
+
+// Each light and the label beside it.
+const std::pair<const char*, const char*> kLuzes[] = {
+    {"ComLed1", "lblCodBarBrd"},
+    {"ComLed2", "lblCodBarHSBC"},
+    {"ComLed3", "lblCodBarBrasil"},
+    {"ComLed4", "lblCodBarraReal"},
+    {"ComLed5", "lblCodBarraUnb"},
+    {"ComLed6", "lblCodBarraCtb"},
+    {"ComLed7", "lblCodBarraItau"},
+    {"ComLed8", "lblCodBarraSantander"},
+    {"ComLed9", "Label235"},
+    {"ComLed10", "Label263"},
+    {"ComLed11", "Label269"},
+    {"ComLed12", "lblSofisaLeitorCodBarraDesativado"},
+    {"ComLed13", "lblBanrisulLeitorCodBarraDesativado"},
+    {"ComLed14", "lblSafraLeitorCodBarraDesativado"},
+    {"ComLedSicredi", "Lbl_CodBarSicredi"},
+    {"ComLedCtoSicredi", "LblCodBarCtoSicredi"},
+    {"ComLedSicoob", "LblCodBarSicoob"},
+    {"ComLedCtoSicoob", "LblCodBarCtoSicoob"},
+};
+
+}  // namespace
+
+void Janela::constroiLeitor() {
+    ComPortLeitor = new TComPort(this);
+    ComPortLeitor->SetName("ComPortLeitor");
+    ComPortLeitor->Port = "COM2";
+    // "COMn" is the device the installation's settings name for it, else the n-th serial port.
+    ComPortLeitor->DeviceOf = [](const std::string& porta) { return settingValue("leitor", porta); };
+    ComDataPacketLeitor = new TComDataPacket(this);
+    ComDataPacketLeitor->SetName("ComDataPacketLeitor");
+    ComDataPacketLeitor->SetComPort(ComPortLeitor);
+    ComDataPacketLeitor->OnPacket = [this](TObject* s, const std::string& p) {
+        ComDataPacketLeitorPacket(s, p);
+    };
+    Q_ParametroPerifericos = std::make_unique<TQuery>("Data_Base");
+    Q_ParametroPerifericos->SQL().SetText(
+        "SELECT /*PRG #6018 */ * FROM zorva_pcp.parametro_balanca "
+        "WHERE codigo_empresa = :codigo_empresa AND estacao = :estacao");
+    for (const auto& [luz, rotulo] : kLuzes) {
+        auto* l = new TComLed(this);
+        l->SetName(luz);
+        l->Kind = lkGreenLight;
+        l->LedSignal = lsConn;
+        if (auto* r = C<TControl>(rotulo)) l->SetParent(r->Parent());
+        std::string nomeRotulo = rotulo;
+        l->OnChange = [this, nomeRotulo](TObject*, TLedState s) {
+            Legenda(nomeRotulo, s == lsOn ? "Leitor CodBar ativado" : "Leitor CodBar desativado");
+        };
+        l->SetComPort(ComPortLeitor);
+    }
+    B_Leitor->OnClick = [this](TObject* s) { B_LeitorClick(s); };
+}
+
+void Janela::AbreLeitorCodBar() {
+    try {
+        if (ComPortLeitor->Connected()) ComPortLeitor->Close();
+        TQuery& q = *Q_ParametroPerifericos;
+        q.Close();
+        q.ParamByName("codigo_empresa").SetAsInteger(EmpresaAtual().AsInteger());
+        q.ParamByName("estacao").SetAsString(UpperCase(NomeComputadorCliente()));
+        q.Open();
+        if (q.IsEmpty()) return;
+        ComPortLeitor->Port = q.FieldByName("porta_leitor").AsString();
+        TField& bps = q.FieldByName("bits_segundos_leitor");
+        if (!bps.IsNull())
+            for (int taxa : {2400, 4800, 9600, 14400, 19200, 38400})
+                if (bps.AsInteger() == taxa) ComPortLeitor->BaudRate = taxa;
+        TField& dados = q.FieldByName("bits_dados_leitor");
+        if (!dados.IsNull()) {
+            switch (dados.AsInteger()) {
+                case 5: ComPortLeitor->DataBits = dbFive; break;
+                case 6: ComPortLeitor->DataBits = dbSix; break;
+                case 7: ComPortLeitor->DataBits = dbSeven; break;
+                case 8: ComPortLeitor->DataBits = dbEight; break;
+                default: break;
+            }
+        }
+        TField& parada = q.FieldByName("Bits_Parada_leitor");
+        double p = parada.IsNull() ? 0 : parada.AsFloat();
+        ComPortLeitor->StopBits = p == 1 ? sbOneStopBit : p == 1.5 ? sbOne5StopBits : sbTwoStopBits;
+        std::string paridade = q.FieldByName("Paridade_leitor").AsString();
+        ComPortLeitor->Parity = paridade == "Nenhum" ? prNone
+                                : paridade == "Par"  ? prEven
+                                : paridade == "Ímpar" ? prOdd
+                                : paridade == "Marca" ? prMark
+                                                      : prSpace;
+        std::string fluxo = q.FieldByName("Controle_Fluxo_leitor").AsString();
+        if (fluxo == "Nenhum") ComPortLeitor->FlowControl.SetFlowControl(fcNone);
+        else if (fluxo == "Hardware") ComPortLeitor->FlowControl.SetFlowControl(fcHardware);
+        else if (fluxo == "Software") ComPortLeitor->FlowControl.SetFlowControl(fcSoftware);
+        ComDataPacketLeitor->StartString.clear();
+        ComDataPacketLeitor->StopString = "\r\n";
+        ComPortLeitor->Open();
+    } catch (const Exception&) {
+        MessageDlg(kErroLeitor, mtError, {mbOK});
+    }
+}
+
+void Janela::ComDataPacketLeitorPacket(TObject*, const std::string& pacote) {
+    std::string codigo = Trim(pacote);
+    if (!MainTable) return;
+    bool conta = Forma() == "11";
+    const char* edit = nullptr;
+    switch (Banco()) {
+        case 1: edit = "edtCodBarBB"; break;
+        case 33: edit = conta ? "edtCodBarraSantanderCtaTriComCodigoBarra" : "edtCodBarSantander"; break;
+        case 41: edit = conta ? "EdtCodBarraBanrisulCtaTriComCodigoBarra" : "edtBanrisulCodBarraTT"; break;
+        case 237:
+            if (leiaute_pagfor == "CNAB 240")
+                edit = conta ? "edtCodBarraBradescoCtaTriComCodigoBarra" : "edtCodBarBradesco";
+            else
+                edit = "ed_Codigo_Barra";
+            break;
+        case 341: edit = "edtCodBarItau"; break;
+        case 356: edit = "edtCodBarReal"; break;
+        case 399: edit = "edtCodBarHSBC"; break;
+        case 409: edit = "edtCodBarUnb"; break;
+        case 422: edit = "edtSafraCodBarraTT"; break;
+        case 637: edit = conta ? "EdtCodBarraSofisaCtaTriComCodigoBarra" : "edtSofisaCodBarraTT"; break;
+        case 745: edit = "edtCodBarCtb"; break;
+        case 748: edit = conta ? "EdtCodBarraSicrediCtaTriComCodigoBarra" : "Edt_CodBarraSicredi"; break;
+        case 756: edit = conta ? "EdtCodBarraSicoobCtaTriComCodigoBarra" : "EdtCodBarraSicoob"; break;
+        default: break;
+    }
+    if (!edit) {
+        MessageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", mtError, {mbOK});
+        return;
+    }
+    if (auto* e = C<TCustomEdit>(edit)) e->SetText(codigo);
+}
+
+void Janela::B_LeitorClick(TObject*) {
+    try {
+        if (ComPortLeitor->Connected()) ComPortLeitor->Close();
+        ComPortLeitor->ShowSetupDialog();
+        if (!ComPortLeitor->Connected()) ComPortLeitor->Open();
+    } catch (const Exception&) {
+        // The reader stays as it is; typed codes still work.
+    }
+}
+
+}  // namespace zv
