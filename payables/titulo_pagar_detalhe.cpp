@@ -210,6 +210,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Caption = "Título Pagar Detalhe";
     b_parcela = make<TSpeedButton>(this, ToolBar1, "b_parcela", "G&erar Parcelas");
     b_parcela->Hint = "Gera as parcelas do Título";
+    b_parcela->OnClick = [this](TObject* s) { b_parcelaClick(s); };
 
     Panel_Cabecalho = make<TPanel>(this, this, "Panel_Dados");
     Panel_Cabecalho->Align = alTop;

@@ -223,6 +223,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     // A stored column whose control is locked may change only by the window's own rules.
     void VerificaColunasBloqueadas();
 
+    // Installments of the current title.
+    void b_parcelaClick(TObject* Sender);
+
   private:
     friend class TF_Titulo_Pagar_Detalhe_Custo;
     TQuery& titulo() const;
