@@ -350,6 +350,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     cxGridAnexos = make<TDBGrid>(this, tabAnexos, "cxGridAnexos");
     DBGrid_NotaEntrada = make<TDBGrid>(this, TabSheet6, "gbNotaEntrada");
     DBGrid_NotaEntrada->ReadOnly = true;
+    SpeedButton6 = make<TSpeedButton>(this, TabSheet6, "SpeedButton6", "&Vencimentos");
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
 
     Q_Total = std::make_unique<TQuery>("Data_Base");
     Q_Total->SQL().SetText(

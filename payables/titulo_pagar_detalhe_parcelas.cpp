@@ -1,11 +1,13 @@
-// The detail window's "G&erar Parcelas": stores the title, prepares the installment window,
-// and afterwards rereads the apportionment and marks the list for a refresh.
+// Buttons of the detail window that open satellite windows: "G&erar Parcelas" (stores the
+// title, shows the installment window, then rereads the apportionment and marks the list for a
+// refresh) and the invoice tab's "&Vencimentos".
 
 #include <memory>
 
 #include "payables/gerar_parcelas.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe.h"
+#include "payables/vencimentos_nota_entrada.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -54,6 +56,20 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(TObject*) {
     reabreCusto();
     PageControl1->SetActivePage(TabSheet1);
     if (DBDateEdit1->Enabled && DBDateEdit1->CanFocus()) DBDateEdit1->SetFocus();
+}
+
+}  // namespace zv
+
+namespace zv {
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton6Click(TObject*) {
+    if (!Q_NotaEntrada->Active() || Q_NotaEntrada->IsEmpty()) return;
+    const double nota = Q_NotaEntrada->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+    if (nota < 1) return;
+    auto janela = std::make_unique<TF_Titulo_Pagar_Vencimentos_Notas_Entrada>();
+    F_Titulo_Pagar_Vencimentos_Notas_Entrada = janela.get();
+    janela->pb_Sequencial_Nota_Entrada = static_cast<std::int64_t>(nota);
+    janela->ShowModal();
 }
 
 }  // namespace zv
