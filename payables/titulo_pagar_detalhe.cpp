@@ -215,6 +215,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Caption = "Título Pagar Detalhe";
     b_parcela = make<TSpeedButton>(this, ToolBar1, "b_parcela", "G&erar Parcelas");
     b_parcela->Hint = "Gera as parcelas do Título";
+    b_parcela->OnClick = [this](TObject* s) { b_parcelaClick(s); };
 
     Panel_Cabecalho = make<TPanel>(this, this, "Panel_Dados");
     Panel_Cabecalho->Align = alTop;
@@ -354,6 +355,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     cxGridAnexos = make<TDBGrid>(this, tabAnexos, "cxGridAnexos");
     DBGrid_NotaEntrada = make<TDBGrid>(this, TabSheet6, "gbNotaEntrada");
     DBGrid_NotaEntrada->ReadOnly = true;
+    SpeedButton6 = make<TSpeedButton>(this, TabSheet6, "SpeedButton6", "&Vencimentos");
+    SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
 
     Q_Total = std::make_unique<TQuery>("Data_Base");
     Q_Total->SQL().SetText(

@@ -137,6 +137,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     TDBGrid* cxGridAnexos;
     TTabSheet* TabSheet6;
     TDBGrid* DBGrid_NotaEntrada;
+    TSpeedButton* SpeedButton6;
     TTabSheet* TabSheet7;
     TTabSheet* tbs_Conversao;
     TTabSheet* tabTitulosAdiantamento;
@@ -222,6 +223,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
     // A stored column whose control is locked may change only by the window's own rules.
     void VerificaColunasBloqueadas();
+
+    // Installments of the current title.
+    void b_parcelaClick(TObject* Sender);
+    // The due dates of the invoice tab's current invoice.
+    void SpeedButton6Click(TObject* Sender);
 
   private:
     friend class TF_Titulo_Pagar_Detalhe_Custo;
