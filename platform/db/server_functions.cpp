@@ -96,9 +96,16 @@ void product(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, bool divi
     }
     detail::Decimal dx, dy;
     if (!decimalOf(a, dx) || !decimalOf(b, dy)) throw ServerError{"ORA-01722: invalid number"};
+    // A float operand keeps a whole product a float (x * 1.0 reads as a money column does).
+    const bool floating =
+        sqlite3_value_type(a) == SQLITE_FLOAT || sqlite3_value_type(b) == SQLITE_FLOAT;
     if (!divide) {
         detail::Decimal r = detail::multiply(dx, dy);
         detail::roundSignificant(r, 38);
+        std::int64_t whole = 0;
+        if (floating && detail::fractionLength(r) == 0 && detail::toScaled(r, 0, whole) &&
+            whole > -(std::int64_t{1} << 53) && whole < (std::int64_t{1} << 53))
+            return sqlite3_result_double(ctx, static_cast<double>(whole));
         return resultDecimal(ctx, r);
     }
     if (dy.isZero()) throw ServerError{"ORA-01476: divisor is equal to zero"};

@@ -208,7 +208,7 @@ TEST(Unibanco320, RunCases) {
 }
 
 // A database error while the file is written: what was written is checked first, then the error
-// is raised; the file stays and nothing is marked sent.
+// is raised; nothing reaches the final name, no temporary file stays, nothing is marked sent.
 class FailingItems : public FakeEnvironment {
   public:
     int walks = 0;
@@ -229,7 +229,8 @@ TEST(Unibanco320, WriteErrorIsRaisedAfterTheCheckOfWhatWasWritten) {
     static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
     EXPECT_THROW(runRemittance(UnibancoWriter(), env), std::runtime_error);
     EXPECT_EQ(env.walks, 3);
-    EXPECT_TRUE(fs::exists(dir / "PG151200.REM"));
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("PG151200"), std::string::npos) << e.path();
     EXPECT_TRUE(env.sent.empty());
     ASSERT_FALSE(env.transcript.empty());
     for (const auto& m : env.transcript) EXPECT_EQ(m.rfind("info: ", 0), 0u) << m;

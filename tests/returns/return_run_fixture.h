@@ -74,8 +74,10 @@ struct Result {
 class ReturnRun : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Suite and test: two suites have tests of the same name, and ctest runs them at once.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::path(ZV_BINARY_DIR) / "returns_e2e" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+               (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         options_.databasePath = (dir_ / "zorvafin.db").string();
