@@ -20,7 +20,7 @@ void BM_Safra400Run(benchmark::State& state) {
 
 void BM_Citibank600Run(benchmark::State& state) {
     zv::bench::runBatch(
-        state, {"zv_citibank_bench_", "demo_remittance_citibank", 4101, 4, 3000000,
+        state, {"zv_citibank_bench_", "demo_remittance_citibank", 7451, 4, 3000000,
                 "SEQUENCIAL_CONTA_CORRENTE = 745", 7450, zv::GeraPagamentoEletronicoCitiBank});
 }
 
