@@ -335,7 +335,7 @@ void TModalidadesTitulo::gravaTitulo() {
 
 void TModalidadesTitulo::guardaCarteira(Currency valor) {
     valorCarteira_ = valor;
-    lblValorCarteiraValor->Caption = FormatFloat("##,###,##0.00", valor.toDouble());
+    lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valor);
     // Viewing a title writes nothing: the figure is only shown.
     if (!tituloEditando()) return;
     titulo_.FieldByName("VALOR_CARTEIRA").SetAsCurrency(valor);
@@ -358,7 +358,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {
         E = D - (dinheiro(DataSet, "VALOR_TOTAL_LANCADO") - dinheiro(DataSet, "VALOR_TOTAL_REJEITADO"));
     SpeedButton1->Enabled = E > Currency();
     valorCarteira_ = dinheiro(titulo_, "VALOR_CARTEIRA");
-    lblValorCarteiraValor->Caption = FormatFloat("##,###,##0.00", valorCarteira_.toDouble());
+    lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valorCarteira_);
     TField* baixa = titulo_.FindField("DATA_BAIXA");
     if (!baixa || baixa->IsNull()) {
         if (semLinhas)

@@ -101,7 +101,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
     Currency resto;
     if (!ValoresParcelas(valor, p.quantidade, daNota, totalNota, somaNota, valores, resto))
         throw EParcelaRecusada("A nota de entrada não comporta estas parcelas: restariam " +
-                               FormatFloat("##,###,##0.00", resto.toDouble()) +
+                               FormatCurr("##,###,##0.00", resto) +
                                " para a última parcela.");
 
     std::vector<LinhaRateio> rateio;
@@ -168,7 +168,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
             ins.ParamByName("NOVO").SetValue(Variant(chave));
             ins.ParamByName("NUMERO").SetValue(Variant(x.numero));
             ins.ParamByName("VENCIMENTO").SetValue(Variant(x.vencimento));
-            ins.ParamByName("VALOR").SetAsFloat(x.valor.toDouble());
+            ins.ParamByName("VALOR").SetAsCurrency(x.valor);
             ins.ParamByName("ORIGEM").SetValue(Variant(origem));
             ins.ParamByName("PREVISAO").SetValue(Variant(p.previsao ? 1 : 0));
             ins.ParamByName("EMISSAO").SetValue(p.previsao ? Variant(p.emissao.datePart())
@@ -188,7 +188,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
                 c.ParamByName("TITULO").SetValue(Variant(chave));
                 c.ParamByName("OBJETO").SetValue(rateio[k].objeto);
                 c.ParamByName("EMPENHO").SetValue(rateio[k].empenho);
-                c.ParamByName("VALOR").SetAsFloat(x.rateio[k].toDouble());
+                c.ParamByName("VALOR").SetAsCurrency(x.rateio[k]);
                 c.ParamByName("ORIGEM").SetValue(rateio[k].origem);
                 c.ParamByName("HISTORICO").SetValue(rateio[k].historico);
                 c.ExecSQL();

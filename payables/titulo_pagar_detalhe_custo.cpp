@@ -676,9 +676,9 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
                         {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}})));
     if (RateioConfere(valor, soma)) return;
     const std::string texto = "O total do rateio custo ( " +
-                              FormatFloat("##,###,###,##0.00", soma.toDouble()) +
+                              FormatCurr("##,###,###,##0.00", soma) +
                               " ) não confere com o \r\nvalor do título ( " +
-                              FormatFloat("##,###,###,##0.00", valor.toDouble()) + " ) !";
+                              FormatCurr("##,###,###,##0.00", valor) + " ) !";
     std::string semDireito;
     if (!direitoRateio(t, 1, semDireito)) {
         // Who may not correct the apportionment is told, and may still leave.
