@@ -234,14 +234,14 @@ void Janela::SetarCodBarraBoleto() {
     if (!falha.empty()) Abort();
 }
 
-double Janela::TipoCodBarPadrao(double banco) {
+std::int64_t Janela::TipoCodBarPadrao(std::int64_t banco) {
     TQuery q("Data_Base");
     q.SQL().SetText(
         "SELECT /*PRG #6018 */ ID_TIPO_CODBAR FROM zorva_fin.TIPO_CODBAR "
         "WHERE CODIGO_BANCO = :CODIGO_BANCO AND CODIGO_BARRA_PADRAO = 1");
-    q.ParamByName("CODIGO_BANCO").SetAsFloat(banco);
+    q.ParamByName("CODIGO_BANCO").SetAsLargeInt(banco);
     q.Open();
-    return q.IsEmpty() || q.Fields(0).IsNull() ? 0 : q.Fields(0).AsFloat();
+    return q.IsEmpty() || q.Fields(0).IsNull() ? 0 : q.Fields(0).AsLargeInt();
 }
 
 // Field grid ------------------------------------------------------------------------------------

@@ -94,7 +94,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void MostraCamposCodBarra();
     // Bar-code capture: the paying bank's edit checked and cut into the row by its layout.
     void SetarCodBarraBoleto();
-    double TipoCodBarPadrao(double banco);
+    std::int64_t TipoCodBarPadrao(std::int64_t banco);
     // Bound to every bank's bar-code edit, layout group, type edit and grid value edit; the
     // sender picks the bank.
     void CodBarExit(TObject* Sender);
