@@ -95,8 +95,9 @@ TField& TDataSet::Fields(int i) const {
 }
 
 TField* TDataSet::FindField(const std::string& name) const {
+    // Names of another length never match: most fields are passed over without a compare.
     for (const auto& f : fields_)
-        if (SameText(f->FieldName(), name)) return f.get();
+        if (f->FieldName().size() == name.size() && SameText(f->FieldName(), name)) return f.get();
     return nullptr;
 }
 
@@ -109,7 +110,8 @@ TField& TDataSet::FieldByName(const std::string& name) const {
 TField& TDataSet::addField(const std::string& name, TFieldType type, int size) {
     int index = FieldCount();
     for (auto& f : fieldPool_) {
-        if (f && SameText(f->FieldName(), name) && f->DataType() == type) {
+        if (f && f->DataType() == type && f->FieldName().size() == name.size() &&
+            SameText(f->FieldName(), name)) {
             f->setLayout(size, index);
             fields_.push_back(std::move(f));
             return *fields_.back();
@@ -579,8 +581,14 @@ void TDataSet::Post() {
             throw EDatabaseError("Field '" + f->FieldName() + "' must have a value");
     if (BeforePost) BeforePost(*this);
     if (state_ == dsInsert) {
-        Record r = editBuffer_;
-        doPost(r, true);
+        // The buffer is taken, not copied; a refused post gives it back for the next try.
+        Record r = std::move(editBuffer_);
+        try {
+            doPost(r, true);
+        } catch (...) {
+            editBuffer_ = std::move(r);
+            throw;
+        }
         auto at = std::min<long>(insertIndex_, static_cast<long>(records_.size()));
         records_.insert(records_.begin() + at, std::move(r));
         // A new record cannot be in the log yet.

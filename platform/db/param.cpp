@@ -130,7 +130,7 @@ const TParam& TParams::Items(int i) const {
 
 TParam* TParams::FindParam(const std::string& name) {
     for (auto& p : items_)
-        if (SameText(p->Name(), name)) return p.get();
+        if (p->Name().size() == name.size() && SameText(p->Name(), name)) return p.get();
     return nullptr;
 }
 

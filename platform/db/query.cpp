@@ -17,9 +17,18 @@
 namespace zv {
 
 struct TQuery::Statement {
+    // A result column as the statement declares it: the same at every opening.
+    struct Column {
+        std::string name;
+        TFieldType declared = ftUnknown;
+        int size = 0;
+    };
+
     sqlite3* db = nullptr;
     std::vector<sqlite3_stmt*> stmts;
     bool pendingRow = false;
+    std::vector<Column> columns;
+    bool described = false;
 
     ~Statement() { clear(); }
     void clear() {
@@ -483,18 +492,33 @@ void TQuery::doOpen() {
         throw EDatabaseError(msg);
     }
     prepared_->pendingRow = rc == SQLITE_ROW;
-    const std::string text = sql_.joined();
+    // Names and declared types are read once per prepared statement; a query opened again and
+    // again (a look-up per record) only types the undeclared columns by their value.
+    auto& columns = prepared_->columns;
+    if (!prepared_->described) {
+        const std::string text = sql_.joined();
+        columns.assign(static_cast<std::size_t>(cols), {});
+        for (int c = 0; c < cols; ++c) {
+            auto& col = columns[static_cast<std::size_t>(c)];
+            col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size);
+            col.name = sqlite3_column_name(s, c);
+            // Unquoted names come back in capitals, as the server gives them.
+            if (text.find("\"" + col.name + "\"") == std::string::npos) col.name = UpperCase(col.name);
+        }
+        prepared_->described = true;
+    }
     columnKinds_.assign(static_cast<std::size_t>(cols), ftUnknown);
     for (int c = 0; c < cols; ++c) {
-        int size = 0;
-        TFieldType kind = typeFromDecl(sqlite3_column_decltype(s, c), size);
+        const auto& col = columns[static_cast<std::size_t>(c)];
+        TFieldType kind = col.declared;
         if (kind == ftUnknown) kind = rc == SQLITE_ROW ? typeFromValue(s, c) : ftString;
-        std::string name = sqlite3_column_name(s, c);
-        // Unquoted names come back in capitals, as the server gives them.
-        if (text.find("\"" + name + "\"") == std::string::npos) name = UpperCase(name);
-        std::string unique = name;
-        for (int k = 1; FindField(unique); ++k) unique = name + "_" + std::to_string(k);
-        addField(unique, kind, size);
+        if (FindField(col.name)) {
+            std::string unique = col.name;
+            for (int k = 1; FindField(unique); ++k) unique = col.name + "_" + std::to_string(k);
+            addField(unique, kind, col.size);
+        } else {
+            addField(col.name, kind, col.size);
+        }
         columnKinds_[static_cast<std::size_t>(c)] = kind;
     }
 }
