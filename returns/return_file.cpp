@@ -29,14 +29,15 @@ ReturnFile readReturnLines(const std::string& path) {
     ReturnFile file;
     file.path = path;
     if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
-    const std::string text = cp1252ToUtf8(bytes);
+    // Line by line: the whole file is never held twice beside its lines.
+    const std::string_view text(bytes);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string l = text.substr(start, end - start);
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        file.lines.push_back(std::move(l));
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view l = text.substr(start, end - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        file.lines.push_back(cp1252ToUtf8(l));
         start = end + 1;
     }
     if (!file.lines.empty() && file.lines.back().empty()) file.lines.pop_back();

@@ -51,37 +51,55 @@ bool allDigits(std::string_view t) {
 
 }  // namespace
 
-void post(TQuery& q, const ReturnRow& r) {
-    auto set = [&](const char* column, const Variant& v) { q.FieldByName(column).SetValue(v); };
-    q.Append();
-    set("ID", Variant(static_cast<long long>(r.id)));
-    set("SITUACAO", textOrNull(r.situacao));
-    set("CGC", textOrNull(r.cgc));
-    set("FORNECEDOR", textOrNull(r.fornecedor));
-    set("BANCO", numberOrNull(r.banco));
-    set("AGENCIA", textOrNull(r.agencia));
-    set("DIGITO_AGENCIA", textOrNull(r.digitoAgencia));
-    set("CONTA_CORRENTE", numberOrNull(r.conta));
-    set("DIGITO_CONTA_CORRENTE", textOrNull(r.digitoConta));
-    set("CAMPO_TOTAL", textOrNull(r.campoTotal));
-    set("NUMERO_PAGAMENTO", textOrNull(r.numeroPagamento));
-    set("VALOR_DOCUMENTO",
-        r.valorDocumento ? Variant(Currency::fromRaw(*r.valorDocumento * 100)) : Null());
-    set("VALOR_PAGAMENTO",
-        r.valorPagamento ? Variant(Currency::fromRaw(*r.valorPagamento * 100)) : Null());
-    set("TIPO_DOCUMENTO", numberOrNull(r.tipoDocumento));
-    set("FORMA_PAGAMENTO", numberOrNull(r.formaPagamento));
-    set("DATA_VENCIMENTO", r.vencimento ? Variant(*r.vencimento) : Null());
-    set("DATA_PAGAMENTO", r.pagamento ? Variant(*r.pagamento) : Null());
-    static const char* const irColumns[5] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
-    for (int i = 0; i < 5; ++i) set(irColumns[i], textOrNull(r.ir[i]));
-    set("NUMERO_TITULO", textOrNull(r.numeroTitulo));
-    set("TIPO", textOrNull(r.tipo));
-    set("CODIGO_BANCO", numberOrNull(r.codigoBanco));
-    set("ID_TITULO_PAGAR_MODALIDADE", numberOrNull(r.idModalidade));
-    set("PROCESSAR", numberOrNull(r.processar));
-    set("AGENDAMENTO", r.agendamento ? Variant(*r.agendamento) : Null());
-    q.Post();
+void postAll(TQuery& q, const std::vector<ReturnRow>& rows) {
+    // The work set's fields in the order of its columns, found once for every row.
+    static const char* const columns[] = {
+        "ID",           "SITUACAO",        "CGC",
+        "FORNECEDOR",   "BANCO",           "AGENCIA",
+        "DIGITO_AGENCIA", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE",
+        "CAMPO_TOTAL",  "NUMERO_PAGAMENTO", "VALOR_DOCUMENTO",
+        "VALOR_PAGAMENTO", "TIPO_DOCUMENTO", "FORMA_PAGAMENTO",
+        "DATA_VENCIMENTO", "DATA_PAGAMENTO", "IR1",
+        "IR2",          "IR3",             "IR4",
+        "IR5",          "NUMERO_TITULO",   "TIPO",
+        "CODIGO_BANCO", "ID_TITULO_PAGAR_MODALIDADE", "PROCESSAR",
+        "AGENDAMENTO"};
+    constexpr size_t kColumns = sizeof columns / sizeof columns[0];
+    if (rows.empty()) return;
+    TField* f[kColumns];
+    for (size_t i = 0; i < kColumns; ++i) f[i] = &q.FieldByName(columns[i]);
+    auto money = [](const std::optional<int64_t>& cents) {
+        return cents ? Variant(Currency::fromRaw(*cents * 100)) : Null();
+    };
+    for (const ReturnRow& r : rows) {
+        q.Append();
+        size_t i = 0;
+        f[i++]->SetValue(Variant(static_cast<long long>(r.id)));
+        f[i++]->SetValue(textOrNull(r.situacao));
+        f[i++]->SetValue(textOrNull(r.cgc));
+        f[i++]->SetValue(textOrNull(r.fornecedor));
+        f[i++]->SetValue(numberOrNull(r.banco));
+        f[i++]->SetValue(textOrNull(r.agencia));
+        f[i++]->SetValue(textOrNull(r.digitoAgencia));
+        f[i++]->SetValue(numberOrNull(r.conta));
+        f[i++]->SetValue(textOrNull(r.digitoConta));
+        f[i++]->SetValue(textOrNull(r.campoTotal));
+        f[i++]->SetValue(textOrNull(r.numeroPagamento));
+        f[i++]->SetValue(money(r.valorDocumento));
+        f[i++]->SetValue(money(r.valorPagamento));
+        f[i++]->SetValue(numberOrNull(r.tipoDocumento));
+        f[i++]->SetValue(numberOrNull(r.formaPagamento));
+        f[i++]->SetValue(r.vencimento ? Variant(*r.vencimento) : Null());
+        f[i++]->SetValue(r.pagamento ? Variant(*r.pagamento) : Null());
+        for (const std::string& code : r.ir) f[i++]->SetValue(textOrNull(code));
+        f[i++]->SetValue(textOrNull(r.numeroTitulo));
+        f[i++]->SetValue(textOrNull(r.tipo));
+        f[i++]->SetValue(numberOrNull(r.codigoBanco));
+        f[i++]->SetValue(numberOrNull(r.idModalidade));
+        f[i++]->SetValue(numberOrNull(r.processar));
+        f[i++]->SetValue(r.agendamento ? Variant(*r.agendamento) : Null());
+        q.Post();
+    }
 }
 
 std::string Reader::raw(const FieldPart& p) const {

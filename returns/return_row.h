@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layouts/cnab240_shapes.h"
 #include "platform/rtl/datetime.h"
@@ -45,8 +46,8 @@ std::string shown(std::optional<int64_t> n);
 // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE, or BANCO/FORNECEDOR.
 std::string campoTotal(const ReturnRow& r, bool account);
 
-// Appends and posts the row to the work set.
-void post(TQuery& q, const ReturnRow& r);
+// Appends and posts the rows to the work set, in order.
+void postAll(TQuery& q, const std::vector<ReturnRow>& rows);
 
 // How a date field is written.
 enum class DateForm {

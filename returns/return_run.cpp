@@ -72,7 +72,7 @@ TQuery& beginRun(TF_Processar_Retorno& form) {
 // Posts the rows of the whole file and leaves the host what the rules decided.
 void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state,
             const std::vector<ReturnRow>& rows) {
-    for (const ReturnRow& row : rows) post(work, row);
+    postAll(work, rows);
     work.First();
     form.ConfirmacaoAgendamento = state.flag;
     if (!state.caption.empty()) form.Label8->Caption = state.caption;
