@@ -47,8 +47,24 @@ std::optional<CodePage> codePageByName(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+bool plainAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> encodeLine(std::string_view s, CodePage page, int64_t* badChar) {
-    if (page == CodePage::Utf8) return std::string(s);
+    // ASCII is the same in every code page, and most lines hold nothing else.
+    if (page == CodePage::Utf8 || plainAscii(s)) {
+        std::string out;
+        out.reserve(s.size() + 2);  // room for the line end the file adds
+        out.assign(s);
+        return out;
+    }
     std::string out;
     out.reserve(s.size());
     int64_t charNo = 0;
@@ -74,7 +90,7 @@ std::optional<std::string> encodeLine(std::string_view s, CodePage page, int64_t
 }
 
 std::string decodeLine(std::string_view bytes, CodePage page) {
-    if (page == CodePage::Utf8) return std::string(bytes);
+    if (page == CodePage::Utf8 || plainAscii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
