@@ -1,8 +1,11 @@
 // Reading 100,000 rows through TQuery (buffered, and unidirectional: one row held) against a bare
 // sqlite3_step loop over the same statement.
-// The "ratio" counter of BM_TQueryVersusBareStep is TQuery's time over the bare loop's (aim: <= 2).
+// The "ratio" counter of BM_TQueryVersusBareStep is TQuery's wall time over the bare loop's,
+// "cpu_ratio" the same in CPU time (aim: <= 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <time.h>
 
 #include <chrono>
 
@@ -99,22 +102,37 @@ void BM_BareStepRead100k(benchmark::State& state) {
 }
 BENCHMARK(BM_BareStepRead100k)->Unit(benchmark::kMillisecond);
 
+// CPU time of this thread: on a shared machine the wall clock also counts other processes' turns.
+std::chrono::nanoseconds threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 void BM_TQueryVersusBareStep(benchmark::State& state) {
     Fixture& f = fixture();
     using Clock = std::chrono::steady_clock;
     Clock::duration query{}, bare{};
+    std::chrono::nanoseconds queryCpu{}, bareCpu{};
     for (auto _ : state) {
         auto t0 = Clock::now();
+        auto c0 = threadCpu();
         benchmark::DoNotOptimize(readWithQuery());
         auto t1 = Clock::now();
+        auto c1 = threadCpu();
         benchmark::DoNotOptimize(readBare(f.db, f.bareSql));
         auto t2 = Clock::now();
+        auto c2 = threadCpu();
         query += t1 - t0;
         bare += t2 - t1;
+        queryCpu += c1 - c0;
+        bareCpu += c2 - c1;
     }
     state.counters["ratio"] =
         static_cast<double>(query.count()) / static_cast<double>(bare.count());
+    state.counters["cpu_ratio"] =
+        static_cast<double>(queryCpu.count()) / static_cast<double>(bareCpu.count());
 }
-BENCHMARK(BM_TQueryVersusBareStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TQueryVersusBareStep)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

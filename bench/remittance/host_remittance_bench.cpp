@@ -64,8 +64,14 @@ struct HostBatch {
 struct ChildRun {
     int status = -1;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time of the host process
     long peakKb = 0;
 };
+
+double cpuOf(const rusage& u) {
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 ChildRun runHost(const HostBatch& b) {
     const auto start = std::chrono::steady_clock::now();
@@ -85,6 +91,7 @@ ChildRun runHost(const HostBatch& b) {
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.peakKb = usage.ru_maxrss;
+    r.cpuSeconds = cpuOf(usage);
     return r;
 }
 
@@ -104,6 +111,7 @@ void hostRun(benchmark::State& state, bool allInconsistent, int expected) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_rss_kb"] = static_cast<double>(last.peakKb);
+    state.counters["cpu_ms"] = last.cpuSeconds * 1000.0;
     const auto bytes = batch.fileBytes();
     state.counters["file_kb"] = static_cast<double>(bytes / 1024);
     if (bytes)
@@ -121,8 +129,11 @@ void BM_HostRemessaAllInconsistent(benchmark::State& state) {
 // The floor: the item rows read with sqlite3 and one 240-character line written for each.
 void BM_ReadAndWriteFloor(benchmark::State& state) {
     HostBatch batch("zv_host_remessa_floor_", static_cast<int>(state.range(0)), false);
+    double cpuSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
         sqlite3* h = nullptr;
         sqlite3_open(batch.db.c_str(), &h);
         sqlite3_stmt* st = nullptr;
@@ -149,10 +160,14 @@ void BM_ReadAndWriteFloor(benchmark::State& state) {
         std::fclose(out);
         sqlite3_finalize(st);
         sqlite3_close(h);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        cpuSeconds += cpuOf(after) - cpuOf(before);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_HostRemessa)
