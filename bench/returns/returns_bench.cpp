@@ -84,7 +84,7 @@ void BM_GenericCnab240Return(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GenericCnab240Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenericCnab240Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenericCnab240Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The line of record k (1-based) of a one-record-per-line file, its item key k.
 using LineOf = std::string (*)(int k);
@@ -191,10 +191,10 @@ void BM_Unibanco500Return(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Bradesco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Bradesco500Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Bradesco500Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Safra400Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Safra400Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Safra400Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Unibanco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unibanco500Return)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unibanco500Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
