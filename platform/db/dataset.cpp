@@ -131,13 +131,21 @@ bool TDataSet::fetchRow(std::vector<Variant>&) {
 
 bool TDataSet::fetchNext() {
     if (exhausted_) return false;
-    Record r;
-    if (!fetchRow(r.values)) {
+    // Read in place: a long read moves no record it has just filled.
+    records_.emplace_back();
+    bool read = false;
+    try {
+        read = fetchRow(records_.back().values);
+    } catch (...) {
+        records_.pop_back();
+        throw;
+    }
+    if (!read) {
+        records_.pop_back();
         exhausted_ = true;
         return false;
     }
-    r.id = newRecordId();
-    records_.push_back(std::move(r));
+    records_.back().id = newRecordId();
     return true;
 }
 
