@@ -127,6 +127,25 @@ void HostFormsEnvironment::forEachItemOfLot(const RowView& lot, LotFilter filter
 }
 
 bool HostFormsEnvironment::titleSettled(const RowView& item) {
+    const int64_t title = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
+    if (!settledOfBatch_) {
+        TQuery q(kAlias);
+        q.SQL().Add(tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
+        q.SQL().Add("  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I, ZORVA_FIN.TITULO_PAGAR T");
+        q.SQL().Add(" WHERE I.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+        q.SQL().Add("   AND T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR");
+        q.ParamByName("sequencial_pagamento").SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+        q.SetUniDirectional(true);
+        q.Open();
+        settledOfBatch_.emplace();
+        TField& key = q.Fields(0);
+        TField& settled = q.Fields(1);
+        for (; !q.Eof(); q.Next()) {
+            bool& s = (*settledOfBatch_)[key.AsLargeInt()];
+            s = s || settled.AsInteger() != 0;
+        }
+    }
+    if (auto it = settledOfBatch_->find(title); it != settledOfBatch_->end()) return it->second;
     if (!settled_) {
         settled_ = std::make_unique<TQuery>(kAlias);
         settled_->SQL().Add(tagged("sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar ", "SELECT"));
@@ -134,7 +153,7 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
         settled_->SQL().Add("    and data_baixa is not null");
     }
     settled_->Close();
-    settled_->ParamByName("sequencial").SetAsLargeInt(item.value("SEQUENCIAL_TITULO_PAGAR").asInteger());
+    settled_->ParamByName("sequencial").SetAsLargeInt(title);
     settled_->Open();
     const bool found = !settled_->IsEmpty();
     settled_->Close();

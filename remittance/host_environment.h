@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "remittance/query_row.h"
@@ -66,6 +67,9 @@ private:
     std::unique_ptr<QueryRow> account_;
     bool accountRead_ = false;
     std::unique_ptr<TQuery> settled_;
+    // Whether the title of each item of the batch is settled, read in one query at the first
+    // look-up; a title outside it is asked on its own.
+    std::optional<std::unordered_map<int64_t, bool>> settledOfBatch_;
 };
 
 }  // namespace zv::remessa
