@@ -130,11 +130,13 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
     const int64_t title = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
     if (!settledOfBatch_) {
         TQuery q(kAlias);
-        q.SQL().Add(tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
+        q.SQL().Add(
+            tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
         q.SQL().Add("  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I, ZORVA_FIN.TITULO_PAGAR T");
         q.SQL().Add(" WHERE I.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
         q.SQL().Add("   AND T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR");
-        q.ParamByName("sequencial_pagamento").SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+        q.ParamByName("sequencial_pagamento")
+            .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
         q.SetUniDirectional(true);
         q.Open();
         settledOfBatch_.emplace();

@@ -53,17 +53,34 @@ bool allDigits(std::string_view t) {
 
 void postAll(TQuery& q, const std::vector<ReturnRow>& rows) {
     // The work set's fields in the order of its columns, found once for every row.
-    static const char* const columns[] = {
-        "ID",           "SITUACAO",        "CGC",
-        "FORNECEDOR",   "BANCO",           "AGENCIA",
-        "DIGITO_AGENCIA", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE",
-        "CAMPO_TOTAL",  "NUMERO_PAGAMENTO", "VALOR_DOCUMENTO",
-        "VALOR_PAGAMENTO", "TIPO_DOCUMENTO", "FORMA_PAGAMENTO",
-        "DATA_VENCIMENTO", "DATA_PAGAMENTO", "IR1",
-        "IR2",          "IR3",             "IR4",
-        "IR5",          "NUMERO_TITULO",   "TIPO",
-        "CODIGO_BANCO", "ID_TITULO_PAGAR_MODALIDADE", "PROCESSAR",
-        "AGENDAMENTO"};
+    static const char* const columns[] = {"ID",
+                                          "SITUACAO",
+                                          "CGC",
+                                          "FORNECEDOR",
+                                          "BANCO",
+                                          "AGENCIA",
+                                          "DIGITO_AGENCIA",
+                                          "CONTA_CORRENTE",
+                                          "DIGITO_CONTA_CORRENTE",
+                                          "CAMPO_TOTAL",
+                                          "NUMERO_PAGAMENTO",
+                                          "VALOR_DOCUMENTO",
+                                          "VALOR_PAGAMENTO",
+                                          "TIPO_DOCUMENTO",
+                                          "FORMA_PAGAMENTO",
+                                          "DATA_VENCIMENTO",
+                                          "DATA_PAGAMENTO",
+                                          "IR1",
+                                          "IR2",
+                                          "IR3",
+                                          "IR4",
+                                          "IR5",
+                                          "NUMERO_TITULO",
+                                          "TIPO",
+                                          "CODIGO_BANCO",
+                                          "ID_TITULO_PAGAR_MODALIDADE",
+                                          "PROCESSAR",
+                                          "AGENDAMENTO"};
     constexpr size_t kColumns = sizeof columns / sizeof columns[0];
     if (rows.empty()) return;
     TField* f[kColumns];

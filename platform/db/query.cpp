@@ -503,7 +503,8 @@ void TQuery::doOpen() {
             col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size);
             col.name = sqlite3_column_name(s, c);
             // Unquoted names come back in capitals, as the server gives them.
-            if (text.find("\"" + col.name + "\"") == std::string::npos) col.name = UpperCase(col.name);
+            if (text.find("\"" + col.name + "\"") == std::string::npos)
+                col.name = UpperCase(col.name);
         }
         prepared_->described = true;
     }
