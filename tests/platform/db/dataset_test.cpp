@@ -257,5 +257,29 @@ TEST(CachedUpdates, UpdateObjectWithoutStatementsWritesNothingAndTextsCanChange)
     EXPECT_THROW(readOnly.Edit(), EDatabaseError);
 }
 
+
+// A post the database refuses keeps the record being inserted, whole, for a mended second try.
+TEST(DataSetStates, ARefusedInsertKeepsItsValuesForTheNextPost) {
+    MemoryDatabase db(kItens);
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetUpdateObject(&upd);
+    upd.InsertSQL().Add("INSERT INTO ZORVA_FIN.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+    q.Open();
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(2);  // the key is taken
+    q.FieldByName("NOME").SetAsString("tres");
+    q.FieldByName("VALOR").SetAsCurrency(Currency::fromRaw(35000));
+    EXPECT_THROW(q.Post(), EDatabaseError);
+    EXPECT_EQ(q.State(), dsInsert);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "tres");
+    q.FieldByName("ID").SetAsInteger(3);
+    q.Post();
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(db.scalar("SELECT NOME || ' ' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 3"),
+              "tres 3.5");
+}
+
 }  // namespace
 }  // namespace zv

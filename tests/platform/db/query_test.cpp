@@ -290,5 +290,43 @@ TEST(Database, AdoptingConnectsWithoutLoginAndReleasingCloses) {
     closeServerConnection(h);
 }
 
+
+// A look-up opened again and again keeps its field names (a repeated one numbered) and types an
+// undeclared column by the first row of each opening.
+TEST(Query, ReopenedQueryKeepsNamesAndTypesUndeclaredColumnsEachTime) {
+    MemoryDatabase db(kTitulos);
+    TQuery q;
+    q.SQL().Add("SELECT NUMERO, NOME, NUMERO, NVL(NOME, 0) X FROM ZORVA_FIN.TITULO");
+    q.SQL().Add(" WHERE NUMERO = :numero");
+    const struct {
+        int numero;
+        TFieldType x;
+    } cases[] = {{1, ftString}, {3, ftInteger}, {2, ftString}};
+    for (const auto& c : cases) {
+        q.Close();
+        q.ParamByName("numero").SetAsInteger(c.numero);
+        q.Open();
+        ASSERT_EQ(q.FieldCount(), 4);
+        EXPECT_EQ(q.Fields(0).FieldName(), "NUMERO");
+        EXPECT_EQ(q.Fields(2).FieldName(), "NUMERO_1");
+        EXPECT_EQ(q.FieldByName("NOME").Size(), 30);
+        EXPECT_EQ(q.FieldByName("X").DataType(), c.x) << c.numero;
+        EXPECT_EQ(q.FieldByName("NUMERO_1").AsInteger(), c.numero);
+    }
+}
+
+// A row that cannot be read adds no record: the rows before it stay as they were read.
+TEST(Query, AFailingReadAddsNoRecord) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (SEQ NUMBER(9) PRIMARY KEY, VALOR NUMBER(15,2));"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, 1.5), (2, 'abc');");
+    TQuery q;
+    q.SQL().Add("SELECT SEQ, VALOR FROM ZORVA_FIN.ITEM ORDER BY SEQ");
+    q.Open();
+    EXPECT_THROW(q.Next(), EDatabaseError);
+    EXPECT_EQ(q.FieldByName("SEQ").AsInteger(), 1);
+    EXPECT_EQ(q.RecordCount(), 1);
+}
+
 }  // namespace
 }  // namespace zv
