@@ -257,7 +257,6 @@ TEST(CachedUpdates, UpdateObjectWithoutStatementsWritesNothingAndTextsCanChange)
     EXPECT_THROW(readOnly.Edit(), EDatabaseError);
 }
 
-
 // A post the database refuses keeps the record being inserted, whole, for a mended second try.
 TEST(DataSetStates, ARefusedInsertKeepsItsValuesForTheNextPost) {
     MemoryDatabase db(kItens);

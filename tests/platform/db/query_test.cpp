@@ -290,7 +290,6 @@ TEST(Database, AdoptingConnectsWithoutLoginAndReleasingCloses) {
     closeServerConnection(h);
 }
 
-
 // A look-up opened again and again keeps its field names (a repeated one numbered) and types an
 // undeclared column by the first row of each opening.
 TEST(Query, ReopenedQueryKeepsNamesAndTypesUndeclaredColumnsEachTime) {
