@@ -1,7 +1,7 @@
 #include "returns/return_file.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/utf8.h"
@@ -23,23 +23,21 @@ std::string ReturnFile::where(int64_t lineNumber, int first, int last) const {
 ReturnFile readReturnLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw EInOutError("I/O error reading \"" + path + "\"");
 
     ReturnFile file;
     file.path = path;
-    if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
-    // Line by line: the whole file is never held twice beside its lines.
-    const std::string_view text(bytes);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view l = text.substr(start, end - start);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        file.lines.push_back(cp1252ToUtf8(l));
-        start = end + 1;
+    // Line by line: a large file is never held whole beside its lines.
+    std::string bytes;
+    while (std::getline(in, bytes)) {
+        // The end-of-file mark is the file's last byte only.
+        if (in.eof() && !bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
+        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        file.lines.push_back(ascii ? bytes : cp1252ToUtf8(bytes));
+        if (in.eof()) break;
     }
+    if (in.bad()) throw EInOutError("I/O error reading \"" + path + "\"");
     if (!file.lines.empty() && file.lines.back().empty()) file.lines.pop_back();
 
     if (file.lines.empty())

@@ -51,7 +51,7 @@ bool allDigits(std::string_view t) {
 
 }  // namespace
 
-void postAll(TQuery& q, const std::vector<ReturnRow>& rows) {
+void postAll(TQuery& q, const ReturnRows& rows) {
     // The work set's fields in the order of its columns, found once for every row.
     static const char* const columns[] = {"ID",
                                           "SITUACAO",

@@ -3,10 +3,10 @@
 // and the field conversions every reader shares (errors name file, line and positions).
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "layouts/cnab240_shapes.h"
 #include "platform/rtl/datetime.h"
@@ -46,8 +46,12 @@ std::string shown(std::optional<int64_t> n);
 // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE, or BANCO/FORNECEDOR.
 std::string campoTotal(const ReturnRow& r, bool account);
 
+// The rows of a whole file, held in blocks: a large file needs no single block as large as all
+// of them.
+using ReturnRows = std::deque<ReturnRow>;
+
 // Appends and posts the rows to the work set, in order.
-void postAll(TQuery& q, const std::vector<ReturnRow>& rows);
+void postAll(TQuery& q, const ReturnRows& rows);
 
 // How a date field is written.
 enum class DateForm {

@@ -71,7 +71,7 @@ TQuery& beginRun(TF_Processar_Retorno& form) {
 
 // Posts the rows of the whole file and leaves the host what the rules decided.
 void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state,
-            const std::vector<ReturnRow>& rows) {
+            const ReturnRows& rows) {
     postAll(work, rows);
     work.First();
     form.ConfirmacaoAgendamento = state.flag;
@@ -101,8 +101,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     if (profile.readHeader) profile.readHeader(state, header, file);
 
     ItemLookup lookup(profile.programTag);
-    std::vector<ReturnRow> rows;
-    rows.reserve(file.lines.size());
+    ReturnRows rows;
     const auto lineCount = static_cast<int64_t>(file.lines.size());
     int64_t looked = 0;  // L: details looked up, found or not
     std::optional<int64_t> formaPagamento, tipoServico;
@@ -224,8 +223,7 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
         profile.readHeader(state, profile.header->parse(file.lines[0], 1), file);
 
     ItemLookup lookup(profile.programTag);
-    std::vector<ReturnRow> rows;
-    rows.reserve(end);
+    ReturnRows rows;
     const std::string_view detailTypes = profile.detailTypes;
     for (size_t i = 1; i < end; ++i) {
         const std::string_view type = typeOf(i);
