@@ -321,6 +321,24 @@ TEST_F(TituloPagarDetalheBuscas, FavoredPartyMustBeFavoredByAnAccountOfTheSuppli
     });
 }
 
+TEST_F(TituloPagarDetalheBuscas, ApportionmentTableChosenWithF3) {
+    db.run(
+        "UPDATE ZORVA__CONFIG_ZORVA SET PLANO_CONTAS_UNIFICADO = 1;"
+        "INSERT INTO ZORVA_GER__TABELA_RATEIO VALUES (71, 'Rateio administrativo')");
+    showList(screen, [&](HeadlessScreen& s) {
+        abre(s, 1001);
+        s.Choose("PageControl1", "Distribuição Financeira");
+        s.Key("Edit2", VK_F3).ExpectWindow("F_PesquisaGlobal5");
+        s.Type("Word_Search", "Rateio adm").Click("B_Localiza");
+        s.Do("table", [&](TCustomForm& f) {
+            EXPECT_EQ(janela().Edit2->Text(), "71");
+            EXPECT_EQ(janela().Label44->Caption, "Rateio administrativo");
+            EXPECT_EQ(f.ActiveControl()->Name(), "Edit2");
+        });
+        s.CloseWindow();
+    });
+}
+
 // Weights whose exact share is just under half a cent: the share is 0,00, not 0,01.
 TEST_F(TituloPagarDetalheBuscas, ApportionmentByWeightsIsExactToTheCent) {
     struct Caso {
