@@ -24,7 +24,7 @@ INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, C
     (4701, 902, 1, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
     (4702, 902, 1, 0, 3, 'CODIGO_BANCO', 'Banco', 1, 3);
 
--- Bradesco: carteira and nosso número of its free field.
+-- Bradesco: the favored's branch, carteira, nosso número and account of its free field.
 INSERT INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)
 VALUES (4701, 237, 'BOLETO BRADESCO', 1);
 INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO,
@@ -32,7 +32,9 @@ INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, C
     (4711, 4701, 237, 0, 1, 'CARTEIRA', 'Carteira', 24, 2),
     (4712, 4701, 237, 0, 2, 'NOSSO_NUMERO', 'Nosso número', 26, 11),
     (4713, 4701, 237, 0, 3, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
-    (4714, 4701, 237, 0, 4, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4);
+    (4714, 4701, 237, 0, 4, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4715, 4701, 237, 0, 5, 'CODIGO_AGENCIA_FORNECEDOR', 'Agência', 20, 4),
+    (4716, 4701, 237, 0, 6, 'CONTA_CORRENTE_FORNECEDOR', 'Conta', 37, 7);
 
 -- Sicredi: its nosso número is cut in two stretches and joined.
 INSERT INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)
