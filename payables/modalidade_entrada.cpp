@@ -16,6 +16,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/application.h"
+#include "platform/ui/db_ctrl_grid.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 
@@ -219,6 +220,14 @@ const char* const kFavorecidos[] = {"DBEdit4",  "DBEdit32", "edtSofisaFavorecido
                                     "dbeRazaoFavorecidoSafra", "EdtSicrediFavorecido",
                                     "dbeRazaoFavorecidoSicredi"};
 
+// Each PIX key memo and its key-type choice.
+const std::pair<const char*, const char*> kMemosPix[] = {
+    {"memoChave", "cxTipoChave"},
+    {"DBM_chave_pix", "cxDBRG_tipo_chave_pix"},
+    {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
+    {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"},
+};
+
 const char* const kSqlPesquisaBanco =
     "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM ZORVA_FIN.BANCO "
     "WHERE NOME LIKE :wordsearch";
@@ -283,6 +292,13 @@ void TEntradaModalidade::liga() {
         r->OnExit = [this](TObject* s) { AdrockRadioGroup3Exit(s); };
     if (auto* e = j_.C<TWinControl>("AdrockDBDateTimeEdit4"))
         e->OnExit = [this](TObject* s) { AdrockDBDateTimeEdit4Exit(s); };
+    for (const auto& [memo, tipo] : kMemosPix)
+        if (auto* m = j_.C<TWinControl>(memo))
+            m->OnKeyPress = [this](TObject* s, TKeyChar& k) { ChavePixKeyPress(s, k); };
+    // The cut-field grids of SICOOB and Sicredi repeat their row for each field; leaving the value
+    // edit writes it back.
+    for (const char* g : {"DBCtrlGridBoletoSicoob", "DBCtrlGridBoletoSicredi"})
+        if (auto* grid = j_.C<TDBCtrlGrid>(g)) grid->SetDataSource(j_.DS_Grid.get());
     for (const char* n : {"AdrockDBRadioGroup6", "rgTipoContaHSBC", "dbeCnpjCpfFavorecidoHSBC"})
         if (auto* e = j_.C<TWinControl>(n)) e->OnExit = [this](TObject* s) { FinalidadeHSBCExit(s); };
 }
@@ -836,6 +852,28 @@ void TEntradaModalidade::FinalidadeHSBCExit(TObject*) {
     TDataSet& m = j_.Linha();
     if (m.Active() && m.FieldByName("FINALIDADE_DOC").IsNull())
         j_.Escreve("FINALIDADE_DOC", Variant(std::string("20")));
+}
+
+// Telephone and CPF/CNPJ keys take digits only; a telephone's first digit gets "+55" before it.
+void TEntradaModalidade::ChavePixKeyPress(TObject* Sender, TKeyChar& Key) {
+    std::string memo = nomeDe(Sender);
+    const char* tipo = nullptr;
+    for (const auto& [m, t] : kMemosPix)
+        if (memo == m) tipo = t;
+    auto* g = tipo ? j_.C<TCustomRadioGroup>(tipo) : nullptr;
+    auto* e = dynamic_cast<TCustomEdit*>(Sender);
+    if (!g || !e) return;
+    int i = g->ItemIndex();
+    bool digito = Key >= U'0' && Key <= U'9';
+    if ((i == 0 || i == 2) && !digito && Key != 8) {
+        Key = 0;
+        return;
+    }
+    std::string t = e->Text();
+    if (i == 0 && t.size() == 1 && t[0] >= '0' && t[0] <= '9') {
+        e->SetText("+55" + t);
+        e->SetSelStart(static_cast<int>(e->Text().size()));
+    }
 }
 
 }  // namespace zv

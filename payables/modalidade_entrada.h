@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/keys.h"
 
 namespace zv {
 
@@ -60,6 +61,8 @@ class TEntradaModalidade {
     void AdrockRadioGroup3Exit(TObject* Sender);
     void AdrockDBDateTimeEdit4Exit(TObject* Sender);
     void FinalidadeHSBCExit(TObject* Sender);
+    // Typing in a PIX key memo, filtered by the key type chosen beside it.
+    void ChavePixKeyPress(TObject* Sender, TKeyChar& Key);
 
   private:
     TF_Titulo_Pagar_Detalhe_Modalidade& j_;

@@ -53,12 +53,12 @@ TabDDA|TTabSheet|PageControl2|Rastreamento de Títulos (DDA)||||
 Label45|TLabel|TabSheet_cc|Tipo de Documento||||
 AdrockRadioGroup5|TDBRadioGroup|TabSheet_cc|Tipo de Documento|Nota Fiscal;Fatura;Duplicata;Outros;Conta Corrente|01;02;03;04;05|M|TIPO_DOCUMENTO
 Label3|TLabel|TabSheet_cc|Hora Consulta Saldo||||
-AdrockDBDateTimeEdit1|TDBEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
+AdrockDBDateTimeEdit1|TDBTimeEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
 AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|Outra Titularidade;Mesma Titularidade|C;D|M|CAMPO_LIVRE
 AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|M|FINALIDADE_DOC
 AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|T|FINALIDADE_DOC
 Label2|TLabel|TabSheet_doc|Hora Consulta Saldo||||
-AdrockDBDateTimeEdit4|TDBEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
+AdrockDBDateTimeEdit4|TDBTimeEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
 Edit1|TDBEdit|TabSheet_ChequeOp||||M|INSTRUCAO
 lb_Linha_Barra|TLabel|TabSheet_terceiro|Código de Barras||||
 ed_Codigo_Barra|TEdit|TabSheet_terceiro|||||
@@ -650,7 +650,7 @@ DBEd_TipoCodBarSicredi|TDBEdit|TbSDupBancariaSicredi||||M|ID_TIPO_CODBAR
 SpB_TipoCodigoBarraSicredi|TSpeedButton|TbSDupBancariaSicredi|||||
 LblTipoCodigoBarraSicredi|TLabel|TbSDupBancariaSicredi|||||
 DBEdt_CodBancoFornSicredi|TDBEdit|TbSDupBancariaSicredi||||M|CODIGO_BANCO_FORNECEDOR
-DBCtrlGridBoletoSicredi|TPanel|TbSDupBancariaSicredi|||||
+DBCtrlGridBoletoSicredi|TDBCtrlGrid|TbSDupBancariaSicredi|||||
 lblDescricaoCampoSicredi|TDBText|DBCtrlGridBoletoSicredi||||G|DESCRICAO_CAMPO
 DBEdit210|TDBEdit|DBCtrlGridBoletoSicredi||||G|VALOR_CAMPO
 dbtNomeCampoSicredi|TDBText|DBCtrlGridBoletoSicredi||||G|NOME_CAMPO
@@ -715,7 +715,7 @@ DBEdTipoCodBarSicoob|TDBEdit|TbSDupBancariaSicoob||||M|ID_TIPO_CODBAR
 SpBTipoCodigoBarraSicoob|TSpeedButton|TbSDupBancariaSicoob|||||
 LblTipoCodigoBarraSicoob|TLabel|TbSDupBancariaSicoob|||||
 DBEdtCodBancoFornSicoob|TDBEdit|TbSDupBancariaSicoob||||M|CODIGO_BANCO_FORNECEDOR
-DBCtrlGridBoletoSicoob|TPanel|TbSDupBancariaSicoob|||||
+DBCtrlGridBoletoSicoob|TDBCtrlGrid|TbSDupBancariaSicoob|||||
 lblDescricaoCampoSicoob|TDBText|DBCtrlGridBoletoSicoob||||G|DESCRICAO_CAMPO
 DBEdit184|TDBEdit|DBCtrlGridBoletoSicoob||||G|VALOR_CAMPO
 dbtNomeCampoSicoob|TDBText|DBCtrlGridBoletoSicoob||||G|NOME_CAMPO

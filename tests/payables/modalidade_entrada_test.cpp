@@ -401,6 +401,33 @@ TEST(ModalidadeAtalhos, DefaultsWhenLeavingControls) {
     m.Cancel();
 }
 
+TEST(ModalidadeAtalhos, PixKeyTypingFollowsTheKeyType) {
+    struct Caso {
+        int tipo;
+        std::string digitado, esperado;
+    } casos[] = {
+        {0, "11987654321", "+5511987654321"},
+        {0, "1a1", "+5511"},
+        {2, "123.456", "123456"},
+        {1, "a@b.c", "a@b.c"},
+        {3, "x-1", "x-1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        ModalidadeTitulo t;
+        Janela& j = abre(t, 341, "45");
+        j.C<TCustomRadioGroup>("cxTipoChave")->SetItemIndex(c.tipo);
+        auto* memo = j.C<TCustomEdit>("memoChave");
+        memo->SetText("");
+        for (char ch : c.digitado) {
+            TKeyChar k = static_cast<unsigned char>(ch);
+            memo->KeyPress(k);
+        }
+        EXPECT_EQ(memo->Text(), c.esperado);
+        t.linhas().Cancel();
+    }
+}
+
 TEST(ModalidadeFornecedor, UpdateNeedsTheRightAndRunsAtOnce) {
     for (bool direito : {false, true}) {
         SCOPED_TRACE(direito ? "with the right" : "without");
