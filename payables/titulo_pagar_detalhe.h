@@ -310,6 +310,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void criaFiguras();
     void criaHistoricos();
     void desligaFiguras();
+    // Display formats set after an open, shown by the texts already bound to the dataset.
+    void formataCampos(TDataSet& d, std::initializer_list<const char*> campos,
+                       const char* formato);
 
     EstadoControles bloqueios_;
     bool desvincularNotas_ = false;

@@ -204,11 +204,6 @@ const char* const kSqlTipoBaixa =
     " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE\n"
     " ORDER BY P.DATA_BAIXA, P.SEQUENCIAL_TITULO_PAGO";
 
-void formata(TDataSet& d, std::initializer_list<const char*> campos, const char* formato) {
-    for (const char* c : campos)
-        if (TField* f = d.FindField(c)) f->DisplayFormat = formato;
-}
-
 bool igual(const TField& a, const TField& b) {
     return !a.IsNull() && !b.IsNull() && a.AsFloat() == b.AsFloat();
 }
@@ -269,8 +264,8 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     Q_Resumo = std::make_unique<TQuery>("Data_Base");
     Q_Resumo->Name = "Q_Resumo";
     Q_Resumo->SQL().SetText(kSqlResumo);
-    Q_Resumo->AfterOpen = [](TDataSet& d) {
-        formata(d,
+    Q_Resumo->AfterOpen = [this](TDataSet& d) {
+        formataCampos(d,
                 {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_N", "VALOR_LIQUIDADO1_E",
                  "VALOR_LIQUIDADO2_N", "VALOR_LIQUIDADO2_E", "VALOR_ABERTO_E"},
                 ",0.00");
@@ -290,8 +285,8 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
         Q_Cotacao->ParamByName("HOJE").SetValue(t.FieldByName("DATA_EMISSAO").Value());
         Q_Cotacao->ParamByName("INDICE").SetValue(t.FieldByName("CODIGO_INDICE").Value());
     };
-    Q_Cotacao->AfterOpen = [](TDataSet& d) {
-        formata(d, {"VALOR_CAMBIO", "COTACAO_HOJE"}, ",0.00");
+    Q_Cotacao->AfterOpen = [this](TDataSet& d) {
+        formataCampos(d, {"VALOR_CAMBIO", "COTACAO_HOJE"}, ",0.00");
     };
     DS_Cotacao = fonte(Q_Cotacao.get());
 
@@ -312,8 +307,8 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
 
     // Advance totals and what the advance paid ("Compensação").
     DS_Total = fonte(Q_Total.get());
-    Q_Total->AfterOpen = [](TDataSet& d) {
-        formata(d, {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"},
+    Q_Total->AfterOpen = [this](TDataSet& d) {
+        formataCampos(d, {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"},
                 "##,###,##0.00");
     };
     p_Total = make<TPanel>(this, TabSheet6, "p_Total");
@@ -332,7 +327,7 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     Q_TipoBaixa = std::make_unique<TQuery>("Data_Base");
     Q_TipoBaixa->Name = "Q_TipoBaixa";
     Q_TipoBaixa->SQL().SetText(kSqlTipoBaixa);
-    Q_TipoBaixa->AfterOpen = [](TDataSet& d) { formata(d, {"VALOR_PAGO"}, ",0.00"); };
+    Q_TipoBaixa->AfterOpen = [this](TDataSet& d) { formataCampos(d, {"VALOR_PAGO"}, ",0.00"); };
     DS_TipoBaixa = fonte(Q_TipoBaixa.get());
     DBGrid_TipoBaixa->SetDataSource(DS_TipoBaixa.get());
     for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -380,7 +375,7 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     for (auto [g, q] : {std::pair{dbg_Origem, Q_ConversaoOrigem.get()},
                         std::pair{dbg_Destino, Q_ConversaoDestino.get()}}) {
         colunasConversao(g);
-        q->AfterOpen = [](TDataSet& d) { formata(d, {"VALOR"}, ",0.00;-,0.00"); };
+        q->AfterOpen = [this](TDataSet& d) { formataCampos(d, {"VALOR"}, ",0.00;-,0.00"); };
         g->OnDrawColumnCell = [this, g, q](int, TColumn*, bool selecionada) {
             if (selecionada && g->Focused()) {
                 g->Canvas.Font.Color = clWhite;
@@ -402,8 +397,8 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
                                     Q_TitulosAdiantamento, DS_TitulosAdiantamento,
                                     kSqlTitulosAdiantamento);
     Q_TitulosAdiantamento->Name = "Q_TitulosAdiantamento";
-    Q_TitulosAdiantamento->AfterOpen = [](TDataSet& d) {
-        formata(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00;-,0.00");
+    Q_TitulosAdiantamento->AfterOpen = [this](TDataSet& d) {
+        formataCampos(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00;-,0.00");
     };
     for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
              {"CHAVE", "Chave"},
@@ -418,6 +413,16 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
                              DS_TitulosAdiantamento.get(), "TOTAL_PAGO", 300);
 
     criaHistoricos();
+}
+
+void TF_Titulo_Pagar_Detalhe::formataCampos(TDataSet& d, std::initializer_list<const char*> campos,
+                                            const char* formato) {
+    for (const char* c : campos)
+        if (TField* f = d.FindField(c)) f->DisplayFormat = formato;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* t = dynamic_cast<TDBText*>(Components(i));
+            t && t->DataSource() && t->DataSource()->DataSet() == &d)
+            t->SetDataField(t->DataField());
 }
 
 void TF_Titulo_Pagar_Detalhe::desligaFiguras() {

@@ -118,8 +118,8 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos() {
                                        {"DATA_BAIXA", "Data Baixa"}});
 
     Q_HistoricoCancelamento = consulta("Q_HistoricoCancelamento", kSqlCancelamento);
-    Q_HistoricoCancelamento->AfterOpen = [](TDataSet& d) {
-        if (TField* f = d.FindField("VALOR")) f->DisplayFormat = "##,###,##0.00";
+    Q_HistoricoCancelamento->AfterOpen = [this](TDataSet& d) {
+        formataCampos(d, {"VALOR"}, "##,###,##0.00");
     };
     DS_HistoricoCancelamento = std::make_unique<TDataSource>(Q_HistoricoCancelamento.get());
     DBGrid_HistoricoCancelamento =
@@ -138,9 +138,9 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos() {
     Q_HistoricoAprovacao = consulta("Q_HistoricoAprovacao", kSqlAprovacao);
     // The advance totals take their formats again whenever the approvals are read.
     Q_HistoricoAprovacao->AfterOpen = [this](TDataSet&) {
-        if (!Q_Total->Active()) return;
-        for (const char* c : {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"})
-            if (TField* f = Q_Total->FindField(c)) f->DisplayFormat = "##,###,##0.00";
+        if (Q_Total->Active())
+            formataCampos(*Q_Total, {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"},
+                          "##,###,##0.00");
     };
     DS_HistoricoAprovacao = std::make_unique<TDataSource>(Q_HistoricoAprovacao.get());
     DBGrid_HistoricoAprovacao =
