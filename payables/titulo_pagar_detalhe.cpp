@@ -381,8 +381,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     };
     Q_Baixa->AfterOpen = [this](TDataSet& d) {
         for (const char* c :
-             {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "VALOR_ABERTO",
-              "VALOR_COTACAO", "VALOR_LIQUIDADO"})
+             {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "VALOR_ABERTO"})
             if (TField* f = d.FindField(c)) f->DisplayFormat = "##,###,##0.00";
         if (!d.IsEmpty()) {
             DBText11->SetDataSource(DSQ_Baixa.get());

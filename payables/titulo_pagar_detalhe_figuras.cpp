@@ -230,6 +230,10 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     };
 
     Q_Baixa->SQL().SetText(kSqlBaixa);
+    Q_Baixa->AfterOpen = [this, antes = Q_Baixa->AfterOpen](TDataSet& d) {
+        if (antes) antes(d);
+        formataCampos(d, {"VALOR_COTACAO", "VALOR_LIQUIDADO"}, "##,###,##0.00");
+    };
     DBGrid1->ClearColumns();
     for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
              {"DATA", "Data"},
