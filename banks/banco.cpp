@@ -346,7 +346,8 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     };
     P_CorPadrao = make<TPanel>(this, TS_TiposCodBar, "P_CorPadrao");
     P_CorPadrao->Color = clBlue;
-    L_LegendaPadrao = make<TLabel>(this, TS_TiposCodBar, "L_LegendaPadrao", "Código de Barra Padrão");
+    L_LegendaPadrao =
+        make<TLabel>(this, TS_TiposCodBar, "L_LegendaPadrao", "Código de Barra Padrão");
     B_AdicionaTipo = make<TButton>(this, TS_TiposCodBar, "B_AdicionaTipo", "Adiciona");
     B_ModificaTipo = make<TButton>(this, TS_TiposCodBar, "B_ModificaTipo", "Modifica");
     B_ExcluiTipo = make<TButton>(this, TS_TiposCodBar, "B_ExcluiTipo", "Exclui");
@@ -556,7 +557,8 @@ void TF_Banco_Detalhe::Grava() {
         // A bank that other rows name keeps its number.
         if (t.State() == dsEdit) {
             const Variant antigo = t.FieldByName("CODIGO_BANCO").OldValue();
-            if (!VarIsNull(antigo) && antigo.AsInt64() != t.FieldByName("CODIGO_BANCO").AsLargeInt() &&
+            if (!VarIsNull(antigo) &&
+                antigo.AsInt64() != t.FieldByName("CODIGO_BANCO").AsLargeInt() &&
                 BancoEmUso(antigo.AsInt64())) {
                 MessageDlg(kMensagemBancoEmUso, mtWarning, {mbOK}, 0);
                 throw EAbort();

@@ -357,14 +357,12 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
     try {
         while (!dados.Eof()) {
             for (const TItemBoleto& it : leiaute.Itens) {
-                if (it.SoAbaixoDoMinimo &&
-                    !(dados.FieldByName("VALOR_MINIMO_BOLETO").AsCurrency() >
-                      dados.FieldByName("VALOR").AsCurrency()))
+                if (it.SoAbaixoDoMinimo && !(dados.FieldByName("VALOR_MINIMO_BOLETO").AsCurrency() >
+                                             dados.FieldByName("VALOR").AsCurrency()))
                     continue;
                 imprimeItem(rd, it, textoItem(it, dados, boleto));
             }
-            const std::int64_t titulo =
-                dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
+            const std::int64_t titulo = dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
             if (leiaute.LinhaNota > 0) {
                 const std::string nota = NotaFiscalBoleto(titulo);
                 if (!nota.empty()) {

@@ -272,9 +272,9 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 2, o.FieldByName("observacao1").AsString());
         rd.Imp(13 + n, 5, o.FieldByName("observacao2").AsString());
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
-        rd.Imp(
-            13 + n, 17,
-            utf8::padLeft(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()), 10));
+        rd.Imp(13 + n, 17,
+               utf8::padLeft(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()),
+                             10));
     }
 }
 
@@ -305,8 +305,7 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
     l[5] = blanks(90) + FormatDateTime("dd/mm/yyyy", q.FieldByName("data_emissao").AsDateTime());
     l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsLargeInt()) +
            blanks(17) + FormatCurr("###,###,##0.00", q.FieldByName("valor").AsCurrency(), ptBR()) +
-           blanks(17) +
-           s("numero_titulo") + blanks(9) + s("data_vencimento");
+           blanks(17) + s("numero_titulo") + blanks(9) + s("data_vencimento");
     l[16] = blanks(47) + s("razao_social");
     l[17] = blanks(47) + s("endereco");
     l[18] = blanks(47) + Trim(descricao) + blanks(54) + s("uf");

@@ -141,9 +141,9 @@ TF_Impressao_Cheque_Pelvarin::TF_Impressao_Cheque_Pelvarin(TComponent* AOwner)
     B_PesquisaAgencia->OnClick = [this](TObject* s) { B_PesquisaAgenciaClick(s); };
     B_PesquisaConta->OnClick = [this](TObject* s) { B_PesquisaContaClick(s); };
     // F3 in a look-up edit presses the search button beside it.
-    for (auto [edit, botao] : {std::pair{E_Banco, B_PesquisaBanco},
-                               std::pair{E_Agencia, B_PesquisaAgencia},
-                               std::pair{E_Conta, B_PesquisaConta}})
+    for (auto [edit, botao] :
+         {std::pair{E_Banco, B_PesquisaBanco}, std::pair{E_Agencia, B_PesquisaAgencia},
+          std::pair{E_Conta, B_PesquisaConta}})
         edit->OnKeyDown = [botao](TObject*, std::uint16_t& k, TShiftState) {
             if (k == VK_F3) botao->Click();
         };
@@ -410,7 +410,8 @@ void TF_Impressao_Cheque_Pelvarin::AdicionaMovimento(std::int64_t movimento) {
 
 void TF_Impressao_Cheque_Pelvarin::B_ModificaClick(TObject*) {
     if (!TB_Work_Cheque->Active() || TB_Work_Cheque->IsEmpty()) return;
-    const std::int64_t movimento = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
+    const std::int64_t movimento =
+        TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
     TMemoryDataset& r = F_Modifica->Registro;
     r.EmptyDataSet();
     r.Append();
@@ -437,13 +438,14 @@ void TF_Impressao_Cheque_Pelvarin::B_ExcluiClick(TObject*) {
     exec(
         "DELETE FROM " + workCheque_ + " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
         {{"MOV", Variant(static_cast<long long>(
-                    TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt()))}});
+                     TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt()))}});
     AtualizaLista();
 }
 
 void TF_Impressao_Cheque_Pelvarin::MarcaLinha(int row, bool marcado) {
     DBGrid1->SelectRow(row);
-    const std::int64_t m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
+    const std::int64_t m =
+        TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
     if (marcado)
         Selecionados.insert(m);
     else
@@ -562,7 +564,8 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         exec("UPDATE " + workCheque_ +
                  " SET DOCUMENTO = :DOCUMENTO, CORRIDA = 1 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = "
                  ":MOV",
-             {{"DOCUMENTO", Variant(c.Documento)}, {"MOV", Variant(static_cast<long long>(c.Movimento))}});
+             {{"DOCUMENTO", Variant(c.Documento)},
+              {"MOV", Variant(static_cast<long long>(c.Movimento))}});
         clausula_in_movimento.push_back(c.Movimento);
     }
     AtualizaLista();
@@ -649,7 +652,8 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
         " WHERE P.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO)");
     std::vector<TCopiaCheque> copias;
     for (TB_Work_Cheque->First(); !TB_Work_Cheque->Eof(); TB_Work_Cheque->Next()) {
-        const std::int64_t m = TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
+        const std::int64_t m =
+            TB_Work_Cheque->FieldByName("SEQUENCIAL_MOVIMENTO_BANCARIO").AsLargeInt();
         TCopiaCheque c;
         c.Valor = TB_Work_Cheque->FieldByName("VALOR").AsCurrency();
         d.Close();

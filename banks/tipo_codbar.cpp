@@ -183,7 +183,8 @@ void TF_TipoCodBar::Novo() {
     TF_DetailGrid2::Novo();
     TQuery& t = *MainTable;
     t.FieldByName("ID_TIPO_CODBAR").SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
-    t.FieldByName("CODIGO_BANCO").SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
+    t.FieldByName("CODIGO_BANCO")
+        .SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
     t.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(0);
 }
 
@@ -351,9 +352,9 @@ TF_Copia_Config_Boleto::~TF_Copia_Config_Boleto() = default;
 
 void TF_Copia_Config_Boleto::E_BancoDestinoExit(TObject*) {
     const int destino = StrToIntDef(Trim(E_BancoDestino->Text()), 0);
-    const Variant nome = destino == 0 ? Null()
-                                      : BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO",
-                                                   Variant(destino), "");
+    const Variant nome =
+        destino == 0 ? Null()
+                     : BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", Variant(destino), "");
     L_NomeBancoDestino->Caption = VarIsNull(nome) ? "" : nome.AsString();
 }
 
@@ -378,8 +379,8 @@ void TF_Copia_Config_Boleto::B_OKClick(TObject* Sender) {
     } fecha{this, Sender};
     const std::string typed = Trim(E_BancoDestino->Text());
     const int destino = StrToIntDef(typed, 0);
-    const Variant existe = BuscaCampo("ZORVA_FIN.BANCO", "CODIGO_BANCO", "CODIGO_BANCO",
-                                      Variant(destino), "");
+    const Variant existe =
+        BuscaCampo("ZORVA_FIN.BANCO", "CODIGO_BANCO", "CODIGO_BANCO", Variant(destino), "");
     if (VarIsNull(existe)) {
         Application->MessageBox("Banco Destino informado (" + typed + ") não encontrado !\n" +
                                     "Informe um Banco válido!",

@@ -24,7 +24,8 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco275() {
-    TRegisteredClass classe = classeDoBanco({"275", "Banco Real S.A.", digito, campoLivre, textos, 15});
+    TRegisteredClass classe =
+        classeDoBanco({"275", "Banco Real S.A.", digito, campoLivre, textos, 15});
     // Its bank files are refused under the code of Banco Real ABN AMRO.
     publicarArquivosIndisponiveis(classe, "356", "Banco Real S.A.");
     RegisterClass(std::move(classe));

@@ -32,7 +32,8 @@ void textos(const CamposTitulo& c, TextosBoleto& t) {
 }  // namespace
 
 void registrarBanco745() {
-    registrarBanco({"745", "CITIBANK", digito, campoLivre, textos, 11}, ArquivosBanco::indisponiveis);
+    registrarBanco({"745", "CITIBANK", digito, campoLivre, textos, 11},
+                   ArquivosBanco::indisponiveis);
 }
 
 }  // namespace zv::cobranca

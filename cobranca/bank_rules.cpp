@@ -148,10 +148,9 @@ TRegisteredClass classeDoBanco(const RegrasBanco& regras) {
     c.PublishFunction<void, TcbTitulo&, std::string&, std::string&, std::string&, std::string&,
                       std::string&>(
         std::string(opFormatarBoleto),
-        [regra = regras.textos, nn, cart](TRegisteredObject&, TcbTitulo& titulo,
-                                          std::string& agencia, std::string& nossoNumero,
-                                          std::string& carteira, std::string& especie,
-                                          std::string& uso) {
+        [regra = regras.textos, nn, cart](
+            TRegisteredObject&, TcbTitulo& titulo, std::string& agencia, std::string& nossoNumero,
+            std::string& carteira, std::string& especie, std::string& uso) {
             TextosBoleto textos{agencia, nossoNumero, carteira, especie, uso};
             regra(CamposTitulo(titulo, nn, cart), textos);
         });

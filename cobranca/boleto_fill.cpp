@@ -118,8 +118,7 @@ void conferirNossoNumero(const std::string& nn) {
     }
     // a text that is not a number fails as the number routine fails
     if (!nn.empty() && !digitos) zero = StrToInt64(nn) == 0;
-    if (nn.empty() || zero)
-        throw Exception("Nosso Número em branco ou Inválido (" + nn + ")!");
+    if (nn.empty() || zero) throw Exception("Nosso Número em branco ou Inválido (" + nn + ")!");
 }
 
 Comum textosComuns(TcbTitulo& t, TVarianteBoleto v) {
@@ -139,8 +138,7 @@ Comum textosComuns(TcbTitulo& t, TVarianteBoleto v) {
                         : t.NossoNumero;
     c.carteira = t.Carteira;
     c.cip = conta.CIP;
-    cobranca::formatarBoleto(t, c.agenciaCodigo, c.nossoNumero, c.carteira, c.especie,
-                             c.usoBanco);
+    cobranca::formatarBoleto(t, c.agenciaCodigo, c.nossoNumero, c.carteira, c.especie, c.usoBanco);
     c.nomeBanco = conta.Banco.Nome();
     c.instrucoes = boleto::linhasInstrucao(t, v);
     return c;
@@ -159,8 +157,7 @@ std::string legendaLocal(const Comum& c, const std::string& nomeNoRotulo) {
            ")";
 }
 
-std::string codigoComDigito(const Comum& c, const TcbTitulo& t, bool entrega,
-                            TVarianteBoleto v) {
+std::string codigoComDigito(const Comum& c, const TcbTitulo& t, bool entrega, TVarianteBoleto v) {
     if (v == TVarianteBoleto::Banco021 || v == TVarianteBoleto::Banco104)
         return c.banco + "-" + t.Cedente.ContaBancaria.Banco.Digito();
     const bool semReg = v == TVarianteBoleto::SemRegistro;
@@ -276,10 +273,10 @@ void preencherEntrega(TBoleto& f, TcbTitulo& t, const Comum& c) {
     f.Label("txtAgenciaCodigoCedente" + s).Caption = c.agenciaCodigo;
     f.Label("txtDataProcessamento" + s).Caption = c.semRegistro399 ? "" : data(Date());
     f.Label("txtNomeCedente" + s).Caption = nomeCedente(c, t, 0, v);
-    f.Label("txtEspecieMoeda" + s).Caption = c.banco == "399" && v != TVarianteBoleto::Banco021 &&
-                                                     v != TVarianteBoleto::Banco104
-                                                 ? "REAL"
-                                                 : "R$";
+    f.Label("txtEspecieMoeda" + s).Caption =
+        c.banco == "399" && v != TVarianteBoleto::Banco021 && v != TVarianteBoleto::Banco104
+            ? "REAL"
+            : "R$";
     f.Label("txtValorDocumento" + s).Caption = valor(t.ValorDocumento);
     f.Label("txtSacadoNome" + s).Caption = AnsiUpperCase(t.Sacado.Nome);
 }
@@ -326,9 +323,8 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
     // 7. payee address
     TQRLabel& endereco = f.Label("txtEnderecoCedente" + s);
     TQRLabel& rotuloCedente = f.Label("lblNomeCedente" + s);
-    static const int topos[3][2][3] = {{{63, 61, 74}, {61, 71, 74}},
-                                       {{61, 59, 72}, {59, 68, 72}},
-                                       {{65, 63, 76}, {61, 72, 76}}};
+    static const int topos[3][2][3] = {
+        {{63, 61, 74}, {61, 71, 74}}, {{61, 59, 72}, {59, 68, 72}}, {{65, 63, 76}, {61, 72, 76}}};
     const bool comEndereco = !semReg && !t.Cedente.EnderecoCedente.empty();
     const int* tp = topos[secao - 1][comEndereco ? 0 : 1];
     endereco.Caption = comEndereco ? t.Cedente.EnderecoCedente : std::string();
@@ -378,17 +374,18 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
     TQRLabel& cip = f.Label(secao == 2 ? "txtCip2" : "txtCIP" + s);
     cip.Caption = geral || v021 ? c.cip : std::string();
     const bool vazio399 = c.semRegistro399;
-    f.Label("txtEspecieDocumento" + s).Caption =
-        vazio399 ? "" : (c.banco == "399" && (geral || semReg)) ? "PD" : c.especie;
+    f.Label("txtEspecieDocumento" + s).Caption = vazio399 ? ""
+                                                 : (c.banco == "399" && (geral || semReg))
+                                                     ? "PD"
+                                                     : c.especie;
     f.Label("txtAceite" + s).Caption = vazio399 ? "" : t.AceiteDocumento == adSim ? "S" : "N";
     f.Label("txtDataProcessamento" + s).Caption = vazio399 ? "" : data(Date());
     f.Label("txtNossoNumero" + s).Caption = c.nossoNumero;
     f.Label("txtUsoBanco" + s).Caption = c.usoBanco;
     // 12. carteira
     TQRLabel& carteira = f.Label("txtCarteira" + s);
-    carteira.Caption = (geral || semReg) && c.banco == "033" && c.carteira == "101"
-                           ? "RCR"
-                           : c.carteira;
+    carteira.Caption =
+        (geral || semReg) && c.banco == "033" && c.carteira == "101" ? "RCR" : c.carteira;
     // 13. currency and amount
     f.Label("txtEspecieMoeda" + s).Caption = c.banco == "399" && (geral || semReg) ? "REAL" : "R$";
     f.Label("txtQuantidadeMoeda" + s).Caption.clear();
@@ -426,8 +423,7 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
                       e.Cidade + "    " + e.Estado.str());
     // 17. collection code
     f.Label("txtCodigoBaixa" + s).Caption =
-        (geral || semReg) && c.banco == "399" && t.CobrancaRegistrada == 0 ? ""
-                                                                          : c.nossoNumero;
+        (geral || semReg) && c.banco == "399" && t.CobrancaRegistrada == 0 ? "" : c.nossoNumero;
     // 18. guarantor
     if (secao != 2) {
         TQRLabel& rot = f.Label("lblSacadoAvalista" + s);
@@ -462,11 +458,10 @@ void preencher(TcbTitulo& t, TBoleto& f) {
     // the ASBACE key comes from the bar code; built first so that no section prints it empty
     if (v == TVarianteBoleto::Banco021) t.CodigoBarra();
     const std::string nomeSacado = t.Sacado.Nome;
-    f.ReportTitle = v == TVarianteBoleto::SemRegistro
-                        ? "Cobrança - " + t.NumeroDocumento + " - " + c.nomeBanco +
-                              " - Sacado: " + nomeSacado
-                        : " Cobrança - " + t.NumeroDocumento + "  " + c.nomeBanco +
-                              " - Sacado: " + nomeSacado;
+    f.ReportTitle =
+        v == TVarianteBoleto::SemRegistro
+            ? "Cobrança - " + t.NumeroDocumento + " - " + c.nomeBanco + " - Sacado: " + nomeSacado
+            : " Cobrança - " + t.NumeroDocumento + "  " + c.nomeBanco + " - Sacado: " + nomeSacado;
 
     f.QRBandComprovanteEntrega->Enabled = t.ImprimeComprovanteEntrega == aSim;
     if (t.ImprimeComprovanteEntrega == aSim) preencherEntrega(f, t, c);
@@ -475,8 +470,8 @@ void preencher(TcbTitulo& t, TBoleto& f) {
     if (t.ImprimeFichaRegistro == tSim) preencherSecao(f, t, c, 2);
     preencherSecao(f, t, c, 3);
 
-    if (v == TVarianteBoleto::Banco104) f.Label("txtLinhaDigitavel4").Caption =
-        t.CodigoBarra()->LinhaDigitavel();
+    if (v == TVarianteBoleto::Banco104)
+        f.Label("txtLinhaDigitavel4").Caption = t.CodigoBarra()->LinhaDigitavel();
     if (v == TVarianteBoleto::SemRegistro) {
         const TcbEndereco& e = t.Cedente.Endereco;
         f.Label("txtCedenteRuaNumeroComplementoBairro").Caption = e.Rua;

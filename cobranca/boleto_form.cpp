@@ -33,13 +33,17 @@ namespace boleto {
 namespace {
 
 constexpr LogoBanco kLogos[] = {
-    {"399", "", "HSBC"},          {"356", "Real", "Real"},        {"748", "Sicredi", "Sicredi"},
-    {"341", "Itau", "Itaú"},      {"653", "Voiter", "Voiter"},    {"033", "Santander", "Santander"},
-    {"246", "ABC", "ABC"},        {"212", "Original", "Original"}, {"756", "Sicoob", "Sicoob"},
-    {"707", "Daycoval", "Daycoval"}, {"224", "Fibra", "Fibra"},   {"643", "Pine", "Pine"},
-    {"329", "QI", "QI"},          {"604", "Industrial", "Industrial"}, {"457", "UY3", "UY3"},
-    {"094", "Finaxis", "Finaxis"}, {"274", "BMP", "BMP"},         {"133", "Cresol", "Cresol"},
-    {"336", "C6Bank", "C6 Bank"}, {"208", "BTG", "BTG Pactual"},  {"637", "Sofisa", "Sofisa"},
+    {"399", "", "HSBC"},           {"356", "Real", "Real"},
+    {"748", "Sicredi", "Sicredi"}, {"341", "Itau", "Itaú"},
+    {"653", "Voiter", "Voiter"},   {"033", "Santander", "Santander"},
+    {"246", "ABC", "ABC"},         {"212", "Original", "Original"},
+    {"756", "Sicoob", "Sicoob"},   {"707", "Daycoval", "Daycoval"},
+    {"224", "Fibra", "Fibra"},     {"643", "Pine", "Pine"},
+    {"329", "QI", "QI"},           {"604", "Industrial", "Industrial"},
+    {"457", "UY3", "UY3"},         {"094", "Finaxis", "Finaxis"},
+    {"274", "BMP", "BMP"},         {"133", "Cresol", "Cresol"},
+    {"336", "C6Bank", "C6 Bank"},  {"208", "BTG", "BTG Pactual"},
+    {"637", "Sofisa", "Sofisa"},
 };
 
 }  // namespace
@@ -51,7 +55,8 @@ const LogoBanco* logosBoleto(std::size_t& quantidade) {
 
 std::string nomeLogo(const std::string& palavra, int secao) {
     if (secao == 0) return std::string("imgNomeBancoEntrega") + palavra;
-    if (palavra.empty()) return secao == 3 ? "imgNomeBanco03" : std::string("imgNomeBanco") + kSufixos[secao - 1];
+    if (palavra.empty())
+        return secao == 3 ? "imgNomeBanco03" : std::string("imgNomeBanco") + kSufixos[secao - 1];
     if (secao == 1 && (palavra == std::string("Daycoval") || palavra == std::string("Pine") ||
                        palavra == std::string("Fibra") || palavra == std::string("BTG") ||
                        palavra == std::string("Sofisa")))
@@ -139,14 +144,16 @@ TQRMarcaBanco* marca(TQRBand* b, const std::string& nome, const std::string& num
 void logosDaSecao(TQRBand* b, TVarianteBoleto v, int secao, int l, int t, int w, int h) {
     switch (v) {
         case TVarianteBoleto::Banco021:
-            marca(b, secao == 0 ? "imgNomeBancoEntregaBanestes"
-                                : "imgNomeBancoBanestes" + std::to_string(secao),
+            marca(b,
+                  secao == 0 ? "imgNomeBancoEntregaBanestes"
+                             : "imgNomeBancoBanestes" + std::to_string(secao),
                   "021", "Banestes", l, t, w, h);
             return;
         case TVarianteBoleto::Banco104:
-            marca(b, secao == 0 ? "imgNomeBancoEntrega"
-                                : std::string("imgNomeBanco") +
-                                      (secao == 1 ? "" : std::to_string(secao)),
+            marca(b,
+                  secao == 0
+                      ? "imgNomeBancoEntrega"
+                      : std::string("imgNomeBanco") + (secao == 1 ? "" : std::to_string(secao)),
                   "104", "CAIXA", l, t, w, h);
             return;
         case TVarianteBoleto::SemRegistro:
@@ -279,12 +286,14 @@ void grade(TQRBand* b, int secao, TVarianteBoleto v) {
         qr->Height = 97;
         qr->Enabled = false;
     }
-    rotulo(b, "txtValorDescontoAbatimento" + s, 510, T(144), 179, 15, 8, {}, false,
-           taRightJustify);
+    rotulo(b, "txtValorDescontoAbatimento" + s, 510, T(144), 179, 15, 8, {}, false, taRightJustify);
     const int alturaMemo = v == TVarianteBoleto::Banco021 ? (ficha ? 95 : 96) : 105;
     memo(b, "txtInstrucoes" + s, 8, T(145), v104 ? 500 : 502, alturaMemo, v104 ? 6 : 7);
     if (v == TVarianteBoleto::Banco021)
-        rotulo(b, "txtChaveASBACE" + std::to_string(secao), 5, T(ficha ? 239 : recibo ? 240 : 240),
+        rotulo(b, "txtChaveASBACE" + std::to_string(secao), 5,
+               T(ficha    ? 239
+                 : recibo ? 240
+                          : 240),
                504, 12, 6, {}, true);
 
     rotulo(b, "lblOutrasDeducoes" + s, 516, T(159), 190, 11, 6,
@@ -357,8 +366,7 @@ void comprovanteEntrega(TQRBand* b, TVarianteBoleto v) {
     logosDaSecao(b, v, 0, 3, 3, 136, 32);
     if (v != TVarianteBoleto::Banco021)
         rotulo(b, "txtNomeBancoEntrega", 3, 10, 137, 31, 10, {}, true, taCenter);
-    TQRLabel* codigo =
-        rotulo(b, "txtCodigoBancoEntrega", 141, 7, 84, 30, 16, {}, true, taCenter);
+    TQRLabel* codigo = rotulo(b, "txtCodigoBancoEntrega", 141, 7, 84, 30, 16, {}, true, taCenter);
     codigo->Frame.DrawLeft = codigo->Frame.DrawRight = true;
     rotulo(b, "lblComprovanteEntrega", 229, 14, 481, 19, 11, "Comprovante de Entrega", false,
            taRightJustify);

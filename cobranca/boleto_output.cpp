@@ -74,8 +74,8 @@ namespace {
 
 // An empty file only its owner may read, for the PDF writer to fill.
 void criarArquivoDoUsuario(const std::string& arquivo) {
-    const int fd = ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo +
                             "\": " + std::strerror(errno));
@@ -151,7 +151,7 @@ std::string PastaPDFBoleto() {
     if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST)
         throw EFCreateError("Não foi possível criar a pasta \"" + pasta +
                             "\": " + std::strerror(errno));
-    struct stat st{};
+    struct stat st {};
     if (::lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         throw EFCreateError("A pasta \"" + pasta + "\" não é uma pasta do usuário");
     if ((st.st_mode & 0777) != 0700 && ::chmod(pasta.c_str(), 0700) != 0)

@@ -47,7 +47,7 @@ char32_t maiuscula(char32_t c) {
 // Accented capitals and the plain letter each stands for; any other character becomes a space.
 char32_t semAcento(char32_t c) {
     static constexpr std::pair<std::u32string_view, char32_t> letras[] = {
-        {U"ÀÁÂÃÄ", U'A'}, {U"Ç", U'C'}, {U"ÈÉÊË", U'E'}, {U"ÌÍÎÏ", U'I'},
+        {U"ÀÁÂÃÄ", U'A'}, {U"Ç", U'C'},     {U"ÈÉÊË", U'E'}, {U"ÌÍÎÏ", U'I'},
         {U"Ñ", U'N'},     {U"ÒÓÔÕÖ", U'O'}, {U"ÙÚÛÜ", U'U'},
     };
     for (const auto& [acentuadas, letra] : letras)

@@ -8,7 +8,6 @@
 
 namespace zv {
 
-
 // Check digits over decimal-digit texts; any other character raises EConvertError.
 std::string DigitoModulo10(std::string_view numero);
 // Weights 2..pesoMaximo from the right; with `resto` the remainder (0..10) instead of the digit.

@@ -1,7 +1,7 @@
 // The title's PIX operations, through the charge routines of the pix folder.
 
-#include "cobranca/titulo.h"
 #include "cobranca/titulo_pix.h"
+#include "cobranca/titulo.h"
 #include "pix/u_qr_code.h"
 #include "platform/rtl/strutils.h"
 

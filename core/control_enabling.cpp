@@ -70,9 +70,9 @@ void HabilitaControles(TWinControl* container, bool habilita) {
             static_cast<TCustomEdit*>(c)->ReadOnly = !habilita;
         else if (isAny<TCustomEdit>(c))
             c->Enabled = habilita;
-        else if (isAny<TButton, TSpeedButton, TCustomRadioGroup, TCheckBox, TDBCheckBox, TcxRadioGroup,
-                       TcxDBRadioGroup, TcxDateEdit, TcxDBDateEdit, TDBLookupComboBox, TcxGrid,
-                       TcxDBCheckBox, TcxDBSpinEdit>(c))
+        else if (isAny<TButton, TSpeedButton, TCustomRadioGroup, TCheckBox, TDBCheckBox,
+                       TcxRadioGroup, TcxDBRadioGroup, TcxDateEdit, TcxDBDateEdit,
+                       TDBLookupComboBox, TcxGrid, TcxDBCheckBox, TcxDBSpinEdit>(c))
             c->Enabled = habilita;
     }
 }
@@ -129,7 +129,8 @@ void ConfiguraEdicaoControle(TWinControl* control, bool habilita) {
 }
 
 bool RegistroAlterado(TDataSet* query) {
-    if (!query || !query->Active() || (query->State() == dsBrowse && query->IsEmpty())) return false;
+    if (!query || !query->Active() || (query->State() == dsBrowse && query->IsEmpty()))
+        return false;
     TDataSetState state = query->State();
     for (int i = 0; i < query->FieldCount(); ++i) {
         TField& f = query->Fields(i);

@@ -79,7 +79,9 @@ TF_Erro::~TF_Erro() {
     if (F_Erro == this) F_Erro = nullptr;
 }
 
-void TF_Erro::SpeedButton1Click(TObject*) { SetModalResult(mrOk); }
+void TF_Erro::SpeedButton1Click(TObject*) {
+    SetModalResult(mrOk);
+}
 
 void TF_Erro::Copiarinformaestcnicas1Click(TObject*) {
     TStringList lista;

@@ -23,7 +23,7 @@ void registerJanelaInconsistencia(std::function<TJanelaInconsistencia()> create)
 // The library's error dialog: the user's message for an exception (asked of the database's error
 // package) with the raw text kept as technical information the user can copy.
 class TF_Erro : public TForm {
-public:
+  public:
     explicit TF_Erro(TComponent* AOwner = nullptr);
     ~TF_Erro() override;
 
@@ -42,7 +42,7 @@ public:
     void SpeedButton1Click(TObject* Sender);
     void Copiarinformaestcnicas1Click(TObject* Sender);
 
-private:
+  private:
     void inconsistenciaContabil();
 };
 

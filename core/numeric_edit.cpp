@@ -16,7 +16,9 @@ std::string decimalsMask(const char* integral, int decimals) {
 }
 }  // namespace
 
-TNumEdit::TNumEdit(TComponent* AOwner) : TCustomEdit(AOwner) { AutoSelect = false; }
+TNumEdit::TNumEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+    AutoSelect = false;
+}
 TNumEdit::~TNumEdit() = default;
 
 double TNumEdit::Value() const {
@@ -38,7 +40,9 @@ double TNumEdit::Value() const {
     return v;
 }
 
-std::string TNumEdit::fixedText(double v) const { return FormatFloat(decimalsMask("0", decimals_), v); }
+std::string TNumEdit::fixedText(double v) const {
+    return FormatFloat(decimalsMask("0", decimals_), v);
+}
 
 void TNumEdit::SetValue(double v) {
     SetText(fixedText(v));
@@ -111,8 +115,7 @@ void TNumEdit::KeyPress(TKeyChar& Key) {
     // A full decimal part makes room for a typed digit; editing keys never remove anything.
     bool editingKey = Key == 3 || Key == 8 || Key == 22 || Key == 24;
     if (Key != 0 && sepAt != std::string::npos && SelStart() > static_cast<int>(sepAt) &&
-        SelLength() == 0 &&
-        static_cast<int>(text.size() - sepAt - 1) >= decimals_ && !editingKey) {
+        SelLength() == 0 && static_cast<int>(text.size() - sepAt - 1) >= decimals_ && !editingKey) {
         int len = static_cast<int>(text.size());
         if (SelStart() != len) {
             int caret = SelStart();

@@ -11,7 +11,7 @@ namespace zv {
 // focused, the plain number while the user types, a key filter that only lets a well-formed
 // number be typed, and an exit refused while the value is outside [MinValue, MaxValue].
 class TNumEdit : public TCustomEdit {
-public:
+  public:
     explicit TNumEdit(TComponent* AOwner = nullptr);
     ~TNumEdit() override;
 
@@ -41,7 +41,7 @@ public:
     void DoExit() override;
     void Click() override;
 
-private:
+  private:
     std::string fixedText(double v) const;
     bool allSelected() const;
 

@@ -339,8 +339,12 @@ int DigitoVerificador(std::string_view s, int modulo) {
 
 namespace {
 
-TDateTime inicioFator() { return EncodeDate(1997, 10, 7); }
-TDateTime inicioSegundoCiclo() { return EncodeDate(2025, 2, 22); }
+TDateTime inicioFator() {
+    return EncodeDate(1997, 10, 7);
+}
+TDateTime inicioSegundoCiclo() {
+    return EncodeDate(2025, 2, 22);
+}
 
 }  // namespace
 

@@ -96,7 +96,8 @@ void applyEnterRule(TCustomForm& form, TKeyChar& Key, const EnterRules& rules) {
             grid->SetSelectedIndex(grid->SelectedIndex() >= last ? 0 : grid->SelectedIndex() + 1);
             break;
         }
-        case EnterRule::LeaveToControl: break;
+        case EnterRule::LeaveToControl:
+            break;
     }
 }
 
@@ -108,7 +109,9 @@ TF_Global_Form::TF_Global_Form(TComponent* AOwner) : TForm(AOwner) {
 }
 TF_Global_Form::~TF_Global_Form() = default;
 
-void TF_Global_Form::B_SairClick(TObject*) { Close(); }
+void TF_Global_Form::B_SairClick(TObject*) {
+    Close();
+}
 
 // TF_Single_Form ------------------------------------------------------------------------------
 
@@ -119,13 +122,23 @@ TF_Single_Form::TF_Single_Form(TComponent* AOwner) : TF_Global_Form(AOwner) {
 }
 TF_Single_Form::~TF_Single_Form() = default;
 
-void TF_Single_Form::B_SairClick(TObject*) { Close(); }
-void TF_Single_Form::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_Single_Form::B_SairClick(TObject*) {
+    Close();
+}
+void TF_Single_Form::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
-void TF_Single_Form::FormCreate(TObject*) { marcaCriado(); }
+void TF_Single_Form::FormCreate(TObject*) {
+    marcaCriado();
+}
 
-void TF_Single_Form::FormShow(TObject*) { NomeFormularioAtivo = Name(); }
-void TF_Single_Form::FormDestroy(TObject*) { NomeFormularioAtivo.clear(); }
+void TF_Single_Form::FormShow(TObject*) {
+    NomeFormularioAtivo = Name();
+}
+void TF_Single_Form::FormDestroy(TObject*) {
+    NomeFormularioAtivo.clear();
+}
 
 void TF_Single_Form::FormKeyPress(TObject*, TKeyChar& Key) {
     applyEnterRule(*this, Key,
@@ -142,7 +155,9 @@ TF_Global_Form5::TF_Global_Form5(TComponent* AOwner) : TForm(AOwner) {
 }
 TF_Global_Form5::~TF_Global_Form5() = default;
 
-void TF_Global_Form5::B_SairClick(TObject*) { Close(); }
+void TF_Global_Form5::B_SairClick(TObject*) {
+    Close();
+}
 
 // TF_Single_Form5 -----------------------------------------------------------------------------
 
@@ -153,13 +168,23 @@ TF_Single_Form5::TF_Single_Form5(TComponent* AOwner) : TF_Global_Form5(AOwner) {
 }
 TF_Single_Form5::~TF_Single_Form5() = default;
 
-void TF_Single_Form5::B_SairClick(TObject*) { Close(); }
-void TF_Single_Form5::Sair1Click(TObject*) { B_Sair->Click(); }
+void TF_Single_Form5::B_SairClick(TObject*) {
+    Close();
+}
+void TF_Single_Form5::Sair1Click(TObject*) {
+    B_Sair->Click();
+}
 
-void TF_Single_Form5::FormCreate(TObject*) { marcaCriado(); }
+void TF_Single_Form5::FormCreate(TObject*) {
+    marcaCriado();
+}
 
-void TF_Single_Form5::FormShow(TObject*) { NomeFormularioAtivo = Name(); }
-void TF_Single_Form5::FormDestroy(TObject*) { NomeFormularioAtivo.clear(); }
+void TF_Single_Form5::FormShow(TObject*) {
+    NomeFormularioAtivo = Name();
+}
+void TF_Single_Form5::FormDestroy(TObject*) {
+    NomeFormularioAtivo.clear();
+}
 
 void TF_Single_Form5::FormKeyPress(TObject*, TKeyChar& Key) {
     applyEnterRule(*this, Key,
@@ -188,8 +213,12 @@ TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
 }
 TFilter::~TFilter() = default;
 
-void TFilter::B_OKClick(TObject*) { Close(); }
-void TFilter::B_CancelaClick(TObject*) { Close(); }
+void TFilter::B_OKClick(TObject*) {
+    Close();
+}
+void TFilter::B_CancelaClick(TObject*) {
+    Close();
+}
 
 void TFilter::FormKeyPress(TObject*, TKeyChar& Key) {
     applyEnterRule(*this, Key,

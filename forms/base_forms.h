@@ -18,7 +18,7 @@ extern bool FormularioListaCriado;
 // descendant either overrides one (calling the inherited handler where it wants it) or rebinds
 // the event to a handler of its own.
 class TF_Global_Form : public TForm {
-public:
+  public:
     explicit TF_Global_Form(TComponent* AOwner = nullptr);
     ~TF_Global_Form() override;
 
@@ -33,7 +33,7 @@ public:
 // Enter moves to the next field (also out of memos), Esc and "&Sair" close the window, and the
 // shown window's name is recorded.
 class TF_Single_Form : public TF_Global_Form {
-public:
+  public:
     explicit TF_Single_Form(TComponent* AOwner = nullptr);
     ~TF_Single_Form() override;
 
@@ -50,7 +50,7 @@ public:
 };
 
 class TF_Global_Form5 : public TForm {
-public:
+  public:
     explicit TF_Global_Form5(TComponent* AOwner = nullptr);
     ~TF_Global_Form5() override;
 
@@ -65,7 +65,7 @@ public:
 
 // As TF_Single_Form, but Enter stays with memos and with the grid suite's grids.
 class TF_Single_Form5 : public TF_Global_Form5 {
-public:
+  public:
     explicit TF_Single_Form5(TComponent* AOwner = nullptr);
     ~TF_Single_Form5() override;
 
@@ -83,7 +83,7 @@ public:
 
 // A small prompt with OK and Cancel; both only close it, descendants add their own handlers.
 class TFilter : public TForm {
-public:
+  public:
     explicit TFilter(TComponent* AOwner = nullptr);
     ~TFilter() override;
 

@@ -108,7 +108,8 @@ class TDetailGridBase : public TForm {
     void cancelaPendente();
     // The modal window, then cancelaPendente, also when showing it fails.
     void mostraEditando();
-    // Before an insert: the rights read, the user refused without the insert right, the lock undone.
+    // Before an insert: the rights read, the user refused without the insert right, the lock
+    // undone.
     void liberaInclusao();
     // Before a delete: the rights read, the user refused without the delete right.
     void exigeDireitoExclusao();

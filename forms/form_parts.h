@@ -10,8 +10,8 @@
 
 namespace zv::form_parts {
 
-// A component owned by `owner`, named, placed on `parent` when it is a control and captioned when it
-// has a caption.
+// A component owned by `owner`, named, placed on `parent` when it is a control and captioned when
+// it has a caption.
 template <class T>
 T* make(TComponent* owner, TWinControl* parent, const std::string& name,
         const std::string& caption = {}) {

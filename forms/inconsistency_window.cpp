@@ -16,8 +16,9 @@ namespace {
 const bool registered = [] {
     registerJanelaInconsistencia([] {
         Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
-        return TJanelaInconsistencia{F_ProcessarContabilizacaoInconsistencia,
-                                     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.get()};
+        return TJanelaInconsistencia{
+            F_ProcessarContabilizacaoInconsistencia,
+            F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.get()};
     });
     return true;
 }();
@@ -57,9 +58,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1Level1 = new TcxGridLevel(this);
     cxGrid1Level1->SetName("cxGrid1Level1");
     cxGrid1Level1->GridView = cxGrid1DBTableView1;
-    for (auto [caption, field] : {std::pair{"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA"},
-                                  {"Chave", "CHAVE"}, {"Espécie", "ESPECIE"},
-                                  {"Documento", "DOCUMENTO"}, {"Descrição", "DESCRICAO"}}) {
+    for (auto [caption, field] : {std::pair{"Empresa", "CODIGO_EMPRESA"},
+                                  {"Data", "DATA"},
+                                  {"Chave", "CHAVE"},
+                                  {"Espécie", "ESPECIE"},
+                                  {"Documento", "DOCUMENTO"},
+                                  {"Descrição", "DESCRICAO"}}) {
         TcxGridDBColumn* c = cxGrid1DBTableView1->CreateColumn();
         c->Caption = caption;
         c->DataBinding.FieldName = field;
@@ -76,7 +80,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() {
-    if (F_ProcessarContabilizacaoInconsistencia == this) F_ProcessarContabilizacaoInconsistencia = nullptr;
+    if (F_ProcessarContabilizacaoInconsistencia == this)
+        F_ProcessarContabilizacaoInconsistencia = nullptr;
     cxGrid1DBTableView1->DataController.DataSource = nullptr;
     Relatorio->SetDataSet(nullptr);
 }

@@ -15,7 +15,7 @@ class TRelatorioInconsistenciaContabil;
 // The accounting inconsistencies recorded by the on-line accounting check, listed for the user
 // by the error dialog, with a printed report.
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
-public:
+  public:
     explicit TF_ProcessarContabilizacaoInconsistencia(TComponent* AOwner = nullptr);
     ~TF_ProcessarContabilizacaoInconsistencia() override;
 

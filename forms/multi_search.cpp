@@ -133,7 +133,9 @@ TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() {
     cxGrid1DBTableView1->DataController.DataSource = nullptr;
 }
 
-void TF_PesquisaGlobal5Report::LimpaParametros() { parametrosPesquisa = TParametrosPesquisa{}; }
+void TF_PesquisaGlobal5Report::LimpaParametros() {
+    parametrosPesquisa = TParametrosPesquisa{};
+}
 
 std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador,
                                                 const std::string& valor) {
@@ -250,7 +252,8 @@ void TF_PesquisaGlobal5Report::FormCloseQuery(TObject*, bool&) {
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
     if (pnlAtivo->Visible && !chkAtivos->Checked() && !chkInativos->Checked()) {
-        MessageDlg("Informe uma das situações, \"Ativo\" ou \"Inativo\" !", mtInformation, {mbOK}, 0);
+        MessageDlg("Informe uma das situações, \"Ativo\" ou \"Inativo\" !", mtInformation, {mbOK},
+                   0);
         return;
     }
     MontaConsulta();
@@ -271,7 +274,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
                 Query->SQL().Add("");
         }
         Query->Close();
-        if (TParam* prm = Query->Params().FindParam(kParametroPesquisa)) prm->SetAsString(valorPesquisa_);
+        if (TParam* prm = Query->Params().FindParam(kParametroPesquisa))
+            prm->SetAsString(valorPesquisa_);
         Query->Open();
     }
     int linhas = Query->RecordCount();
@@ -281,8 +285,12 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(TObject*) {
         Query->First();
 }
 
-void TF_PesquisaGlobal5Report::chkAtivosClick(TObject* s) { B_LocalizaClick(s); }
-void TF_PesquisaGlobal5Report::chkInativosClick(TObject* s) { B_LocalizaClick(s); }
+void TF_PesquisaGlobal5Report::chkAtivosClick(TObject* s) {
+    B_LocalizaClick(s);
+}
+void TF_PesquisaGlobal5Report::chkInativosClick(TObject* s) {
+    B_LocalizaClick(s);
+}
 
 void TF_PesquisaGlobal5Report::cxGrid1DBTableView1CustomDrawCell(
     TcxGridDBTableView*, TCanvas& ACanvas, TcxGridTableDataCellViewInfo& AViewInfo, bool&) {
@@ -314,7 +322,10 @@ void TF_PesquisaGlobal5Report::marca(int modo) {
         for (Query->First(); !Query->Eof(); Query->Next()) {
             if (!Query->Active()) Query->Open();
             TField& sel = Query->FieldByName("SEL");
-            int valor = modo == marcaTodos ? 1 : modo == desmarcaTodos ? 0 : sel.AsInteger() == 0 ? 1 : 0;
+            int valor = modo == marcaTodos      ? 1
+                        : modo == desmarcaTodos ? 0
+                        : sel.AsInteger() == 0  ? 1
+                                                : 0;
             Query->Edit();
             sel.SetAsInteger(valor);
             Query->Post();
@@ -327,15 +338,25 @@ void TF_PesquisaGlobal5Report::marca(int modo) {
     Query->EnableControls();
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) { marca(marcaTodos); }
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(TObject*) { marca(desmarcaTodos); }
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(TObject*) { marca(inverte); }
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(TObject*) {
+    marca(marcaTodos);
+}
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(TObject*) {
+    marca(desmarcaTodos);
+}
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(TObject*) {
+    marca(inverte);
+}
 
 void TF_PesquisaGlobal5Report::Word_SearchChange(TObject*) {
     B_Localiza->Enabled = !Word_Search->Text().empty();
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(TObject*) { SetModalResult(mrOk); }
-void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+void TF_PesquisaGlobal5Report::B_OKClick(TObject*) {
+    SetModalResult(mrOk);
+}
+void TF_PesquisaGlobal5Report::B_CancelaClick(TObject*) {
+    SetModalResult(mrCancel);
+}
 
 }  // namespace zv

@@ -31,7 +31,7 @@ struct TParametrosPesquisa {
 
 // The search dialog for one or several rows, returned as texts.
 class TF_PesquisaGlobal5Report : public TForm {
-public:
+  public:
     explicit TF_PesquisaGlobal5Report(TComponent* AOwner = nullptr);
     ~TF_PesquisaGlobal5Report() override;
 
@@ -101,7 +101,7 @@ public:
     // The colour of a selected row's cells.
     static constexpr TColor kCorSelecionado = RGB(0x0A, 0x24, 0x6A);
 
-private:
+  private:
     void MontaConsulta();
     void marca(int modo);
     std::string valorPesquisa_;

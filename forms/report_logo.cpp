@@ -65,7 +65,9 @@ struct JpegError {
     std::jmp_buf back;
 };
 
-void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1); }
+void jpegFail(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
+}
 void jpegQuiet(j_common_ptr) {}
 
 // Decodes into `rgb`; false for anything libjpeg cannot read. No object with a destructor lives in
@@ -88,7 +90,8 @@ bool decodeJpeg(const std::string& j, std::vector<unsigned char>& rgb, int& widt
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
-    if (width <= 0 || width > 10000 || height <= 0 || height > 10000 || info.output_components != 3) {
+    if (width <= 0 || width > 10000 || height <= 0 || height > 10000 ||
+        info.output_components != 3) {
         jpeg_destroy_decompress(&info);
         return false;
     }

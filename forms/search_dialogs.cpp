@@ -156,10 +156,16 @@ TF_PesquisaBase::TF_PesquisaBase(TComponent* AOwner)
     DBGrid1->OnDblClick = [this](TObject*) { B_OK->Click(); };
 }
 
-TF_PesquisaBase::~TF_PesquisaBase() { DBGrid1->SetDataSource(nullptr); }
+TF_PesquisaBase::~TF_PesquisaBase() {
+    DBGrid1->SetDataSource(nullptr);
+}
 
-void TF_PesquisaBase::B_OKClick(TObject*) { SetModalResult(mrOk); }
-void TF_PesquisaBase::B_CancelaClick(TObject*) { SetModalResult(mrCancel); }
+void TF_PesquisaBase::B_OKClick(TObject*) {
+    SetModalResult(mrOk);
+}
+void TF_PesquisaBase::B_CancelaClick(TObject*) {
+    SetModalResult(mrCancel);
+}
 
 Variant TF_PesquisaBase::valorColuna(int coluna) const {
     if (!Query->Active() || Query->IsEmpty() || coluna < 1 || coluna > Query->FieldCount())
@@ -317,7 +323,8 @@ ModoCaixa caixa(const D& d) {
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* AOwner) : TF_PesquisaBase(AOwner) {
     SetName("F_PesquisaGlobal2");
-    buildColumnSearch(*this, {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
+    buildColumnSearch(*this,
+                      {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"});
     // The typed word comes after the column and comparison, as the user fills the panel.
     Word_Search->TabOrder = 99;
     B_Pesquisa = make<TSpeedButton>(this, Panel1, "B_Pesquisa", "&Pesquisar");
@@ -337,9 +344,13 @@ TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {
     if (F_PesquisaGlobal2 == this) F_PesquisaGlobal2 = nullptr;
 }
 
-ModoCaixa TF_PesquisaGlobal2::modoCaixa() const { return caixa(*this); }
+ModoCaixa TF_PesquisaGlobal2::modoCaixa() const {
+    return caixa(*this);
+}
 
-void TF_PesquisaGlobal2::abreQuery() { openWithSearch(*Query, valorPesquisa_); }
+void TF_PesquisaGlobal2::abreQuery() {
+    openWithSearch(*Query, valorPesquisa_);
+}
 
 std::string TF_PesquisaGlobal2::Predicado(const std::string& operador, const std::string& valor) {
     return predicadoPesquisa(operador, valor, valorPesquisa_);
@@ -388,7 +399,8 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* Column) {
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* AOwner) : TF_PesquisaBase(AOwner) {
     SetName("F_PesquisaGlobal5");
-    buildColumnSearch(*this, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+    buildColumnSearch(*this,
+                      {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
     Word_Search->TabOrder = -1;  // the window's active control
     B_Localiza = make<TSpeedButton>(this, Panel1, "B_Localiza", "&Localizar");
     B_Localiza->Hint = "Localiza um registro";
@@ -411,7 +423,9 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
     if (F_PesquisaGlobal5 == this) F_PesquisaGlobal5 = nullptr;
 }
 
-ModoCaixa TF_PesquisaGlobal5::modoCaixa() const { return caixa(*this); }
+ModoCaixa TF_PesquisaGlobal5::modoCaixa() const {
+    return caixa(*this);
+}
 
 void TF_PesquisaGlobal5::abreQuery() {
     // Rebuilding the text drops the values: they are bound again on every opening.
@@ -444,7 +458,9 @@ Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int resultField, int De
         if (rowid >= 0) {
             int escolhido = ComboBox1->ItemIndex();
             ComboBox1->Items.erase(ComboBox1->Items.begin() + rowid);
-            ComboBox1->SetItemIndex(escolhido == rowid ? -1 : escolhido > rowid ? escolhido - 1 : escolhido);
+            ComboBox1->SetItemIndex(escolhido == rowid  ? -1
+                                    : escolhido > rowid ? escolhido - 1
+                                                        : escolhido);
         }
         ComboBox2->SetItemIndex(DefaultOperator - 1);
         Tag = 1;

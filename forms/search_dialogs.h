@@ -40,7 +40,7 @@ void ordenaPorColuna(TSQLStrings& sql, const std::string& coluna);
 // The parts shared by the search dialogs: the search panel and word, the grid on the query, the
 // OK / Cancel strip and the popup menus.
 class TF_PesquisaBase : public TForm {
-public:
+  public:
     explicit TF_PesquisaBase(TComponent* AOwner);
     ~TF_PesquisaBase() override;
 
@@ -66,7 +66,7 @@ public:
     void B_OKClick(TObject* Sender);
     void B_CancelaClick(TObject* Sender);
 
-protected:
+  protected:
     // The current row's column (1-based), Null without a row.
     Variant valorColuna(int coluna) const;
     void focaGrade();
@@ -74,7 +74,7 @@ protected:
 
 // The caller writes the whole query, comparing a column with the parameter "wordsearch".
 class TF_PesquisaGlobal : public TF_PesquisaBase {
-public:
+  public:
     explicit TF_PesquisaGlobal(TComponent* AOwner = nullptr);
     ~TF_PesquisaGlobal() override;
 
@@ -94,7 +94,7 @@ public:
     void FormShow(TObject* Sender);
     void B_PesquisaClick(TObject* Sender);
 
-private:
+  private:
     std::vector<Variant> Results;
 };
 
@@ -104,7 +104,7 @@ void OrdenaColunaPesquisa(TDBGrid*& grid, TColumn* column);
 
 // The caller passes a query text; the user picks a column, a comparison and a case mode.
 class TF_PesquisaGlobal2 : public TF_PesquisaBase {
-public:
+  public:
     explicit TF_PesquisaGlobal2(TComponent* AOwner = nullptr);
     ~TF_PesquisaGlobal2() override;
 
@@ -126,7 +126,7 @@ public:
     void B_PesquisaClick(TObject* Sender);
     void DBGrid1TitleClick(TColumn* Column);
 
-protected:
+  protected:
     ModoCaixa modoCaixa() const;
     void abreQuery();
     std::string valorPesquisa_;
@@ -135,7 +135,7 @@ protected:
 // As TF_PesquisaGlobal2, with a first sort column, a hidden ROWID column and the automatic
 // choice of a search that leaves a single row.
 class TF_PesquisaGlobal5 : public TF_PesquisaBase {
-public:
+  public:
     explicit TF_PesquisaGlobal5(TComponent* AOwner = nullptr);
     ~TF_PesquisaGlobal5() override;
 
@@ -158,7 +158,7 @@ public:
     void Word_SearchChange(TObject* Sender);
     void DBGrid1TitleClick(TColumn* Column);
 
-private:
+  private:
     ModoCaixa modoCaixa() const;
     void abreQuery();
     std::string valorPesquisa_;

@@ -82,9 +82,9 @@ void registerHostJobs();
 
 // The registration function of a job; called from the list, never from a static initialiser.
 #define ZV_DECLARE_HOST_JOB(name) void zvRegisterHostJob_##name();
-#define ZV_HOST_JOB(name, ...)                                              \
-    void zvRegisterHostJob_##name();                                        \
-    void zvRegisterHostJob_##name() {                                       \
-        ::zv::host::registerJob(#name, ::zv::host::JobInfo __VA_ARGS__);    \
-    }                                                                       \
+#define ZV_HOST_JOB(name, ...)                                           \
+    void zvRegisterHostJob_##name();                                     \
+    void zvRegisterHostJob_##name() {                                    \
+        ::zv::host::registerJob(#name, ::zv::host::JobInfo __VA_ARGS__); \
+    }                                                                    \
     static_assert(true)

@@ -13,8 +13,8 @@
 #include "host/session.h"
 #include "include/zorvafin/host_dataset.h"
 #include "include/zorvafin/rdprint.h"
-#include "platform/report/print_sink.h"
 #include "platform/db/query.h"
+#include "platform/report/print_sink.h"
 #include "platform/rtl/format.h"
 
 namespace zv::host {
@@ -87,14 +87,14 @@ void runBoletoNf(JobContext& ctx) {
 // The command's name has a hyphen, so its registration is written out as ZV_HOST_JOB would.
 void zvRegisterHostJob_boleto_nf();
 void zvRegisterHostJob_boleto_nf() {
-    registerJob(
-    "boleto-nf", JobInfo{
-                     .usage = "boleto-nf <ovestra|banco_do_brasil|bradesco|credinosp|real> "
-                              "<primeiro-numero> <titulo>...",
-                     .summary = "imprime os boletos das notas de saída no formulário do banco",
-                     .minArgs = 3,
-                     .run = runBoletoNf,
-                 });
+    registerJob("boleto-nf",
+                JobInfo{
+                    .usage = "boleto-nf <ovestra|banco_do_brasil|bradesco|credinosp|real> "
+                             "<primeiro-numero> <titulo>...",
+                    .summary = "imprime os boletos das notas de saída no formulário do banco",
+                    .minArgs = 3,
+                    .run = runBoletoNf,
+                });
 }
 
 }  // namespace zv::host

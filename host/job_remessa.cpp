@@ -95,8 +95,8 @@ void runRemessa(JobContext& ctx) {
     const std::string& layout = ctx.args[0];
     const HostRemittanceLayout* known = layoutNamed(layout);
     if (!known) {
-        throw UsageError("leiaute desconhecido: " + layout + "; os leiautes conhecidos são:" +
-                         knownLayouts(ctx.session));
+        throw UsageError("leiaute desconhecido: " + layout +
+                         "; os leiautes conhecidos são:" + knownLayouts(ctx.session));
     }
     std::int64_t sequencial = 0;
     try {
@@ -110,9 +110,11 @@ void runRemessa(JobContext& ctx) {
     prepareHostRemittanceForm(form, sequencial);  // a missing batch: nothing changed
     const std::int64_t bank = form.Q_Pagamento->FieldByName("CODIGO_BANCO").AsLargeInt();
     const std::string leiaute = Trim(form.Q_Pagamento->FieldByName("LEIAUTE_PAGFOR").AsString());
-    if ((known->bank != 0 && known->bank != bank) || (known->leiaute && leiaute != known->leiaute)) {
-        throw Exception("o leiaute " + layout + " (" + known->name + ") não serve à conta pagadora do pagamento " +
-                        std::to_string(sequencial) + ", que é do banco " + std::to_string(bank) +
+    if ((known->bank != 0 && known->bank != bank) ||
+        (known->leiaute && leiaute != known->leiaute)) {
+        throw Exception("o leiaute " + layout + " (" + known->name +
+                        ") não serve à conta pagadora do pagamento " + std::to_string(sequencial) +
+                        ", que é do banco " + std::to_string(bank) +
                         (leiaute.empty() ? std::string() : ", leiaute " + leiaute) +
                         "; escolha o leiaute do banco da conta");
     }
@@ -120,7 +122,8 @@ void runRemessa(JobContext& ctx) {
     try {
         job = ctx.session.job(kExportPrefix + layout);
     } catch (const Exception&) {
-        throw UsageError("leiaute " + layout + " não existe nesta biblioteca; os leiautes conhecidos são:" +
+        throw UsageError("leiaute " + layout +
+                         " não existe nesta biblioteca; os leiautes conhecidos são:" +
                          knownLayouts(ctx.session));
     }
 
@@ -128,8 +131,9 @@ void runRemessa(JobContext& ctx) {
     // takes again, so that no other run's rows mix with this one's.
     const auto lock = DatabaseRunLock::tryAcquire(ctx.session.handle(), kRemittanceRunLock);
     if (!lock)
-        throw Exception("Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
-                        " esta de novo. Nada foi alterado.");
+        throw Exception(
+            "Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
+            " esta de novo. Nada foi alterado.");
     TQuery clear(kHostAlias);
     clear.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
     clear.ExecSQL();
@@ -140,25 +144,30 @@ void runRemessa(JobContext& ctx) {
     } catch (const EAbort&) {
         if (const int n = printInconsistencies(ctx.out, sequencial); n > 0)
             throw StoppedByInconsistencies(
-                hostText("inconsistencias", "parado por inconsistências; nenhum arquivo foi gravado") +
+                hostText("inconsistencias",
+                         "parado por inconsistências; nenhum arquivo foi gravado") +
                 " (" + std::to_string(n) + ")");
         throw;
     } catch (const EAnswers& e) {
         // The batch may be sent already when only the last message's answer did not fit.
         if (batchState(sequencial) != "E" || senha.ArquivoRemessaGerado.empty()) throw;
-        ctx.out << hostText("aviso_resposta",
-                            "aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo")
-                << " (" << e.what() << ")\n";
+        ctx.out
+            << hostText(
+                   "aviso_resposta",
+                   "aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo")
+            << " (" << e.what() << ")\n";
     }
 
     if (batchState(sequencial) != "E")
-        throw Exception(hostText("nao_enviado",
-                                 "o arquivo não passou na conferência; nenhum arquivo foi gravado e o "
-                                 "pagamento não foi enviado"));
+        throw Exception(
+            hostText("nao_enviado",
+                     "o arquivo não passou na conferência; nenhum arquivo foi gravado e o "
+                     "pagamento não foi enviado"));
     std::string path = senha.ArquivoRemessaGerado;
     if (path.empty()) {
         // A library without the path: the name the batch got, in the account's folder.
-        const std::string directory = form.Q_Parametro->FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString();
+        const std::string directory =
+            form.Q_Parametro->FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString();
         TQuery name(kHostAlias);
         name.SQL().Add("SELECT NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO");
         name.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
@@ -167,7 +176,8 @@ void runRemessa(JobContext& ctx) {
         std::error_code ec;
         // Santander's file is a ".TXT"; every other layout writes a ".REM".
         const char* extension = layout == "santander" ? ".TXT" : ".REM";
-        const auto file = std::filesystem::path(directory) / (name.FieldByName("NOME_ARQUIVO").AsString() + extension);
+        const auto file = std::filesystem::path(directory) /
+                          (name.FieldByName("NOME_ARQUIVO").AsString() + extension);
         path = std::filesystem::absolute(file, ec).lexically_normal().string();
     }
     printSummary(ctx.out, sequencial, path, static_cast<std::int64_t>(senha.QtdeLinhasArquivo));
@@ -176,15 +186,19 @@ void runRemessa(JobContext& ctx) {
 
 }  // namespace
 
-ZV_HOST_JOB(remessa, {
-    .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, "
-             "santander, cnab240, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco; um leiaute "
-             "desconhecido lista os conhecidos)",
-    .summary = "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado, na pasta de "
-               "remessa da conta pagadora",
-    .run = runRemessa,
-    .demoRank = 10,
-    .demoArgs = {"bradescocnab240", "501"},
-});
+ZV_HOST_JOB(
+    remessa,
+    {
+        .usage = "remessa <leiaute> <pagamento>   (leiaute: bradescocnab240, itau, brasil, real, "
+                 "santander, cnab240, bradesco, bradesco_v2, safra, citibank, hsbc, unibanco; um "
+                 "leiaute "
+                 "desconhecido lista os conhecidos)",
+        .summary =
+            "gera o arquivo de remessa de pagamento eletrônico de um lote aprovado, na pasta de "
+            "remessa da conta pagadora",
+        .run = runRemessa,
+        .demoRank = 10,
+        .demoArgs = {"bradescocnab240", "501"},
+    });
 
 }  // namespace zv::host

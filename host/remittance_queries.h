@@ -25,15 +25,18 @@ inline const char* const kHostFileQuery =
 
 // Opens Q_Pagamento on the batch and Q_Parametro on its account and gives the other queries
 // their texts. Raises when the batch is not an electronic payment waiting to be sent.
-inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t sequencialPagamento) {
+inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f,
+                                      std::int64_t sequencialPagamento) {
     TQuery& p = *f.Q_Pagamento;
     p.Close();
     p.SQL().Clear();
-    p.SQL().Add("SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, P.REMESSA_PIX,");
+    p.SQL().Add(
+        "SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, P.REMESSA_PIX,");
     p.SQL().Add("       P.SEQUENCIAL_CONTA_CORRENTE, P.SITUACAO, P.NOME_ARQUIVO, A.CODIGO_BANCO,");
     p.SQL().Add("       TO_CHAR(P.DATA_PAGAMENTO, 'YYYYMMDD') DATA_PAGAMENTO_ARQUIVO,");
     p.SQL().Add("       A.LEIAUTE_PAGFOR, A.RAZAO_SOCIAL_EMPRESA");
-    p.SQL().Add("  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A");
+    p.SQL().Add(
+        "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A");
     p.SQL().Add(" WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
     p.SQL().Add("   AND A.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE");
     p.SQL().Add("   AND P.TIPO = 'E' AND P.SITUACAO <> 'E'");
@@ -47,13 +50,16 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
     a.Close();
     a.SQL().Clear();
     // The bank row's layout data and Santander's convention (bank, agency and company id).
-    a.SQL().Add("SELECT A.*, B.NOME BANCO, B.VERSAO_LEIAUTE_ARQUIVO_PAGFOR, B.VERSAO_LEIAUTE_LOTE_PAGFOR,");
-    a.SQL().Add("       B.DENSIDADE_GRAVACAO_PAGFOR, LPAD(A.CODIGO_BANCO, 3, '0') || A.CODIGO_AGENCIA ||");
+    a.SQL().Add(
+        "SELECT A.*, B.NOME BANCO, B.VERSAO_LEIAUTE_ARQUIVO_PAGFOR, B.VERSAO_LEIAUTE_LOTE_PAGFOR,");
+    a.SQL().Add(
+        "       B.DENSIDADE_GRAVACAO_PAGFOR, LPAD(A.CODIGO_BANCO, 3, '0') || A.CODIGO_AGENCIA ||");
     a.SQL().Add("       LPAD(A.IDENTIFICACAO_EMPRESA, 12, '0') CODIGO_CONVENIO_SANTANDER");
     a.SQL().Add("  FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A, ZORVA_FIN.BANCO B");
     a.SQL().Add(" WHERE A.SEQUENCIAL_CONTA_CORRENTE = :sequencial_conta_corrente");
     a.SQL().Add("   AND B.CODIGO_BANCO(+) = A.CODIGO_BANCO");
-    a.ParamByName("sequencial_conta_corrente").SetAsLargeInt(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt());
+    a.ParamByName("sequencial_conta_corrente")
+        .SetAsLargeInt(p.FieldByName("SEQUENCIAL_CONTA_CORRENTE").AsLargeInt());
     a.Open();
 
     TQuery& r = *f.Q_Remessa;
@@ -66,12 +72,15 @@ inline void prepareHostRemittanceForm(TF_Enviar_Pagamento_Banco& f, std::int64_t
     // in the file dialog neither sets the number nor breaks the conversion.
     r.SQL().Add("   AND LENGTH(NOME_ARQUIVO) = 8 AND SUBSTR(NOME_ARQUIVO, 1, 2) = 'PG'");
     for (int i = 3; i <= 8; ++i)
-        r.SQL().Add("   AND SUBSTR(NOME_ARQUIVO, " + std::to_string(i) + ", 1) BETWEEN '0' AND '9'");
+        r.SQL().Add("   AND SUBSTR(NOME_ARQUIVO, " + std::to_string(i) +
+                    ", 1) BETWEEN '0' AND '9'");
 
     TQuery& l = *f.Q_Lote;
     l.Close();
     l.SQL().Clear();
-    l.SQL().Add("SELECT ROW_NUMBER() OVER (ORDER BY X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO) NUMERO_LOTE,");
+    l.SQL().Add(
+        "SELECT ROW_NUMBER() OVER (ORDER BY X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO) "
+        "NUMERO_LOTE,");
     l.SQL().Add("       X.FINALIDADE_DOC, X.MODALIDADE_PAGAMENTO, COUNT(*) OVER () QTDE_LOTES");
     l.SQL().Add("  FROM (SELECT DISTINCT FINALIDADE_DOC, MODALIDADE_PAGAMENTO");
     l.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
@@ -122,7 +131,8 @@ inline const char* const kHostBatchListQuery =
 inline const char* const kHostBatchSummaryQuery =
     "SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT FINALIDADE_DOC, MODALIDADE_PAGAMENTO\n"
     "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
-    "         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento AND FINALIDADE_DOC IS NOT NULL)) LOTES,\n"
+    "         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento AND FINALIDADE_DOC IS NOT NULL)) "
+    "LOTES,\n"
     "       COUNT(*) ITENS, NVL(SUM(VALOR_BRUTO), 0) TOTAL\n"
     "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
     " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento";

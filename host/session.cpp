@@ -59,8 +59,9 @@ void HostSession::openDatabase() {
     sqlite3_free(err);
     if (rc == SQLITE_NOTADB)
         throw Exception("o arquivo " + options_.databasePath +
-                             " não é um banco de dados do zorvafin: confira --db ou crie um com:"
-                             " zorvafin-host init (" + why + ")");
+                        " não é um banco de dados do zorvafin: confira --db ou crie um com:"
+                        " zorvafin-host init (" +
+                        why + ")");
     if (rc != SQLITE_OK)
         throw EDatabaseError("banco de dados " + options_.databasePath + ": " + why);
 }

@@ -167,7 +167,8 @@ std::string TerminalScreen::answerProblem(const Answer& a) {
     const bool needsValue = w == "escolhe" || w == "linha" || w == "titulo";
     if (needsTarget) {
         if (a.target.empty()) return "\"" + w + "\" precisa do nome do controle";
-        if (needsValue && a.value.empty()) return "\"" + w + " " + a.target + "\" precisa do valor depois de ':'";
+        if (needsValue && a.value.empty())
+            return "\"" + w + " " + a.target + "\" precisa do valor depois de ':'";
         if (w == "linha") {
             try {
                 rowNumbers(a.value, "linha");
@@ -183,7 +184,8 @@ std::string TerminalScreen::answerProblem(const Answer& a) {
         if (TextToShortCut(keyText) == scNone) return "tecla desconhecida \"" + keyText + "\"";
         return {};
     }
-    return "resposta desconhecida \"" + w + "\" (botões: ok, cancel, yes, no, abort, retry, ignore,"
+    return "resposta desconhecida \"" + w +
+           "\" (botões: ok, cancel, yes, no, abort, retry, ignore,"
            " all; text: VALOR; file: CAMINHO; ou um passo de janela)";
 }
 
@@ -195,7 +197,8 @@ void TerminalScreen::Progress(const std::string& task, long long done, long long
     progressTask_ = task;
     progressStep_ = step;
     static const bool terminal = isatty(STDOUT_FILENO) != 0;
-    out_ << (terminal ? "\r" : "") << "  " << task << ": " << done << " de " << total << " " << unit;
+    out_ << (terminal ? "\r" : "") << "  " << task << ": " << done << " de " << total << " "
+         << unit;
     if (!terminal || done >= total) {
         out_ << "\n";
         progressOpen_ = false;
@@ -267,9 +270,9 @@ void TerminalScreen::RunModal(TCustomForm& form) {
         return;
     }
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
-    static const std::vector<std::string> allowed = {
-        "ok",    "cancel", "clica", "digita", "escolhe", "marca", "linha",
-        "titulo", "tecla", "menu",  "fecha",  "mostra"};
+    static const std::vector<std::string> allowed = {"ok",      "cancel", "clica", "digita",
+                                                     "escolhe", "marca",  "linha", "titulo",
+                                                     "tecla",   "menu",   "fecha", "mostra"};
     bool outOfSteps = false;
     while (true) {
         if (form.ModalResult() != mrNone) {
@@ -340,7 +343,9 @@ std::vector<int> rowNumbers(const std::string& text, const std::string& origin) 
     return rows;
 }
 
-std::string checkMark(bool on) { return on ? "[x]" : "[ ]"; }
+std::string checkMark(bool on) {
+    return on ? "[x]" : "[ ]";
+}
 
 }  // namespace
 
@@ -452,7 +457,8 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
         form.KeyInput(static_cast<std::uint16_t>(sc & 0xFF), shift);
     } else if (a.word == "menu") {
         auto* m = dynamic_cast<TMenuItem*>(form.FindComponentDeep(a.target));
-        if (!m) throw EAnswers(o + ": não há item de menu " + a.target + " na janela " + form.Name());
+        if (!m)
+            throw EAnswers(o + ": não há item de menu " + a.target + " na janela " + form.Name());
         if (!m->Enabled || !m->Visible)
             throw EAnswers(o + ": o item de menu " + a.target + " está desabilitado ou oculto");
         m->Click();
@@ -480,7 +486,8 @@ void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
     out << ": " << rows << (rows == 1 ? " linha\n" : " linhas\n");
     std::string titles;
     for (int i = 0; i < g.ColumnCount(); ++i)
-        if (g.Columns(i)->Visible) titles += (titles.empty() ? "" : " | ") + g.Columns(i)->Title.Caption;
+        if (g.Columns(i)->Visible)
+            titles += (titles.empty() ? "" : " | ") + g.Columns(i)->Title.Caption;
     out << indent << "  " << titles << "\n";
     std::vector<TBookmark> picked = g.SelectedRows();
     TBookmark keep = set->GetBookmark();
@@ -524,8 +531,8 @@ void showControl(std::ostream& out, TControl* c, int depth) {
         out << indent << "página " << c->Name() << " \"" << c->Caption << "\"\n";
     } else if (dynamic_cast<TPanel*>(c) || dynamic_cast<TGroupBox*>(c) ||
                dynamic_cast<TToolBar*>(c)) {
-        out << indent << "painel " << c->Name() << (c->Caption.empty() ? "" : " \"" + c->Caption + "\"")
-            << off << "\n";
+        out << indent << "painel " << c->Name()
+            << (c->Caption.empty() ? "" : " \"" + c->Caption + "\"") << off << "\n";
     } else if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) {
         out << indent << checkMark(cb->Checked()) << " " << c->Name() << " \"" << c->Caption << "\""
             << bound << off << "\n";
@@ -535,12 +542,14 @@ void showControl(std::ostream& out, TControl* c, int depth) {
     } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
         int i = rg->ItemIndex();
         out << indent << c->Name() << bound << " = "
-            << (i >= 0 && i < static_cast<int>(rg->Items.size()) ? rg->Items[static_cast<std::size_t>(i)]
-                                                                 : std::string())
+            << (i >= 0 && i < static_cast<int>(rg->Items.size())
+                    ? rg->Items[static_cast<std::size_t>(i)]
+                    : std::string())
             << off;
         std::string fora;
         for (std::size_t k = 0; k < rg->Items.size(); ++k)
-            if (!rg->ItemEnabled(static_cast<int>(k))) fora += (fora.empty() ? "" : ", ") + rg->Items[k];
+            if (!rg->ItemEnabled(static_cast<int>(k)))
+                fora += (fora.empty() ? "" : ", ") + rg->Items[k];
         if (!fora.empty()) out << " (itens desabilitados: " << fora << ")";
         out << "\n";
     } else if (auto* combo = dynamic_cast<TCustomComboBox*>(c)) {
@@ -562,8 +571,8 @@ void showControl(std::ostream& out, TControl* c, int depth) {
                       dynamic_cast<TToolBar*>(c) || dynamic_cast<TTabSheet*>(c);
         for (int i = 0; i < w->ControlCount(); ++i) {
             TControl* child = w->Controls(i);
-            if (auto* sheet = dynamic_cast<TTabSheet*>(child); sheet && sheet->PageControl() &&
-                                                               sheet->PageControl()->ActivePage() != sheet)
+            if (auto* sheet = dynamic_cast<TTabSheet*>(child);
+                sheet && sheet->PageControl() && sheet->PageControl()->ActivePage() != sheet)
                 continue;
             showControl(out, child, depth + (nested ? 1 : 0));
         }

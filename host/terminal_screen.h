@@ -80,7 +80,8 @@ class TerminalScreen : public Screen {
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override {}
     // Work of 1000 units or more shows a line at every tenth (rewritten in place on a terminal).
-    void Progress(const std::string& task, long long done, long long total, const std::string& unit);
+    void Progress(const std::string& task, long long done, long long total,
+                  const std::string& unit);
 
   private:
     enum class Source { Terminal, File, Default };

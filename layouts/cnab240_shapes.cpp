@@ -320,15 +320,16 @@ RecordShape variant(const char* name, const RecordShape& base, Fields replacemen
 
 const RecordShape& bradescoSegmentA() {
     // 225-226: the payee's account kind of a DOC or TED.
-    static const RecordShape s = variant("segmento_A_bradesco", segmentA(), {B(225, 2, "tipo_conta")});
+    static const RecordShape s =
+        variant("segmento_A_bradesco", segmentA(), {B(225, 2, "tipo_conta")});
     return s;
 }
 
 const RecordShape& bradescoSegmentBPix() {
     // 33-62 hold the QR code of a PIX by QR code, else the payee's address.
-    static const RecordShape s = variant("segmento_B_pix_bradesco", segmentB(),
-                                         {B(33, 30, "qrcode_ou_endereco"),
-                                          B(63, 65, "informacao_pix"), B(128, 99, "chave_pix")});
+    static const RecordShape s = variant(
+        "segmento_B_pix_bradesco", segmentB(),
+        {B(33, 30, "qrcode_ou_endereco"), B(63, 65, "informacao_pix"), B(128, 99, "chave_pix")});
     return s;
 }
 
@@ -341,10 +342,14 @@ const RecordShape& bradescoSegmentJ52Pix() {
 namespace {
 
 // Itaú's headers: blanks at 71, the account's check digit at 72.
-Fields itauAccountDigit() { return {B(71, 1, "uso_banco_conta"), Z(72, 1, "digito_conta")}; }
+Fields itauAccountDigit() {
+    return {B(71, 1, "uso_banco_conta"), Z(72, 1, "digito_conta")};
+}
 
 // Itaú's movement code takes 15-17 of every detail segment.
-FieldDef itauMovement() { return Z(15, 3, "tipo_movimento"); }
+FieldDef itauMovement() {
+    return Z(15, 3, "tipo_movimento");
+}
 
 }  // namespace
 
@@ -357,8 +362,8 @@ const RecordShape& itauFileHeader() {
 }
 
 const RecordShape& itauLotHeader() {
-    static const RecordShape s = variant("header_lote_itau", lotHeader(),
-                                         cat(itauAccountDigit(), {Z(173, 5, "numero")}));
+    static const RecordShape s =
+        variant("header_lote_itau", lotHeader(), cat(itauAccountDigit(), {Z(173, 5, "numero")}));
     return s;
 }
 
@@ -379,10 +384,9 @@ const RecordShape& itauSegmentA() {
 
 const RecordShape& itauSegmentB() {
     // The CEP in one field of 8; the PIX key or the payee's e-mail from 128.
-    static const RecordShape s =
-        variant("segmento_B_itau", segmentB(),
-                {Z(118, 8, "cep_favorecido"), B(128, 100, "chave_pix_ou_email"),
-                 B(228, 3, "uso_banco")});
+    static const RecordShape s = variant(
+        "segmento_B_itau", segmentB(),
+        {Z(118, 8, "cep_favorecido"), B(128, 100, "chave_pix_ou_email"), B(228, 3, "uso_banco")});
     return s;
 }
 
@@ -428,9 +432,8 @@ const RecordShape& itauSegmentJ52Pix() {
 }
 
 const RecordShape& itauLotTrailer() {
-    static const RecordShape s =
-        variant("trailer_lote_itau", lotTrailer(),
-                {Z(24, 18, "valor_total"), B(60, 171, "uso_banco")});
+    static const RecordShape s = variant("trailer_lote_itau", lotTrailer(),
+                                         {Z(24, 18, "valor_total"), B(60, 171, "uso_banco")});
     return s;
 }
 
@@ -493,50 +496,51 @@ const RecordShape& itauSegmentNForm(std::string_view form) {
                                                          B(108, 8, "uso_banco"),
                                                          B(116, 50, "informacoes_complementares"),
                                                      });
-    static const RecordShape darf = itauTaxForm(
-        "02", cat(cat(itauTaxpayer(), {
-                                          Z(39, 8, "periodo_apuracao"),
-                                          Z(47, 17, "numero_referencia"),
-                                          Z(64, 14, "valor_pagamento"),
-                                          Z(78, 14, "valor_multa"),
-                                          Z(92, 14, "valor_acrescimos"),
-                                      }),
-                  itauTaxClosing(106)));
-    static const RecordShape simples = itauTaxForm(
-        "03", cat(cat(itauTaxpayer(), {
-                                          Z(39, 8, "periodo_apuracao"),
-                                          Z(47, 9, "receita_bruta"),
-                                          Z(56, 4, "percentual"),
-                                          B(60, 4, "uso_banco_percentual"),
-                                          Z(64, 14, "valor_pagamento"),
-                                          Z(78, 14, "valor_multa"),
-                                          Z(92, 14, "valor_mora"),
-                                      }),
-                  itauTaxClosing(106)));
-    static const RecordShape gare = itauTaxForm(
-        "05", cat(cat(itauTaxpayer(), {
-                                          Z(39, 12, "inscricao_estadual"),
-                                          Z(51, 13, "divida_ativa"),
-                                          Z(64, 6, "referencia"),
-                                          Z(70, 13, "parcela_notificacao"),
-                                          Z(83, 14, "valor_pagamento"),
-                                          Z(97, 14, "valor_mora"),
-                                          Z(111, 14, "valor_multa"),
-                                      }),
-                  itauTaxClosing(125)));
+    static const RecordShape darf = itauTaxForm("02", cat(cat(itauTaxpayer(),
+                                                              {
+                                                                  Z(39, 8, "periodo_apuracao"),
+                                                                  Z(47, 17, "numero_referencia"),
+                                                                  Z(64, 14, "valor_pagamento"),
+                                                                  Z(78, 14, "valor_multa"),
+                                                                  Z(92, 14, "valor_acrescimos"),
+                                                              }),
+                                                          itauTaxClosing(106)));
+    static const RecordShape simples =
+        itauTaxForm("03", cat(cat(itauTaxpayer(),
+                                  {
+                                      Z(39, 8, "periodo_apuracao"),
+                                      Z(47, 9, "receita_bruta"),
+                                      Z(56, 4, "percentual"),
+                                      B(60, 4, "uso_banco_percentual"),
+                                      Z(64, 14, "valor_pagamento"),
+                                      Z(78, 14, "valor_multa"),
+                                      Z(92, 14, "valor_mora"),
+                                  }),
+                              itauTaxClosing(106)));
+    static const RecordShape gare = itauTaxForm("05", cat(cat(itauTaxpayer(),
+                                                              {
+                                                                  Z(39, 12, "inscricao_estadual"),
+                                                                  Z(51, 13, "divida_ativa"),
+                                                                  Z(64, 6, "referencia"),
+                                                                  Z(70, 13, "parcela_notificacao"),
+                                                                  Z(83, 14, "valor_pagamento"),
+                                                                  Z(97, 14, "valor_mora"),
+                                                                  Z(111, 14, "valor_multa"),
+                                                              }),
+                                                          itauTaxClosing(125)));
     // IPVA (07) and DPVAT (08) share one form.
-    static const RecordShape vehicle = itauTaxForm(
-        "07", cat(cat(itauTaxpayer(), {
-                                          Z(39, 4, "exercicio"),
-                                          Z(43, 9, "renavam"),
-                                          B(52, 2, "uf"),
-                                          Z(54, 5, "municipio"),
-                                          Z(59, 7, "placa"),
-                                          B(66, 1, "opcao_pagamento"),
-                                          Z(67, 14, "valor_receita"),
-                                          Z(81, 14, "valor_desconto"),
-                                      }),
-                  itauTaxClosing(95)));
+    static const RecordShape vehicle = itauTaxForm("07", cat(cat(itauTaxpayer(),
+                                                                 {
+                                                                     Z(39, 4, "exercicio"),
+                                                                     Z(43, 9, "renavam"),
+                                                                     B(52, 2, "uf"),
+                                                                     Z(54, 5, "municipio"),
+                                                                     Z(59, 7, "placa"),
+                                                                     B(66, 1, "opcao_pagamento"),
+                                                                     Z(67, 14, "valor_receita"),
+                                                                     Z(81, 14, "valor_desconto"),
+                                                                 }),
+                                                             itauTaxClosing(95)));
     if (form == "01") return gps;
     if (form == "02") return darf;
     if (form == "03") return simples;
@@ -546,17 +550,39 @@ const RecordShape& itauSegmentNForm(std::string_view form) {
 }
 
 std::vector<const RecordShape*> allShapes() {
-    return {&fileHeader(),           &lotHeader(),           &segmentA(),
-            &segmentB(),             &segmentJ(),            &segmentJ52(),
-            &segmentO(),             &segmentN(),            &lotTrailer(),
-            &fileTrailer(),          &bradescoSegmentA(),    &bradescoSegmentBPix(),
-            &bradescoSegmentJ52Pix(), &itauFileHeader(),     &itauLotHeader(),
-            &itauSegmentA(),         &itauSegmentB(),        &itauSegmentBTax(),
-            &itauSegmentJ(),         &itauSegmentJ52(),      &itauSegmentJ52Pix(),
-            &itauSegmentO(),         &itauSegmentN(),        &itauSegmentNForm("01"),
-            &itauSegmentNForm("02"), &itauSegmentNForm("03"), &itauSegmentNForm("05"),
-            &itauSegmentNForm("07"), &itauLotTrailer(),      &itauLotTrailerTax(),
-            &itauLotTrailerBill(),   &itauFileTrailer(),     &santanderSegmentI()};
+    return {&fileHeader(),
+            &lotHeader(),
+            &segmentA(),
+            &segmentB(),
+            &segmentJ(),
+            &segmentJ52(),
+            &segmentO(),
+            &segmentN(),
+            &lotTrailer(),
+            &fileTrailer(),
+            &bradescoSegmentA(),
+            &bradescoSegmentBPix(),
+            &bradescoSegmentJ52Pix(),
+            &itauFileHeader(),
+            &itauLotHeader(),
+            &itauSegmentA(),
+            &itauSegmentB(),
+            &itauSegmentBTax(),
+            &itauSegmentJ(),
+            &itauSegmentJ52(),
+            &itauSegmentJ52Pix(),
+            &itauSegmentO(),
+            &itauSegmentN(),
+            &itauSegmentNForm("01"),
+            &itauSegmentNForm("02"),
+            &itauSegmentNForm("03"),
+            &itauSegmentNForm("05"),
+            &itauSegmentNForm("07"),
+            &itauLotTrailer(),
+            &itauLotTrailerTax(),
+            &itauLotTrailerBill(),
+            &itauFileTrailer(),
+            &santanderSegmentI()};
 }
 
 int FieldPart::first(const RecordShape& shape) const {

@@ -13,11 +13,15 @@ RecordShape::~RecordShape() = default;
 
 namespace {
 
-int64_t lengthChars(std::string_view s) { return static_cast<int64_t>(utf8::length(s)); }
+int64_t lengthChars(std::string_view s) {
+    return static_cast<int64_t>(utf8::length(s));
+}
 
 }  // namespace
 
-int64_t textLength(std::string_view s) { return lengthChars(s); }
+int64_t textLength(std::string_view s) {
+    return lengthChars(s);
+}
 
 std::string fillField(const FieldDef& def, std::string_view value) {
     // A longer value is kept whole: overflow is the caller's to report.
@@ -37,8 +41,8 @@ std::string RecordShape::verify(std::string_view name, int length,
         if (f.width <= 0) return where + "field " + f.name + " has no width";
         if (f.first != next)
             return where + "field " + (f.name.empty() ? "at " + std::to_string(f.first) : f.name) +
-                   " starts at " + std::to_string(f.first) +
-                   ", expected " + std::to_string(next) + (f.first > next ? " (gap)" : " (overlap)");
+                   " starts at " + std::to_string(f.first) + ", expected " + std::to_string(next) +
+                   (f.first > next ? " (gap)" : " (overlap)");
         if (!f.name.empty() && !names.insert(f.name).second)
             return where + "field " + f.name + " appears twice";
         next = f.last() + 1;
@@ -57,7 +61,8 @@ RecordShape::RecordShape(std::string name, int length, std::vector<FieldDef> fie
 
 namespace {
 
-std::vector<FieldDef> mergedDefs(const RecordShape& base, const std::vector<FieldDef>& replacements) {
+std::vector<FieldDef> mergedDefs(const RecordShape& base,
+                                 const std::vector<FieldDef>& replacements) {
     std::vector<FieldDef> out;
     for (const int from : mergeOrder(base, replacements))
         out.push_back(from < 0 ? replacements[static_cast<size_t>(-1 - from)]
@@ -113,7 +118,8 @@ ParsedRecord RecordShape::parse(std::string_view line, int64_t lineNumber) const
     values.reserve(fields_.size());
     const bool ascii = static_cast<int64_t>(line.size()) == length_;  // one byte per character
     for (const auto& f : fields_)
-        values.push_back(ascii ? std::string(line.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width)))
+        values.push_back(ascii ? std::string(line.substr(static_cast<size_t>(f.first - 1),
+                                                         static_cast<size_t>(f.width)))
                                : std::string(utf8::substr(line, static_cast<size_t>(f.first - 1),
                                                           static_cast<size_t>(f.width))));
     return ParsedRecord(*this, std::move(values), lineNumber);

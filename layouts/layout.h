@@ -1,7 +1,8 @@
 #pragma once
 // Record layouts as tables of fields. A writer renders a record from its table; the post-write
-// check, the return readers and the tests read a line back through the same table. Every table is proved at load
-// time: fields contiguous from position 1, no overlap, adding up to the record length.
+// check, the return readers and the tests read a line back through the same table. Every table is
+// proved at load time: fields contiguous from position 1, no overlap, adding up to the record
+// length.
 
 #include <cstdint>
 #include <functional>
@@ -41,13 +42,13 @@ struct FieldOverflow {
 
 // A line that does not match its layout as read back.
 class RecordError : public Exception {
-public:
+  public:
     using Exception::Exception;
     ~RecordError() override;
 };
 
 class LayoutError : public Exception {
-public:
+  public:
     using Exception::Exception;
     ~LayoutError() override;
 };
@@ -56,7 +57,7 @@ class ParsedRecord;
 
 // The shape of one record: name, length and fields, without the rules that make the values.
 class RecordShape {
-public:
+  public:
     RecordShape(std::string name, int length, std::vector<FieldDef> fields);
     // Another bank's record told as its differences from `base`: each replacing field takes the
     // place of the base fields it covers, which it must cover whole.
@@ -75,14 +76,14 @@ public:
     // Splits a line into its fields; throws RecordError when its length is not the layout's.
     ParsedRecord parse(std::string_view line, int64_t lineNumber = 0) const;
 
-private:
+  private:
     std::string name_;
     int length_;
     std::vector<FieldDef> fields_;
 };
 
 class ParsedRecord {
-public:
+  public:
     ParsedRecord(const RecordShape& shape, std::vector<std::string> values, int64_t lineNumber);
 
     const RecordShape& shape() const { return *shape_; }
@@ -92,7 +93,7 @@ public:
     // and positions otherwise.
     int64_t number(std::string_view field) const;
 
-private:
+  private:
     const RecordShape* shape_;
     std::vector<std::string> values_;
     int64_t lineNumber_;
@@ -125,21 +126,21 @@ struct FieldRule {
 // A record layout with the rule making each field's value from a context Ctx.
 template <class Ctx>
 class RecordLayout : public RecordShape {
-public:
+  public:
     using Maker = std::function<std::string(const Ctx&)>;
     struct Field {
         Field(FieldDef d, Maker m) : def(std::move(d)), make(std::move(m)) {}
         template <class M>
-            requires std::is_invocable_r_v<std::string, const M&, const Ctx&>
-        Field(FieldPlan<M> plan) : def(std::move(plan.def)), make(std::move(plan.make)) {}
+        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Field(FieldPlan<M> plan)
+            : def(std::move(plan.def)), make(std::move(plan.make)) {}
 
         FieldDef def;
         Maker make;
     };
     struct Rule {
         template <class M>
-            requires std::is_invocable_r_v<std::string, const M&, const Ctx&>
-        Rule(FieldRule<M> r) : field(std::move(r.field)), make(std::move(r.make)), unused(r.unused) {}
+        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Rule(FieldRule<M> r)
+            : field(std::move(r.field)), make(std::move(r.make)), unused(r.unused) {}
 
         std::string field;
         Maker make;
@@ -165,7 +166,7 @@ public:
     // to be written); without a collector an overflow throws RecordError.
     std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
 
-private:
+  private:
     static std::vector<Field> merged(const RecordLayout& base, std::vector<Field> replacements) {
         std::vector<Field> out;
         for (const int from : mergeOrder(base, definitionsOf(replacements))) {
@@ -184,8 +185,8 @@ private:
             size_t r = 0;
             while (r < rules.size() && (used[r] || rules[r].field != def.name)) ++r;
             if (def.name.empty() || r == rules.size())
-                throw LayoutError("layout " + shape.name() + ": field " + def.name +
-                                  " at " + std::to_string(def.first) + " has no rule");
+                throw LayoutError("layout " + shape.name() + ": field " + def.name + " at " +
+                                  std::to_string(def.first) + " has no rule");
             used[r] = true;
             FieldDef d = def;
             if (rules[r].unused) d.name.clear();
@@ -228,7 +229,8 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
                                   std::to_string(def.width) + "): valor '" + value +
                                   "' maior que o campo");
             overflows->push_back(std::move(o));
-            line += std::string(static_cast<size_t>(def.width), def.fill == Fill::Zeros ? '0' : ' ');
+            line +=
+                std::string(static_cast<size_t>(def.width), def.fill == Fill::Zeros ? '0' : ' ');
             continue;
         }
         line += fillField(def, value);

@@ -31,7 +31,9 @@ const char* const kContagemCodigo = "Atenção! Quantidade de dígitos do Códig
 const char* const kContagemLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
 const char* const kSoDigitos = "Atenção! O Código de Barra deve conter somente dígitos!";
 
-int moduloFEBRABAN(char indicador) { return (indicador == '6' || indicador == '7') ? 10 : 11; }
+int moduloFEBRABAN(char indicador) {
+    return (indicador == '6' || indicador == '7') ? 10 : 11;
+}
 
 }  // namespace
 
@@ -49,8 +51,9 @@ std::string ChecaCodigoBoleto(std::string_view texto, TipoLeiauteCodBar tipo) {
     return {};
 }
 
-ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
-                                 const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe) {
+ResultadoCorte CortaCodigoBoleto(
+    std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
+    const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe) {
     ResultadoCorte r;
     if (leiaute.empty()) return r;
     std::stable_sort(leiaute.begin(), leiaute.end(),
@@ -58,10 +61,14 @@ ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiaut
     int maxima = 0;
     for (const auto& l : leiaute) maxima = std::max(maxima, l.posicao + l.tamanho - 1);
     if (static_cast<int>(texto.size()) < maxima) {
-        r.mensagem = "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a "
-                     "parametrização desse banco!\rExistem campos parametrizados que vão até a "
-                     "posição " + std::to_string(maxima) + " e o código de barras informado "
-                     "possui apenas " + std::to_string(texto.size()) + " posições.";
+        r.mensagem =
+            "Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a "
+            "parametrização desse banco!\rExistem campos parametrizados que vão até a "
+            "posição " +
+            std::to_string(maxima) +
+            " e o código de barras informado "
+            "possui apenas " +
+            std::to_string(texto.size()) + " posições.";
         return r;
     }
     // Gather first: a column named twice gets its pieces joined in ORDEM order.
@@ -72,7 +79,8 @@ ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiaut
         if (it == campos.end()) {
             CampoCortado c;
             c.nomeCampo = l.nomeCampo;
-            c.tipo = l.nomeCampo == "VALOR_DOCUMENTO" ? TipoCampoCorte::Numero : tipoDe(l.nomeCampo);
+            c.tipo =
+                l.nomeCampo == "VALOR_DOCUMENTO" ? TipoCampoCorte::Numero : tipoDe(l.nomeCampo);
             campos.push_back(std::move(c));
             it = campos.end() - 1;
         }
@@ -82,8 +90,10 @@ ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiaut
         if (c.tipo != TipoCampoCorte::Numero) continue;
         // Fourteen digits of whole units still fit the exact amount.
         if (c.texto.empty() || !soDigitos(c.texto) || c.texto.size() > 14) {
-            r.mensagem = "Atenção! O trecho \"" + c.texto + "\" do Código de Barra não é um número "
-                         "válido para o campo " + c.nomeCampo + "!";
+            r.mensagem = "Atenção! O trecho \"" + c.texto +
+                         "\" do Código de Barra não é um número "
+                         "válido para o campo " +
+                         c.nomeCampo + "!";
             return r;
         }
         c.valor = valorDosDigitos(c.texto, c.nomeCampo == "VALOR_DOCUMENTO");
@@ -120,7 +130,8 @@ TDateTime VencimentoCodBarFEBRABAN(std::string_view texto, TDateTime emissao) {
     return data;
 }
 
-std::string DecompoeCodBarFEBRABAN(std::string_view texto, TDateTime emissao, TCodBarFEBRABAN& out) {
+std::string DecompoeCodBarFEBRABAN(std::string_view texto, TDateTime emissao,
+                                   TCodBarFEBRABAN& out) {
     out = TCodBarFEBRABAN{};
     if (texto.size() != 44) return kContagemCodigo;
     if (!soDigitos(texto)) return kSoDigitos;
@@ -152,13 +163,17 @@ FalhaBlocoFEBRABAN ChecaBlocoFEBRABAN(std::string_view bloco, std::string_view b
 
 std::string MensagemFalhaBloco(FalhaBlocoFEBRABAN falha) {
     switch (falha) {
-    case FalhaBlocoFEBRABAN::Nenhuma: return {};
-    case FalhaBlocoFEBRABAN::Tamanho:
-        return "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.";
-    case FalhaBlocoFEBRABAN::Bloco1Vazio:
-        return "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por "
-               "favor verifique.";
-    case FalhaBlocoFEBRABAN::Digito: return "Atenção! Dígito Verificardo não confere!";
+        case FalhaBlocoFEBRABAN::Nenhuma:
+            return {};
+        case FalhaBlocoFEBRABAN::Tamanho:
+            return "Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor "
+                   "verifique.";
+        case FalhaBlocoFEBRABAN::Bloco1Vazio:
+            return "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. "
+                   "Por "
+                   "favor verifique.";
+        case FalhaBlocoFEBRABAN::Digito:
+            return "Atenção! Dígito Verificardo não confere!";
     }
     return {};
 }

@@ -44,7 +44,7 @@ struct CampoCortado {
 };
 
 struct ResultadoCorte {
-    std::string mensagem;  // not empty: shown, and nothing is written
+    std::string mensagem;              // not empty: shown, and nothing is written
     std::vector<CampoCortado> campos;  // in the order the layout first names them
 };
 
@@ -52,8 +52,9 @@ struct ResultadoCorte {
 // characters from POSICAO; pieces of a column named twice are joined first and converted once.
 // The whole cut or none: a text shorter than the layout, or a numeric piece that is not digits,
 // returns the message and no column. `tipoDe` tells each named column's type.
-ResultadoCorte CortaCodigoBoleto(std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
-                                 const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe);
+ResultadoCorte CortaCodigoBoleto(
+    std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
+    const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe);
 
 // The 44-character bar code a 47-character typeable line stands for (no digit tested).
 std::string LinhaDigitavelParaCodBarra(std::string_view linha);

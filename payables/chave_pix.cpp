@@ -10,10 +10,14 @@ namespace zv {
 
 int TamanhoMaximoChavePix(int posicao) {
     switch (posicao) {
-    case pcTelefone: return 14;
-    case pcEmail: return 77;
-    case pcCpfCnpj: return 14;
-    default: return 40;
+        case pcTelefone:
+            return 14;
+        case pcEmail:
+            return 77;
+        case pcCpfCnpj:
+            return 14;
+        default:
+            return 40;
     }
 }
 
@@ -44,6 +48,8 @@ std::string ChecaChavePix(int posicao, std::string_view texto) {
     return {};
 }
 
-std::string ChavePixGravada(std::string_view texto) { return AnsiUpperCase(texto); }
+std::string ChavePixGravada(std::string_view texto) {
+    return AnsiUpperCase(texto);
+}
 
 }  // namespace zv

@@ -7,7 +7,13 @@
 namespace zv {
 
 // Key type items, in the order of the radio items (the item position).
-enum PosicaoTipoChave { pcTelefone = 0, pcEmail = 1, pcCpfCnpj = 2, pcAleatoria = 3, pcDadosBancarios = 4 };
+enum PosicaoTipoChave {
+    pcTelefone = 0,
+    pcEmail = 1,
+    pcCpfCnpj = 2,
+    pcAleatoria = 3,
+    pcDadosBancarios = 4
+};
 
 // The key memo's maximum length for the chosen position (-1: none chosen).
 int TamanhoMaximoChavePix(int posicao);

@@ -52,7 +52,8 @@ TF_GerarParcelasContasPagar::~TF_GerarParcelasContasPagar() {
 void TF_GerarParcelasContasPagar::FormShow(TObject* Sender) {
     TF_Single_Form::FormShow(Sender);
     std::int64_t n = 0;
-    if (TryStrToInt64(Trim(Edit1->Text()), n)) Edit1->SetText(n == 0 ? std::string() : std::to_string(n));  // "####": no digit for 0
+    if (TryStrToInt64(Trim(Edit1->Text()), n))
+        Edit1->SetText(n == 0 ? std::string() : std::to_string(n));  // "####": no digit for 0
     v_new_sequencial = 0;
     cxRadioGroup1->SetItemIndex(0);
     cxRadioGroup1Click(cxRadioGroup1);

@@ -32,56 +32,209 @@ struct ControlesCodBar {
     const char* favorecido;
     const char* valorGrid;
     std::vector<const char*> formas;  // the modality codes whose text is checked on leaving
-    bool contido;          // a code counts when it occurs in the one text formas[0]
-    bool checaFavorecido;  // leaving asks for the favored bank first
-    bool engoleErroTipo;   // the type description's look-up failure keeps the label
+    bool contido;                     // a code counts when it occurs in the one text formas[0]
+    bool checaFavorecido;             // leaving asks for the favored bank first
+    bool engoleErroTipo;              // the type description's look-up failure keeps the label
 };
 
 const std::vector<ControlesCodBar>& mapaCodBar() {
     static const std::vector<ControlesCodBar> m = {
-        {1, -1, "edtCodBarBB", "rgTipoLayoutBB", "lblCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB",
-         "lblTipoCodBarBB", "dbtCodBancoFornBB", "dbeCampoBoletoBB", {"30", "31"}, false, false, true},
-        {33, -1, "edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander",
-         "dbtTipoCodBarSantander", "psqTipoCodBarSantander", "lblTipoCodBarSantander",
-         "dbtCodBancoFornSantander", "dbeCampoBoletoSantander", {"11", "30", "31"}, false, false,
+        {1,
+         -1,
+         "edtCodBarBB",
+         "rgTipoLayoutBB",
+         "lblCodBarBB",
+         "dbtTipoCodBarBB",
+         "psqTipoCodBarBB",
+         "lblTipoCodBarBB",
+         "dbtCodBancoFornBB",
+         "dbeCampoBoletoBB",
+         {"30", "31"},
+         false,
+         false,
          true},
-        {41, -1, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras",
-         "edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul",
-         "edtBanrisulBancoFornecedorTT", "edtBanrisulCampoCodBarraTT", {"30, 31"}, true, true,
+        {33,
+         -1,
+         "edtCodBarSantander",
+         "rgTipoLayoutSantander",
+         "lblCodBarSantander",
+         "dbtTipoCodBarSantander",
+         "psqTipoCodBarSantander",
+         "lblTipoCodBarSantander",
+         "dbtCodBancoFornSantander",
+         "dbeCampoBoletoSantander",
+         {"11", "30", "31"},
+         false,
+         false,
+         true},
+        {41,
+         -1,
+         "edtBanrisulCodBarraTT",
+         "rgpBanrisulTipoLayout",
+         "lblBanrisulCodBarras",
+         "edtBanrisulTipoCodBarraTT",
+         "btnBanrisulTipoCodigoBarra",
+         "LblTipoCodigoBarraBanrisul",
+         "edtBanrisulBancoFornecedorTT",
+         "edtBanrisulCampoCodBarraTT",
+         {"30, 31"},
+         true,
+         true,
          false},
-        {237, 1, "edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230", "dbtTipoCodBarBradesco",
-         "psqTipoCodBarbradesco", "lblTipoCodBarBradesco", "dbtCodBancoFornBradesco", "DBEdit157",
-         {"19", "30", "31"}, false, false, true},
-        {237, 0, "ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra", "dbtTipoCodBar",
-         "psqTipoCodBar", "lblTipoCodBar", "edBanco", "dbeCampoBoletoBrd", {"31"}, false, false,
+        {237,
+         1,
+         "edtCodBarBradesco",
+         "rgTipoLayoutBradesco",
+         "Label230",
+         "dbtTipoCodBarBradesco",
+         "psqTipoCodBarbradesco",
+         "lblTipoCodBarBradesco",
+         "dbtCodBancoFornBradesco",
+         "DBEdit157",
+         {"19", "30", "31"},
+         false,
+         false,
          true},
-        {341, -1, "edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau", "dbtTipoCodBarItau",
-         "psqTipoCodBarItau", "lblTipoCodBarItau", "dbtCodBancoFornItau", "dbeCampoBoletoItau",
-         {"13", "19", "28", "30", "31"}, false, false, true},
-        {356, -1, "edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal",
-         "psqTipoCodBarReal", "lblTipoCodBarReal", "dbtCodBancoFornReal", "dbeCampoBoletoReal",
-         {"30", "31"}, false, false, true},
-        {399, -1, "edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC",
-         "psqTipoCodBarHSBC", "lblTipoCodBarHSBC", "DBEdit13", "dbeCampoBoletoHSBC", {"31"}, false,
-         false, true},
-        {409, -1, "edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb",
-         "psqTipoCodBarUnb", "lblTipoCodBarUnb", "dbtCodBancoFornUnb", "dbeCampoBoletoUnb",
-         {"30", "31"}, false, false, true},
-        {422, -1, "edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras",
-         "edtSafraTipoCodBarraTT", "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra",
-         "edtSafraBancoFornecedorTT", "edtSafraCampoCodBarraTT", {"CAB, COB"}, true, true, false},
-        {637, -1, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "lblSofisaCodBarras",
-         "edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa",
-         "edtSofisaBancoFornecedorTT", "edtSofisaCampoCodBarraTT", {"30, 31"}, true, true, false},
-        {745, -1, "edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb", "dbtTipoCodBarCtb",
-         "psqTipoCodBarCtb", "lblTipoCodBarCtb", "dbtCodBancoFornCtb", "dbeCampoBoletouCtb",
-         {"081"}, false, false, true},
-        {748, -1, "Edt_CodBarraSicredi", "RdGTipoLayoutSicredi", "Lbl_CodigoBarraSicredi",
-         "DBEd_TipoCodBarSicredi", "SpB_TipoCodigoBarraSicredi", "LblTipoCodigoBarraSicredi",
-         "DBEdt_CodBancoFornSicredi", "DBEdit210", {"30, 31"}, true, true, false},
-        {756, -1, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296", "DBEdTipoCodBarSicoob",
-         "SpBTipoCodigoBarraSicoob", "LblTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob",
-         "DBEdit184", {"30, 31"}, true, true, false},
+        {237,
+         0,
+         "ed_Codigo_Barra",
+         "rg_Linha_Barra",
+         "lb_Linha_Barra",
+         "dbtTipoCodBar",
+         "psqTipoCodBar",
+         "lblTipoCodBar",
+         "edBanco",
+         "dbeCampoBoletoBrd",
+         {"31"},
+         false,
+         false,
+         true},
+        {341,
+         -1,
+         "edtCodBarItau",
+         "rgTipoLayoutItau",
+         "lblCodBarItau",
+         "dbtTipoCodBarItau",
+         "psqTipoCodBarItau",
+         "lblTipoCodBarItau",
+         "dbtCodBancoFornItau",
+         "dbeCampoBoletoItau",
+         {"13", "19", "28", "30", "31"},
+         false,
+         false,
+         true},
+        {356,
+         -1,
+         "edtCodBarReal",
+         "rgTipoLayoutReal",
+         "lblCodBarReal",
+         "dbtTipoCodBarReal",
+         "psqTipoCodBarReal",
+         "lblTipoCodBarReal",
+         "dbtCodBancoFornReal",
+         "dbeCampoBoletoReal",
+         {"30", "31"},
+         false,
+         false,
+         true},
+        {399,
+         -1,
+         "edtCodBarHSBC",
+         "rgTipoLayoutHSBC",
+         "Label20",
+         "dbtTipoCodBarHSBC",
+         "psqTipoCodBarHSBC",
+         "lblTipoCodBarHSBC",
+         "DBEdit13",
+         "dbeCampoBoletoHSBC",
+         {"31"},
+         false,
+         false,
+         true},
+        {409,
+         -1,
+         "edtCodBarUnb",
+         "rgTipoLayoutUnb",
+         "lblCodBarUnb",
+         "dbtTipoCodBarUnb",
+         "psqTipoCodBarUnb",
+         "lblTipoCodBarUnb",
+         "dbtCodBancoFornUnb",
+         "dbeCampoBoletoUnb",
+         {"30", "31"},
+         false,
+         false,
+         true},
+        {422,
+         -1,
+         "edtSafraCodBarraTT",
+         "rgpSafraTipoLayout",
+         "lblSafraCodBarras",
+         "edtSafraTipoCodBarraTT",
+         "btnSafraTipoCodigoBarra",
+         "LblTipoCodigoBarraSafra",
+         "edtSafraBancoFornecedorTT",
+         "edtSafraCampoCodBarraTT",
+         {"CAB, COB"},
+         true,
+         true,
+         false},
+        {637,
+         -1,
+         "edtSofisaCodBarraTT",
+         "rgpSofisaTipoLayout",
+         "lblSofisaCodBarras",
+         "edtSofisaTipoCodBarraTT",
+         "btnSofisaTipoCodigoBarra",
+         "LblTipoCodigoBarraSofisa",
+         "edtSofisaBancoFornecedorTT",
+         "edtSofisaCampoCodBarraTT",
+         {"30, 31"},
+         true,
+         true,
+         false},
+        {745,
+         -1,
+         "edtCodBarCtb",
+         "rgTipoLayoutCtb",
+         "lblCodBarCtb",
+         "dbtTipoCodBarCtb",
+         "psqTipoCodBarCtb",
+         "lblTipoCodBarCtb",
+         "dbtCodBancoFornCtb",
+         "dbeCampoBoletouCtb",
+         {"081"},
+         false,
+         false,
+         true},
+        {748,
+         -1,
+         "Edt_CodBarraSicredi",
+         "RdGTipoLayoutSicredi",
+         "Lbl_CodigoBarraSicredi",
+         "DBEd_TipoCodBarSicredi",
+         "SpB_TipoCodigoBarraSicredi",
+         "LblTipoCodigoBarraSicredi",
+         "DBEdt_CodBancoFornSicredi",
+         "DBEdit210",
+         {"30, 31"},
+         true,
+         true,
+         false},
+        {756,
+         -1,
+         "EdtCodBarraSicoob",
+         "RdGTipoLayoutSicoob",
+         "Label296",
+         "DBEdTipoCodBarSicoob",
+         "SpBTipoCodigoBarraSicoob",
+         "LblTipoCodigoBarraSicoob",
+         "DBEdtCodBancoFornSicoob",
+         "DBEdit184",
+         {"30, 31"},
+         true,
+         true,
+         false},
     };
     return m;
 }
@@ -126,8 +279,7 @@ static const ControlesCodBar* controlesCodBar(long long banco, const std::string
     return nullptr;
 }
 
-static const ControlesCodBar* controlesDe(TObject* sender,
-                                          const char* ControlesCodBar::*membro) {
+static const ControlesCodBar* controlesDe(TObject* sender, const char* ControlesCodBar::*membro) {
     auto* c = dynamic_cast<TComponent*>(sender);
     if (!c) return nullptr;
     for (const auto& b : mapaCodBar())
@@ -154,8 +306,9 @@ void Janela::ligaCodBar() {
         if (auto* v = C<TWinControl>(b.valorGrid))
             v->OnExit = [this](TObject*) { SetaValorCampoBoleto(false); };
     }
-    for (const char* n : {"btnApagaCodBarBB", "btnBanrisulCodBarraLimpa", "btnSafraCodBarraLimpa",
-                          "btnSofisaCodBarraLimpa", "SpB_CodigoBarraSicredi", "SpBCodigoBarraSicoob"})
+    for (const char* n :
+         {"btnApagaCodBarBB", "btnBanrisulCodBarraLimpa", "btnSafraCodBarraLimpa",
+          "btnSofisaCodBarraLimpa", "SpB_CodigoBarraSicredi", "SpBCodigoBarraSicoob"})
         if (auto* k = C<TControl>(n)) k->OnClick = [this](TObject* s) { LimpaCodBarClick(s); };
     Q_Grid->BeforeScroll = [this](TDataSet&) { SetaValorCampoBoleto(false); };
     Q_Grid->AfterScroll = [this](TDataSet&) { SetaValorCampoBoleto(false); };
@@ -167,8 +320,8 @@ void Janela::ligaCodBar() {
 // Cut -------------------------------------------------------------------------------------------
 
 std::string Janela::cortaCodBar(const std::string& codigo, int tipo) {
-    TipoLeiauteCodBar leiaute = tipo == 0 ? TipoLeiauteCodBar::CodigoBarra
-                                          : TipoLeiauteCodBar::LinhaDigitavel;
+    TipoLeiauteCodBar leiaute =
+        tipo == 0 ? TipoLeiauteCodBar::CodigoBarra : TipoLeiauteCodBar::LinhaDigitavel;
     std::string falha = ChecaCodigoBoleto(codigo, leiaute);
     if (!falha.empty()) return falha;
     TDataSet& m = Linha();
@@ -191,7 +344,8 @@ std::string Janela::cortaCodBar(const std::string& codigo, int tipo) {
         l.posicao = q.FieldByName("POSICAO").AsInteger();
         l.tamanho = q.FieldByName("TAMANHO").AsInteger();
         if (!m.FindField(l.nomeCampo))
-            throw Exception("O campo " + l.nomeCampo + " do leiaute do código de barras não "
+            throw Exception("O campo " + l.nomeCampo +
+                            " do leiaute do código de barras não "
                             "existe na modalidade de pagamento!");
         linhas.push_back(std::move(l));
     }
@@ -384,8 +538,7 @@ void Janela::TipoCodBarExit(TObject* Sender) {
     const ControlesCodBar* b = controlesDe(Sender, &ControlesCodBar::tipo);
     if (!b) return;
     if (b->banco == 748) {
-        MostraDescricaoTipoCodBar(dynamic_cast<TCustomEdit*>(Sender),
-                                  C<TLabel>(b->rotuloTipo));
+        MostraDescricaoTipoCodBar(dynamic_cast<TCustomEdit*>(Sender), C<TLabel>(b->rotuloTipo));
         return;
     }
     TDataSet& m = Linha();

@@ -78,8 +78,8 @@ std::string tituloTexto(Janela& j, const char* campo) {
 struct BancoLista {
     int banco;
     const char *pc, *credito, *cobranca, *codbar, *tributo, *pix;
-    const char *favorecido, *camara, *bancoCredito, *bancoBoleto, *editCodBar, *lblBanco,
-        *lblTipo, *layout;
+    const char *favorecido, *camara, *bancoCredito, *bancoBoleto, *editCodBar, *lblBanco, *lblTipo,
+        *layout;
     std::vector<const char*> referencia;  // label, edit, label, edit, button, description
     const char *lblExercicio, *edtExercicio;
     const char *lCredito, *lFixa, *lCobranca, *lTributo, *lPix;
@@ -88,52 +88,135 @@ struct BancoLista {
 
 const BancoLista& bancoLista(int banco) {
     static const std::vector<BancoLista> bancos = {
-        {748, "PgCSicredi", "TbSCreditoCCSicredi", "TbSDupBancariaSicredi",
-         "TbSContasTributosComCodigoBarrasSicredi", "TbSTributoSicredi", nullptr,
-         "Pnl_FavorecidoCPF_CNPJSicredi", "RGCompensacaoSicredi",
-         "Edt_CredioBancoFornecedorSicredi", "DBEdt_CodBancoFornSicredi", "Edt_CodBarraSicredi",
-         "LblBancoFornSicredi", "LblTipoCodigoBarraSicredi", "RdGTipoLayoutTributosSicredi",
+        {748,
+         "PgCSicredi",
+         "TbSCreditoCCSicredi",
+         "TbSDupBancariaSicredi",
+         "TbSContasTributosComCodigoBarrasSicredi",
+         "TbSTributoSicredi",
+         nullptr,
+         "Pnl_FavorecidoCPF_CNPJSicredi",
+         "RGCompensacaoSicredi",
+         "Edt_CredioBancoFornecedorSicredi",
+         "DBEdt_CodBancoFornSicredi",
+         "Edt_CodBarraSicredi",
+         "LblBancoFornSicredi",
+         "LblTipoCodigoBarraSicredi",
+         "RdGTipoLayoutTributosSicredi",
          {"LblSicrediTributoNumeroReferencia", "EdtSicrediTributoNumeroReferencia",
           "LblSicrediTributoCodPagamento", "EdtSicrediTributoCodPagamento",
           "SpbSicrediTributoCodPagamento", "TxtSicrediTributoCodPagamento"},
-         "LblExercicioSicredi", "EdtExercicioSicredi", "01, 03, 05, 10, 41, 43", "03, 41",
-         "30, 31", "16, 17, 18", "", "01, 03, 10, 41", "01, 03, 10, 41", "03, 41",
+         "LblExercicioSicredi",
+         "EdtExercicioSicredi",
+         "01, 03, 05, 10, 41, 43",
+         "03, 41",
+         "30, 31",
+         "16, 17, 18",
+         "",
+         "01, 03, 10, 41",
+         "01, 03, 10, 41",
+         "03, 41",
          // Sicredi's tribute defaults read as the other banks': with "11" here a bar-code bill
          // would lose its bar code at once.
-         "16, 17, 18", "16", "20", ""},
-        {756, "PgCSicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob",
-         "TbSContasTributosComCodigoBarrasSicoob", "TbSTributoSicoob", nullptr,
-         "PnlFavorecidoCPF_CNPJSicoob", "cxDBRadioGroup28", "DBEdit156", "DBEdtCodBancoFornSicoob",
-         "EdtCodBarraSicoob", "LblBancoFornSicoob", "LblTipoCodigoBarraSicoob",
+         "16, 17, 18",
+         "16",
+         "20",
+         ""},
+        {756,
+         "PgCSicoob",
+         "TbSCreditoCCSicoob",
+         "TbSDupBancariaSicoob",
+         "TbSContasTributosComCodigoBarrasSicoob",
+         "TbSTributoSicoob",
+         nullptr,
+         "PnlFavorecidoCPF_CNPJSicoob",
+         "cxDBRadioGroup28",
+         "DBEdit156",
+         "DBEdtCodBancoFornSicoob",
+         "EdtCodBarraSicoob",
+         "LblBancoFornSicoob",
+         "LblTipoCodigoBarraSicoob",
          "RdGTipoLayoutTributosSicoob",
          {"Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob",
           "SpBCodigoPagamentoSicoob", "DBText25"},
-         "LblExercicioSicoob", "DBEditExercicioSicoob", "01, 03, 05, 41, 43", "03, 41, 43",
-         "30, 31", "16, 17, 18", "", "01, 03, 05, 41, 43", "01, 03, 05, 41, 43", "03, 41, 43",
-         "16, 17, 18", "16", "3", ""},
-        {637, "pgcSofisaTipoDocumentos", "tabSofisaContaCorrente", "tabSofisaTT",
-         "tabSofisaContasTributosComCodigoBarras", "tabSofisaTributo", "tabSofisaPIX",
-         "pnlSofisaFavorecido", "rgpSofisaCamaraCompensacao", "edtSofisaBancoFornecedor",
-         "edtSofisaBancoFornecedorTT", "edtSofisaCodBarraTT", "LblBancoFornSofisa",
-         "LblTipoCodigoBarraSofisa", "RdGTipoLayoutTributosSofisa",
+         "LblExercicioSicoob",
+         "DBEditExercicioSicoob",
+         "01, 03, 05, 41, 43",
+         "03, 41, 43",
+         "30, 31",
+         "16, 17, 18",
+         "",
+         "01, 03, 05, 41, 43",
+         "01, 03, 05, 41, 43",
+         "03, 41, 43",
+         "16, 17, 18",
+         "16",
+         "3",
+         ""},
+        {637,
+         "pgcSofisaTipoDocumentos",
+         "tabSofisaContaCorrente",
+         "tabSofisaTT",
+         "tabSofisaContasTributosComCodigoBarras",
+         "tabSofisaTributo",
+         "tabSofisaPIX",
+         "pnlSofisaFavorecido",
+         "rgpSofisaCamaraCompensacao",
+         "edtSofisaBancoFornecedor",
+         "edtSofisaBancoFornecedorTT",
+         "edtSofisaCodBarraTT",
+         "LblBancoFornSofisa",
+         "LblTipoCodigoBarraSofisa",
+         "RdGTipoLayoutTributosSofisa",
          {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia",
           "lblSofisaTributoCodPagamento", "edtSofisaTributoCodPagamento",
           "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
-         "LblExercicioSofisa", "edtExercicioSofisa", "01, 03, 04, 05, 41, 43, 44, 50, 70",
-         "03, 41, 43, 44", "30, 31", "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27", "45, 47",
-         "01, 03, 05, 41, 43, 44, 50, 70", "01, 03, 05, 41, 43, 44", "03, 41, 43, 44",
-         "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27", "16", "3", "45, 47"},
-        {41, "pgcBanrisulTipoDocumentos", "tabBanrisulContaCorrente", "tabBanrisulTT",
-         "tabBanrisulContasTributosComCodigoBarras", "tabBanrisulTributo", nullptr,
-         "PnlBanrisulFavorecido", "rgpBanrisulCamaraCompensacao", "edtBanrisulBancoFornecedor",
-         "edtBanrisulBancoFornecedorTT", "edtBanrisulCodBarraTT", "LblBancoFornBanrisul",
-         "LblTipoCodigoBarraBanrisul", "RdGTipoLayoutTributosBanrisul",
+         "LblExercicioSofisa",
+         "edtExercicioSofisa",
+         "01, 03, 04, 05, 41, 43, 44, 50, 70",
+         "03, 41, 43, 44",
+         "30, 31",
+         "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27",
+         "45, 47",
+         "01, 03, 05, 41, 43, 44, 50, 70",
+         "01, 03, 05, 41, 43, 44",
+         "03, 41, 43, 44",
+         "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27",
+         "16",
+         "3",
+         "45, 47"},
+        {41,
+         "pgcBanrisulTipoDocumentos",
+         "tabBanrisulContaCorrente",
+         "tabBanrisulTT",
+         "tabBanrisulContasTributosComCodigoBarras",
+         "tabBanrisulTributo",
+         nullptr,
+         "PnlBanrisulFavorecido",
+         "rgpBanrisulCamaraCompensacao",
+         "edtBanrisulBancoFornecedor",
+         "edtBanrisulBancoFornecedorTT",
+         "edtBanrisulCodBarraTT",
+         "LblBancoFornBanrisul",
+         "LblTipoCodigoBarraBanrisul",
+         "RdGTipoLayoutTributosBanrisul",
          {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
           "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
           "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
-         "LblExercicioBanrisul", "edtExercicioBanrisul", "01, 03, 05, 10, 41, 43, 45", "",
-         "20, 30, 31", "16, 17, 18", "", "01, 03, 10, 41, 43, 45", "01, 10, 03, 41, 43, 45",
-         "03, 41, 43, 10", "16, 17, 18", "16", "3", ""},
+         "LblExercicioBanrisul",
+         "edtExercicioBanrisul",
+         "01, 03, 05, 10, 41, 43, 45",
+         "",
+         "20, 30, 31",
+         "16, 17, 18",
+         "",
+         "01, 03, 10, 41, 43, 45",
+         "01, 10, 03, 41, 43, 45",
+         "03, 41, 43, 10",
+         "16, 17, 18",
+         "16",
+         "3",
+         ""},
     };
     for (const BancoLista& b : bancos)
         if (b.banco == banco) return b;
@@ -194,7 +277,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             Mostra("AdrockDBDateTimeEdit1", false);
             if (Inserindo()) Escreve("TIPO_DOCUMENTO", txt("05"));
             break;
-        case 2: docTed(false); break;
+        case 2:
+            docTed(false);
+            break;
         case 3:
             Mostra("Label45", false);
             Mostra("AdrockRadioGroup5", false);
@@ -205,7 +290,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             docTed(true);
             if (Inserindo()) Escreve("CAMPO_LIVRE", txt("C"));
             break;
-        case 5: docTed(true); break;
+        case 5:
+            docTed(true);
+            break;
         case 6: {
             TField& b = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
             if (!b.IsNull() && b.AsFloat() > 0) edBancoExit(C<TControl>("edBanco"));
@@ -216,7 +303,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             Mostra("Panel14", !b.IsNull() && b.AsString() != "237");
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -322,7 +410,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2Change(TObject*) {
             Escreve("FINALIDADE_DOC", Variant(1));
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -331,7 +420,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::comboPadrao(int banco) {
     const bool insere = Inserindo();
     if (banco == 1 || banco == 356 || banco == 409 || banco == 745 || banco == 33) limpaInss(*this);
     if (insere && banco != 33) Escreve("TIPO_PESSOA_FAVORECIDO", txt("F"));
-    if (insere && (banco == 356 || banco == 341 || banco == kBradescoCnab240)) Escreve("TIPO_CONTRIBUINTE", Variant(2));
+    if (insere && (banco == 356 || banco == 341 || banco == kBradescoCnab240))
+        Escreve("TIPO_CONTRIBUINTE", Variant(2));
     if (insere && (banco == 1 || banco == 356 || banco == 341 || banco == 33))
         Escreve("FINALIDADE_DOC", txt("20"));
     if (insere && banco == kBradescoCnab240) Escreve("FINALIDADE_DOC", txt("01"));
@@ -367,12 +457,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBrasil() {
             Escreve("DIGITO_CONTA_FORNECEDOR", txt(""));
             limpaContribuinte(*this);
             break;
-        case 2: limpaContribuinte(*this); break;
+        case 2:
+            limpaContribuinte(*this);
+            break;
         case 3:
             Escreve("FINALIDADE_DOC", txt("30"));
             limpaContribuinte(*this);
             break;
-        case 4: fin("20"); break;
+        case 4:
+            fin("20");
+            break;
         case 5:
             Limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO"});
             limpaConta(*this);
@@ -384,7 +478,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaModalidadeBrasil() {
                 Escreve("VALOR_RECEITA_BRUTA_ACUMULADA", Variant(0));
             }
             break;
-        default: fin("98"); break;
+        default:
+            fin("98");
+            break;
     }
 }
 
@@ -415,7 +511,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoRealChange(TObject*) {
                 contaVazia();
                 limpaContribuinte(*this);
                 break;
-            case 2: limpaContribuinte(*this); break;
+            case 2:
+                limpaContribuinte(*this);
+                break;
             case 3:
                 Escreve("CODIGO_BANCO_FORNECEDOR", Variant(356));
                 contaVazia();
@@ -443,19 +541,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoRealChange(TObject*) {
             case 12:
                 if (insere) Escreve("FINALIDADE_DOC", txt("22"));
                 break;
-            case 13: Escreve("FINALIDADE_DOC", txt("22")); break;
+            case 13:
+                Escreve("FINALIDADE_DOC", txt("22"));
+                break;
             case 14:
                 Escreve("FINALIDADE_DOC", txt("22"));
                 Escreve("NUMERO_PARCELA_NOTIFICACAO", txt("5"));
                 break;
-            case 15: Escreve("FINALIDADE_DOC", txt("98")); break;
+            case 15:
+                Escreve("FINALIDADE_DOC", txt("98"));
+                break;
             case 16:
                 Escreve("FINALIDADE_DOC", txt("98"));
                 limpaContribuinte(*this);
                 break;
             case 17:
-            case 18: limpaContribuinte(*this); break;
-            default: break;
+            case 18:
+                limpaContribuinte(*this);
+                break;
+            default:
+                break;
         }
     }
     if (!((i >= 0 && i <= 4) || (i >= 15 && i <= 18))) {
@@ -493,7 +598,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoUnbChange(TObject*) {
                 proprio();
                 if (insere) Escreve("FINALIDADE_DOC", txt("7"));
                 break;
-            case 5: Escreve("FINALIDADE_DOC", txt("9")); break;
+            case 5:
+                Escreve("FINALIDADE_DOC", txt("9"));
+                break;
             case 6:
             case 7:
             case 8:
@@ -501,7 +608,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoUnbChange(TObject*) {
                 Escreve("FINALIDADE_DOC", txt("6"));
                 if (i == 6 && insere) Escreve("CODIGO_RECEITA_TRIBUTO", txt("6106"));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     ConfiguraTelaModalidade();
@@ -568,8 +676,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoSantander() {
         "WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo");
     for (int k = 0; k < q.Params().Count(); ++k) {
         TParam& p = q.Params()[k];
-        const char* campo = SameText(p.Name(), "titulo") ? "SEQUENCIAL_TITULO_PAGAR"
-                                                          : "ID_TITULO_PAGAR_MODALIDADE";
+        const char* campo =
+            SameText(p.Name(), "titulo") ? "SEQUENCIAL_TITULO_PAGAR" : "ID_TITULO_PAGAR_MODALIDADE";
         p.SetAsString(m.FieldByName(campo).AsString());
     }
     q.Open();
@@ -608,9 +716,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(TObjec
         if (i == 3) limpaConta(*this);
     }
     if (!observacao && !Trim(tituloTexto(*this, "OBSERVACAO_PAGFOR")).empty())
-        MessageDlg("Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade "
-                   "selecionada não permite o envio.\nPor Favor verificar.",
-                   mtWarning, {mbOK});
+        MessageDlg(
+            "Atenção! O Título possui observação Pagamento Eletrônico e a Modalidade "
+            "selecionada não permite o envio.\nPor Favor verificar.",
+            mtWarning, {mbOK});
     ConfiguraTelaModalidade();
 }
 
@@ -694,10 +803,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::paginaListaBanco(int banco) {
             Habilita("ckb_Banrisul_tipo_chave_pix", false);
             Habilita("ckb_Banrisul_tipo_conta_pix", false);
             if (auto* memo = C<TDBMemo>("edt_Banrisul_chave_pix")) memo->ReadOnly = true;
-            for (const char* e : {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
-                                  "edtBanrisulDigitoAgenciaFornecedor",
-                                  "edtBanrisulContaCorrenteFornecedor",
-                                  "edtBanrisulDigitoContaCorrenteFornecedor"})
+            for (const char* e :
+                 {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
+                  "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                  "edtBanrisulDigitoContaCorrenteFornecedor"})
                 ConfiguraEdicaoControle(C<TControl>(e), true);
             Habilita("btnBanrisulBancoFornecedor", true);
             if (bancoPositivo()) BancoFornecedorExit(C<TControl>(b.bancoCredito));
@@ -767,7 +876,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::padroesListaBanco(int banco) {
                "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
                "DATA_PAGAMENTO_BOLETO"});
     };
-    auto fgts = [this] { Limpa({"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL"}); };
+    auto fgts = [this] {
+        Limpa({"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL"});
+    };
     auto tributos = [this] {
         Limpa({"CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO", "TIPO_CONTRIBUINTE",
                "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE", "EXERCICIO", "VALOR_OUTRAS_ENTIDADES"});
@@ -865,14 +976,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::padroesListaBanco(int banco) {
     V_ModalidadePagamento = f;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBanrisul() { paginaListaBanco(41); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSofisa() { paginaListaBanco(637); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicoob() { paginaListaBanco(756); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicredi() { paginaListaBanco(748); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesBanrisul() { padroesListaBanco(41); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSofisa() { padroesListaBanco(637); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicoob() { padroesListaBanco(756); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicredi() { padroesListaBanco(748); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBanrisul() {
+    paginaListaBanco(41);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSofisa() {
+    paginaListaBanco(637);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicoob() {
+    paginaListaBanco(756);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicredi() {
+    paginaListaBanco(748);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesBanrisul() {
+    padroesListaBanco(41);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSofisa() {
+    padroesListaBanco(637);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicoob() {
+    padroesListaBanco(756);
+}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicredi() {
+    padroesListaBanco(748);
+}
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() {
     const std::string f = Forma();
@@ -897,7 +1024,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() {
             ConfiguraEdicaoControle(C<TControl>(e), true);
         Habilita("btnSafraBancoFornecedor", true);
         TField& x = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-        if (!x.IsNull() && x.AsFloat() > 0) BancoFornecedorExit(C<TControl>("edtSafraBancoFornecedor"));
+        if (!x.IsNull() && x.AsFloat() > 0)
+            BancoFornecedorExit(C<TControl>("edtSafraBancoFornecedor"));
         Item("rgSafraTipoDocumento", 5);
         Item("rgSafraCodigoOcorrencia", 0);
     } else if (em(f, "CAB, COB")) {
@@ -923,14 +1051,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSafra() {
         Escreve("CODIGO_BANCO_FORNECEDOR", Null());
     Escreve("INDICATIVO_FORMA_PAGAMENTO", txt("01"));
     Escreve("TIPO_DOCUMENTO", txt("OUT"));
-    const std::initializer_list<const char*> comuns = {
-        "CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
-        "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
-        "DATA_PAGAMENTO_BOLETO", "ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL",
-        "DIGITO_LACRE_CONECT_SOCIAL", "CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO",
-        "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE", "EXERCICIO",
-        "VALOR_OUTRAS_ENTIDADES", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",
-        "ID_PARAMETRO_PAGAMENTO_INSS"};
+    const std::initializer_list<const char*> comuns = {"CODIGO_BARRA_BOLETO",
+                                                       "LINHA_DIGITAVEL_BLOCO1",
+                                                       "LINHA_DIGITAVEL_BLOCO2",
+                                                       "LINHA_DIGITAVEL_BLOCO3",
+                                                       "LINHA_DIGITAVEL_BLOCO4",
+                                                       "DATA_VENCIMENTO_BOLETO",
+                                                       "DATA_PAGAMENTO_BOLETO",
+                                                       "ID_FGTS",
+                                                       "NUMERO_LACRE_CONECT_SOCIAL",
+                                                       "DIGITO_LACRE_CONECT_SOCIAL",
+                                                       "CODIGO_RECEITA_TRIBUTO",
+                                                       "NUMERO_REFERENCIA_TRIBUTO",
+                                                       "TIPO_CONTRIBUINTE",
+                                                       "ID_CONTRIBUINTE",
+                                                       "NOME_CONTRIBUINTE",
+                                                       "EXERCICIO",
+                                                       "VALOR_OUTRAS_ENTIDADES",
+                                                       "CODIGO_PARAMETRO_PAG_INSS",
+                                                       "DESCRICAO_PARAMETRO_PAG_INSS",
+                                                       "ID_PARAMETRO_PAGAMENTO_INSS"};
     if (em(f, "CC, DOC, TED, CHQ")) {
         Limpa(comuns);
         Limpa({"VALOR_DOCUMENTO", "FINALIDADE_DOC"});

@@ -71,7 +71,8 @@ std::vector<TControleDescrito> leFormularioModalidade(const std::string& texto) 
         c.legenda = p[3];
         c.itens = parte(p[4], ';');
         c.valores = parte(p[5], ';');
-        if (p[6].size() > 1 || (p[6].size() == 1 && std::string("MTG").find(p[6][0]) == std::string::npos))
+        if (p[6].size() > 1 ||
+            (p[6].size() == 1 && std::string("MTG").find(p[6][0]) == std::string::npos))
             erro(n, "fonte de dados desconhecida \"" + p[6] + "\"");
         c.fonte = p[6].empty() ? 0 : p[6][0];
         c.campo = p[7];
@@ -137,7 +138,7 @@ TControlesConstruidos constroiFormulario(TWinControl& form,
             cb->Style = csDropDownList;
         }
         if (d.fonte) {
-            TDataSource* ds = d.fonte == 'M' ? fontes.modalidade
+            TDataSource* ds = d.fonte == 'M'   ? fontes.modalidade
                               : d.fonte == 'T' ? fontes.titulo
                                                : fontes.grid;
             const auto& campos = d.fonte == 'M'   ? fontes.camposModalidade
@@ -168,8 +169,9 @@ TControlesConstruidos constroiFormulario(TWinControl& form,
             } else {
                 erro(d.linha, d.nome + ": a classe " + d.classe + " não se liga a campos");
             }
-            (d.fonte == 'M' ? out.ligadosModalidade
-                            : d.fonte == 'T' ? out.ligadosTitulo : out.ligadosGrid)++;
+            (d.fonte == 'M'   ? out.ligadosModalidade
+             : d.fonte == 'T' ? out.ligadosTitulo
+                              : out.ligadosGrid)++;
         }
         out.porNome[d.nome] = c;
     }

@@ -47,7 +47,9 @@ void Janela::constroiLeitor() {
     ComPortLeitor->SetName("ComPortLeitor");
     ComPortLeitor->Port = "COM2";
     // "COMn" is the device the installation's settings name for it, else the n-th serial port.
-    ComPortLeitor->DeviceOf = [](const std::string& porta) { return settingValue("leitor", porta); };
+    ComPortLeitor->DeviceOf = [](const std::string& porta) {
+        return settingValue("leitor", porta);
+    };
     ComDataPacketLeitor = new TComDataPacket(this);
     ComDataPacketLeitor->SetName("ComDataPacketLeitor");
     ComDataPacketLeitor->SetComPort(ComPortLeitor);
@@ -69,7 +71,7 @@ void Janela::constroiLeitor() {
             r = new TLabel(this);
             r->SetName(rotulo);
             r->Caption = std::string(rotulo) == "lblCodBarBrd" ? "Leitor CodBar desativado"
-                                                                : "Leitor CodBar";
+                                                               : "Leitor CodBar";
         }
         l->SetParent(r->Parent());
         std::string nomeRotulo = rotulo;
@@ -98,26 +100,38 @@ void Janela::AbreLeitorCodBar() {
         TField& dados = q.FieldByName("bits_dados_leitor");
         if (!dados.IsNull()) {
             switch (dados.AsInteger()) {
-                case 5: ComPortLeitor->DataBits = dbFive; break;
-                case 6: ComPortLeitor->DataBits = dbSix; break;
-                case 7: ComPortLeitor->DataBits = dbSeven; break;
-                case 8: ComPortLeitor->DataBits = dbEight; break;
-                default: break;
+                case 5:
+                    ComPortLeitor->DataBits = dbFive;
+                    break;
+                case 6:
+                    ComPortLeitor->DataBits = dbSix;
+                    break;
+                case 7:
+                    ComPortLeitor->DataBits = dbSeven;
+                    break;
+                case 8:
+                    ComPortLeitor->DataBits = dbEight;
+                    break;
+                default:
+                    break;
             }
         }
         TField& parada = q.FieldByName("Bits_Parada_leitor");
         double p = parada.IsNull() ? 0 : parada.AsFloat();
         ComPortLeitor->StopBits = p == 1 ? sbOneStopBit : p == 1.5 ? sbOne5StopBits : sbTwoStopBits;
         std::string paridade = q.FieldByName("Paridade_leitor").AsString();
-        ComPortLeitor->Parity = paridade == "Nenhum" ? prNone
-                                : paridade == "Par"  ? prEven
+        ComPortLeitor->Parity = paridade == "Nenhum"  ? prNone
+                                : paridade == "Par"   ? prEven
                                 : paridade == "Ímpar" ? prOdd
                                 : paridade == "Marca" ? prMark
                                                       : prSpace;
         std::string fluxo = q.FieldByName("Controle_Fluxo_leitor").AsString();
-        if (fluxo == "Nenhum") ComPortLeitor->FlowControl.SetFlowControl(fcNone);
-        else if (fluxo == "Hardware") ComPortLeitor->FlowControl.SetFlowControl(fcHardware);
-        else if (fluxo == "Software") ComPortLeitor->FlowControl.SetFlowControl(fcSoftware);
+        if (fluxo == "Nenhum")
+            ComPortLeitor->FlowControl.SetFlowControl(fcNone);
+        else if (fluxo == "Hardware")
+            ComPortLeitor->FlowControl.SetFlowControl(fcHardware);
+        else if (fluxo == "Software")
+            ComPortLeitor->FlowControl.SetFlowControl(fcSoftware);
         ComDataPacketLeitor->StartString.clear();
         ComDataPacketLeitor->StopString = "\r\n";
         ComPortLeitor->Open();
@@ -132,25 +146,50 @@ void Janela::ComDataPacketLeitorPacket(TObject*, const std::string& pacote) {
     bool conta = Forma() == "11";
     const char* edit = nullptr;
     switch (Banco()) {
-        case 1: edit = "edtCodBarBB"; break;
-        case 33: edit = conta ? "edtCodBarraSantanderCtaTriComCodigoBarra" : "edtCodBarSantander"; break;
-        case 41: edit = conta ? "EdtCodBarraBanrisulCtaTriComCodigoBarra" : "edtBanrisulCodBarraTT"; break;
+        case 1:
+            edit = "edtCodBarBB";
+            break;
+        case 33:
+            edit = conta ? "edtCodBarraSantanderCtaTriComCodigoBarra" : "edtCodBarSantander";
+            break;
+        case 41:
+            edit = conta ? "EdtCodBarraBanrisulCtaTriComCodigoBarra" : "edtBanrisulCodBarraTT";
+            break;
         case 237:
             if (leiaute_pagfor == "CNAB 240")
                 edit = conta ? "edtCodBarraBradescoCtaTriComCodigoBarra" : "edtCodBarBradesco";
             else
                 edit = "ed_Codigo_Barra";
             break;
-        case 341: edit = "edtCodBarItau"; break;
-        case 356: edit = "edtCodBarReal"; break;
-        case 399: edit = "edtCodBarHSBC"; break;
-        case 409: edit = "edtCodBarUnb"; break;
-        case 422: edit = "edtSafraCodBarraTT"; break;
-        case 637: edit = conta ? "EdtCodBarraSofisaCtaTriComCodigoBarra" : "edtSofisaCodBarraTT"; break;
-        case 745: edit = "edtCodBarCtb"; break;
-        case 748: edit = conta ? "EdtCodBarraSicrediCtaTriComCodigoBarra" : "Edt_CodBarraSicredi"; break;
-        case 756: edit = conta ? "EdtCodBarraSicoobCtaTriComCodigoBarra" : "EdtCodBarraSicoob"; break;
-        default: break;
+        case 341:
+            edit = "edtCodBarItau";
+            break;
+        case 356:
+            edit = "edtCodBarReal";
+            break;
+        case 399:
+            edit = "edtCodBarHSBC";
+            break;
+        case 409:
+            edit = "edtCodBarUnb";
+            break;
+        case 422:
+            edit = "edtSafraCodBarraTT";
+            break;
+        case 637:
+            edit = conta ? "EdtCodBarraSofisaCtaTriComCodigoBarra" : "edtSofisaCodBarraTT";
+            break;
+        case 745:
+            edit = "edtCodBarCtb";
+            break;
+        case 748:
+            edit = conta ? "EdtCodBarraSicrediCtaTriComCodigoBarra" : "Edt_CodBarraSicredi";
+            break;
+        case 756:
+            edit = conta ? "EdtCodBarraSicoobCtaTriComCodigoBarra" : "EdtCodBarraSicoob";
+            break;
+        default:
+            break;
     }
     if (!edit) {
         MessageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", mtError, {mbOK});

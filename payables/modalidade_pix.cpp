@@ -85,9 +85,10 @@ void Janela::ckb_Banrisul_tipo_chave_pixClick(TObject* Sender) {
             m->MaxLength = TamanhoMaximoChavePix(g->ItemIndex());
     int i = g->ItemIndex();
     bool livre = !g->Enabled || i < 0 || i > 3;
-    for (const char* e : {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
-                          "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
-                          "edtBanrisulDigitoContaCorrenteFornecedor"})
+    for (const char* e :
+         {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
+          "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+          "edtBanrisulDigitoContaCorrenteFornecedor"})
         if (auto* c = C<TControl>(e)) ConfiguraEdicaoControle(c, livre);
     Habilita("btnBanrisulBancoFornecedor", livre);
 }

@@ -51,27 +51,39 @@ struct Linha {
 struct Bloco {
     const char* pageControl;
     std::map<char, std::string> paginas;
-    std::string sufixo;        // of the panels
+    std::string sufixo;  // of the panels
     std::string sufixoExercicio;
-    std::string letras;        // the bank's lettered panels
+    std::string letras;  // the bank's lettered panels
     std::vector<Linha> linhas;
     Acao depois;
 };
 
 std::string painel(char letra, const Bloco& b) {
     switch (letra) {
-        case 'E': return "pnlDataExercicio" + b.sufixoExercicio;
-        case 'P': return "pnlParcelaTributo" + b.sufixo;
-        case 'R': return "pnlReceitaTributo" + b.sufixo;
-        case 'O': return "pnlValorOutrasEntidades" + b.sufixo;
-        case 'I': return "pnlIeTributo" + b.sufixo;
-        case 'D': return "pnlDividaAtivaTributo" + b.sufixo;
-        case 'S': return "pnlTipoServicoTributo" + b.sufixo;
-        case 'F': return "pnlFGTS" + b.sufixo;
-        case 'H': return "pnlHonorario" + b.sufixo;
-        case 'C': return b.sufixo == "Itau" ? "pnlCodigoPagamento" : "pnlCodigoPagamento" + b.sufixo;
-        case 'N': return "pnlNumReferencia" + b.sufixo;
-        default: return {};
+        case 'E':
+            return "pnlDataExercicio" + b.sufixoExercicio;
+        case 'P':
+            return "pnlParcelaTributo" + b.sufixo;
+        case 'R':
+            return "pnlReceitaTributo" + b.sufixo;
+        case 'O':
+            return "pnlValorOutrasEntidades" + b.sufixo;
+        case 'I':
+            return "pnlIeTributo" + b.sufixo;
+        case 'D':
+            return "pnlDividaAtivaTributo" + b.sufixo;
+        case 'S':
+            return "pnlTipoServicoTributo" + b.sufixo;
+        case 'F':
+            return "pnlFGTS" + b.sufixo;
+        case 'H':
+            return "pnlHonorario" + b.sufixo;
+        case 'C':
+            return b.sufixo == "Itau" ? "pnlCodigoPagamento" : "pnlCodigoPagamento" + b.sufixo;
+        case 'N':
+            return "pnlNumReferencia" + b.sufixo;
+        default:
+            return {};
     }
 }
 
@@ -95,7 +107,8 @@ void aplica(Janela& j, const Bloco& b, const std::string& forma) {
             if (l.legenda) {
                 std::string t = l.legenda;
                 if (t == "@T") t = j.textoSantander();
-                if (t == "@I") t = "Tributos e Impostos SEM código de barras - " + j.textoSantander();
+                if (t == "@I")
+                    t = "Tributos e Impostos SEM código de barras - " + j.textoSantander();
                 j.Legenda(p, t);
             }
         }
@@ -178,8 +191,10 @@ const Bloco& blocoSantander() {
     if (pronto) return b;
     pronto = true;
     b.pageControl = "pgFormaLancSantander";
-    b.paginas = {{'C', "TabCreditoCCSantander"}, {'B', "TabDupBancariaSantander"},
-                 {'T', "TabTributoSantander"}, {'V', "TabIpvaSantander"},
+    b.paginas = {{'C', "TabCreditoCCSantander"},
+                 {'B', "TabDupBancariaSantander"},
+                 {'T', "TabTributoSantander"},
+                 {'V', "TabIpvaSantander"},
                  {'K', "TabContasTributosComCodigoBarrasSantander"}};
     b.sufixo = b.sufixoExercicio = "Santander";
     b.letras = "EPROIDS";
@@ -204,10 +219,12 @@ const Bloco& blocoSantander() {
     const char* dd = "Exercício (\"DDMMAAAA\")";
     const char* mm = "Exercício (\"MMAAAA\")";
     b.linhas = {
-        {"01, 05, 10", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr, credito(false, false, true, true)},
+        {"01, 05, 10", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr,
+         credito(false, false, true, true)},
         {"20", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr, credito(false, false, false, true)},
         {"03", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr, credito(true, true, true, true)},
-        {"35", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr, credito(false, false, false, false)},
+        {"35", 'C', "@T", "C", nullptr, 1, 1, nullptr, nullptr,
+         credito(false, false, false, false)},
         {"11", 'K', "@T", "K", nullptr, 1, 1, nullptr, nullptr,
          [](Janela& j, const std::string&) {
              j.ConfiguraLayoutCodBarFEBRABAN("B");
@@ -237,7 +254,9 @@ const Bloco& blocoReal() {
     if (pronto) return b;
     pronto = true;
     b.pageControl = "pgFormaLancReal";
-    b.paginas = {{'C', "TabCreditoCCReal"}, {'B', "TabDupBancariaReal"}, {'T', "TabTributoReal"},
+    b.paginas = {{'C', "TabCreditoCCReal"},
+                 {'B', "TabDupBancariaReal"},
+                 {'T', "TabTributoReal"},
                  {'V', "TabIpvaReal"}};
     b.sufixo = "Real";
     b.sufixoExercicio = "";
@@ -298,7 +317,8 @@ const Bloco& blocoUnibanco() {
     b.linhas = {
         {"01, 02, 03, 04", 'C', nullptr, "C", nullptr, 1, 1, nullptr, nullptr, {}},
         {"30, 31", 'B', nullptr, "B", nullptr, 1, 1, nullptr, nullptr, codbar()},
-        {"05", 'T', nullptr, "T", nullptr, 1, 0, "EROS", "Exercício (AAAAMMDD)", trib(false, false)},
+        {"05", 'T', nullptr, "T", nullptr, 1, 0, "EROS", "Exercício (AAAAMMDD)",
+         trib(false, false)},
         {"06", 'T', nullptr, "T", nullptr, 1, 0, "EOS", "Exercício (AAAAMMDD)", trib(false, true)},
         {"07", 'T', nullptr, "T", nullptr, 1, 0, "EOS", "Exercício (AAAAMM)", trib(true, true)},
     };
@@ -326,7 +346,8 @@ const Bloco& blocoCitibank() {
     };
     b.depois = [](Janela& j, const std::string& f) {
         j.Mostra("pnlFilialCCCtb", f == "073");
-        if (auto* t = j.C<TTabSheet>("TabCreditoCCCtb"); t && t->TabVisible) j.dbeFilialCitiBankExit(nullptr);
+        if (auto* t = j.C<TTabSheet>("TabCreditoCCCtb"); t && t->TabVisible)
+            j.dbeFilialCitiBankExit(nullptr);
     };
     return b;
 }
@@ -343,9 +364,12 @@ const Bloco& blocoBradesco240() {
     if (pronto) return b;
     pronto = true;
     b.pageControl = "pgFormaLancBradesco";
-    b.paginas = {{'C', "TabCreditoCCBradesco"}, {'B', "TabDupBancariaBradesco"},
-                 {'T', "TabTributoBradesco"}, {'V', "TabIpvaBradeco"},
-                 {'K', "TabContasTributosComCodigoBarras"}, {'X', "TabPix"}};
+    b.paginas = {{'C', "TabCreditoCCBradesco"},
+                 {'B', "TabDupBancariaBradesco"},
+                 {'T', "TabTributoBradesco"},
+                 {'V', "TabIpvaBradeco"},
+                 {'K', "TabContasTributosComCodigoBarras"},
+                 {'X', "TabPix"}};
     b.sufixo = b.sufixoExercicio = "Bradesco";
     b.letras = "EPROIDSHCN";
     b.linhas = {
@@ -376,11 +400,11 @@ const Bloco& blocoBradesco240() {
                               "dbDigCcFornBradesco", "lblAgFornBradesco", "lblDigAgFornBradesco",
                               "lblContaFornBradesco", "lblDigContaFornBradesco"})
             j.Habilita(e, conta);
-        servicos(j, "rgTipoServicoBradesco", f,
-                 {"01, 02, 03, 05, 10, 41", "01, 02, 03, 10, 41",
-                  "01, 02, 03, 05, 10, 30, 31, 41, 43", "16, 17, 18, 19, 21, 22, 25, 27",
-                  "01, 02, 03, 04, 10, 41", "01, 02, 03, 05, 10, 41", "01, 02, 03, 10, 41",
-                  "01, 02, 03, 10, 41", "01, 02, 03, 05, 06, 10, 30, 31, 41, 43"});
+        servicos(
+            j, "rgTipoServicoBradesco", f,
+            {"01, 02, 03, 05, 10, 41", "01, 02, 03, 10, 41", "01, 02, 03, 05, 10, 30, 31, 41, 43",
+             "16, 17, 18, 19, 21, 22, 25, 27", "01, 02, 03, 04, 10, 41", "01, 02, 03, 05, 10, 41",
+             "01, 02, 03, 10, 41", "01, 02, 03, 10, 41", "01, 02, 03, 05, 06, 10, 30, 31, 41, 43"});
         servicos(j, "rgTipoServicoDupBradesco", f, {"30, 31", "13, 30, 31", "19, 28"});
     };
     return b;
@@ -392,8 +416,11 @@ const Bloco& blocoItau() {
     if (pronto) return b;
     pronto = true;
     b.pageControl = "pgFormaLancItau";
-    b.paginas = {{'C', "TabCreditoCCItau"}, {'B', "TabDupBancariaItau"}, {'T', "TabTributoItau"},
-                 {'V', "TabIpvaItau"}, {'X', "tbPIX"}};
+    b.paginas = {{'C', "TabCreditoCCItau"},
+                 {'B', "TabDupBancariaItau"},
+                 {'T', "TabTributoItau"},
+                 {'V', "TabIpvaItau"},
+                 {'X', "tbPIX"}};
     b.sufixo = b.sufixoExercicio = "Itau";
     b.letras = "EPROIDSHCN";
     auto pix = [](bool chave) -> Acao {
@@ -405,7 +432,16 @@ const Bloco& blocoItau() {
         };
     };
     b.linhas = {
-        {"01, 02, 03, 05, 06, 07, 10, 41, 43, 60", 'C', nullptr, "C", "BTVX", 1, 1, nullptr, nullptr, {}},
+        {"01, 02, 03, 05, 06, 07, 10, 41, 43, 60",
+         'C',
+         nullptr,
+         "C",
+         "BTVX",
+         1,
+         1,
+         nullptr,
+         nullptr,
+         {}},
         {"13, 19, 28, 30, 31", 'B', nullptr, "B", "CTVX", 1, 1, nullptr, nullptr,
          [](Janela& j, const std::string& f) {
              j.Mostra("pnlPagadorItau", f == "30" || f == "31");
@@ -421,9 +457,9 @@ const Bloco& blocoItau() {
     };
     b.depois = [](Janela& j, const std::string& f) {
         bool conta = f != "02" && f != "10";
-        for (const char* e : {"dbAgFornItau", "dbDigAgFornItau", "dbCcFornItau", "dbDigCcFornItau",
-                              "lblAgFornItau", "lblDigAgFornItau", "lblContaFornItau",
-                              "lblDigContaFornItau"})
+        for (const char* e :
+             {"dbAgFornItau", "dbDigAgFornItau", "dbCcFornItau", "dbDigCcFornItau", "lblAgFornItau",
+              "lblDigAgFornItau", "lblContaFornItau", "lblDigContaFornItau"})
             j.Habilita(e, conta);
         servicos(j, "rgTipoServicoItau", f,
                  {"01, 02, 03, 05, 10, 41", "01, 02, 03, 10, 41",
@@ -702,19 +738,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rodapeComum() {
     const bool cnab240 = leiaute_pagfor == "CNAB 240";
     auto painelFavorecido = [&](bool dados) -> std::string {
         switch (b) {
-            case 341: return dados ? "pnlDadosFavorecidoItau" : "pnlFavorecidoItau";
-            case 237: return cnab240 ? "pnlDadosFavorecidoBradesco" : "TabBradesco";
-            case 1: return dados ? "pnlDadosFavorecidoBB" : "pnlFavorecidoBB";
-            case 33: return dados ? "pnlDadosFavorecidoSantander" : "pnlFavorecidoSantander";
-            case 41: return "PnlBanrisulFavorecido";
-            case 422: return "PnlSafraFavorecido";
-            case 356: return dados ? "pnlDadosFavorecidoReal" : "pnlFavorecidoReal";
-            case 409: return dados ? "pnlDadosFavorecidoUnb" : "pnlFavorecidoUnb";
-            case 745: return dados ? "pnlDadosFavorecidoCtb" : "pnlFavorecidoCtb";
-            case 399: return "TabHSBC";
-            case 637: return "pnlSofisaFavorecido";
-            case 756: return "PnlFavorecidoCPF_CNPJSicoob";
-            default: return {};
+            case 341:
+                return dados ? "pnlDadosFavorecidoItau" : "pnlFavorecidoItau";
+            case 237:
+                return cnab240 ? "pnlDadosFavorecidoBradesco" : "TabBradesco";
+            case 1:
+                return dados ? "pnlDadosFavorecidoBB" : "pnlFavorecidoBB";
+            case 33:
+                return dados ? "pnlDadosFavorecidoSantander" : "pnlFavorecidoSantander";
+            case 41:
+                return "PnlBanrisulFavorecido";
+            case 422:
+                return "PnlSafraFavorecido";
+            case 356:
+                return dados ? "pnlDadosFavorecidoReal" : "pnlFavorecidoReal";
+            case 409:
+                return dados ? "pnlDadosFavorecidoUnb" : "pnlFavorecidoUnb";
+            case 745:
+                return dados ? "pnlDadosFavorecidoCtb" : "pnlFavorecidoCtb";
+            case 399:
+                return "TabHSBC";
+            case 637:
+                return "pnlSofisaFavorecido";
+            case 756:
+                return "PnlFavorecidoCPF_CNPJSicoob";
+            default:
+                return {};
         }
     };
     std::string p = painelFavorecido(false);

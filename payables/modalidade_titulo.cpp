@@ -25,16 +25,27 @@ using form_parts::make;
 
 // Columns whose value the query defaults from the supplier or its entity's account; the query
 // gives them ahead of the row's own columns, so the row's field carries the default.
-const std::vector<std::string> kDefaultadas = {
-    "CODIGO_BANCO_FORNECEDOR",   "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-    "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",   "TIPO_PESSOA_FAVORECIDO",
-    "TIPO_CHAVE",                "CHAVE_PIX"};
+const std::vector<std::string> kDefaultadas = {"CODIGO_BANCO_FORNECEDOR",
+                                               "CODIGO_AGENCIA_FORNECEDOR",
+                                               "DIGITO_AGENCIA_FORNECEDOR",
+                                               "CONTA_CORRENTE_FORNECEDOR",
+                                               "DIGITO_CONTA_FORNECEDOR",
+                                               "TIPO_PESSOA_FAVORECIDO",
+                                               "TIPO_CHAVE",
+                                               "CHAVE_PIX"};
 
-const std::vector<std::string> kCalculadas = {
-    "BANCO_CREDITO",         "BANCO_MODALIDADE",      "LEIAUTE_PAGFOR",
-    "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS", "VALOR_TOTAL_LIQUIDADO",
-    "VALOR_TOTAL_REJEITADO", "VALOR_TOTAL_LANCADO",   "LINHA_DIGITAVEL_BLOCO1",
-    "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4"};
+const std::vector<std::string> kCalculadas = {"BANCO_CREDITO",
+                                              "BANCO_MODALIDADE",
+                                              "LEIAUTE_PAGFOR",
+                                              "CODIGO_PARAMETRO_PAG_INSS",
+                                              "DESCRICAO_PARAMETRO_PAG_INSS",
+                                              "VALOR_TOTAL_LIQUIDADO",
+                                              "VALOR_TOTAL_REJEITADO",
+                                              "VALOR_TOTAL_LANCADO",
+                                              "LINHA_DIGITAVEL_BLOCO1",
+                                              "LINHA_DIGITAVEL_BLOCO2",
+                                              "LINHA_DIGITAVEL_BLOCO3",
+                                              "LINHA_DIGITAVEL_BLOCO4"};
 
 std::string sqlConsulta() {
     std::string s =
@@ -59,7 +70,8 @@ std::string sqlConsulta() {
          "  BF.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR,\n"
          "  PI.CODIGO_PAGAMENTO_INSS CODIGO_PARAMETRO_PAG_INSS,\n"
          "  SUBSTR(PI.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS,\n"
-         "  NVL(TOT.LIQUIDADO, 0) VALOR_TOTAL_LIQUIDADO, NVL(TOT.REJEITADO, 0) VALOR_TOTAL_REJEITADO,\n"
+         "  NVL(TOT.LIQUIDADO, 0) VALOR_TOTAL_LIQUIDADO, NVL(TOT.REJEITADO, 0) "
+         "VALOR_TOTAL_REJEITADO,\n"
          "  NVL(TOT.LANCADO, 0) VALOR_TOTAL_LANCADO,\n"
          "  SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1,\n"
          "  SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 13, 12) LINHA_DIGITAVEL_BLOCO2,\n"
@@ -101,8 +113,10 @@ const char* const kSqlTotal =
     "SELECT /*PRG #4044*/ TOT.VALOR_TOTAL, TOT.VALOR_MODALIDADE_BAIXADA\n"
     "FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE M\n"
     "JOIN (SELECT A.SEQUENCIAL_TITULO_PAGAR,\n"
-    "        SUM(A.VALOR) - SUM(CASE WHEN EXISTS (SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
-    "          WHERE I.ID_TITULO_PAGAR_MODALIDADE = A.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'R')\n"
+    "        SUM(A.VALOR) - SUM(CASE WHEN EXISTS (SELECT 1 FROM "
+    "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+    "          WHERE I.ID_TITULO_PAGAR_MODALIDADE = A.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = "
+    "'R')\n"
     "          THEN A.VALOR ELSE 0 END) VALOR_TOTAL,\n"
     "        SUM(CASE WHEN EXISTS (SELECT 1 FROM ZORVA_FIN.PAGAMENTO_TITULO P\n"
     "          WHERE P.ID_TITULO_PAGAR_MODALIDADE = A.ID_TITULO_PAGAR_MODALIDADE)\n"
@@ -115,8 +129,7 @@ const char* const kSqlTotal =
 
 std::string listaCampos(const std::string& prefixo, const std::string& sep) {
     std::string out;
-    for (const std::string& c : colunasModalidade())
-        out += (out.empty() ? "" : sep) + prefixo + c;
+    for (const std::string& c : colunasModalidade()) out += (out.empty() ? "" : sep) + prefixo + c;
     return out;
 }
 
@@ -174,27 +187,79 @@ void focaSePuder(TWinControl* c) {
 }  // namespace
 
 const std::vector<std::string>& colunasModalidade() {
-    static const std::vector<std::string> c = {
-        "ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
-        "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_CPF_FAVORECIDO",
-        "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-        "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_DOCUMENTO", "CAMPO_LIVRE",
-        "FINALIDADE_DOC", "TIPO_CONTA", "INSTRUCAO", "CARTEIRA", "VALOR_DOCUMENTO",
-        "FATOR_VENCIMENTO", "CODIGO_BANCO", "CODIGO_EMPRESA_LOCAL", "DIGITO_CODIGO_BARRA",
-        "NOSSO_NUMERO", "HORA_CONSULTA_SALDO", "CODIGO_BANCO_MODALIDADE", "CODIGO_COMPENSACAO",
-        "ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_MODALIDADE", "TIPO_CONTRIBUINTE",
-        "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE", "CODIGO_RECEITA_TRIBUTO",
-        "NUMERO_REFERENCIA_TRIBUTO", "CODIGO_DIVIDA_ATIVA", "INSCRICAO_ESTADUAL",
-        "NUMERO_PARCELA_NOTIFICACAO", "EXERCICIO", "RENAVAM", "NOVO_RENAVAM",
-        "UNIDADE_FEDERATIVA", "CODIGO_MUNICIPIO", "PLACA", "VALOR_RECEITA_BRUTA_ACUMULADA",
-        "VALOR_HONORARIO", "VALOR_OUTRAS_ENTIDADES", "PAGAMENTO_FGTS", "ID_FGTS",
-        "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL", "CODIGO_FILIAL",
-        "LINHA_DIGITAVEL_BOLETO", "CODIGO_INDICE", "CODIGO_BARRA_BOLETO", "ID_TIPO_CODBAR",
-        "CODIGO_RASTREAMENTO", "RECONHECIMENTO_DIVIDA", "CODIGO_MOTIVO_ALEGACAO", "MOEDA",
-        "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO", "RAZAO_SOCIAL_PAGADOR",
-        "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR", "RAZAO_SOCIAL_SACADOR", "TIPO_PESSOA_SACADOR",
-        "CNPJ_CPF_SACADOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE",
-        "INDICATIVO_FORMA_PAGAMENTO", "COMP_TIPO_SERVICO", "FINALIDADE_TED"};
+    static const std::vector<std::string> c = {"ID_TITULO_PAGAR_MODALIDADE",
+                                               "SEQUENCIAL_TITULO_PAGAR",
+                                               "VALOR",
+                                               "MODALIDADE_PAGAMENTO",
+                                               "RAZAO_SOCIAL_FAVORECIDO",
+                                               "TIPO_PESSOA_FAVORECIDO",
+                                               "CNPJ_CPF_FAVORECIDO",
+                                               "CODIGO_BANCO_FORNECEDOR",
+                                               "CODIGO_AGENCIA_FORNECEDOR",
+                                               "DIGITO_AGENCIA_FORNECEDOR",
+                                               "CONTA_CORRENTE_FORNECEDOR",
+                                               "DIGITO_CONTA_FORNECEDOR",
+                                               "TIPO_DOCUMENTO",
+                                               "CAMPO_LIVRE",
+                                               "FINALIDADE_DOC",
+                                               "TIPO_CONTA",
+                                               "INSTRUCAO",
+                                               "CARTEIRA",
+                                               "VALOR_DOCUMENTO",
+                                               "FATOR_VENCIMENTO",
+                                               "CODIGO_BANCO",
+                                               "CODIGO_EMPRESA_LOCAL",
+                                               "DIGITO_CODIGO_BARRA",
+                                               "NOSSO_NUMERO",
+                                               "HORA_CONSULTA_SALDO",
+                                               "CODIGO_BANCO_MODALIDADE",
+                                               "CODIGO_COMPENSACAO",
+                                               "ID_PARAMETRO_PAGAMENTO_INSS",
+                                               "DESCRICAO_MODALIDADE",
+                                               "TIPO_CONTRIBUINTE",
+                                               "ID_CONTRIBUINTE",
+                                               "NOME_CONTRIBUINTE",
+                                               "CODIGO_RECEITA_TRIBUTO",
+                                               "NUMERO_REFERENCIA_TRIBUTO",
+                                               "CODIGO_DIVIDA_ATIVA",
+                                               "INSCRICAO_ESTADUAL",
+                                               "NUMERO_PARCELA_NOTIFICACAO",
+                                               "EXERCICIO",
+                                               "RENAVAM",
+                                               "NOVO_RENAVAM",
+                                               "UNIDADE_FEDERATIVA",
+                                               "CODIGO_MUNICIPIO",
+                                               "PLACA",
+                                               "VALOR_RECEITA_BRUTA_ACUMULADA",
+                                               "VALOR_HONORARIO",
+                                               "VALOR_OUTRAS_ENTIDADES",
+                                               "PAGAMENTO_FGTS",
+                                               "ID_FGTS",
+                                               "NUMERO_LACRE_CONECT_SOCIAL",
+                                               "DIGITO_LACRE_CONECT_SOCIAL",
+                                               "CODIGO_FILIAL",
+                                               "LINHA_DIGITAVEL_BOLETO",
+                                               "CODIGO_INDICE",
+                                               "CODIGO_BARRA_BOLETO",
+                                               "ID_TIPO_CODBAR",
+                                               "CODIGO_RASTREAMENTO",
+                                               "RECONHECIMENTO_DIVIDA",
+                                               "CODIGO_MOTIVO_ALEGACAO",
+                                               "MOEDA",
+                                               "DATA_VENCIMENTO_BOLETO",
+                                               "DATA_PAGAMENTO_BOLETO",
+                                               "RAZAO_SOCIAL_PAGADOR",
+                                               "TIPO_PESSOA_PAGADOR",
+                                               "CNPJ_CPF_PAGADOR",
+                                               "RAZAO_SOCIAL_SACADOR",
+                                               "TIPO_PESSOA_SACADOR",
+                                               "CNPJ_CPF_SACADOR",
+                                               "TIPO_CHAVE",
+                                               "CHAVE_PIX",
+                                               "PIX_QRCODE",
+                                               "INDICATIVO_FORMA_PAGAMENTO",
+                                               "COMP_TIPO_SERVICO",
+                                               "FINALIDADE_TED"};
     return c;
 }
 
@@ -220,7 +285,8 @@ TModalidadesTitulo::TModalidadesTitulo(TComponent* owner, TWinControl* TabSheet4
         ")\nVALUES (" + listaCampos(":", ", ") + ")");
     std::string sets;
     for (const std::string& c : colunasModalidade())
-        if (c != "ID_TITULO_PAGAR_MODALIDADE") sets += (sets.empty() ? "" : ",\n  ") + c + " = :" + c;
+        if (c != "ID_TITULO_PAGAR_MODALIDADE")
+            sets += (sets.empty() ? "" : ",\n  ") + c + " = :" + c;
     Upd_Titulo_Modalidade->ModifySQL().SetText(
         "UPDATE /*PRG #4044*/ ZORVA_FIN.TITULO_PAGAR_MODALIDADE SET\n  " + sets +
         "\nWHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE");
@@ -276,7 +342,8 @@ TModalidadesTitulo::TModalidadesTitulo(TComponent* owner, TWinControl* TabSheet4
 TModalidadesTitulo::~TModalidadesTitulo() {
     if (ModalidadesTitulo == this) ModalidadesTitulo = nullptr;
     if (janela_) {
-        if (F_Titulo_Pagar_Detalhe_Modalidade == janela_) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+        if (F_Titulo_Pagar_Detalhe_Modalidade == janela_)
+            F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
         freeComponent(janela_);
         janela_ = nullptr;
     }
@@ -299,7 +366,8 @@ bool TModalidadesTitulo::tituloEditando() const {
 void TModalidadesTitulo::Abre() {
     TQuery& q = *Q_Titulo_Modalidade;
     q.Close();
-    defineParametro(q, "SEQUENCIAL_TITULO_PAGAR", titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    defineParametro(q, "SEQUENCIAL_TITULO_PAGAR",
+                    titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     q.Open();
     reabreTotais();
 }
@@ -307,7 +375,8 @@ void TModalidadesTitulo::Abre() {
 void TModalidadesTitulo::reabreTotais() {
     TQuery& t = *Q_Total_Modalidade;
     t.Close();
-    defineParametro(t, "SEQUENCIAL_TITULO_PAGAR", titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    defineParametro(t, "SEQUENCIAL_TITULO_PAGAR",
+                    titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     t.Open();
 }
 
@@ -349,13 +418,15 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {
         if (TField* f = DataSet.FindField(c)) f->DisplayFormat = "##,###,##0.00";
     Currency N = lig_.ValorLiquidoCalculado ? lig_.ValorLiquidoCalculado()
                                             : dinheiro(titulo_, "VALOR_LIQUIDO");
-    Currency B = lig_.ValorBrutoBaixado ? lig_.ValorBrutoBaixado() : dinheiro(titulo_, "VALOR_PAGO");
+    Currency B =
+        lig_.ValorBrutoBaixado ? lig_.ValorBrutoBaixado() : dinheiro(titulo_, "VALOR_PAGO");
     if (lig_.ReabreBaixa) lig_.ReabreBaixa();
     Currency D = N - B;
     bool semLinhas = DataSet.IsEmpty();
     Currency E = D;
     if (!semLinhas)
-        E = D - (dinheiro(DataSet, "VALOR_TOTAL_LANCADO") - dinheiro(DataSet, "VALOR_TOTAL_REJEITADO"));
+        E = D -
+            (dinheiro(DataSet, "VALOR_TOTAL_LANCADO") - dinheiro(DataSet, "VALOR_TOTAL_REJEITADO"));
     SpeedButton1->Enabled = E > Currency();
     valorCarteira_ = dinheiro(titulo_, "VALOR_CARTEIRA");
     lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valorCarteira_);
@@ -372,21 +443,24 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterInsert(TDataSet& DataSet) {
     DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE")
-        .SetAsLargeInt(static_cast<std::int64_t>(
-            ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")));
-    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR").SetValue(titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        .SetAsLargeInt(
+            static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")));
+    DataSet.FieldByName("SEQUENCIAL_TITULO_PAGAR")
+        .SetValue(titulo_.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     DataSet.FieldByName("MODALIDADE_PAGAMENTO").SetAsString("01");
     DataSet.FieldByName("DESCRICAO_MODALIDADE").SetAsString("Crédito Conta Corrente");
     DataSet.FieldByName("VALOR_RECEITA_BRUTA_ACUMULADA").SetAsInteger(0);
     DataSet.FieldByName("PAGAMENTO_FGTS").SetAsInteger(0);
     DataSet.FieldByName("VALOR_OUTRAS_ENTIDADES").SetAsInteger(0);
     DataSet.FieldByName("CODIGO_INDICE").SetAsInteger(1);
-    DataSet.FieldByName("VALOR").SetAsCurrency(dinheiro(titulo_, "VALOR_ATUALIZADO") - totalAberto());
-    std::string fornecedor = lig_.CodigoFornecedor ? lig_.CodigoFornecedor()
-                                                   : texto(titulo_, "CODIGO_FORNECEDOR");
+    DataSet.FieldByName("VALOR").SetAsCurrency(dinheiro(titulo_, "VALOR_ATUALIZADO") -
+                                               totalAberto());
+    std::string fornecedor =
+        lig_.CodigoFornecedor ? lig_.CodigoFornecedor() : texto(titulo_, "CODIGO_FORNECEDOR");
     TQuery q("Data_Base");
-    q.SQL().SetText("SELECT /*PRG #4044*/ TIPO_CONTA FROM ZORVA_MAT.FORNECEDOR "
-                    "WHERE CODIGO_FORNECEDOR = :CODIGO");
+    q.SQL().SetText(
+        "SELECT /*PRG #4044*/ TIPO_CONTA FROM ZORVA_MAT.FORNECEDOR "
+        "WHERE CODIGO_FORNECEDOR = :CODIGO");
     q.ParamByName("CODIGO").SetAsString(fornecedor);
     q.Open();
     bool poupanca = !q.IsEmpty() && q.FieldByName("TIPO_CONTA").AsString() == "2";
@@ -516,8 +590,9 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
         Variant antigo = v.OldValue();
         bool rejeitada = false;
         TQuery q("Data_Base");
-        q.SQL().SetText("SELECT /*PRG #4044*/ COUNT(*) N FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I "
-                        "WHERE I.ID_TITULO_PAGAR_MODALIDADE = :ID AND I.RETORNO = 'R'");
+        q.SQL().SetText(
+            "SELECT /*PRG #4044*/ COUNT(*) N FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I "
+            "WHERE I.ID_TITULO_PAGAR_MODALIDADE = :ID AND I.RETORNO = 'R'");
         q.ParamByName("ID").SetValue(DataSet.FieldByName("ID_TITULO_PAGAR_MODALIDADE").OldValue());
         q.Open();
         rejeitada = q.Fields(0).AsInteger() > 0;
@@ -536,9 +611,10 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
         if (c2(doc) != c2(dinheiro(titulo_, "VALOR")) &&
             c2(doc) != c2(dinheiro(titulo_, "VALOR_ABERTO")) &&
             c2(doc) != c2(dinheiro(titulo_, "VALOR_ATUALIZADO"))) {
-            MessageDlg("Atenção! O valor aberto do título é diferente do valor contido na linha "
-                       "digitável do Boleto. Verifique!",
-                       mtWarning, {mbOK});
+            MessageDlg(
+                "Atenção! O valor aberto do título é diferente do valor contido na linha "
+                "digitável do Boleto. Verifique!",
+                mtWarning, {mbOK});
             if (janela) focaSePuder(janela->DBComboBox1);
             Abort();
         }
@@ -557,19 +633,23 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
         recusa("É necessário informar o Banco! ", mtError);
     if (banco == 399) {
         if (em(forma, {"01", "02", "05", "07", "34", "30"}) && favorecido != banco)
-            recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco");
+            recusa(
+                "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco");
         if (em(forma, {"03", "31"}) && favorecido == banco)
-            recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos "
-                   "diferentes");
+            recusa(
+                "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos "
+                "diferentes");
     }
     if (banco == 409 && em(forma, {"02", "03", "04"}) && favorecido != 409)
-        recusa("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
-               "409-Unibanco!.");
+        recusa(
+            "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
+            "409-Unibanco!.");
     if (banco == 33) {
         if (!em(forma, {"11", "30", "31"})) DataSet.FieldByName("CODIGO_BARRA_BOLETO").Clear();
         if (forma == "01" &&
             (favorecido != 33 || Trim(texto(DataSet, "CONTA_CORRENTE_FORNECEDOR")).empty())) {
-            Application->MessageBox(kMensagemContaSantander, ".:: Somente Transferência Bancária ::.",
+            Application->MessageBox(kMensagemContaSantander,
+                                    ".:: Somente Transferência Bancária ::.",
                                     MB_OK | MB_ICONINFORMATION);
             Abort();
         }
@@ -619,9 +699,9 @@ void TModalidadesTitulo::SpeedButton2Click(TObject*) {
     if (titulo_.State() == dsInsert) gravaTitulo();
     std::string retem = PagamentoQueRetem();
     if (!retem.empty()) {
-        MessageDlg("Esta modalidade está no(a) " + retem +
-                       " e pode ser consultada, mas não alterada.",
-                   mtInformation, {mbOK});
+        MessageDlg(
+            "Esta modalidade está no(a) " + retem + " e pode ser consultada, mas não alterada.",
+            mtInformation, {mbOK});
         Janela()->ConsultaRegistro(m);
     } else {
         Janela()->AlteraRegistro(m);

@@ -101,8 +101,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
     Currency resto;
     if (!ValoresParcelas(valor, p.quantidade, daNota, totalNota, somaNota, valores, resto))
         throw EParcelaRecusada("A nota de entrada não comporta estas parcelas: restariam " +
-                               FormatCurr("##,###,##0.00", resto) +
-                               " para a última parcela.");
+                               FormatCurr("##,###,##0.00", resto) + " para a última parcela.");
 
     std::vector<LinhaRateio> rateio;
     {

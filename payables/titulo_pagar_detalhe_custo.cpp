@@ -675,8 +675,7 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
                         "SEQUENCIAL_TITULO_PAGAR = :SEQ",
                         {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}})));
     if (RateioConfere(valor, soma)) return;
-    const std::string texto = "O total do rateio custo ( " +
-                              FormatCurr("##,###,###,##0.00", soma) +
+    const std::string texto = "O total do rateio custo ( " + FormatCurr("##,###,###,##0.00", soma) +
                               " ) não confere com o \r\nvalor do título ( " +
                               FormatCurr("##,###,###,##0.00", valor) + " ) !";
     std::string semDireito;

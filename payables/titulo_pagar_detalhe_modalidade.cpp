@@ -34,22 +34,36 @@ struct CodigoInss {
 
 const char* descricaoInss(int codigo, const char* tipo) {
     switch (codigo) {
-        case 1007: return "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP";
-        case 2100: return "Empresas em Geral CNPJ";
-        case 2208: return "Empresas em Geral CEI";
-        case 2631: return "Contribuição retida sobre a NF/Fatura da Empresa Prestadora de Serviço CNPJ";
-        case 4006: return "Pagamento de Débito DEBCAD (Preenchimento exclusivo pelo INSS)";
-        case 9008: return "Devolução de Benefício NB (Preenchimento exclusivo pelo INSS)";
-        default: break;
+        case 1007:
+            return "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP";
+        case 2100:
+            return "Empresas em Geral CNPJ";
+        case 2208:
+            return "Empresas em Geral CEI";
+        case 2631:
+            return "Contribuição retida sobre a NF/Fatura da Empresa Prestadora de Serviço CNPJ";
+        case 4006:
+            return "Pagamento de Débito DEBCAD (Preenchimento exclusivo pelo INSS)";
+        case 9008:
+            return "Devolução de Benefício NB (Preenchimento exclusivo pelo INSS)";
+        default:
+            break;
     }
     switch (tipo[0]) {
-        case '1': return "Recolhimento identificado pelo DEBCAD";
-        case '2': return "Recolhimento identificado pela referência";
-        case '3': return "Recolhimento identificado pelo CNPJ";
-        case '6': return "Recolhimento identificado pelo CEI";
-        case '7': return "Recolhimento identificado pelo NIT/PIS/PASEP";
-        case '8': return "Recolhimento identificado pelo NB";
-        default: return "Recolhimento identificado pelo título de cobrança";
+        case '1':
+            return "Recolhimento identificado pelo DEBCAD";
+        case '2':
+            return "Recolhimento identificado pela referência";
+        case '3':
+            return "Recolhimento identificado pelo CNPJ";
+        case '6':
+            return "Recolhimento identificado pelo CEI";
+        case '7':
+            return "Recolhimento identificado pelo NIT/PIS/PASEP";
+        case '8':
+            return "Recolhimento identificado pelo NB";
+        default:
+            return "Recolhimento identificado pelo título de cobrança";
     }
 }
 
@@ -57,9 +71,9 @@ std::string sqlTipoDocUnb() {
     static const std::vector<std::pair<const char*, std::vector<int>>> porTipo = {
         {"1", {1201, 3204, 4006, 6440}},
         {"2", {6009, 6106, 6203, 6300, 8001, 8109, 8133, 8141, 8150, 8168, 8176, 8206, 8257}},
-        {"3", {2003, 2011, 2020, 2100, 2119, 2305, 2402, 2437, 2445, 2500, 2607, 2615, 2631, 2640,
-               2909, 2917, 3000, 4103, 4316, 5037, 5045, 5053, 5061, 5088, 5096, 5100, 5118, 5126,
-               5134, 6408}},
+        {"3", {2003, 2011, 2020, 2100, 2119, 2305, 2402, 2437, 2445, 2500,
+               2607, 2615, 2631, 2640, 2909, 2917, 3000, 4103, 4316, 5037,
+               5045, 5053, 5061, 5088, 5096, 5100, 5118, 5126, 5134, 6408}},
         {"6", {2208, 2216, 2321, 2429, 2658, 2682, 2704, 2712, 2801, 2810, 3107, 6432}},
         {"7", {1007, 1104, 1120, 1147, 1406, 1457, 1503, 1554, 1600, 1651, 1708, 6467}},
         {"8", {6459, 9008, 9016}},
@@ -121,19 +135,23 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
         ds = std::make_unique<TDataSource>();
         ds->SetDataSet(q.get());
     };
-    lista("SELECT /*PRG #6018 */ modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, "
-          "eviar_observacao FROM zorva_fin.v_descricao_modalidade_pagto "
-          "WHERE codigo_banco = :codigo_banco ORDER BY descricao_modalidade",
-          Q_ModalidadePagFor, DS_ModalidadePagFor);
-    lista("SELECT /*PRG #6018 */ finalidade_doc, descricao_finalidade_doc, codigo_banco "
-          "FROM zorva_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco",
-          Q_FinalidadeDocPagto, DS_FinalidadeDocPagto);
-    lista("SELECT /*PRG #6018 */ comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco "
-          "FROM zorva_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco",
-          Q_CompTipoServicoPagto, DS_CompTipoServicoPagto);
-    lista("SELECT /*PRG #6018 */ finalidade_ted, descricao_finalidade_ted, codigo_banco "
-          "FROM zorva_fin.v_finalidade_ted_pagto WHERE codigo_banco = :codigo_banco",
-          Q_FinalidadeTedPagto, DS_FinalidadeTedPagto);
+    lista(
+        "SELECT /*PRG #6018 */ modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, "
+        "eviar_observacao FROM zorva_fin.v_descricao_modalidade_pagto "
+        "WHERE codigo_banco = :codigo_banco ORDER BY descricao_modalidade",
+        Q_ModalidadePagFor, DS_ModalidadePagFor);
+    lista(
+        "SELECT /*PRG #6018 */ finalidade_doc, descricao_finalidade_doc, codigo_banco "
+        "FROM zorva_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco",
+        Q_FinalidadeDocPagto, DS_FinalidadeDocPagto);
+    lista(
+        "SELECT /*PRG #6018 */ comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco "
+        "FROM zorva_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco",
+        Q_CompTipoServicoPagto, DS_CompTipoServicoPagto);
+    lista(
+        "SELECT /*PRG #6018 */ finalidade_ted, descricao_finalidade_ted, codigo_banco "
+        "FROM zorva_fin.v_finalidade_ted_pagto WHERE codigo_banco = :codigo_banco",
+        Q_FinalidadeTedPagto, DS_FinalidadeTedPagto);
     Q_EmpresaLocal = std::make_unique<TQuery>("Data_Base");
     Q_EmpresaLocal->SQL().SetText(
         "SELECT /*PRG #6018 */ cgc, razao_social, tipo_pessoa FROM zorva_fis.empresa "
@@ -171,7 +189,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     f.camposModalidade = colunasConsultaModalidade();
     f.camposTitulo = {"FINALIDADE_DOC", "OBSERVACAO_PAGFOR"};
     f.camposGrid = {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO"};
-    TControlesConstruidos c = constroiFormulario(*this, leFormularioModalidade(kFormularioModalidade), f);
+    TControlesConstruidos c =
+        constroiFormulario(*this, leFormularioModalidade(kFormularioModalidade), f);
     porNome_ = std::move(c.porNome);
     ligados_ = c.ligadosModalidade;
     ligadosTitulo_ = c.ligadosTitulo;
@@ -182,15 +201,37 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
         if (!x) throw Exception("Descrição da janela de modalidades: falta o controle " + n);
         return x;
     };
-    for (const char* n :
-         {"Panel1", "DBEdit2", "DBText2", "SpeedButton6", "SpeedButton7", "PageControl1",
-          "pnlObservacao", "edtObservacaoPagFor", "AdrockRadioGroup4", "DBEdit1", "DBComboBox1",
-          "DBComboBox2", "dbFormaLancamento", "dbFormaLancamentoReal", "dbFormaLancamentoUnb",
-          "dbFormaLancamentoCtb", "dbFormaLancamentoItau", "dbFormaLancamentoSantander",
-          "DBCBFormaLancamentoBradesco", "LkCSicrediModalidade", "DBLkC_ModalidadeSicoob",
-          "cmbSofisaModalidade", "cmbSafraModalidade", "cmbBanrisulModalidade", "DBEdit19",
-          "pnlPagadorItau", "TabPix", "rgpBanrisulCamaraCompensacao",
-          "ckb_Banrisul_tipo_chave_pix", "edt_Banrisul_chave_pix", "DBM_chave_pix"})
+    for (const char* n : {"Panel1",
+                          "DBEdit2",
+                          "DBText2",
+                          "SpeedButton6",
+                          "SpeedButton7",
+                          "PageControl1",
+                          "pnlObservacao",
+                          "edtObservacaoPagFor",
+                          "AdrockRadioGroup4",
+                          "DBEdit1",
+                          "DBComboBox1",
+                          "DBComboBox2",
+                          "dbFormaLancamento",
+                          "dbFormaLancamentoReal",
+                          "dbFormaLancamentoUnb",
+                          "dbFormaLancamentoCtb",
+                          "dbFormaLancamentoItau",
+                          "dbFormaLancamentoSantander",
+                          "DBCBFormaLancamentoBradesco",
+                          "LkCSicrediModalidade",
+                          "DBLkC_ModalidadeSicoob",
+                          "cmbSofisaModalidade",
+                          "cmbSafraModalidade",
+                          "cmbBanrisulModalidade",
+                          "DBEdit19",
+                          "pnlPagadorItau",
+                          "TabPix",
+                          "rgpBanrisulCamaraCompensacao",
+                          "ckb_Banrisul_tipo_chave_pix",
+                          "edt_Banrisul_chave_pix",
+                          "DBM_chave_pix"})
         precisa(n);
     for (const char* n : {"TabBrasil", "TabSantander", "tabBanrisul", "TabBradesco",
                           "TabBradescoCNAB240", "TabItau", "TabReal", "TabHSBC", "TabUnibanco",
@@ -241,7 +282,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     }
     DBEdit2->OnExit = [this](TObject* s) { DBEdit2Exit(s); };
     if (auto* d = C<TDBEdit>("DBEdit19")) d->OnExit = [this](TObject* s) { DBEdit19Exit(s); };
-    if (auto* d = C<TDBMemo>("DBM_chave_pix")) d->OnExit = [this](TObject* s) { DBM_chave_pixExit(s); };
+    if (auto* d = C<TDBMemo>("DBM_chave_pix"))
+        d->OnExit = [this](TObject* s) { DBM_chave_pixExit(s); };
     if (auto* r = C<TDBRadioGroup>("ckb_Banrisul_tipo_chave_pix"))
         r->OnClick = [this](TObject* s) { ckb_Banrisul_tipo_chave_pixClick(s); };
     if (auto* r = C<TDBRadioGroup>("AdrockRadioGroup2"))
@@ -292,7 +334,8 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::Forma() const {
 
 long long TF_Titulo_Pagar_Detalhe_Modalidade::Banco() const {
     std::int64_t n = 0;
-    if (!Linha().Active() || !TryStrToInt64(Trim(textoCampo(Linha(), "CODIGO_BANCO_MODALIDADE")), n))
+    if (!Linha().Active() ||
+        !TryStrToInt64(Trim(textoCampo(Linha(), "CODIGO_BANCO_MODALIDADE")), n))
         return 0;
     return n;
 }
@@ -324,7 +367,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Habilita(const std::string& nome, bool 
     if (auto* k = dynamic_cast<TControl*>(Exige(nome))) k->Enabled = on;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::Legenda(const std::string& nome, const std::string& texto) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::Legenda(const std::string& nome,
+                                                 const std::string& texto) {
     if (auto* k = dynamic_cast<TControl*>(Exige(nome))) k->Caption = texto;
 }
 
@@ -337,7 +381,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Item(const std::string& grupo, int indi
     rg->SetItemIndex(indice);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaItem(const std::string& grupo, int indice, bool on) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::HabilitaItem(const std::string& grupo, int indice,
+                                                      bool on) {
     auto* rg = dynamic_cast<TDBRadioGroupItens*>(Exige(grupo));
     if (!rg) throw Exception("A janela de modalidades: " + grupo + " não habilita itens");
     rg->HabilitaItem(indice, on);
@@ -364,10 +409,14 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::Visivel(const std::string& nome) const 
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Executa(const std::string& handler, TObject* sender) {
-    if (handler == "edBancoExit") edBancoExit(sender);
-    else if (handler == "DBEdit13Exit") DBEdit13Exit(sender);
-    else if (handler == "DBEdit6Exit") DBEdit6Exit(sender);
-    else if (handler == "dbeFilialCitiBankExit") dbeFilialCitiBankExit(sender);
+    if (handler == "edBancoExit")
+        edBancoExit(sender);
+    else if (handler == "DBEdit13Exit")
+        DBEdit13Exit(sender);
+    else if (handler == "DBEdit6Exit")
+        DBEdit6Exit(sender);
+    else if (handler == "dbeFilialCitiBankExit")
+        dbeFilialCitiBankExit(sender);
 }
 
 // Show, tab and save ------------------------------------------------------------------------------
@@ -386,15 +435,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
     if (forma != "45" && forma != "47") {
         if (auto* e = C<TDBEdit>("DBEdit19"); e && !e->Text().empty()) DBEdit19Exit(e);
     }
-    for (const char* e : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal",
-                          "edtCodBarUnb", "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander",
-                          "edtCodBarBradesco"})
+    for (const char* e :
+         {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb",
+          "edtCodBarCtb", "edtCodBarItau", "edtCodBarSantander", "edtCodBarBradesco"})
         if (auto* x = C<TCustomEdit>(e)) x->SetText("");
-    for (const char* g : {"rg_Linha_Barra", "rgTipoLayoutHSBC", "rgTipoLayoutBB", "rgTipoLayoutReal",
-                          "rgTipoLayoutUnb", "rgTipoLayoutCtb", "rgTipoLayoutItau",
-                          "rgTipoLayoutSantander", "rgTipoLayoutBradesco", "RdGTipoLayoutSicoob",
-                          "RdGTipoLayoutTributosSicoob", "rgTipoLayoutSantanderCtaTriComCodigoBarra",
-                          "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
+    for (const char* g :
+         {"rg_Linha_Barra", "rgTipoLayoutHSBC", "rgTipoLayoutBB", "rgTipoLayoutReal",
+          "rgTipoLayoutUnb", "rgTipoLayoutCtb", "rgTipoLayoutItau", "rgTipoLayoutSantander",
+          "rgTipoLayoutBradesco", "RdGTipoLayoutSicoob", "RdGTipoLayoutTributosSicoob",
+          "rgTipoLayoutSantanderCtaTriComCodigoBarra", "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
         if (auto* x = C<TCustomRadioGroup>(g)) x->SetItemIndex(0);
     if (Visivel("TabBradesco"))
         configuraBradescoPagforAoMostrar();
@@ -417,7 +466,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
             TField& f = m.FieldByName(campo);
             if (!f.IsNull() && !f.AsString().empty()) continue;
             try {
-                Variant v = BuscaCampo("ZORVA_MAT.Fornecedor", coluna, "Codigo_Fornecedor", fornecedor);
+                Variant v =
+                    BuscaCampo("ZORVA_MAT.Fornecedor", coluna, "Codigo_Fornecedor", fornecedor);
                 if (!VarIsNull(v)) f.SetValue(v);
             } catch (const Exception& e) {
                 // Each look-up stands alone; its failure is told and the next one is tried.
@@ -434,7 +484,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
         }
     }
     std::string favorecido = textoCampo(*titulo, "CODIGO_FAVORECIDO");
-    B_AtualizaCadForn->Enabled = (favorecido.empty() || favorecido == "0") && Entrada->PodeAtualizarFornecedor();
+    B_AtualizaCadForn->Enabled =
+        (favorecido.empty() || favorecido == "0") && Entrada->PodeAtualizarFornecedor();
     AbreLeitorCodBar();
     std::int64_t codFav = 0;
     if (TryStrToInt64(favorecido, codFav) && codFav > 0) {
@@ -443,8 +494,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
                               "psqBancoSantander1", "psqBancoBradesco"})
             Habilita(b, false);
         static const std::vector<std::string> travados = {
-            "CODIGO_BANCO_FORNECEDOR",   "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-            "DIGITO_CONTA_FORNECEDOR",   "RAZAO_SOCIAL_FAVORECIDO",   "CONTA_CORRENTE_FORNECEDOR",
+            "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+            "DIGITO_CONTA_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO",   "CONTA_CORRENTE_FORNECEDOR",
             "CNPJ_CPF_FAVORECIDO"};
         for (int i = ComponentCount() - 1; i >= 0; --i) {
             TComponent* c = Components(i);
@@ -468,15 +519,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
     bool aberta = m.Active();
     long long b = aberta ? Banco() : -1;
     bool cnab240 = leiaute_pagfor == "CNAB 240";
-    const std::pair<const char*, bool> tabs[] = {
-        {"TabBrasil", b == 1},          {"TabSantander", b == 33},
-        {"tabBanrisul", b == 41},       {"TabBradesco", b == 237 && !cnab240},
-        {"TabBradescoCNAB240", b == 237 && cnab240},
-        {"TabItau", b == 341},          {"TabReal", b == 356},
-        {"TabHSBC", b == 399},          {"TabUnibanco", b == 409},
-        {"TabCitibank", b == 745},      {"tabSofisa", b == 637},
-        {"TbSSicoob", b == 756},        {"tabSafra", b == 422},
-        {"TabSicredi", b == 748}};
+    const std::pair<const char*, bool> tabs[] = {{"TabBrasil", b == 1},
+                                                 {"TabSantander", b == 33},
+                                                 {"tabBanrisul", b == 41},
+                                                 {"TabBradesco", b == 237 && !cnab240},
+                                                 {"TabBradescoCNAB240", b == 237 && cnab240},
+                                                 {"TabItau", b == 341},
+                                                 {"TabReal", b == 356},
+                                                 {"TabHSBC", b == 399},
+                                                 {"TabUnibanco", b == 409},
+                                                 {"TabCitibank", b == 745},
+                                                 {"tabSofisa", b == 637},
+                                                 {"TbSSicoob", b == 756},
+                                                 {"tabSafra", b == 422},
+                                                 {"TabSicredi", b == 748}};
     for (const auto& [t, on] : tabs) {
         Mostra(t, aberta && on);
         if (aberta && on) Ativa("PageControl1", t);
@@ -499,24 +555,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
     TDataSet& m = Linha();
     if (Banco() == 41) {
         auto caixa = [](const std::string& texto) {
-            Application->MessageBox(texto, ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
+            Application->MessageBox(texto, ".:: Opção Não Disponível ::.",
+                                    MB_OK | MB_ICONINFORMATION);
             Abort();
         };
         auto* camara = C<TCustomRadioGroup>("rgpBanrisulCamaraCompensacao");
         std::string forma = Forma();
         if (camara && camara->ItemIndex() == 2 && forma != "45")
-            caixa("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via "
-                  "PIX\"");
+            caixa(
+                "Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via "
+                "PIX\"");
         if (forma == "45") {
             auto* tipo = C<TCustomRadioGroup>("ckb_Banrisul_tipo_chave_pix");
             int t = tipo ? tipo->ItemIndex() : -1;
             if (t < 0)
-                caixa("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório "
-                      "o campo \"Tipo PIX\" prenchido! Por favor verifique");
+                caixa(
+                    "Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório "
+                    "o campo \"Tipo PIX\" prenchido! Por favor verifique");
             auto* chave = C<TCustomEdit>("edt_Banrisul_chave_pix");
             if (t < 4 && (!chave || Trim(chave->Text()).empty()))
-                caixa("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório "
-                      "o campo \"CHAVE PIX\" prenchido! Por favor verifique");
+                caixa(
+                    "Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório "
+                    "o campo \"CHAVE PIX\" prenchido! Por favor verifique");
         }
     }
     (void)m;
@@ -545,9 +605,12 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
     return textoCampo(*dados_.Q_Titulo_Modalidade, "DESCRICAO_MODALIDADE");
 }
 
-// Handlers of the capture, PIX and lookup pieces ---------------------------------------------------
+// Handlers of the capture, PIX and lookup pieces
+// ---------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string& m) { if (Entrada) Entrada->ConfiguraLayoutCodBarFEBRABAN(m); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string& m) {
+    if (Entrada) Entrada->ConfiguraLayoutCodBarFEBRABAN(m);
+}
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
@@ -602,7 +665,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PadroesPixTransferencia() {
     TQuery* titulo = &TituloAtual();
     Variant fornecedor = titulo->FieldByName("CODIGO_FORNECEDOR").Value();
     TDataSet& m = Linha();
-    for (auto [campo, coluna] : {std::pair{"CHAVE_PIX", "CHAVE_PIX"}, std::pair{"TIPO_CHAVE", "TIPO_CHAVE"}}) {
+    for (auto [campo, coluna] :
+         {std::pair{"CHAVE_PIX", "CHAVE_PIX"}, std::pair{"TIPO_CHAVE", "TIPO_CHAVE"}}) {
         TField& f = m.FieldByName(campo);
         if (!f.IsNull() && !f.AsString().empty()) continue;
         Variant v = BuscaCampo("ZORVA_MAT.FORNECEDOR", coluna, "CODIGO_FORNECEDOR", fornecedor);

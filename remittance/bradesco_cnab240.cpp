@@ -7,8 +7,8 @@
 
 #include "core/rotinas.h"
 #include "layouts/cnab240_shapes.h"
-#include "remittance/field_filling.h"
 #include "remittance/febraban_segments.h"
+#include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 
 namespace zv::remessa {
@@ -26,10 +26,13 @@ bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
     return fields::modIn(mod2(c.modality), set);
 }
 
-bool isPix(const Ctx& c) { return modIn(c, {"45", "47"}); }
+bool isPix(const Ctx& c) {
+    return modIn(c, {"45", "47"});
+}
 
-bool supplierBank237(const RowView* item) { return numberEquals(item, "CODIGO_BANCO_FORNECEDOR", 237); }
-
+bool supplierBank237(const RowView* item) {
+    return numberEquals(item, "CODIGO_BANCO_FORNECEDOR", 237);
+}
 
 // --- building the tables --------------------------------------------------------------------
 
@@ -49,7 +52,9 @@ Rules control(std::string lot, std::string type) {
     return r;
 }
 
-Rules detailStart(const char* segment) { return detailRules<Ctx>("237", segment); }
+Rules detailStart(const char* segment) {
+    return detailRules<Ctx>("237", segment);
+}
 
 // The company block shared by the file header and the lot header (positions 18-102).
 Rules company(bool lotHeader) {
@@ -67,13 +72,22 @@ Rules company(bool lotHeader) {
             return firstChars(txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"), 9);
         }));
     else
-        r.push_back(F("convenio", [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"); }));
-    r.push_back(F("agencia", [](const Ctx& c) { return firstChars(txt(c.account, "CODIGO_AGENCIA"), 5); }));
-    r.push_back(F("digito_agencia", [](const Ctx& c) { return firstChars(txt(c.account, "DIGITO_AGENCIA"), 1); }));
-    r.push_back(F("conta", [](const Ctx& c) { return firstChars(txt(c.account, "NUMERO_CONTA"), 12); }));
-    r.push_back(F("digito_conta", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }));
-    r.push_back(F("digito_agencia_conta", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }));
-    r.push_back(F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }));
+        r.push_back(F("convenio",
+                      [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"); }));
+    r.push_back(
+        F("agencia", [](const Ctx& c) { return firstChars(txt(c.account, "CODIGO_AGENCIA"), 5); }));
+    r.push_back(F("digito_agencia",
+                  [](const Ctx& c) { return firstChars(txt(c.account, "DIGITO_AGENCIA"), 1); }));
+    r.push_back(
+        F("conta", [](const Ctx& c) { return firstChars(txt(c.account, "NUMERO_CONTA"), 12); }));
+    r.push_back(F("digito_conta", [](const Ctx& c) {
+        return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1));
+    }));
+    r.push_back(F("digito_agencia_conta", [](const Ctx& c) {
+        return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2));
+    }));
+    r.push_back(F("nome_empresa",
+                  [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }));
     return r;
 }
 
@@ -85,44 +99,58 @@ std::string versionFor(const Ctx& c) {
 }
 
 const L& fileHeaderLayout() {
-    static const L l("header_arquivo", shapes::fileHeader(), cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}), cat(company(false), {
-        F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
-        Unused("uso_febraban_2"),
-        C("codigo_remessa", "1"),
-        F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-        F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-        F("numero_sequencial", [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-        C("versao_leiaute", "089"),
-        C("densidade", "01600"),
-        F("reservado_banco", [](const Ctx& c) {
-            return numberEquals(c.batch, "REMESSA_PIX", 1) ? std::string("PIX") : std::string();
-        }),
-        Unused("reservado_empresa"),
-        Unused("uso_febraban_3"),
-    })));
+    static const L l(
+        "header_arquivo", shapes::fileHeader(),
+        cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}),
+            cat(company(false),
+                {
+                    F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
+                    Unused("uso_febraban_2"),
+                    C("codigo_remessa", "1"),
+                    F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                    F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                    F("numero_sequencial",
+                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+                    C("versao_leiaute", "089"),
+                    C("densidade", "01600"),
+                    F("reservado_banco",
+                      [](const Ctx& c) {
+                          return numberEquals(c.batch, "REMESSA_PIX", 1) ? std::string("PIX")
+                                                                         : std::string();
+                      }),
+                    Unused("reservado_empresa"),
+                    Unused("uso_febraban_3"),
+                })));
     return l;
 }
 
 const L& lotHeaderLayout() {
-    static const L l("header_lote", shapes::lotHeader(), cat(cat(control({}, "1"), {
-        C("operacao", "C"),
-        F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-        F("forma_lancamento", [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-        F("versao_lote", [](const Ctx& c) { return versionFor(c); }),
-        Unused("uso_febraban_1"),
-    }), cat(company(true), {
-        Unused("mensagem"),
-        F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-        Unused("numero"),
-        Unused("complemento"),
-        F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-        F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-        F("complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-        F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-        C("forma_pagamento", "01"),
-        Unused("uso_febraban_2"),
-        Unused("ocorrencias"),
-    })));
+    static const L l(
+        "header_lote", shapes::lotHeader(),
+        cat(cat(control({}, "1"),
+                {
+                    C("operacao", "C"),
+                    F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                    F("forma_lancamento",
+                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+                    F("versao_lote", [](const Ctx& c) { return versionFor(c); }),
+                    Unused("uso_febraban_1"),
+                }),
+            cat(company(true),
+                {
+                    Unused("mensagem"),
+                    F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                    Unused("numero"),
+                    Unused("complemento"),
+                    F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                    F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                    F("complemento_cep",
+                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                    F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                    C("forma_pagamento", "01"),
+                    Unused("uso_febraban_2"),
+                    Unused("ocorrencias"),
+                })));
     return l;
 }
 
@@ -143,88 +171,142 @@ auto notPix(std::string field, int width, M m) {
 }
 
 const L& segmentALayout() {
-    static const L l("segmento_A", shapes::bradescoSegmentA(), cat(detailStart("A"), {
-        C("tipo_movimento", "0"),
-        C("codigo_instrucao", "00"),
-        F("camara", clearing),
-        notPix("banco_favorecido", 3, [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-        notPix("agencia_favorecido", 5, [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
-        notPix("digito_agencia_favorecido", 1, [](const Ctx& c) { return firstChars(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1); }),
-        notPix("conta_favorecido", 12, [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
-        notPix("digito_conta_favorecido", 1, [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
-        notPix("digito_agencia_conta_favorecido", 1, [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
-        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-        C("moeda", "BRL"),
-        Unused("quantidade_moeda"),
-        F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Unused("nosso_numero"),
-        Unused("data_real_pagamento"),
-        Unused("valor_real_pagamento"),
-        F("informacao_2", [](const Ctx& c) { return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string(); }),
-        F("finalidade_doc", [](const Ctx& c) {
-            return modIn(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2) : std::string();
-        }),
-        F("finalidade_ted", [](const Ctx& c) {
-            return modIn(c, {"41", "43", "44"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5) : std::string();
-        }),
-        F("tipo_conta", [](const Ctx& c) {
-            if (!modIn(c, {"03", "41", "43", "44"})) return std::string();
-            const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
-            return std::string(t == "02" || t == "12" ? "PP" : "CC");
-        }),
-        Unused("uso_febraban"),
-        C("aviso", "0"),
-        Unused("ocorrencias"),
-    }));
+    static const L l(
+        "segmento_A", shapes::bradescoSegmentA(),
+        cat(detailStart("A"),
+            {
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("camara", clearing),
+                notPix("banco_favorecido", 3,
+                       [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                notPix("agencia_favorecido", 5,
+                       [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+                notPix("digito_agencia_favorecido", 1,
+                       [](const Ctx& c) {
+                           return firstChars(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1);
+                       }),
+                notPix("conta_favorecido", 12,
+                       [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+                notPix("digito_conta_favorecido", 1,
+                       [](const Ctx& c) {
+                           return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
+                       }),
+                notPix("digito_agencia_conta_favorecido", 1,
+                       [](const Ctx& c) {
+                           return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
+                       }),
+                F("nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                C("moeda", "BRL"),
+                Unused("quantidade_moeda"),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                Unused("nosso_numero"),
+                Unused("data_real_pagamento"),
+                Unused("valor_real_pagamento"),
+                F("informacao_2",
+                  [](const Ctx& c) {
+                      return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string();
+                  }),
+                F("finalidade_doc",
+                  [](const Ctx& c) {
+                      return modIn(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2)
+                                              : std::string();
+                  }),
+                F("finalidade_ted",
+                  [](const Ctx& c) {
+                      return modIn(c, {"41", "43", "44"})
+                                 ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5)
+                                 : std::string();
+                  }),
+                F("tipo_conta",
+                  [](const Ctx& c) {
+                      if (!modIn(c, {"03", "41", "43", "44"})) return std::string();
+                      const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
+                      return std::string(t == "02" || t == "12" ? "PP" : "CC");
+                  }),
+                Unused("uso_febraban"),
+                C("aviso", "0"),
+                Unused("ocorrencias"),
+            }));
     return l;
 }
 
 Rules segmentBStart() {
-    return cat(detailStart("B"), {
-        F("tipo_chave", [](const Ctx& c) { return isPix(c) ? txt(c.item, "TIPO_CHAVE") : std::string(); }),
-        F("tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-        F("inscricao_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 14); }),
-    });
+    return cat(
+        detailStart("B"),
+        {
+            F("tipo_chave",
+              [](const Ctx& c) { return isPix(c) ? txt(c.item, "TIPO_CHAVE") : std::string(); }),
+            F("tipo_inscricao_favorecido",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+            F("inscricao_favorecido",
+              [](const Ctx& c) {
+                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 14);
+              }),
+        });
 }
 
-std::string supplierAddress(const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }
+std::string supplierAddress(const Ctx& c) {
+    return name(c.item, "ENDERECO_FORNECEDOR", 30);
+}
 
 const L& segmentBLayout() {
-    static const L l("segmento_B", shapes::segmentB(), cat(segmentBStart(), {
-        F("endereco_favorecido", supplierAddress),
-        Unused("numero_favorecido"),
-        Unused("complemento_favorecido"),
-        F("bairro_favorecido", [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-        F("cidade_favorecido", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-        F("cep_favorecido", [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5); }),
-        F("complemento_cep_favorecido", [](const Ctx& c) { return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3); }),
-        F("uf_favorecido", [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
-        F("data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-        F("valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        F("valor_abatimento", [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
-        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-        F("valor_mora", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-        Unused("valor_multa"),
-        Unused("codigo_documento_favorecido"),
-        C("aviso", "0"),
-        Unused("uso_febraban"),
-        Unused("ocorrencias"),
-    }));
+    static const L l(
+        "segmento_B", shapes::segmentB(),
+        cat(segmentBStart(),
+            {
+                F("endereco_favorecido", supplierAddress),
+                Unused("numero_favorecido"),
+                Unused("complemento_favorecido"),
+                F("bairro_favorecido",
+                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+                F("cidade_favorecido",
+                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+                F("cep_favorecido",
+                  [](const Ctx& c) {
+                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
+                  }),
+                F("complemento_cep_favorecido",
+                  [](const Ctx& c) {
+                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
+                  }),
+                F("uf_favorecido",
+                  [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
+                F("data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                F("valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                F("valor_abatimento",
+                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
+                F("valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                F("valor_mora",
+                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
+                Unused("valor_multa"),
+                Unused("codigo_documento_favorecido"),
+                C("aviso", "0"),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
+            }));
     return l;
 }
 
 const L& segmentBPixLayout() {
-    static const L l("segmento_B_pix", shapes::bradescoSegmentBPix(), cat(segmentBStart(), {
-        F("qrcode_ou_endereco", [](const Ctx& c) {
-            return modIn(c, {"47"}) ? txt(c.item, "PIX_QRCODE") : supplierAddress(c);
-        }),
-        F("informacao_pix", [](const Ctx& c) { return txt(c.item, "INFORMACAO_PIX"); }),
-        F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
-        Unused("uso_febraban"),
-        Unused("ocorrencias"),
-    }));
+    static const L l(
+        "segmento_B_pix", shapes::bradescoSegmentBPix(),
+        cat(segmentBStart(),
+            {
+                F("qrcode_ou_endereco",
+                  [](const Ctx& c) {
+                      return modIn(c, {"47"}) ? txt(c.item, "PIX_QRCODE") : supplierAddress(c);
+                  }),
+                F("informacao_pix", [](const Ctx& c) { return txt(c.item, "INFORMACAO_PIX"); }),
+                F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
+            }));
     return l;
 }
 
@@ -249,50 +331,76 @@ std::string barCode(const Ctx& c) {
 }
 
 const L& segmentJLayout() {
-    static const L l("segmento_J", shapes::segmentJ(), cat(detailStart("J"), {
-        C("tipo_movimento", "0"),
-        C("codigo_instrucao", "00"),
-        F("codigo_barras", [](const Ctx& c) { return isPix(c) ? std::string(44, '0') : barCode(c); }),
-        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        F("data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
-        F("valor_titulo", [](const Ctx& c) {
-            return centsText(c.amounts.face(), 15);
-        }),
-        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-        F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-        F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-        F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Unused("quantidade_moeda"),
-        F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        Unused("nosso_numero"),
-        F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-        Unused("uso_febraban"),
-        Unused("ocorrencias"),
-    }));
+    static const L l(
+        "segmento_J", shapes::segmentJ(),
+        cat(detailStart("J"),
+            {
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("codigo_barras",
+                  [](const Ctx& c) { return isPix(c) ? std::string(44, '0') : barCode(c); }),
+                F("nome_favorecido",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                F("data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
+                F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+                F("valor_desconto",
+                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+                F("valor_acrescimo",
+                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                Unused("quantidade_moeda"),
+                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+                Unused("nosso_numero"),
+                F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
+            }));
     return l;
 }
 
 Rules segmentJ52Start() {
-    return cat(detailStart("J"), {
-        Unused("tipo_movimento"),
-        F("codigo_instrucao", [](const Ctx& c) { return std::string(isPix(c) ? "01" : "00"); }),
-        C("registro_opcional", "52"),
-        F("tipo_inscricao_pagador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-        F("inscricao_pagador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_PAGADOR")), 15); }),
-        F("nome_pagador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-        F("tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-        F("inscricao_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 15); }),
-        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
-    });
+    return cat(
+        detailStart("J"),
+        {
+            Unused("tipo_movimento"),
+            F("codigo_instrucao", [](const Ctx& c) { return std::string(isPix(c) ? "01" : "00"); }),
+            C("registro_opcional", "52"),
+            F("tipo_inscricao_pagador",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
+            F("inscricao_pagador",
+              [](const Ctx& c) {
+                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_PAGADOR")), 15);
+              }),
+            F("nome_pagador",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
+            F("tipo_inscricao_favorecido",
+              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+            F("inscricao_favorecido",
+              [](const Ctx& c) {
+                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 15);
+              }),
+            F("nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
+        });
 }
 
 const L& segmentJ52TitleLayout() {
-    static const L l("segmento_J52", shapes::segmentJ52(), cat(segmentJ52Start(), {
-        F("tipo_inscricao_sacador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-        F("inscricao_sacador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_SACADOR")), 15); }),
-        F("nome_sacador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-        Unused("uso_febraban"),
-    }));
+    static const L l(
+        "segmento_J52", shapes::segmentJ52(),
+        cat(segmentJ52Start(),
+            {
+                F("tipo_inscricao_sacador",
+                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
+                F("inscricao_sacador",
+                  [](const Ctx& c) {
+                      return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_SACADOR")), 15);
+                  }),
+                F("nome_sacador",
+                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
+                Unused("uso_febraban"),
+            }));
     return l;
 }
 
@@ -304,10 +412,13 @@ const L& segmentJ52Pix45Layout() {
 }
 
 const L& segmentJ52Pix47Layout() {
-    static const L l("segmento_J52_pix_qrcode", shapes::bradescoSegmentJ52Pix(), cat(segmentJ52Start(), {
-        F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
-        F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
-    }));
+    static const L l(
+        "segmento_J52_pix_qrcode", shapes::bradescoSegmentJ52Pix(),
+        cat(segmentJ52Start(),
+            {
+                F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
+                F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+            }));
     return l;
 }
 
@@ -328,49 +439,62 @@ const FebrabanSegments& taxSegments() {
     return s;
 }
 
-const L& segmentOLayout() { return taxSegments().segmentO(); }
-const L& segmentWLayout() { return taxSegments().segmentW(); }
-const L& segmentNLayout(const char* modality) { return *taxSegments().segmentN(modality); }
+const L& segmentOLayout() {
+    return taxSegments().segmentO();
+}
+const L& segmentWLayout() {
+    return taxSegments().segmentW();
+}
+const L& segmentNLayout(const char* modality) {
+    return *taxSegments().segmentN(modality);
+}
 
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", shapes::lotTrailer(), cat(control({}, "5"), {
-        Unused("uso_febraban_1"),
-        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-        F("somatorio_valores", [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
-        Unused("quantidade_moeda"),
-        C("numero_aviso", "000000"),
-        Unused("uso_febraban_2"),
-        Unused("ocorrencias"),
-    }));
+    static const L l(
+        "trailer_lote", shapes::lotTrailer(),
+        cat(control({}, "5"), {
+                                  Unused("uso_febraban_1"),
+                                  F("quantidade_registros",
+                                    [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+                                  F("somatorio_valores",
+                                    [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
+                                  Unused("quantidade_moeda"),
+                                  C("numero_aviso", "000000"),
+                                  Unused("uso_febraban_2"),
+                                  Unused("ocorrencias"),
+                              }));
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", shapes::fileTrailer(), cat(control("9999", "9"), {
-        Unused("uso_febraban_1"),
-        F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
-        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-        C("quantidade_contas", "000000"),
-        Unused("uso_febraban_2"),
-    }));
+    static const L l(
+        "trailer_arquivo", shapes::fileTrailer(),
+        cat(control("9999", "9"),
+            {
+                Unused("uso_febraban_1"),
+                F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+                F("quantidade_registros",
+                  [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+                C("quantidade_contas", "000000"),
+                Unused("uso_febraban_2"),
+            }));
     return l;
 }
 
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = {
-        &fileHeaderLayout(),     &lotHeaderLayout(),       &segmentALayout(),
-        &segmentBLayout(),       &segmentBPixLayout(),     &segmentJLayout(),
+        &fileHeaderLayout(),      &lotHeaderLayout(),       &segmentALayout(),
+        &segmentBLayout(),        &segmentBPixLayout(),     &segmentJLayout(),
         &segmentJ52TitleLayout(), &segmentJ52Pix45Layout(), &segmentJ52Pix47Layout(),
-        &segmentOLayout(),       &segmentWLayout(),        &segmentNLayout("16"),
-        &segmentNLayout("17"),   &segmentNLayout("18"),    &segmentNLayout("22"),
-        &segmentNLayout("21"),   &lotTrailerLayout(),      &fileTrailerLayout(),
+        &segmentOLayout(),        &segmentWLayout(),        &segmentNLayout("16"),
+        &segmentNLayout("17"),    &segmentNLayout("18"),    &segmentNLayout("22"),
+        &segmentNLayout("21"),    &lotTrailerLayout(),      &fileTrailerLayout(),
     };
     return all;
 }
 
-
 class BradescoFileLayout : public FileLayout {
-public:
+  public:
     const RecordShape* identify(std::string_view line) const override {
         const std::string type = charsAt(line, 8, 1);
         if (type == "0") return &fileHeaderLayout();
@@ -381,9 +505,10 @@ public:
         const std::string seg = charsAt(line, 14, 1);
         if (seg == "A") return &segmentALayout();
         if (seg == "B") return &segmentBLayout();
-        if (seg == "J") return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52"
-                                   ? &segmentJ52TitleLayout()
-                                   : &segmentJLayout();
+        if (seg == "J")
+            return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52"
+                       ? &segmentJ52TitleLayout()
+                       : &segmentJLayout();
         if (seg == "O") return &segmentOLayout();
         if (seg == "W") return &segmentWLayout();
         if (seg == "N") return &segmentNLayout("16");
@@ -394,7 +519,8 @@ public:
         return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
     }
 
-    std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string& modality) const override {
+    std::optional<ItemRef> itemOf(const ParsedRecord& r,
+                                  const std::string& modality) const override {
         const RecordShape* s = &r.shape();
         const char* amount = nullptr;
         if (s == &segmentALayout() || s == &segmentOLayout() || s == &segmentNLayout("16"))
@@ -406,7 +532,9 @@ public:
     }
 };
 
-bool blank(const RowView& r, const char* column) { return trim(r.value(column).asText()).empty(); }
+bool blank(const RowView& r, const char* column) {
+    return trim(r.value(column).asText()).empty();
+}
 
 // StrToFloat under the pt-BR settings: optional sign, digits with "," as the decimal mark,
 // optional exponent.
@@ -448,7 +576,9 @@ const FileLayout& BradescoCnab240Writer::fileLayout() const {
     return l;
 }
 
-std::string BradescoCnab240Writer::itemKey(const RowView& item) const { return seuNumero(&item, true); }
+std::string BradescoCnab240Writer::itemKey(const RowView& item) const {
+    return seuNumero(&item, true);
+}
 
 const Cnab240Layout& BradescoCnab240Writer::layout(std::string_view wanted) {
     for (const L* l : tables())
@@ -456,19 +586,33 @@ const Cnab240Layout& BradescoCnab240Writer::layout(std::string_view wanted) {
     throw LayoutError("no layout " + std::string(wanted));
 }
 
-std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() { return tables(); }
+std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() {
+    return tables();
+}
 
-const Cnab240Layout& BradescoCnab240Writer::fileHeader() const { return fileHeaderLayout(); }
-const Cnab240Layout& BradescoCnab240Writer::lotHeader() const { return lotHeaderLayout(); }
-const Cnab240Layout& BradescoCnab240Writer::lotTrailer(const Cnab240Context&) const { return lotTrailerLayout(); }
-const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const { return fileTrailerLayout(); }
+const Cnab240Layout& BradescoCnab240Writer::fileHeader() const {
+    return fileHeaderLayout();
+}
+const Cnab240Layout& BradescoCnab240Writer::lotHeader() const {
+    return lotHeaderLayout();
+}
+const Cnab240Layout& BradescoCnab240Writer::lotTrailer(const Cnab240Context&) const {
+    return lotTrailerLayout();
+}
+const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const {
+    return fileTrailerLayout();
+}
 
-std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(const Cnab240Context& c) const {
-    if (modIn(c, {"01", "02", "03", "41", "43", "44"})) return {&segmentALayout(), &segmentBLayout()};
+std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(
+    const Cnab240Context& c) const {
+    if (modIn(c, {"01", "02", "03", "41", "43", "44"}))
+        return {&segmentALayout(), &segmentBLayout()};
     if (modIn(c, {"45"}))
-        return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(), &segmentJ52Pix45Layout()};
+        return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(),
+                &segmentJ52Pix45Layout()};
     if (modIn(c, {"47"}))
-        return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(), &segmentJ52Pix47Layout()};
+        return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(),
+                &segmentJ52Pix47Layout()};
     if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52TitleLayout()};
     return taxSegments().detailRecords(c);
 }
@@ -487,9 +631,9 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
         return false;
     };
     const bool bank237 = supplierBank237(&item);
-    const bool anyAccountBlank = blank(item, "CODIGO_AGENCIA_FORNECEDOR") ||
-                                 blank(item, "DIGITO_AGENCIA_FORNECEDOR") ||
-                                 blank(item, "CONTA_CORRENTE") || blank(item, "DIGITO_CONTA_CORRENTE");
+    const bool anyAccountBlank =
+        blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR") ||
+        blank(item, "CONTA_CORRENTE") || blank(item, "DIGITO_CONTA_CORRENTE");
     const char* const fullAccount =
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
 
@@ -497,7 +641,8 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
     if (in({"03", "41", "43", "44", "31"}) && blank(item, "CODIGO_BANCO_FORNECEDOR"))
         problems.push_back("Código banco fornecedor incorreto!");
     if (mod == "31" && bank237 && anyAccountBlank) problems.push_back(fullAccount);
-    if (mod == "02" && (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR")))
+    if (mod == "02" &&
+        (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR")))
         problems.push_back("Verifique a Agencia e dígito da Agência!");
     if (in({"01", "05"}) && anyAccountBlank) problems.push_back(fullAccount);
     if (in({"03", "41", "43", "44"}) &&
@@ -505,22 +650,27 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
          blank(item, "DIGITO_CONTA_CORRENTE")))
         problems.push_back("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!");
     if (mod == "31" && bank237 && blank(item, "CARTEIRA"))
-        problems.push_back("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
+        problems.push_back(
+            "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
     if (mod == "31" && bank237 && blank(item, "NOSSO_NUMERO"))
-        problems.push_back("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!");
+        problems.push_back(
+            "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento "
+            "31!");
     checkTitleNumber(item, mod, problems);
     if (mod == "31") checkTitleBarCode(item, problems);
 }
 
-void checkTitleNumber(const RowView& item, const std::string& mod, std::vector<std::string>& problems) {
+void checkTitleNumber(const RowView& item, const std::string& mod,
+                      std::vector<std::string>& problems) {
     if (trim(item.value("TIPO").asText()) == "D" && mod == "01") {
         const std::string doc = trim(item.value("TIPO_DOCUMENTO").asText());
         if (doc == "01" || doc == "03") {
-            const std::string key =
-                removeFirst(removeFirst(firstChars(item.value("NUMERO_TITULO").asText(), 10), '-'), '/');
+            const std::string key = removeFirst(
+                removeFirst(firstChars(item.value("NUMERO_TITULO").asText(), 10), '-'), '/');
             if (!convertsToFloat(key))
                 problems.push_back(
-                    "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!");
+                    "Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número "
+                    "de título não é válido!");
         }
     }
 }
@@ -530,9 +680,13 @@ void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems) 
                                 ? trim(item.value("NOSSO_NUMERO").asText())
                                 : trim(item.value("CAMPO_LIVRE").asText());
     if (lengthChars(ref) < 5 || blank(item, "DIGITO_CODIGO_BARRA") || blank(item, "CODIGO_INDICE"))
-        problems.push_back("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+        problems.push_back(
+            "A leitura do código de barras ou o preenchimento da linha digitável não ficou "
+            "correto!");
     if (blank(item, "FATOR_VENCIMENTO"))
-        problems.push_back("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!");
+        problems.push_back(
+            "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento "
+            "31!");
 }
 
 }  // namespace zv::remessa

@@ -7,7 +7,7 @@
 namespace zv::remessa {
 
 class BradescoCnab240Writer : public Cnab240Writer {
-public:
+  public:
     const WriterProfile& profile() const override;
     const FileLayout& fileLayout() const override;
     std::string itemKey(const RowView& item) const override;
@@ -18,7 +18,7 @@ public:
     static const Cnab240Layout& layout(std::string_view name);
     static std::vector<const Cnab240Layout*> allLayouts();
 
-protected:
+  protected:
     const Cnab240Layout& fileHeader() const override;
     const Cnab240Layout& lotHeader() const override;
     const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;

@@ -49,7 +49,9 @@ std::vector<Fld> control(const char* lot, const char* type) {
     return f;
 }
 
-std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("001", segment); }
+std::vector<Fld> detailStart(const char* segment) {
+    return fields::detailStart<Ctx>("001", segment);
+}
 
 // Positions 18-102 of the file and lot headers.
 std::vector<Fld> company() {

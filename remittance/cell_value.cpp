@@ -128,6 +128,8 @@ CellValue MapRow::value(std::string_view column) const {
     throw MissingColumn(std::string(column));
 }
 
-bool MapRow::hasColumn(std::string_view column) const { return find(column) != nullptr; }
+bool MapRow::hasColumn(std::string_view column) const {
+    return find(column) != nullptr;
+}
 
 }  // namespace zv::remessa

@@ -28,7 +28,9 @@ class CellValue {
     static CellValue text(std::string s) { return CellValue(Variant(std::move(s))); }
     // A floating column's value, as the database engine hands it over.
     static CellValue number(double v) { return CellValue(Variant(v)); }
-    static CellValue number(std::int64_t v) { return CellValue(Variant(static_cast<long long>(v))); }
+    static CellValue number(std::int64_t v) {
+        return CellValue(Variant(static_cast<long long>(v)));
+    }
     static CellValue number(Currency v) { return CellValue(Variant(v)); }
     static CellValue date(TDateTime d) { return CellValue(Variant(d)); }
 
@@ -93,10 +95,20 @@ class MapRow : public RowView {
 };
 
 // Shorthands for fixtures and for rows built in code.
-inline CellValue T(std::string s) { return CellValue::text(std::move(s)); }
-inline CellValue N(double v) { return CellValue::number(v); }
-inline CellValue N(int v) { return CellValue::number(static_cast<std::int64_t>(v)); }
-inline CellValue N(long long v) { return CellValue::number(static_cast<std::int64_t>(v)); }
-inline CellValue D(int y, int m, int d) { return CellValue::date(EncodeDate(y, m, d)); }
+inline CellValue T(std::string s) {
+    return CellValue::text(std::move(s));
+}
+inline CellValue N(double v) {
+    return CellValue::number(v);
+}
+inline CellValue N(int v) {
+    return CellValue::number(static_cast<std::int64_t>(v));
+}
+inline CellValue N(long long v) {
+    return CellValue::number(static_cast<std::int64_t>(v));
+}
+inline CellValue D(int y, int m, int d) {
+    return CellValue::date(EncodeDate(y, m, d));
+}
 
 }  // namespace zv::remessa

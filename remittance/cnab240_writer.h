@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "layouts/layout.h"
 #include "remittance/cell_value.h"
 #include "remittance/field_filling.h"
-#include "layouts/layout.h"
 #include "remittance/remittance_run.h"
 #include "remittance/row_amount.h"
 
@@ -28,14 +28,14 @@ struct Cnab240Context {
     const RowView* lot = nullptr;      // Q_Lote
     const RowView* item = nullptr;     // Q_Arquivo
     std::string modality;              // the lot's MODALIDADE_PAGAMENTO
-    TDateTime today;  // the date, without its time
+    TDateTime today;                   // the date, without its time
     int secondsOfDay = 0;
     TDateTime paymentDate;
     int64_t sequenceInLot = 0;
     int64_t lotRecordCount = 0;
     int64_t lotAmountCents = 0;
     int64_t fileRecordCount = 0;
-    int64_t lotCount = 0;  // QTDE_LOTES
+    int64_t lotCount = 0;     // QTDE_LOTES
     int64_t lotsWritten = 0;  // lots the file holds so far
     ItemAmounts amounts;
 };

@@ -76,7 +76,8 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento",
                   [b = R.boletoDates](const Ctx& c) {
-                      return dmy(c.item, b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
+                      return dmy(c.item,
+                                 b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
                   }),
                 F("data_pagamento",
                   [b = R.boletoDates](const Ctx& c) {
@@ -331,7 +332,8 @@ std::vector<const Cnab240Layout*> FebrabanSegments::all() const {
 
 std::vector<std::string> chargeCentFractions(const RowView& item) {
     std::vector<std::string> out = centFractions(item);
-    std::erase_if(out, [](const std::string& m) { return m.find(" de VALOR_BRUTO ") != std::string::npos; });
+    std::erase_if(
+        out, [](const std::string& m) { return m.find(" de VALOR_BRUTO ") != std::string::npos; });
     return out;
 }
 

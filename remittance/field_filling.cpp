@@ -27,9 +27,13 @@ std::string SomenteLetrasNumeros(std::string_view s) {
 
 namespace remessa {
 
-std::string plain(std::string_view s) { return RemoveAcentos(s); }
+std::string plain(std::string_view s) {
+    return RemoveAcentos(s);
+}
 
-std::string plainUpper(std::string_view s) { return UpperCase(plain(s)); }
+std::string plainUpper(std::string_view s) {
+    return UpperCase(plain(s));
+}
 
 std::string centsText(int64_t cents, int digits) {
     if (cents < 0) return "-" + PreencherZeros(std::to_string(-cents), digits);

@@ -4,7 +4,9 @@
 
 namespace zv::remessa::fields {
 
-std::string dmy(TDateTime d) { return FormatDateTime("ddmmyyyy", d); }
+std::string dmy(TDateTime d) {
+    return FormatDateTime("ddmmyyyy", d);
+}
 
 std::string dmy(const RowView* r, const char* column) {
     auto d = dateOf(r, column);

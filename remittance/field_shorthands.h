@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "layouts/layout.h"
 #include "remittance/cell_value.h"
 #include "remittance/field_filling.h"
-#include "layouts/layout.h"
 
 // The record tables are shared with the return readers.
 namespace zv::remessa {
@@ -53,14 +53,18 @@ std::string dmy(const RowView* r, const char* column);
 std::string hms(int secondsOfDay);
 
 // Two-digit form of a modality code, for comparisons.
-inline std::string mod2(const std::string& m) { return PreencherZeros(trim(m), 2); }
+inline std::string mod2(const std::string& m) {
+    return PreencherZeros(trim(m), 2);
+}
 inline bool modIn(std::string_view modality, std::initializer_list<const char*> set) {
     for (const char* s : set)
         if (modality == s) return true;
     return false;
 }
 template <class Ctx>
-    requires requires(const Ctx& c) { c.modality; }
+requires requires(const Ctx& c) {
+    c.modality;
+}
 bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
     return modIn(std::string_view(c.modality), set);
 }
@@ -68,7 +72,8 @@ bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
 // The item's reference in the file ("seu número"): its item sequence, after its TIPO when the
 // layout carries both.
 inline std::string seuNumero(const RowView* item, bool withType = false) {
-    return trim((withType ? txt(item, "TIPO") : std::string()) + txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
+    return trim((withType ? txt(item, "TIPO") : std::string()) +
+                txt(item, "SEQUENCIAL_ITEM_PAGAMENTO"));
 }
 
 // A numeric column equal to a whole number; text that is no number compares unequal.

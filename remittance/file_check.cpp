@@ -14,7 +14,9 @@
 namespace zv::remessa {
 
 FileLayout::~FileLayout() = default;
-std::string FileLayout::lotModality(const ParsedRecord&) const { return {}; }
+std::string FileLayout::lotModality(const ParsedRecord&) const {
+    return {};
+}
 
 namespace {
 
@@ -28,7 +30,9 @@ std::string trailerAtLine(int64_t n) {
            ")! Tente gerá-lo novamente!";
 }
 
-std::string amountText(Currency v) { return FormatCurr("0.00", v); }
+std::string amountText(Currency v) {
+    return FormatCurr("0.00", v);
+}
 
 std::string centsAsText(int64_t cents) {
     const bool neg = cents < 0;
@@ -107,8 +111,9 @@ BankRules rulesFor(int64_t bank, const std::string& layout) {
 // header and the last line keep only those lines. The messages come out in the order the rules
 // are told: lengths, header, trailer, counts, total, CNAB 240 trailers, items.
 class Check {
-public:
-    explicit Check(const CheckRequest& req) : req_(req), rules_(rulesFor(req.bankCode, req.layoutName)) {
+  public:
+    explicit Check(const CheckRequest& req)
+        : req_(req), rules_(rulesFor(req.bankCode, req.layoutName)) {
         L_ = expectedRecordLength(req.bankCode, req.layoutName);
         citi_ = req.bankCode == 745 && req.layoutName != "CNAB 240";
         cnab240_ = L_ == 240;
@@ -121,8 +126,10 @@ public:
         if (!lengthFailed_) lengthOf(text);
         if (cnab240_ && !cnabStop_) cnabLine(text);
         if (items_ && !itemsStop_) itemLine(text);
-        if (n_ == 1) first_ = text;
-        else if (n_ == 2) second_ = text;
+        if (n_ == 1)
+            first_ = text;
+        else if (n_ == 2)
+            second_ = text;
         last_ = std::move(text);
     }
 
@@ -141,7 +148,7 @@ public:
         return std::move(out_);
     }
 
-private:
+  private:
     void fail(std::string message) {
         out_.failed = true;
         out_.messages.push_back(std::move(message));
@@ -161,15 +168,17 @@ private:
         bool ok = true;
         if (citi_) {
             const std::string head = charsAt(line, 1, 3);
-            if (head == "PAY") ok = len == 600;
-            else if (head == "TRL") ok = len == 100;
+            if (head == "PAY")
+                ok = len == 600;
+            else if (head == "TRL")
+                ok = len == 100;
         } else {
             ok = len == L_;
         }
         if (!ok) {
             lengthFailed_ = true;
-            lengthMessage_ = "Arquivo com erro na linha " + std::to_string(n_) + " (Tamanho inválido)." + "\r" +
-                             "Tente gerá-lo novamente!";
+            lengthMessage_ = "Arquivo com erro na linha " + std::to_string(n_) +
+                             " (Tamanho inválido)." + "\r" + "Tente gerá-lo novamente!";
         }
     }
 
@@ -182,18 +191,18 @@ private:
                 const int64_t stated = numberOf(&line, n_, 18, 23);
                 const int64_t actual = lotStart_ ? n_ - lotStart_ + 1 : 0;
                 if (stated != actual)
-                    cnabMessages_.push_back("O registro Trailler do lote (linha " + std::to_string(n_) +
-                                            ") informa " + std::to_string(stated) +
-                                            " registros, mas o lote tem " + std::to_string(actual) +
-                                            "! Tente gerá-lo novamente!");
+                    cnabMessages_.push_back("O registro Trailler do lote (linha " +
+                                            std::to_string(n_) + ") informa " +
+                                            std::to_string(stated) + " registros, mas o lote tem " +
+                                            std::to_string(actual) + "! Tente gerá-lo novamente!");
                 lotStart_ = 0;
             } else if (type == "9") {
                 const int64_t stated = numberOf(&line, n_, 24, 29);
                 if (stated != n_)
-                    cnabMessages_.push_back("O registro Trailler do arquivo (linha " + std::to_string(n_) +
-                                            ") informa " + std::to_string(stated) +
-                                            " registros, mas o arquivo tem " + std::to_string(n_) +
-                                            " até ele! Tente gerá-lo novamente!");
+                    cnabMessages_.push_back(
+                        "O registro Trailler do arquivo (linha " + std::to_string(n_) +
+                        ") informa " + std::to_string(stated) + " registros, mas o arquivo tem " +
+                        std::to_string(n_) + " até ele! Tente gerá-lo novamente!");
             }
         } catch (const NotNumeric& e) {
             cnabStop_ = e.message;
@@ -291,14 +300,16 @@ private:
 
     void counts() {
         const RunCounters& c = req_.counters;
-        const std::string shortMsg = std::string("A quantidade de títulos que deveriam ser enviados ao banco,") +
-                                     "\r" + "não confere com a quantidade gerada!";
+        const std::string shortMsg =
+            std::string("A quantidade de títulos que deveriam ser enviados ao banco,") + "\r" +
+            "não confere com a quantidade gerada!";
         switch (rules_.count) {
             case CountRule::None:
                 return;
             case CountRule::DiffLong:
                 if (c.QtdeRegistrosArquivo - c.QtdeRegistrosConferidos != c.QtdeRegistrosRemessa)
-                    fail(std::string("A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,") +
+                    fail(std::string("A quantidade de títulos/lançamentos que deveriam ser "
+                                     "enviados ao banco,") +
                          "\r" + "não confere com a quantidade gerada!");
                 return;
             case CountRule::DiffShort:

@@ -30,7 +30,7 @@ struct ItemRef {
 
 // What the check reads of a writer's records beyond the bank rules.
 class FileLayout {
-public:
+  public:
     virtual ~FileLayout();
     // The record a line is, or nullptr when it is none of the layout's.
     virtual const RecordShape* identify(std::string_view line) const = 0;

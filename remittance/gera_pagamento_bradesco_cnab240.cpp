@@ -14,4 +14,5 @@ void GeraPagamentoEletronicoBradescoCNAB240(TF_Enviar_Pagamento_Banco** form,
 
 }  // namespace zv
 
-ZV_EXPORT_JOB(ex_gera_pagamento_eletronico_bradescocnab240, zv::GeraPagamentoEletronicoBradescoCNAB240)
+ZV_EXPORT_JOB(ex_gera_pagamento_eletronico_bradescocnab240,
+              zv::GeraPagamentoEletronicoBradescoCNAB240)

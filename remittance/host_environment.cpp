@@ -6,10 +6,10 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/run_lock.h"
-#include "platform/ui/progress.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/progress.h"
 #include "remittance/field_filling.h"
 #include "remittance/relatorio_log_remessa.h"
 
@@ -68,8 +68,8 @@ void HostFormsEnvironment::walk(TDataSet& ds, const RowFn& fn) {
     }
 }
 
-void HostFormsEnvironment::reopenFileQuery(const std::string* modality, const std::string* finalidade,
-                                           LotFilter filter) {
+void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
+                                           const std::string* finalidade, LotFilter filter) {
     TQuery& q = *form_.Q_Arquivo;
     q.Close();
     // Every pass reopens the items and walks them once forward, so only the current row is held;
@@ -92,11 +92,13 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality, const st
             q.SQL().Add("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ");
         } else {
             q.SQL().Add("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ");
-            q.SQL().Add(noFinalidade ? "  AND V.FINALIDADE_DOC is null " : "  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
+            q.SQL().Add(noFinalidade ? "  AND V.FINALIDADE_DOC is null "
+                                     : "  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
         }
     }
     const RowView& b = batch();
-    q.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     q.ParamByName("data_pagamento").SetAsDateTime(toDateTime(b.value("DATA_PAGAMENTO")));
     if (byLot) {
         q.ParamByName("MODALIDADE_PAGAMENTO").SetAsString(*modality);
@@ -114,7 +116,8 @@ void HostFormsEnvironment::forEachItem(const RowFn& fn) {
 void HostFormsEnvironment::forEachLot(const RowFn& fn) {
     TQuery& q = *form_.Q_Lote;
     q.Close();
-    q.ParamByName("SEQUENCIAL_PAGAMENTO").SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.ParamByName("SEQUENCIAL_PAGAMENTO")
+        .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
     q.Open();
     walk(q, fn);
 }
@@ -150,7 +153,8 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
     if (auto it = settledOfBatch_->find(title); it != settledOfBatch_->end()) return it->second;
     if (!settled_) {
         settled_ = std::make_unique<TQuery>(kAlias);
-        settled_->SQL().Add(tagged("sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar ", "SELECT"));
+        settled_->SQL().Add(tagged(
+            "sequencial_titulo_pagar, codigo_fornecedor from zorva_fin.Titulo_Pagar ", "SELECT"));
         settled_->SQL().Add("  where sequencial_titulo_pagar = :sequencial");
         settled_->SQL().Add("    and data_baixa is not null");
     }
@@ -196,10 +200,13 @@ void HostFormsEnvironment::clearLog() {
     q.ExecSQL();
 }
 
-void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) {
+void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, int64_t sequencial,
+                                            int64_t codigo) {
     TQuery q(kAlias);
     q.SQL().Add("Begin ");
-    q.SQL().Add("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) ");
+    q.SQL().Add(
+        "INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "OBSERVACAO) ");
     q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); ");
     q.SQL().Add(" COMMIT; ");
     q.SQL().Add("End; ");
@@ -231,10 +238,18 @@ std::string HostFormsEnvironment::nextFileNumber() {
     return QueryRow(q).value("remessa").asText();
 }
 
-void HostFormsEnvironment::showInformation(const std::string& m) { MessageDlg(m, mtInformation, {mbOK}, 0); }
-void HostFormsEnvironment::showError(const std::string& m) { MessageDlg(m, mtError, {mbOK}, 0); }
-void HostFormsEnvironment::showWarning(const std::string& m) { MessageDlg(m, mtWarning, {mbOK}, 0); }
-void HostFormsEnvironment::showPlainMessage(const std::string& m) { ShowMessage(m); }
+void HostFormsEnvironment::showInformation(const std::string& m) {
+    MessageDlg(m, mtInformation, {mbOK}, 0);
+}
+void HostFormsEnvironment::showError(const std::string& m) {
+    MessageDlg(m, mtError, {mbOK}, 0);
+}
+void HostFormsEnvironment::showWarning(const std::string& m) {
+    MessageDlg(m, mtWarning, {mbOK}, 0);
+}
+void HostFormsEnvironment::showPlainMessage(const std::string& m) {
+    ShowMessage(m);
+}
 
 std::optional<std::string> HostFormsEnvironment::chooseOtherFile(const std::string& path) {
     TOpenDialog& d = *senha_.OpenDialog1;
@@ -246,25 +261,30 @@ std::optional<std::string> HostFormsEnvironment::chooseOtherFile(const std::stri
 void HostFormsEnvironment::closingUpdates(const std::string& bareName) {
     const RowView& b = batch();
     TQuery seq(kAlias);
-    seq.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
+    seq.SQL().Add("UPDATE " + std::string(profile_.programTag) +
+                  " ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO ");
     seq.SQL().Add("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO,0) + 1 ");
     seq.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL");
     seq.ParamByName("SEQUENCIAL").SetAsLargeInt(b.value("SEQUENCIAL_CONTA_CORRENTE").asInteger());
     seq.ExecSQL();
 
     TQuery name(kAlias);
-    name.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+    name.SQL().Add("UPDATE " + std::string(profile_.programTag) +
+                   " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
     name.SQL().Add("   SET NOME_ARQUIVO = :nome_arquivo_puro ");
     name.SQL().Add("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento ");
     name.ParamByName("nome_arquivo_puro").SetAsString(bareName);
-    name.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    name.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     name.ExecSQL();
 
     TQuery sent(kAlias);
-    sent.SQL().Add("UPDATE " + std::string(profile_.programTag) + " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
+    sent.SQL().Add("UPDATE " + std::string(profile_.programTag) +
+                   " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
     sent.SQL().Add("   SET SITUACAO = 'E' ");
     sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-    sent.ParamByName("sequencial_pagamento").SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    sent.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     sent.ExecSQL();
 }
 
@@ -273,7 +293,8 @@ void HostFormsEnvironment::markSent(const std::string& bareName) {
 }
 
 // The three closing updates run in one transaction that commits only once the file is in place.
-void HostFormsEnvironment::publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) {
+void HostFormsEnvironment::publishAndMarkSent(const std::string& bareName,
+                                              const std::function<void()>& publish) {
     TDatabase& db = TDatabase::byAlias(kAlias);
     const bool own = !db.InTransaction();
     if (own) db.StartTransaction();
@@ -294,7 +315,9 @@ void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries)
     if (own) db.StartTransaction();
     try {
         TQuery q(kAlias);
-        q.SQL().Add("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) ");
+        q.SQL().Add(
+            "INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+            "OBSERVACAO) ");
         q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM) ");
         for (const auto& e : entries) {
             q.ParamByName("SEQUENCIAL").SetAsLargeInt(e.sequencial);
@@ -312,17 +335,18 @@ void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries)
 namespace {
 
 class DatabaseLockHold : public RunLockHold {
-public:
+  public:
     explicit DatabaseLockHold(std::unique_ptr<DatabaseRunLock> lock) : lock_(std::move(lock)) {}
 
-private:
+  private:
     std::unique_ptr<DatabaseRunLock> lock_;
 };
 
 }  // namespace
 
 std::unique_ptr<RunLockHold> HostFormsEnvironment::lockRun() {
-    auto lock = DatabaseRunLock::tryAcquire(TDatabase::byAlias(kAlias).Handle(), kRemittanceRunLock);
+    auto lock =
+        DatabaseRunLock::tryAcquire(TDatabase::byAlias(kAlias).Handle(), kRemittanceRunLock);
     if (!lock) return nullptr;
     return std::make_unique<DatabaseLockHold>(std::move(lock));
 }
@@ -349,7 +373,9 @@ void HostFormsEnvironment::showProgress(RunPhase phase, int64_t done, int64_t to
     ReportProgress(names[i], done, total, units[i]);
 }
 
-TDateTime HostFormsEnvironment::today() { return Date(); }
+TDateTime HostFormsEnvironment::today() {
+    return Date();
+}
 
 int HostFormsEnvironment::secondsOfDay() {
     int h = 0, mi = 0, s = 0, ms = 0;

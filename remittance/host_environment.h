@@ -14,7 +14,7 @@
 namespace zv::remessa {
 
 class HostFormsEnvironment : public RunEnvironment {
-public:
+  public:
     HostFormsEnvironment(TF_Enviar_Pagamento_Banco& form, TF_Enviar_Pagamento_Banco_Senha& senha,
                          const WriterProfile& profile);
     ~HostFormsEnvironment() override;
@@ -48,15 +48,17 @@ public:
     void showProgress(RunPhase phase, int64_t done, int64_t total) override;
     void fileSent(const std::string& realPath, int64_t records) override;
     bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName) override;
-    void publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) override;
+    void publishAndMarkSent(const std::string& bareName,
+                            const std::function<void()>& publish) override;
 
     TDateTime today() override;
     int secondsOfDay() override;
     CodePage codePage() override;
 
-private:
+  private:
     std::string tagged(const std::string& sqlAfterVerb, const char* verb) const;
-    void reopenFileQuery(const std::string* modality, const std::string* finalidade, LotFilter filter);
+    void reopenFileQuery(const std::string* modality, const std::string* finalidade,
+                         LotFilter filter);
     void walk(TDataSet& ds, const RowFn& fn);
     void closingUpdates(const std::string& bareName);
 

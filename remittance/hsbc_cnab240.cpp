@@ -448,8 +448,7 @@ void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContex
         problems.push_back(
             "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou "
             "31!");
-    if (modIn(m, {"31"}) && bank399 &&
-        mod2(trim(item.value("FINALIDADE_DOC").asText())) != "50" &&
+    if (modIn(m, {"31"}) && bank399 && mod2(trim(item.value("FINALIDADE_DOC").asText())) != "50" &&
         blank(item, "NOSSO_NUMERO"))
         problems.push_back(
             "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento "

@@ -20,11 +20,21 @@ Rules lotControl() {
 
 namespace {
 
-std::string payeeStreet(const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }
-std::string payeeDistrict(const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }
-std::string payeeCity(const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }
-std::string payeeCep(const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }
-std::string payeeState(const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }
+std::string payeeStreet(const Ctx& c) {
+    return name(c.item, "ENDERECO_FORNECEDOR", 30);
+}
+std::string payeeDistrict(const Ctx& c) {
+    return name(c.item, "BAIRRO_FORNECEDOR", 15);
+}
+std::string payeeCity(const Ctx& c) {
+    return name(c.item, "CIDADE_FORNECEDOR", 20);
+}
+std::string payeeCep(const Ctx& c) {
+    return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8);
+}
+std::string payeeState(const Ctx& c) {
+    return plainUpper(txt(c.item, "UF_FORNECEDOR"));
+}
 
 }  // namespace
 
@@ -39,9 +49,13 @@ Rules payeeAddress() {
 
 std::vector<Fld> payeeAddressFields() {
     return {
-        B(33, 30, "endereco_favorecido", payeeStreet), S(63, 5), S(68, 15),
-        B(83, 15, "bairro_favorecido", payeeDistrict), B(98, 20, "cidade_favorecido", payeeCity),
-        Z(118, 8, "cep_favorecido", payeeCep),         B(126, 2, "uf_favorecido", payeeState),
+        B(33, 30, "endereco_favorecido", payeeStreet),
+        S(63, 5),
+        S(68, 15),
+        B(83, 15, "bairro_favorecido", payeeDistrict),
+        B(98, 20, "cidade_favorecido", payeeCity),
+        Z(118, 8, "cep_favorecido", payeeCep),
+        B(126, 2, "uf_favorecido", payeeState),
     };
 }
 
@@ -119,7 +133,8 @@ const L& lotHeaderLayout() {
                 Unused("complemento"),
                 F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
                 F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                F("complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                F("complemento_cep",
+                  [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
                 F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
                 Unused("forma_pagamento"),
                 Unused("uso_febraban_2"),
@@ -130,7 +145,9 @@ const L& lotHeaderLayout() {
 
 // --- segment A: the payee's account, by case ----------------------------------------------------
 
-bool payeeBank341(const Ctx& c) { return numberEquals(c.item, "CODIGO_BANCO_FORNECEDOR", 341); }
+bool payeeBank341(const Ctx& c) {
+    return numberEquals(c.item, "CODIGO_BANCO_FORNECEDOR", 341);
+}
 
 enum class PayeeCase { Pix, OtherBank, Itau0210, Itau };
 
@@ -222,8 +239,7 @@ const L& segmentALayout() {
                 F("forma_iniciacao",
                   [](const Ctx& c) { return std::string(pixLot(c) ? "04" : "00"); }),
                 Unused("uso_banco_1"),
-                F("valor_pagamento",
-                  [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 Unused("nosso_numero"),
                 Unused("data_real_pagamento"),
                 Unused("valor_real_pagamento"),
@@ -423,7 +439,6 @@ const std::vector<const L*>& tables() {
     }();
     return all;
 }
-
 
 bool blank(const RowView& r, const char* column) {
     return trim(r.value(column).asText()).empty();

@@ -23,7 +23,9 @@ using Rules = std::vector<L::Rule>;
 namespace shapes = layouts::cnab240;
 
 // Positions 1-14 of every detail segment.
-inline Rules detailStart(const char* segment) { return detailRules<Ctx>("341", segment); }
+inline Rules detailStart(const char* segment) {
+    return detailRules<Ctx>("341", segment);
+}
 
 // Positions 1-23 of every lot trailer.
 Rules lotControl();

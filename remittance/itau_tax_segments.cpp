@@ -150,16 +150,16 @@ const L& formN01() {
 }
 
 const L& formN02() {
-    static const L l = nSegment(
-        "02", cat(cat(taxpayer("02", revenueCode()),
-                      {
-                          itemText("periodo_apuracao", "EXERCICIO", 8),
-                          itemText("numero_referencia", "NUMERO_REFERENCIA_TRIBUTO", 17),
-                          paymentAmount(),
-                          Unused("valor_multa"),
-                          additionsAmount(),
-                      }),
-                  taxClosing()));
+    static const L l =
+        nSegment("02", cat(cat(taxpayer("02", revenueCode()),
+                               {
+                                   itemText("periodo_apuracao", "EXERCICIO", 8),
+                                   itemText("numero_referencia", "NUMERO_REFERENCIA_TRIBUTO", 17),
+                                   paymentAmount(),
+                                   Unused("valor_multa"),
+                                   additionsAmount(),
+                               }),
+                           taxClosing()));
     return l;
 }
 
@@ -227,7 +227,8 @@ L vehicleForm(const std::string& form) {
                     F("opcao_pagamento",
                       [](const Ctx& c) { return first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1); }),
                     F("valor_receita", faceAmount14),
-                    F("valor_desconto", [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
+                    F("valor_desconto",
+                      [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
                 }),
             taxClosing()));
 }

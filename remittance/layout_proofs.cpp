@@ -7,14 +7,14 @@
 #include "layouts/fixed_shapes.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/brasil_cnab240.h"
+#include "remittance/citibank600.h"
 #include "remittance/generic_cnab240.h"
 #include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
-#include "remittance/real_cnab240.h"
-#include "remittance/santander_cnab240.h"
-#include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
+#include "remittance/real_cnab240.h"
 #include "remittance/safra400.h"
+#include "remittance/santander_cnab240.h"
 #include "remittance/unibanco320_records.h"
 
 namespace zv::remessa {

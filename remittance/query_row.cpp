@@ -30,6 +30,8 @@ CellValue QueryRow::value(std::string_view column) const {
     return cellOf(dataSet_.Fields(i));
 }
 
-bool QueryRow::hasColumn(std::string_view column) const { return indexOf(column) >= 0; }
+bool QueryRow::hasColumn(std::string_view column) const {
+    return indexOf(column) >= 0;
+}
 
 }  // namespace zv::remessa

@@ -11,7 +11,7 @@
 namespace zv::remessa {
 
 class QueryRow : public RowView {
-public:
+  public:
     // The dataset must be open; its fields stay as they are while the view is used.
     explicit QueryRow(TDataSet& dataSet);
     ~QueryRow() override;
@@ -19,7 +19,7 @@ public:
     CellValue value(std::string_view column) const override;
     bool hasColumn(std::string_view column) const override;
 
-private:
+  private:
     int indexOf(std::string_view column) const;
     TDataSet& dataSet_;
     struct Hash {

@@ -36,7 +36,9 @@ std::string referenceUpper(const Ctx& c) {
     return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
 }
 
-std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("356", segment); }
+std::vector<Fld> detailStart(const char* segment) {
+    return fields::detailStart<Ctx>("356", segment);
+}
 
 // Positions 33-52 of the file and lot headers: agency and account, then "PG".
 Fld agreement() {

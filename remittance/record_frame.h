@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "layouts/layout.h"
 #include "remittance/cell_value.h"
 #include "remittance/field_filling.h"
-#include "layouts/layout.h"
 #include "remittance/remittance_run.h"
 #include "remittance/row_amount.h"
 
@@ -27,7 +27,7 @@ struct RecordContext {
     const RowView* account = nullptr;  // Q_Parametro
     const RowView* item = nullptr;     // Q_Arquivo (nullptr in the header and the trailer)
     std::string modality;              // the row's MODALIDADE_PAGAMENTO, trimmed
-    TDateTime today;  // the date, without its time
+    TDateTime today;                   // the date, without its time
     int secondsOfDay = 0;
     TDateTime paymentDate;
     int64_t sequence = 1;     // record sequence: 1 for the header, +1 before each later record

@@ -24,7 +24,8 @@ TQRLabel* heading(TQRBand* band, const char* name, const char* text, int left) {
     return l;
 }
 
-TQRDBText* column(TQRBand* band, TQuery* q, const char* name, const char* field, int left, int width) {
+TQRDBText* column(TQRBand* band, TQuery* q, const char* name, const char* field, int left,
+                  int width) {
     auto* t = placeOnBand<TQRDBText>(band, name, left, 2, width, 14);
     t->DataSet = q;
     t->DataField = field;
@@ -83,7 +84,8 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
 TF_Relatorio_Log_Remessa_Pagfor::~TF_Relatorio_Log_Remessa_Pagfor() = default;
 
 void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
-                               const std::string& numeroPagamento, const std::string& dataPagamento) {
+                               const std::string& numeroPagamento,
+                               const std::string& dataPagamento) {
     F_Relatorio_Log_Remessa_Pagfor = new TF_Relatorio_Log_Remessa_Pagfor(owner);
     struct Release {
         ~Release() {

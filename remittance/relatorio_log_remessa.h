@@ -11,7 +11,7 @@
 namespace zv {
 
 class TF_Relatorio_Log_Remessa_Pagfor : public TF_Relatorio_Default {
-public:
+  public:
     explicit TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOwner = nullptr);
     ~TF_Relatorio_Log_Remessa_Pagfor() override;
 
@@ -33,7 +33,7 @@ public:
     TQRDBText* QRDBText4;
     TQRDBText* QRDBText5;
 
-private:
+  private:
     std::unique_ptr<TQuery> query_;
 };
 
@@ -42,6 +42,7 @@ extern TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor;
 // Creates the report owned by `owner`, sets its captions, reopens its query, shows the preview
 // and frees the report however the preview ends.
 void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
-                               const std::string& numeroPagamento, const std::string& dataPagamento);
+                               const std::string& numeroPagamento,
+                               const std::string& dataPagamento);
 
 }  // namespace zv

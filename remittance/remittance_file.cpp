@@ -29,7 +29,8 @@ LineSink::~LineSink() = default;
 
 std::optional<CodePage> codePageByName(std::string_view name) {
     const std::string n = upperAscii(name);
-    if (n.empty() || n == "1252" || n == "WINDOWS-1252" || n == "CP1252") return CodePage::Windows1252;
+    if (n.empty() || n == "1252" || n == "WINDOWS-1252" || n == "CP1252")
+        return CodePage::Windows1252;
     if (n == "ISO-8859-1" || n == "LATIN1" || n == "28591") return CodePage::Latin1;
     if (n == "UTF-8" || n == "UTF8" || n == "65001") return CodePage::Utf8;
     return std::nullopt;
@@ -163,7 +164,8 @@ StagedFile::~StagedFile() {
 void StagedFile::fail(const std::string& what, int err) const {
     if (diskFull(err))
         throw FileWriteError("Disco cheio ao gravar o arquivo de remessa " + final_ +
-                             ": libere espaço e gere a remessa de novo (" + std::strerror(err) + ")");
+                             ": libere espaço e gere a remessa de novo (" + std::strerror(err) +
+                             ")");
     throw FileWriteError("Erro ao gravar o arquivo de remessa " + final_ + ": " + what +
                          (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
 }
@@ -214,7 +216,8 @@ void StagedFile::finish() {
 
 void StagedFile::publish() {
     if (fd_ >= 0) fail("o arquivo não foi concluído", 0);
-    if (::rename(staged_.c_str(), final_.c_str()) != 0) fail("falha ao dar o nome final ao arquivo", errno);
+    if (::rename(staged_.c_str(), final_.c_str()) != 0)
+        fail("falha ao dar o nome final ao arquivo", errno);
     published_ = true;
     // The rename itself reaches the disk with its folder.
     const int dir = ::open(folderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

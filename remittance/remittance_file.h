@@ -19,11 +19,12 @@ std::optional<CodePage> codePageByName(std::string_view name);
 
 // The line in the code page; nullopt when a character has no byte there (badChar: its 1-based
 // character position).
-std::optional<std::string> encodeLine(std::string_view utf8, CodePage cp, int64_t* badChar = nullptr);
+std::optional<std::string> encodeLine(std::string_view utf8, CodePage cp,
+                                      int64_t* badChar = nullptr);
 std::string decodeLine(std::string_view bytes, CodePage cp);
 
 class FileWriteError : public EInOutError {
-public:
+  public:
     using EInOutError::EInOutError;
     ~FileWriteError() override;
 };
@@ -37,7 +38,7 @@ using layouts::RecordShape;
 
 // Receives the lines of a remittance file in order.
 class LineSink {
-public:
+  public:
     virtual ~LineSink();
     // Announces the layout of the record whose line comes next.
     virtual void recordShape(const RecordShape&) {}
@@ -47,7 +48,7 @@ public:
 // Writes lines to a file; every failure (create, write, close) raises FileWriteError naming the
 // path. The file is closed on destruction as well.
 class RemittanceFile : public LineSink {
-public:
+  public:
     RemittanceFile(std::string path, CodePage cp);
     ~RemittanceFile() override;
     RemittanceFile(const RemittanceFile&) = delete;
@@ -57,7 +58,7 @@ public:
     void close();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what);
     std::string path_;
     CodePage cp_;
@@ -69,7 +70,7 @@ private:
 // when complete: no reader ever sees a part of it under the final name. The temporary name is
 // fixed per final name, so a leftover of an interrupted run is overwritten by the next one.
 class StagedFile : public LineSink {
-public:
+  public:
     // Creates (or empties) the temporary file; a missing folder and every other failure raise
     // FileWriteError naming the path.
     StagedFile(std::string finalPath, CodePage cp);
@@ -93,12 +94,12 @@ public:
     // The temporary name of a final path: a hidden file in the same folder.
     static std::string stagedPathFor(const std::string& finalPath);
 
-protected:
+  protected:
     // Writes the bytes of one encoded line (tests override it to fail on purpose).
     virtual void writeBytes(const char* data, size_t size);
     [[noreturn]] void fail(const std::string& what, int err) const;
 
-private:
+  private:
     void flushBuffer();
     std::string final_;
     std::string staged_;

@@ -22,23 +22,29 @@ RunCancelled::~RunCancelled() = default;
 RunLockHold::~RunLockHold() = default;
 
 RunLocked::RunLocked()
-    : Exception("Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
-                " esta de novo. Nada foi alterado.") {}
+    : Exception(
+          "Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
+          " esta de novo. Nada foi alterado.") {}
 RunLocked::~RunLocked() = default;
 
 void RunEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
     for (const auto& e : entries) gravarLogRemessa(e.mensagem, e.sequencial, e.codigo);
 }
 
-std::unique_ptr<RunLockHold> RunEnvironment::lockRun() { return std::make_unique<RunLockHold>(); }
+std::unique_ptr<RunLockHold> RunEnvironment::lockRun() {
+    return std::make_unique<RunLockHold>();
+}
 
 std::unique_ptr<StagedFile> RunEnvironment::stageFile(const std::string& finalPath, CodePage cp) {
     return std::make_unique<StagedFile>(finalPath, cp);
 }
 
-bool RunEnvironment::batchSentAs(int64_t, const std::string&) { return true; }
+bool RunEnvironment::batchSentAs(int64_t, const std::string&) {
+    return true;
+}
 
-void RunEnvironment::publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish) {
+void RunEnvironment::publishAndMarkSent(const std::string& bareName,
+                                        const std::function<void()>& publish) {
     publish();
     markSent(bareName);
 }
@@ -74,7 +80,8 @@ ItemTag itemTag(const RemittanceWriter& writer, const RowView& item) {
     ItemTag t;
     t.sequencial = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
     t.codigo = item.value("CODIGO_FORNECEDOR").asInteger();
-    if (item.hasColumn("NUMERO_TITULO")) t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
+    if (item.hasColumn("NUMERO_TITULO"))
+        t.numeroTitulo = trim(item.value("NUMERO_TITULO").asText());
     t.key = writer.itemKey(item);
     return t;
 }
@@ -115,7 +122,7 @@ bool hasFractionOfCent(const CellValue& v) {
 
 // Lines of the dry run are only measured: each must reach the file's code page.
 class ProbeSink : public LineSink {
-public:
+  public:
     ProbeSink(CodePage cp, std::vector<std::string>& badLines) : cp_(cp), bad_(badLines) {}
     void writeLine(std::string_view utf8) override {
         ++lines_;
@@ -125,19 +132,20 @@ public:
                            ": caractere que a página de código do arquivo não representa!");
     }
 
-private:
+  private:
     CodePage cp_;
     std::vector<std::string>& bad_;
     int64_t lines_ = 0;
 
-public:
+  public:
     int64_t lines() const { return lines_; }
 };
 
 // Passes the lines on and reports how many of the expected ones are written.
 class ProgressSink : public LineSink {
-public:
-    ProgressSink(LineSink& out, RunEnvironment& env, int64_t total) : out_(out), env_(env), total_(total) {}
+  public:
+    ProgressSink(LineSink& out, RunEnvironment& env, int64_t total)
+        : out_(out), env_(env), total_(total) {}
     void recordShape(const RecordShape& shape) override { out_.recordShape(shape); }
     void writeLine(std::string_view utf8) override {
         out_.writeLine(utf8);
@@ -145,7 +153,7 @@ public:
     }
     int64_t lines() const { return lines_; }
 
-private:
+  private:
     LineSink& out_;
     RunEnvironment& env_;
     int64_t total_;
@@ -164,15 +172,18 @@ void writeMarker(const std::string& marker, int64_t sequencial, const std::strin
                  const std::string& finalPath) {
     const std::string text = std::to_string(sequencial) + "\n" + bareName + "\n" +
                              std::filesystem::path(finalPath).filename().string() + "\n";
-    const int fd = ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+    const int fd =
+        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0 &&
+              ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
               ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok) {
         const int err = errno;
         ::unlink(marker.c_str());
         throw FileWriteError("Erro ao gravar o arquivo de remessa " + finalPath +
-                             ": não foi possível marcar a troca de nome (" + std::strerror(err) + ")");
+                             ": não foi possível marcar a troca de nome (" + std::strerror(err) +
+                             ")");
     }
 }
 
@@ -192,7 +203,8 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     std::vector<fs::path> markers;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 1 && name[0] == '.' && name.ends_with(kMarkerSuffix)) markers.push_back(it->path());
+        if (name.size() > 1 && name[0] == '.' && name.ends_with(kMarkerSuffix))
+            markers.push_back(it->path());
     }
     for (const fs::path& marker : markers) {
         std::ifstream in(marker);
@@ -203,8 +215,10 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
         in.close();
         const auto key = strictWholeNumber(seq);
         const bool complete = key && !bareName.empty() && !fileName.empty() &&
-                              fileName.find('/') == std::string::npos && fileName != "." && fileName != "..";
-        if (complete && !env.batchSentAs(*key, bareName)) fs::remove(fs::path(folder) / fileName, ec);
+                              fileName.find('/') == std::string::npos && fileName != "." &&
+                              fileName != "..";
+        if (complete && !env.batchSentAs(*key, bareName))
+            fs::remove(fs::path(folder) / fileName, ec);
         fs::remove(marker, ec);
     }
 }
@@ -275,7 +289,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         items.push_back(std::move(tag));
         ++vctx.itemIndex;
         const auto done = static_cast<int64_t>(items.size());
-        if (done % 1024 == 0 || done == totals.items) env.showProgress(RunPhase::Validation, done, totals.items);
+        if (done % 1024 == 0 || done == totals.items)
+            env.showProgress(RunPhase::Validation, done, totals.items);
     });
 
     const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
@@ -297,7 +312,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
         for (const auto& item : items) {
             if (written.count(item.key)) continue;
-            log(titleName(item) + " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
+            log(titleName(item) +
+                    " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
                     " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
                 item);
         }
@@ -313,7 +329,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
             env.showInformation("Envio do arquivo cancelado !");
         else
             env.showPlainMessage(
-                "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi gerado");
+                "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi "
+                "gerado");
         throw RunCancelled();
     }
     if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
@@ -324,7 +341,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
 
     // File name and place.
     const std::string number = env.nextFileNumber();
-    std::string bareName = "PG" + FormatDateTime("ddmm", env.today()) + PreencherZeros(trim(number), 2);
+    std::string bareName =
+        "PG" + FormatDateTime("ddmm", env.today()) + PreencherZeros(trim(number), 2);
 
     const RowView* account = env.account();
     const std::string directory =
@@ -384,7 +402,9 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
     check.path = file->stagedPath();
     check.codePage = codePage;
-    check.progress = [&](int64_t lines) { env.showProgress(RunPhase::Check, lines, result.records); };
+    check.progress = [&](int64_t lines) {
+        env.showProgress(RunPhase::Check, lines, result.records);
+    };
     check.counters = result.counters;
     check.batch = totals;
     check.layout = &writer.fileLayout();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "layouts/layout.h"
 #include "remittance/cell_value.h"
 #include "remittance/file_check.h"
-#include "layouts/layout.h"
 #include "remittance/remittance_file.h"
 #include "remittance/writer_profile.h"
 
@@ -37,14 +37,14 @@ struct LogEntry {
 
 // Held for the life of a run: no other run on the same database starts meanwhile.
 class RunLockHold {
-public:
+  public:
     virtual ~RunLockHold();
 };
 
 // Everything the run reads, asks and changes outside itself: the host's queries and forms, the
 // database, the user and the clock. The host bridge implements it over the host's forms.
 class RunEnvironment {
-public:
+  public:
     virtual ~RunEnvironment();
 
     // Q_Pagamento's current row and Q_Parametro's (nullptr when it has none).
@@ -62,7 +62,8 @@ public:
     virtual bool validCnpj(const std::string& number) = 0;
 
     virtual void clearLog() = 0;
-    virtual void gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) = 0;
+    virtual void gravarLogRemessa(const std::string& mensagem, int64_t sequencial,
+                                  int64_t codigo) = 0;
     virtual bool logHasRows() = 0;
     // Previews the inconsistency report of the log for this batch.
     virtual void showInconsistencyReport() = 0;
@@ -90,7 +91,8 @@ public:
     virtual std::unique_ptr<StagedFile> stageFile(const std::string& finalPath, CodePage cp);
     // Puts the file in place (`publish`) and marks the batch sent as one step: the marking commits
     // only once the file is in place. The default publishes, then calls markSent.
-    virtual void publishAndMarkSent(const std::string& bareName, const std::function<void()>& publish);
+    virtual void publishAndMarkSent(const std::string& bareName,
+                                    const std::function<void()>& publish);
     // Whether batch `sequencialPagamento` is marked sent under `bareName` (a run interrupted
     // between putting its file in place and committing is told by this). The default: yes.
     virtual bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName);
@@ -107,7 +109,7 @@ struct ItemTag {
     int64_t sequencial = 0;  // SEQUENCIAL_TITULO_PAGAR (0 for a transfer)
     int64_t codigo = 0;      // CODIGO_FORNECEDOR
     std::string numeroTitulo;
-    std::string key;        // the item's reference in the file
+    std::string key;  // the item's reference in the file
 };
 
 struct ComposeProblem {
@@ -138,7 +140,7 @@ struct ValidationContext {
 
 // What one bank layout adds to the run.
 class RemittanceWriter {
-public:
+  public:
     virtual ~RemittanceWriter();
     virtual const WriterProfile& profile() const = 0;
     virtual const FileLayout& fileLayout() const = 0;
@@ -212,14 +214,14 @@ struct RunResult {
 
 // The run's silent end after a message (report shown, directory missing, dialog cancelled).
 class RunCancelled : public EAbort {
-public:
+  public:
     RunCancelled() : EAbort("remessa cancelada") {}
     ~RunCancelled() override;
 };
 
 // Another run holds the database's run lock; nothing was changed.
 class RunLocked : public Exception {
-public:
+  public:
     RunLocked();
     ~RunLocked() override;
 };

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "remittance/cell_value.h"
 #include "layouts/layout.h"
+#include "remittance/cell_value.h"
 #include "remittance/record_frame.h"
 #include "remittance/row_amount.h"
 

@@ -6,11 +6,11 @@
 
 namespace zv::remessa {
 
-enum class TaxNumberCheck { WhenConfigured, Never };         // V1
-enum class ExistingFile { AskUntilFree, AskOnce };           // V2
-enum class CancelNotice { InfoBox, PlainMessage };           // V3
-enum class LogAtStart { Empty, Keep };                       // V4
-enum class LotFilter { None, ModalityFirst, FinalidadeFirst };  // V5
+enum class TaxNumberCheck { WhenConfigured, Never };                            // V1
+enum class ExistingFile { AskUntilFree, AskOnce };                              // V2
+enum class CancelNotice { InfoBox, PlainMessage };                              // V3
+enum class LogAtStart { Empty, Keep };                                          // V4
+enum class LotFilter { None, ModalityFirst, FinalidadeFirst };                  // V5
 enum class EmptyFileQuery { EndAfterValidation, EndBeforeWriting, WriteFile };  // V7
 
 struct WriterProfile {
@@ -19,8 +19,8 @@ struct WriterProfile {
     std::string_view programTag;    // "/*PRG #nnnn*/" in every SQL text of the writer
     TaxNumberCheck taxNumbers;
     ExistingFile existingFile;
-    std::string_view extension;     // ".REM" / ".TXT"
-    std::string_view doneSuffix;    // final message: "Arquivo " + path + doneSuffix
+    std::string_view extension;   // ".REM" / ".TXT"
+    std::string_view doneSuffix;  // final message: "Arquivo " + path + doneSuffix
     CancelNotice cancelNotice;
     LogAtStart logAtStart;
     LotFilter lots;

@@ -228,8 +228,9 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     for (size_t i = 1; i < end; ++i) {
         const std::string_view type = typeOf(i);
         if (detailTypes.find(type) == std::string_view::npos) continue;
-        LineContext ctx{file,  file.lines[i], static_cast<int64_t>(i + 1), static_cast<int64_t>(i),
-                        state, lookup,        form()};
+        LineContext ctx{
+            file,   file.lines[i], static_cast<int64_t>(i + 1), static_cast<int64_t>(i), state,
+            lookup, form()};
         if (auto row = profile.detail(ctx)) rows.push_back(std::move(*row));
     }
 

@@ -63,9 +63,8 @@ void BM_BoletosUmPdf(benchmark::State& state) {
         state.counters["pico_MiB_final"] = picoMiB();
     }
     std::remove(arquivo.c_str());
-    state.counters["paginas_por_s"] =
-        benchmark::Counter(static_cast<double>(total) * state.iterations(),
-                           benchmark::Counter::kIsRate);
+    state.counters["paginas_por_s"] = benchmark::Counter(
+        static_cast<double>(total) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BoletosUmPdf)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 

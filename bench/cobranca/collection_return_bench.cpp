@@ -104,8 +104,16 @@ void lerRetorno(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * titulos);
 }
 
-BENCHMARK(lerRetorno<itau400>)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(lerRetorno<caixa240>)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(lerRetorno<itau400>)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(lerRetorno<caixa240>)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

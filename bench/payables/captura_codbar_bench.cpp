@@ -9,13 +9,17 @@
 
 namespace {
 
-zv::TipoCampoCorte tipo(const std::string&) { return zv::TipoCampoCorte::Texto; }
+zv::TipoCampoCorte tipo(const std::string&) {
+    return zv::TipoCampoCorte::Texto;
+}
 
 void BM_CheckAndCutBarCodes(benchmark::State& state) {
     const std::string code = "23791950000000123451234567890123456789012345";
     const std::vector<zv::LinhaLeiauteCodBar> layout = {
-        {1, "VALOR_DOCUMENTO", "Valor", 10, 10},     {2, "CARTEIRA", "Carteira", 20, 4},
-        {3, "NOSSO_NUMERO", "Nosso número", 24, 11}, {4, "CONTA", "Conta", 37, 7},
+        {1, "VALOR_DOCUMENTO", "Valor", 10, 10},
+        {2, "CARTEIRA", "Carteira", 20, 4},
+        {3, "NOSSO_NUMERO", "Nosso número", 24, 11},
+        {4, "CONTA", "Conta", 37, 7},
         {5, "AGENCIA", "Agência", 20, 4},
     };
     const int count = static_cast<int>(state.range(0));

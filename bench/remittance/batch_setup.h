@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/remittance_queries.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/datetime.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "host/remittance_queries.h"
 
 namespace zv::bench {
 
@@ -45,14 +45,15 @@ inline void growBatch(sqlite3* db, int items, int firstKey, int seedItems, int n
     std::string names, values;
     for (const auto& c : columns) {
         names += (names.empty() ? "" : ", ") + c;
-        values += (values.empty() ? "" : ", ") +
-                  (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::to_string(newKeyBase) + " + n.i"
-                                                    : "s." + c);
+        values +=
+            (values.empty() ? "" : ", ") +
+            (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::to_string(newKeyBase) + " + n.i" : "s." + c);
     }
     exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                  std::to_string(items - seedItems) + ") INSERT INTO " + table + " (" + names +
-                 ") SELECT " + values + " FROM n, " + table + " s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO = " +
-                 std::to_string(firstKey) + " + ((n.i - 1) % " + std::to_string(seedItems) + ")");
+                 ") SELECT " + values + " FROM n, " + table +
+                 " s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO = " + std::to_string(firstKey) +
+                 " + ((n.i - 1) % " + std::to_string(seedItems) + ")");
 }
 
 inline long peakKilobytes() {
@@ -64,11 +65,11 @@ inline long peakKilobytes() {
 // One writer's run over a batch grown from its seed: validation, the file, its check and the
 // closing updates. Items per second and the process's peak memory.
 struct BatchRun {
-    const char* name;           // of the temporary directory
-    const char* seed;           // loaded after "demo"
+    const char* name;                     // of the temporary directory
+    const char* seed;                     // loaded after "demo"
     int firstKey, seedItems, newKeyBase;  // see growBatch
-    const char* accountFilter;  // the account rows that get the directory
-    int payment;                // SEQUENCIAL_PAGAMENTO of the batch
+    const char* accountFilter;            // the account rows that get the directory
+    int payment;                          // SEQUENCIAL_PAGAMENTO of the batch
     void (*job)(TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
 };
 
@@ -76,8 +77,8 @@ inline void runBatch(benchmark::State& state, const BatchRun& run) {
     namespace fs = std::filesystem;
     const int items = static_cast<int>(state.range(0));
     // The process id keeps two benchmark runs on one machine out of each other's folder.
-    const fs::path dir = fs::temp_directory_path() / (run.name + std::to_string(items) + "-" +
-                                                      std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() /
+                         (run.name + std::to_string(items) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "bench.db").string();
@@ -94,7 +95,8 @@ inline void runBatch(benchmark::State& state, const BatchRun& run) {
         ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
         for (auto _ : state) {
             state.PauseTiming();
-            exec(db, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
+            exec(db,
+                 "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
             fs::remove(dir / "PG151200.REM");
             fs::remove(dir / "PG151200.TXT");
             HeadlessScreen screen;

@@ -133,12 +133,11 @@ std::string unibancoLine(int k) {
                   500);
 }
 
-void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorno**),
-                 LineOf lineOf, int width, const std::string& header) {
+void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorno**), LineOf lineOf,
+                 int width, const std::string& header) {
     const auto details = static_cast<int>(state.range(0));
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("zv_returns_bench_" + std::to_string(width) + "_" + std::to_string(details));
+    const fs::path dir = fs::temp_directory_path() / ("zv_returns_bench_" + std::to_string(width) +
+                                                      "_" + std::to_string(details));
     fs::create_directories(dir);
     const fs::path file = dir / "RETORNO.RET";
 

@@ -149,9 +149,11 @@ std::string rowKeyOf(sqlite3_stmt* s, const std::string& table, const std::strin
         sql += " FROM \"" + table + "\" WHERE \"" + column + "\" = ?1 LIMIT 1";
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(q, 1, stored.c_str(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(q, 1, stored.c_str(), static_cast<int>(stored.size()),
+                              SQLITE_TRANSIENT);
             if (sqlite3_step(q) == SQLITE_ROW)
-                for (std::size_t k = 0; k < keys.size(); ++k) values[k] = columnText(q, static_cast<int>(k));
+                for (std::size_t k = 0; k < keys.size(); ++k)
+                    values[k] = columnText(q, static_cast<int>(k));
         }
         sqlite3_finalize(q);
     }
@@ -643,7 +645,8 @@ void TQuery::ApplyUpdates() {
         for (const auto& x : records_) byId.emplace(x.id, &x);
         for (const auto& x : deleted_) byId.emplace(x.id, &x);
         for (std::uint64_t id : changeLog_)
-            if (auto it = byId.find(id); it != byId.end()) applyRecord(*it->second, it->second->status);
+            if (auto it = byId.find(id); it != byId.end())
+                applyRecord(*it->second, it->second->status);
         exec(h, "RELEASE zv_apply");
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK TO zv_apply", nullptr, nullptr, nullptr);

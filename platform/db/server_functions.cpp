@@ -13,7 +13,6 @@ ConnectionState* stateOf(sqlite3_context* ctx) {
     return static_cast<ConnectionState*>(sqlite3_user_data(ctx));
 }
 
-
 namespace {
 
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) {

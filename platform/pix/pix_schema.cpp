@@ -1,8 +1,8 @@
 #include "platform/pix/pix_schema.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>

@@ -34,7 +34,9 @@ class TQRCodigoQR : public TQRPrintable {
     void Clear();
     // Modules a side, quiet zone included; 0 when empty.
     int Modulos() const { return lado_; }
-    bool Preto(int x, int y) const { return modulos_[static_cast<std::size_t>(y * lado_ + x)] != 0; }
+    bool Preto(int x, int y) const {
+        return modulos_[static_cast<std::size_t>(y * lado_ + x)] != 0;
+    }
 
     void print(const TQRPrintContext& ctx, DocPage& page, double originX, double originY,
                int bandHeight) override;

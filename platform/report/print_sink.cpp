@@ -278,7 +278,8 @@ void TSpoolFolderSink::printFile(const std::string& path, const std::string& tit
     std::error_code ec;
     std::filesystem::copy_file(path, job + ".prn",
                                std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) throw EFCreateError("Não foi possível copiar \"" + path + "\" para \"" + job + ".prn\"");
+    if (ec)
+        throw EFCreateError("Não foi possível copiar \"" + path + "\" para \"" + job + ".prn\"");
     writeFile(job + ".txt", textPageDump(pages));
     renderPdf(textPagesToDocument(pages, TTextSetup{}, title), job + ".pdf");
 }

@@ -234,8 +234,8 @@ struct PdfPageWriter::Surface {
 
 PdfPageWriter::PdfPageWriter(const std::string& path, const std::string& title)
     : path_(path), surface_(std::make_unique<Surface>()) {
-    surface_->surface.reset(cairo_pdf_surface_create(path.c_str(), 210 / kMmPerPoint,
-                                                     297 / kMmPerPoint));
+    surface_->surface.reset(
+        cairo_pdf_surface_create(path.c_str(), 210 / kMmPerPoint, 297 / kMmPerPoint));
     if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path, cairo_surface_status(surface_->surface.get()));
     if (!title.empty())

@@ -18,27 +18,27 @@ EComPort::~EComPort() = default;
 
 void TComFlowControl::SetFlowControl(TFlowControl preset) {
     switch (preset) {
-    case fcHardware:
-        OutCTSFlow = true;
-        OutDSRFlow = false;
-        ControlDTR = dtrEnable;
-        ControlRTS = rtsHandshake;
-        XonXoffOut = XonXoffIn = false;
-        break;
-    case fcSoftware:
-        OutCTSFlow = OutDSRFlow = false;
-        ControlDTR = dtrEnable;
-        ControlRTS = rtsEnable;
-        XonXoffOut = XonXoffIn = true;
-        break;
-    case fcNone:
-        OutCTSFlow = OutDSRFlow = false;
-        ControlDTR = dtrEnable;
-        ControlRTS = rtsEnable;
-        XonXoffOut = XonXoffIn = false;
-        break;
-    case fcCustom:
-        break;
+        case fcHardware:
+            OutCTSFlow = true;
+            OutDSRFlow = false;
+            ControlDTR = dtrEnable;
+            ControlRTS = rtsHandshake;
+            XonXoffOut = XonXoffIn = false;
+            break;
+        case fcSoftware:
+            OutCTSFlow = OutDSRFlow = false;
+            ControlDTR = dtrEnable;
+            ControlRTS = rtsEnable;
+            XonXoffOut = XonXoffIn = true;
+            break;
+        case fcNone:
+            OutCTSFlow = OutDSRFlow = false;
+            ControlDTR = dtrEnable;
+            ControlRTS = rtsEnable;
+            XonXoffOut = XonXoffIn = false;
+            break;
+        case fcCustom:
+            break;
     }
 }
 
@@ -61,9 +61,9 @@ struct Rate {
     speed_t speed;
 };
 
-const Rate kRates[] = {{110, B110},     {300, B300},       {600, B600},     {1200, B1200},
-                       {2400, B2400},   {4800, B4800},     {9600, B9600},   {14400, 0},
-                       {19200, B19200}, {38400, B38400},   {57600, B57600}, {115200, B115200},
+const Rate kRates[] = {{110, B110},      {300, B300},     {600, B600},     {1200, B1200},
+                       {2400, B2400},    {4800, B4800},   {9600, B9600},   {14400, 0},
+                       {19200, B19200},  {38400, B38400}, {57600, B57600}, {115200, B115200},
                        {230400, B230400}};
 
 }  // namespace
@@ -93,30 +93,47 @@ termios ComTermios(const TComSettings& s, const termios& base) {
     t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
     t.c_cflag |= CREAD | CLOCAL;
     switch (s.DataBits) {
-    case dbFive: t.c_cflag |= CS5; break;
-    case dbSix: t.c_cflag |= CS6; break;
-    case dbSeven: t.c_cflag |= CS7; break;
-    case dbEight: t.c_cflag |= CS8; break;
+        case dbFive:
+            t.c_cflag |= CS5;
+            break;
+        case dbSix:
+            t.c_cflag |= CS6;
+            break;
+        case dbSeven:
+            t.c_cflag |= CS7;
+            break;
+        case dbEight:
+            t.c_cflag |= CS8;
+            break;
     }
     // A UART gives one and a half stop bits only with five data bits, where CSTOPB means just that.
     if (s.StopBits == sbOne5StopBits && s.DataBits != dbFive)
         throw EComPort("1,5 bits de parada exigem 5 bits de dados (porta " + s.Port + ")");
     if (s.StopBits != sbOneStopBit) t.c_cflag |= CSTOPB;
     switch (s.Parity) {
-    case prNone: break;
-    case prOdd: t.c_cflag |= PARENB | PARODD; break;
-    case prEven: t.c_cflag |= PARENB; break;
-    case prMark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case prSpace: t.c_cflag |= PARENB | CMSPAR; break;
+        case prNone:
+            break;
+        case prOdd:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case prEven:
+            t.c_cflag |= PARENB;
+            break;
+        case prMark:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case prSpace:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
     }
     if (s.Parity != prNone) t.c_iflag |= INPCK;
     // The line has one RTS/CTS switch for both directions.
-    if (s.FlowControl.OutCTSFlow || s.FlowControl.ControlRTS == rtsHandshake)
-        t.c_cflag |= CRTSCTS;
+    if (s.FlowControl.OutCTSFlow || s.FlowControl.ControlRTS == rtsHandshake) t.c_cflag |= CRTSCTS;
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     if (s.FlowControl.XonXoffOut) t.c_iflag |= IXON;
     if (s.FlowControl.XonXoffIn) t.c_iflag |= IXOFF;
-    // With the descriptor non-blocking, VMIN 1 makes "nothing yet" EAGAIN and leaves 0 for a hang-up.
+    // With the descriptor non-blocking, VMIN 1 makes "nothing yet" EAGAIN and leaves 0 for a
+    // hang-up.
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
@@ -129,8 +146,8 @@ std::string ComDevicePath(const std::string& port,
     for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (head != "COM") return {};
     std::string digits = port.substr(3);
-    if (digits.size() > 3 || !std::all_of(digits.begin(), digits.end(),
-                                          [](unsigned char c) { return std::isdigit(c); }))
+    if (digits.size() > 3 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
         return {};
     int n = std::stoi(digits);
     if (n < 1) return {};
@@ -187,7 +204,8 @@ void TComPort::Open() {
 }
 
 void TComPort::applyModemLines() {
-    // Devices without modem lines (a pseudo-terminal, some USB adapters) refuse these: nothing to set.
+    // Devices without modem lines (a pseudo-terminal, some USB adapters) refuse these: nothing to
+    // set.
     int dtr = TIOCM_DTR;
     if (FlowControl.ControlDTR == dtrDisable)
         ::ioctl(fd_, TIOCMBIC, &dtr);
@@ -263,7 +281,9 @@ void TComPort::connectionChanged() {
 
 TComDataPacket::TComDataPacket(TComponent* AOwner) : TComponent(AOwner) {}
 
-TComDataPacket::~TComDataPacket() { SetComPort(nullptr); }
+TComDataPacket::~TComDataPacket() {
+    SetComPort(nullptr);
+}
 
 void TComDataPacket::SetComPort(TComPort* port) {
     if (port_ == port) return;
@@ -313,7 +333,9 @@ void TComDataPacket::HandleData(const std::string& bytes) {
 
 TComLed::TComLed(TComponent* AOwner) : TGraphicControl(AOwner) {}
 
-TComLed::~TComLed() { SetComPort(nullptr); }
+TComLed::~TComLed() {
+    SetComPort(nullptr);
+}
 
 void TComLed::SetComPort(TComPort* port) {
     if (port_ == port) return;

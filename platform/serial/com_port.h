@@ -14,7 +14,7 @@ namespace zv {
 // A serial port that cannot be opened or set up (no such port, in use, not a terminal, a setting
 // the device refuses).
 class EComPort : public Exception {
-public:
+  public:
     using Exception::Exception;
     ~EComPort() override;
 };
@@ -72,7 +72,7 @@ class TComLed;
 // (Application->ProcessMessages, which every modal loop runs), and handed on the user-interface
 // thread to the packet assemblers bound to the port; the lights bound to it follow Connected().
 class TComPort : public TComponent, public TComSettings {
-public:
+  public:
     explicit TComPort(TComponent* AOwner = nullptr);
     ~TComPort() override;
 
@@ -101,7 +101,7 @@ public:
     TNotifyEvent OnAfterOpen;
     TNotifyEvent OnAfterClose;
 
-private:
+  private:
     friend class TComDataPacket;
     friend class TComLed;
     void attach(TComDataPacket* p);
@@ -124,7 +124,7 @@ using TComDataPacketEvent = std::function<void(TObject* Sender, const std::strin
 // Cuts the port's byte stream into packets: from after StartString (empty: from the start, or
 // the end of the previous packet) up to StopString, neither included.
 class TComDataPacket : public TComponent {
-public:
+  public:
     explicit TComDataPacket(TComponent* AOwner = nullptr);
     ~TComDataPacket() override;
 
@@ -133,13 +133,16 @@ public:
     // Feeds received bytes (the port does this); complete packets go to OnPacket.
     void HandleData(const std::string& bytes);
     // Drops a packet begun but not finished.
-    void ResetBuffer() { buffer_.clear(); started_ = false; }
+    void ResetBuffer() {
+        buffer_.clear();
+        started_ = false;
+    }
 
     std::string StartString;
     std::string StopString;
     TComDataPacketEvent OnPacket;
 
-private:
+  private:
     friend class TComPort;
     TComPort* port_ = nullptr;
     std::string buffer_;
@@ -153,7 +156,7 @@ using TLedStateEvent = std::function<void(TObject* Sender, TLedState AState)>;
 
 // A light showing a signal of its port (the connection): on while the port is open.
 class TComLed : public TGraphicControl {
-public:
+  public:
     explicit TComLed(TComponent* AOwner = nullptr);
     ~TComLed() override;
 
@@ -165,7 +168,7 @@ public:
     TLedKind Kind = lkGreenLight;
     TLedStateEvent OnChange;
 
-private:
+  private:
     friend class TComPort;
     void follow();
     TComPort* port_ = nullptr;

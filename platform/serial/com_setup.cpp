@@ -82,7 +82,8 @@ bool TComPort::ShowSetupDialog() {
     if (dados->ItemIndex() >= 0) DataBits = static_cast<TDataBits>(dados->ItemIndex());
     if (parada->ItemIndex() >= 0) StopBits = static_cast<TStopBits>(parada->ItemIndex());
     if (paridade->ItemIndex() >= 0) Parity = static_cast<TParityBits>(paridade->ItemIndex());
-    if (fluxo->ItemIndex() >= 0) FlowControl.SetFlowControl(static_cast<TFlowControl>(fluxo->ItemIndex()));
+    if (fluxo->ItemIndex() >= 0)
+        FlowControl.SetFlowControl(static_cast<TFlowControl>(fluxo->ItemIndex()));
     return true;
 }
 

@@ -43,8 +43,8 @@ class TXSDecimal {
     explicit TXSDecimal(std::string_view lexical);
     virtual ~TXSDecimal();
 
-    // "[+|-]digits[.digits]" (the digits on either side of the point may be missing, not both); throws EConvertError otherwise,
-    // keeping the value held before.
+    // "[+|-]digits[.digits]" (the digits on either side of the point may be missing, not both);
+    // throws EConvertError otherwise, keeping the value held before.
     void XSToNative(std::string_view lexical);
     const std::string& NativeToXS() const { return lexical_; }
     bool isEmpty() const { return lexical_.empty(); }

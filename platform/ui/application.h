@@ -17,7 +17,7 @@ using TExceptionEvent = std::function<void(TObject* Sender, Exception& E)>;
 // The application object: owner of the windows created through it, the exception handler of
 // event handlers, the message box, and the queue of windows released for freeing.
 class TApplication : public TComponent {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -60,7 +60,7 @@ public:
     TCustomForm* MainForm = nullptr;
     TExceptionEvent OnException;
 
-private:
+  private:
     std::vector<TCustomForm*> released_;
     std::vector<std::pair<int, std::function<void()>>> sources_;
     int nextSource_ = 1;

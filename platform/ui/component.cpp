@@ -1,8 +1,8 @@
 #include "platform/ui/component.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cctype>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
 
@@ -69,7 +69,9 @@ TComponent* TComponent::FindComponentDeep(const std::string& name) const {
     return nullptr;
 }
 
-void TComponent::Free() { freeComponent(this); }
+void TComponent::Free() {
+    freeComponent(this);
+}
 
 void freeComponent(TComponent* c) {
     if (!c) return;

@@ -11,7 +11,7 @@ class Exception;
 
 // Root of the object model; polymorphic so that class identity can be asked at run time.
 class TObject {
-public:
+  public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -39,7 +39,7 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 // Property convention of the model: plain settings are public members; a property whose setting
 // has an effect (events, repaint, data write-back) is a pair `X()` / `SetX(v)`.
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* AOwner = nullptr);
     ~TComponent() override;
 
@@ -65,7 +65,7 @@ public:
 
     int Tag = 0;
 
-private:
+  private:
     void insertComponent(TComponent* c);
     void removeComponent(TComponent* c);
 

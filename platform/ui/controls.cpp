@@ -17,7 +17,9 @@ EInvalidOperation::~EInvalidOperation() = default;
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+    SetParent(nullptr);
+}
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
@@ -111,7 +113,8 @@ bool TWinControl::Focused() const {
 
 void TWinControl::SetFocus() {
     TCustomForm* form = ParentForm();
-    if (!form || !CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (!form || !CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
     form->SetActiveControl(this);
 }
 
@@ -153,7 +156,9 @@ void TWinControl::DoExit() {
 TGraphicControl::~TGraphicControl() = default;
 TCustomControl::~TCustomControl() = default;
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { Color = clBtnFace; }
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+    Color = clBtnFace;
+}
 TLabel::~TLabel() = default;
 TBevel::~TBevel() = default;
 TImage::~TImage() = default;
@@ -180,7 +185,9 @@ TSpeedButton::~TSpeedButton() = default;
 
 // TButton -------------------------------------------------------------------------------------
 
-TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 TButton::~TButton() = default;
 
 void TButton::Click() {
@@ -235,7 +242,8 @@ void TCustomEdit::SetSelLength(int len) {
 
 std::string TCustomEdit::SelText() const {
     auto t = toU32(text_);
-    return toU8(t.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)));
+    return toU8(
+        t.substr(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_)));
 }
 
 void TCustomEdit::SetSelText(const std::string& text) {
@@ -294,10 +302,18 @@ void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     TWinControl::KeyDown(Key, Shift);
     int len = static_cast<int>(toU32(text_).size());
     switch (Key) {
-        case VK_LEFT: SetSelStart(selStart_ - 1); break;
-        case VK_RIGHT: SetSelStart(selStart_ + selLength_ + (selLength_ ? 0 : 1)); break;
-        case VK_HOME: SetSelStart(0); break;
-        case VK_END: SetSelStart(len); break;
+        case VK_LEFT:
+            SetSelStart(selStart_ - 1);
+            break;
+        case VK_RIGHT:
+            SetSelStart(selStart_ + selLength_ + (selLength_ ? 0 : 1));
+            break;
+        case VK_HOME:
+            SetSelStart(0);
+            break;
+        case VK_END:
+            SetSelStart(len);
+            break;
         case VK_DELETE:
             if (!canType()) break;
             if (selLength_ > 0) {
@@ -308,7 +324,8 @@ void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
                 changeText(toU8(t), selStart_);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -321,7 +338,9 @@ TEdit::~TEdit() = default;
 TCustomMaskEdit::~TCustomMaskEdit() = default;
 TMaskEdit::~TMaskEdit() = default;
 
-TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) { AutoSelect = false; }
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner) {
+    AutoSelect = false;
+}
 TCustomMemo::~TCustomMemo() = default;
 
 std::vector<std::string> TCustomMemo::Lines() const {
@@ -369,10 +388,14 @@ TMemo::~TMemo() = default;
 
 // Check boxes and radio buttons ---------------------------------------------------------------
 
-TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 TCustomCheckBox::~TCustomCheckBox() = default;
 
-void TCustomCheckBox::SetChecked(bool checked) { SetState(checked ? cbChecked : cbUnchecked); }
+void TCustomCheckBox::SetChecked(bool checked) {
+    SetState(checked ? cbChecked : cbUnchecked);
+}
 
 void TCustomCheckBox::SetState(TCheckBoxState s) {
     if (s == state_) return;
@@ -399,7 +422,9 @@ void TCustomCheckBox::KeyPress(TKeyChar& Key) {
 
 TCheckBox::~TCheckBox() = default;
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
 TRadioButton::~TRadioButton() = default;
 
 void TRadioButton::SetChecked(bool checked) {
@@ -524,7 +549,8 @@ void TListBox::SetItemIndex(int index) {
 }
 
 bool TListBox::Selected(int i) const {
-    return i >= 0 && i < static_cast<int>(selected_.size()) && selected_[static_cast<std::size_t>(i)];
+    return i >= 0 && i < static_cast<int>(selected_.size()) &&
+           selected_[static_cast<std::size_t>(i)];
 }
 
 void TListBox::SetSelected(int i, bool on) {
@@ -544,8 +570,12 @@ int TListBox::SelCount() const {
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {}
 TTabSheet::~TTabSheet() = default;
 
-TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
-void TTabSheet::SetPageControl(TPageControl* pc) { SetParent(pc); }
+TPageControl* TTabSheet::PageControl() const {
+    return dynamic_cast<TPageControl*>(Parent());
+}
+void TTabSheet::SetPageControl(TPageControl* pc) {
+    SetParent(pc);
+}
 
 int TTabSheet::PageIndex() const {
     TPageControl* pc = PageControl();
@@ -555,8 +585,12 @@ int TTabSheet::PageIndex() const {
     return -1;
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
-TPageControl::~TPageControl() { active_ = nullptr; }
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
+    TabStop = true;
+}
+TPageControl::~TPageControl() {
+    active_ = nullptr;
+}
 
 int TPageControl::PageCount() const {
     int n = 0;
@@ -581,8 +615,12 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     for (int i = 0; i < PageCount(); ++i) Pages(i)->Visible = Pages(i) == page;
 }
 
-int TPageControl::ActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
-void TPageControl::SetActivePageIndex(int i) { SetActivePage(Pages(i)); }
+int TPageControl::ActivePageIndex() const {
+    return active_ ? active_->PageIndex() : -1;
+}
+void TPageControl::SetActivePageIndex(int i) {
+    SetActivePage(Pages(i));
+}
 
 void TPageControl::SelectTab(TTabSheet* page) {
     if (page == active_) return;
@@ -658,7 +696,9 @@ TMainMenu::~TMainMenu() = default;
 
 TAction::TAction(TComponent* AOwner) : TComponent(AOwner) {}
 
-TAction::~TAction() { SetActionList(nullptr); }
+TAction::~TAction() {
+    SetActionList(nullptr);
+}
 
 void TAction::SetActionList(TActionList* list) {
     if (list_) {

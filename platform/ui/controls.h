@@ -22,7 +22,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 // Anything placed on a window: position, look, visibility, clicks.
 class TControl : public TComponent {
-public:
+  public:
     explicit TControl(TComponent* AOwner = nullptr);
     ~TControl() override;
 
@@ -59,13 +59,13 @@ public:
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
 
-private:
+  private:
     TWinControl* parent_ = nullptr;
 };
 
 // A control that can hold children and take the focus.
 class TWinControl : public TControl {
-public:
+  public:
     explicit TWinControl(TComponent* AOwner = nullptr);
     ~TWinControl() override;
 
@@ -101,30 +101,30 @@ public:
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
 
-protected:
+  protected:
     virtual void ControlAdded(TControl* /*c*/) {}
     virtual void ControlRemoved(TControl* /*c*/) {}
 
-private:
+  private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };
 
 // A control drawn on its parent, never focused (labels, speed buttons, bevels, images).
 class TGraphicControl : public TControl {
-public:
+  public:
     using TControl::TControl;
     ~TGraphicControl() override;
 };
 
 class TCustomControl : public TWinControl {
-public:
+  public:
     using TWinControl::TWinControl;
     ~TCustomControl() override;
 };
 
 class TLabel : public TGraphicControl {
-public:
+  public:
     explicit TLabel(TComponent* AOwner = nullptr);
     ~TLabel() override;
     TAlignment Alignment = taLeftJustify;
@@ -134,13 +134,13 @@ public:
 };
 
 class TBevel : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
     ~TBevel() override;
 };
 
 class TImage : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
     ~TImage() override;
     // Picture as loaded: the file it came from and its bytes.
@@ -152,20 +152,20 @@ public:
 };
 
 class TPanel : public TCustomControl {
-public:
+  public:
     explicit TPanel(TComponent* AOwner = nullptr);
     ~TPanel() override;
     TAlignment Alignment = taCenter;
 };
 
 class TGroupBox : public TCustomControl {
-public:
+  public:
     using TCustomControl::TCustomControl;
     ~TGroupBox() override;
 };
 
 class TToolBar : public TWinControl {
-public:
+  public:
     using TWinControl::TWinControl;
     ~TToolBar() override;
     bool Flat = true;
@@ -175,7 +175,7 @@ public:
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 
 class TToolButton : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
     ~TToolButton() override;
     TToolButtonStyle Style = tbsButton;
@@ -184,7 +184,7 @@ public:
 };
 
 class TSpeedButton : public TGraphicControl {
-public:
+  public:
     using TGraphicControl::TGraphicControl;
     ~TSpeedButton() override;
     bool Flat = false;
@@ -193,7 +193,7 @@ public:
 };
 
 class TButton : public TWinControl {
-public:
+  public:
     explicit TButton(TComponent* AOwner = nullptr);
     ~TButton() override;
     // Sets the form's modal result (when not mrNone), then runs the handler.
@@ -206,7 +206,7 @@ public:
 
 // Single-line text entry; the base of every edit, mask edit and memo.
 class TCustomEdit : public TWinControl {
-public:
+  public:
     explicit TCustomEdit(TComponent* AOwner = nullptr);
     ~TCustomEdit() override;
 
@@ -237,7 +237,7 @@ public:
     TBorderStyle BorderStyle = bsSingle;
     TNotifyEvent OnChange;
 
-protected:
+  protected:
     // The edit's own handling of a typed character, without OnKeyPress.
     void typeKey(TKeyChar Key);
     // Text set from inside (typing, paste): fires OnChange when it differs.
@@ -247,34 +247,34 @@ protected:
     // Typing a character is allowed by the control (read-only, max length).
     virtual bool canType() const { return !ReadOnly; }
 
-private:
+  private:
     std::string text_;
     int selStart_ = 0;
     int selLength_ = 0;
 };
 
 class TEdit : public TCustomEdit {
-public:
+  public:
     using TCustomEdit::TCustomEdit;
     ~TEdit() override;
 };
 
 class TCustomMaskEdit : public TCustomEdit {
-public:
+  public:
     using TCustomEdit::TCustomEdit;
     ~TCustomMaskEdit() override;
     std::string EditMask;
 };
 
 class TMaskEdit : public TCustomMaskEdit {
-public:
+  public:
     using TCustomMaskEdit::TCustomMaskEdit;
     ~TMaskEdit() override;
 };
 
 // Multi-line text; lines are separated by "\n" in Text.
 class TCustomMemo : public TCustomEdit {
-public:
+  public:
     explicit TCustomMemo(TComponent* AOwner = nullptr);
     ~TCustomMemo() override;
     std::vector<std::string> Lines() const;
@@ -288,7 +288,7 @@ public:
 };
 
 class TMemo : public TCustomMemo {
-public:
+  public:
     using TCustomMemo::TCustomMemo;
     ~TMemo() override;
 };
@@ -296,7 +296,7 @@ public:
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 class TCustomCheckBox : public TWinControl {
-public:
+  public:
     explicit TCustomCheckBox(TComponent* AOwner = nullptr);
     ~TCustomCheckBox() override;
     bool Checked() const { return state_ == cbChecked; }
@@ -310,31 +310,31 @@ public:
     bool AllowGrayed = false;
     TAlignment Alignment = taRightJustify;
 
-private:
+  private:
     TCheckBoxState state_ = cbUnchecked;
 };
 
 class TCheckBox : public TCustomCheckBox {
-public:
+  public:
     using TCustomCheckBox::TCustomCheckBox;
     ~TCheckBox() override;
 };
 
 // Radio buttons on one parent exclude each other.
 class TRadioButton : public TWinControl {
-public:
+  public:
     explicit TRadioButton(TComponent* AOwner = nullptr);
     ~TRadioButton() override;
     bool Checked() const { return checked_; }
     // Checking unchecks the siblings and runs OnClick.
     void SetChecked(bool checked);
 
-private:
+  private:
     bool checked_ = false;
 };
 
 class TCustomRadioGroup : public TCustomControl {
-public:
+  public:
     explicit TCustomRadioGroup(TComponent* AOwner = nullptr);
     ~TCustomRadioGroup() override;
     int ItemIndex() const { return itemIndex_; }
@@ -347,13 +347,13 @@ public:
     void SetItemEnabled(int index, bool enabled);
     void EnableAllItems() { disabledItems_.clear(); }
 
-private:
+  private:
     int itemIndex_ = -1;
     std::vector<bool> disabledItems_;
 };
 
 class TRadioGroup : public TCustomRadioGroup {
-public:
+  public:
     using TCustomRadioGroup::TCustomRadioGroup;
     ~TRadioGroup() override;
 };
@@ -361,7 +361,7 @@ public:
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
 
 class TCustomComboBox : public TWinControl {
-public:
+  public:
     explicit TCustomComboBox(TComponent* AOwner = nullptr);
     ~TCustomComboBox() override;
 
@@ -384,19 +384,19 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
 
-private:
+  private:
     int itemIndex_ = -1;
     std::string text_;
 };
 
 class TComboBox : public TCustomComboBox {
-public:
+  public:
     using TCustomComboBox::TCustomComboBox;
     ~TComboBox() override;
 };
 
 class TListBox : public TWinControl {
-public:
+  public:
     explicit TListBox(TComponent* AOwner = nullptr);
     ~TListBox() override;
     int ItemIndex() const { return itemIndex_; }
@@ -407,7 +407,7 @@ public:
     std::vector<std::string> Items;
     bool MultiSelect = false;
 
-private:
+  private:
     int itemIndex_ = -1;
     std::vector<bool> selected_;
 };
@@ -415,7 +415,7 @@ private:
 class TPageControl;
 
 class TTabSheet : public TWinControl {
-public:
+  public:
     explicit TTabSheet(TComponent* AOwner = nullptr);
     ~TTabSheet() override;
     TPageControl* PageControl() const;
@@ -427,7 +427,7 @@ public:
 };
 
 class TPageControl : public TWinControl {
-public:
+  public:
     explicit TPageControl(TComponent* AOwner = nullptr);
     ~TPageControl() override;
     int PageCount() const;
@@ -442,11 +442,11 @@ public:
     std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
     TNotifyEvent OnChange;
 
-protected:
+  protected:
     void ControlAdded(TControl* c) override;
     void ControlRemoved(TControl* c) override;
 
-private:
+  private:
     friend class TTabSheet;
     TTabSheet* active_ = nullptr;
 };
@@ -454,7 +454,7 @@ private:
 // Menus ---------------------------------------------------------------------------------------
 
 class TMenuItem : public TComponent {
-public:
+  public:
     explicit TMenuItem(TComponent* AOwner = nullptr);
     ~TMenuItem() override;
     // Sub-items are owned by the menu item's owner; this keeps the order.
@@ -477,32 +477,32 @@ public:
     TAction* Action = nullptr;
     TNotifyEvent OnClick;
 
-private:
+  private:
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
 
 class TMenu : public TComponent {
-public:
+  public:
     explicit TMenu(TComponent* AOwner = nullptr);
     ~TMenu() override;
     TMenuItem* Items() const { return items_; }
     // Runs the item answering the shortcut; true when one did.
     bool IsShortCut(TShortCut sc);
 
-private:
+  private:
     TMenuItem* items_;
 };
 
 class TPopupMenu : public TMenu {
-public:
+  public:
     using TMenu::TMenu;
     ~TPopupMenu() override;
     TNotifyEvent OnPopup;
 };
 
 class TMainMenu : public TMenu {
-public:
+  public:
     using TMenu::TMenu;
     ~TMainMenu() override;
 };
@@ -512,7 +512,7 @@ public:
 class TActionList;
 
 class TAction : public TComponent {
-public:
+  public:
     explicit TAction(TComponent* AOwner = nullptr);
     ~TAction() override;
     TActionList* ActionList() const { return list_; }
@@ -530,27 +530,27 @@ public:
     TNotifyEvent OnExecute;
     TNotifyEvent OnUpdate;
 
-private:
+  private:
     friend class TActionList;
     TActionList* list_ = nullptr;
 };
 
 class TActionList : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     ~TActionList() override;
     int ActionCount() const { return static_cast<int>(actions_.size()); }
     TAction* Actions(int i) const { return actions_.at(static_cast<std::size_t>(i)); }
     bool IsShortCut(TShortCut sc);
 
-private:
+  private:
     friend class TAction;
     std::vector<TAction*> actions_;
 };
 
 // Raised for a request the control cannot honour now (focusing a hidden control).
 class EInvalidOperation : public Exception {
-public:
+  public:
     using Exception::Exception;
     ~EInvalidOperation() override;
 };

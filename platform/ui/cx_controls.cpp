@@ -50,9 +50,13 @@ TcxCustomEdit::TcxCustomEdit(TComponent* AOwner, bool withInnerEdit) : TCustomCo
     };
 }
 
-TcxCustomEdit::~TcxCustomEdit() { link_.SetDataSource(nullptr); }
+TcxCustomEdit::~TcxCustomEdit() {
+    link_.SetDataSource(nullptr);
+}
 
-std::string TcxCustomEdit::Text() const { return inner_ ? inner_->Text() : std::string(); }
+std::string TcxCustomEdit::Text() const {
+    return inner_ ? inner_->Text() : std::string();
+}
 
 void TcxCustomEdit::SetText(const std::string& text) {
     if (inner_) inner_->SetText(text);
@@ -63,7 +67,9 @@ Variant TcxCustomEdit::EditValue() const {
     return t.empty() ? Null() : Variant(t);
 }
 
-void TcxCustomEdit::SetEditValue(const Variant& v) { SetText(VarToStr(v)); }
+void TcxCustomEdit::SetEditValue(const Variant& v) {
+    SetText(VarToStr(v));
+}
 
 void TcxCustomEdit::Bind(TDataSource* ds, const std::string& field) {
     DataBinding.DataSource = ds;
@@ -84,9 +90,13 @@ void TcxCustomEdit::textTyped() {
     if (OnEditValueChanged) OnEditValueChanged(this);
 }
 
-void TcxCustomEdit::showField(TField& f) { SetText(f.Text()); }
+void TcxCustomEdit::showField(TField& f) {
+    SetText(f.Text());
+}
 
-void TcxCustomEdit::writeField(TField& f) { f.SetText(Text()); }
+void TcxCustomEdit::writeField(TField& f) {
+    f.SetText(Text());
+}
 
 void TcxCustomEdit::KeyPress(TKeyChar& Key) {
     TWinControl::KeyPress(Key);
@@ -119,7 +129,9 @@ TDateTime TcxCustomDateEdit::Date() const {
     return TryStrToDate(Text(), d) ? d : TDateTime();
 }
 
-void TcxCustomDateEdit::SetDate(TDateTime d) { SetText(d == TDateTime() ? "" : DateToStr(d)); }
+void TcxCustomDateEdit::SetDate(TDateTime d) {
+    SetText(d == TDateTime() ? "" : DateToStr(d));
+}
 
 Variant TcxCustomDateEdit::EditValue() const {
     TDateTime d;
@@ -154,7 +166,9 @@ double TcxCustomNumberEdit::Value() const {
     return TryStrToFloat(Text(), v) ? v : 0;
 }
 
-void TcxCustomNumberEdit::SetValue(double v) { SetText(FloatToStr(v)); }
+void TcxCustomNumberEdit::SetValue(double v) {
+    SetText(FloatToStr(v));
+}
 
 Variant TcxCustomNumberEdit::EditValue() const {
     double v = 0;
@@ -220,13 +234,17 @@ void TcxCustomCheckBox::Toggle() {
     }
 }
 
-Variant TcxCustomCheckBox::EditValue() const { return checked_ ? ValueChecked : ValueUnchecked; }
+Variant TcxCustomCheckBox::EditValue() const {
+    return checked_ ? ValueChecked : ValueUnchecked;
+}
 
 void TcxCustomCheckBox::SetEditValue(const Variant& v) {
     SetChecked(!VarIsClear(v) && VarToStr(v) == ValueChecked);
 }
 
-void TcxCustomCheckBox::showField(TField& f) { SetChecked(!f.IsNull() && f.AsString() == ValueChecked); }
+void TcxCustomCheckBox::showField(TField& f) {
+    SetChecked(!f.IsNull() && f.AsString() == ValueChecked);
+}
 
 void TcxCustomCheckBox::writeField(TField& f) {
     f.SetAsString(checked_ ? ValueChecked : ValueUnchecked);
@@ -258,8 +276,9 @@ void TcxCustomRadioGroup::Choose(int index) {
 Variant TcxCustomRadioGroup::EditValue() const {
     if (itemIndex_ < 0) return Null();
     const auto& src = Values.empty() ? Items : Values;
-    return itemIndex_ < static_cast<int>(src.size()) ? Variant(src[static_cast<std::size_t>(itemIndex_)])
-                                                     : Null();
+    return itemIndex_ < static_cast<int>(src.size())
+               ? Variant(src[static_cast<std::size_t>(itemIndex_)])
+               : Null();
 }
 
 void TcxCustomRadioGroup::SetEditValue(const Variant& v) {
@@ -273,7 +292,9 @@ void TcxCustomRadioGroup::SetEditValue(const Variant& v) {
     SetItemIndex(index);
 }
 
-void TcxCustomRadioGroup::showField(TField& f) { SetEditValue(f.Value()); }
+void TcxCustomRadioGroup::showField(TField& f) {
+    SetEditValue(f.Value());
+}
 
 void TcxCustomRadioGroup::writeField(TField& f) {
     Variant v = EditValue();
@@ -286,7 +307,9 @@ void TcxCustomRadioGroup::writeField(TField& f) {
 // Grid ----------------------------------------------------------------------------------------
 
 TcxGridDBColumn::TcxGridDBColumn(TComponent* AOwner) : TComponent(AOwner) {}
-TcxGridDBColumn::~TcxGridDBColumn() { SetGridView(nullptr); }
+TcxGridDBColumn::~TcxGridDBColumn() {
+    SetGridView(nullptr);
+}
 
 void TcxGridDBColumn::SetGridView(TcxGridDBTableView* view) {
     if (view_) {
@@ -456,7 +479,9 @@ void TcxGridSite::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     if (Key == VK_END) set->Last();
 }
 
-void TcxGridSite::DblClick() { grid_->DblClick(); }
+void TcxGridSite::DblClick() {
+    grid_->DblClick();
+}
 
 TcxGrid::TcxGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     site_ = new TcxGridSite(this, *this);
@@ -474,7 +499,9 @@ TcxGridDBTableView* TcxGrid::FocusedView() const {
     return views_.empty() ? nullptr : views_.front();
 }
 
-void TcxGrid::SetFocus() { site_->SetFocus(); }
+void TcxGrid::SetFocus() {
+    site_->SetFocus();
+}
 
 void TcxGrid::DblClick() {
     TControl::DblClick();

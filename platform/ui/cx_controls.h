@@ -34,21 +34,21 @@ struct TcxDataBinding {
 
 // The text area inside an editor; it follows the editor's Properties.ReadOnly.
 class TcxCustomInnerTextEdit : public TCustomEdit {
-public:
+  public:
     TcxCustomInnerTextEdit(TComponent* AOwner, TcxCustomEdit& editor);
     ~TcxCustomInnerTextEdit() override;
     TcxCustomEdit& Editor() const { return *editor_; }
 
-protected:
+  protected:
     bool canType() const override;
     void Change() override;
 
-private:
+  private:
     TcxCustomEdit* editor_;
 };
 
 class TcxCustomEdit : public TCustomControl {
-public:
+  public:
     explicit TcxCustomEdit(TComponent* AOwner = nullptr, bool withInnerEdit = true);
     ~TcxCustomEdit() override;
 
@@ -74,7 +74,7 @@ public:
     TNotifyEvent OnChange;
     TNotifyEvent OnEditValueChanged;
 
-protected:
+  protected:
     friend class TcxCustomInnerTextEdit;
     // Text of the inner edit changed by typing.
     virtual void textTyped();
@@ -86,49 +86,49 @@ protected:
     TFieldDataLink link_;
     bool showing_ = false;
 
-private:
+  private:
     TcxCustomInnerTextEdit* inner_ = nullptr;
 };
 
 class TcxCustomTextEdit : public TcxCustomEdit {
-public:
+  public:
     using TcxCustomEdit::TcxCustomEdit;
     ~TcxCustomTextEdit() override;
 };
 
 class TcxTextEdit : public TcxCustomTextEdit {
-public:
+  public:
     using TcxCustomTextEdit::TcxCustomTextEdit;
     ~TcxTextEdit() override;
 };
 
 class TcxDBTextEdit : public TcxCustomTextEdit {
-public:
+  public:
     using TcxCustomTextEdit::TcxCustomTextEdit;
     ~TcxDBTextEdit() override;
 };
 
 class TcxCustomMaskEdit : public TcxCustomTextEdit {
-public:
+  public:
     using TcxCustomTextEdit::TcxCustomTextEdit;
     ~TcxCustomMaskEdit() override;
 };
 
 class TcxMaskEdit : public TcxCustomMaskEdit {
-public:
+  public:
     using TcxCustomMaskEdit::TcxCustomMaskEdit;
     ~TcxMaskEdit() override;
 };
 
 class TcxDBMaskEdit : public TcxCustomMaskEdit {
-public:
+  public:
     using TcxCustomMaskEdit::TcxCustomMaskEdit;
     ~TcxDBMaskEdit() override;
 };
 
 // Dates are typed and shown as short dates.
 class TcxCustomDateEdit : public TcxCustomMaskEdit {
-public:
+  public:
     using TcxCustomMaskEdit::TcxCustomMaskEdit;
     ~TcxCustomDateEdit() override;
     // 0 when empty.
@@ -137,26 +137,26 @@ public:
     Variant EditValue() const override;
     void SetEditValue(const Variant& v) override;
 
-protected:
+  protected:
     void showField(TField& f) override;
     void writeField(TField& f) override;
 };
 
 class TcxDateEdit : public TcxCustomDateEdit {
-public:
+  public:
     using TcxCustomDateEdit::TcxCustomDateEdit;
     ~TcxDateEdit() override;
 };
 
 class TcxDBDateEdit : public TcxCustomDateEdit {
-public:
+  public:
     using TcxCustomDateEdit::TcxCustomDateEdit;
     ~TcxDBDateEdit() override;
 };
 
 // Numbers typed with the process's decimal separator.
 class TcxCustomNumberEdit : public TcxCustomMaskEdit {
-public:
+  public:
     using TcxCustomMaskEdit::TcxCustomMaskEdit;
     ~TcxCustomNumberEdit() override;
     double Value() const;
@@ -167,39 +167,39 @@ public:
 };
 
 class TcxCustomCalcEdit : public TcxCustomNumberEdit {
-public:
+  public:
     using TcxCustomNumberEdit::TcxCustomNumberEdit;
     ~TcxCustomCalcEdit() override;
 };
 class TcxCalcEdit : public TcxCustomCalcEdit {
-public:
+  public:
     using TcxCustomCalcEdit::TcxCustomCalcEdit;
     ~TcxCalcEdit() override;
 };
 class TcxDBCalcEdit : public TcxCustomCalcEdit {
-public:
+  public:
     using TcxCustomCalcEdit::TcxCustomCalcEdit;
     ~TcxDBCalcEdit() override;
 };
 
 class TcxCustomCurrencyEdit : public TcxCustomNumberEdit {
-public:
+  public:
     using TcxCustomNumberEdit::TcxCustomNumberEdit;
     ~TcxCustomCurrencyEdit() override;
 };
 class TcxCurrencyEdit : public TcxCustomCurrencyEdit {
-public:
+  public:
     using TcxCustomCurrencyEdit::TcxCustomCurrencyEdit;
     ~TcxCurrencyEdit() override;
 };
 class TcxDBCurrencyEdit : public TcxCustomCurrencyEdit {
-public:
+  public:
     using TcxCustomCurrencyEdit::TcxCustomCurrencyEdit;
     ~TcxDBCurrencyEdit() override;
 };
 
 class TcxCustomSpinEdit : public TcxCustomNumberEdit {
-public:
+  public:
     explicit TcxCustomSpinEdit(TComponent* AOwner = nullptr) : TcxCustomNumberEdit(AOwner) {
         DecimalPlaces = 0;
     }
@@ -208,36 +208,36 @@ public:
     double MaxValue = 0;
 };
 class TcxSpinEdit : public TcxCustomSpinEdit {
-public:
+  public:
     using TcxCustomSpinEdit::TcxCustomSpinEdit;
     ~TcxSpinEdit() override;
 };
 class TcxDBSpinEdit : public TcxCustomSpinEdit {
-public:
+  public:
     using TcxCustomSpinEdit::TcxCustomSpinEdit;
     ~TcxDBSpinEdit() override;
 };
 
 class TcxCustomMemo : public TcxCustomEdit {
-public:
+  public:
     using TcxCustomEdit::TcxCustomEdit;
     ~TcxCustomMemo() override;
     void KeyPress(TKeyChar& Key) override;
 };
 class TcxMemo : public TcxCustomMemo {
-public:
+  public:
     using TcxCustomMemo::TcxCustomMemo;
     ~TcxMemo() override;
 };
 class TcxDBMemo : public TcxCustomMemo {
-public:
+  public:
     using TcxCustomMemo::TcxCustomMemo;
     ~TcxDBMemo() override;
 };
 
 // Check box: ValueChecked / ValueUnchecked are what the field stores.
 class TcxCustomCheckBox : public TcxCustomEdit {
-public:
+  public:
     explicit TcxCustomCheckBox(TComponent* AOwner = nullptr);
     ~TcxCustomCheckBox() override;
     bool Checked() const { return checked_; }
@@ -249,27 +249,27 @@ public:
     std::string ValueChecked = "1";
     std::string ValueUnchecked = "0";
 
-protected:
+  protected:
     void showField(TField& f) override;
     void writeField(TField& f) override;
 
-private:
+  private:
     bool checked_ = false;
 };
 class TcxCheckBox : public TcxCustomCheckBox {
-public:
+  public:
     using TcxCustomCheckBox::TcxCustomCheckBox;
     ~TcxCheckBox() override;
 };
 class TcxDBCheckBox : public TcxCustomCheckBox {
-public:
+  public:
     using TcxCustomCheckBox::TcxCustomCheckBox;
     ~TcxDBCheckBox() override;
 };
 
 // Radio group: item i stores Values[i] (or its caption when Values is empty).
 class TcxCustomRadioGroup : public TcxCustomEdit {
-public:
+  public:
     explicit TcxCustomRadioGroup(TComponent* AOwner = nullptr);
     ~TcxCustomRadioGroup() override;
     int ItemIndex() const { return itemIndex_; }
@@ -281,20 +281,20 @@ public:
     std::vector<std::string> Items;
     std::vector<std::string> Values;
 
-protected:
+  protected:
     void showField(TField& f) override;
     void writeField(TField& f) override;
 
-private:
+  private:
     int itemIndex_ = -1;
 };
 class TcxRadioGroup : public TcxCustomRadioGroup {
-public:
+  public:
     using TcxCustomRadioGroup::TcxCustomRadioGroup;
     ~TcxRadioGroup() override;
 };
 class TcxDBRadioGroup : public TcxCustomRadioGroup {
-public:
+  public:
     using TcxCustomRadioGroup::TcxCustomRadioGroup;
     ~TcxDBRadioGroup() override;
 };
@@ -316,7 +316,7 @@ struct TcxGridColumnProperties {
 };
 
 class TcxGridDBColumn : public TComponent {
-public:
+  public:
     explicit TcxGridDBColumn(TComponent* AOwner = nullptr);
     ~TcxGridDBColumn() override;
     TcxGridDBTableView* GridView() const { return view_; }
@@ -339,7 +339,7 @@ public:
         bool Sorting = true;
     } Options;
 
-private:
+  private:
     friend class TcxGridDBTableView;
     TcxGridDBTableView* view_ = nullptr;
 };
@@ -368,7 +368,7 @@ struct TcxFooterSummaryItem {
 
 // A table view over a data source: one row per record, the current record is the focused row.
 class TcxGridDBTableView : public TComponent {
-public:
+  public:
     explicit TcxGridDBTableView(TComponent* AOwner = nullptr);
     ~TcxGridDBTableView() override;
 
@@ -424,7 +424,7 @@ public:
     TNotifyEvent OnCellClick;
     TcxGridTableDataCellCustomDrawEvent OnCustomDrawCell;
 
-private:
+  private:
     friend class TcxGridDBColumn;
     friend class TcxGrid;
     TcxGrid* grid_ = nullptr;
@@ -433,7 +433,7 @@ private:
 };
 
 class TcxGridLevel : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     ~TcxGridLevel() override;
     TcxGridDBTableView* GridView = nullptr;
@@ -441,7 +441,7 @@ public:
 
 // The cell area of the grid: the control that has the focus while the user is in the grid.
 class TcxGridSite : public TCustomControl {
-public:
+  public:
     TcxGridSite(TComponent* AOwner, TcxGrid& grid);
     ~TcxGridSite() override;
     TcxGrid& Grid() const { return *grid_; }
@@ -449,12 +449,12 @@ public:
     void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
     void DblClick() override;
 
-private:
+  private:
     TcxGrid* grid_;
 };
 
 class TcxGrid : public TCustomControl {
-public:
+  public:
     explicit TcxGrid(TComponent* AOwner = nullptr);
     ~TcxGrid() override;
     TcxGridSite* Site() const { return site_; }
@@ -465,7 +465,7 @@ public:
     void SetFocus() override;
     void DblClick() override;
 
-private:
+  private:
     friend class TcxGridDBTableView;
     TcxGridSite* site_;
     TcxGridDBTableView* focusedView_ = nullptr;

@@ -127,7 +127,9 @@ TDBDateEdit::~TDBDateEdit() = default;
 TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TCustomCheckBox(AOwner) {
     link_.OnDataChange = [this] { show(); };
 }
-TDBCheckBox::~TDBCheckBox() { link_.SetDataSource(nullptr); }
+TDBCheckBox::~TDBCheckBox() {
+    link_.SetDataSource(nullptr);
+}
 
 void TDBCheckBox::SetDataField(const std::string& name) {
     link_.FieldName = name;
@@ -167,7 +169,9 @@ void TDBCheckBox::Toggle() {
 TDBText::TDBText(TComponent* AOwner) : TLabel(AOwner) {
     link_.OnDataChange = [this] { show(); };
 }
-TDBText::~TDBText() { link_.SetDataSource(nullptr); }
+TDBText::~TDBText() {
+    link_.SetDataSource(nullptr);
+}
 
 void TDBText::SetDataSource(TDataSource* ds) {
     link_.SetDataSource(ds);
@@ -198,7 +202,9 @@ TDBRadioGroup::TDBRadioGroup(TComponent* AOwner) : TCustomRadioGroup(AOwner) {
         if (i < static_cast<int>(src.size())) f->SetAsString(src[static_cast<std::size_t>(i)]);
     };
 }
-TDBRadioGroup::~TDBRadioGroup() { link_.SetDataSource(nullptr); }
+TDBRadioGroup::~TDBRadioGroup() {
+    link_.SetDataSource(nullptr);
+}
 
 void TDBRadioGroup::SetDataField(const std::string& name) {
     link_.FieldName = name;
@@ -236,7 +242,9 @@ TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
         if (TField* f = link_.Field()) f->SetText(Text());
     };
 }
-TDBComboBox::~TDBComboBox() { link_.SetDataSource(nullptr); }
+TDBComboBox::~TDBComboBox() {
+    link_.SetDataSource(nullptr);
+}
 
 void TDBComboBox::SetDataField(const std::string& name) {
     link_.FieldName = name;
@@ -274,7 +282,9 @@ TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TCustomControl(AOwner
     TabStop = true;
     Color = clWindow;
 }
-TDBLookupComboBox::~TDBLookupComboBox() { link_.SetDataSource(nullptr); }
+TDBLookupComboBox::~TDBLookupComboBox() {
+    link_.SetDataSource(nullptr);
+}
 
 Variant TDBLookupComboBox::KeyValue() const {
     if (TField* f = link_.Field()) return f->Value();
@@ -337,7 +347,9 @@ TDBGrid::TDBGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     link_.OnDataChange = [this] { layoutChanged(); };
 }
 
-TDBGrid::~TDBGrid() { link_.SetDataSource(nullptr); }
+TDBGrid::~TDBGrid() {
+    link_.SetDataSource(nullptr);
+}
 
 void TDBGrid::SetDataSource(TDataSource* ds) {
     link_.SetDataSource(ds);
@@ -411,7 +423,9 @@ void TDBGrid::SetSelectedIndex(int i) {
     }
 }
 
-TField* TDBGrid::SelectedField() const { return Fields(selectedIndex_); }
+TField* TDBGrid::SelectedField() const {
+    return Fields(selectedIndex_);
+}
 
 void TDBGrid::SelectRow(int row) {
     TDataSet* set = DataSource() ? DataSource()->DataSet() : nullptr;
@@ -490,15 +504,20 @@ void TDBGrid::KeyDown(std::uint16_t& Key, TShiftState Shift) {
         case VK_DOWN:
             if (set && set->Active()) set->Next();
             break;
-        case VK_LEFT: SetSelectedIndex(selectedIndex_ - 1); break;
-        case VK_RIGHT: SetSelectedIndex(selectedIndex_ + 1); break;
+        case VK_LEFT:
+            SetSelectedIndex(selectedIndex_ - 1);
+            break;
+        case VK_RIGHT:
+            SetSelectedIndex(selectedIndex_ + 1);
+            break;
         case VK_HOME:
             if (set && set->Active()) set->First();
             break;
         case VK_END:
             if (set && set->Active()) set->Last();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -12,7 +12,7 @@ namespace zv {
 
 // The link of one data-aware control to one field of its data source.
 class TFieldDataLink : public TDataLink {
-public:
+  public:
     std::string FieldName;
     // The field, nullptr while the dataset is closed or has no such field.
     TField* Field() const;
@@ -34,7 +34,7 @@ public:
     void RecordChanged(TField* field) override;
     void UpdateData() override { UpdateRecord(); }
 
-private:
+  private:
     void refresh();
     bool modified_ = false;
     bool updating_ = false;
@@ -42,7 +42,7 @@ private:
 
 // Shared by the data-aware text edits: the text follows the field's text.
 class TDBTextBinding {
-public:
+  public:
     explicit TDBTextBinding(TCustomEdit& edit);
     TFieldDataLink Link;
     void show();
@@ -51,14 +51,14 @@ public:
     // The text is being set from the field, not typed.
     bool showing = false;
 
-private:
+  private:
     TCustomEdit& edit_;
 };
 
 // A text edit of kind `Base` bound to one field through a TDBTextBinding.
 template <class Base>
 class TDBTextEdit : public Base {
-public:
+  public:
     explicit TDBTextEdit(TComponent* AOwner);
     ~TDBTextEdit() override;
     TDataSource* DataSource() const { return binding_.Link.DataSource(); }
@@ -68,11 +68,11 @@ public:
     TField* Field() const { return binding_.Link.Field(); }
     void DoExit() override;
 
-protected:
+  protected:
     bool canType() const override;
     void Change() override;
 
-private:
+  private:
     mutable TDBTextBinding binding_;
 };
 
@@ -80,26 +80,26 @@ extern template class TDBTextEdit<TCustomMaskEdit>;
 extern template class TDBTextEdit<TCustomMemo>;
 
 class TDBEdit : public TDBTextEdit<TCustomMaskEdit> {
-public:
+  public:
     explicit TDBEdit(TComponent* AOwner = nullptr);
     ~TDBEdit() override;
 };
 
 class TDBMemo : public TDBTextEdit<TCustomMemo> {
-public:
+  public:
     explicit TDBMemo(TComponent* AOwner = nullptr);
     ~TDBMemo() override;
 };
 
 // The RX date edit bound to a date field; typed text is a short date.
 class TDBDateEdit : public TDBTextEdit<TCustomMaskEdit> {
-public:
+  public:
     explicit TDBDateEdit(TComponent* AOwner = nullptr);
     ~TDBDateEdit() override;
 };
 
 class TDBCheckBox : public TCustomCheckBox {
-public:
+  public:
     explicit TDBCheckBox(TComponent* AOwner = nullptr);
     ~TDBCheckBox() override;
     TDataSource* DataSource() const { return link_.DataSource(); }
@@ -113,14 +113,14 @@ public:
     std::string ValueChecked = "True";
     std::string ValueUnchecked = "False";
 
-private:
+  private:
     void show();
     TFieldDataLink link_;
 };
 
 // A label showing one field's display text; source and field can be changed at run time.
 class TDBText : public TLabel {
-public:
+  public:
     explicit TDBText(TComponent* AOwner = nullptr);
     ~TDBText() override;
     TDataSource* DataSource() const { return link_.DataSource(); }
@@ -129,13 +129,13 @@ public:
     void SetDataField(const std::string& name);
     TField* Field() const { return link_.Field(); }
 
-private:
+  private:
     void show();
     TFieldDataLink link_;
 };
 
 class TDBRadioGroup : public TCustomRadioGroup {
-public:
+  public:
     explicit TDBRadioGroup(TComponent* AOwner = nullptr);
     ~TDBRadioGroup() override;
     TDataSource* DataSource() const { return link_.DataSource(); }
@@ -148,14 +148,14 @@ public:
     bool ReadOnly = false;
     std::vector<std::string> Values;
 
-private:
+  private:
     void show();
     TFieldDataLink link_;
     bool showing_ = false;
 };
 
 class TDBComboBox : public TCustomComboBox {
-public:
+  public:
     explicit TDBComboBox(TComponent* AOwner = nullptr);
     ~TDBComboBox() override;
     TDataSource* DataSource() const { return link_.DataSource(); }
@@ -168,14 +168,14 @@ public:
     void KeyPress(TKeyChar& Key) override;
     bool ReadOnly = false;
 
-private:
+  private:
     void show();
     TFieldDataLink link_;
 };
 
 // A combo that stores KeyField of the chosen ListSource row and shows its ListField.
 class TDBLookupComboBox : public TCustomControl {
-public:
+  public:
     explicit TDBLookupComboBox(TComponent* AOwner = nullptr);
     ~TDBLookupComboBox() override;
     TDataSource* DataSource() const { return link_.DataSource(); }
@@ -199,7 +199,7 @@ public:
     bool ChooseText(const std::string& listText);
     TNotifyEvent OnCloseUp;
 
-private:
+  private:
     TFieldDataLink link_;
     Variant key_;
 };
@@ -215,7 +215,7 @@ struct TColumnTitle {
 };
 
 class TColumn {
-public:
+  public:
     explicit TColumn(TDBGrid& grid) : grid_(&grid) {}
     TDBGrid& Grid() const { return *grid_; }
     int Index() const;
@@ -229,19 +229,31 @@ public:
     bool ReadOnly = false;
     TColor Color = clWindow;
 
-private:
+  private:
     TDBGrid* grid_;
 };
 
-enum TDBGridOption { dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize,
-                     dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection,
-                     dgConfirmDelete, dgCancelOnExit, dgMultiSelect };
+enum TDBGridOption {
+    dgEditing,
+    dgAlwaysShowEditor,
+    dgTitles,
+    dgIndicator,
+    dgColumnResize,
+    dgColLines,
+    dgRowLines,
+    dgTabs,
+    dgRowSelect,
+    dgAlwaysShowSelection,
+    dgConfirmDelete,
+    dgCancelOnExit,
+    dgMultiSelect
+};
 using TDBGridOptions = std::set<TDBGridOption>;
 
 // The data grid: one row per record of its data source, the current record is the selected row.
 // Without columns of its own it shows one column per visible field.
 class TDBGrid : public TCustomControl {
-public:
+  public:
     explicit TDBGrid(TComponent* AOwner = nullptr);
     ~TDBGrid() override;
 
@@ -267,8 +279,8 @@ public:
     // What a user's title click does: runs OnTitleClick with the column.
     void TitleClick(TColumn* column);
 
-    TDBGridOptions Options{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines,
-                           dgRowLines, dgTabs, dgConfirmDelete, dgCancelOnExit};
+    TDBGridOptions Options{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                           dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
     bool ReadOnly = false;
     TFont TitleFont;
     std::function<void(TColumn* Column)> OnTitleClick;
@@ -300,7 +312,7 @@ public:
     void FullCollapse() { groupsExpanded_ = false; }
     bool GroupsExpanded() const { return GroupField.empty() || groupsExpanded_; }
 
-private:
+  private:
     bool groupsExpanded_ = false;
     std::vector<TBookmark> selected_;
     void layoutChanged();

@@ -9,7 +9,9 @@ namespace zv {
 
 TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TDBCtrlGrid::~TDBCtrlGrid() { link_.SetDataSource(nullptr); }
+TDBCtrlGrid::~TDBCtrlGrid() {
+    link_.SetDataSource(nullptr);
+}
 
 int TDBCtrlGrid::PanelCount() const {
     TDataSet* d = link_.DataSet();
@@ -39,7 +41,9 @@ void TDBCtrlGrid::segue() {
     if (atual >= topo_ + linhas) topo_ = atual - linhas + 1;
 }
 
-TDBTimeEdit::TDBTimeEdit(TComponent* AOwner) : TDBEdit(AOwner) { EditMask = "!90:00;1;_"; }
+TDBTimeEdit::TDBTimeEdit(TComponent* AOwner) : TDBEdit(AOwner) {
+    EditMask = "!90:00;1;_";
+}
 
 TDBTimeEdit::~TDBTimeEdit() = default;
 

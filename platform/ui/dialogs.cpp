@@ -8,7 +8,9 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
     return Screen::Current().MessageDlg(Msg, DlgType, Buttons, HelpCtx);
 }
 
-void ShowMessage(const std::string& Msg) { Screen::Current().MessageDlg(Msg, mtCustom, {mbOK}, 0); }
+void ShowMessage(const std::string& Msg) {
+    Screen::Current().MessageDlg(Msg, mtCustom, {mbOK}, 0);
+}
 
 std::string InputBox(const std::string& ACaption, const std::string& APrompt,
                      const std::string& ADefault) {
@@ -29,12 +31,22 @@ TSaveDialog::~TSaveDialog() = default;
 TPrintDialog::~TPrintDialog() = default;
 TPrinterSetupDialog::~TPrinterSetupDialog() = default;
 
-bool TOpenDialog::Execute() { return Screen::Current().ExecuteOpenDialog(*this); }
-bool TPrintDialog::Execute() { return Screen::Current().ExecutePrintDialog(*this); }
-bool TPrinterSetupDialog::Execute() { return Screen::Current().ExecutePrinterSetupDialog(*this); }
+bool TOpenDialog::Execute() {
+    return Screen::Current().ExecuteOpenDialog(*this);
+}
+bool TPrintDialog::Execute() {
+    return Screen::Current().ExecutePrintDialog(*this);
+}
+bool TPrinterSetupDialog::Execute() {
+    return Screen::Current().ExecutePrinterSetupDialog(*this);
+}
 
-std::string TClipboard::AsText() const { return Screen::Current().ClipboardText(); }
-void TClipboard::SetAsText(const std::string& text) { Screen::Current().SetClipboardText(text); }
+std::string TClipboard::AsText() const {
+    return Screen::Current().ClipboardText();
+}
+void TClipboard::SetAsText(const std::string& text) {
+    Screen::Current().SetClipboardText(text);
+}
 
 TClipboard* Clipboard() {
     static TClipboard clipboard;

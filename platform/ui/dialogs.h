@@ -9,7 +9,8 @@
 namespace zv {
 
 // Standard message dialog through the current Screen; returns the modal result of the button.
-int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
+               int HelpCtx = 0);
 void ShowMessage(const std::string& Msg);
 
 // Asks for one text; InputBox gives the default back on cancel.
@@ -18,19 +19,27 @@ std::string InputBox(const std::string& ACaption, const std::string& APrompt,
 bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::string& Value);
 
 class TCommonDialog : public TComponent {
-public:
+  public:
     using TComponent::TComponent;
     ~TCommonDialog() override;
     virtual bool Execute() = 0;
     std::string Title;
 };
 
-enum TOpenOption { ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofAllowMultiSelect, ofPathMustExist,
-                   ofFileMustExist, ofCreatePrompt, ofNoChangeDir };
+enum TOpenOption {
+    ofReadOnly,
+    ofOverwritePrompt,
+    ofHideReadOnly,
+    ofAllowMultiSelect,
+    ofPathMustExist,
+    ofFileMustExist,
+    ofCreatePrompt,
+    ofNoChangeDir
+};
 using TOpenOptions = std::set<TOpenOption>;
 
 class TOpenDialog : public TCommonDialog {
-public:
+  public:
     using TCommonDialog::TCommonDialog;
     ~TOpenDialog() override;
     // Asks the Screen for a file; true with FileName (and Files) set when the user chose one.
@@ -48,7 +57,7 @@ public:
 };
 
 class TSaveDialog : public TOpenDialog {
-public:
+  public:
     using TOpenDialog::TOpenDialog;
     ~TSaveDialog() override;
     bool IsSave() const override { return true; }
@@ -57,7 +66,7 @@ public:
 enum TPrintRange { prAllPages, prSelection, prPageNums };
 
 class TPrintDialog : public TCommonDialog {
-public:
+  public:
     using TCommonDialog::TCommonDialog;
     ~TPrintDialog() override;
     bool Execute() override;
@@ -71,7 +80,7 @@ public:
 };
 
 class TPrinterSetupDialog : public TCommonDialog {
-public:
+  public:
     using TCommonDialog::TCommonDialog;
     ~TPrinterSetupDialog() override;
     bool Execute() override;
@@ -80,7 +89,7 @@ public:
 
 // The clipboard of the current Screen.
 class TClipboard {
-public:
+  public:
     std::string AsText() const;
     void SetAsText(const std::string& text);
     void Clear() { SetAsText({}); }

@@ -15,7 +15,9 @@ std::vector<TCustomForm*>& formList() {
 }
 }  // namespace
 
-const std::vector<TCustomForm*>& Forms() { return formList(); }
+const std::vector<TCustomForm*>& Forms() {
+    return formList();
+}
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     Visible = false;
@@ -173,7 +175,9 @@ void TCustomForm::Hide() {
     Screen::Current().FormHidden(*this);
 }
 
-void TCustomForm::Release() { Application->Release(this); }
+void TCustomForm::Release() {
+    Application->Release(this);
+}
 
 bool TCustomForm::exitActive(TWinControl* next) {
     TWinControl* old = activeControl_;
@@ -282,7 +286,8 @@ void TCustomForm::KeyInput(std::uint16_t key, TShiftState shift) {
     }
     target->KeyDown(k, shift);
     if (k == 0) return;
-    if (TKeyChar ch = KeyToChar(k, shift); ch && (ch != 9 || target->WantsKey(VK_TAB))) CharInput(ch);
+    if (TKeyChar ch = KeyToChar(k, shift); ch && (ch != 9 || target->WantsKey(VK_TAB)))
+        CharInput(ch);
 }
 
 void TCustomForm::CharInput(TKeyChar ch) {

@@ -14,8 +14,16 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = std::set<TBorderIcon>;
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -26,7 +34,7 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // TApplication::CreateForm), which runs OnCreate once the constructors are done; Free (or the
 // owner) runs OnDestroy before the destructors.
 class TCustomForm : public TWinControl {
-public:
+  public:
     explicit TCustomForm(TComponent* AOwner = nullptr);
     ~TCustomForm() override;
 
@@ -87,13 +95,13 @@ public:
     TCloseQueryEvent OnCloseQuery;
     TNotifyEvent OnDestroy;
 
-protected:
+  protected:
     virtual void DoCreate();
     virtual void DoShow();
     virtual void DoClose(TCloseAction& action);
     virtual void DoDestroy();
 
-private:
+  private:
     friend class TWinControl;
     void showWindow();
     bool exitActive(TWinControl* next);
@@ -108,7 +116,7 @@ private:
 };
 
 class TForm : public TCustomForm {
-public:
+  public:
     explicit TForm(TComponent* AOwner = nullptr);
     ~TForm() override;
 };

@@ -9,7 +9,9 @@ namespace zv {
 // Colours are 0x00BBGGRR values; system colours have the high byte set, as in the toolkit.
 using TColor = std::int32_t;
 
-constexpr TColor RGB(int r, int g, int b) { return (b << 16) | (g << 8) | r; }
+constexpr TColor RGB(int r, int g, int b) {
+    return (b << 16) | (g << 8) | r;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;

@@ -37,7 +37,8 @@ std::string gridSelectRow(TControl* grid, int row) {
 std::string gridTitleClick(TControl* grid, const std::string& fieldName) {
     if (auto* g = dynamic_cast<TDBGrid*>(grid)) {
         for (int i = 0; i < g->ColumnCount(); ++i)
-            if (g->Columns(i)->Visible && ui_detail::sameText(g->Columns(i)->FieldName, fieldName)) {
+            if (g->Columns(i)->Visible &&
+                ui_detail::sameText(g->Columns(i)->FieldName, fieldName)) {
                 g->TitleClick(g->Columns(i));
                 return {};
             }

@@ -21,40 +21,62 @@ namespace {
 
 const char* typeName(TMsgDlgType t) {
     switch (t) {
-        case mtWarning: return "Warning";
-        case mtError: return "Error";
-        case mtInformation: return "Information";
-        case mtConfirmation: return "Confirmation";
-        case mtCustom: break;
+        case mtWarning:
+            return "Warning";
+        case mtError:
+            return "Error";
+        case mtInformation:
+            return "Information";
+        case mtConfirmation:
+            return "Confirmation";
+        case mtCustom:
+            break;
     }
     return "Custom";
 }
 
 int buttonResult(TMsgDlgBtn b) {
     switch (b) {
-        case mbYes: return mrYes;
-        case mbNo: return mrNo;
-        case mbOK: return mrOk;
-        case mbCancel: return mrCancel;
-        case mbAbort: return mrAbort;
-        case mbRetry: return mrRetry;
-        case mbIgnore: return mrIgnore;
-        case mbAll: return mrAll;
-        case mbNoToAll: return mrNoToAll;
-        case mbYesToAll: return mrYesToAll;
-        case mbHelp: break;
+        case mbYes:
+            return mrYes;
+        case mbNo:
+            return mrNo;
+        case mbOK:
+            return mrOk;
+        case mbCancel:
+            return mrCancel;
+        case mbAbort:
+            return mrAbort;
+        case mbRetry:
+            return mrRetry;
+        case mbIgnore:
+            return mrIgnore;
+        case mbAll:
+            return mrAll;
+        case mbNoToAll:
+            return mrNoToAll;
+        case mbYesToAll:
+            return mrYesToAll;
+        case mbHelp:
+            break;
     }
     return mrNone;
 }
 
 std::vector<int> boxResults(int flags) {
     switch (flags & 0xF) {
-        case MB_OKCANCEL: return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO: return {IDYES, IDNO};
-        case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-        default: return {IDOK};
+        case MB_OKCANCEL:
+            return {IDOK, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {IDABORT, IDRETRY, IDIGNORE};
+        case MB_YESNOCANCEL:
+            return {IDYES, IDNO, IDCANCEL};
+        case MB_YESNO:
+            return {IDYES, IDNO};
+        case MB_RETRYCANCEL:
+            return {IDRETRY, IDCANCEL};
+        default:
+            return {IDOK};
     }
 }
 
@@ -65,7 +87,9 @@ TControl* FindControlOf(TCustomForm& form, const std::string& name) {
     return dynamic_cast<TControl*>(form.FindComponentDeep(name));
 }
 
-HeadlessScreen::HeadlessScreen() { previous_ = Screen::SetCurrent(this); }
+HeadlessScreen::HeadlessScreen() {
+    previous_ = Screen::SetCurrent(this);
+}
 
 namespace {
 
@@ -106,7 +130,6 @@ HeadlessScreen& HeadlessScreen::window(std::string what, std::function<void(TCus
     return *this;
 }
 
-
 HeadlessScreen& HeadlessScreen::Focus(const std::string& control) {
     return window("focus " + control, [this, control](TCustomForm& form) {
         auto* w = dynamic_cast<TWinControl*>(FindControlOf(form, control));
@@ -117,14 +140,17 @@ HeadlessScreen& HeadlessScreen::Focus(const std::string& control) {
 }
 
 HeadlessScreen& HeadlessScreen::Type(const std::string& control, const std::string& text) {
-    return window("type \"" + text + "\" into " + control, [this, control, text](TCustomForm& form) {
-        auto* w = dynamic_cast<TWinControl*>(FindControlOf(form, control));
-        if (!w) fail("no control " + control + " to type into on window " + form.Name());
-        if (!w->CanFocus()) fail("control " + control + " cannot take the focus");
-        form.SetActiveControl(w);
-        if (form.ActiveControl() != w) fail("control " + control + " did not take the focus");
-        for (char32_t c : ui_detail::toU32(text)) form.CharInput(c);
-    });
+    return window("type \"" + text + "\" into " + control,
+                  [this, control, text](TCustomForm& form) {
+                      auto* w = dynamic_cast<TWinControl*>(FindControlOf(form, control));
+                      if (!w)
+                          fail("no control " + control + " to type into on window " + form.Name());
+                      if (!w->CanFocus()) fail("control " + control + " cannot take the focus");
+                      form.SetActiveControl(w);
+                      if (form.ActiveControl() != w)
+                          fail("control " + control + " did not take the focus");
+                      for (char32_t c : ui_detail::toU32(text)) form.CharInput(c);
+                  });
 }
 
 HeadlessScreen& HeadlessScreen::TypeText(const std::string& text) {
@@ -143,7 +169,8 @@ HeadlessScreen& HeadlessScreen::Key(const std::string& control, std::uint16_t ke
     return window("key " + ShortCutToText(MakeShortCut(key, shift)) + " on " + control,
                   [this, control, key, shift](TCustomForm& form) {
                       auto* w = dynamic_cast<TWinControl*>(FindControlOf(form, control));
-                      if (!w || !w->CanFocus()) fail("control " + control + " cannot take the focus");
+                      if (!w || !w->CanFocus())
+                          fail("control " + control + " cannot take the focus");
                       form.SetActiveControl(w);
                       if (form.ActiveControl() != w)
                           fail("control " + control + " did not take the focus");
@@ -181,7 +208,8 @@ HeadlessScreen& HeadlessScreen::DblClick(const std::string& control) {
 }
 
 HeadlessScreen& HeadlessScreen::Choose(const std::string& control, const std::string& item) {
-    return window("choose \"" + item + "\" in " + control, [this, control, item](TCustomForm& form) {
+    return window("choose \"" + item + "\" in " + control, [this, control,
+                                                            item](TCustomForm& form) {
         TControl* c = FindControlOf(form, control);
         if (!c) fail("no control " + control + " on window " + form.Name());
         if (!c->Showing() || !c->IsEnabledInChain())
@@ -268,7 +296,8 @@ HeadlessScreen& HeadlessScreen::CloseWindow() {
     return window("close the window", [](TCustomForm& form) { form.Close(); });
 }
 
-HeadlessScreen& HeadlessScreen::Do(const std::string& what, std::function<void(TCustomForm&)> step) {
+HeadlessScreen& HeadlessScreen::Do(const std::string& what,
+                                   std::function<void(TCustomForm&)> step) {
     return window(what, std::move(step));
 }
 
@@ -296,9 +325,13 @@ HeadlessScreen& HeadlessScreen::ExpectWindow(const std::string& name) {
 }
 
 HeadlessScreen& HeadlessScreen::Answer(int result, const std::string& expectText) {
-    Step s{Kind::Answer, "answer " + std::to_string(result) +
-                             (expectText.empty() ? "" : " to \"" + expectText + "\""),
-           {}, result, expectText, true};
+    Step s{Kind::Answer,
+           "answer " + std::to_string(result) +
+               (expectText.empty() ? "" : " to \"" + expectText + "\""),
+           {},
+           result,
+           expectText,
+           true};
     steps_.push_back(std::move(s));
     return *this;
 }
@@ -392,7 +425,8 @@ int HeadlessScreen::MessageDlg(const std::string& msg, TMsgDlgType type,
         fail("dialog \"" + msg + "\" does not say \"" + s.text + "\"");
     bool offered = false;
     for (TMsgDlgBtn b : buttons) offered = offered || buttonResult(b) == s.result;
-    if (!offered) fail("dialog \"" + msg + "\" has no button for the answer " + std::to_string(s.result));
+    if (!offered)
+        fail("dialog \"" + msg + "\" has no button for the answer " + std::to_string(s.result));
     transcript_[entry].result = s.result;
     return s.result;
 }
@@ -405,7 +439,8 @@ int HeadlessScreen::MessageBox(const std::string& text, const std::string& capti
         fail("message box \"" + text + "\" does not say \"" + s.text + "\"");
     auto allowed = boxResults(flags);
     if (std::find(allowed.begin(), allowed.end(), s.result) == allowed.end())
-        fail("message box \"" + text + "\" has no button for the answer " + std::to_string(s.result));
+        fail("message box \"" + text + "\" has no button for the answer " +
+             std::to_string(s.result));
     transcript_[entry].result = s.result;
     return s.result;
 }

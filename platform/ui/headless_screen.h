@@ -19,7 +19,7 @@ class TCustomForm;
 // with no steps, a control that is not there). Deliberately not a zv::Exception, so that the
 // program's own error handling does not take it for one of its failures.
 class EHeadlessScript : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     ~EHeadlessScript() override;
 };
@@ -40,12 +40,12 @@ using UnusedStepsReporter = std::function<void(const std::vector<std::string>& s
 void setUnusedStepsReporter(UnusedStepsReporter reporter);
 
 class HeadlessScreen : public Screen {
-public:
+  public:
     HeadlessScreen();
     ~HeadlessScreen() override;
 
     struct Entry {
-        std::string kind;     // "window", "show", "message", "box", "input", "open", "save", "print"
+        std::string kind;  // "window", "show", "message", "box", "input", "open", "save", "print"
         std::string caption;  // window caption, box caption, input caption, dialog title
         std::string text;     // message, prompt; for windows the form's Name
         int result = 0;       // modal result, button, 1/0 for input and file dialogs
@@ -118,17 +118,17 @@ public:
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override { ++beeps_; }
 
-protected:
+  protected:
     void CursorChanged(TCursor c) override { cursors_.push_back(c); }
 
-private:
+  private:
     enum class Kind { Window, Answer, Input, File, Print };
     struct Step {
         Kind kind;
         std::string what;
         std::function<void(TCustomForm&)> run;  // window steps
-        int result = 0;                          // answers
-        std::string text;                        // expected text, input value, file path
+        int result = 0;                         // answers
+        std::string text;                       // expected text, input value, file path
         bool ok = true;
     };
 
@@ -136,7 +136,8 @@ private:
     [[noreturn]] void fail(const std::string& why);
     Step takeDialogStep(Kind kind, const std::string& shown);
     // Both printer dialogs: records the dialog, then takes the printer the next step names.
-    bool choosePrinter(const std::string& title, std::string& printerName, const std::string& shown);
+    bool choosePrinter(const std::string& title, std::string& printerName,
+                       const std::string& shown);
     void runWindowStep(TCustomForm& form, Step& step);
 
     std::deque<Step> steps_;

@@ -21,10 +21,10 @@ struct KeyName {
     const char* name;
 };
 constexpr KeyName keyNames[] = {
-    {VK_BACK, "BkSp"},  {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
+    {VK_BACK, "BkSp"},   {VK_TAB, "Tab"},    {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
     {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
-    {VK_HOME, "Home"},  {VK_LEFT, "Left"},   {VK_UP, "Up"},        {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},  {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},
+    {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},        {VK_RIGHT, "Right"},
+    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
 };
 }  // namespace
 
@@ -80,12 +80,18 @@ std::string ShortCutToText(TShortCut sc) {
 TKeyChar KeyToChar(std::uint16_t key, TShiftState shift) {
     if (shift.count(ssCtrl) || shift.count(ssAlt)) return 0;
     switch (key) {
-        case VK_BACK: return 8;
-        case VK_TAB: return 9;
-        case VK_RETURN: return 13;
-        case VK_ESCAPE: return 27;
-        case VK_SPACE: return U' ';
-        default: break;
+        case VK_BACK:
+            return 8;
+        case VK_TAB:
+            return 9;
+        case VK_RETURN:
+            return 13;
+        case VK_ESCAPE:
+            return 27;
+        case VK_SPACE:
+            return U' ';
+        default:
+            break;
     }
     if (key >= '0' && key <= '9') return key;
     if (key >= 'A' && key <= 'Z') return shift.count(ssShift) ? key : key + 32;

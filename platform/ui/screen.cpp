@@ -34,9 +34,15 @@ void Screen::SetCursor(TCursor c) {
     CursorChanged(c);
 }
 
-THourGlass::THourGlass() { Screen::Current().SetCursor(crHourGlass); }
-THourGlass::~THourGlass() { Screen::Current().SetCursor(crDefault); }
+THourGlass::THourGlass() {
+    Screen::Current().SetCursor(crHourGlass);
+}
+THourGlass::~THourGlass() {
+    Screen::Current().SetCursor(crDefault);
+}
 
-void Beep() { Screen::Current().Beep(); }
+void Beep() {
+    Screen::Current().Beep();
+}
 
 }  // namespace zv

@@ -16,7 +16,7 @@ class TPrinterSetupDialog;
 // Where windows and dialogs go. Forms talk only to the model; a Screen shows them and plays the
 // user: the scripted HeadlessScreen in tests and the command host, a real renderer later.
 class Screen {
-public:
+  public:
     Screen();
     virtual ~Screen();
 
@@ -51,17 +51,17 @@ public:
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor c);
 
-protected:
+  protected:
     virtual void CursorChanged(TCursor /*c*/) {}
 
-private:
+  private:
     TCursor cursor_ = crDefault;
     std::string clipboard_;
 };
 
 // Hourglass for the life of the guard; the cursor returns to default also on error.
 class THourGlass {
-public:
+  public:
     THourGlass();
     ~THourGlass();
     THourGlass(const THourGlass&) = delete;

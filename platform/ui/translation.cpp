@@ -118,7 +118,9 @@ TsiLang::TsiLang(TComponent* AOwner, TsiLangDispatcher* dispatcher) : TComponent
     SetDispatcher(dispatcher ? dispatcher : TsiLangDispatcher::Default());
 }
 
-TsiLang::~TsiLang() { SetDispatcher(nullptr); }
+TsiLang::~TsiLang() {
+    SetDispatcher(nullptr);
+}
 
 void TsiLang::SetDispatcher(TsiLangDispatcher* d) {
     if (dispatcher_) {
@@ -129,7 +131,9 @@ void TsiLang::SetDispatcher(TsiLangDispatcher* d) {
     if (dispatcher_) dispatcher_->links_.push_back(this);
 }
 
-std::string TsiLang::formName() const { return Owner() ? Owner()->Name() : std::string(); }
+std::string TsiLang::formName() const {
+    return Owner() ? Owner()->Name() : std::string();
+}
 
 void TsiLang::AddProperty(const std::string& component, const std::string& property,
                           std::vector<std::string> texts) {

@@ -14,7 +14,7 @@ class TsiLang;
 // tables keyed by form, component and property, and by message id. Languages are numbered from
 // 1 in the order of LangNames.
 class TsiLangDispatcher : public TComponent {
-public:
+  public:
     explicit TsiLangDispatcher(TComponent* AOwner = nullptr);
     ~TsiLangDispatcher() override;
 
@@ -40,7 +40,7 @@ public:
     // Applies the tables of one form to its components (Caption, Hint, Text).
     void TranslateComponent(TComponent& form) const;
 
-private:
+  private:
     friend class TsiLang;
     std::string pick(const std::vector<std::string>& texts) const;
     int active_ = 1;
@@ -52,7 +52,7 @@ private:
 // The translation component of one window (its owner): holds the window's own texts and
 // translates the window at creation and at each language change of its dispatcher.
 class TsiLang : public TComponent {
-public:
+  public:
     explicit TsiLang(TComponent* AOwner, TsiLangDispatcher* dispatcher = nullptr);
     ~TsiLang() override;
 
@@ -68,7 +68,7 @@ public:
     std::string GetTextOrDefault(const std::string& id) const;
     void Translate();
 
-private:
+  private:
     friend class TsiLangDispatcher;
     std::string formName() const;
     std::string pick(const std::vector<std::string>& texts) const;

@@ -91,8 +91,9 @@ TEST(BankClasses, BankFilesTheBanksDoNotOffer) {
     EXPECT_EQ(arquivo("756", cobranca::opLerRetorno, r), "");
     EXPECT_FALSE(r);
 
-    EXPECT_EQ(arquivo("001", cobranca::opGerarRemessa, r),
-              "Geração de arquivo remessa não está disponível para o banco 001 - Banco do Brasil SA");
+    EXPECT_EQ(
+        arquivo("001", cobranca::opGerarRemessa, r),
+        "Geração de arquivo remessa não está disponível para o banco 001 - Banco do Brasil SA");
     EXPECT_EQ(arquivo("001", cobranca::opLerRetorno, r),
               "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do "
               "Brasil SA");

@@ -70,7 +70,11 @@ struct CasoForm {
 
 // Expected texts derived by hand from the filling rules.
 const CasoForm casos[] = {
-    {"itau registrado", "341", "12345678", "109", nullptr,
+    {"itau registrado",
+     "341",
+     "12345678",
+     "109",
+     nullptr,
      {{"lblLocalPagamento3",
        "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)"},
       {"txtCodigoBanco3", "341-7"},
@@ -93,7 +97,10 @@ const CasoForm casos[] = {
       {"lblOutrasDeducoes3", "(-) Outras Deduções"},
       {"txtValorDescontoAbatimento3", ""}},
      {"imgNomeBancoItau", "imgNomeBancoItau3"}},
-    {"itau sem registro: sem carteira nem caixas de valor", "341", "12345678", "109",
+    {"itau sem registro: sem carteira nem caixas de valor",
+     "341",
+     "12345678",
+     "109",
      [](TcbTitulo& t) {
          t.CobrancaRegistrada = 0;
          t.ValorCobrado = Currency(10);
@@ -106,7 +113,10 @@ const CasoForm casos[] = {
       {"lblOutrosAcrescimos3", ""},
       {"txtCarteira", ""}},
      {"imgNomeBancoItau3"}},
-    {"caixas de valor acima de zero", "237", "12345678901", "09",
+    {"caixas de valor acima de zero",
+     "237",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) {
          t.ValorCobrado = Currency::parse("1300.10");
          t.DescontoAbatimento = Currency::parse("34.56");
@@ -121,18 +131,27 @@ const CasoForm casos[] = {
       {"lblLocalPagamento3",
        "Local de Pagamento (Pagável preferencialmente em qualquer Agência BRADESCO S.A.)"}},
      {}},
-    {"sicredi", "748", "25200123", "1",
+    {"sicredi",
+     "748",
+     "25200123",
+     "1",
      [](TcbTitulo& t) { t.Cedente.ContaBancaria.PostoAgencia = "07"; },
      {{"txtCodigoBanco3", "748-X"},
       {"txtNomeBanco3", ""},
       {"lblLocalPagamento3",
        "Local de Pagamento (Pagável preferencialmente em qualquer Agência SICREDI)"}},
      {"imgNomeBancoSicredi3", "imgNomeBancoSicredi"}},
-    {"bradesco correspondente 229", "237", "12345678901", "09",
+    {"bradesco correspondente 229",
+     "237",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "229"; },
      {{"txtCodigoBanco3", "237-2"}, {"lblLocalPagamento3", "Local de Pagamento"}},
      {}},
-    {"bradesco correspondente 707", "237", "12345678901", "09",
+    {"bradesco correspondente 707",
+     "237",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) {
          t.Cedente.ContaBancaria.BancoCorrespondente = "707";
          t.ImprimeComprovanteEntrega = aSim;
@@ -142,7 +161,10 @@ const CasoForm casos[] = {
       {"txtNomeCedente3", "ZORVA INDÚSTRIA LTDA / BANCO DAYCOVAL S.A"},
       {"txtNomeCedenteEntrega", "ZORVA INDÚSTRIA LTDA / BANCO DAYCOVAL S.A"}},
      {}},
-    {"finaxis: dígitos distintos no comprovante", "094", "1234567890", "09",
+    {"finaxis: dígitos distintos no comprovante",
+     "094",
+     "1234567890",
+     "09",
      [](TcbTitulo& t) { t.ImprimeComprovanteEntrega = aSim; },
      {{"txtCodigoBancoEntrega", "094-9"},
       {"txtCodigoBanco", "094-1"},
@@ -151,20 +173,34 @@ const CasoForm casos[] = {
       {"txtValorDocumentoEntrega", "1.234,56"},
       {"txtEspecieMoedaEntrega", "R$"}},
      {"imgNomeBancoEntregaFinaxis", "imgNomeBancoFinaxis3"}},
-    {"santander carteira 101", "033", "1234567", "101", nullptr,
+    {"santander carteira 101",
+     "033",
+     "1234567",
+     "101",
+     nullptr,
      {{"txtCarteira3", "RCR"}, {"txtNomeBanco3", ""}},
      {"imgNomeBancoSantander3"}},
-    {"hsbc registrado: PD, REAL e o logo padrão com o nome", "399", "1234567890", "09", nullptr,
+    {"hsbc registrado: PD, REAL e o logo padrão com o nome",
+     "399",
+     "1234567890",
+     "09",
+     nullptr,
      {{"txtEspecieDocumento3", "PD"},
       {"txtEspecieMoeda3", "REAL"},
       {"txtNomeBanco3", "HSBC"},
       {"lblLocalPagamento3", "Local de Pagamento (Pagar preferencialmente em agência do HSBC)"}},
      {"imgNomeBanco03", "imgNomeBanco"}},
-    {"banco do brasil", "001", "12345678901", "09",
+    {"banco do brasil",
+     "001",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) { t.Cedente.CodigoConvenio = "765432"; },
      {{"lblLocalPagamento3", "Local de Pagamento"}, {"txtNomeBanco3", "Banco do Brasil SA"}},
      {}},
-    {"avalista empresa com máscara de CNPJ", "237", "12345678901", "09",
+    {"avalista empresa com máscara de CNPJ",
+     "237",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) {
          t.SacadoAvalista.Nome = "Garantias Sul S/A";
          t.SacadoAvalista.TipoInscricao = tiPessoaJuridica;
@@ -178,7 +214,10 @@ const CasoForm casos[] = {
       {"txtSacadoAvalistaCPFCGC", "CNPJ: 11.222.333/0001-81"},
       {"txtSacadoCPFCGC3", "CNPJ: 11.222.333/0001-81"}},
      {}},
-    {"avalista pessoa com máscara de CPF", "237", "12345678901", "09",
+    {"avalista pessoa com máscara de CPF",
+     "237",
+     "12345678901",
+     "09",
      [](TcbTitulo& t) {
          t.SacadoAvalista.Nome = "Pedro Alves";
          t.SacadoAvalista.TipoInscricao = tiPessoaFisica;
@@ -188,7 +227,10 @@ const CasoForm casos[] = {
      },
      {{"txtSacadoAvalistaCPFCGC3", "CPF: 123.456.789-09"}, {"txtSacadoCPFCGC3", "EX-778"}},
      {}},
-    {"hsbc sem registro", "399", "12345678901234", "09",
+    {"hsbc sem registro",
+     "399",
+     "12345678901234",
+     "09",
      [](TcbTitulo& t) {
          t.CobrancaRegistrada = 0;
          t.DataJuliana = "0605";
@@ -205,14 +247,22 @@ const CasoForm casos[] = {
       {"lblSacadoCPFCGC3", "CPF/CNPJ do Sacado"},
       {"txtNomeBanco3", "HSBC"}},
      {"imgNomeBanco03"}},
-    {"caixa", "104", "12345678901234567", "09", nullptr,
+    {"caixa",
+     "104",
+     "12345678901234567",
+     "09",
+     nullptr,
      {{"txtCodigoBanco3", "104-0"},
       {"txtNomeBanco3", ""},
       {"lblLocalPagamento3", "Local de Pagamento"},
       {"lblInstrucoes3", "Instruções (Texto de Responsabilidade do Beneficiário)"},
       {"txtCIP3", ""}},
      {"imgNomeBanco3", "imgNomeBanco"}},
-    {"banestes", "021", "12345678", "09", nullptr,
+    {"banestes",
+     "021",
+     "12345678",
+     "09",
+     nullptr,
      {{"txtCodigoBanco3", "021-3"},
       {"txtChaveASBACE1", "CHAVE ASBACE: 1234567800000678901402181"},
       {"txtChaveASBACE3", "CHAVE ASBACE: 1234567800000678901402181"}},
@@ -279,7 +329,9 @@ TEST_F(BoletoFill, AsaIsLargeTextAndBank004ASmallName) {
     const struct {
         const char* nome;
         int topo;
-    } asa[] = {{"txtNomeBancoEntrega", 5}, {"txtNomeBanco", 4}, {"txtNomeBanco2", 1},
+    } asa[] = {{"txtNomeBancoEntrega", 5},
+               {"txtNomeBanco", 4},
+               {"txtNomeBanco2", 1},
                {"txtNomeBanco3", 5}};
     for (const auto& a : asa) {
         EXPECT_EQ(f.Label(a.nome).Caption, "ASA") << a.nome;
@@ -328,8 +380,7 @@ TEST_F(BoletoFill, InstructionLinesInOrder) {
     const std::string propria = "Não receber após o vencimento.";
     const std::vector<std::string> cessao = {
         "Titulo cedido fiduciariamente, não pagar diretamente a ZORVA INDUSTRIA LTDA",
-        "ZORVA INDUSTRIA LTDA CNPJ: 11222333000181",
-        "Rua A, 10 - 01001000 Centro São Paulo SP"};
+        "ZORVA INDUSTRIA LTDA CNPJ: 11222333000181", "Rua A, 10 - 01001000 Centro São Paulo SP"};
     struct Caso {
         const char* caso;
         const char* banco;
@@ -337,17 +388,27 @@ TEST_F(BoletoFill, InstructionLinesInOrder) {
         std::function<void(TcbTitulo&)> ajuste;
         std::vector<std::string> linhas;
     } casosLinhas[] = {
-        {"padrão e depois as do título", "237", TVarianteBoleto::Geral, comPadrao,
+        {"padrão e depois as do título",
+         "237",
+         TVarianteBoleto::Geral,
+         comPadrao,
          {protesto, abatimento, desconto, juros, propria}},
-        {"banco 329: as do título primeiro", "329", TVarianteBoleto::Geral, comPadrao,
+        {"banco 329: as do título primeiro",
+         "329",
+         TVarianteBoleto::Geral,
+         comPadrao,
          {propria, protesto, abatimento, desconto, juros}},
-        {"sem linhas padrão", "237", TVarianteBoleto::Geral,
+        {"sem linhas padrão",
+         "237",
+         TVarianteBoleto::Geral,
          [&](TcbTitulo& t) {
              comPadrao(t);
              t.GeraObsevacaoPadraoVariaveis = 0;
          },
          {propria}},
-        {"datas de desconto e abatimento", "237", TVarianteBoleto::Geral,
+        {"datas de desconto e abatimento",
+         "237",
+         TVarianteBoleto::Geral,
          [](TcbTitulo& t) {
              t.GeraObsevacaoPadraoVariaveis = 1;
              t.ValorAbatimento = Currency(3);
@@ -359,16 +420,24 @@ TEST_F(BoletoFill, InstructionLinesInOrder) {
          {"Conceder abatimento de R$ 3,00 para pagamento até 20/12/2026",
           "Conceder desconto de R$ 2,00 para pagamento até 21/12/2026",
           "Cobrar juros de R$ 1,00 por dia de atraso", propria}},
-        {"correspondente 320", "237", TVarianteBoleto::Geral,
+        {"correspondente 320",
+         "237",
+         TVarianteBoleto::Geral,
          [](TcbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "320"; },
          {propria, cessao[0], cessao[1], cessao[2]}},
-        {"correspondente 320 na Caixa", "104", TVarianteBoleto::Banco104,
+        {"correspondente 320 na Caixa",
+         "104",
+         TVarianteBoleto::Banco104,
          [](TcbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "320"; },
          {propria, cessao[0], cessao[1], cessao[2]}},
-        {"correspondente 320 sem registro: duas linhas", "399", TVarianteBoleto::SemRegistro,
+        {"correspondente 320 sem registro: duas linhas",
+         "399",
+         TVarianteBoleto::SemRegistro,
          [](TcbTitulo& t) { t.Cedente.ContaBancaria.BancoCorrespondente = "320"; },
          {propria, cessao[1], cessao[2]}},
-        {"Banestes: nem 329 nem 320", "329", TVarianteBoleto::Banco021,
+        {"Banestes: nem 329 nem 320",
+         "329",
+         TVarianteBoleto::Banco021,
          [&](TcbTitulo& t) {
              comPadrao(t);
              t.Cedente.ContaBancaria.BancoCorrespondente = "320";

@@ -138,7 +138,7 @@ TEST_F(BoletoOutput, GerarPdfWritesAnOwnerOnlyFileInThePerUserFolder) {
     EXPECT_EQ(fs::path(path).filename(), "Tit123456789019115122026093000.pdf");
     EXPECT_EQ(fs::path(path).parent_path(), fs::path(pasta).parent_path());
     EXPECT_EQ(fs::path(pasta).parent_path().parent_path(), dir);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(pasta.c_str(), &st), 0);
@@ -148,7 +148,8 @@ TEST_F(BoletoOutput, GerarPdfWritesAnOwnerOnlyFileInThePerUserFolder) {
 }
 
 TEST_F(BoletoOutput, AFolderOfSomeoneElseOrALinkIsRefused) {
-    fs::create_directory_symlink(dir / "alvo", dir / ("zorvafin-boletos-" + std::to_string(::getuid())));
+    fs::create_directory_symlink(dir / "alvo",
+                                 dir / ("zorvafin-boletos-" + std::to_string(::getuid())));
     fs::create_directories(dir / "alvo");
     EXPECT_THROW(PastaPDFBoleto(), EFCreateError);
 }
@@ -179,16 +180,26 @@ TEST_F(BoletoOutput, PdfPagesTextBarCodeAndQr) {
         std::vector<std::string> textos;
         bool pix;
     } casos[] = {
-        {"341", "12345678", "109",
-         {"341-7", "1.234,56", "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)",
+        {"341",
+         "12345678",
+         "109",
+         {"341-7", "1.234,56",
+          "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)",
           "Autenticação mecânica - Ficha de Compensação"},
          true},
-        {"104", "12345678901234567", "09",
+        {"104",
+         "12345678901234567",
+         "09",
          {"104-0", "1.234,56", "SAC CAIXA: 0800 726 0101", "(+) Mora/Multa/Juros"},
          false},
-        {"021", "12345678", "09", {"021-3", "1.234,56", "CHAVE ASBACE: 1234567800000678901402181"},
+        {"021",
+         "12345678",
+         "09",
+         {"021-3", "1.234,56", "CHAVE ASBACE: 1234567800000678901402181"},
          false},
-        {"399", "12345678901234", "09",
+        {"399",
+         "12345678901234",
+         "09",
          {"399-9", "1.234,56", "CNR - COBRANÇA NÃO REGISTRADA", "Recibo do Sacado", "REAL"},
          false},
     };
@@ -221,8 +232,8 @@ TEST_F(BoletoOutput, PdfPagesTextBarCodeAndQr) {
         const std::string lido = test::run("zbarimg -q --raw '" + png + "-1.png' 2>/dev/null");
         EXPECT_NE(lido.find(barras->Codigo + "\n"), std::string::npos) << lido;
         if (c.pix) {
-            const std::string qr =
-                test::run("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png + "-1.png' 2>/dev/null");
+            const std::string qr = test::run("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png +
+                                             "-1.png' 2>/dev/null");
             const std::string primeiro = qr.substr(0, qr.find('\n'));
             EXPECT_EQ(primeiro, kBrCode);
             ASSERT_GT(primeiro.size(), 8u);
@@ -264,7 +275,7 @@ TEST_F(BoletoOutput, ManyBoletosInOneFileAndNoneLeftWhenNotClosed) {
     const std::string info = test::run("pdfinfo -f 1 -l 3 '" + path + "'");
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    3 size:  595.276 x 841.89 pts (A4)"), std::string::npos) << info;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

@@ -13,8 +13,8 @@ TEST(FatorVencimento, CountsDaysInBothCycles) {
         const char* fator;
     };
     const Caso casos[] = {
-        {1997, 10, 7, "0"},     {2000, 7, 3, "1000"},  {2025, 2, 21, "9999"},
-        {2025, 2, 22, "1000"},  {2025, 3, 1, "1007"},  {2049, 10, 13, "9999"},
+        {1997, 10, 7, "0"},    {2000, 7, 3, "1000"}, {2025, 2, 21, "9999"},
+        {2025, 2, 22, "1000"}, {2025, 3, 1, "1007"}, {2049, 10, 13, "9999"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FatorVencimento(EncodeDate(c.ano, c.mes, c.dia)), c.fator)
@@ -81,9 +81,9 @@ TEST(DigitoGeralCodigoBarras, NeverZero) {
     // Sum 563, remainder 2 -> 9; with 123.45 the sum is 560, remainder 10 -> 1.
     EXPECT_EQ(digitoGeralCodigoBarras("3419100000000123461090000000123456789012345"), "9");
     EXPECT_EQ(digitoGeralCodigoBarras("3419100000000123451090000000123456789012345"), "1");
-    EXPECT_EQ(digitoGeralCodigoBarras("0"), "1");   // remainder 0
-    EXPECT_EQ(digitoGeralCodigoBarras("6"), "1");   // 12: remainder 1
-    EXPECT_EQ(digitoGeralCodigoBarras("4"), "3");   // 8
+    EXPECT_EQ(digitoGeralCodigoBarras("0"), "1");  // remainder 0
+    EXPECT_EQ(digitoGeralCodigoBarras("6"), "1");  // 12: remainder 1
+    EXPECT_EQ(digitoGeralCodigoBarras("4"), "3");  // 8
 }
 
 TEST(FormatarCampoBoleto, AlignsFillsAndCuts) {

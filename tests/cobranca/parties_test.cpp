@@ -29,8 +29,8 @@ TEST(TcbBanco, DigitOfTheCode) {
         const char* codigo;
         const char* digito;
     };
-    for (const Caso& c : {Caso{"341", "7"}, Caso{"237", "2"}, Caso{"001", "9"}, Caso{"104", "0"},
-                          Caso{"", ""}}) {
+    for (const Caso& c :
+         {Caso{"341", "7"}, Caso{"237", "2"}, Caso{"001", "9"}, Caso{"104", "0"}, Caso{"", ""}}) {
         TcbBanco b;
         b.SetCodigo(c.codigo);
         EXPECT_EQ(b.Digito(), c.digito) << c.codigo;

@@ -10,14 +10,14 @@ namespace {
 
 // Banks of this suite only: 991 answers a fixed free field, 992 publishes nothing.
 class BancoDeTeste : public TcbBancoClasse {
-public:
+  public:
     static inline std::string campoLivre = "1090000000123456789012345";
     std::string Campo(TcbTitulo&) { return campoLivre; }
     std::string Digito(TcbTitulo&) { return "X"; }
 };
 
 class TituloTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static const bool registrado = [] {
             RegisterClass(TRegisteredClass::of<BancoDeTeste>("TcbBanco991")

@@ -112,7 +112,7 @@ TEST(ConfiguraEdicaoControle, EditableFormEnablesAndReadOnlyFormLeavesEnabledAlo
 }
 
 class RegistroAlteradoTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         q.SQL().Add("select codigo, nome, obs from banco");
         q.SetCachedUpdates(true);

@@ -36,7 +36,7 @@ struct KeyCase {
     int caret;          // caret position, nothing selected; -1 selects all
     const char* keys;
     std::uint8_t decimals;
-    const char* text;   // text after typing
+    const char* text;  // text after typing
     int beeps;
 };
 
@@ -60,21 +60,23 @@ INSTANTIATE_TEST_SUITE_P(
     Keystrokes, NumEditKeys,
     ::testing::Values(
         KeyCase{"", 0, "1234,56", 2, "1234,56", 0},
-        KeyCase{"", 0, "12.5", 2, "12,5", 0},                // "." types the decimal separator
-        KeyCase{"1,23", 2, "4", 2, "1,42", 0},               // a full decimal part makes room
-        KeyCase{"1,23", 4, "4", 2, "1,23", 1},               // ... but not at its end
-        KeyCase{"1,23", 4, "<", 2, "1,2", 0},                // backspace at the end still works
-        KeyCase{"1,23", 3, "<", 2, "1,3", 0},                // and removes only one character
-        KeyCase{"12", 2, ",", 0, "12", 1},                   // no separator without decimals
-        KeyCase{"12a", 3, "a ", 2, "12a", 2},                // letters are refused
-        KeyCase{"-5,00", 0, "7", 2, "-5,00", 1},             // nothing in front of the minus
-        KeyCase{"-5,00", 0, "-", 2, "5,00", 0},              // the minus turns it positive
-        KeyCase{"5,00", 1, "-", 2, "-5,00", 0},              // ... and negative again
-        KeyCase{"0,00", 1, "-", 2, "0,00", 0},               // zero keeps no sign
-        KeyCase{"5,00", -1, "-", 2, "-", 0},                 // a minus replaces a whole selection
-        KeyCase{"12,34", 0, ",", 2, "12,34", 0},             // the caret jumps behind the separator
-        KeyCase{"12345", 1, ",", 2, "1,23", 0}),             // the text is cut after the decimals
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return "Case" + std::to_string(info.index); });
+        KeyCase{"", 0, "12.5", 2, "12,5", 0},     // "." types the decimal separator
+        KeyCase{"1,23", 2, "4", 2, "1,42", 0},    // a full decimal part makes room
+        KeyCase{"1,23", 4, "4", 2, "1,23", 1},    // ... but not at its end
+        KeyCase{"1,23", 4, "<", 2, "1,2", 0},     // backspace at the end still works
+        KeyCase{"1,23", 3, "<", 2, "1,3", 0},     // and removes only one character
+        KeyCase{"12", 2, ",", 0, "12", 1},        // no separator without decimals
+        KeyCase{"12a", 3, "a ", 2, "12a", 2},     // letters are refused
+        KeyCase{"-5,00", 0, "7", 2, "-5,00", 1},  // nothing in front of the minus
+        KeyCase{"-5,00", 0, "-", 2, "5,00", 0},   // the minus turns it positive
+        KeyCase{"5,00", 1, "-", 2, "-5,00", 0},   // ... and negative again
+        KeyCase{"0,00", 1, "-", 2, "0,00", 0},    // zero keeps no sign
+        KeyCase{"5,00", -1, "-", 2, "-", 0},      // a minus replaces a whole selection
+        KeyCase{"12,34", 0, ",", 2, "12,34", 0},  // the caret jumps behind the separator
+        KeyCase{"12345", 1, ",", 2, "1,23", 0}),  // the text is cut after the decimals
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST(NumEdit, CaretJumpsBehindTheExistingSeparator) {
     NumWindow w;
@@ -89,8 +91,8 @@ TEST(NumEdit, ValueParsesDigitsAndTheFirstSeparator) {
     struct {
         const char* text;
         double value;
-    } cases[] = {{"1.234,56", 1234.56}, {"-", 0}, {"-0,5", -0.5}, {"1,2,3", 1.23}, {"", 0},
-                 {"Num", 0}};
+    } cases[] = {{"1.234,56", 1234.56}, {"-", 0}, {"-0,5", -0.5},
+                 {"1,2,3", 1.23},       {"", 0},  {"Num", 0}};
     for (auto& c : cases) {
         w.num->SetText(c.text);
         EXPECT_DOUBLE_EQ(w.num->Value(), c.value) << c.text;

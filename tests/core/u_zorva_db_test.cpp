@@ -96,8 +96,7 @@ TEST(SessionRoutines, AllCompaniesNeedNoDatabase) {
 
 TEST(ProximoSequencial, NextValueOrItsOwnMessage) {
     Base db;
-    runScript(db.handle, "seq.sql",
-              "CREATE SEQUENCE ZORVA_FIN.SQ_TESTE_PROXIMO START WITH 100;");
+    runScript(db.handle, "seq.sql", "CREATE SEQUENCE ZORVA_FIN.SQ_TESTE_PROXIMO START WITH 100;");
     EXPECT_EQ(ProximoSequencial(" ZORVA_FIN.SQ_TESTE_PROXIMO\t"), 100);
     EXPECT_EQ(ProximoSequencial("ZORVA_FIN.SQ_TESTE_PROXIMO"), 101);
     try {

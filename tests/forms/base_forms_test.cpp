@@ -17,7 +17,7 @@ using test::place;
 // Any base window with an edit, a memo, a data grid of two columns and a grid-suite grid.
 template <class Base>
 class Window : public Base {
-public:
+  public:
     explicit Window(TComponent* o) : Base(o) {
         Edit1 = place<TEdit>(this, this, "Edit1");
         Memo1 = place<TMemo>(this, this, "Memo1");
@@ -52,9 +52,10 @@ void checkEnter(const EnterCase& c) {
     HeadlessScreen screen;
     auto* f = CreateForm<Window<Base>>(nullptr);
     screen.Key(c.focus, VK_RETURN)
-        .Do("check", [&](TCustomForm& form) {
-            EXPECT_EQ(form.ActiveControl()->Name(), c.focusAfter) << "from " << c.focus;
-        })
+        .Do("check",
+            [&](TCustomForm& form) {
+                EXPECT_EQ(form.ActiveControl()->Name(), c.focusAfter) << "from " << c.focus;
+            })
         .CloseWindow();
     f->ShowModal();
     EXPECT_EQ(f->Memo1->Text(), c.memoText) << "from " << c.focus;
@@ -74,16 +75,19 @@ TEST(BaseWindows, EnterMovesToTheNextFieldByEachWindowsRule) {
 TEST(BaseWindows, EnterInTheGridSuiteGridGoesOnOnlyWhereTheRuleSaysSo) {
     for (int which = 0; which < 3; ++which) {
         HeadlessScreen screen;
-        TCustomForm* f = which == 0   ? static_cast<TCustomForm*>(CreateForm<Window<TF_Single_Form>>(nullptr))
-                         : which == 1 ? static_cast<TCustomForm*>(CreateForm<Window<TF_Single_Form5>>(nullptr))
-                                      : static_cast<TCustomForm*>(CreateForm<Window<TFilter>>(nullptr));
+        TCustomForm* f =
+            which == 0   ? static_cast<TCustomForm*>(CreateForm<Window<TF_Single_Form>>(nullptr))
+            : which == 1 ? static_cast<TCustomForm*>(CreateForm<Window<TF_Single_Form5>>(nullptr))
+                         : static_cast<TCustomForm*>(CreateForm<Window<TFilter>>(nullptr));
         auto* site = f->template Find<TcxGrid>("CxGrid1")->Site();
-        screen.Do("enter", [&](TCustomForm& form) {
-                  site->SetFocus();
-                  form.KeyInput(VK_RETURN);
-                  bool stays = which == 1;
-                  EXPECT_EQ(form.ActiveControl() == site, stays) << which;
-              })
+        screen
+            .Do("enter",
+                [&](TCustomForm& form) {
+                    site->SetFocus();
+                    form.KeyInput(VK_RETURN);
+                    bool stays = which == 1;
+                    EXPECT_EQ(form.ActiveControl() == site, stays) << which;
+                })
             .CloseWindow();
         f->ShowModal();
         f->Free();
@@ -96,17 +100,18 @@ TEST(BaseWindows, EnterInADataGridWrapsToTheFirstColumn) {
     screen.Key("Grid1", VK_RETURN)
         .Do("second column", [&](TCustomForm&) { EXPECT_EQ(f->Grid1->SelectedIndex(), 1); })
         .Key(VK_RETURN)
-        .Do("wrapped", [&](TCustomForm& form) {
-            EXPECT_EQ(f->Grid1->SelectedIndex(), 0);
-            EXPECT_EQ(form.ActiveControl(), f->Grid1);
-        })
+        .Do("wrapped",
+            [&](TCustomForm& form) {
+                EXPECT_EQ(f->Grid1->SelectedIndex(), 0);
+                EXPECT_EQ(form.ActiveControl(), f->Grid1);
+            })
         .CloseWindow();
     f->ShowModal();
     f->Free();
 }
 
 class ExitCounting : public TF_Single_Form5 {
-public:
+  public:
     using TF_Single_Form5::TF_Single_Form5;
     void B_SairClick(TObject* s) override {
         ++exits;

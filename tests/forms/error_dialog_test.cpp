@@ -15,7 +15,7 @@ namespace {
 // The error package's table of user texts and the table the accounting check fills; the two
 // package procedures are played by routines that count their calls and fill or empty the table.
 class ErrorDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         gravadas = 0;
         zeradas = 0;
@@ -24,11 +24,12 @@ protected:
                               [](sqlite3* h, ServerSession&, const std::vector<Variant>&) {
                                   ++gravadas;
                                   for (int i = 0; i < linhasGravadas; ++i)
-                                      sqlite3_exec(h,
-                                                   "insert into ZORVA_FIS__INCONSISTENCIA_CONTABILIZACAO "
-                                                   "values (1, '2026-12-01 00:00:00', 'K', 'NF', '10', "
-                                                   "'sem conta')",
-                                                   nullptr, nullptr, nullptr);
+                                      sqlite3_exec(
+                                          h,
+                                          "insert into ZORVA_FIS__INCONSISTENCIA_CONTABILIZACAO "
+                                          "values (1, '2026-12-01 00:00:00', 'K', 'NF', '10', "
+                                          "'sem conta')",
+                                          nullptr, nullptr, nullptr);
                                   return Null();
                               });
         registerServerRoutine("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
@@ -66,9 +67,11 @@ protected:
 
 TEST_F(ErrorDialogTest, ShowsTheUsersMessageAndKeepsTheTechnicalText) {
     EDatabaseError e("ORA-00001: unique constraint (ZORVA_FIN.PK_BANCO) violated");
-    screen.Do("memo", [](TCustomForm& f) {
-              EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), "Registro já cadastrado.");
-          })
+    screen
+        .Do("memo",
+            [](TCustomForm& f) {
+                EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), "Registro já cadastrado.");
+            })
         .Click("SpeedButton1");
     dialog->Translate(nullptr, e);
     EXPECT_EQ(dialog->sMensagemTecnica, e.Message());
@@ -91,9 +94,11 @@ TEST_F(ErrorDialogTest, CopiesBothMessagesUnderTheirHeaders) {
 TEST_F(ErrorDialogTest, WhenTheLookupFailsTheTechnicalTextIsShown) {
     db.database.SetHandle(nullptr);  // no connection: the package cannot be asked
     Exception e("ORA-12541: TNS:no listener");
-    screen.Do("memo", [](TCustomForm& f) {
-              EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), "ORA-12541: TNS:no listener");
-          })
+    screen
+        .Do("memo",
+            [](TCustomForm& f) {
+                EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), "ORA-12541: TNS:no listener");
+            })
         .Click("SpeedButton1");
     dialog->Translate(nullptr, e);
     db.database.SetHandle(db.handle);
@@ -103,12 +108,13 @@ TEST_F(ErrorDialogTest, WhenTheLookupFailsTheTechnicalTextIsShown) {
 TEST_F(ErrorDialogTest, AccountingCheckErrorListsTheInconsistenciesAndClearsThem) {
     Exception e("ORA-20001: falha CTB_ONLINE na contabilização");
     screen.ExpectWindow("F_ProcessarContabilizacaoInconsistencia")
-        .Do("rows", [](TCustomForm& f) {
-            auto& w = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
-            EXPECT_EQ(w.Q_Inconsistencia->RecordCount(), 2);
-            EXPECT_EQ(w.cxGrid1DBTableView1->FooterText(0), "Total:2");
-            EXPECT_EQ(w.sEmpresaContabil, "<Todas>");
-        })
+        .Do("rows",
+            [](TCustomForm& f) {
+                auto& w = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+                EXPECT_EQ(w.Q_Inconsistencia->RecordCount(), 2);
+                EXPECT_EQ(w.cxGrid1DBTableView1->FooterText(0), "Total:2");
+                EXPECT_EQ(w.sEmpresaContabil, "<Todas>");
+            })
         .Key(VK_ESCAPE);
     dialog->Translate(nullptr, e);
     EXPECT_EQ(gravadas, 1);

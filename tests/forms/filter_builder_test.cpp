@@ -23,20 +23,25 @@ const char* const kInicial =
 // Three titles of supplier 1 and one of supplier 2, in a database built from the DDL.
 struct Banco {
     Banco() {
-#define COLUNAS                                                                               \
-    "(SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, DATA_VENCIMENTO, " \
+#define COLUNAS                                                                    \
+    "(SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, " \
+    "DATA_VENCIMENTO, "                                                            \
     "VALOR, DATA_BAIXA)"
         handle = openServerConnection(":memory:", "TESTE");
         loadSchema(handle);
         db.SetHandle(handle);
         runScript(handle, "titulos",
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS
+                  " VALUES (1, 1, 1, 'NF-abc-1', '2024-01-10 "
                   "00:00:00', 50, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS
+                  " VALUES (2, 1, 1, 'NF-xyz-2', '2024-02-10 "
                   "00:00:00', 150, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS
+                  " VALUES (3, 1, 1, 'DUP-abc', '2024-01-31 "
                   "00:00:00', 300, NULL);"
-                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS " VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
+                  "INSERT INTO ZORVA_FIN.TITULO_PAGAR " COLUNAS
+                  " VALUES (4, 1, 2, 'NF-abc-4', '2024-01-15 "
                   "00:00:00', 70, NULL)");
 #undef COLUNAS
         lista.SQL().SetText(kInicial);
@@ -90,12 +95,7 @@ TEST(FilterBuilder, ComposesAroundTheInitialQuery) {
     const std::string base = std::string("SELECT * FROM ( ") + kInicial + ") X";
     const Caso casos[] = {
         {"nothing", "", "", {}, base, "1;2;3;"},
-        {"criterion",
-         "\"VALOR\" > 100",
-         "",
-         {},
-         base + " where (\"VALOR\" > 100)",
-         "2;3;"},
+        {"criterion", "\"VALOR\" > 100", "", {}, base + " where (\"VALOR\" > 100)", "2;3;"},
         {"extra only", "  ", "VALOR < 100", {}, base + " where (VALOR < 100)", "1;"},
         {"both",
          "\"VALOR\" > 100",
@@ -262,11 +262,10 @@ TEST(FilterBuilder, OrderListsMoveFieldsBothWays) {
         .DblClick("ListFieldOrder")
         .Do("chosen",
             [&](TCustomForm&) {
-                EXPECT_EQ(f->ListFieldOrderSelect->Items,
-                          (std::vector<std::string>{"VALOR", "NUMERO_TITULO desc",
-                                                    "DATA_VENCIMENTO"}));
-                EXPECT_EQ(f->FormataOrdenacao(),
-                          "VALOR,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
+                EXPECT_EQ(
+                    f->ListFieldOrderSelect->Items,
+                    (std::vector<std::string>{"VALOR", "NUMERO_TITULO desc", "DATA_VENCIMENTO"}));
+                EXPECT_EQ(f->FormataOrdenacao(), "VALOR,\"NUMERO_TITULO\" desc,DATA_VENCIMENTO");
             })
         .Choose("ListFieldOrderSelect", "NUMERO_TITULO desc")
         .Click("B_Remove")

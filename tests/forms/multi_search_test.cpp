@@ -18,7 +18,7 @@ std::vector<std::string> lines(const TStringList& l) {
 
 // Four accounts, one of them inactive.
 class MultiSearchTest : public ::testing::Test {
-protected:
+  protected:
     test::WindowDatabase db{
         "create table conta (codigo integer, nome varchar(40), ativo integer);"
         "insert into conta values (10, 'Caixa', 1);"
@@ -33,19 +33,22 @@ protected:
 
 TEST_F(MultiSearchTest, MarkedRowsReturnTheirResultFieldInQueryOrder) {
     auto& p = dlg.parametrosPesquisa;
-    p.Sql = "select case when codigo = 20 then 1 else 0 end sel, codigo, nome from conta "
-            "order by codigo";
+    p.Sql =
+        "select case when codigo = 20 then 1 else 0 end sel, codigo, nome from conta "
+        "order by codigo";
     p.utilizaMultiplasSelecao = true;
     p.ResultField = 1;
-    screen.Do("panel", [&](TCustomForm&) {
-              EXPECT_TRUE(dlg.pnlMultiplasSelecao->Visible);
-              EXPECT_FALSE(dlg.pnlAtivo->Visible);
-              EXPECT_EQ(dlg.ComboBox1->Items, (std::vector<std::string>{"CODIGO", "NOME"}));
-              EXPECT_EQ(dlg.ComboBox2->Text(), "Contendo");
-              EXPECT_EQ(dlg.grdColunSelecionado->DataBinding.FieldName, "SEL");
-              EXPECT_TRUE(dlg.cxGrid1DBTableView1->Columns(2)->Visible);
-              EXPECT_FALSE(dlg.cxGrid1DBTableView1->Columns(3)->Visible);
-          })
+    screen
+        .Do("panel",
+            [&](TCustomForm&) {
+                EXPECT_TRUE(dlg.pnlMultiplasSelecao->Visible);
+                EXPECT_FALSE(dlg.pnlAtivo->Visible);
+                EXPECT_EQ(dlg.ComboBox1->Items, (std::vector<std::string>{"CODIGO", "NOME"}));
+                EXPECT_EQ(dlg.ComboBox2->Text(), "Contendo");
+                EXPECT_EQ(dlg.grdColunSelecionado->DataBinding.FieldName, "SEL");
+                EXPECT_TRUE(dlg.cxGrid1DBTableView1->Columns(2)->Visible);
+                EXPECT_FALSE(dlg.cxGrid1DBTableView1->Columns(3)->Visible);
+            })
         .Click("b_InverterSelecao")
         .Click("B_OK");
     auto l = dlg.Open();
@@ -60,7 +63,10 @@ TEST_F(MultiSearchTest, DoubleClickMarksTheRowAndChooses) {
     p.Sql = "select 0 sel, codigo, nome from conta order by codigo";
     p.utilizaMultiplasSelecao = true;
     p.ResultField = 2;
-    screen.Click("b_SelecionarTodos").Click("b_DesmarcarTodos").SelectRow("cxGrid1", 1).DblClick("cxGrid1");
+    screen.Click("b_SelecionarTodos")
+        .Click("b_DesmarcarTodos")
+        .SelectRow("cxGrid1", 1)
+        .DblClick("cxGrid1");
     auto l = dlg.Open();
     ASSERT_TRUE(l);
     EXPECT_EQ(lines(*l), std::vector<std::string>{"Bancos"});
@@ -79,11 +85,13 @@ TEST_F(MultiSearchTest, OneRowMultiSelectionReturnsItsResultFieldLikeAnyOther) {
 TEST_F(MultiSearchTest, SingleSelectionReturnsEveryColumnOfTheChosenRow) {
     auto& p = dlg.parametrosPesquisa;
     p.Sql = "select codigo, nome from conta order by codigo";
-    screen.Do("columns", [&](TCustomForm&) {
-              EXPECT_FALSE(dlg.grdColunSelecionado->Visible);
-              EXPECT_EQ(dlg.cxGrid1DBTableView1->Columns(1)->DataBinding.FieldName, "CODIGO");
-              EXPECT_EQ(dlg.ComboBox1->Text(), "NOME");
-          })
+    screen
+        .Do("columns",
+            [&](TCustomForm&) {
+                EXPECT_FALSE(dlg.grdColunSelecionado->Visible);
+                EXPECT_EQ(dlg.cxGrid1DBTableView1->Columns(1)->DataBinding.FieldName, "CODIGO");
+                EXPECT_EQ(dlg.ComboBox1->Text(), "NOME");
+            })
         .Type("Word_Search", "ban")
         .Key(VK_RETURN);  // one row left: the dialog closes with it
     auto l = dlg.Open();
@@ -94,26 +102,30 @@ TEST_F(MultiSearchTest, SingleSelectionReturnsEveryColumnOfTheChosenRow) {
 TEST_F(MultiSearchTest, ActiveFilterNeedsOneSituationAndColoursInactiveRows) {
     auto& p = dlg.parametrosPesquisa;
     p.Sql = "select codigo, nome, ativo from conta order by codigo";
-    screen.Do("active only", [&](TCustomForm&) {
-              EXPECT_TRUE(dlg.pnlAtivo->Visible);
-              EXPECT_EQ(dlg.parametrosPesquisa.nomeCampoAtivo, "ATIVO");
-              EXPECT_EQ(dlg.Query->RecordCount(), 3);
-              EXPECT_EQ(dlg.ComboBox1->IndexOf("ATIVO"), -1);
-              EXPECT_FALSE(dlg.cxGrid1DBTableView1->Columns(3)->Visible);  // last: stays hidden
-          })
+    screen
+        .Do("active only",
+            [&](TCustomForm&) {
+                EXPECT_TRUE(dlg.pnlAtivo->Visible);
+                EXPECT_EQ(dlg.parametrosPesquisa.nomeCampoAtivo, "ATIVO");
+                EXPECT_EQ(dlg.Query->RecordCount(), 3);
+                EXPECT_EQ(dlg.ComboBox1->IndexOf("ATIVO"), -1);
+                EXPECT_FALSE(dlg.cxGrid1DBTableView1->Columns(3)->Visible);  // last: stays hidden
+            })
         .Check("chkAtivos", false)
         .Answer(mrOk, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !")
         .Do("unchanged", [&](TCustomForm&) { EXPECT_EQ(dlg.Query->RecordCount(), 3); })
         .Check("chkAtivos", true)
         .Check("chkInativos", true)
-        .Do("both", [&](TCustomForm&) {
-            EXPECT_EQ(dlg.Query->RecordCount(), 4);
-            auto* v = dlg.cxGrid1DBTableView1;
-            EXPECT_EQ(v->CellStyle(0, 1).Brush.Color, TF_PesquisaGlobal5Report::kCorSelecionado);
-            EXPECT_EQ(v->CellStyle(0, 1).Font.Color, clWhite);
-            EXPECT_EQ(v->CellStyle(1, 1).Font.Color, clBlack);
-            EXPECT_EQ(v->CellStyle(2, 1).Font.Color, clRed);  // Aplicações, inactive
-        })
+        .Do("both",
+            [&](TCustomForm&) {
+                EXPECT_EQ(dlg.Query->RecordCount(), 4);
+                auto* v = dlg.cxGrid1DBTableView1;
+                EXPECT_EQ(v->CellStyle(0, 1).Brush.Color,
+                          TF_PesquisaGlobal5Report::kCorSelecionado);
+                EXPECT_EQ(v->CellStyle(0, 1).Font.Color, clWhite);
+                EXPECT_EQ(v->CellStyle(1, 1).Font.Color, clBlack);
+                EXPECT_EQ(v->CellStyle(2, 1).Font.Color, clRed);  // Aplicações, inactive
+            })
         .Check("chkAtivos", false);  // one row: closes at once
     auto l = dlg.Open();
     ASSERT_TRUE(l);
@@ -124,10 +136,12 @@ TEST_F(MultiSearchTest, ActiveFilterNeedsOneSituationAndColoursInactiveRows) {
 TEST_F(MultiSearchTest, TheWordInativoInTheTextIsNoActiveColumn) {
     auto& p = dlg.parametrosPesquisa;
     p.Sql = "select codigo, nome from conta where nome <> 'INATIVO' order by codigo";
-    screen.Do("no filter", [&](TCustomForm&) {
-              EXPECT_FALSE(dlg.pnlAtivo->Visible);
-              EXPECT_EQ(dlg.Query->RecordCount(), 4);
-          })
+    screen
+        .Do("no filter",
+            [&](TCustomForm&) {
+                EXPECT_FALSE(dlg.pnlAtivo->Visible);
+                EXPECT_EQ(dlg.Query->RecordCount(), 4);
+            })
         .Key(VK_ESCAPE);
     EXPECT_FALSE(dlg.Open());
 }

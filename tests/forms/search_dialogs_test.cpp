@@ -10,7 +10,7 @@ namespace {
 
 // Five banks: two names ending in "CO", one starting "BRA".
 class SearchTest : public ::testing::Test {
-protected:
+  protected:
     test::WindowDatabase db{
         "create table banco (codigo integer, nome varchar(40));"
         "insert into banco values (1, 'Banco do Brasil');"
@@ -41,18 +41,21 @@ TEST_F(SearchTest, WordSearchListsEverythingAtShowThenBindsThePattern) {
     dlg.ResultField = 1;
     dlg.WordSearch = true;
     screen.Do("all", rows(5))
-        .Do("pattern", [](TCustomForm& f) {
-            EXPECT_EQ(static_cast<TF_PesquisaGlobal&>(f).Query->ParamByName("wordsearch").AsString(),
-                      "%%");
-        })
+        .Do("pattern",
+            [](TCustomForm& f) {
+                EXPECT_EQ(
+                    static_cast<TF_PesquisaGlobal&>(f).Query->ParamByName("wordsearch").AsString(),
+                    "%%");
+            })
         .Click("RadioButton3")
         .Type("Word_Search", " co ")
         .Key(VK_RETURN)  // searches and moves to the grid
-        .Do("ending", [](TCustomForm& f) {
-            auto& d = static_cast<TF_PesquisaGlobal&>(f);
-            EXPECT_EQ(d.Query->ParamByName("wordsearch").AsString(), "%CO");
-            EXPECT_EQ(f.ActiveControl(), d.DBGrid1);
-        })
+        .Do("ending",
+            [](TCustomForm& f) {
+                auto& d = static_cast<TF_PesquisaGlobal&>(f);
+                EXPECT_EQ(d.Query->ParamByName("wordsearch").AsString(), "%CO");
+                EXPECT_EQ(f.ActiveControl(), d.DBGrid1);
+            })
         .Do("two", rows(2))
         .SelectRow("DBGrid1", 1)
         .Key(VK_RETURN);  // Enter in the grid chooses
@@ -75,9 +78,14 @@ TEST_F(SearchTest, PatternOfEachSearchMode) {
         TF_PesquisaGlobal dlg;
         dlg.Query->SQL().Add("select codigo, nome from banco where upper(nome) like :wordsearch");
         dlg.WordSearch = true;
-        screen.Click(c.radio).Type("Word_Search", "abc").Key(VK_F3).Do("bound", [&](TCustomForm&) {
-            EXPECT_EQ(dlg.Query->ParamByName("wordsearch").AsString(), c.bound);
-        }).Click("B_Cancela");
+        screen.Click(c.radio)
+            .Type("Word_Search", "abc")
+            .Key(VK_F3)
+            .Do("bound",
+                [&](TCustomForm&) {
+                    EXPECT_EQ(dlg.Query->ParamByName("wordsearch").AsString(), c.bound);
+                })
+            .Click("B_Cancela");
         dlg.Open();
     }
 }
@@ -87,7 +95,8 @@ TEST_F(SearchTest, TitleClickSortsAscendingThenDescendingKeepingTheCondition) {
     dlg.Query->SQL().Add("select codigo, nome from banco");
     dlg.Query->SQL().Add("where upper(nome) like :wordsearch order by codigo");
     dlg.WordSearch = true;
-    screen.Type("Word_Search", "bra").Key(VK_F3)
+    screen.Type("Word_Search", "bra")
+        .Key(VK_F3)
         .TitleClick("DBGrid1", "NOME")
         .Do("asc", rows(3, "Banco do Brasil"))
         .TitleClick("DBGrid1", "NOME")
@@ -101,12 +110,14 @@ TEST_F(SearchTest, TitleClickSortsAscendingThenDescendingKeepingTheCondition) {
 
 TEST_F(SearchTest, ColumnSearchOpensWithTheDefaultsAndReturnsTheChosenColumn) {
     TF_PesquisaGlobal2 dlg;
-    screen.Do("defaults", [](TCustomForm& f) {
-              auto& d = static_cast<TF_PesquisaGlobal2&>(f);
-              EXPECT_EQ(d.ComboBox1->Text(), d.Query->Fields(1).FieldName());
-              EXPECT_EQ(d.ComboBox2->Text(), "Contendo");
-              EXPECT_EQ(f.ActiveControl(), d.Word_Search);
-          })
+    screen
+        .Do("defaults",
+            [](TCustomForm& f) {
+                auto& d = static_cast<TF_PesquisaGlobal2&>(f);
+                EXPECT_EQ(d.ComboBox1->Text(), d.Query->Fields(1).FieldName());
+                EXPECT_EQ(d.ComboBox2->Text(), "Contendo");
+                EXPECT_EQ(f.ActiveControl(), d.Word_Search);
+            })
         .Type("Word_Search", "brasil")
         .Key(VK_RETURN)
         .Do("two", rows(2))
@@ -139,10 +150,11 @@ TEST_F(SearchTest, OperatorsAndCaseModesBindTheWordAsAParameter) {
             .Click(c.caseMode)
             .Type("Word_Search", c.word)
             .Click("B_Pesquisa")
-            .Do(c.op, [&](TCustomForm&) {
-                EXPECT_EQ(dlg.Query->RecordCount(), c.rows) << c.op << " " << c.word;
-                EXPECT_EQ(dlg.Query->SQL().Text().find("'1'"), std::string::npos);
-            })
+            .Do(c.op,
+                [&](TCustomForm&) {
+                    EXPECT_EQ(dlg.Query->RecordCount(), c.rows) << c.op << " " << c.word;
+                    EXPECT_EQ(dlg.Query->SQL().Text().find("'1'"), std::string::npos);
+                })
             .Click("B_Cancela");
         EXPECT_TRUE(VarIsNull(dlg.Open("select codigo, nome from banco", 1, 2, 1, pgWordSearch)));
     }
@@ -159,40 +171,46 @@ TEST_F(SearchTest, RepeatedSearchesReplaceTheConditionAndTitleClicksKeepIt) {
         .Do("sorted", rows(3, "Banco do Brasil"))
         .TitleClick("DBGrid1", "NOME")
         .Do("by name", rows(3, "Banco do Brasil"))
-        .Do("text", [&](TCustomForm&) {
-            const auto& sql = dlg.Query->SQL();
-            int wheres = 0;
-            for (int i = 0; i < sql.Count(); ++i) wheres += sql[i].rfind("WHERE ", 0) == 0;
-            EXPECT_EQ(wheres, 1);
-            EXPECT_EQ(sql[sql.Count() - 1], "ORDER BY \"NOME\"");
-        })
+        .Do("text",
+            [&](TCustomForm&) {
+                const auto& sql = dlg.Query->SQL();
+                int wheres = 0;
+                for (int i = 0; i < sql.Count(); ++i) wheres += sql[i].rfind("WHERE ", 0) == 0;
+                EXPECT_EQ(wheres, 1);
+                EXPECT_EQ(sql[sql.Count() - 1], "ORDER BY \"NOME\"");
+            })
         .Key(VK_ESCAPE);
     dlg.Open("select codigo, nome from banco", 1, 2, 1, pgWordSearch);
 }
 
 TEST_F(SearchTest, SingleStyleHidesTheSearchPanel) {
     TF_PesquisaGlobal2 dlg;
-    screen.Do("hidden", [&](TCustomForm&) {
-              EXPECT_FALSE(dlg.Panel1->Visible);
-              EXPECT_FALSE(dlg.Pesquisar1->Enabled);
-          })
+    screen
+        .Do("hidden",
+            [&](TCustomForm&) {
+                EXPECT_FALSE(dlg.Panel1->Visible);
+                EXPECT_FALSE(dlg.Pesquisar1->Enabled);
+            })
         .SelectRow("DBGrid1", 2)
         .Click("B_OK");
-    EXPECT_EQ(dlg.Open("select codigo, nome from banco order by codigo", 2, 2, 1, pgSingle).AsString(),
-              "Bradesco");
+    EXPECT_EQ(
+        dlg.Open("select codigo, nome from banco order by codigo", 2, 2, 1, pgSingle).AsString(),
+        "Bradesco");
 }
 
 TEST_F(SearchTest, NewerDialogChoosesASingleRowAtOnceAndHidesRowid) {
     TF_PesquisaGlobal5 dlg;
-    screen.Do("defaults", [&](TCustomForm& f) {
-              EXPECT_EQ(dlg.ComboBox2->Text(), "Iniciado");
-              EXPECT_EQ(dlg.ComboBox1->Text(), "NOME");
-              EXPECT_EQ(dlg.ComboBox1->IndexOf("ROWID"), -1);
-              EXPECT_FALSE(dlg.DBGrid1->Columns(0)->Visible);
-              EXPECT_FALSE(dlg.B_Localiza->Enabled);
-              EXPECT_EQ(f.ActiveControl(), dlg.Word_Search);
-              EXPECT_EQ(dlg.Query->FieldByName("NOME").AsString(), "Banco do Brasil");  // sorted
-          })
+    screen
+        .Do("defaults",
+            [&](TCustomForm& f) {
+                EXPECT_EQ(dlg.ComboBox2->Text(), "Iniciado");
+                EXPECT_EQ(dlg.ComboBox1->Text(), "NOME");
+                EXPECT_EQ(dlg.ComboBox1->IndexOf("ROWID"), -1);
+                EXPECT_FALSE(dlg.DBGrid1->Columns(0)->Visible);
+                EXPECT_FALSE(dlg.B_Localiza->Enabled);
+                EXPECT_EQ(f.ActiveControl(), dlg.Word_Search);
+                EXPECT_EQ(dlg.Query->FieldByName("NOME").AsString(), "Banco do Brasil");  // sorted
+            })
         .Type("Word_Search", "it")
         .Do("enabled", [&](TCustomForm&) { EXPECT_TRUE(dlg.B_Localiza->Enabled); })
         .Key(VK_RETURN);  // one row: chosen without OK

@@ -120,8 +120,8 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     EXPECT_TRUE(fs::exists(dir / "spool" / "0003-Cheque.prn"));
     const std::string copias = ler(dir / "spool" / "0003-Cheque.txt");
     std::size_t de = 0;
-    for (const char* nome : {"Transportes Rápido Sul SA", "Condomínio Edifício Sol",
-                             "Papelaria Central Ltda"}) {
+    for (const char* nome :
+         {"Transportes Rápido Sul SA", "Condomínio Edifício Sol", "Papelaria Central Ltda"}) {
         de = copias.find(std::string(29, ' ') + nome + "\n", de);
         EXPECT_NE(de, std::string::npos) << nome << "\n" << copias;
     }

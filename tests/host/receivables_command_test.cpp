@@ -90,8 +90,7 @@ TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
     EXPECT_NE(pdf.find("1.234,50"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),
-              "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n" +
-                  intocados("||A"));
+              "2001|500|I\n2002|501|I\n2003|502|I\n2004||A\n2005||A\n2006||A\n" + intocados("||A"));
 }
 
 TEST_F(ReceivablesCommand, EachFormPrintsItsOwnInvoiceAndMarksOnlyItsTitles) {
@@ -107,17 +106,19 @@ TEST_F(ReceivablesCommand, EachFormPrintsItsOwnInvoiceAndMarksOnlyItsTitles) {
         SCOPED_TRACE(c.comando);
         auto r = host(c.comando);
         ASSERT_EQ(r.first, 0) << r.second;
-        EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO").find(c.marcas),
-                  std::string::npos);
+        EXPECT_NE(
+            titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO").find(c.marcas),
+            std::string::npos);
     }
     auto r = host("duplicata graulmon 1007");
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_TRUE(fs::exists(dir / "spool" / "0004-Dup.prn"));
-    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA"),
-              "2001||A|G\n2002||A|G\n2003||A|G\n2004||A|G\n2005||A|G\n2006||A|G\n"
-              "2007|500|I|G\n2008|501|I|G\n2009|502|I|G\n2010|500|I|G\n2011|501|I|G\n"
-              "2012|502|I|G\n2013||A|G\n2014||A|G\n2015||A|G\n2016|500|I|G\n2017|501|I|G\n"
-              "2018|502|I|G\n2019||A|I\n2020||A|I\n2021||A|I\n");
+    EXPECT_EQ(
+        titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA"),
+        "2001||A|G\n2002||A|G\n2003||A|G\n2004||A|G\n2005||A|G\n2006||A|G\n"
+        "2007|500|I|G\n2008|501|I|G\n2009|502|I|G\n2010|500|I|G\n2011|501|I|G\n"
+        "2012|502|I|G\n2013||A|G\n2014||A|G\n2015||A|G\n2016|500|I|G\n2017|501|I|G\n"
+        "2018|502|I|G\n2019||A|I\n2020||A|I\n2021||A|I\n");
 }
 
 TEST_F(ReceivablesCommand, TaxaAdicionalOnlyBelowTheMinimum) {

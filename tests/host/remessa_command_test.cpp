@@ -274,7 +274,8 @@ TEST_F(RemessaCommand, ChosenNameIsReportedAndDoesNotBlockTheNextRunOfTheDate) {
 TEST_F(RemessaCommand, AnswerNotFittingTheFinalMessageStillReportsTheSentFile) {
     const HostRun run = remessa({"--answers", answers("yes\n")});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo"),
+    EXPECT_NE(run.output.find(
+                  "aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(linesOf(run.output).back(), "arquivo de remessa: " + fs::canonical(file).string());

@@ -147,7 +147,6 @@ TEST_F(TerminalScreenTest, PreviewIsSavedAsPdfWithoutAQuestion) {
     fs::remove_all(dir);
 }
 
-
 // A small window the steps drive: an edit, a check box, a combo, a multi-select grid, a button
 // and a menu item, each recording what it was told.
 struct StepWindow {

@@ -32,7 +32,8 @@ TEST(Layout, StartupCheckRejectsGapsOverlapsAndWrongLength) {
         EXPECT_NE(p.find(c.problem), std::string::npos) << p;
         EXPECT_THROW(RecordShape("x", 10, c.fields), LayoutError);
     }
-    EXPECT_EQ(RecordShape::verify("x", 10, {{"a", 1, 3, Fill::Blanks}, {"", 4, 7, Fill::Zeros}}), "");
+    EXPECT_EQ(RecordShape::verify("x", 10, {{"a", 1, 3, Fill::Blanks}, {"", 4, 7, Fill::Zeros}}),
+              "");
 }
 
 TEST(Layout, RendersFilledFieldsAndReportsOverflowInsteadOfGrowing) {
@@ -60,10 +61,11 @@ TEST(Layout, ParsesBackThroughTheSameTable) {
         bad.number("numero");
         FAIL();
     } catch (const RecordError& e) {
-        EXPECT_STREQ(e.what(), "Arquivo com erro na linha 7, campo numero (posições 1-5): '00 42' não é um número.");
+        EXPECT_STREQ(
+            e.what(),
+            "Arquivo com erro na linha 7, campo numero (posições 1-5): '00 42' não é um número.");
     }
 }
-
 
 // A base record of 10: code 1-3, name 4-8, flag 9-10.
 RecordShape baseShape() {
@@ -77,7 +79,8 @@ TEST(Layout, AVariantReplacesWholeFieldsOfItsBase) {
     const RecordShape base = baseShape();
     // The name split in two, the flag given zeros; the code kept.
     const RecordShape v("variante", base,
-                        {{"marca", 9, 2, Fill::Zeros}, {"nome", 4, 2, Fill::Blanks},
+                        {{"marca", 9, 2, Fill::Zeros},
+                         {"nome", 4, 2, Fill::Blanks},
                          {"sobrenome", 6, 3, Fill::Blanks}});
     ASSERT_EQ(v.fields().size(), 4u);
     EXPECT_EQ(v.field("codigo").first, 1);
@@ -86,7 +89,8 @@ TEST(Layout, AVariantReplacesWholeFieldsOfItsBase) {
     EXPECT_EQ(v.field("marca").fill, Fill::Zeros);
     EXPECT_EQ(v.parse("001ABCDE12").text("sobrenome"), "CDE");
 
-    EXPECT_THROW(RecordShape("x", base, {{"meio", 5, 2, Fill::Blanks}}), LayoutError);  // part of nome
+    EXPECT_THROW(RecordShape("x", base, {{"meio", 5, 2, Fill::Blanks}}),
+                 LayoutError);  // part of nome
     EXPECT_THROW(RecordShape("x", base, {{"codigo", 4, 5, Fill::Blanks}}), LayoutError);  // twice
 }
 

@@ -16,8 +16,10 @@ const std::string kTributo = "86870000000999912345678202701151234567890123";
 
 TEST(ChecaCodigoBoleto, CountsDigitsAndCheckDigits) {
     using T = TipoLeiauteCodBar;
-    const std::string contagemCodigo = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
-    const std::string contagemLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
+    const std::string contagemCodigo =
+        "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
+    const std::string contagemLinha =
+        "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
     std::string errado = kBoleto;
     errado[4] = '2';
     std::string linhaErrada = kLinha;
@@ -35,7 +37,8 @@ TEST(ChecaCodigoBoleto, CountsDigitsAndCheckDigits) {
         {kLinha + "1", T::LinhaDigitavel, contagemLinha},
         {kLinha, T::CodigoBarra, contagemCodigo},
         {"", T::CodigoBarra, contagemCodigo},
-        {std::string(43, '1') + "!", T::CodigoBarra, "Atenção! O Código de Barra deve conter somente"},
+        {std::string(43, '1') + "!", T::CodigoBarra,
+         "Atenção! O Código de Barra deve conter somente"},
         {errado, T::CodigoBarra, "Atenção! Código de Barra Incorreto!\rDígito verificador"},
         {linhaErrada, T::LinhaDigitavel, "Atenção! Linha Digitável Incorreta!\rDac´s"},
     };
@@ -160,9 +163,10 @@ TEST(ChecaBlocoFEBRABAN, EachBlockAndItsDigit) {
         {"612311234564", b1, F::Digito},
         {"61231123456x", b1, F::Digito},
         {"345678901235", "868700000003", F::Nenhuma},  // modulus 11 by block 1's indicator 8
-        {"345678901235", b1, F::Digito},                // the same block under modulus 10
+        {"345678901235", b1, F::Digito},               // the same block under modulus 10
     };
-    for (const Case& c : cases) EXPECT_EQ(ChecaBlocoFEBRABAN(c.bloco, c.bloco1), c.falha) << c.bloco;
+    for (const Case& c : cases)
+        EXPECT_EQ(ChecaBlocoFEBRABAN(c.bloco, c.bloco1), c.falha) << c.bloco;
     EXPECT_EQ(MensagemFalhaBloco(F::Bloco1Vazio),
               "Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por "
               "favor verifique.");

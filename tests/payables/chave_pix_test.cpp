@@ -7,7 +7,8 @@ namespace {
 
 TEST(ChavePix, ChecksByKeyType) {
     const std::string email = "O padrão do Tipo Chave E-mail está incorreto\rFavor verificar.";
-    const std::string conta = "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\rFavor verificar.";
+    const std::string conta =
+        "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\rFavor verificar.";
     struct Case {
         int posicao;
         std::string chave, mensagem;

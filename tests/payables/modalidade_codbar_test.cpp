@@ -30,21 +30,24 @@ struct Leiaute {
 };
 
 void leiaute(ModalidadeTitulo& t, const std::vector<Leiaute>& linhas) {
-    t.db.run("INSERT INTO ZORVA_FIN__TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
-             "CODIGO_BARRA_PADRAO) VALUES (950, 1, 'BOLETO TESTE', 0)");
+    t.db.run(
+        "INSERT INTO ZORVA_FIN__TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
+        "CODIGO_BARRA_PADRAO) VALUES (950, 1, 'BOLETO TESTE', 0)");
     int seq = 950;
     for (const Leiaute& l : linhas)
-        t.db.run("INSERT INTO ZORVA_FIN__CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, "
-                 "CODIGO_BANCO, TIPO, ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES (" +
-                 std::to_string(seq++) + ", 950, 1, " + std::to_string(l.tipo) + ", " +
-                 std::to_string(l.ordem) + ", '" + l.campo + "', 'Campo " + l.campo + "', " +
-                 std::to_string(l.posicao) + ", " + std::to_string(l.tamanho) + ")");
+        t.db.run(
+            "INSERT INTO ZORVA_FIN__CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, "
+            "CODIGO_BANCO, TIPO, ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES (" +
+            std::to_string(seq++) + ", 950, 1, " + std::to_string(l.tipo) + ", " +
+            std::to_string(l.ordem) + ", '" + l.campo + "', 'Campo " + l.campo + "', " +
+            std::to_string(l.posicao) + ", " + std::to_string(l.tamanho) + ")");
 }
 
 // A stored row of the paying bank opened for change in the window, its type 950.
 Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
-    t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_TIPO_CODBAR, "
-               "CODIGO_BANCO_FORNECEDOR, NOSSO_NUMERO",
+    t.linha(1,
+            "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_TIPO_CODBAR, "
+            "CODIGO_BANCO_FORNECEDOR, NOSSO_NUMERO",
             "100, " + std::to_string(banco) + ", '" + forma + "', 950, 1, 'ANTIGO'");
     t.tab->Abre();
     TQuery& m = t.linhas();
@@ -253,8 +256,9 @@ TEST(ModalidadeCodBar, GridShowsTheCutAndWritesBackOnlyEditedValues) {
     std::map<std::string, std::string> mostrado;
     for (g.First(); !g.Eof(); g.Next())
         mostrado[g.FieldByName("NOME_CAMPO").AsString()] = g.FieldByName("VALOR_CAMPO").AsString();
-    EXPECT_EQ(mostrado, (std::map<std::string, std::string>{
-                            {"NOSSO_NUMERO", "ANTIGO"}, {"VALOR_HONORARIO", "0"}, {"CAMPO_LIVRE", " "}}));
+    EXPECT_EQ(mostrado,
+              (std::map<std::string, std::string>{
+                  {"NOSSO_NUMERO", "ANTIGO"}, {"VALOR_HONORARIO", "0"}, {"CAMPO_LIVRE", " "}}));
     // Nothing edited: the null number and the null text stay null.
     j.SetaValorCampoBoleto(true);
     EXPECT_EQ(campo(t, "VALOR_HONORARIO"), "<null>");

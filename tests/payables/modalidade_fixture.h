@@ -53,28 +53,33 @@ class ModalidadeDatabase {
 class ModalidadeTitulo {
   public:
     explicit ModalidadeTitulo(std::int64_t chave = 1901) {
-        db.run("INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-               "DATA_VENCIMENTO, VALOR, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-               "ORIGEM, VALOR_CARTEIRA) VALUES (1901, 801, '2026-12-28 00:00:00', 1000, '1901', "
-               "1, 1, 'D', 0)");
-        db.run("INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-               "DATA_VENCIMENTO, VALOR, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
-               "ORIGEM, VALOR_CARTEIRA) VALUES (1902, 804, '2026-12-28 00:00:00', 500, '1902', "
-               "1, 1, 'D', 0)");
+        db.run(
+            "INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+            "DATA_VENCIMENTO, VALOR, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+            "ORIGEM, VALOR_CARTEIRA) VALUES (1901, 801, '2026-12-28 00:00:00', 1000, '1901', "
+            "1, 1, 'D', 0)");
+        db.run(
+            "INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+            "DATA_VENCIMENTO, VALOR, NUMERO_TITULO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
+            "ORIGEM, VALOR_CARTEIRA) VALUES (1902, 804, '2026-12-28 00:00:00', 500, '1902', "
+            "1, 1, 'D', 0)");
         titulo = std::make_unique<TQuery>("Data_Base");
         titulo->SQL().SetText(
             "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.VALOR, T.VALOR_CARTEIRA, "
-            "T.DATA_BAIXA, T.DATA_EMISSAO, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_FAVORECIDO, T.OBSERVACAO_PAGFOR, "
+            "T.DATA_BAIXA, T.DATA_EMISSAO, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_FAVORECIDO, "
+            "T.OBSERVACAO_PAGFOR, "
             "T.VALOR_PAGO, T.VALOR VALOR_LIQUIDO, T.VALOR VALOR_ATUALIZADO, T.VALOR VALOR_ABERTO, "
             "F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.TIPO_PESSOA TIPO_PESSOA_FORNECEDOR, "
             "F.CGC CGC_FORNECEDOR, FV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FV.CGC CGC_FAVORECIDO, "
-            "FV.TIPO_PESSOA TIPO_PESSOA_FAVORECIDO_CCE, FV.CODIGO_BANCO CODIGO_BANCO_FAVORECIDO_CCE, "
+            "FV.TIPO_PESSOA TIPO_PESSOA_FAVORECIDO_CCE, FV.CODIGO_BANCO "
+            "CODIGO_BANCO_FAVORECIDO_CCE, "
             "FV.CODIGO_AGENCIA AGENCIA_FAVORECIDO_CCE, FV.DIGITO_AGENCIA DIGITO_AGENCIA_CCE, "
             "FV.CONTA_CORRENTE_FORNECEDOR CONTA_FAVORECIDO_CCE, "
             "FV.DIGITO_CONTA_CORRENTE DIGITO_CONTA_FAVORECIDO_CCE "
             "FROM ZORVA_FIN.TITULO_PAGAR T LEFT JOIN ZORVA_MAT.FORNECEDOR FV ON "
             "FV.CODIGO_FORNECEDOR = T.CODIGO_FAVORECIDO JOIN ZORVA_MAT.FORNECEDOR F "
-            "ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+            "ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR WHERE T.SEQUENCIAL_TITULO_PAGAR = "
+            ":CHAVE");
         titulo->ParamByName("CHAVE").SetAsLargeInt(chave);
         titulo->SetCachedUpdates(true);
         upd.ModifySQL().SetText(
@@ -101,9 +106,11 @@ class ModalidadeTitulo {
     // A stored row of the title, every other column null.
     void linha(std::int64_t id, const std::string& colunas, const std::string& valores,
                std::int64_t chave = 1901) {
-        db.run("INSERT INTO ZORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
-               "SEQUENCIAL_TITULO_PAGAR, " + colunas + ") VALUES (" + std::to_string(id) + ", " +
-               std::to_string(chave) + ", " + valores + ")");
+        db.run(
+            "INSERT INTO ZORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+            "SEQUENCIAL_TITULO_PAGAR, " +
+            colunas + ") VALUES (" + std::to_string(id) + ", " + std::to_string(chave) + ", " +
+            valores + ")");
     }
 
     ModalidadeDatabase db;

@@ -32,13 +32,14 @@ const std::string kErro =
 struct Linha {
     Linha() {
         char nome[256] = {};
-        if (openpty(&mestre, &escravo, nome, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        if (openpty(&mestre, &escravo, nome, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
         dispositivo = nome;
-        pasta = std::filesystem::temp_directory_path() /
-                ("zv_leitor_" + std::to_string(::getpid()));
+        pasta =
+            std::filesystem::temp_directory_path() / ("zv_leitor_" + std::to_string(::getpid()));
         std::filesystem::create_directories(pasta);
-        std::ofstream(pasta / "zorvafin.ini")
-            << "[leitor]\nCOM9=" << dispositivo << "\nCOM8=" << (pasta / "arquivo").string() << "\n";
+        std::ofstream(pasta / "zorvafin.ini") << "[leitor]\nCOM9=" << dispositivo
+                                              << "\nCOM8=" << (pasta / "arquivo").string() << "\n";
         std::ofstream(pasta / "arquivo") << "x";
         setenv("ZORVAFIN_CONFIG", (pasta / "zorvafin.ini").c_str(), 1);
         setenv("ClientName", "caixa01", 1);
@@ -50,18 +51,22 @@ struct Linha {
         ::close(escravo);
         std::filesystem::remove_all(pasta);
     }
-    void envia(const std::string& s) { ASSERT_EQ(::write(mestre, s.data(), s.size()), (ssize_t)s.size()); }
+    void envia(const std::string& s) {
+        ASSERT_EQ(::write(mestre, s.data(), s.size()), (ssize_t)s.size());
+    }
     int mestre = -1, escravo = -1;
     std::string dispositivo;
     std::filesystem::path pasta;
 };
 
-void parametro(ModalidadeTitulo& t, const std::string& porta, int bps, int dados, const char* parada,
-               const char* paridade, const char* fluxo) {
-    t.db.run("INSERT INTO ZORVA_PCP__PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, "
-             "BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, "
-             "CONTROLE_FLUXO_LEITOR) VALUES (1, 'CAIXA01', '" + porta + "', " + std::to_string(bps) +
-             ", " + std::to_string(dados) + ", " + parada + ", '" + paridade + "', '" + fluxo + "')");
+void parametro(ModalidadeTitulo& t, const std::string& porta, int bps, int dados,
+               const char* parada, const char* paridade, const char* fluxo) {
+    t.db.run(
+        "INSERT INTO ZORVA_PCP__PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR, "
+        "BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, "
+        "CONTROLE_FLUXO_LEITOR) VALUES (1, 'CAIXA01', '" +
+        porta + "', " + std::to_string(bps) + ", " + std::to_string(dados) + ", " + parada + ", '" +
+        paridade + "', '" + fluxo + "')");
 }
 
 Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
@@ -104,8 +109,9 @@ TEST(ModalidadeLeitor, StoredSettingsReachTheLine) {
     // A rate the register does not offer keeps the current one; so does an empty flow control.
     j.ComPortLeitor->Close();
     EXPECT_EQ(j.C<TControl>("lblCodBarBrasil")->Caption, "Leitor CodBar desativado");
-    t.db.run("UPDATE ZORVA_PCP__PARAMETRO_BALANCA SET BITS_SEGUNDOS_LEITOR = 115200, "
-             "PARIDADE_LEITOR = 'Impar', CONTROLE_FLUXO_LEITOR = '', BITS_PARADA_LEITOR = 0");
+    t.db.run(
+        "UPDATE ZORVA_PCP__PARAMETRO_BALANCA SET BITS_SEGUNDOS_LEITOR = 115200, "
+        "PARIDADE_LEITOR = 'Impar', CONTROLE_FLUXO_LEITOR = '', BITS_PARADA_LEITOR = 0");
     j.AbreLeitorCodBar();
     EXPECT_EQ(j.ComPortLeitor->BaudRate, 19200);
     EXPECT_EQ(j.ComPortLeitor->Parity, prSpace);

@@ -51,17 +51,19 @@ namespace zv::test {
 namespace {
 
 void item(ModalidadeTitulo& t, int id, int linha, const std::string& retorno) {
-    t.db.run("INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
-             "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-             "VALOR_BRUTO, ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +
-             std::to_string(id) + ", 77, 'P', 1901, 801, 600, " + std::to_string(linha) + ", " +
-             (retorno.empty() ? std::string("NULL") : "'" + retorno + "'") + ")");
+    t.db.run(
+        "INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+        "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
+        "VALOR_BRUTO, ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +
+        std::to_string(id) + ", 77, 'P', 1901, 801, 600, " + std::to_string(linha) + ", " +
+        (retorno.empty() ? std::string("NULL") : "'" + retorno + "'") + ")");
 }
 
 void baixa(ModalidadeTitulo& t, int id, int linha) {
-    t.db.run("INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
-             "VALOR_LIQUIDO, ID_TITULO_PAGAR_MODALIDADE) VALUES (" +
-             std::to_string(900 + id) + ", 1901, 600, " + std::to_string(linha) + ")");
+    t.db.run(
+        "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
+        "VALOR_LIQUIDO, ID_TITULO_PAGAR_MODALIDADE) VALUES (" +
+        std::to_string(900 + id) + ", 1901, 600, " + std::to_string(linha) + ")");
 }
 
 TEST(ModalidadeRegistro, NewRowStartsWithWhatIsNotYetCovered) {
@@ -120,9 +122,10 @@ TEST(ModalidadeRegistro, StoredRowShowsTheSupplierAccountAndStoresItOnSave) {
     m.Post();
     m.ApplyUpdates();
     m.CommitUpdates();
-    EXPECT_EQ(t.db.value("SELECT CODIGO_BANCO_FORNECEDOR || '/' || CODIGO_AGENCIA_FORNECEDOR || '/' "
-                         "|| CONTA_CORRENTE_FORNECEDOR FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"),
-              "341/1234/123456");
+    EXPECT_EQ(
+        t.db.value("SELECT CODIGO_BANCO_FORNECEDOR || '/' || CODIGO_AGENCIA_FORNECEDOR || '/' "
+                   "|| CONTA_CORRENTE_FORNECEDOR FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"),
+        "341/1234/123456");
 }
 
 TEST(ModalidadeRegistro, SupplierWithoutAccountShowsItsEntitysActiveAccount) {
@@ -193,28 +196,40 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
         };
     };
     Verificacao casos[] = {
-        {"limit passes to the cent", [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR", "1000,004"); },
-         nullptr, {}},
-        {"limit", [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR", "1000,01"); },
-         "O valor a pagar não pode ser maior que o valor do título!", {}},
+        {"limit passes to the cent",
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR", "1000,004"); },
+         nullptr,
+         {}},
+        {"limit",
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR", "1000,01"); },
+         "O valor a pagar não pode ser maior que o valor do título!",
+         {}},
         {"limit counts the open rows",
          [](ModalidadeTitulo& t, TQuery& m) {
              t.linha(5, "VALOR", "600");
              set(m, "VALOR", "400,01");
          },
-         "O valor a pagar não pode ser maior que o valor do título!", {}},
-        {"237 CPF/CNPJ key of 12", pix("237", "03", "123456789012", "1", "01"),
-         "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.", {}},
+         "O valor a pagar não pode ser maior que o valor do título!",
+         {}},
+        {"237 CPF/CNPJ key of 12",
+         pix("237", "03", "123456789012", "1", "01"),
+         "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.",
+         {}},
         {"237 CPF/CNPJ key of 11", pix("237", "03", "12345678909", "1", "01"), nullptr,
          [](TQuery& m) { EXPECT_EQ(m.FieldByName("TIPO_CONTA").AsString(), "01"); }},
-        {"237 key marked without key", pix("237", "02", "", "1", "01"),
-         "O tipo de chave está marcado, necessário informar a chave pix.", {}},
-        {"237 e-mail key without @", pix("237", "02", "financeiro", "1", "01"),
-         "O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.", {}},
+        {"237 key marked without key",
+         pix("237", "02", "", "1", "01"),
+         "O tipo de chave está marcado, necessário informar a chave pix.",
+         {}},
+        {"237 e-mail key without @",
+         pix("237", "02", "financeiro", "1", "01"),
+         "O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.",
+         {}},
         {"237 key without account type", pix("237", "04", "abc-123", "", "01"), pixChave, {}},
         {"237 key without service type", pix("237", "04", "abc-123", "2", ""), pixChave, {}},
         {"341 key without account type", pix("341", "04", "abc-123", "", "20"), nullptr, {}},
-        {"341 key without service type", pix("341", "04", "abc-123", "", ""),
+        {"341 key without service type",
+         pix("341", "04", "abc-123", "", ""),
          "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios para a "
          "modalidade 45.\nFavor Verificar!",
          {}},
@@ -235,7 +250,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              set(m, "PIX_QRCODE", "000201...");
              set(m, "FINALIDADE_DOC", "20");
          },
-         nullptr, {}},
+         nullptr,
+         {}},
         {"Bradesco boleto with a punctuated account",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "237");
@@ -263,7 +279,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
          }},
         {"missing paying bank",
          [](ModalidadeTitulo&, TQuery& m) { m.FieldByName("CODIGO_BANCO_MODALIDADE").Clear(); },
-         "É necessário informar o Banco! ", {}},
+         "É necessário informar o Banco! ",
+         {}},
         {"HSBC DOC to HSBC",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "399");
@@ -277,7 +294,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              set(m, "CODIGO_BANCO_MODALIDADE", "399");
              set(m, "CODIGO_BANCO_FORNECEDOR", "237");
          },
-         "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco", {}},
+         "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco",
+         {}},
         {"Unibanco in-house credit to Itaú",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "409");
@@ -295,28 +313,34 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
          nullptr, [](TQuery& m) { EXPECT_TRUE(m.FieldByName("CODIGO_BARRA_BOLETO").IsNull()); }},
         {"Santander credit needs a Santander account",
          [](ModalidadeTitulo&, TQuery& m) { set(m, "CODIGO_BANCO_MODALIDADE", "33"); },
-         "É necessário que o fornecedor, possua uma conta no Banco Santander", {}},
+         "É necessário que o fornecedor, possua uma conta no Banco Santander",
+         {}},
         {"boleto value unlike the title's",
          [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR_DOCUMENTO", "999,99"); },
          "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do "
          "Boleto. Verifique!",
          {}},
-        {"boleto value of the title", [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR_DOCUMENTO", "1000"); },
-         nullptr, {}},
+        {"boleto value of the title",
+         [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR_DOCUMENTO", "1000"); },
+         nullptr,
+         {}},
         {"Sicoob bill without bar code",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "756");
              set(m, "MODALIDADE_PAGAMENTO", "11");
          },
-         "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.", {}},
+         "Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.",
+         {}},
         {"Sicoob bill without payment date",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "756");
              set(m, "MODALIDADE_PAGAMENTO", "11");
              set(m, "CODIGO_BARRA_BOLETO", "8466000000");
-             m.FieldByName("DATA_VENCIMENTO_BOLETO").SetAsDateTime(EncodeDateTime(2026, 12, 20, 0, 0, 0));
+             m.FieldByName("DATA_VENCIMENTO_BOLETO")
+                 .SetAsDateTime(EncodeDateTime(2026, 12, 20, 0, 0, 0));
          },
-         "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.", {}},
+         "Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.",
+         {}},
         {"Sicoob DARF keeps its reference, others lose it",
          [](ModalidadeTitulo&, TQuery& m) {
              set(m, "CODIGO_BANCO_MODALIDADE", "756");
@@ -333,7 +357,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              pixChaveInvalida(m);
              set(m, "VALOR", "5000");
          },
-         "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.", {}},
+         "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.",
+         {}},
         {"CPF checked when configured",
          [](ModalidadeTitulo& t, TQuery& m) {
              t.db.run("UPDATE ZORVA__CONFIG_ZORVA SET VALIDAR_CNPJ_CPF = 1");
@@ -342,7 +367,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              set(m, "TIPO_PESSOA_FAVORECIDO", "F");
              set(m, "CNPJ_CPF_FAVORECIDO", "");
          },
-         "CPF do Favorecido inválido !", {}},
+         "CPF do Favorecido inválido !",
+         {}},
         {"CNPJ checked when configured",
          [](ModalidadeTitulo& t, TQuery& m) {
              t.db.run("UPDATE ZORVA__CONFIG_ZORVA SET VALIDAR_CNPJ_CPF = 1");
@@ -350,7 +376,8 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              set(m, "TIPO_PESSOA_FAVORECIDO", "J");
              set(m, "CNPJ_CPF_FAVORECIDO", "45987654000113");
          },
-         "CNPJ do Favorecido inválido !", {}},
+         "CNPJ do Favorecido inválido !",
+         {}},
         {"valid CNPJ passes",
          [](ModalidadeTitulo& t, TQuery& m) {
              t.db.run("UPDATE ZORVA__CONFIG_ZORVA SET VALIDAR_CNPJ_CPF = 1");
@@ -358,14 +385,16 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
              set(m, "TIPO_PESSOA_FAVORECIDO", "J");
              set(m, "CNPJ_CPF_FAVORECIDO", "11222333000181");
          },
-         nullptr, {}},
+         nullptr,
+         {}},
         {"Itaú DARF is not checked",
          [](ModalidadeTitulo& t, TQuery& m) {
              t.db.run("UPDATE ZORVA__CONFIG_ZORVA SET VALIDAR_CNPJ_CPF = 1");
              set(m, "MODALIDADE_PAGAMENTO", "16");
              set(m, "RAZAO_SOCIAL_FAVORECIDO", "X");
          },
-         nullptr, {}},
+         nullptr,
+         {}},
     };
     for (const Verificacao& c : casos) verifica(c);
 }
@@ -393,8 +422,8 @@ TEST(ModalidadeCarteira, EditingStoresWhatIsLeftToAssign) {
         const char* linhas;  // values of the stored rows
         const char* carteira;
         bool adiciona;
-    } casos[] = {{"", "1000", true}, {"600", "400", true}, {"600,400", "0", false},
-                 {"700,400", "0", false}};
+    } casos[] = {
+        {"", "1000", true}, {"600", "400", true}, {"600,400", "0", false}, {"700,400", "0", false}};
     for (const Caso& c : casos) {
         ModalidadeTitulo t;
         int id = 0;

@@ -141,7 +141,8 @@ TEST_F(TituloDetalheCommand, ViewingTheApprovedTitleLeavesTheDatabaseUnchanged) 
 }
 
 TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
-    std::string out = host("--answers " + answers("demo_payables_encargos.answers") + " titulo 1001");
+    std::string out =
+        host("--answers " + answers("demo_payables_encargos.answers") + " titulo 1001");
     expectAll(out, {"DBEdit8 [MULTA] = \"30\"", "DBEdit12 [VALOR_JUROS] = \"0\""});
     EXPECT_EQ(sql("SELECT MULTA, MORA_DIARIA, JUROS_MULTA, JUROS_MORA, VALOR_JUROS FROM "
                   "ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
@@ -154,9 +155,9 @@ TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
 
 TEST_F(TituloDetalheCommand, CloseAnswersCancelNoAndYes) {
     std::string out = host("--answers " + answers("demo_payables_fechar.answers") + " titulo 1001");
-    expectAll(out, {"  -> cancel (", "demo_payables_fechar.answers:6)", "  -> no (",
-                    "demo_payables_fechar.answers:8)", "  -> yes (",
-                    "demo_payables_fechar.answers:13)"});
+    expectAll(
+        out, {"  -> cancel (", "demo_payables_fechar.answers:6)", "  -> no (",
+              "demo_payables_fechar.answers:8)", "  -> yes (", "demo_payables_fechar.answers:13)"});
     EXPECT_EQ(sql("SELECT DESPESAS FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
                   "1001"),
               "7\n");

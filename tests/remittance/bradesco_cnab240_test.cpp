@@ -65,9 +65,9 @@ TEST(BradescoCnab240, PercentDiscountAndDailyDiscountReachSegmentJ) {
         .set("MULTA", N(3))
         .set("TAXA_BOLETO", N(1.5));
     const ParsedRecord j = recordOf(oneItem(t), 3, "segmento_J");
-    EXPECT_EQ(j.text("valor_desconto"), "000000000002500");   // 10 % of 200 + 5
+    EXPECT_EQ(j.text("valor_desconto"), "000000000002500");  // 10 % of 200 + 5
     EXPECT_EQ(j.text("valor_acrescimo"), "000000000000450");
-    EXPECT_EQ(j.text("valor_titulo"), "000000000022050");     // 200 - 4.50 + 25
+    EXPECT_EQ(j.text("valor_titulo"), "000000000022050");  // 200 - 4.50 + 25
     EXPECT_EQ(j.text("valor_pagamento"), "000000000020000");
 
     t.set("TIPO", T("T"));  // a transfer gets neither additions nor discounts
@@ -86,7 +86,11 @@ TEST(BradescoCnab240, BarCodeWithoutDocumentValueIsBuiltWithFactorAndCheckDigit)
         .set("VALOR_BRUTO", N(123.45))
         .set("CAMPO_LIVRE", T("1234567890123456789012345"));
     const ParsedRecord j = recordOf(oneItem(t), 3, "segmento_J");
-    EXPECT_EQ(j.text("codigo_barras"), "34195" "1000" "0000012345" "1234567890123456789012345");
+    EXPECT_EQ(j.text("codigo_barras"),
+              "34195"
+              "1000"
+              "0000012345"
+              "1234567890123456789012345");
 }
 
 TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
@@ -99,7 +103,10 @@ TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
     ASSERT_EQ(lines.size(), 5u);  // header, lot header, O, lot trailer, trailer
     const auto o = BradescoCnab240Writer::layout("segmento_O").parse(lines[2], 3);
     EXPECT_EQ(o.text("codigo_barras"), "85890000012345670001000020261218000000000012");  // first 44
-    EXPECT_EQ(BradescoCnab240Writer::layout("trailer_lote").parse(lines[3], 4).number("quantidade_registros"), 3);
+    EXPECT_EQ(BradescoCnab240Writer::layout("trailer_lote")
+                  .parse(lines[3], 4)
+                  .number("quantidade_registros"),
+              3);
 }
 
 TEST(BradescoCnab240, TaxLayoutsBySegmentNModality) {
@@ -112,12 +119,15 @@ TEST(BradescoCnab240, TaxLayoutsBySegmentNModality) {
     EXPECT_EQ(s.text("receita_bruta"), "000000001000000");
 
     simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(0));
-    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"), "0000000");
+    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"),
+              "0000000");
 
     simples.set("VALOR_BRUTO", N(1)).set("VALOR_RECEITA_BRUTA_ACUMULADA", N(8));  // 1250.0
-    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"), "0001250");
+    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"),
+              "0001250");
     simples.set("VALOR_BRUTO", N(0.01)).set("VALOR_RECEITA_BRUTA_ACUMULADA", N(800));  // 0.125 -> 0
-    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"), "0000000");
+    EXPECT_EQ(recordOf(oneItem(simples), 3, "segmento_N_darf_simples").text("percentual"),
+              "0000000");
 
     MapRow gare = demoItems()[5];
     gare.set("MODALIDADE_PAGAMENTO", T("22"))
@@ -151,31 +161,49 @@ struct ValidationCase {
 };
 
 TEST(BradescoCnab240, ValidationRules) {
-    const char* fullAccount = "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
+    const char* fullAccount =
+        "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
     const ValidationCase cases[] = {
         {"clean credit", {}, {}},
-        {"no modality", {{"MODALIDADE_PAGAMENTO", T(" ")}}, {"Modalidade de pagamento inválida ou não preenchida!"}},
+        {"no modality",
+         {{"MODALIDADE_PAGAMENTO", T(" ")}},
+         {"Modalidade de pagamento inválida ou não preenchida!"}},
         {"credit without account digit", {{"DIGITO_CONTA_CORRENTE", T("")}}, {fullAccount}},
         {"DOC without bank and agency",
-         {{"MODALIDADE_PAGAMENTO", T("03")}, {"CODIGO_BANCO_FORNECEDOR", T("")}, {"CODIGO_AGENCIA_FORNECEDOR", T("")}},
-         {"Código banco fornecedor incorreto!", "Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"}},
+         {{"MODALIDADE_PAGAMENTO", T("03")},
+          {"CODIGO_BANCO_FORNECEDOR", T("")},
+          {"CODIGO_AGENCIA_FORNECEDOR", T("")}},
+         {"Código banco fornecedor incorreto!",
+          "Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"}},
         {"order payment without agency digit",
          {{"MODALIDADE_PAGAMENTO", T("02")}, {"DIGITO_AGENCIA_FORNECEDOR", T("")}},
          {"Verifique a Agencia e dígito da Agência!"}},
         {"credit title number not a number",
          {{"TIPO_DOCUMENTO", T("01")}, {"NUMERO_TITULO", T("A-123/4")}},
-         {"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"}},
-        {"credit title number with - and /", {{"TIPO_DOCUMENTO", T("03")}, {"NUMERO_TITULO", T("12-34/5")}}, {}},
+         {"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título "
+          "não é válido!"}},
+        {"credit title number with - and /",
+         {{"TIPO_DOCUMENTO", T("03")}, {"NUMERO_TITULO", T("12-34/5")}},
+         {}},
         {"bank 237 title without wallet, our number and factor",
-         {{"MODALIDADE_PAGAMENTO", T("31")}, {"CODIGO_BANCO_FORNECEDOR", T("237")}, {"CARTEIRA", T("")},
-          {"NOSSO_NUMERO", T("1234")}, {"CAMPO_LIVRE", T("1234567890123456789012345")},
-          {"DIGITO_CODIGO_BARRA", T("1")}, {"CODIGO_INDICE", T("09")}, {"FATOR_VENCIMENTO", T("")}},
+         {{"MODALIDADE_PAGAMENTO", T("31")},
+          {"CODIGO_BANCO_FORNECEDOR", T("237")},
+          {"CARTEIRA", T("")},
+          {"NOSSO_NUMERO", T("1234")},
+          {"CAMPO_LIVRE", T("1234567890123456789012345")},
+          {"DIGITO_CODIGO_BARRA", T("1")},
+          {"CODIGO_INDICE", T("09")},
+          {"FATOR_VENCIMENTO", T("")}},
          {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!",
           "A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
-          "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"}},
+          "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento "
+          "31!"}},
         {"other bank title reads the free field",
-         {{"MODALIDADE_PAGAMENTO", T("31")}, {"CAMPO_LIVRE", T("12345")}, {"DIGITO_CODIGO_BARRA", T("1")},
-          {"CODIGO_INDICE", T("09")}, {"FATOR_VENCIMENTO", T("1000")}},
+         {{"MODALIDADE_PAGAMENTO", T("31")},
+          {"CAMPO_LIVRE", T("12345")},
+          {"DIGITO_CODIGO_BARRA", T("1")},
+          {"CODIGO_INDICE", T("09")},
+          {"FATOR_VENCIMENTO", T("1000")}},
          {}},
     };
     for (const auto& c : cases) {

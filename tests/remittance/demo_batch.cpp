@@ -36,29 +36,66 @@ MapRow demoBatch() {
 
 MapRow blankItem() {
     MapRow r;
-    for (const char* c :
-         {"TIPO", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC", "TIPO_DOCUMENTO", "NUMERO_TITULO",
-          "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-          "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE", "TIPO_CONTA_TITULO_PAGAR",
-          "RAZAO_SOCIAL_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO", "CNPJ_FAVORECIDO",
-          "ENDERECO_FORNECEDOR", "BAIRRO_FORNECEDOR", "CIDADE_FORNECEDOR", "CEP_FORNECEDOR",
-          "UF_FORNECEDOR", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR", "RAZAO_SOCIAL_PAGADOR",
-          "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR", "RAZAO_SOCIAL_SACADOR", "CARTEIRA",
-          "NOSSO_NUMERO", "FATOR_VENCIMENTO", "CAMPO_LIVRE", "DIGITO_CODIGO_BARRA", "CODIGO_INDICE",
-          "TIPO_DESCONTO", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "INFORMACAO_PIX",
-          "CODIGO_BARRA_BOLETO", "NOME_CONTRIBUINTE", "CODIGO_RECEITA_TRIBUTO", "TIPO_CONTRIBUINTE",
-          "ID_CONTRIBUINTE", "EXERCICIO", "NUMERO_REFERENCIA_TRIBUTO", "INSCRICAO_ESTADUAL_TRIBUTO",
-          "CODIGO_DIVIDA_ATIVA", "NUMERO_PARCELA_NOTIFICACAO", "ID_FGTS",
-          "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL", "CGC_FORNECEDOR"})
+    for (const char* c : {"TIPO",
+                          "MODALIDADE_PAGAMENTO",
+                          "FINALIDADE_DOC",
+                          "TIPO_DOCUMENTO",
+                          "NUMERO_TITULO",
+                          "CODIGO_BANCO_FORNECEDOR",
+                          "CODIGO_AGENCIA_FORNECEDOR",
+                          "DIGITO_AGENCIA_FORNECEDOR",
+                          "CONTA_CORRENTE",
+                          "DIGITO_CONTA_CORRENTE",
+                          "TIPO_CONTA_TITULO_PAGAR",
+                          "RAZAO_SOCIAL_FAVORECIDO",
+                          "TIPO_PESSOA_FAVORECIDO",
+                          "CNPJ_FAVORECIDO",
+                          "ENDERECO_FORNECEDOR",
+                          "BAIRRO_FORNECEDOR",
+                          "CIDADE_FORNECEDOR",
+                          "CEP_FORNECEDOR",
+                          "UF_FORNECEDOR",
+                          "TIPO_PESSOA_PAGADOR",
+                          "CNPJ_CPF_PAGADOR",
+                          "RAZAO_SOCIAL_PAGADOR",
+                          "TIPO_PESSOA_SACADOR",
+                          "CNPJ_CPF_SACADOR",
+                          "RAZAO_SOCIAL_SACADOR",
+                          "CARTEIRA",
+                          "NOSSO_NUMERO",
+                          "FATOR_VENCIMENTO",
+                          "CAMPO_LIVRE",
+                          "DIGITO_CODIGO_BARRA",
+                          "CODIGO_INDICE",
+                          "TIPO_DESCONTO",
+                          "TIPO_CHAVE",
+                          "CHAVE_PIX",
+                          "PIX_QRCODE",
+                          "INFORMACAO_PIX",
+                          "CODIGO_BARRA_BOLETO",
+                          "NOME_CONTRIBUINTE",
+                          "CODIGO_RECEITA_TRIBUTO",
+                          "TIPO_CONTRIBUINTE",
+                          "ID_CONTRIBUINTE",
+                          "EXERCICIO",
+                          "NUMERO_REFERENCIA_TRIBUTO",
+                          "INSCRICAO_ESTADUAL_TRIBUTO",
+                          "CODIGO_DIVIDA_ATIVA",
+                          "NUMERO_PARCELA_NOTIFICACAO",
+                          "ID_FGTS",
+                          "NUMERO_LACRE_CONECT_SOCIAL",
+                          "DIGITO_LACRE_CONECT_SOCIAL",
+                          "CGC_FORNECEDOR"})
         r.set(c, T(""));
-    for (const char* c :
-         {"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "SEQUENCIAL_ITEM_PAGAMENTO",
-          "VALOR_DOCUMENTO", "VALOR_BRUTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA", "MULTA",
-          "ABATIMENTO", "DESCONTO", "DESCONTO_DIARIO", "PAGAMENTO_FGTS",
-          "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_OUTRAS_ENTIDADES", "VALOR_TOTAL", "QTD_PAGAMENTOS"})
+    for (const char* c : {"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR",
+                          "SEQUENCIAL_ITEM_PAGAMENTO", "VALOR_DOCUMENTO", "VALOR_BRUTO", "DESPESAS",
+                          "TAXA_BOLETO", "VALOR_MORA", "MULTA", "ABATIMENTO", "DESCONTO",
+                          "DESCONTO_DIARIO", "PAGAMENTO_FGTS", "VALOR_RECEITA_BRUTA_ACUMULADA",
+                          "VALOR_OUTRAS_ENTIDADES", "VALOR_TOTAL", "QTD_PAGAMENTOS"})
         r.set(c, N(0));
-    for (const char* c : {"DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO_SEM_FORMATO",
-                          "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})
+    for (const char* c :
+         {"DATA_DESCONTO1", "DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO_SEM_FORMATO",
+          "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})
         r.set(c, CellValue());
     return r;
 }

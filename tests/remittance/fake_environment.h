@@ -15,17 +15,17 @@
 namespace zv::remessa::testing {
 
 class FakeEnvironment : public RunEnvironment {
-public:
+  public:
     MapRow batchRow;
     std::optional<MapRow> accountRow;
     std::vector<MapRow> items;
     std::set<int64_t> settledTitles;
     std::map<std::string, std::string> config;
-    std::vector<std::string> log;           // OBSERVACAO of each log row
-    std::vector<std::string> transcript;    // "info: ...", "error: ...", "warning: ...", "report"
+    std::vector<std::string> log;         // OBSERVACAO of each log row
+    std::vector<std::string> transcript;  // "info: ...", "error: ...", "warning: ...", "report"
     std::deque<std::optional<std::string>> dialogAnswers;
     std::string fileNumber = "0";
-    std::vector<std::string> sent;          // bare names marked sent
+    std::vector<std::string> sent;  // bare names marked sent
     TDateTime clockDate = EncodeDate(2026, 12, 15);
     int clockSeconds = 8 * 3600 + 30 * 60 + 5;
 
@@ -98,7 +98,7 @@ public:
 
 // Collects lines in memory.
 class LinesSink : public LineSink {
-public:
+  public:
     std::vector<std::string> lines;
     void writeLine(std::string_view l) override { lines.emplace_back(l); }
 };

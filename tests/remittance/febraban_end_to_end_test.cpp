@@ -27,13 +27,7 @@ struct Bank {
 };
 
 const Bank kBanks[] = {
-    {"brasil",
-     "demo_remittance_brasil",
-     1001,
-     101,
-     brasil::goldenLines,
-     50,
-     {0, 0}},
+    {"brasil", "demo_remittance_brasil", 1001, 101, brasil::goldenLines, 50, {0, 0}},
     {"real",
      "demo_remittance_real",
      3560,

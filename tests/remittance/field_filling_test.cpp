@@ -18,12 +18,8 @@ struct FillCase {
 
 TEST(FieldFilling, PadsToWidthAndNeverCuts) {
     const FillCase cases[] = {
-        {"123", 5, "00123", "123  "},
-        {"123456", 5, "123456", "123456"},
-        {"AB", 4, "00AB", "AB  "},
-        {"", 3, "000", "   "},
-        {"xyz", 0, "xyz", "xyz"},
-        {"xyz", -2, "xyz", "xyz"},
+        {"123", 5, "00123", "123  "}, {"123456", 5, "123456", "123456"}, {"AB", 4, "00AB", "AB  "},
+        {"", 3, "000", "   "},        {"xyz", 0, "xyz", "xyz"},          {"xyz", -2, "xyz", "xyz"},
         {"ção", 5, "00ção", "ção  "},  // widths count characters, not bytes
     };
     for (const auto& c : cases) {
@@ -54,7 +50,7 @@ TEST(FieldFilling, CutsByCharacters) {
 TEST(FieldFilling, AmountsAreWholeCentsRoundedHalfAwayFromZero) {
     using remessa::N;
     using remessa::T;
-    EXPECT_EQ(N(0.285).asCents(), 29);   // 28.5 cents, not 28.4999...
+    EXPECT_EQ(N(0.285).asCents(), 29);  // 28.5 cents, not 28.4999...
     EXPECT_EQ(N(-0.285).asCents(), -29);
     EXPECT_EQ(N(1500.50).asCents(), 150050);
     EXPECT_EQ(N(0.004).asCents(), 0);

@@ -13,10 +13,15 @@ namespace {
 
 using namespace testing;
 
-const std::string kLength = "Arquivo com erro na linha 5 (Tamanho inválido).\rTente gerá-lo novamente!";
-const std::string kTotal = "O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!";
-const std::string kCount = "A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a quantidade gerada!";
-const std::string kFinal = "Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!";
+const std::string kLength =
+    "Arquivo com erro na linha 5 (Tamanho inválido).\rTente gerá-lo novamente!";
+const std::string kTotal =
+    "O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!";
+const std::string kCount =
+    "A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a quantidade "
+    "gerada!";
+const std::string kFinal =
+    "Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!";
 const std::string kMissing = "Faltando linhas no arquivo, tente gerá-lo novamente!";
 
 std::string writeFile(const std::vector<std::string>& lines, const std::string& name) {
@@ -35,8 +40,13 @@ std::vector<std::string> itau7() {
         l.resize(240, ' ');
         return l;
     };
-    return {rec("00000", ""), rec("00011", ""), rec("00013", ""), rec("00013", ""), rec("00013", ""),
-            rec("00015", sp(9) + "000005"), rec("99999", sp(9) + "000001" + "000007")};
+    return {rec("00000", ""),
+            rec("00011", ""),
+            rec("00013", ""),
+            rec("00013", ""),
+            rec("00013", ""),
+            rec("00015", sp(9) + "000005"),
+            rec("99999", sp(9) + "000001" + "000007")};
 }
 
 std::string withAt(std::string line, size_t pos, const std::string& text) {
@@ -73,27 +83,64 @@ TEST(FileCheck, BankRules) {
     const RunCounters ok{7, 4, 3, 0, 0};
     const CheckCase cases[] = {
         {"correct file", 341, "CNAB 240", itau7(), ok, {}},
-        {"short line: the other rules still run", 341, "CNAB 240", cut, {7, 4, 2, 1, 0},
+        {"short line: the other rules still run",
+         341,
+         "CNAB 240",
+         cut,
+         {7, 4, 2, 1, 0},
          {kLength, kCount, kTotal}},
-        {"file trailer missing, bank 341", 341, "CNAB 240", noTrailer, {6, 3, 3, 0, 0},
+        {"file trailer missing, bank 341",
+         341,
+         "CNAB 240",
+         noTrailer,
+         {6, 3, 3, 0, 0},
          {"Problemas com o registro Trailler(linha 6)! Tente gerá-lo novamente!"}},
-        {"file trailer missing, bank 399", 399, "CNAB 240",
-         [&] { auto l = noTrailer; for (auto& x : l) x.replace(0, 3, "399"); return l; }(),
-         {6, 3, 3, 0, 0}, {kFinal}},
-        {"wrong lot header ends the check", 341, "CNAB 240", badLot, {7, 4, 3, 5, 1},
+        {"file trailer missing, bank 399",
+         399,
+         "CNAB 240",
+         [&] {
+             auto l = noTrailer;
+             for (auto& x : l) x.replace(0, 3, "399");
+             return l;
+         }(),
+         {6, 3, 3, 0, 0},
+         {kFinal}},
+        {"wrong lot header ends the check",
+         341,
+         "CNAB 240",
+         badLot,
+         {7, 4, 3, 5, 1},
          {"Problemas com o Header do Lote, tente gerá-lo novamente!"}},
         {"counts disagree", 341, "CNAB 240", itau7(), {7, 4, 2, 0, 0}, {kCount}},
-        {"totals agree when both round to 100.00", 341, "CNAB 240", itau7(), {7, 4, 3, 100.004, 100.0}, {}},
+        {"totals agree when both round to 100.00",
+         341,
+         "CNAB 240",
+         itau7(),
+         {7, 4, 3, 100.004, 100.0},
+         {}},
         {"totals differ", 341, "CNAB 240", itau7(), {7, 4, 3, 100.006, 100.0}, {kTotal}},
-        {"no layout known: first line fails", 999, "XYZ", itau7(), ok,
+        {"no layout known: first line fails",
+         999,
+         "XYZ",
+         itau7(),
+         ok,
          {"Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"}},
         {"Citibank PAY/TRL", 745, "", citi, {}, {}},
         {"Citibank trailer count short", 745, "", citiShort, {}, {kMissing}},
-        {"bank 745 with CNAB 240 measures every line at 240", 745, "CNAB 240", citi, {},
+        {"bank 745 with CNAB 240 measures every line at 240",
+         745,
+         "CNAB 240",
+         citi,
+         {},
          {"Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"}},
         {"PAGFOR 500", 237, "CNAB 500", pagfor500, {0, 0, 1, 0, 0}, {}},
-        {"letters where the bank code belongs fail the check, not the run", 341, "CNAB 240", letters, ok,
-         {"Arquivo com erro na linha 1, posições 1-3: '3A1' não é um número.\rTente gerá-lo novamente!"}},
+        {"letters where the bank code belongs fail the check, not the run",
+         341,
+         "CNAB 240",
+         letters,
+         ok,
+         {"Arquivo com erro na linha 1, posições 1-3: '3A1' não é um número.\rTente gerá-lo "
+          "novamente!"}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -131,20 +178,40 @@ TEST(FileCheck, FileAgainstTheBatch) {
     const BatchTotals demo{7, 525496};
     const BatchCase cases[] = {
         {"demo file", golden, demo, {}},
-        {"lot trailer count", lotCount, demo,
-         {"O registro Trailler do lote (linha 5) informa 5 registros, mas o lote tem 4! Tente gerá-lo novamente!"}},
-        {"file trailer count", fileCount, demo,
-         {"O registro Trailler do arquivo (linha 32) informa 31 registros, mas o arquivo tem 32 até ele! Tente gerá-lo novamente!"}},
-        {"batch has an item the file lacks", golden, {8, 525496},
-         {"O arquivo contém 7 pagamento(s), mas o lote de pagamento tem 8! Tente gerá-lo novamente!"}},
-        {"amounts differ by a cent", golden, {7, 525497},
-         {"A soma dos pagamentos gravados no arquivo (5254,96)\rnão confere com o valor total do pagamento (5254,97)! Tente gerá-lo novamente!"}},
-        {"an item written twice", twice, demo,
-         {"O pagamento D1 está gravado mais de uma vez no arquivo (linha 5)! Tente gerá-lo novamente!",
-          "O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 7! Tente gerá-lo novamente!",
-          "A soma dos pagamentos gravados no arquivo (6755,46)\rnão confere com o valor total do pagamento (5254,96)! Tente gerá-lo novamente!"}},
-        {"amount that is no number", badAmount, demo,
-         {"Arquivo com erro na linha 3, campo valor_pagamento (posições 120-134): '00000000015005X' não é um número."}},
+        {"lot trailer count",
+         lotCount,
+         demo,
+         {"O registro Trailler do lote (linha 5) informa 5 registros, mas o lote tem 4! Tente "
+          "gerá-lo novamente!"}},
+        {"file trailer count",
+         fileCount,
+         demo,
+         {"O registro Trailler do arquivo (linha 32) informa 31 registros, mas o arquivo tem 32 "
+          "até ele! Tente gerá-lo novamente!"}},
+        {"batch has an item the file lacks",
+         golden,
+         {8, 525496},
+         {"O arquivo contém 7 pagamento(s), mas o lote de pagamento tem 8! Tente gerá-lo "
+          "novamente!"}},
+        {"amounts differ by a cent",
+         golden,
+         {7, 525497},
+         {"A soma dos pagamentos gravados no arquivo (5254,96)\rnão confere com o valor total do "
+          "pagamento (5254,97)! Tente gerá-lo novamente!"}},
+        {"an item written twice",
+         twice,
+         demo,
+         {"O pagamento D1 está gravado mais de uma vez no arquivo (linha 5)! Tente gerá-lo "
+          "novamente!",
+          "O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 7! Tente gerá-lo "
+          "novamente!",
+          "A soma dos pagamentos gravados no arquivo (6755,46)\rnão confere com o valor total do "
+          "pagamento (5254,96)! Tente gerá-lo novamente!"}},
+        {"amount that is no number",
+         badAmount,
+         demo,
+         {"Arquivo com erro na linha 3, campo valor_pagamento (posições 120-134): "
+          "'00000000015005X' não é um número."}},
     };
     const BradescoCnab240Writer writer;
     int n = 0;

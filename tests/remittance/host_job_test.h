@@ -132,8 +132,8 @@ class HostJobTest : public ::testing::TestWithParam<Job> {
         std::string expected;
         for (const auto& l : golden) expected += l + "\r\n";
         EXPECT_EQ(written, expected);
-        EXPECT_EQ(batchState(), "E/" + fs::path(file).stem().string() + "/" +
-                                    std::to_string(sequence + 1));
+        EXPECT_EQ(batchState(),
+                  "E/" + fs::path(file).stem().string() + "/" + std::to_string(sequence + 1));
         EXPECT_EQ(totals_, totals);
     }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/remittance_queries.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "itau/demo_batch.h"
 #include "platform/db/database.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
-#include "host/remittance_queries.h"
 #include "remittance/itau_gera_pagamento.h"
 
 namespace zv {

@@ -9,26 +9,26 @@
 #include <map>
 #include <set>
 
+#include "brasil/demo_batch.h"
 #include "demo_batch.h"
 #include "fake_environment.h"
-#include "brasil/demo_batch.h"
 #include "generic/demo_batch.h"
 #include "hsbc/demo_batch.h"
 #include "itau/demo_batch.h"
 #include "real/demo_batch.h"
+#include "record/demo_batches.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/brasil_cnab240.h"
+#include "remittance/citibank600.h"
 #include "remittance/generic_cnab240.h"
 #include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
-#include "remittance/real_cnab240.h"
-#include "remittance/santander_cnab240.h"
-#include "santander/demo_batch.h"
-#include "record/demo_batches.h"
-#include "remittance/citibank600.h"
 #include "remittance/pagfor500.h"
+#include "remittance/real_cnab240.h"
 #include "remittance/safra400.h"
+#include "remittance/santander_cnab240.h"
 #include "remittance/unibanco320.h"
+#include "santander/demo_batch.h"
 #include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
@@ -120,12 +120,13 @@ void checkGolden(const Golden& g, Pins& pins) {
 // Adjacent fields a swap of which no golden line can show, each with the reason.
 struct Unpinned {
     const char* layout;
-    const char* first;   // empty: the layout as a whole has no golden line yet
+    const char* first;  // empty: the layout as a whole has no golden line yet
     const char* second;
     const char* why;
 };
 
-const char* const kConstants = "two constants of one repeated character: a swap writes the same bytes";
+const char* const kConstants =
+    "two constants of one repeated character: a swap writes the same bytes";
 const char* const kNotYet = "not pinned yet: the fixtures give both fields the same bytes";
 const char* const kSameValue = "both fields carry the same amount: a swap writes the same bytes";
 
@@ -152,10 +153,12 @@ void expectAllPinned(const Layouts& all, const Pins& pins, const char* writer,
         for (size_t i = 0; i + 1 < fields.size(); ++i) {
             if (fields[i].name.empty() && fields[i + 1].name.empty()) continue;  // two fillers
             const bool told = it->second.count(i) > 0;
-            EXPECT_NE(told, listed(unpinned, l->name(), fieldName(fields[i]), fieldName(fields[i + 1])))
+            EXPECT_NE(told,
+                      listed(unpinned, l->name(), fieldName(fields[i]), fieldName(fields[i + 1])))
                 << writer << " " << l->name() << ": swapping " << fieldName(fields[i]) << " and "
                 << fieldName(fields[i + 1])
-                << (told ? " is told apart: take it off the list" : " changes none of its golden lines");
+                << (told ? " is told apart: take it off the list"
+                         : " changes none of its golden lines");
         }
     }
 }
@@ -196,29 +199,43 @@ FakeEnvironment bradescoTaxes() {
 }
 
 std::vector<std::string> bradescoTaxLines() {
-    const auto start = [](const char* lot, const char* seuNumero, const char* name, const char* amount) {
-        return std::string("237") + lot + "3" + "00001" + "N" + "0" + "00" + seuNumero +
-               sp(20) + name + "18122026" + amount;
+    const auto start = [](const char* lot, const char* seuNumero, const char* name,
+                          const char* amount) {
+        return std::string("237") + lot + "3" + "00001" + "N" + "0" + "00" + seuNumero + sp(20) +
+               name + "18122026" + amount;
     };
     return {
-        "", "",
+        "",
+        "",
         // DARF Simples
-        start("0001", "D8" "                  ", "ZORVA SIMPLES                 ", "000000000060000") +
+        start("0001",
+              "D8"
+              "                  ",
+              "ZORVA SIMPLES                 ", "000000000060000") +
             "6106  " + "02" + "12345678000195" + "18" + "20261130" + "000000010000000" + "0000060" +
             "000000000060000" + "000000000000110" + "000000000000095" + sp(21) + sp(10),
-        "", "",
+        "",
+        "",
         // DARJ: no tax code field at 133
-        start("0002", "D10" "                 ", "ZORVA RIO                     ", "000000000004567") +
+        start("0002",
+              "D10"
+              "                 ",
+              "ZORVA RIO                     ", "000000000004567") +
             "      " + "01" + "98765432000110" + "87654321" + "0000000000010010" +
             "000000000004567" + zeros(15) + "000000000000012" + "000000000000034" + "17122026" +
             "202612" + sp(10),
-        "", "",
+        "",
+        "",
         // GARE
-        start("0003", "D9" "                  ", "ZORVA PAULISTA                ", "000000000032100") +
+        start("0003",
+              "D9"
+              "                  ",
+              "ZORVA PAULISTA                ", "000000000032100") +
             "0462  " + "01" + "12345678000195" + "22" + "16122026" + "110042490114" +
             "0000000012345" + "002026" + "0000000000071" + "000000000032100" + "00000000000123" +
             "00000000000456" + sp(1) + sp(10),
-        "", "",
+        "",
+        "",
     };
 }
 
@@ -281,9 +298,9 @@ TEST(LayoutMutation, BradescoGoldenLinesPinEveryFieldOfEveryLayout) {
         {"trailer_lote", "(42)", "numero_aviso", kConstants},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
     };
-    for (const char* segment : {"segmento_A", "segmento_J", "segmento_O", "segmento_N_darf",
-                                "segmento_N_gps", "segmento_N_darf_simples", "segmento_N_gare",
-                                "segmento_N_darj"})
+    for (const char* segment :
+         {"segmento_A", "segmento_J", "segmento_O", "segmento_N_darf", "segmento_N_gps",
+          "segmento_N_darf_simples", "segmento_N_gare", "segmento_N_darj"})
         unpinned.push_back({segment, "tipo_movimento", "codigo_instrucao", kConstants});
     expectAllPinned(BradescoCnab240Writer::allLayouts(), pins, "Bradesco", unpinned);
 }
@@ -468,8 +485,8 @@ TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"BrasilCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
          [] {
-             return composeShaped<BrasilCnab240Writer>(febrabanDemo(
-                 brasil::batchRow(), brasil::account("remessas"), brasil::items()));
+             return composeShaped<BrasilCnab240Writer>(
+                 febrabanDemo(brasil::batchRow(), brasil::account("remessas"), brasil::items()));
          },
          brasil::goldenLines()},
     };
@@ -576,15 +593,15 @@ std::vector<std::string> santanderTaxLines(const char* kind, const char* amount,
 
 TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
     const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "ABC1D23";
-    auto darf = santanderTaxLines("02", "000000000040000",
-                                  std::string("16") + "18122026" + "00000000000098765" +
-                                      "000000000040000" + zeros(15) + "000000000000425" +
-                                      "20122026" + sp(18));
+    auto darf =
+        santanderTaxLines("02", "000000000040000",
+                          std::string("16") + "18122026" + "00000000000098765" + "000000000040000" +
+                              zeros(15) + "000000000000425" + "20122026" + sp(18));
     darf[2].replace(110, 6, "2089  ");
-    auto simples = santanderTaxLines("02", "000000000015000",
-                                     std::string("18") + "18122026" + "000000000250000" +
-                                         "0000592" + "000000000015000" + "000000000000110" +
-                                         "000000000000090" + sp(21));
+    auto simples =
+        santanderTaxLines("02", "000000000015000",
+                          std::string("18") + "18122026" + "000000000250000" + "0000592" +
+                              "000000000015000" + "000000000000110" + "000000000000090" + sp(21));
     simples[2].replace(110, 6, "6106  ");
     const Golden goldens[] = {
         {"SantanderCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
@@ -601,8 +618,8 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
          [] { return composeShaped<SantanderCnab240Writer>(santanderTax("22")); },
          santanderTaxLines("01", "000000000040000",
                            std::string("22") + "18122026" + "110042490114" + "0000000000321" +
-                               "122026" + "0000000000345" + "000000000040000" +
-                               "00000000000200" + "00000000000800" + sp(1))},
+                               "122026" + "0000000000345" + "000000000040000" + "00000000000200" +
+                               "00000000000800" + sp(1))},
         {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (licensing)",
          [] { return composeShaped<SantanderCnab240Writer>(santanderTax("26")); },
          santanderTaxLines("01", "000000000040000",
@@ -639,16 +656,16 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
          [] {
-             return composeShaped<GenericCnab240Writer>(febrabanDemo(
-                 generic::batchRow(kSicredi), generic::account(kSicredi, "remessas"),
-                 generic::sicrediItems()));
+             return composeShaped<GenericCnab240Writer>(
+                 febrabanDemo(generic::batchRow(kSicredi), generic::account(kSicredi, "remessas"),
+                              generic::sicrediItems()));
          },
          generic::sicrediGolden()},
         {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
          [] {
-             return composeShaped<GenericCnab240Writer>(febrabanDemo(
-                 generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"),
-                 generic::banrisulItems()));
+             return composeShaped<GenericCnab240Writer>(
+                 febrabanDemo(generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"),
+                              generic::banrisulItems()));
          },
          generic::banrisulGolden()},
         {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (GPS)",
@@ -656,9 +673,8 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
              MapRow gps = generic::row(kBanrisul, 4, "D", "17", 880.00);
              contributor(gps, "Zorva Serviços", "2100", "1", "123.45678.90-1", "112026");
              gps.set("VALOR_OUTRAS_ENTIDADES", N(20));
-             return composeShaped<GenericCnab240Writer>(
-                 febrabanDemo(generic::batchRow(kBanrisul),
-                              generic::account(kBanrisul, "remessas"), {gps}));
+             return composeShaped<GenericCnab240Writer>(febrabanDemo(
+                 generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"), {gps}));
          },
          {"", "",
           generic::start("041", "0001", "00001", "N") + "0" + "00" + "D4104" + sp(15) + sp(20) +
@@ -738,10 +754,10 @@ TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"Citibank600.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
          [] {
-             return composeShaped(Citibank600Writer(),
-                                  recordDemo(record::citibankBatch(),
-                                             record::citibankAccount("remessas"),
-                                             record::citibankItems()));
+             return composeShaped(
+                 Citibank600Writer(),
+                 recordDemo(record::citibankBatch(), record::citibankAccount("remessas"),
+                            record::citibankItems()));
          },
          record::citibankGoldenLines()},
     };
@@ -757,10 +773,10 @@ TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"Unibanco320.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
          [] {
-             return composeShaped(UnibancoWriter(),
-                                  recordDemo(testing::unibanco::batchRow(),
-                                             testing::unibanco::account("remessas"),
-                                             testing::unibanco::items()));
+             return composeShaped(
+                 UnibancoWriter(),
+                 recordDemo(testing::unibanco::batchRow(), testing::unibanco::account("remessas"),
+                            testing::unibanco::items()));
          },
          testing::unibanco::goldenLines()},
     };

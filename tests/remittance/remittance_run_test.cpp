@@ -45,7 +45,7 @@ std::string goldenBytes() {
 
 // Bradesco's records with one line spoiled on the way to the file (not in the dry run).
 class SpoilingWriter : public BradescoCnab240Writer {
-public:
+  public:
     std::function<void(int64_t, std::string&)> spoil;
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override {
         struct Sink : LineSink {
@@ -68,7 +68,7 @@ public:
 
 // The same records under a writer that checks tax numbers when configured to.
 class TaxCheckingWriter : public BradescoCnab240Writer {
-public:
+  public:
     const WriterProfile& profile() const override { return *writerProfile("itau"); }
 };
 
@@ -108,9 +108,9 @@ TEST(RemittanceRun, TextReachesTheFileInWindows1252) {
 struct RunCase {
     const char* what;
     std::function<void(FakeEnvironment&, const fs::path&)> setup;
-    std::vector<std::string> log;          // log rows after the run
-    std::vector<std::string> transcript;   // expected exactly, when not empty
-    bool cancelled;                        // ended by the silent abort
+    std::vector<std::string> log;         // log rows after the run
+    std::vector<std::string> transcript;  // expected exactly, when not empty
+    bool cancelled;                       // ended by the silent abort
     bool fileWritten;
     bool sent;
 };
@@ -119,51 +119,106 @@ TEST(RemittanceRun, Cases) {
     const RunCase cases[] = {
         {"settled title",
          [](FakeEnvironment& e, const fs::path&) { e.settledTitles.insert(9002); },
-         {"Título já está liquidado!"}, {"report", kCancelled}, true, false, false},
+         {"Título já está liquidado!"},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"invalid CNPJ with validation on: this writer never checks",
          [](FakeEnvironment& e, const fs::path&) { e.config["validar_cnpj_cpf"] = "1"; },
-         {}, {}, false, true, true},
+         {},
+         {},
+         false,
+         true,
+         true},
         {"stale log rows block a clean batch",
          [](FakeEnvironment& e, const fs::path&) { e.log = {"linha antiga"}; },
-         {"linha antiga"}, {"report", kCancelled}, true, false, false},
+         {"linha antiga"},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"empty directory setting",
-         [](FakeEnvironment& e, const fs::path&) { e.accountRow->set("DIRETORIO_ARQUIVO_REMESSA", T(" ")); },
-         {}, {"error: É necessário parametrizar o diretório do arquivo de remessa!"}, true, false, false},
-        {"no account parameters", [](FakeEnvironment& e, const fs::path&) { e.accountRow.reset(); },
-         {}, {"error: É necessário parametrizar o diretório do arquivo de remessa!"}, true, false, false},
+         [](FakeEnvironment& e, const fs::path&) {
+             e.accountRow->set("DIRETORIO_ARQUIVO_REMESSA", T(" "));
+         },
+         {},
+         {"error: É necessário parametrizar o diretório do arquivo de remessa!"},
+         true,
+         false,
+         false},
+        {"no account parameters",
+         [](FakeEnvironment& e, const fs::path&) { e.accountRow.reset(); },
+         {},
+         {"error: É necessário parametrizar o diretório do arquivo de remessa!"},
+         true,
+         false,
+         false},
         {"item left out of every lot",
          [](FakeEnvironment& e, const fs::path&) { e.items[2].set("FINALIDADE_DOC", T("")); },
-         {"Título NF-1003 não entrou em nenhum lote do arquivo (modalidade ou finalidade sem lote/registro)! O arquivo não pode ser gerado sem ele."},
-         {"report", kCancelled}, true, false, false},
+         {"Título NF-1003 não entrou em nenhum lote do arquivo (modalidade ou finalidade sem "
+          "lote/registro)! O arquivo não pode ser gerado sem ele."},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"modality without segments",
-         [](FakeEnvironment& e, const fs::path&) { e.items[0].set("MODALIDADE_PAGAMENTO", T("05")); },
-         {"Título NF-1001 não entrou em nenhum lote do arquivo (modalidade ou finalidade sem lote/registro)! O arquivo não pode ser gerado sem ele."},
-         {"report", kCancelled}, true, false, false},
+         [](FakeEnvironment& e, const fs::path&) {
+             e.items[0].set("MODALIDADE_PAGAMENTO", T("05"));
+         },
+         {"Título NF-1001 não entrou em nenhum lote do arquivo (modalidade ou finalidade sem "
+          "lote/registro)! O arquivo não pode ser gerado sem ele."},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"over-long PIX QR code",
-         [](FakeEnvironment& e, const fs::path&) { e.items[3].set("PIX_QRCODE", T(std::string(31, 'Q'))); },
-         {"Título NF-1004: campo qrcode_ou_endereco do registro segmento_B_pix (posição 33, 30 caracteres) recebeu '" +
+         [](FakeEnvironment& e, const fs::path&) {
+             e.items[3].set("PIX_QRCODE", T(std::string(31, 'Q')));
+         },
+         {"Título NF-1004: campo qrcode_ou_endereco do registro segmento_B_pix (posição 33, 30 "
+          "caracteres) recebeu '" +
           std::string(31, 'Q') + "', maior que o campo!"},
-         {"report", kCancelled}, true, false, false},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"over-long agreement code",
          [](FakeEnvironment& e, const fs::path&) {
              e.accountRow->set("CODIGO_CONVENIO_PAGAMENTO", T("123456789012345678901"));
          },
-         {"campo convenio do registro header_arquivo (posição 33, 20 caracteres) recebeu '123456789012345678901', maior que o campo!"},
-         {"report", kCancelled}, true, false, false},
+         {"campo convenio do registro header_arquivo (posição 33, 20 caracteres) recebeu "
+          "'123456789012345678901', maior que o campo!"},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"negative amount",
          [](FakeEnvironment& e, const fs::path&) { e.items[0].set("VALOR_BRUTO", N(-1)); },
-         {"Título NF-1001: campo valor_pagamento do registro segmento_A (posição 120, 15 caracteres) recebeu '-000000000000100', maior que o campo!",
-          "Título NF-1001: campo valor_documento do registro segmento_B (posição 136, 15 caracteres) recebeu '-000000000000100', maior que o campo!",
-          "campo somatorio_valores do registro trailer_lote (posição 24, 18 caracteres) recebeu '-000000000000000100', maior que o campo!"},
-         {"report", kCancelled}, true, false, false},
+         {"Título NF-1001: campo valor_pagamento do registro segmento_A (posição 120, 15 "
+          "caracteres) recebeu '-000000000000100', maior que o campo!",
+          "Título NF-1001: campo valor_documento do registro segmento_B (posição 136, 15 "
+          "caracteres) recebeu '-000000000000100', maior que o campo!",
+          "campo somatorio_valores do registro trailer_lote (posição 24, 18 caracteres) recebeu "
+          "'-000000000000000100', maior que o campo!"},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"character the code page lacks",
          [](FakeEnvironment& e, const fs::path&) { e.items[4].set("NOSSO_NUMERO", T("FGTS€✓")); },
          {"Linha 7, posição 148: caractere que a página de código do arquivo não representa!"},
-         {"report", kCancelled}, true, false, false},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
         {"amount text that is no number",
          [](FakeEnvironment& e, const fs::path&) { e.items[5].set("MULTA", T("dez")); },
          {"Título NF-1006: campo MULTA: 'dez' não é um número válido"},
-         {"report", kCancelled}, true, false, false},
+         {"report", kCancelled},
+         true,
+         false,
+         false},
     };
     for (const auto& c : cases) {
         const fs::path dir = freshDir("case");
@@ -196,7 +251,9 @@ TEST(RemittanceRun, TaxNumbersAreCheckedWhenTheWriterAndTheSettingAskForIt) {
     env.items.resize(1);
     env.items[0].set("CGC_FORNECEDOR", T("11222333000180"));
     env.items.push_back(env.items[0]);
-    env.items[1].set("TIPO", T("T")).set("SEQUENCIAL_ITEM_PAGAMENTO", N(2));  // transfers are not checked
+    env.items[1]
+        .set("TIPO", T("T"))
+        .set("SEQUENCIAL_ITEM_PAGAMENTO", N(2));  // transfers are not checked
     env.config["validar_cnpj_cpf"] = "1";
     EXPECT_THROW(runRemittance(TaxCheckingWriter(), env), RunCancelled);
     EXPECT_EQ(env.log, std::vector<std::string>{"CNPJ 11222333000180 está inválido!"});
@@ -218,7 +275,8 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
         EXPECT_EQ(slurp(chosen), goldenBytes());
         EXPECT_EQ(env.sent, std::vector<std::string>{"Outro"});
         EXPECT_EQ(env.transcript.front(),
-                  "warning: O arquivo " + first + " já existe no diretório! Por favor, digite outro nome!");
+                  "warning: O arquivo " + first +
+                      " já existe no diretório! Por favor, digite outro nome!");
         EXPECT_EQ(env.transcript.size(), 5u);  // two warnings, two dialogs, the final message
     }
     {  // cancelled: nothing written, nothing marked
@@ -244,7 +302,8 @@ TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(env.sent.empty());
     EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo com erro na linha 5, posições 18-23: '00000X' não é um número.\rTente gerá-lo novamente!"});
+              std::vector<std::string>{"info: Arquivo com erro na linha 5, posições 18-23: "
+                                       "'00000X' não é um número.\rTente gerá-lo novamente!"});
 }
 
 TEST(RemittanceRun, WriteFailureEndsTheRunWithItsMessage) {
@@ -256,7 +315,8 @@ TEST(RemittanceRun, WriteFailureEndsTheRunWithItsMessage) {
         runRemittance(BradescoCnab240Writer(), env);
         FAIL() << "no error";
     } catch (const FileWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find((notADir / "PG151200.REM").string()), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find((notADir / "PG151200.REM").string()),
+                  std::string::npos);
     }
     EXPECT_TRUE(env.sent.empty());
     EXPECT_TRUE(env.transcript.empty());

@@ -181,7 +181,8 @@ TEST(Unibanco320, RunCases) {
              for (auto& i : e.items) i.set("VALOR_TOTAL", N(2330.01));
          },
          {},
-         {"info: A soma dos pagamentos gravados no arquivo (2330,00)\rnão confere com o valor total "
+         {"info: A soma dos pagamentos gravados no arquivo (2330,00)\rnão confere com o valor "
+          "total "
           "do pagamento (2330,01)! Tente gerá-lo novamente!"},
          false,
          false},

@@ -14,7 +14,7 @@ namespace zv::test {
 // An in-memory server connection adopted as "Data_Base", with the raw SQLite statements of
 // `setup` run on it first (the tables and rows a test needs).
 class ServerDatabase {
-public:
+  public:
     explicit ServerDatabase(const std::string& setup = {}) {
         handle = openServerConnection(":memory:", "TESTE");
         try {

@@ -197,7 +197,8 @@ TEST(Query, ErrorsCarryTheDatabaseMessage) {
         EXPECT_NE(e.Message().find("NAO_EXISTE"), std::string::npos) << e.Message();
     }
     EXPECT_FALSE(q.Active());
-    // A double-quoted name is an identifier, as on the server: a mistyped one is an error, not text.
+    // A double-quoted name is an identifier, as on the server: a mistyped one is an error, not
+    // text.
     TQuery quoted;
     quoted.SQL().Add("SELECT \"NAO_EXISTE\" FROM ZORVA_FIN.TITULO");
     EXPECT_THROW(quoted.Open(), EDatabaseError);

@@ -267,7 +267,7 @@ namespace zv {
 namespace {
 
 TEST(QuickReport, GroupKeptTogetherStartsOnANewPageWhenItDoesNotFit) {
-    Rows rows{{"A", "Ana", 1}, {"A", "Bia", 2}, {"A", "Caio", 3},
+    Rows rows{{"A", "Ana", 1},  {"A", "Bia", 2}, {"A", "Caio", 3},
               {"B", "Dani", 4}, {"B", "Eva", 5}, {"B", "Fabi", 6}};
     GroupedReport r(rows.ds);
     // A page holds seven bands: A takes five (header, three rows, footer), B needs five more.
@@ -283,12 +283,13 @@ TEST(QuickReport, GroupKeptTogetherStartsOnANewPageWhenItDoesNotFit) {
               std::string::npos)
         << kept;
     // A group taller than a page still starts where it is.
-    Rows tall{{"A", "1", 1}, {"A", "2", 1}, {"A", "3", 1}, {"A", "4", 1}, {"A", "5", 1},
-              {"A", "6", 1}, {"A", "7", 1}};
+    Rows tall{{"A", "1", 1}, {"A", "2", 1}, {"A", "3", 1}, {"A", "4", 1},
+              {"A", "5", 1}, {"A", "6", 1}, {"A", "7", 1}};
     GroupedReport t(tall.ds);
     t.group->KeepTogether = true;
-    EXPECT_EQ(texts(t.rep.Prepare()).find("page 2 100.00x80.00\n10.00,10.00 25.40x6.35 left "
-                                           "\"Cabeçalho\"\n10.00,16.35"),
+    EXPECT_EQ(texts(t.rep.Prepare())
+                  .find("page 2 100.00x80.00\n10.00,10.00 25.40x6.35 left "
+                        "\"Cabeçalho\"\n10.00,16.35"),
               texts(t.rep.Prepare()).find("page 2"));
 }
 

@@ -19,10 +19,11 @@ namespace {
 // A pseudo-terminal pair: the port opens the slave as "COM5"; the test writes to the master as
 // the reader would.
 class Line {
-public:
+  public:
     Line() {
         char name[128];
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty");
         path_ = name;
     }
     ~Line() {
@@ -47,7 +48,7 @@ public:
         port.DeviceOf = [p](const std::string& com) { return com == "COM5" ? p : std::string(); };
     }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
@@ -90,21 +91,36 @@ TEST(ComSettings, TermiosOfEverySetting) {
     const Case cases[] = {
         {"window default: 8N1, RTS handshake and CTS", def, CS8 | CRTSCTS | CREAD | CLOCAL,
          CSTOPB | PARENB, 0, IXON | IXOFF, B9600},
-        {"7 data bits, even parity", with([](TComSettings& s) { s.DataBits = dbSeven; s.Parity = prEven; }),
+        {"7 data bits, even parity", with([](TComSettings& s) {
+             s.DataBits = dbSeven;
+             s.Parity = prEven;
+         }),
          CS7 | PARENB, PARODD | CMSPAR, INPCK, 0, B9600},
-        {"odd", with([](TComSettings& s) { s.Parity = prOdd; }), PARENB | PARODD, CMSPAR, INPCK, 0, B9600},
-        {"mark", with([](TComSettings& s) { s.Parity = prMark; }), PARENB | PARODD | CMSPAR, 0, INPCK, 0, B9600},
-        {"space", with([](TComSettings& s) { s.Parity = prSpace; }), PARENB | CMSPAR, PARODD, INPCK, 0, B9600},
-        {"two stop bits at 38400", with([](TComSettings& s) { s.StopBits = sbTwoStopBits; s.BaudRate = 38400; }),
+        {"odd", with([](TComSettings& s) { s.Parity = prOdd; }), PARENB | PARODD, CMSPAR, INPCK, 0,
+         B9600},
+        {"mark", with([](TComSettings& s) { s.Parity = prMark; }), PARENB | PARODD | CMSPAR, 0,
+         INPCK, 0, B9600},
+        {"space", with([](TComSettings& s) { s.Parity = prSpace; }), PARENB | CMSPAR, PARODD, INPCK,
+         0, B9600},
+        {"two stop bits at 38400", with([](TComSettings& s) {
+             s.StopBits = sbTwoStopBits;
+             s.BaudRate = 38400;
+         }),
          CSTOPB, 0, 0, 0, B38400},
-        {"one and a half with five data bits",
-         with([](TComSettings& s) { s.StopBits = sbOne5StopBits; s.DataBits = dbFive; }), CS5 | CSTOPB, 0, 0, 0, B9600},
-        {"software preset", with([](TComSettings& s) { s.FlowControl.SetFlowControl(fcSoftware); }), 0,
-         CRTSCTS, IXON | IXOFF, 0, B9600},
-        {"no flow control", with([](TComSettings& s) { s.FlowControl.SetFlowControl(fcNone); s.BaudRate = 2400; }),
+        {"one and a half with five data bits", with([](TComSettings& s) {
+             s.StopBits = sbOne5StopBits;
+             s.DataBits = dbFive;
+         }),
+         CS5 | CSTOPB, 0, 0, 0, B9600},
+        {"software preset", with([](TComSettings& s) { s.FlowControl.SetFlowControl(fcSoftware); }),
+         0, CRTSCTS, IXON | IXOFF, 0, B9600},
+        {"no flow control", with([](TComSettings& s) {
+             s.FlowControl.SetFlowControl(fcNone);
+             s.BaudRate = 2400;
+         }),
          0, CRTSCTS, 0, IXON | IXOFF, B2400},
-        {"hardware preset", with([](TComSettings& s) { s.FlowControl.SetFlowControl(fcHardware); }), CRTSCTS, 0, 0,
-         IXON | IXOFF, B9600},
+        {"hardware preset", with([](TComSettings& s) { s.FlowControl.SetFlowControl(fcHardware); }),
+         CRTSCTS, 0, 0, IXON | IXOFF, B9600},
     };
     for (const Case& c : cases) {
         termios t = ComTermios(c.s, base);
@@ -140,7 +156,9 @@ TEST(ComSettings, FlowPresetsAreRecognised) {
 
 TEST(ComSettings, PortNamesToDevices) {
     auto none = std::function<std::string(const std::string&)>();
-    auto conf = [](const std::string& com) { return com == "COM2" ? std::string("/dev/ttyUSB0") : ""; };
+    auto conf = [](const std::string& com) {
+        return com == "COM2" ? std::string("/dev/ttyUSB0") : "";
+    };
     EXPECT_EQ(ComDevicePath("COM1", none), "/dev/ttyS0");
     EXPECT_EQ(ComDevicePath("com3", none), "/dev/ttyS2");
     EXPECT_EQ(ComDevicePath("COM2", conf), "/dev/ttyUSB0");
@@ -209,12 +227,21 @@ TEST(ComPort, OpenFailuresLeaveThePortClosed) {
     const Case cases[] = {
         {"a name that is no COM port", [](TComPort& p) { p.Port = "LPT1"; }},
         {"a device that does not exist",
-         [](TComPort& p) { p.Port = "COM7"; p.DeviceOf = [](const std::string&) { return std::string("/nonexistent/tty"); }; }},
+         [](TComPort& p) {
+             p.Port = "COM7";
+             p.DeviceOf = [](const std::string&) { return std::string("/nonexistent/tty"); };
+         }},
         {"a path that is not a terminal",
-         [](TComPort& p) { p.Port = "COM7"; p.DeviceOf = [](const std::string&) { return std::string("/dev/null"); }; }},
+         [](TComPort& p) {
+             p.Port = "COM7";
+             p.DeviceOf = [](const std::string&) { return std::string("/dev/null"); };
+         }},
         {"a port in use", [&line](TComPort& p) { line.bind(p); }},
         {"one and a half stop bits with eight data bits",
-         [&spare](TComPort& p) { spare.bind(p); p.StopBits = sbOne5StopBits; }},
+         [&spare](TComPort& p) {
+             spare.bind(p);
+             p.StopBits = sbOne5StopBits;
+         }},
     };
     for (const Case& c : cases) {
         TComPort port;
@@ -252,7 +279,9 @@ TEST(ComDataPacket, CutsTheStreamAtTheStopStringAcrossReads) {
     packet->StartString = "\x02";
     packet->ResetBuffer();
     got.clear();
-    line.send("noise\x02" "123\r\n");
+    line.send(
+        "noise\x02"
+        "123\r\n");
     pumpUntil([&] { return !got.empty(); });
     EXPECT_EQ(got, (std::vector<std::string>{"123"}));
 }
@@ -303,7 +332,8 @@ TEST(ComPort, PacketsReachAModalWindowAndADialogInTheHandlerDoesNotReenter) {
 TEST(ComPort, AWaitThatNeverEndsFailsTheScript) {
     HeadlessScreen screen;
     TForm* form = new TForm(nullptr);
-    screen.WaitFor("a packet", [](TCustomForm&) { return false; }, std::chrono::milliseconds(20));
+    screen.WaitFor(
+        "a packet", [](TCustomForm&) { return false; }, std::chrono::milliseconds(20));
     EXPECT_THROW(form->ShowModal(), EHeadlessScript);
     freeComponent(form);
 }

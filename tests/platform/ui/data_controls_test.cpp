@@ -14,7 +14,7 @@ using test::place;
 
 // Two banks in a memory dataset, shown by data-aware controls on one window.
 class DataControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rows.addFieldDef("CODIGO", ftInteger);
         rows.addFieldDef("NOME", ftString, 30);
@@ -61,33 +61,39 @@ protected:
 };
 
 TEST_F(DataControlsTest, ControlsFollowTheCurrentRecordAndWriteBackOnExit) {
-    screen.Do("shown", [&](TCustomForm&) {
-              EXPECT_EQ(nome->Text(), "Brasil");
-              EXPECT_TRUE(ativo->Checked());
-              EXPECT_EQ(grid->FieldCount(), 4);
-          })
+    screen
+        .Do("shown",
+            [&](TCustomForm&) {
+                EXPECT_EQ(nome->Text(), "Brasil");
+                EXPECT_TRUE(ativo->Checked());
+                EXPECT_EQ(grid->FieldCount(), 4);
+            })
         .Type("Nome", "Banco do Brasil")
-        .Do("editing, not yet written", [&](TCustomForm&) {
-            EXPECT_EQ(rows.State(), dsEdit);
-            EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Brasil");
-        })
+        .Do("editing, not yet written",
+            [&](TCustomForm&) {
+                EXPECT_EQ(rows.State(), dsEdit);
+                EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Brasil");
+            })
         .Type("Abertura", "02/01/2026")  // leaving the edit writes its field
-        .Do("written", [&](TCustomForm&) {
-            EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Banco do Brasil");
-        })
+        .Do("written",
+            [&](TCustomForm&) {
+                EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Banco do Brasil");
+            })
         .Click("Ativo")  // a check box writes at once
         .Focus("Grid")
-        .Do("all written", [&](TCustomForm&) {
-            EXPECT_EQ(rows.FieldByName("ATIVO").AsString(), "N");
-            EXPECT_EQ(rows.FieldByName("ABERTURA").AsDateTime(), EncodeDate(2026, 1, 2));
-            rows.Post();
-        })
+        .Do("all written",
+            [&](TCustomForm&) {
+                EXPECT_EQ(rows.FieldByName("ATIVO").AsString(), "N");
+                EXPECT_EQ(rows.FieldByName("ABERTURA").AsDateTime(), EncodeDate(2026, 1, 2));
+                rows.Post();
+            })
         .SelectRow("Grid", 1)
-        .Do("second row", [&](TCustomForm&) {
-            EXPECT_EQ(nome->Text(), "Bradesco");
-            EXPECT_TRUE(ativo->Checked());
-            EXPECT_EQ(abertura->Text(), "");
-        })
+        .Do("second row",
+            [&](TCustomForm&) {
+                EXPECT_EQ(nome->Text(), "Bradesco");
+                EXPECT_TRUE(ativo->Checked());
+                EXPECT_EQ(abertura->Text(), "");
+            })
         .CloseWindow();
     form->ShowModal();
     rows.First();
@@ -97,14 +103,18 @@ TEST_F(DataControlsTest, ControlsFollowTheCurrentRecordAndWriteBackOnExit) {
 TEST_F(DataControlsTest, ReadOnlyEditorsRefuseTypingAndAClosedDatasetShowsNothing) {
     abertura->Properties.ReadOnly = true;
     nome->ReadOnly = true;
-    screen.Type("Nome", "x").Type("Abertura", "01/01/2020").Do("unchanged", [&](TCustomForm&) {
-        EXPECT_EQ(nome->Text(), "Brasil");
-        EXPECT_EQ(abertura->Text(), "");
-        EXPECT_EQ(rows.State(), dsBrowse);
-        rows.Close();
-        EXPECT_EQ(nome->Text(), "");
-        EXPECT_EQ(grid->FieldCount(), 0);
-    }).CloseWindow();
+    screen.Type("Nome", "x")
+        .Type("Abertura", "01/01/2020")
+        .Do("unchanged",
+            [&](TCustomForm&) {
+                EXPECT_EQ(nome->Text(), "Brasil");
+                EXPECT_EQ(abertura->Text(), "");
+                EXPECT_EQ(rows.State(), dsBrowse);
+                rows.Close();
+                EXPECT_EQ(nome->Text(), "");
+                EXPECT_EQ(grid->FieldCount(), 0);
+            })
+        .CloseWindow();
     form->ShowModal();
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 // A small window: an edit, an OK button with a modal result, a cancel speed button.
 class SmallForm : public TForm {
-public:
+  public:
     explicit SmallForm(TComponent* owner) : TForm(owner) {
         SetName("SmallForm");
         Caption = "Small";

@@ -50,7 +50,7 @@ TEST(Component, IsATestAndExactClassTest) {
 
 // Edit1 -> Edit2 -> Panel1{Edit3}; Edit1 refuses to lose the focus while it is empty.
 class FocusForm : public TForm {
-public:
+  public:
     explicit FocusForm(TComponent* o) : TForm(o) {
         SetName("FocusForm");
         Edit1 = place<TEdit>(this, this, "Edit1");
@@ -72,9 +72,9 @@ public:
 TEST(Form, TabOrderAndAnExitThatKeepsTheFocus) {
     HeadlessScreen screen;
     auto* f = CreateForm<FocusForm>(nullptr);
-    screen.Do("first focus", [](TCustomForm& form) {
-              EXPECT_EQ(form.ActiveControl()->Name(), "Edit1");
-          })
+    screen
+        .Do("first focus",
+            [](TCustomForm& form) { EXPECT_EQ(form.ActiveControl()->Name(), "Edit1"); })
         .Key(VK_TAB)
         .Do("kept", [](TCustomForm& form) { EXPECT_EQ(form.ActiveControl()->Name(), "Edit1"); })
         .TypeText("x")
@@ -230,9 +230,13 @@ namespace {
 // A stray lead byte counts as one character of its own: the letter after it is not swallowed.
 TEST(EditText, BadUtf8LeadByteKeepsTheNextCharacter) {
     TEdit edit(nullptr);
-    edit.SetText("\xC3" "A");
+    edit.SetText(
+        "\xC3"
+        "A");
     EXPECT_EQ(edit.SelStart(), 2);
-    edit.SetText("a\xE2\x82" "b");  // a truncated three-byte sequence
+    edit.SetText(
+        "a\xE2\x82"
+        "b");  // a truncated three-byte sequence
     EXPECT_EQ(edit.SelStart(), 4);
 }
 

@@ -166,8 +166,9 @@ inline std::vector<std::string> pagforGoldenLines() {
                pad(d.control, 16) + d.carteira + d.nossoNumero + sp(15) + "20261218" + "20261201" +
                d.discountDate + "0" + d.factor + d.document + d.payment + d.discount + d.surcharge +
                d.docType + d.docNumber + sp(2) + d.modality + "20261218" + sp(3) + "01" + sp(10) +
-               d.balance + "00" + d.balanceHour + sp(78) + d.information + "00" + pad(d.number, 35) +
-               sp(22) + d.origin + sp(1) + d.accountType + "0098765" + sp(8) + d.sequence;
+               d.balance + "00" + d.balanceHour + sp(78) + d.information + "00" +
+               pad(d.number, 35) + sp(22) + d.origin + sp(1) + d.accountType + "0098765" + sp(8) +
+               d.sequence;
     };
     const std::string z15 = zeros(15);
     return {
