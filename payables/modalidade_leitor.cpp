@@ -117,8 +117,10 @@ void Janela::AbreLeitorCodBar() {
             }
         }
         TField& parada = q.FieldByName("Bits_Parada_leitor");
-        double p = parada.IsNull() ? 0 : parada.AsFloat();
-        ComPortLeitor->StopBits = p == 1 ? sbOneStopBit : p == 1.5 ? sbOne5StopBits : sbTwoStopBits;
+        Currency p = parada.IsNull() ? Currency() : parada.AsCurrency();
+        ComPortLeitor->StopBits = p == Currency::fromCents(100)   ? sbOneStopBit
+                                  : p == Currency::fromCents(150) ? sbOne5StopBits
+                                                                  : sbTwoStopBits;
         std::string paridade = q.FieldByName("Paridade_leitor").AsString();
         ComPortLeitor->Parity = paridade == "Nenhum"  ? prNone
                                 : paridade == "Par"   ? prEven

@@ -244,7 +244,6 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void AtualizaPainelFechamentoCambio();
     std::string CifraIndice(const Variant& codigo);
     void ExibePaineisMoeda(bool estrangeira);
-    double CotacaoIndiceHoje(const Variant& codigo);
     void ExibePainelOrdemVenda();
     // Show steps of the figures and histories, in the order the showing runs them.
     void ResumoMoeda();

@@ -554,12 +554,4 @@ void TF_Titulo_Pagar_Detalhe::AbreTitulosAdiantamento() {
     tabTitulosAdiantamento->TabVisible = !Q_TitulosAdiantamento->IsEmpty();
 }
 
-double TF_Titulo_Pagar_Detalhe::CotacaoIndiceHoje(const Variant& codigo) {
-    TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(
-        AbreConsulta(q, "SELECT ZORVA_FIN.VALOR_INDICE(:CODIGO, :HOJE) FROM DUAL",
-                     {{"CODIGO", codigo}, {"HOJE", Variant(DataServidor().datePart())}}));
-    return q->IsEmpty() || q->Fields(0).IsNull() ? 0.0 : q->Fields(0).AsFloat();
-}
-
 }  // namespace zv
