@@ -84,7 +84,7 @@ const RecordShape& lotHeader() {
                                                     B(178, 15, "complemento"),
                                                     B(193, 20, "cidade"),
                                                     Z(213, 5, "cep"),
-                                                    B(218, 3, "complemento_cep"),
+                                                    Z(218, 3, "complemento_cep"),
                                                     B(221, 2, "uf"),
                                                     B(223, 2, "forma_pagamento"),
                                                     B(225, 6, "uso_febraban_2"),
@@ -117,8 +117,37 @@ const RecordShape& segmentA() {
                                                    B(178, 40, "informacao_2"),
                                                    B(218, 2, "finalidade_doc"),
                                                    B(220, 5, "finalidade_ted"),
-                                                   B(225, 5, "complemento"),
+                                                   B(225, 2, "finalidade_complementar"),
+                                                   B(227, 3, "uso_febraban"),
                                                    B(230, 1, "aviso"),
+                                                   B(231, 10, "ocorrencias"),
+                                               }));
+    return s;
+}
+
+const RecordShape& segmentB() {
+    static const RecordShape s =
+        shape("segmento_B", cat(detailStart(), {
+                                                   B(15, 3, "tipo_chave"),
+                                                   B(18, 1, "tipo_inscricao_favorecido"),
+                                                   Z(19, 14, "inscricao_favorecido"),
+                                                   B(33, 30, "endereco_favorecido"),
+                                                   B(63, 5, "numero_favorecido"),
+                                                   B(68, 15, "complemento_favorecido"),
+                                                   B(83, 15, "bairro_favorecido"),
+                                                   B(98, 20, "cidade_favorecido"),
+                                                   Z(118, 5, "cep_favorecido"),
+                                                   B(123, 3, "complemento_cep_favorecido"),
+                                                   B(126, 2, "uf_favorecido"),
+                                                   Z(128, 8, "data_vencimento"),
+                                                   Z(136, 15, "valor_documento"),
+                                                   Z(151, 15, "valor_abatimento"),
+                                                   Z(166, 15, "valor_desconto"),
+                                                   Z(181, 15, "valor_mora"),
+                                                   Z(196, 15, "valor_multa"),
+                                                   B(211, 15, "codigo_documento_favorecido"),
+                                                   B(226, 1, "aviso"),
+                                                   B(227, 4, "uso_febraban"),
                                                    B(231, 10, "ocorrencias"),
                                                }));
     return s;
@@ -130,7 +159,7 @@ const RecordShape& segmentJ() {
         cat(detailStart(), {
                                Z(15, 1, "tipo_movimento"),
                                Z(16, 2, "codigo_instrucao"),
-                               B(18, 44, "codigo_barras"),  // 18/3 is the bank of the bar code
+                               Z(18, 44, "codigo_barras"),  // 18/3 is the bank of the bar code
                                B(62, 30, "nome_favorecido"),
                                Z(92, 8, "data_vencimento"),
                                Z(100, 15, "valor_titulo"),
@@ -207,7 +236,7 @@ const RecordShape& lotTrailer() {
         shape("trailer_lote", cat(control(), {
                                                  B(9, 9, "uso_febraban_1"),
                                                  Z(18, 6, "quantidade_registros"),
-                                                 Z(24, 18, "valor_total"),
+                                                 Z(24, 18, "somatorio_valores"),
                                                  Z(42, 18, "quantidade_moeda"),
                                                  Z(60, 6, "numero_aviso"),
                                                  B(66, 165, "uso_febraban_2"),
@@ -279,10 +308,255 @@ const RecordShape& santanderSegmentI() {
     return s;
 }
 
+// --- bank variants, each told as its differences from the FEBRABAN record -------------------
+
+namespace {
+
+RecordShape variant(const char* name, const RecordShape& base, Fields replacements) {
+    return RecordShape(name, base, std::move(replacements));
+}
+
+}  // namespace
+
+const RecordShape& bradescoSegmentA() {
+    // 225-226: the payee's account kind of a DOC or TED.
+    static const RecordShape s = variant("segmento_A_bradesco", segmentA(), {B(225, 2, "tipo_conta")});
+    return s;
+}
+
+const RecordShape& bradescoSegmentBPix() {
+    // 33-62 hold the QR code of a PIX by QR code, else the payee's address.
+    static const RecordShape s = variant("segmento_B_pix_bradesco", segmentB(),
+                                         {B(33, 30, "qrcode_ou_endereco"),
+                                          B(63, 65, "informacao_pix"), B(128, 99, "chave_pix")});
+    return s;
+}
+
+const RecordShape& bradescoSegmentJ52Pix() {
+    static const RecordShape s = variant("segmento_J52_pix_bradesco", segmentJ52(),
+                                         {B(132, 79, "pix_qrcode"), B(211, 30, "chave_pix")});
+    return s;
+}
+
+namespace {
+
+// Itaú's headers: blanks at 71, the account's check digit at 72.
+Fields itauAccountDigit() { return {B(71, 1, "uso_banco_conta"), Z(72, 1, "digito_conta")}; }
+
+// Itaú's movement code takes 15-17 of every detail segment.
+FieldDef itauMovement() { return Z(15, 3, "tipo_movimento"); }
+
+}  // namespace
+
+const RecordShape& itauFileHeader() {
+    static const RecordShape s = variant(
+        "header_arquivo_itau", fileHeader(),
+        cat(cat({B(9, 6, "uso_febraban_1"), Z(15, 3, "versao_leiaute")}, itauAccountDigit()),
+            {Z(158, 9, "uso_banco_zeros")}));
+    return s;
+}
+
+const RecordShape& itauLotHeader() {
+    static const RecordShape s = variant("header_lote_itau", lotHeader(),
+                                         cat(itauAccountDigit(), {Z(173, 5, "numero")}));
+    return s;
+}
+
+const RecordShape& itauSegmentA() {
+    static const RecordShape s = variant("segmento_A_itau", segmentA(),
+                                         {
+                                             itauMovement(),
+                                             B(42, 2, "digito_conta_favorecido"),
+                                             Z(105, 8, "ispb"),
+                                             Z(113, 2, "forma_iniciacao"),
+                                             Z(115, 5, "uso_banco_1"),
+                                             B(178, 20, "uso_banco_2"),
+                                             Z(198, 6, "uso_banco_3"),
+                                             Z(204, 14, "inscricao_favorecido"),
+                                         });
+    return s;
+}
+
+const RecordShape& itauSegmentB() {
+    // The CEP in one field of 8; the PIX key or the payee's e-mail from 128.
+    static const RecordShape s =
+        variant("segmento_B_itau", segmentB(),
+                {Z(118, 8, "cep_favorecido"), B(128, 100, "chave_pix_ou_email"),
+                 B(228, 3, "uso_banco")});
+    return s;
+}
+
+const RecordShape& itauSegmentBTax() {
+    // The B after a tax segment N: no payee key, the GARE's phone and fees from 128.
+    static const RecordShape s = variant("segmento_B_tributo_itau", itauSegmentB(),
+                                         {
+                                             B(15, 18, "uso_banco_1"),
+                                             B(128, 11, "telefone"),
+                                             B(139, 14, "valor_acrescimos"),
+                                             B(153, 14, "valor_honorario"),
+                                             B(167, 74, "uso_banco"),
+                                         });
+    return s;
+}
+
+const RecordShape& itauSegmentJ() {
+    // The bar code by its parts.
+    static const RecordShape s = variant("segmento_J_itau", segmentJ(),
+                                         {
+                                             itauMovement(),
+                                             Z(18, 3, "banco_barras"),
+                                             Z(21, 1, "moeda_barras"),
+                                             Z(22, 1, "digito_barras"),
+                                             Z(23, 4, "fator_vencimento"),
+                                             Z(27, 10, "valor_barras"),
+                                             B(37, 25, "campo_livre"),
+                                             B(203, 13, "uso_banco"),
+                                             B(216, 15, "nosso_numero"),
+                                         });
+    return s;
+}
+
+const RecordShape& itauSegmentJ52() {
+    static const RecordShape s = variant("segmento_J52_itau", segmentJ52(), {itauMovement()});
+    return s;
+}
+
+const RecordShape& itauSegmentJ52Pix() {
+    static const RecordShape s = variant("segmento_J52_pix_itau", itauSegmentJ52(),
+                                         {B(132, 77, "pix_qrcode"), B(209, 32, "chave_pix")});
+    return s;
+}
+
+const RecordShape& itauLotTrailer() {
+    static const RecordShape s =
+        variant("trailer_lote_itau", lotTrailer(),
+                {Z(24, 18, "valor_total"), B(60, 171, "uso_banco")});
+    return s;
+}
+
+const RecordShape& itauLotTrailerTax() {
+    static const RecordShape s = variant("trailer_lote_tributo_itau", lotTrailer(),
+                                         {
+                                             Z(24, 14, "valor_principal"),
+                                             Z(38, 14, "valor_outras"),
+                                             Z(52, 14, "valor_acrescimos"),
+                                             Z(66, 14, "valor_total"),
+                                             B(80, 151, "uso_banco"),
+                                         });
+    return s;
+}
+
+const RecordShape& itauLotTrailerBill() {
+    static const RecordShape s =
+        variant("trailer_lote_concessionaria_itau", lotTrailer(),
+                {Z(24, 18, "valor_total"), Z(42, 15, "valor_pagamento"), B(57, 174, "uso_banco")});
+    return s;
+}
+
+const RecordShape& itauFileTrailer() {
+    static const RecordShape s =
+        variant("trailer_arquivo_itau", fileTrailer(), {B(30, 6, "uso_banco")});
+    return s;
+}
+
+namespace {
+
+// 18-38 of the tax forms but 01: the tax, its revenue code and the contributor.
+Fields itauTaxpayer() {
+    return {Z(18, 2, "tributo"), B(20, 4, "codigo_receita"), Z(24, 1, "tipo_contribuinte"),
+            Z(25, 14, "id_contribuinte")};
+}
+
+// From the total at `at` to 165: total, due date, payment date and blanks.
+Fields itauTaxClosing(int at) {
+    return {Z(at, 14, "valor_total"), Z(at + 14, 8, "data_vencimento"),
+            Z(at + 22, 8, "data_pagamento"), B(at + 30, 166 - (at + 30), "uso_banco")};
+}
+
+RecordShape itauTaxForm(const std::string& form, Fields fields) {
+    return RecordShape("segmento_N" + form + "_itau", itauSegmentN(), std::move(fields));
+}
+
+}  // namespace
+
+const RecordShape& itauSegmentNForm(std::string_view form) {
+    static const RecordShape gps = itauTaxForm("01", {
+                                                         Z(18, 2, "tributo"),
+                                                         Z(20, 4, "codigo_pagamento"),
+                                                         Z(24, 6, "competencia"),
+                                                         Z(30, 14, "id_contribuinte"),
+                                                         Z(44, 14, "valor_pagamento"),
+                                                         Z(58, 14, "valor_acrescimos"),
+                                                         Z(72, 14, "atualizacao_monetaria"),
+                                                         Z(86, 14, "valor_total"),
+                                                         Z(100, 8, "data_pagamento"),
+                                                         B(108, 8, "uso_banco"),
+                                                         B(116, 50, "informacoes_complementares"),
+                                                     });
+    static const RecordShape darf = itauTaxForm(
+        "02", cat(cat(itauTaxpayer(), {
+                                          Z(39, 8, "periodo_apuracao"),
+                                          Z(47, 17, "numero_referencia"),
+                                          Z(64, 14, "valor_pagamento"),
+                                          Z(78, 14, "valor_multa"),
+                                          Z(92, 14, "valor_acrescimos"),
+                                      }),
+                  itauTaxClosing(106)));
+    static const RecordShape simples = itauTaxForm(
+        "03", cat(cat(itauTaxpayer(), {
+                                          Z(39, 8, "periodo_apuracao"),
+                                          Z(47, 9, "receita_bruta"),
+                                          Z(56, 4, "percentual"),
+                                          B(60, 4, "uso_banco_percentual"),
+                                          Z(64, 14, "valor_pagamento"),
+                                          Z(78, 14, "valor_multa"),
+                                          Z(92, 14, "valor_mora"),
+                                      }),
+                  itauTaxClosing(106)));
+    static const RecordShape gare = itauTaxForm(
+        "05", cat(cat(itauTaxpayer(), {
+                                          Z(39, 12, "inscricao_estadual"),
+                                          Z(51, 13, "divida_ativa"),
+                                          Z(64, 6, "referencia"),
+                                          Z(70, 13, "parcela_notificacao"),
+                                          Z(83, 14, "valor_pagamento"),
+                                          Z(97, 14, "valor_mora"),
+                                          Z(111, 14, "valor_multa"),
+                                      }),
+                  itauTaxClosing(125)));
+    // IPVA (07) and DPVAT (08) share one form.
+    static const RecordShape vehicle = itauTaxForm(
+        "07", cat(cat(itauTaxpayer(), {
+                                          Z(39, 4, "exercicio"),
+                                          Z(43, 9, "renavam"),
+                                          B(52, 2, "uf"),
+                                          Z(54, 5, "municipio"),
+                                          Z(59, 7, "placa"),
+                                          B(66, 1, "opcao_pagamento"),
+                                          Z(67, 14, "valor_receita"),
+                                          Z(81, 14, "valor_desconto"),
+                                      }),
+                  itauTaxClosing(95)));
+    if (form == "01") return gps;
+    if (form == "02") return darf;
+    if (form == "03") return simples;
+    if (form == "05") return gare;
+    if (form == "07" || form == "08") return vehicle;
+    throw LayoutError("Itaú segment N has no form " + std::string(form));
+}
+
 std::vector<const RecordShape*> allShapes() {
-    return {&fileHeader(),  &lotHeader(),    &segmentA(),     &segmentJ(),
-            &segmentJ52(),  &segmentO(),     &segmentN(),     &lotTrailer(),
-            &fileTrailer(), &itauSegmentO(), &itauSegmentN(), &santanderSegmentI()};
+    return {&fileHeader(),           &lotHeader(),           &segmentA(),
+            &segmentB(),             &segmentJ(),            &segmentJ52(),
+            &segmentO(),             &segmentN(),            &lotTrailer(),
+            &fileTrailer(),          &bradescoSegmentA(),    &bradescoSegmentBPix(),
+            &bradescoSegmentJ52Pix(), &itauFileHeader(),     &itauLotHeader(),
+            &itauSegmentA(),         &itauSegmentB(),        &itauSegmentBTax(),
+            &itauSegmentJ(),         &itauSegmentJ52(),      &itauSegmentJ52Pix(),
+            &itauSegmentO(),         &itauSegmentN(),        &itauSegmentNForm("01"),
+            &itauSegmentNForm("02"), &itauSegmentNForm("03"), &itauSegmentNForm("05"),
+            &itauSegmentNForm("07"), &itauLotTrailer(),      &itauLotTrailerTax(),
+            &itauLotTrailerBill(),   &itauFileTrailer(),     &santanderSegmentI()};
 }
 
 int FieldPart::first(const RecordShape& shape) const {

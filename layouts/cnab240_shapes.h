@@ -17,6 +17,7 @@ inline constexpr int kRecordLength = 240;
 const RecordShape& fileHeader();
 const RecordShape& lotHeader();
 const RecordShape& segmentA();
+const RecordShape& segmentB();
 const RecordShape& segmentJ();
 const RecordShape& segmentJ52();
 const RecordShape& segmentO();
@@ -25,8 +26,27 @@ const RecordShape& lotTrailer();
 const RecordShape& fileTrailer();
 
 // Bank variants.
+const RecordShape& bradescoSegmentA();
+const RecordShape& bradescoSegmentBPix();
+const RecordShape& bradescoSegmentJ52Pix();
+
+const RecordShape& itauFileHeader();
+const RecordShape& itauLotHeader();
+const RecordShape& itauSegmentA();
+const RecordShape& itauSegmentB();
+const RecordShape& itauSegmentBTax();
+const RecordShape& itauSegmentJ();
+const RecordShape& itauSegmentJ52();
+const RecordShape& itauSegmentJ52Pix();
 const RecordShape& itauSegmentO();
 const RecordShape& itauSegmentN();
+// The tax form ("01", "02", "03", "05", "07" or "08") in 18-165 of Itaú's segment N.
+const RecordShape& itauSegmentNForm(std::string_view form);
+const RecordShape& itauLotTrailer();
+const RecordShape& itauLotTrailerTax();
+const RecordShape& itauLotTrailerBill();
+const RecordShape& itauFileTrailer();
+
 const RecordShape& santanderSegmentI();
 
 // Every shape above (the start-up check proves each when it is built).

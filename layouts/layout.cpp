@@ -1,5 +1,6 @@
 #include "layouts/layout.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/rtl/utf8.h"
@@ -52,6 +53,49 @@ RecordShape::RecordShape(std::string name, int length, std::vector<FieldDef> fie
     : name_(std::move(name)), length_(length), fields_(std::move(fields)) {
     if (std::string problem = verify(name_, length_, fields_); !problem.empty())
         throw LayoutError(problem);
+}
+
+namespace {
+
+std::vector<FieldDef> mergedDefs(const RecordShape& base, const std::vector<FieldDef>& replacements) {
+    std::vector<FieldDef> out;
+    for (const int from : mergeOrder(base, replacements))
+        out.push_back(from < 0 ? replacements[static_cast<size_t>(-1 - from)]
+                               : base.fields()[static_cast<size_t>(from)]);
+    return out;
+}
+
+}  // namespace
+
+RecordShape::RecordShape(std::string name, const RecordShape& base,
+                         std::vector<FieldDef> replacements)
+    : RecordShape(std::move(name), base.length(), mergedDefs(base, replacements)) {}
+
+std::vector<int> mergeOrder(const RecordShape& base, const std::vector<FieldDef>& replacements) {
+    std::vector<int> kept;
+    const auto& defs = base.fields();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        int hits = 0;
+        for (int pos = defs[i].first; pos <= defs[i].last(); ++pos)
+            for (const auto& r : replacements)
+                if (r.first <= pos && pos <= r.last()) {
+                    ++hits;
+                    break;
+                }
+        if (hits == 0)
+            kept.push_back(static_cast<int>(i));
+        else if (hits != defs[i].width)
+            throw LayoutError(base.name() + ": field " + defs[i].name + " is only partly replaced");
+    }
+    std::vector<std::pair<int, int>> placed;  // first position, source
+    for (const int from : kept) placed.emplace_back(defs[static_cast<size_t>(from)].first, from);
+    for (size_t r = 0; r < replacements.size(); ++r)
+        placed.emplace_back(replacements[r].first, -1 - static_cast<int>(r));
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> out;
+    for (const auto& p : placed) out.push_back(p.second);
+    return out;
 }
 
 const FieldDef& RecordShape::field(std::string_view fieldName) const {

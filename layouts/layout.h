@@ -58,6 +58,9 @@ class ParsedRecord;
 class RecordShape {
 public:
     RecordShape(std::string name, int length, std::vector<FieldDef> fields);
+    // Another bank's record told as its differences from `base`: each replacing field takes the
+    // place of the base fields it covers, which it must cover whole.
+    RecordShape(std::string name, const RecordShape& base, std::vector<FieldDef> replacements);
     virtual ~RecordShape();
 
     const std::string& name() const { return name_; }
@@ -98,12 +101,25 @@ private:
 // Strict whole-number reading of a field text; nullopt when it is not one.
 std::optional<int64_t> strictWholeNumber(std::string_view s);
 
+// The fields of `base` with `replacements` in the places they cover, in position order: for each,
+// the index of the base field kept, or -1 - i for replacement i. A base field only partly covered
+// is a LayoutError.
+std::vector<int> mergeOrder(const RecordShape& base, const std::vector<FieldDef>& replacements);
+
 // A field with the rule making its value, before it joins the table of one context: a rule
 // written for any context serves every table it can be called from.
 template <class M>
 struct FieldPlan {
     FieldDef def;
     M make;
+};
+
+// A rule bound to a field of a shape by the field's name; an unused field is written empty.
+template <class M>
+struct FieldRule {
+    std::string field;
+    M make;
+    bool unused = false;
 };
 
 // A record layout with the rule making each field's value from a context Ctx.
@@ -120,6 +136,15 @@ public:
         FieldDef def;
         Maker make;
     };
+    struct Rule {
+        template <class M>
+            requires std::is_invocable_r_v<std::string, const M&, const Ctx&>
+        Rule(FieldRule<M> r) : field(std::move(r.field)), make(std::move(r.make)), unused(r.unused) {}
+
+        std::string field;
+        Maker make;
+        bool unused;
+    };
 
     RecordLayout(std::string name, int length, std::vector<Field> fields)
         : RecordShape(std::move(name), length, definitionsOf(fields)) {
@@ -131,6 +156,11 @@ public:
     RecordLayout(std::string name, const RecordLayout& base, std::vector<Field> replacements)
         : RecordLayout(std::move(name), base.length(), merged(base, std::move(replacements))) {}
 
+    // The record of `shape` with a rule bound to each of its fields by name. A field whose rule is
+    // Unused keeps its place and picture but is written empty, as a filler of this record.
+    RecordLayout(std::string name, const RecordShape& shape, std::vector<Rule> rules)
+        : RecordLayout(std::move(name), shape.length(), bound(shape, std::move(rules))) {}
+
     // The record's line. Overflowing fields are reported to `overflows` (the line is then not
     // to be written); without a collector an overflow throws RecordError.
     std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
@@ -138,25 +168,35 @@ public:
 private:
     static std::vector<Field> merged(const RecordLayout& base, std::vector<Field> replacements) {
         std::vector<Field> out;
-        const auto& defs = base.fields();
-        for (size_t i = 0; i < defs.size(); ++i) {
-            auto covered = [&](int pos) {
-                for (const auto& r : replacements)
-                    if (r.def.first <= pos && pos <= r.def.last()) return true;
-                return false;
-            };
-            int hits = 0;
-            for (int pos = defs[i].first; pos <= defs[i].last(); ++pos) hits += covered(pos);
-            if (hits == 0)
-                out.emplace_back(defs[i], base.makers_[i]);
-            else if (hits != defs[i].width)
-                throw LayoutError(base.name() + ": field " + defs[i].name +
-                                  " is only partly replaced");
+        for (const int from : mergeOrder(base, definitionsOf(replacements))) {
+            const auto i = static_cast<size_t>(from < 0 ? -1 - from : from);
+            if (from < 0)
+                out.push_back(std::move(replacements[i]));
+            else
+                out.emplace_back(base.fields()[i], base.makers_[i]);
         }
-        for (auto& r : replacements) {
-            auto at = out.begin();
-            while (at != out.end() && at->def.first < r.def.first) ++at;
-            out.insert(at, std::move(r));
+        return out;
+    }
+    static std::vector<Field> bound(const RecordShape& shape, std::vector<Rule> rules) {
+        std::vector<Field> out;
+        std::vector<bool> used(rules.size(), false);
+        for (const FieldDef& def : shape.fields()) {
+            size_t r = 0;
+            while (r < rules.size() && (used[r] || rules[r].field != def.name)) ++r;
+            if (def.name.empty() || r == rules.size())
+                throw LayoutError("layout " + shape.name() + ": field " + def.name +
+                                  " at " + std::to_string(def.first) + " has no rule");
+            used[r] = true;
+            FieldDef d = def;
+            if (rules[r].unused) d.name.clear();
+            out.emplace_back(std::move(d), std::move(rules[r].make));
+        }
+        for (size_t r = 0; r < rules.size(); ++r) {
+            if (used[r]) continue;
+            bool known = false;
+            for (const FieldDef& def : shape.fields()) known = known || def.name == rules[r].field;
+            throw LayoutError("layout " + shape.name() + ": rule for " + rules[r].field +
+                              (known ? " given twice" : " has no field"));
         }
         return out;
     }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/field_filling.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_shorthands.h"
@@ -17,8 +18,6 @@ namespace {
 using namespace fields;
 using Ctx = Cnab240Context;
 using L = Cnab240Layout;
-using Fld = L::Field;
-using Maker = L::Maker;
 
 // --- reading the rows ---------------------------------------------------------------------
 
@@ -34,44 +33,48 @@ bool supplierBank237(const RowView* item) { return numberEquals(item, "CODIGO_BA
 
 // --- building the tables --------------------------------------------------------------------
 
-// Fields every record starts with.
-std::vector<Fld> control(std::string lot, std::string type) {
-    std::vector<Fld> f;
-    f.push_back(K(1, "237", "banco"));
+using Rule = L::Rule;
+using Rules = std::vector<Rule>;
+namespace shapes = layouts::cnab240;
+
+// Rules of positions 1-8 of the control records: a fixed lot number, or the lot's.
+Rules control(std::string lot, std::string type) {
+    Rules r;
+    r.push_back(C("banco", "237"));
     if (lot.empty())
-        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
+        r.push_back(F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
     else
-        f.push_back(K(4, lot, "lote"));
-    f.push_back(K(8, type, "tipo_registro"));
-    return f;
+        r.push_back(C("lote", lot));
+    r.push_back(C("tipo_registro", type));
+    return r;
 }
 
-std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("237", segment); }
+Rules detailStart(const char* segment) { return detailRules<Ctx>("237", segment); }
 
-// Company block shared by the file header and the lot header (positions 18-102).
-std::vector<Fld> company(bool lotHeader) {
-    std::vector<Fld> f;
-    f.push_back(Z(18, 1, "tipo_inscricao", [](const Ctx& c) {
+// The company block shared by the file header and the lot header (positions 18-102).
+Rules company(bool lotHeader) {
+    Rules r;
+    r.push_back(F("tipo_inscricao", [](const Ctx& c) {
         return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
             return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
         }));
     }));
-    f.push_back(Z(19, 14, "cnpj_empresa", [](const Ctx& c) {
+    r.push_back(F("inscricao_empresa", [](const Ctx& c) {
         return firstChars(SomenteNumeros(txt(c.account, "CNPJ_EMPRESA")), 14);
     }));
     if (lotHeader)
-        f.push_back(B(33, 20, "convenio", [](const Ctx& c) {
+        r.push_back(F("convenio", [](const Ctx& c) {
             return firstChars(txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"), 9);
         }));
     else
-        f.push_back(B(33, 20, "convenio", [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"); }));
-    f.push_back(Z(53, 5, "agencia", [](const Ctx& c) { return firstChars(txt(c.account, "CODIGO_AGENCIA"), 5); }));
-    f.push_back(B(58, 1, "digito_agencia", [](const Ctx& c) { return firstChars(txt(c.account, "DIGITO_AGENCIA"), 1); }));
-    f.push_back(Z(59, 12, "conta", [](const Ctx& c) { return firstChars(txt(c.account, "NUMERO_CONTA"), 12); }));
-    f.push_back(B(71, 1, "digito_conta_1", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }));
-    f.push_back(B(72, 1, "digito_conta_2", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }));
-    f.push_back(B(73, 30, "nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }));
-    return f;
+        r.push_back(F("convenio", [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"); }));
+    r.push_back(F("agencia", [](const Ctx& c) { return firstChars(txt(c.account, "CODIGO_AGENCIA"), 5); }));
+    r.push_back(F("digito_agencia", [](const Ctx& c) { return firstChars(txt(c.account, "DIGITO_AGENCIA"), 1); }));
+    r.push_back(F("conta", [](const Ctx& c) { return firstChars(txt(c.account, "NUMERO_CONTA"), 12); }));
+    r.push_back(F("digito_conta", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }));
+    r.push_back(F("digito_agencia_conta", [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }));
+    r.push_back(F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }));
+    return r;
 }
 
 std::string versionFor(const Ctx& c) {
@@ -82,42 +85,43 @@ std::string versionFor(const Ctx& c) {
 }
 
 const L& fileHeaderLayout() {
-    static const L l("header_arquivo", 240, cat(cat(control("0000", "0"), {S(9, 9)}), cat(company(false), {
-        B(103, 30, "nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
-        S(133, 10),
-        K(143, "1", "codigo_remessa"),
-        Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-        Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-        Z(158, 6, "numero_remessa", [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-        K(164, "089", "versao_leiaute"),
-        K(167, "01600", "densidade"),
-        B(172, 20, "reservado_banco", [](const Ctx& c) {
+    static const L l("header_arquivo", shapes::fileHeader(), cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}), cat(company(false), {
+        F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
+        Unused("uso_febraban_2"),
+        C("codigo_remessa", "1"),
+        F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+        F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+        F("numero_sequencial", [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+        C("versao_leiaute", "089"),
+        C("densidade", "01600"),
+        F("reservado_banco", [](const Ctx& c) {
             return numberEquals(c.batch, "REMESSA_PIX", 1) ? std::string("PIX") : std::string();
         }),
-        S(192, 20),
-        S(212, 29),
+        Unused("reservado_empresa"),
+        Unused("uso_febraban_3"),
     })));
     return l;
 }
 
 const L& lotHeaderLayout() {
-    static const L l("header_lote", 240, cat(cat(control({}, "1"), {
-        K(9, "C", "operacao"),
-        Z(10, 2, "finalidade", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-        Z(12, 2, "modalidade", [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-        B(14, 3, "versao_lote", [](const Ctx& c) { return versionFor(c); }),
-        S(17, 1),
+    static const L l("header_lote", shapes::lotHeader(), cat(cat(control({}, "1"), {
+        C("operacao", "C"),
+        F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+        F("forma_lancamento", [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+        F("versao_lote", [](const Ctx& c) { return versionFor(c); }),
+        Unused("uso_febraban_1"),
     }), cat(company(true), {
-        S(103, 40),
-        B(143, 30, "endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-        S(173, 5),
-        S(178, 15),
-        B(193, 20, "cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-        Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-        Z(218, 3, "complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-        B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-        K(223, "01", "forma_pagamento"),
-        S(225, 16),
+        Unused("mensagem"),
+        F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+        Unused("numero"),
+        Unused("complemento"),
+        F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+        F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+        F("complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+        F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+        C("forma_pagamento", "01"),
+        Unused("uso_febraban_2"),
+        Unused("ocorrencias"),
     })));
     return l;
 }
@@ -130,97 +134,96 @@ std::string clearing(const Ctx& c) {
     return "000";
 }
 
-// Field present only outside PIX lots; blank in PIX lots.
-Maker notPix(Maker m) {
-    return [m = std::move(m)](const Ctx& c) { return isPix(c) ? std::string() : m(c); };
-}
-Fld ZnotPix(int first, int width, std::string n, Maker m) {
-    // Blank (not zero) in PIX lots: the field is filled by hand there.
-    return {{std::move(n), first, width, Fill::Blanks}, [width, m = std::move(m)](const Ctx& c) {
-                return isPix(c) ? std::string() : PreencherZeros(m(c), width);
-            }};
+// A payee account field outside PIX lots; blank (not zero) in PIX lots, where 21-43 are blank.
+template <class M>
+auto notPix(std::string field, int width, M m) {
+    return F(std::move(field), [width, m](const Ctx& c) {
+        return isPix(c) ? std::string(static_cast<size_t>(width), ' ') : m(c);
+    });
 }
 
 const L& segmentALayout() {
-    static const L l("segmento_A", 240, cat(detailStart("A"), {
-        K(15, "0", "tipo_movimento"),
-        K(16, "00", "codigo_instrucao"),
-        Z(18, 3, "camara", clearing),
-        ZnotPix(21, 3, "banco_favorecido", [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-        ZnotPix(24, 5, "agencia_favorecido", [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
-        B(29, 1, "digito_agencia_favorecido", notPix([](const Ctx& c) { return firstChars(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1); })),
-        ZnotPix(30, 12, "conta_favorecido", [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
-        B(42, 1, "digito_conta_favorecido_1", notPix([](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); })),
-        B(43, 1, "digito_conta_favorecido_2", notPix([](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); })),
-        B(44, 30, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        Z(94, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-        K(102, "BRL", "moeda"),
-        Zeros(105, 15),
-        Z(120, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        S(135, 20),
-        Zeros(155, 8),
-        Zeros(163, 15),
-        B(178, 40, "informacao_pix", [](const Ctx& c) { return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string(); }),
-        B(218, 2, "finalidade_doc", [](const Ctx& c) {
+    static const L l("segmento_A", shapes::bradescoSegmentA(), cat(detailStart("A"), {
+        C("tipo_movimento", "0"),
+        C("codigo_instrucao", "00"),
+        F("camara", clearing),
+        notPix("banco_favorecido", 3, [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+        notPix("agencia_favorecido", 5, [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+        notPix("digito_agencia_favorecido", 1, [](const Ctx& c) { return firstChars(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1); }),
+        notPix("conta_favorecido", 12, [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+        notPix("digito_conta_favorecido", 1, [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
+        notPix("digito_agencia_conta_favorecido", 1, [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
+        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+        F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+        F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+        C("moeda", "BRL"),
+        Unused("quantidade_moeda"),
+        F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+        Unused("nosso_numero"),
+        Unused("data_real_pagamento"),
+        Unused("valor_real_pagamento"),
+        F("informacao_2", [](const Ctx& c) { return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string(); }),
+        F("finalidade_doc", [](const Ctx& c) {
             return modIn(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2) : std::string();
         }),
-        B(220, 5, "finalidade_ted", [](const Ctx& c) {
+        F("finalidade_ted", [](const Ctx& c) {
             return modIn(c, {"41", "43", "44"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5) : std::string();
         }),
-        B(225, 2, "tipo_conta", [](const Ctx& c) {
+        F("tipo_conta", [](const Ctx& c) {
             if (!modIn(c, {"03", "41", "43", "44"})) return std::string();
             const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
             return std::string(t == "02" || t == "12" ? "PP" : "CC");
         }),
-        S(227, 3),
-        K(230, "0", "aviso"),
-        S(231, 10),
+        Unused("uso_febraban"),
+        C("aviso", "0"),
+        Unused("ocorrencias"),
     }));
     return l;
 }
 
-std::vector<Fld> segmentBStart() {
+Rules segmentBStart() {
     return cat(detailStart("B"), {
-        B(15, 3, "tipo_chave", [](const Ctx& c) { return isPix(c) ? txt(c.item, "TIPO_CHAVE") : std::string(); }),
-        B(18, 1, "tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-        Z(19, 14, "cnpj_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 14); }),
+        F("tipo_chave", [](const Ctx& c) { return isPix(c) ? txt(c.item, "TIPO_CHAVE") : std::string(); }),
+        F("tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+        F("inscricao_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 14); }),
     });
 }
 
 std::string supplierAddress(const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }
 
 const L& segmentBLayout() {
-    static const L l("segmento_B", 240, cat(segmentBStart(), {
-        B(33, 30, "endereco_favorecido", supplierAddress),
-        S(63, 5),
-        S(68, 15),
-        B(83, 15, "bairro_favorecido", [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-        B(98, 20, "cidade_favorecido", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-        Z(118, 5, "cep_favorecido", [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5); }),
-        B(123, 3, "complemento_cep_favorecido", [](const Ctx& c) { return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3); }),
-        B(126, 2, "uf_favorecido", [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
-        Z(128, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-        Z(136, 15, "valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Z(151, 15, "valor_abatimento", [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
-        Z(166, 15, "valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-        Z(181, 15, "valor_mora", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-        Zeros(196, 15),
-        S(211, 15),
-        K(226, "0", "aviso"),
-        S(227, 14),
+    static const L l("segmento_B", shapes::segmentB(), cat(segmentBStart(), {
+        F("endereco_favorecido", supplierAddress),
+        Unused("numero_favorecido"),
+        Unused("complemento_favorecido"),
+        F("bairro_favorecido", [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+        F("cidade_favorecido", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+        F("cep_favorecido", [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5); }),
+        F("complemento_cep_favorecido", [](const Ctx& c) { return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3); }),
+        F("uf_favorecido", [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
+        F("data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+        F("valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+        F("valor_abatimento", [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
+        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+        F("valor_mora", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
+        Unused("valor_multa"),
+        Unused("codigo_documento_favorecido"),
+        C("aviso", "0"),
+        Unused("uso_febraban"),
+        Unused("ocorrencias"),
     }));
     return l;
 }
 
 const L& segmentBPixLayout() {
-    static const L l("segmento_B_pix", 240, cat(segmentBStart(), {
-        B(33, 30, "qrcode_ou_endereco", [](const Ctx& c) {
+    static const L l("segmento_B_pix", shapes::bradescoSegmentBPix(), cat(segmentBStart(), {
+        F("qrcode_ou_endereco", [](const Ctx& c) {
             return modIn(c, {"47"}) ? txt(c.item, "PIX_QRCODE") : supplierAddress(c);
         }),
-        B(63, 65, "informacao_pix", [](const Ctx& c) { return txt(c.item, "INFORMACAO_PIX"); }),
-        B(128, 99, "chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
-        S(227, 14),
+        F("informacao_pix", [](const Ctx& c) { return txt(c.item, "INFORMACAO_PIX"); }),
+        F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+        Unused("uso_febraban"),
+        Unused("ocorrencias"),
     }));
     return l;
 }
@@ -246,62 +249,64 @@ std::string barCode(const Ctx& c) {
 }
 
 const L& segmentJLayout() {
-    static const L l("segmento_J", 240, cat(detailStart("J"), {
-        K(15, "0", "tipo_movimento"),
-        K(16, "00", "codigo_instrucao"),
-        Z(18, 44, "codigo_barras", [](const Ctx& c) { return isPix(c) ? std::string(44, '0') : barCode(c); }),
-        B(62, 30, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-        Z(92, 8, "data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
-        Z(100, 15, "valor_titulo", [](const Ctx& c) {
+    static const L l("segmento_J", shapes::segmentJ(), cat(detailStart("J"), {
+        C("tipo_movimento", "0"),
+        C("codigo_instrucao", "00"),
+        F("codigo_barras", [](const Ctx& c) { return isPix(c) ? std::string(44, '0') : barCode(c); }),
+        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+        F("data_vencimento", [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
+        F("valor_titulo", [](const Ctx& c) {
             return centsText(c.amounts.face(), 15);
         }),
-        Z(115, 15, "valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-        Z(130, 15, "valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-        Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-        Z(153, 15, "valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-        Zeros(168, 15),
-        B(183, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-        S(203, 20),
-        Z(223, 2, "codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-        S(225, 6),
-        S(231, 10),
+        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+        F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+        F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+        F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+        Unused("quantidade_moeda"),
+        F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+        Unused("nosso_numero"),
+        F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+        Unused("uso_febraban"),
+        Unused("ocorrencias"),
     }));
     return l;
 }
 
-std::vector<Fld> segmentJ52Start() {
+Rules segmentJ52Start() {
     return cat(detailStart("J"), {
-        S(15, 1),
-        B(16, 2, "codigo_instrucao", [](const Ctx& c) { return std::string(isPix(c) ? "01" : "00"); }),
-        K(18, "52", "registro_opcional"),
-        B(20, 1, "tipo_inscricao_pagador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-        Z(21, 15, "cnpj_pagador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_PAGADOR")), 15); }),
-        B(36, 40, "nome_pagador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-        B(76, 1, "tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-        Z(77, 15, "cnpj_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 15); }),
-        B(92, 40, "nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
+        Unused("tipo_movimento"),
+        F("codigo_instrucao", [](const Ctx& c) { return std::string(isPix(c) ? "01" : "00"); }),
+        C("registro_opcional", "52"),
+        F("tipo_inscricao_pagador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
+        F("inscricao_pagador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_PAGADOR")), 15); }),
+        F("nome_pagador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
+        F("tipo_inscricao_favorecido", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+        F("inscricao_favorecido", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 15); }),
+        F("nome_favorecido", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
     });
 }
 
 const L& segmentJ52TitleLayout() {
-    static const L l("segmento_J52", 240, cat(segmentJ52Start(), {
-        B(132, 1, "tipo_inscricao_sacador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-        Z(133, 15, "cnpj_sacador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_SACADOR")), 15); }),
-        B(148, 40, "nome_sacador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-        S(188, 53),
+    static const L l("segmento_J52", shapes::segmentJ52(), cat(segmentJ52Start(), {
+        F("tipo_inscricao_sacador", [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
+        F("inscricao_sacador", [](const Ctx& c) { return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_SACADOR")), 15); }),
+        F("nome_sacador", [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
+        Unused("uso_febraban"),
     }));
     return l;
 }
 
+// A PIX by key leaves 132-240 blank.
 const L& segmentJ52Pix45Layout() {
-    static const L l("segmento_J52_pix_chave", 240, cat(segmentJ52Start(), {S(132, 109)}));
+    static const L l("segmento_J52_pix_chave", shapes::bradescoSegmentJ52Pix(),
+                     cat(segmentJ52Start(), {Unused("pix_qrcode"), Unused("chave_pix")}));
     return l;
 }
 
 const L& segmentJ52Pix47Layout() {
-    static const L l("segmento_J52_pix_qrcode", 240, cat(segmentJ52Start(), {
-        B(132, 79, "pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
-        B(211, 30, "chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+    static const L l("segmento_J52_pix_qrcode", shapes::bradescoSegmentJ52Pix(), cat(segmentJ52Start(), {
+        F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
+        F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
     }));
     return l;
 }
@@ -328,25 +333,25 @@ const L& segmentWLayout() { return taxSegments().segmentW(); }
 const L& segmentNLayout(const char* modality) { return *taxSegments().segmentN(modality); }
 
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", 240, cat(control({}, "5"), {
-        S(9, 9),
-        Z(18, 6, "quantidade_registros", [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-        Z(24, 18, "somatorio_valores", [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
-        Zeros(42, 18),
-        K(60, "000000", "numero_aviso"),
-        S(66, 165),
-        S(231, 10),
+    static const L l("trailer_lote", shapes::lotTrailer(), cat(control({}, "5"), {
+        Unused("uso_febraban_1"),
+        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+        F("somatorio_valores", [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
+        Unused("quantidade_moeda"),
+        C("numero_aviso", "000000"),
+        Unused("uso_febraban_2"),
+        Unused("ocorrencias"),
     }));
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", 240, cat(control("9999", "9"), {
-        S(9, 9),
-        Z(18, 6, "quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
-        Z(24, 6, "quantidade_registros", [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-        K(30, "000000", "quantidade_contas"),
-        S(36, 205),
+    static const L l("trailer_arquivo", shapes::fileTrailer(), cat(control("9999", "9"), {
+        Unused("uso_febraban_1"),
+        F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+        C("quantidade_contas", "000000"),
+        Unused("uso_febraban_2"),
     }));
     return l;
 }
@@ -386,7 +391,7 @@ public:
     }
 
     std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string& modality) const override {

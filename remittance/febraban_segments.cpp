@@ -1,6 +1,7 @@
 #include "remittance/febraban_segments.h"
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 
@@ -62,33 +63,31 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
     };
 
     o_ = std::make_unique<L>(
-        "segmento_O", 240,
-        cat(start("O"),
+        "segmento_O", layouts::cnab240::segmentO(),
+        cat(detailRules<Ctx>(R.bank, "O"),
             {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
-                B(18, 44, "codigo_barras",
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("codigo_barras",
                   [](const Ctx& c) {
                       return plainUpper(firstChars(txt(c.item, "CODIGO_BARRA_BOLETO"), 44));
                   }),
-                B(62, 30, "nome_concessionaria",
+                F("nome_concessionaria",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                Z(92, 8, "data_vencimento",
+                F("data_vencimento",
                   [b = R.boletoDates](const Ctx& c) {
-                      return dmy(c.item,
-                                      b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
+                      return dmy(c.item, b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
                   }),
-                Z(100, 8, "data_pagamento",
+                F("data_pagamento",
                   [b = R.boletoDates](const Ctx& c) {
-                      return b ? dmy(c.item, "DATA_PAGAMENTO_BOLETO")
-                               : dmy(c.paymentDate);
+                      return b ? dmy(c.item, "DATA_PAGAMENTO_BOLETO") : dmy(c.paymentDate);
                   }),
-                Z(108, 15, "valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
-                B(123, 20, "seu_numero", R.yourNumber),
-                B(143, 20, "nosso_numero",
+                F("valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
+                F("seu_numero", R.yourNumber),
+                F("nosso_numero",
                   [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
-                S(163, 68),
-                S(231, 10),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
             }));
 
     w_ = std::make_unique<L>(

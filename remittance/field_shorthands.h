@@ -140,6 +140,33 @@ std::vector<typename RecordLayout<Ctx>::Field> detailStart(const char* bank, con
     };
 }
 
+// Rules bound by name to the fields of a shape of layouts/: F makes the value, C writes a constant,
+// Unused leaves the field empty (blanks or zeros, as its picture says).
+template <class M>
+FieldRule<M> F(std::string field, M m) {
+    return {std::move(field), std::move(m)};
+}
+inline auto C(std::string field, std::string text) {
+    auto make = [text](const auto&) { return text; };
+    return FieldRule<decltype(make)>{std::move(field), make};
+}
+inline auto Unused(std::string field) {
+    auto make = [](const auto&) { return std::string(); };
+    return FieldRule<decltype(make)>{std::move(field), make, true};
+}
+
+// The rules of positions 1-14 of a CNAB 240 detail segment.
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Rule> detailRules(std::string bank, const char* segment) {
+    return {
+        C("banco", std::move(bank)),
+        F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+        C("tipo_registro", "3"),
+        F("sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
+        C("segmento", segment),
+    };
+}
+
 template <class F>
 std::vector<F> cat(std::vector<F> a, std::vector<F> b) {
     for (auto& x : b) a.push_back(std::move(x));

@@ -235,7 +235,7 @@ class GenericFileLayout : public FileLayout {
     }
 
     std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,

@@ -8,31 +8,40 @@ namespace zv::remessa {
 
 namespace itau {
 
-std::vector<Fld> lotControl() {
+Rules lotControl() {
     return {
-        K(1, "341", "banco"),
-        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-        K(8, "5", "tipo_registro"),
-        S(9, 9),
-        Z(18, 6, "quantidade_registros",
-          [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+        C("banco", "341"),
+        F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+        C("tipo_registro", "5"),
+        Unused("uso_febraban_1"),
+        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
     };
 }
 
-std::vector<Fld> payeeAddress() {
+namespace {
+
+std::string payeeStreet(const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }
+std::string payeeDistrict(const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }
+std::string payeeCity(const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }
+std::string payeeCep(const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }
+std::string payeeState(const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }
+
+}  // namespace
+
+Rules payeeAddress() {
     return {
-        B(33, 30, "endereco_favorecido",
-          [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-        S(63, 5),
-        S(68, 15),
-        B(83, 15, "bairro_favorecido",
-          [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-        B(98, 20, "cidade_favorecido",
-          [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-        Z(118, 8, "cep_favorecido",
-          [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }),
-        B(126, 2, "uf_favorecido",
-          [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
+        F("endereco_favorecido", payeeStreet), Unused("numero_favorecido"),
+        Unused("complemento_favorecido"),      F("bairro_favorecido", payeeDistrict),
+        F("cidade_favorecido", payeeCity),     F("cep_favorecido", payeeCep),
+        F("uf_favorecido", payeeState),
+    };
+}
+
+std::vector<Fld> payeeAddressFields() {
+    return {
+        B(33, 30, "endereco_favorecido", payeeStreet), S(63, 5), S(68, 15),
+        B(83, 15, "bairro_favorecido", payeeDistrict), B(98, 20, "cidade_favorecido", payeeCity),
+        Z(118, 8, "cep_favorecido", payeeCep),         B(126, 2, "uf_favorecido", payeeState),
     };
 }
 
@@ -41,83 +50,80 @@ namespace {
 // --- control records --------------------------------------------------------------------------
 
 // Positions 18-102 of the file header and the lot header: the paying company and its account.
-std::vector<Fld> company() {
+Rules company() {
     return {
-        Z(18, 1, "tipo_inscricao",
+        F("tipo_inscricao",
           [](const Ctx& c) {
               return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
                   return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
               }));
           }),
-        Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
-        S(33, 20),
-        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
-        S(58, 1),
-        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
-        S(71, 1),
-        Z(72, 1, "digito_conta", [](const Ctx& c) { return name(c.account, "DIGITO_CONTA", 1); }),
-        B(73, 30, "nome_empresa",
-          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+        F("inscricao_empresa", [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+        Unused("convenio"),
+        F("agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        Unused("digito_agencia"),
+        F("conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        Unused("uso_banco_conta"),
+        F("digito_conta", [](const Ctx& c) { return name(c.account, "DIGITO_CONTA", 1); }),
+        F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
     };
 }
 
 const L& fileHeaderLayout() {
     static const L l(
-        "header_arquivo", 240,
+        "header_arquivo", shapes::itauFileHeader(),
         cat(cat(
                 {
-                    K(1, "341", "banco"),
-                    K(4, "0000", "lote"),
-                    K(8, "0", "tipo_registro"),
-                    S(9, 6),
-                    K(15, "080", "versao_leiaute"),
+                    C("banco", "341"),
+                    C("lote", "0000"),
+                    C("tipo_registro", "0"),
+                    Unused("uso_febraban_1"),
+                    C("versao_leiaute", "080"),
                 },
                 company()),
             {
-                B(103, 30, "nome_banco", [](const Ctx&) { return std::string("BANCO ITAU SA"); }),
-                S(133, 10),
-                K(143, "1", "codigo_remessa"),
-                Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-                Zeros(158, 9),
-                Zeros(167, 5),
-                S(172, 69),
+                F("nome_banco", [](const Ctx&) { return std::string("BANCO ITAU SA"); }),
+                Unused("uso_febraban_2"),
+                C("codigo_remessa", "1"),
+                F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+                F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+                Unused("uso_banco_zeros"),
+                Unused("densidade"),
+                Unused("reservado_banco"),
+                Unused("reservado_empresa"),
+                Unused("uso_febraban_3"),
             }));
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l(
-        "header_lote", 240,
+        "header_lote", shapes::itauLotHeader(),
         cat(cat(
                 {
-                    K(1, "341", "banco"),
-                    Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-                    K(8, "1", "tipo_registro"),
-                    K(9, "C", "operacao"),
-                    Z(10, 2, "finalidade",
-                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    Z(12, 2, "modalidade",
+                    C("banco", "341"),
+                    F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
+                    C("tipo_registro", "1"),
+                    C("operacao", "C"),
+                    F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                    F("forma_lancamento",
                       [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-                    K(14, "040", "versao_lote"),
-                    S(17, 1),
+                    C("versao_lote", "040"),
+                    Unused("uso_febraban_1"),
                 },
                 company()),
             {
-                S(103, 30),
-                S(133, 10),
-                B(143, 30, "endereco",
-                  [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                Zeros(173, 5),
-                S(178, 15),
-                B(193, 20, "cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                Z(218, 3, "complemento_cep",
-                  [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                S(223, 8),
-                S(231, 10),
+                Unused("mensagem"),
+                F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+                Unused("numero"),
+                Unused("complemento"),
+                F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+                F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+                F("complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+                F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+                Unused("forma_pagamento"),
+                Unused("uso_febraban_2"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
@@ -179,82 +185,87 @@ bool pixLot(const Ctx& c) {
     return modIn(c, {"45", "47"});
 }
 
+// A field of the payee's account: blank (not zero) in a PIX-by-key lot.
+template <class M>
+auto payee(std::string field, int width, M m) {
+    return F(std::move(field), [width, m](const Ctx& c) {
+        return c.modality == "45" ? std::string(static_cast<size_t>(width), ' ') : m(c);
+    });
+}
+
 const L& segmentALayout() {
     static const L l(
-        "segmento_A", 240,
+        "segmento_A", shapes::itauSegmentA(),
         cat(detailStart("A"),
             {
-                K(15, "000", "tipo_movimento"),
-                B(18, 3, "camara",
+                C("tipo_movimento", "000"),
+                F("camara",
                   [](const Ctx& c) { return std::string(c.modality == "45" ? "009" : "000"); }),
-                B(21, 3, "banco_favorecido",
-                  [](const Ctx& c) {
-                      return c.modality == "45"
-                                 ? std::string()
-                                 : PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
-                  }),
-                B(24, 5, "agencia_favorecido", payeeAgency),
-                S(29, 1),
-                B(30, 12, "conta_favorecido", payeeAccount),
-                B(42, 2, "digito_conta_favorecido", payeeAccountDigit),
-                B(44, 30, "nome_favorecido",
+                payee("banco_favorecido", 3,
+                      [](const Ctx& c) {
+                          return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
+                      }),
+                payee("agencia_favorecido", 5, payeeAgency),
+                Unused("digito_agencia_favorecido"),
+                payee("conta_favorecido", 12, payeeAccount),
+                F("digito_conta_favorecido", payeeAccountDigit),
+                F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
-                Z(94, 8, "data_pagamento",
+                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+                F("data_pagamento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_PAGAMENTO_SEM_FORMATO"); }),
-                K(102, "009", "moeda"),
-                Z(105, 8, "ispb",
+                C("moeda", "009"),
+                F("ispb",
                   [](const Ctx& c) {
                       return pixLot(c) ? txt(c.item, "CODIGO_ISPB") : std::string();
                   }),
-                Z(113, 2, "forma_iniciacao",
+                F("forma_iniciacao",
                   [](const Ctx& c) { return std::string(pixLot(c) ? "04" : "00"); }),
-                Zeros(115, 5),
-                Z(120, 15, "valor_pagamento",
+                Unused("uso_banco_1"),
+                F("valor_pagamento",
                   [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
-                S(135, 15),
-                S(150, 5),
-                Zeros(155, 8),
-                Zeros(163, 15),
-                S(178, 18),
-                S(196, 2),
-                Zeros(198, 6),
-                Z(204, 14, "cnpj_favorecido",
+                Unused("nosso_numero"),
+                Unused("data_real_pagamento"),
+                Unused("valor_real_pagamento"),
+                Unused("uso_banco_2"),
+                Unused("uso_banco_3"),
+                F("inscricao_favorecido",
                   [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
-                S(218, 2),
-                S(220, 5),
-                S(225, 5),
-                K(230, "0", "aviso"),
-                S(231, 10),
+                Unused("finalidade_doc"),
+                Unused("finalidade_ted"),
+                Unused("finalidade_complementar"),
+                Unused("uso_febraban"),
+                C("aviso", "0"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
 const L& segmentBLayout() {
     static const L l(
-        "segmento_B", 240,
+        "segmento_B", shapes::itauSegmentB(),
         cat(cat(cat(detailStart("B"),
                     {
-                        B(15, 3, "tipo_chave",
+                        F("tipo_chave",
                           [](const Ctx& c) {
                               return c.modality == "45" ? txt(c.item, "TIPO_CHAVE") : std::string();
                           }),
-                        B(18, 1, "tipo_inscricao_favorecido",
+                        F("tipo_inscricao_favorecido",
                           [](const Ctx& c) {
                               return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
                           }),
-                        Z(19, 14, "cnpj_favorecido",
+                        F("inscricao_favorecido",
                           [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
                     }),
                 payeeAddress()),
             {
-                B(128, 100, "chave_pix_ou_email",
+                F("chave_pix_ou_email",
                   [](const Ctx& c) {
                       if (c.modality == "45") return plainUpper(txt(c.item, "CHAVE_PIX"));
                       return name(c.item, "EMAIL_FORNECEDOR", 100);
                   }),
-                S(228, 3),
-                S(231, 10),
+                Unused("uso_banco"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
@@ -272,101 +283,99 @@ int64_t titleAmount(const Ctx& c) {
 
 const L& segmentJLayout() {
     static const L l(
-        "segmento_J", 240,
+        "segmento_J", shapes::itauSegmentJ(),
         cat(detailStart("J"),
             {
-                K(15, "000", "tipo_movimento"),
-                Z(18, 3, "banco_barras",
+                C("tipo_movimento", "000"),
+                F("banco_barras",
                   [](const Ctx& c) {
                       return qrCodeLot(c) ? std::string() : txt(c.item, "CODIGO_BANCO_FORNECEDOR");
                   }),
-                Z(21, 1, "moeda_barras",
+                F("moeda_barras",
                   [](const Ctx& c) { return std::string(qrCodeLot(c) ? "0" : "9"); }),
-                Z(22, 1, "digito_barras",
+                F("digito_barras",
                   [](const Ctx& c) {
                       return qrCodeLot(c) ? std::string() : first(c.item, "DIGITO_CODIGO_BARRA", 1);
                   }),
-                Z(23, 4, "fator_vencimento",
+                F("fator_vencimento",
                   [](const Ctx& c) {
                       return qrCodeLot(c) ? std::string() : txt(c.item, "FATOR_VENCIMENTO");
                   }),
-                Z(27, 10, "valor_barras",
+                F("valor_barras",
                   [](const Ctx& c) {
                       return qrCodeLot(c) ? std::string()
                                           : amount(cents(c.item, "VALOR_DOCUMENTO"), 10);
                   }),
-                B(37, 25, "campo_livre",
+                F("campo_livre",
                   [](const Ctx& c) {
                       return qrCodeLot(c) ? std::string(25, '0')
                                           : plainUpper(txt(c.item, "CAMPO_LIVRE"));
                   }),
-                B(62, 30, "nome_favorecido",
+                F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                Z(92, 8, "data_vencimento",
+                F("data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                Z(100, 15, "valor_titulo", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
-                Z(115, 15, "valor_desconto",
-                  [](const Ctx& c) { return amount(c.amounts.discounts, 15); }),
-                Z(130, 15, "valor_acrescimos",
+                F("valor_titulo", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
+                F("valor_desconto", [](const Ctx& c) { return amount(c.amounts.discounts, 15); }),
+                F("valor_acrescimo",
                   [](const Ctx& c) {
                       return amount(cents(c.item, "VALOR_MORA") + cents(c.item, "MULTA"), 15);
                   }),
-                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                Z(153, 15, "valor_pagamento",
-                  [](const Ctx& c) { return amount(titleAmount(c), 15); }),
-                Zeros(168, 15),
-                B(183, 20, "seu_numero",
+                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
+                Unused("quantidade_moeda"),
+                F("seu_numero",
                   [](const Ctx& c) { return name(c.item, "SEQUENCIAL_ITEM_PAGAMENTO", 20); }),
-                S(203, 13),
-                S(216, 15),
-                S(231, 10),
+                Unused("uso_banco"),
+                Unused("nosso_numero"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
-std::vector<Fld> segmentJ52Start() {
+Rules segmentJ52Start() {
     return cat(detailStart("J"),
                {
-                   K(15, "000", "tipo_movimento"),
-                   K(18, "52", "registro_opcional"),
-                   B(20, 1, "tipo_inscricao_pagador",
+                   C("tipo_movimento", "000"),
+                   C("registro_opcional", "52"),
+                   F("tipo_inscricao_pagador",
                      [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-                   Z(21, 15, "cnpj_pagador",
+                   F("inscricao_pagador",
                      [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
-                   B(36, 40, "nome_pagador",
+                   F("nome_pagador",
                      [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-                   B(76, 1, "tipo_inscricao_favorecido",
+                   F("tipo_inscricao_favorecido",
                      [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                   Z(77, 15, "cnpj_favorecido",
+                   F("inscricao_favorecido",
                      [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
-                   B(92, 40, "nome_favorecido",
+                   F("nome_favorecido",
                      [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
                });
 }
 
 const L& segmentJ52Layout() {
     static const L l(
-        "segmento_J52", 240,
+        "segmento_J52", shapes::itauSegmentJ52(),
         cat(segmentJ52Start(),
             {
-                B(132, 1, "tipo_inscricao_sacador",
+                F("tipo_inscricao_sacador",
                   [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-                Z(133, 15, "cnpj_sacador",
+                F("inscricao_sacador",
                   [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
-                B(148, 40, "nome_sacador",
+                F("nome_sacador",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-                S(188, 53),
+                Unused("uso_febraban"),
             }));
     return l;
 }
 
 const L& segmentJ52PixLayout() {
     static const L l(
-        "segmento_J52_pix", 240,
+        "segmento_J52_pix", shapes::itauSegmentJ52Pix(),
         cat(segmentJ52Start(),
             {
-                B(132, 77, "pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
-                B(209, 32, "chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
+                F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
+                F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
             }));
     return l;
 }
@@ -375,29 +384,30 @@ const L& segmentJ52PixLayout() {
 
 const L& lotTrailerLayout() {
     static const L l(
-        "trailer_lote", 240,
+        "trailer_lote", shapes::itauLotTrailer(),
         cat(lotControl(),
             {
-                Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
-                Zeros(42, 18),
-                S(60, 171),
-                S(231, 10),
+                F("valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
+                Unused("quantidade_moeda"),
+                Unused("uso_banco"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
 const L& fileTrailerLayout() {
     static const L l(
-        "trailer_arquivo", 240,
+        "trailer_arquivo", shapes::itauFileTrailer(),
         {
-            K(1, "341", "banco"),
-            K(4, "9999", "lote"),
-            K(8, "9", "tipo_registro"),
-            S(9, 9),
-            Z(18, 6, "quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
-            Z(24, 6, "quantidade_registros",
+            C("banco", "341"),
+            C("lote", "9999"),
+            C("tipo_registro", "9"),
+            Unused("uso_febraban_1"),
+            F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+            F("quantidade_registros",
               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-            S(30, 211),
+            Unused("uso_banco"),
+            Unused("uso_febraban_2"),
         });
     return l;
 }
@@ -459,7 +469,7 @@ class ItauCnab240Writer::CheckLayout : public FileLayout {
     }
 
     std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 #include "remittance/itau_cnab240.h"
@@ -18,14 +19,18 @@ using Ctx = ItauContext;
 using L = ItauLayout;
 using Fld = L::Field;
 using Maker = L::Maker;
+using Rules = std::vector<L::Rule>;
+namespace shapes = layouts::cnab240;
 
 // Positions 1-14 of every detail segment.
-inline std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("341", segment); }
+inline Rules detailStart(const char* segment) { return detailRules<Ctx>("341", segment); }
 
 // Positions 1-23 of every lot trailer.
-std::vector<Fld> lotControl();
-// Positions 33-127 of both forms of segment B: the payee's address.
-std::vector<Fld> payeeAddress();
+Rules lotControl();
+// Positions 33-127 of both forms of segment B: the payee's address, as rules of Itaú's shape and
+// as fields of a table of its own.
+Rules payeeAddress();
+std::vector<Fld> payeeAddressFields();
 
 // The tables of the tax and bill segments and their lot trailers.
 const L& segmentOLayout();

@@ -33,68 +33,61 @@ std::string faceAmount14(const Ctx& c) {
     return amount(c.amounts.face(), 14);
 }
 
-// The N segment around the fields of one form (positions 18-195).
-L nSegment(const std::string& form, std::vector<Fld> fields) {
-    return L("segmento_N" + form, 240,
-             cat(cat(detailStart("N"), {K(15, "000", "camara")}),
-                 cat(std::move(fields),
+// The N segment around the fields of one form (positions 18-165).
+L nSegment(const std::string& form, Rules rules) {
+    return L("segmento_N" + form, shapes::itauSegmentNForm(form),
+             cat(cat(detailStart("N"), {C("camara", "000")}),
+                 cat(std::move(rules),
                      {
-                         B(196, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
-                         S(216, 15),
-                         S(231, 10),
+                         F("nome_contribuinte",
+                           [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
+                         F("seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+                         Unused("nosso_numero"),
+                         Unused("ocorrencias"),
                      })));
 }
 
-// A zero-filled field with the first `width` characters of a column of the row.
-Fld itemText(int at, int width, const char* field, const char* column) {
-    return Z(at, width, field,
-             [column, width](const Ctx& c) { return first(c.item, column, width); });
+// The first characters of a column of the row, as many as the field holds.
+auto itemText(const char* field, const char* column, int width) {
+    return F(field, [column, width](const Ctx& c) { return first(c.item, column, width); });
 }
 
 // An amount of 14 digits read from a column of the row.
-Fld itemAmount(int at, const char* field, const char* column) {
-    return Z(at, 14, field, [column](const Ctx& c) { return amount(cents(c.item, column), 14); });
+auto itemAmount(const char* field, const char* column) {
+    return F(field, [column](const Ctx& c) { return amount(cents(c.item, column), 14); });
 }
 
-Fld paymentAmount(int at) {
-    return Z(at, 14, "valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 14); });
+auto paymentAmount() {
+    return F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 14); });
 }
 
-Fld additionsAmount(int at) {
-    return Z(at, 14, "valor_acrescimos",
-             [](const Ctx& c) { return amount(c.amounts.additions, 14); });
+auto additionsAmount() {
+    return F("valor_acrescimos", [](const Ctx& c) { return amount(c.amounts.additions, 14); });
 }
 
 // Positions 18-38 of the forms but 01: the tax, its code (20-23) and the contributor.
-std::vector<Fld> taxpayer(const std::string& form, Fld code) {
+template <class Code>
+Rules taxpayer(const std::string& form, Code code) {
     return {
-        K(18, form, "tributo"),
+        C("tributo", form),
         std::move(code),
-        itemText(24, 1, "tipo_contribuinte", "TIPO_CONTRIBUINTE"),
-        Z(25, 14, "id_contribuinte",
-          [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
+        itemText("tipo_contribuinte", "TIPO_CONTRIBUINTE", 1),
+        F("id_contribuinte", [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
     };
 }
 
-Fld revenueCode() {
-    return B(20, 4, "codigo_receita",
+auto revenueCode() {
+    return F("codigo_receita",
              [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); });
 }
 
-Fld contributorName() {
-    return B(166, 30, "nome_contribuinte",
-             [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); });
-}
-
-// From the total at `at` to position 195 in the forms but 01: total, due date, payment date,
-// blanks and the contributor's name.
-std::vector<Fld> taxClosing(int at) {
+// The fields after the amounts in the forms but 01: total, due date, payment date, blanks.
+Rules taxClosing() {
     return {
-        Z(at, 14, "valor_total", faceAmount14),
-        Z(at + 14, 8, "data_vencimento", dueDate),
-        Z(at + 22, 8, "data_pagamento", paymentDate),
-        S(at + 30, 166 - (at + 30)),
-        contributorName(),
+        F("valor_total", faceAmount14),
+        F("data_vencimento", dueDate),
+        F("data_pagamento", paymentDate),
+        Unused("uso_banco"),
     };
 }
 
@@ -112,27 +105,25 @@ std::string taxForm(const std::string& m) {
 
 const L& segmentOLayout() {
     static const L l(
-        "segmento_O", 240,
+        "segmento_O", shapes::itauSegmentO(),
         cat(detailStart("O"),
             {
-                K(15, "000", "camara"),
-                B(18, 48, "linha_digitavel",
+                C("camara", "000"),
+                F("linha_digitavel",
                   [](const Ctx& c) { return first(c.item, "LINHA_DIGITAVEL_BOLETO", 48); }),
-                B(66, 30, "nome_contribuinte",
+                F("nome_contribuinte",
                   [](const Ctx& c) { return first(c.item, "NOME_CONTRIBUINTE", 30); }),
-                Z(96, 8, "data_vencimento", dueDate),
-                K(104, "REA", "moeda"),
-                Z(107, 15, "valor_titulo",
-                  [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
-                Z(122, 15, "valor_pagamento",
-                  [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
-                Z(137, 8, "data_pagamento", paymentDate),
-                Zeros(145, 15),
-                S(160, 15),
-                B(175, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
-                S(195, 21),
-                S(216, 15),
-                S(231, 10),
+                F("data_vencimento", dueDate),
+                C("moeda", "REA"),
+                F("valor_titulo", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+                F("data_pagamento", paymentDate),
+                Unused("valor_efetivo"),
+                Unused("uso_banco_1"),
+                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
+                Unused("uso_banco_2"),
+                Unused("nosso_numero"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
@@ -142,19 +133,18 @@ namespace {
 const L& formN01() {
     static const L l =
         nSegment("01", {
-                           K(18, "01", "tributo"),
-                           itemText(20, 4, "codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS"),
-                           itemText(24, 6, "competencia", "EXERCICIO"),
-                           Z(30, 14, "id_contribuinte",
+                           C("tributo", "01"),
+                           itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
+                           itemText("competencia", "EXERCICIO", 6),
+                           F("id_contribuinte",
                              [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-                           paymentAmount(44),
-                           additionsAmount(58),
-                           Zeros(72, 14),
-                           Z(86, 14, "valor_total", faceAmount14),
-                           Z(100, 8, "data_pagamento", paymentDate),
-                           S(108, 8),
-                           S(116, 50),
-                           contributorName(),
+                           paymentAmount(),
+                           additionsAmount(),
+                           Unused("atualizacao_monetaria"),
+                           F("valor_total", faceAmount14),
+                           F("data_pagamento", paymentDate),
+                           Unused("uso_banco"),
+                           Unused("informacoes_complementares"),
                        });
     return l;
 }
@@ -163,13 +153,13 @@ const L& formN02() {
     static const L l = nSegment(
         "02", cat(cat(taxpayer("02", revenueCode()),
                       {
-                          itemText(39, 8, "periodo_apuracao", "EXERCICIO"),
-                          itemText(47, 17, "numero_referencia", "NUMERO_REFERENCIA_TRIBUTO"),
-                          paymentAmount(64),
-                          Zeros(78, 14),
-                          additionsAmount(92),
+                          itemText("periodo_apuracao", "EXERCICIO", 8),
+                          itemText("numero_referencia", "NUMERO_REFERENCIA_TRIBUTO", 17),
+                          paymentAmount(),
+                          Unused("valor_multa"),
+                          additionsAmount(),
                       }),
-                  taxClosing(106)));
+                  taxClosing()));
     return l;
 }
 
@@ -179,22 +169,22 @@ const L& formN03() {
         "03",
         cat(cat(taxpayer("03", revenueCode()),
                 {
-                    itemText(39, 8, "periodo_apuracao", "EXERCICIO"),
-                    Z(47, 9, "receita_bruta",
+                    itemText("periodo_apuracao", "EXERCICIO", 8),
+                    F("receita_bruta",
                       [](const Ctx& c) {
                           return amount(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 9);
                       }),
-                    Z(56, 4, "percentual",
+                    F("percentual",
                       [](const Ctx& c) {
                           return std::to_string(itauRevenuePercentage(
                               c.amounts.face(), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
                       }),
-                    S(60, 4),
-                    paymentAmount(64),
-                    itemAmount(78, "valor_multa", "MULTA"),
-                    itemAmount(92, "valor_mora", "VALOR_MORA"),
+                    Unused("uso_banco_percentual"),
+                    paymentAmount(),
+                    itemAmount("valor_multa", "MULTA"),
+                    itemAmount("valor_mora", "VALOR_MORA"),
                 }),
-            taxClosing(106)));
+            taxClosing()));
     return l;
 }
 
@@ -203,24 +193,23 @@ std::string plainDigits(const Ctx& c, const char* column, int n) {
 }
 
 // Digits of a column of the row, accents and all else out, up to `width`.
-Fld itemDigits(int at, int width, const char* field, const char* column) {
-    return Z(at, width, field,
-             [column, width](const Ctx& c) { return plainDigits(c, column, width); });
+auto itemDigits(const char* field, const char* column, int width) {
+    return F(field, [column, width](const Ctx& c) { return plainDigits(c, column, width); });
 }
 
 const L& formN05() {
     static const L l = nSegment(
         "05", cat(cat(taxpayer("05", revenueCode()),
                       {
-                          itemDigits(39, 12, "inscricao_estadual", "INSCRICAO_ESTADUAL_TRIBUTO"),
-                          itemDigits(51, 13, "divida_ativa", "CODIGO_DIVIDA_ATIVA"),
-                          itemText(64, 6, "referencia", "EXERCICIO"),
-                          itemDigits(70, 13, "parcela_notificacao", "NUMERO_PARCELA_NOTIFICACAO"),
-                          paymentAmount(83),
-                          itemAmount(97, "valor_mora", "VALOR_MORA"),
-                          itemAmount(111, "valor_multa", "MULTA"),
+                          itemDigits("inscricao_estadual", "INSCRICAO_ESTADUAL_TRIBUTO", 12),
+                          itemDigits("divida_ativa", "CODIGO_DIVIDA_ATIVA", 13),
+                          itemText("referencia", "EXERCICIO", 6),
+                          itemDigits("parcela_notificacao", "NUMERO_PARCELA_NOTIFICACAO", 13),
+                          paymentAmount(),
+                          itemAmount("valor_mora", "VALOR_MORA"),
+                          itemAmount("valor_multa", "MULTA"),
                       }),
-                  taxClosing(125)));
+                  taxClosing()));
     return l;
 }
 
@@ -228,21 +217,19 @@ const L& formN05() {
 L vehicleForm(const std::string& form) {
     return nSegment(
         form,
-        cat(cat(taxpayer(form, S(20, 4)),
+        cat(cat(taxpayer(form, Unused("codigo_receita")),
                 {
-                    itemText(39, 4, "exercicio", "EXERCICIO"),
-                    itemDigits(43, 9, "renavam", "RENAVAM"),
-                    B(52, 2, "uf",
-                      [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
-                    itemDigits(54, 5, "municipio", "CODIGO_MUNICIPIO"),
-                    itemDigits(59, 7, "placa", "PLACA"),
-                    B(66, 1, "opcao_pagamento",
+                    itemText("exercicio", "EXERCICIO", 4),
+                    itemDigits("renavam", "RENAVAM", 9),
+                    F("uf", [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
+                    itemDigits("municipio", "CODIGO_MUNICIPIO", 5),
+                    itemDigits("placa", "PLACA", 7),
+                    F("opcao_pagamento",
                       [](const Ctx& c) { return first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1); }),
-                    Z(67, 14, "valor_receita", faceAmount14),
-                    Z(81, 14, "valor_desconto",
-                      [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
+                    F("valor_receita", faceAmount14),
+                    F("valor_desconto", [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
                 }),
-            taxClosing(95)));
+            taxClosing()));
 }
 
 const L& formN07() {
@@ -275,56 +262,53 @@ const L& segmentNLayout(const std::string& m) {
 
 const L& segmentBTaxLayout() {
     static const L l(
-        "segmento_B_tributo", 240,
-        cat(cat(cat(detailStart("B"), {S(15, 18)}), payeeAddress()),
+        "segmento_B_tributo", shapes::itauSegmentBTax(),
+        cat(cat(cat(detailStart("B"), {Unused("uso_banco_1")}), payeeAddress()),
             {
-                B(128, 11, "telefone", only22([](const Ctx& c) {
+                F("telefone", only22([](const Ctx& c) {
                       return firstChars(plainUpper(SomenteNumeros(txt(c.item, "FONE_FORNECEDOR"))),
                                         11);
                   })),
-                B(139, 14, "valor_acrescimos",
+                F("valor_acrescimos",
                   only22([](const Ctx& c) { return amount(c.amounts.additions, 14); })),
-                B(153, 14, "valor_honorario", only22([](const Ctx& c) {
+                F("valor_honorario", only22([](const Ctx& c) {
                       return amount(cents(c.item, "VALOR_HONORARIO"), 14);
                   })),
-                S(167, 74),
+                Unused("uso_banco"),
             }));
     return l;
 }
 
 const L& lotTrailerTaxLayout() {
     static const L l(
-        "trailer_lote_tributo", 240,
+        "trailer_lote_tributo", shapes::itauLotTrailerTax(),
         cat(lotControl(),
             {
-                Z(24, 14, "valor_principal",
-                  [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),
-                Z(38, 14, "valor_outras",
+                F("valor_principal", [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),
+                F("valor_outras",
                   [](const Ctx& c) {
                       if (c.lastTaxForm == "01") return amount(c.lotAmountCents, 14);
                       if (c.lastTaxForm == "07" || c.lastTaxForm == "08")
                           return amount(c.lotIpvaDiscountCents, 14);
                       return std::string();
                   }),
-                Z(52, 14, "valor_acrescimos",
-                  [](const Ctx& c) { return amount(c.lotAdditionsCents, 14); }),
-                Z(66, 14, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),
-                S(80, 151),
-                S(231, 10),
+                F("valor_acrescimos", [](const Ctx& c) { return amount(c.lotAdditionsCents, 14); }),
+                F("valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),
+                Unused("uso_banco"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
 const L& lotTrailerBillLayout() {
     static const L l(
-        "trailer_lote_concessionaria", 240,
+        "trailer_lote_concessionaria", shapes::itauLotTrailerBill(),
         cat(lotControl(),
             {
-                Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
-                Z(42, 15, "valor_pagamento",
-                  [](const Ctx& c) { return amount(c.lotAmountCents, 15); }),
-                S(57, 174),
-                S(231, 10),
+                F("valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(c.lotAmountCents, 15); }),
+                Unused("uso_banco"),
+                Unused("ocorrencias"),
             }));
     return l;
 }

@@ -36,67 +36,26 @@ std::string referenceUpper(const Ctx& c) {
     return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
 }
 
-std::vector<Fld> control(const char* lot, const char* type) {
-    std::vector<Fld> f;
-    f.push_back(K(1, "356", "banco"));
-    if (*lot)
-        f.push_back(K(4, lot, "lote"));
-    else
-        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
-    f.push_back(K(8, type, "tipo_registro"));
-    return f;
-}
-
 std::vector<Fld> detailStart(const char* segment) { return fields::detailStart<Ctx>("356", segment); }
 
-// Positions 18-102 of the file and lot headers.
-std::vector<Fld> company() {
-    return {
-        Z(18, 1, "tipo_inscricao",
-          [](const Ctx& c) {
-              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
-                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
-              }));
-          }),
-        Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
-        B(33, 20, "convenio",
-          [](const Ctx& c) {
-              return PreencherZeros(first(c.account, "CODIGO_AGENCIA", 4), 4) +
-                     PreencherZeros(first(c.account, "NUMERO_CONTA", 7), 7) + "PG";
-          }),
-        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
-        B(58, 1, "digito_agencia",
-          [](const Ctx& c) { return first(c.account, "DIGITO_AGENCIA", 1); }),
-        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
-        B(71, 1, "digito_conta_1",
-          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }),
-        B(72, 1, "digito_conta_2",
-          [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }),
-        B(73, 30, "nome_empresa",
-          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
-    };
+// Positions 33-52 of the file and lot headers: agency and account, then "PG".
+Fld agreement() {
+    return B(33, 20, "convenio", [](const Ctx& c) {
+        return PreencherZeros(first(c.account, "CODIGO_AGENCIA", 4), 4) +
+               PreencherZeros(first(c.account, "NUMERO_CONTA", 7), 7) + "PG";
+    });
 }
 
+// The headers are Banco do Brasil's but for the bank, the agreement, the name and versions.
 const L& fileHeaderLayout() {
-    static const L l(
-        "header_arquivo", 240,
-        cat(cat(control("0000", "0"), {S(9, 9)}),
-            cat(company(),
-                {
-                    K(103, "ABN AMRO REAL S.A." + std::string(12, ' '), "nome_banco"),
-                    S(133, 10),
-                    K(143, "1", "codigo_remessa"),
-                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-                    Z(158, 6, "numero_remessa",
-                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                    K(164, "040", "versao_leiaute"),
-                    K(167, "00000", "densidade"),
-                    S(172, 20),
-                    S(192, 20),
-                    S(212, 29),
-                })));
+    static const L l("header_arquivo", BrasilCnab240Writer::layout("header_arquivo"),
+                     {
+                         K(1, "356", "banco"),
+                         agreement(),
+                         K(103, "ABN AMRO REAL S.A." + std::string(12, ' '), "nome_banco"),
+                         K(164, "040", "versao_leiaute"),
+                         S(212, 29),
+                     });
     return l;
 }
 
@@ -108,34 +67,8 @@ std::string lotVersion(const Ctx& c) {
 }
 
 const L& lotHeaderLayout() {
-    static const L l(
-        "header_lote", 240,
-        cat(cat(control("", "1"),
-                {
-                    K(9, "C", "operacao"),
-                    Z(10, 2, "finalidade",
-                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    Z(12, 2, "modalidade",
-                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-                    B(14, 3, "versao_lote", lotVersion),
-                    S(17, 1),
-                }),
-            cat(company(),
-                {
-                    S(103, 40),
-                    B(143, 30, "endereco",
-                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                    S(173, 5),
-                    S(178, 15),
-                    B(193, 20, "cidade",
-                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                    Z(218, 3, "complemento_cep",
-                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                    S(223, 8),
-                    S(231, 10),
-                })));
+    static const L l("header_lote", BrasilCnab240Writer::layout("header_lote"),
+                     {K(1, "356", "banco"), B(14, 3, "versao_lote", lotVersion), agreement()});
     return l;
 }
 
@@ -185,48 +118,19 @@ const L& segmentALayout() {
     return l;
 }
 
+// Banco do Brasil's segment B with this bank's code, no due date or document amount, the fine at
+// 196 and the warning code at 226.
 const L& segmentBLayout() {
-    static const L l(
-        "segmento_B", 240,
-        cat(detailStart("B"),
-            {
-                S(15, 3),
-                B(18, 1, "tipo_inscricao_favorecido",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
-                B(33, 30, "endereco_favorecido",
-                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-                S(63, 5),
-                S(68, 15),
-                B(83, 15, "bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                B(98, 20, "cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                Z(118, 5, "cep_favorecido",
-                  [](const Ctx& c) {
-                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
-                  }),
-                B(123, 3, "complemento_cep_favorecido",
-                  [](const Ctx& c) {
-                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
-                  }),
-                B(126, 2, "uf_favorecido",
-                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
-                Zeros(128, 8),
-                Zeros(136, 15),
-                Z(151, 15, "valor_abatimento",
-                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
-                Z(166, 15, "valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                Z(181, 15, "valor_mora",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-                Z(196, 15, "valor_multa",
-                  [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
-                S(211, 15),
-                K(226, "0", "aviso"),
-                S(227, 14),
-            }));
+    static const L l("segmento_B", BrasilCnab240Writer::layout("segmento_B"),
+                     {
+                         K(1, "356", "banco"),
+                         Zeros(128, 8),
+                         Zeros(136, 15),
+                         Z(196, 15, "valor_multa",
+                           [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
+                         K(226, "0", "aviso"),
+                         S(227, 14),
+                     });
     return l;
 }
 
@@ -288,35 +192,16 @@ const FebrabanSegments& taxSegments() {
     return s;
 }
 
+// The trailers are Banco do Brasil's but for the bank and a notice number that is always zero.
 const L& lotTrailerLayout() {
-    static const L l(
-        "trailer_lote", 240,
-        cat(control("", "5"), {
-                                  S(9, 9),
-                                  Z(18, 6, "quantidade_registros",
-                                    [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-                                  Z(24, 18, "somatorio_valores",
-                                    [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
-                                  Zeros(42, 18),
-                                  K(60, "000000", "numero_aviso"),
-                                  S(66, 165),
-                                  S(231, 10),
-                              }));
+    static const L l("trailer_lote", BrasilCnab240Writer::layout("trailer_lote"),
+                     {K(1, "356", "banco"), K(60, "000000", "numero_aviso")});
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", 240,
-                     cat(control("9999", "9"),
-                         {
-                             S(9, 9),
-                             Z(18, 6, "quantidade_lotes",
-                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
-                             Z(24, 6, "quantidade_registros",
-                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-                             K(30, "000000", "quantidade_contas"),
-                             S(36, 205),
-                         }));
+    static const L l("trailer_arquivo", BrasilCnab240Writer::layout("trailer_arquivo"),
+                     {K(1, "356", "banco")});
     return l;
 }
 

@@ -239,7 +239,7 @@ const L& segmentBLayout() {
                         Z(19, 14, "cnpj_favorecido",
                           [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
                     }),
-                payeeAddress()),
+                payeeAddressFields()),
             {
                 Z(128, 8, "data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),

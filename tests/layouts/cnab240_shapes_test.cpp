@@ -18,7 +18,7 @@ std::string line(std::vector<std::pair<int, std::string>> at) {
 
 TEST(Cnab240Shapes, EveryShapeIsProvedAt240) {
     const auto all = allShapes();
-    EXPECT_EQ(all.size(), 12u);
+    EXPECT_EQ(all.size(), 33u);
     for (const RecordShape* s : all) {
         EXPECT_EQ(s->length(), 240) << s->name();
         EXPECT_EQ(RecordShape::verify(s->name(), s->length(), s->fields()), "");
@@ -30,7 +30,7 @@ TEST(Cnab240Shapes, NamedFieldsSitWhereTheBankFilePutsThem) {
     struct Case {
         const RecordShape& shape;
         std::vector<std::pair<int, std::string>> placed;
-        std::vector<std::pair<const char*, const char*>> expected;
+        std::vector<std::pair<const char*, std::string>> expected;
     };
     const Case cases[] = {
         {fileHeader(),
@@ -92,7 +92,7 @@ TEST(Cnab240Shapes, NamedFieldsSitWhereTheBankFilePutsThem) {
           {"valor_pagamento", "000000000000777"}}},
         {lotTrailer(),
          {{18, "000004"}, {24, "000000000000150050"}},
-         {{"quantidade_registros", "000004"}, {"valor_total", "000000000000150050"}}},
+         {{"quantidade_registros", "000004"}, {"somatorio_valores", "000000000000150050"}}},
         {fileTrailer(),
          {{18, "000001"}, {24, "000006"}},
          {{"quantidade_lotes", "000001"}, {"quantidade_registros", "000006"}}},
@@ -102,6 +102,75 @@ TEST(Cnab240Shapes, NamedFieldsSitWhereTheBankFilePutsThem) {
           {"valor_pagamento", "000000000000555"},
           {"data_pagamento", "05122026"}}},
         {itauSegmentN(), {{166, "CONTRIBUINTE ITAU"}, {196, "D9"}}, {}},
+        {segmentB(),
+         {{15, "CPF"}, {18, "1"}, {19, "12345678901"}, {118, "01002"}, {123, "000"}, {126, "SP"},
+          {136, "000000000150050"}, {226, "0"}},
+         {{"tipo_chave", "CPF"},
+          {"tipo_inscricao_favorecido", "1"},
+          {"inscricao_favorecido", "12345678901   "},
+          {"cep_favorecido", "01002"},
+          {"complemento_cep_favorecido", "000"},
+          {"uf_favorecido", "SP"},
+          {"valor_documento", "000000000150050"},
+          {"aviso", "0"}}},
+        {bradescoSegmentA(), {{218, "01"}, {225, "PP"}, {230, "0"}},
+         {{"finalidade_doc", "01"}, {"tipo_conta", "PP"}, {"aviso", "0"}}},
+        {bradescoSegmentBPix(),
+         {{33, "QR"}, {63, "INFO"}, {128, "CHAVE"}},
+         {{"qrcode_ou_endereco", "QR" + std::string(28, ' ')},
+          {"informacao_pix", "INFO" + std::string(61, ' ')},
+          {"chave_pix", "CHAVE" + std::string(94, ' ')}}},
+        {bradescoSegmentJ52Pix(), {{132, "QRCODE"}, {211, "KEY"}},
+         {{"pix_qrcode", "QRCODE" + std::string(73, ' ')}, {"chave_pix", "KEY" + std::string(27, ' ')}}},
+        {itauFileHeader(), {{15, "080"}, {72, "7"}, {158, "000000000"}},
+         {{"versao_leiaute", "080"}, {"digito_conta", "7"}, {"uso_banco_zeros", "000000000"}}},
+        {itauLotHeader(), {{72, "7"}, {173, "00000"}}, {{"digito_conta", "7"}, {"numero", "00000"}}},
+        {itauSegmentA(),
+         {{15, "000"}, {42, " 5"}, {105, "60701190"}, {113, "04"}, {204, "12345678000195"}},
+         {{"tipo_movimento", "000"},
+          {"digito_conta_favorecido", " 5"},
+          {"ispb", "60701190"},
+          {"forma_iniciacao", "04"},
+          {"inscricao_favorecido", "12345678000195"}}},
+        {itauSegmentB(), {{118, "01002000"}, {128, "A@B.COM"}},
+         {{"cep_favorecido", "01002000"}, {"chave_pix_ou_email", "A@B.COM" + std::string(93, ' ')}}},
+        {itauSegmentBTax(), {{128, "11222233333"}, {139, "00000000000579"}, {153, "00000000000700"}},
+         {{"telefone", "11222233333"},
+          {"valor_acrescimos", "00000000000579"},
+          {"valor_honorario", "00000000000700"}}},
+        {itauSegmentJ(),
+         {{18, "341"}, {21, "9"}, {22, "1"}, {23, "1000"}, {27, "0000012345"}, {37, "LIVRE"}},
+         {{"banco_barras", "341"},
+          {"moeda_barras", "9"},
+          {"digito_barras", "1"},
+          {"fator_vencimento", "1000"},
+          {"valor_barras", "0000012345"},
+          {"campo_livre", "LIVRE" + std::string(20, ' ')}}},
+        {itauSegmentJ52Pix(), {{15, "000"}, {18, "52"}, {132, "QR"}, {209, "KEY"}},
+         {{"tipo_movimento", "000"},
+          {"registro_opcional", "52"},
+          {"pix_qrcode", "QR" + std::string(75, ' ')},
+          {"chave_pix", "KEY" + std::string(29, ' ')}}},
+        {itauLotTrailerTax(),
+         {{24, "00000000122135"}, {38, "00000000002000"}, {52, "00000000001321"}, {66, "00000000122135"}},
+         {{"valor_principal", "00000000122135"},
+          {"valor_outras", "00000000002000"},
+          {"valor_acrescimos", "00000000001321"},
+          {"valor_total", "00000000122135"}}},
+        {itauLotTrailerBill(), {{24, "000000000000012345"}, {42, "000000000012345"}},
+         {{"valor_total", "000000000000012345"}, {"valor_pagamento", "000000000012345"}}},
+        {itauSegmentNForm("02"),
+         {{18, "02"}, {20, "0220"}, {39, "31102026"}, {64, "00000000123456"}, {106, "00000000122135"},
+          {120, "30112026"}, {128, "18122026"}, {166, "ZORVA"}},
+         {{"tributo", "02"},
+          {"codigo_receita", "0220"},
+          {"periodo_apuracao", "31102026"},
+          {"valor_pagamento", "00000000123456"},
+          {"valor_total", "00000000122135"},
+          {"data_vencimento", "30112026"},
+          {"data_pagamento", "18122026"}}},
+        {itauSegmentNForm("08"), {{43, "123456789"}, {66, "3"}, {95, "00000000009300"}},
+         {{"renavam", "123456789"}, {"opcao_pagamento", "3"}, {"valor_total", "00000000009300"}}},
         {santanderSegmentI(),
          {{33, "FAVORECIDO"}, {113, "000000000000321"}, {128, "06122026"}, {136, "D10"}},
          {{"valor_pagamento", "000000000000321"}, {"data_pagamento", "06122026"}}},
@@ -111,6 +180,7 @@ TEST(Cnab240Shapes, NamedFieldsSitWhereTheBankFilePutsThem) {
         for (const auto& [field, value] : c.expected)
             EXPECT_EQ(r.text(field), value) << c.shape.name() << "." << field;
     }
+    EXPECT_THROW(itauSegmentNForm("04"), LayoutError);
     const ParsedRecord n = itauSegmentN().parse(line({{166, "CONTRIBUINTE ITAU"}, {196, "D9"}}), 1);
     EXPECT_EQ(n.text("nome_contribuinte"), "CONTRIBUINTE ITAU             ");
     EXPECT_EQ(n.text("seu_numero"), "D9                  ");

@@ -64,5 +64,69 @@ TEST(Layout, ParsesBackThroughTheSameTable) {
     }
 }
 
+
+// A base record of 10: code 1-3, name 4-8, flag 9-10.
+RecordShape baseShape() {
+    return RecordShape("base", 10,
+                       {{"codigo", 1, 3, Fill::Zeros},
+                        {"nome", 4, 5, Fill::Blanks},
+                        {"marca", 9, 2, Fill::Blanks}});
+}
+
+TEST(Layout, AVariantReplacesWholeFieldsOfItsBase) {
+    const RecordShape base = baseShape();
+    // The name split in two, the flag given zeros; the code kept.
+    const RecordShape v("variante", base,
+                        {{"marca", 9, 2, Fill::Zeros}, {"nome", 4, 2, Fill::Blanks},
+                         {"sobrenome", 6, 3, Fill::Blanks}});
+    ASSERT_EQ(v.fields().size(), 4u);
+    EXPECT_EQ(v.field("codigo").first, 1);
+    EXPECT_EQ(v.field("nome").width, 2);
+    EXPECT_EQ(v.field("sobrenome").first, 6);
+    EXPECT_EQ(v.field("marca").fill, Fill::Zeros);
+    EXPECT_EQ(v.parse("001ABCDE12").text("sobrenome"), "CDE");
+
+    EXPECT_THROW(RecordShape("x", base, {{"meio", 5, 2, Fill::Blanks}}), LayoutError);  // part of nome
+    EXPECT_THROW(RecordShape("x", base, {{"codigo", 4, 5, Fill::Blanks}}), LayoutError);  // twice
+}
+
+TEST(Layout, RulesBindToEveryFieldOfAShapeByName) {
+    const RecordShape base = baseShape();
+    auto rule = [](const char* field, std::string (*make)(const Ctx&)) {
+        return FieldRule<std::string (*)(const Ctx&)>{field, make};
+    };
+    auto a = [](const Ctx& c) { return c.a; };
+    auto b = [](const Ctx& c) { return c.b; };
+    auto none = [](const Ctx&) { return std::string(); };
+    const TestLayout l("registro", base,
+                       {rule("nome", b), rule("codigo", a),
+                        FieldRule<std::string (*)(const Ctx&)>{"marca", none, true}});
+    EXPECT_EQ(l.name(), "registro");
+    EXPECT_EQ(l.render({"7", "Zé"}), "007Zé     ");
+    // An unused field keeps its place as a filler of the record.
+    EXPECT_EQ(l.fields()[2].name, "");
+    EXPECT_EQ(l.fields()[2].first, 9);
+
+    using Rules = std::vector<TestLayout::Rule>;
+    const struct {
+        Rules rules;
+        const char* problem;
+    } cases[] = {
+        {{rule("nome", b), rule("codigo", a)}, "field marca at 9 has no rule"},
+        {{rule("nome", b), rule("codigo", a), rule("marca", b), rule("cor", b)},
+         "rule for cor has no field"},
+        {{rule("nome", b), rule("codigo", a), rule("marca", b), rule("nome", a)},
+         "rule for nome given twice"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TestLayout("r", base, c.rules);
+            ADD_FAILURE() << c.problem;
+        } catch (const LayoutError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::layouts

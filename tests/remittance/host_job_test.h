@@ -1,0 +1,158 @@
+#pragma once
+// A remittance job through the built library, as the host runs it, on a real embedded database
+// made from the DDL files, the demo seed and the writer's own seed. A suite names its jobs in a
+// parameter table: each row has the export's suffix (`name`, or `job` where rows share one
+// export), the seed, the demo batch and its paying account.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/remittance_queries.h"
+#include "host/session.h"
+#include "include/zorvafin/enviar_pagamento_banco.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/dialog_types.h"
+#include "platform/ui/headless_screen.h"
+
+namespace zv::remessa::testing {
+
+namespace fs = std::filesystem;
+using host::kHostAlias;
+
+template <class Job>
+class HostJobTest : public ::testing::TestWithParam<Job> {
+  protected:
+    void SetUp() override {
+        const Job& j = this->GetParam();
+        // One folder per suite, test and process: ctest runs the tests side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string folder = std::string(info->test_suite_name()) + "." + info->name() + "." +
+                             std::to_string(::getpid());
+        std::replace(folder.begin(), folder.end(), '/', '_');
+        dir_ = fs::path(ZV_BINARY_DIR) / "remittance_e2e" / folder;
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "remessas");
+        options_.databasePath = (dir_ / "zorvafin.db").string();
+        options_.libraryPath = ZV_LIBRARY_PATH;
+        createDatabase(options_.databasePath);
+        sqlite3* db = openServerConnection(options_.databasePath);
+        loadSeed(db, "demo");
+        loadSeed(db, j.seed);
+        closeServerConnection(db);
+        session_ = std::make_unique<host::HostSession>(options_);
+        session_->openDatabase();
+        session_->database();
+        session_->writeSessionRows();
+        TQuery q(kHostAlias);
+        q.SQL().Add(
+            "UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :dir"
+            " WHERE SEQUENCIAL_CONTA_CORRENTE = :account");
+        q.ParamByName("dir").SetAsString((dir_ / "remessas").string());
+        q.ParamByName("account").SetAsInteger(j.account);
+        q.ExecSQL();
+        session_->loadLibrary();
+        session_->dbSync();
+    }
+    void TearDown() override {
+        session_.reset();
+        fs::remove_all(dir_);
+    }
+
+    void sql(const std::string& text) {
+        TQuery q(kHostAlias);
+        q.SQL().Add(text);
+        q.ExecSQL();
+    }
+    std::string one(const std::string& text) {
+        TQuery q(kHostAlias);
+        q.SQL().Add(text);
+        q.Open();
+        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+    }
+    // The batch's SITUACAO/NOME_ARQUIVO and the account's SEQUENCIAL_PAGA_ELETRONICO.
+    std::string batchState() {
+        const Job& j = this->GetParam();
+        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
+                   "ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = " +
+                   std::to_string(j.payment)) +
+               "/" +
+               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
+                   " WHERE SEQUENCIAL_CONTA_CORRENTE = " +
+                   std::to_string(j.account));
+    }
+
+    // Runs the job on the demo batch at 15/12/2026 08:30:05.
+    void runJob() {
+        const Job& j = this->GetParam();
+        std::string job = j.name;
+        if constexpr (requires { j.job; }) job = j.job;
+        ScopedClock clock(EncodeDateTime(2026, 12, 15, 8, 30, 5, 0));
+        TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
+        host::prepareHostRemittanceForm(form, j.payment);
+        TF_Enviar_Pagamento_Banco* ref = &form;
+        session_->job("ex_gera_pagamento_eletronico_" + job)(&ref, &senha, nullptr);
+        totals_ = {senha.ValorTotalGerado, senha.ValorTotalPagar};
+    }
+
+    // The demo batch gives the hand-written file (`golden`, lines ended by CR LF) under `file`
+    // with the final message "Arquivo <path>" + `done`, is marked sent under its name and moves
+    // the account's sequence on from `sequence`; the confirmation form shows `totals`.
+    void expectGoldenRun(const char* file, const char* done, const std::vector<std::string>& golden,
+                         int sequence, std::pair<double, double> totals) {
+        const fs::path path = dir_ / "remessas" / file;
+        HeadlessScreen screen;
+        screen.Answer(mrOk, "Arquivo " + path.string() + done);
+        try {
+            runJob();
+        } catch (const std::exception& e) {
+            FAIL() << e.what()
+                   << "; log: " << one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR");
+        }
+        EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
+
+        std::ifstream in(path, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+        std::string expected;
+        for (const auto& l : golden) expected += l + "\r\n";
+        EXPECT_EQ(written, expected);
+        EXPECT_EQ(batchState(), "E/" + fs::path(file).stem().string() + "/" +
+                                    std::to_string(sequence + 1));
+        EXPECT_EQ(totals_, totals);
+    }
+
+    // The validation refuses the batch: the inconsistency report, "Envio do arquivo cancelado !"
+    // and the silent abort; the batch stays open and no file is written.
+    void expectRefusedRun(const char* file, int sequence) {
+        HeadlessScreen screen;
+        screen.CloseWindow();  // the inconsistency report's preview
+        screen.Answer(mrOk, "Envio do arquivo cancelado !");
+        EXPECT_THROW(runJob(), EAbort);
+        EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
+        EXPECT_EQ(batchState(), "A/-/" + std::to_string(sequence));
+        EXPECT_FALSE(fs::exists(dir_ / "remessas" / file));
+    }
+
+    fs::path dir_;
+    host::HostOptions options_;
+    std::unique_ptr<host::HostSession> session_;
+    std::pair<double, double> totals_;
+};
+
+}  // namespace zv::remessa::testing
