@@ -11,6 +11,9 @@ CREATE TABLE ZORVA.ZORVA_SESSION (
 -- One row of the product's switches.
 CREATE TABLE ZORVA.CONFIG_ZORVA (
     VALIDAR_CNPJ_CPF          NUMBER(1),
+    -- Edit masks of a CNPJ and of a CPF.
+    MASCARA_CNPJ              VARCHAR2(30),
+    MASCARA_CPF               VARCHAR2(30),
     OBRIGATORIO_BANCO_PAGAR   NUMBER(1),
     CODIGO_COOPERATIVA        VARCHAR2(20),
     PLANO_CONTAS_UNIFICADO    NUMBER(1),

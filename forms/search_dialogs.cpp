@@ -414,6 +414,8 @@ TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
 ModoCaixa TF_PesquisaGlobal5::modoCaixa() const { return caixa(*this); }
 
 void TF_PesquisaGlobal5::abreQuery() {
+    // Rebuilding the text drops the values: they are bound again on every opening.
+    for (const auto& [nome, valor] : parametros_) Query->ParamByName(nome).SetValue(valor);
     openWithSearch(*Query, valorPesquisa_);
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
         if (SameText(DBGrid1->Columns(i)->FieldName, "ROWID")) DBGrid1->Columns(i)->Visible = false;
@@ -424,8 +426,10 @@ std::string TF_PesquisaGlobal5::Predicado(const std::string& operador, const std
 }
 
 Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int resultField, int DefaultField,
-                                 int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+                                 int DefaultOperator, pgStyle Style, const std::string& OrderField,
+                                 const std::vector<std::pair<std::string, Variant>>& parametros) {
     FechaQuery fecha{*Query};
+    parametros_ = parametros;
     Query->Close();
     Query->SQL().Assign({"SELECT * FROM (", SQL, ")", kWhere, kOrderBy});
     if (!Trim(OrderField).empty()) Query->SQL().Add("ORDER BY " + nomeColunaSQL(Trim(OrderField)));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/data_source.h"
@@ -146,8 +147,10 @@ public:
     TSpeedButton* B_Localiza;
     TMenuItem* Localizar1;
 
+    // `parametros`: values bound to named parameters of `SQL` each time the query opens.
     Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                 pgStyle Style, const std::string& OrderField);
+                 pgStyle Style, const std::string& OrderField,
+                 const std::vector<std::pair<std::string, Variant>>& parametros = {});
     std::string Predicado(const std::string& operador, const std::string& valor);
 
     void FormShow(TObject* Sender);
@@ -159,6 +162,7 @@ private:
     ModoCaixa modoCaixa() const;
     void abreQuery();
     std::string valorPesquisa_;
+    std::vector<std::pair<std::string, Variant>> parametros_;
 };
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;

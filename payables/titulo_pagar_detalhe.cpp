@@ -511,10 +511,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Modifica1->OnClick = [this](TObject* s) { b_modificaClick(s); };
     Exclui1->OnClick = [this](TObject* s) { b_excluiClick(s); };
     SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
+    criaBuscas();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
     custo_.reset();
+    soltaBuscas();
     for (TDBText* t : {DBText_Chave, DBText_Empresa, DBText_Especie, DBText_Fornecedor,
                        DBText_Local, DBText_ValorAtualizado, DBText28, DBText_ValorTitulo,
                        DBText_Distribuido, DBText12, DBText11})
@@ -579,6 +581,7 @@ void TF_Titulo_Pagar_Detalhe::LigaDados(TDataSource* fonte) {
     liga(edmObservacao, "OBSERVACAO");
     liga(edmObservacaoPagEletronico, "OBSERVACAO_PAGFOR");
     liga(DBText_ValorTitulo, "VALOR");
+    ligaBuscas(fonte);
     // The locks are checked last, after the record rules of the title.
     if (auto* q = dynamic_cast<TQuery*>(fonte ? fonte->DataSet() : nullptr); q && !encadeado_) {
         encadeado_ = true;
@@ -1017,6 +1020,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
     if (p == TabSheet4 && AoMostrarModalidade) AoMostrarModalidade(*this);
     if (p == TabSheet2) GeraCustoTituloPagar();
     desabilita_origem_avulso();
+    if (p == tbFavorecido)
+        MascaraFavorecido(titulo().FieldByName("TIPO_PESSOA_FAVORECIDO_CCE").AsString());
     if (p == TabSheet3) {
         TQuery& t = titulo();
         const TField& indice = t.FieldByName("CODIGO_INDICE");

@@ -94,6 +94,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     TDBEdit* DBEdit3;
     TPanel* pnlOrdemVenda;
     TLabel* lblOrdemVenda;
+    TDBEdit* edtOrdemExp;
+    TSpeedButton* btnOrdemVenda;
     TPageControl* pgcObservacao;
     TTabSheet* tsObservacao;
     TTabSheet* tsObservacaoPagEletronico;
@@ -114,6 +116,14 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     TSpeedButton* SpeedButton5;
     TLabel* Label44;
     TTabSheet* tbFavorecido;
+    TDBEdit* edtFavorecido;
+    TSpeedButton* btnFavorecido;
+    TDBText* DBText_RazaoFavorecido;
+    TLabel* lblCNPJ;
+    TDBText* DBText_CGCFavorecido;
+    TDBText* DBText_BancoFavorecido;
+    TDBText* DBText_AgenciaFavorecido;
+    TDBText* DBText_ContaFavorecido;
     // "Modalidade Pagamento": its grid belongs to the modality window.
     TTabSheet* TabSheet4;
     TSpeedButton* SpeedButton2;
@@ -157,6 +167,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     std::unique_ptr<TDataSource> DS_NotaEntrada;
     std::unique_ptr<TQuery> Q_Conversao;
     std::unique_ptr<TQuery> Q_ValorAtualizado;
+    std::unique_ptr<TQuery> Q_Aux;
 
     // The locks in force since the last showing.
     const EstadoControles& Bloqueios() const { return bloqueios_; }
@@ -206,6 +217,29 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void ValorExit(TObject* Sender);
     void DBEdit4Exit(TObject* Sender);
 
+    // Searches (F3 in an edit presses the search button beside it) and the look-up exits.
+    void b_EmpresaClick(TObject* Sender);
+    void B_LocalClick(TObject* Sender);
+    void B_EspecieClick(TObject* Sender);
+    void b_FornecedorClick(TObject* Sender);
+    void b_indiceClick(TObject* Sender);
+    void b_BancoClick(TObject* Sender);
+    void B_ContratoClick(TObject* Sender);
+    void b_MatriculaClick(TObject* Sender);
+    void btnFavorecidoClick(TObject* Sender);
+    void btnOrdemVendaClick(TObject* Sender);
+    void SpeedButton4Click(TObject* Sender);
+    void DBEdit20Exit(TObject* Sender);
+    void DBEdit13Exit(TObject* Sender);
+    void DBEdit10Exit(TObject* Sender);
+    void DBEdit18Exit(TObject* Sender);
+    void edtOrdemExpExit(TObject* Sender);
+    void edtFavorecidoExit(TObject* Sender);
+    // The CNPJ/CPF label and the edit mask of CGC_FAVORECIDO for a person type.
+    void MascaraFavorecido(const std::string& tipoPessoa);
+    void VerificaEmpresaPermitida(const Variant& codigo, TWinControl* Sender);
+    void AplicaLocalCobrancaUsuario();
+
     // Cost apportionment.
     bool VerificaPermissaoDistribuicao(int acao);
     void GeraCustoTituloPagar();
@@ -241,6 +275,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void reabreCusto();
     // Runs `f` in the save's transaction (one of its own when none is open).
     void emTransacao(const std::function<void()>& f);
+    void criaBuscas();
+    void ligaBuscas(TDataSource* fonte);
+    void soltaBuscas();
 
     EstadoControles bloqueios_;
     bool desvincularNotas_ = false;

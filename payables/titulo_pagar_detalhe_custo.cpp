@@ -649,7 +649,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(TObject*) {
                 "zorva_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio,"
                 " :p_sequencial_titulo_pagar); \n"
                 " end;      ");
-            b.ParamByName("p_id_tabela_rateio").SetAsFloat(static_cast<double>(tabela));
+            b.ParamByName("p_id_tabela_rateio").SetAsLargeInt(tabela);
             b.ParamByName("p_sequencial_titulo_pagar")
                 .SetValue(t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
             b.ExecSQL();

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
@@ -27,8 +29,17 @@ class Stmt {
     ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    Stmt& bind(int i, double v) {
-        sqlite3_bind_double(s_, i, v);
+    // Keys and codes are integers.
+    Stmt& bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    // Money as the query layer binds it: whole units as integers, else the exact cents' double.
+    Stmt& bindMoney(int i, Currency v) {
+        if (v.raw() % Currency::Scale == 0)
+            sqlite3_bind_int64(s_, i, v.trunc());
+        else
+            sqlite3_bind_double(s_, i, v.toDouble());
         return *this;
     }
     Stmt& bindText(int i, const char* v) {
@@ -47,6 +58,7 @@ class Stmt {
     }
     bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
     double number(int c) const { return sqlite3_column_double(s_, c); }
+    std::int64_t key(int c) const { return sqlite3_column_int64(s_, c); }
     std::string text(int c) const {
         const unsigned char* t = sqlite3_column_text(s_, c);
         return t ? reinterpret_cast<const char*>(t) : "";
@@ -57,8 +69,8 @@ class Stmt {
     sqlite3_stmt* s_ = nullptr;
 };
 
-double numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+std::int64_t numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? 0 : v.AsInt64();
 }
 
 void argumentos(const std::vector<Variant>& a, std::size_t n, const char* nome) {
@@ -68,32 +80,42 @@ void argumentos(const std::vector<Variant>& a, std::size_t n, const char* nome) 
                                  nome + "'");
 }
 
-double proximoCusto(sqlite3* db) {
+std::int64_t proximoCusto(sqlite3* db) {
     Stmt u(db,
            "UPDATE ZV_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = "
            "'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
     u.step();
     Stmt s(db, "SELECT LAST_VALUE FROM ZV_SEQUENCE WHERE NAME = 'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
     if (!s.step()) throw std::runtime_error("ORA-02289: sequence does not exist");
-    return s.number(0);
+    return s.key(0);
 }
 
-Currency valorTitulo(sqlite3* db, double titulo) {
+Currency valorTitulo(sqlite3* db, std::int64_t titulo) {
     Stmt s(db, "SELECT VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
     s.bind(1, titulo);
     if (!s.step()) throw std::runtime_error("ORA-01403: no data found");
     return Currency(s.number(0));
 }
 
+// The weight's share of the value, exact, rounded once to the cent (half away from zero).
+Currency parteDoPeso(Currency valor, Currency peso, Currency total) {
+    using namespace detail;
+    Decimal q = divide(multiply(toDecimal(valor.raw(), 4), toDecimal(peso.raw(), 4)),
+                       toDecimal(total.raw(), 4));
+    std::int64_t centavos = 0;
+    if (!toScaled(q, 2, centavos)) throw std::runtime_error("ORA-01426: numeric overflow");
+    return Currency::fromRaw(centavos * (Currency::Scale / 100));
+}
+
 struct Destino {
-    double empenho = 0;
+    std::int64_t empenho = 0;
     bool temObjeto = false;
-    double objeto = 0;
+    std::int64_t objeto = 0;
     Currency peso;
 };
 
 // The value split by the weights to the cent; the last row takes what rounding left.
-void grava(sqlite3* db, double titulo, Currency valor, const std::vector<Destino>& destinos,
+void grava(sqlite3* db, std::int64_t titulo, Currency valor, const std::vector<Destino>& destinos,
            const char* origem) {
     Currency total;
     for (const Destino& d : destinos) total += d.peso;
@@ -104,7 +126,7 @@ void grava(sqlite3* db, double titulo, Currency valor, const std::vector<Destino
         if (i + 1 == destinos.size())
             parte = valor - dado;
         else if (total != Currency())
-            parte = Currency(valor.toDouble() * (d.peso / total)).rounded(2);
+            parte = parteDoPeso(valor, d.peso, total);
         dado += parte;
         Stmt ins(db,
                  "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
@@ -115,7 +137,7 @@ void grava(sqlite3* db, double titulo, Currency valor, const std::vector<Destino
             ins.bind(3, d.objeto);
         else
             ins.bindNull(3);
-        ins.bind(4, d.empenho).bind(5, parte.toDouble()).bindText(6, origem);
+        ins.bind(4, d.empenho).bindMoney(5, parte).bindText(6, origem);
         ins.step();
     }
 }
@@ -128,7 +150,7 @@ void registerPayablesDetailServerRoutines() {
         "ZORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
         [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
             argumentos(a, 3, "GERA_CUSTO_TITULO_PAGAR");
-            double nota = numero(a[0]), titulo = numero(a[1]);
+            std::int64_t nota = numero(a[0]), titulo = numero(a[1]);
             Currency valor = valorTitulo(db, titulo);
             std::vector<Destino> destinos;
             Stmt s(db,
@@ -137,7 +159,7 @@ void registerPayablesDetailServerRoutines() {
                    "ID_CUSTO_NOTA_ENTRADA");
             s.bind(1, nota);
             while (s.step())
-                destinos.push_back({s.number(0), !s.isNull(1), s.number(1), Currency(s.number(2))});
+                destinos.push_back({s.key(0), !s.isNull(1), s.key(1), Currency(s.number(2))});
             if (destinos.empty()) return Null();
             Stmt del(
                 db, "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
@@ -151,7 +173,7 @@ void registerPayablesDetailServerRoutines() {
         "ZORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
         [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
             argumentos(a, 2, "INCLUIR_CUSTO_TITULO_PAGAR");
-            double tabela = numero(a[0]), titulo = numero(a[1]);
+            std::int64_t tabela = numero(a[0]), titulo = numero(a[1]);
             Currency valor = valorTitulo(db, titulo);
             std::vector<Destino> destinos;
             Stmt s(db,
@@ -160,7 +182,7 @@ void registerPayablesDetailServerRoutines() {
                    "ID_TABELA_RATEIO_ITEM");
             s.bind(1, tabela);
             while (s.step())
-                destinos.push_back({s.number(0), !s.isNull(1), s.number(1), Currency(s.number(2))});
+                destinos.push_back({s.key(0), !s.isNull(1), s.key(1), Currency(s.number(2))});
             if (destinos.empty()) throw std::runtime_error("ORA-20001: Tabela de rateio sem itens");
             grava(db, titulo, valor, destinos, "T");
             return Null();
@@ -175,7 +197,7 @@ void registerPayablesDetailServerRoutines() {
                "ZORVA_FIS__FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = ?2)) ORDER BY "
                "C.CODIGO_CONTA_CONTABIL LIMIT 1");
         s.bind(1, numero(a[0])).bind(2, numero(a[1]));
-        return s.step() ? Variant(s.number(0)) : Null();
+        return s.step() ? Variant(s.key(0)) : Null();
     });
     registerServerRoutine(
         "ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",

@@ -182,6 +182,15 @@ TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
     EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
 }
 
+TEST_F(TituloDetalheCommand, BearerBankFoundWithF3AndSaved) {
+    std::string out = host("--answers " + answers("demo_payables_banco.answers") + " titulo 1001");
+    expectAll(out, {"DBEdit10 [CODIGO_BANCO] = \"341\""});
+    EXPECT_EQ(out.find("mensagem (erro)"), std::string::npos) << out;
+    EXPECT_EQ(sql("SELECT CODIGO_BANCO FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR "
+                  "= 1001"),
+              "341\n");
+}
+
 TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
     std::string out = host("--answers " + answers("demo_payables_novo.answers") + " titulo");
     EXPECT_EQ(out.find("mensagem (erro)"), std::string::npos) << out;
