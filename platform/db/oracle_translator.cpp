@@ -193,7 +193,9 @@ std::vector<std::pair<std::size_t, std::size_t>> splitArgs(const Tokens& t, std:
 const std::set<std::string>& schemas() {
     static const std::set<std::string> s = {"ZORVA",     "ZORVA_FIN",  "ZORVA_MAT", "ZORVA_FIS",
                                             "ZORVA_VEN", "ZORVA_RH",   "ZORVA_GER", "ZORVA_PCP",
-                                            "ZORVA_PEC", "ZORVA_ACAD", "ZORVA_COOP"};
+                                            "ZORVA_PEC", "ZORVA_ACAD", "ZORVA_COOP",
+                                            // The server's own package of large objects.
+                                            "DBMS_LOB"};
     return s;
 }
 

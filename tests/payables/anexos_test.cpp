@@ -161,10 +161,10 @@ TEST_F(AnexosJanela, ButtonsFollowTheRowsAndAFileIsAddedWithItsBytes) {
         });
         s.Click("B_AdicionaAnexos").ExpectWindow("F_Titulo_Pagar_Detalhe_Anexos");
         s.Click("B_Anexo").CancelFile();
-        s.Type("edtDescricao", "Recibo").Click("B_Grava");
+        s.Click("B_Grava");
         s.Answer(mrOk,
                  "OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique.");
-        s.Type("edtDescricao", "").Click("B_Anexo").ChooseFile(recibo.string());
+        s.Click("B_Anexo").ChooseFile(recibo.string());
         s.Do("chosen", [&](TCustomForm&) {
             EXPECT_EQ(anexos().FieldByName("NOME_ARQUIVO").AsString(), "recibo de frete.txt");
             EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos->arquivoAnexado, recibo.string());
@@ -180,6 +180,9 @@ TEST_F(AnexosJanela, ButtonsFollowTheRowsAndAFileIsAddedWithItsBytes) {
         });
         // Only the description changes: the stored file stays.
         s.Click("B_ModificaAnexos").ExpectWindow("F_Titulo_Pagar_Detalhe_Anexos");
+        s.Focus("edtDescricao").Do("replace", [](TCustomForm&) {
+            F_Titulo_Pagar_Detalhe_Anexos->edtDescricao->SelectAll();
+        });
         s.Type("edtDescricao", "Recibo do frete de dezembro").Click("B_Grava");
         clicaArquivo(s, 0);
         s.CloseWindow();
