@@ -303,6 +303,15 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
     B_AnexosNotaEntrada =
         make<TSpeedButton>(&detalhe, detalhe.TabSheet6, "B_AnexosNotaEntrada", " &Anexos");
     B_AnexosNotaEntrada->OnClick = [this](TObject* s) { B_AnexosNotaEntradaClick(s); };
+    // The invoice button follows the invoice rows: after they open and after every scroll.
+    for (auto* evento : {&detalhe.Q_NotaEntrada->AfterOpen, &detalhe.Q_NotaEntrada->AfterScroll}) {
+        auto anterior = *evento;
+        *evento = [this, anterior](TDataSet& d) {
+            if (anterior) anterior(d);
+            TQuery& n = *detalhe_.Q_NotaEntrada;
+            B_AnexosNotaEntrada->Enabled = n.Active() && !n.IsEmpty();
+        };
+    }
 
     DB_Anexos->DriverName = "ORACLE";
     DB_Anexos->LoginPrompt = false;

@@ -10,7 +10,6 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/utf8.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/keys.h"
 

@@ -358,6 +358,15 @@ std::string chainName(const Tokens& t, std::size_t b, std::size_t e) {
 }
 
 Tokens routineCall(const std::string& name, const Tokens& t, std::size_t& k, std::size_t e) {
+    // A large object's length is SQLite's own, which reads the length without the bytes.
+    if (name == "DBMS_LOB.GETLENGTH" && k < e && isOp(t[k], "(")) {
+        std::size_t close = matching(t, k, e);
+        auto a = argsOf(t, k, close);
+        if (a.size() != 1) unsupported("DBMS_LOB.GETLENGTH with " + std::to_string(a.size()) +
+                                       " arguments");
+        k = close + 1;
+        return call("LENGTH", a);
+    }
     if (!serverRoutineExists(name)) unsupported("server routine " + name + " (not available)");
     std::vector<Tokens> args{{tok(Tk::String, quoted(name))}};
     if (k < e && isOp(t[k], "(")) {

@@ -1,6 +1,6 @@
-// The server's side of a payable title's satellites: whether the session's user may use an
+// The server's side of a payable title's occurrences: whether the session's user may use an
 // occurrence type, the change an updating type makes to its title when the occurrence is stored
-// (and takes back when it is deleted), run by the table's triggers, and a large object's length.
+// (and takes back when it is deleted), run by the table's triggers.
 
 #include <sqlite3.h>
 
@@ -139,12 +139,6 @@ void atualizaTitulo(sqlite3* db, long long historico, bool incluindo) {
 }  // namespace
 
 void registerOcorrenciaServerRoutines() {
-    // The length in bytes of a large object (the attachments' sizes); Null for Null.
-    registerServerRoutine("DBMS_LOB.GETLENGTH",
-                          [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
-                              if (a.empty() || VarIsNull(a[0])) return Variant(Null());
-                              return Variant(static_cast<long long>(VarToStr(a[0]).size()));
-                          });
     // 1 when the type lists no users or lists the session's user.
     registerServerRoutine("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO",
                           [](sqlite3* db, ServerSession& s, const std::vector<Variant>& a) {
