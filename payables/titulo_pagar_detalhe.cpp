@@ -4,7 +4,9 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/titulo_pagar.h"
+#include "payables/titulo_pagar_detalhe_anexos.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
+#include "payables/titulo_pagar_detalhe_ocorrencias.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
@@ -615,6 +617,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(TObject* Sender) {
     custo_ = std::make_unique<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     F_Titulo_Pagar_Detalhe_Custo = custo_.get();
     custo_->LigaDados(*this);
+    Ocorrencias = std::make_unique<AbaOcorrencias>(*this);
+    Anexos = std::make_unique<AbaAnexos>(*this);
+    b_imprimir->OnClick = [this](TObject* s) { b_imprimirClick(s); };
     preencheOrigem();
 }
 
@@ -780,6 +785,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_NotaEntrada->Open();
+    if (Ocorrencias) Ocorrencias->Reabre();
+    if (Anexos) Anexos->Reabre();
 
     if (editando() && t.FieldByName("ORIGEM").AsString().empty()) {
         t.FieldByName("ORIGEM").SetAsString("M");

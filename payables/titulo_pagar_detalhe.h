@@ -20,6 +20,8 @@
 namespace zv {
 
 class TF_Titulo_Pagar_Detalhe_Custo;
+class AbaOcorrencias;
+class AbaAnexos;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   public:
@@ -262,6 +264,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void b_parcelaClick(TObject* Sender);
     // The due dates of the invoice tab's current invoice.
     void SpeedButton6Click(TObject* Sender);
+    // The occurrences and attachments tabs, made by FormCreate.
+    std::unique_ptr<AbaOcorrencias> Ocorrencias;
+    std::unique_ptr<AbaAnexos> Anexos;
+    // The title's payment history to the preview.
+    void b_imprimirClick(TObject* Sender);
 
   private:
     friend class TF_Titulo_Pagar_Detalhe_Custo;

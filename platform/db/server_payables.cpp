@@ -192,6 +192,7 @@ Variant orNull(const std::string& s) {
 
 void registerPayablesServerRoutines() {
     registerPayablesDetailServerRoutines();
+    registerOcorrenciaServerRoutines();
     registerServerRoutine("ZORVA.PERMISSAO_EMPRESA", [](sqlite3* db, ServerSession& session,
                                                         const std::vector<Variant>& a) {
         needArgs(a, 1, "PERMISSAO_EMPRESA");
