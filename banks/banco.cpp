@@ -686,8 +686,7 @@ void TF_Banco_Detalhe::AdicionaProduto() {
     if (VarIsNull(escolhido)) return;
     Q_Produto->Append();
     Q_Produto->FieldByName("ID_BANCO_PRODUTO_FINANCEIRO")
-        .SetAsLargeInt(static_cast<std::int64_t>(
-            ProximoSequencial("ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO")));
+        .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_BANCO_PRODUTO_FINANCEIRO"));
     Q_Produto->FieldByName("CODIGO_BANCO").SetAsLargeInt(CodigoBanco());
     Q_Produto->FieldByName("ID_PRODUTO_FINANCEIRO").SetValue(escolhido);
     Q_Produto->FieldByName("DESCRICAO")

@@ -33,6 +33,25 @@ TItemBoleto fim(int linha, int coluna, std::string fonte, F formato = F::Texto) 
 
 constexpr TFonteAtributos kNegrito12 = Negrito | Comp12;
 
+// The payer's block, three lines from `linha`: `nome`, street and district, `cidade`.
+std::vector<TItemBoleto> sacado(int linha, int coluna, std::string nome, std::string cidade,
+                                TFonteAtributos atributos = Normal) {
+    return {item(linha, coluna, std::move(nome), F::Texto, atributos),
+            item(linha + 1, coluna, "{ENDERECO} - {BAIRRO}", F::Texto, atributos),
+            item(linha + 2, coluna, std::move(cidade), F::Texto, atributos)};
+}
+// The name block of the company layouts: company name and CNPJ, postal code, city and state.
+std::vector<TItemBoleto> sacadoEmpresa(int linha, int coluna, TFonteAtributos atributos) {
+    return sacado(linha, coluna, "{RAZAO_SOCIAL} - {CNPJ_CLIENTE}", "{CEP} - {CIDADE} - {UF}",
+                  atributos);
+}
+// A layout's items from its parts, in order.
+std::vector<TItemBoleto> itens(std::initializer_list<std::vector<TItemBoleto>> partes) {
+    std::vector<TItemBoleto> out;
+    for (const auto& p : partes) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 // The names between braces of an item's text, in order.
 std::vector<std::string> referencias(const std::string& fonte) {
     std::vector<std::string> nomes;
@@ -156,24 +175,22 @@ const TLeiauteBoleto& LeiauteBancoDoBrasil() {
         true,
         24,
         TEspacamento::Seis,
-        {
-            item(2, 67, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
-            item(5, 2, "{DATA_EMISSAO}"),
-            item(5, 14, "{NUMERO_TITULO}"),
-            item(5, 38, "DM"),
-            item(5, 47, "N"),
-            item(5, 51, "{DATA_EMISSAO}"),
-            fim(6, 80, "{VALOR}", F::Numero),
-            item(8, 2, "{#BOLETO}"),
-            item(9, 2, "Permanencia por dia: {MORA_DIARIA}", F::Moeda),
-            item(10, 2, "Apos o vencimento pagar somente no Banco do Brasil."),
-            item(11, 2, "CNPJ cedente : {CNPJ}"),
-            item(12, 2, "PROTESTAR 05 DIAS APÓS O VENCIMENTO"),
-            item(15, 6, "{NOME_CGC_CLIENTE}"),
-            item(16, 6, "{ENDERECO} - {BAIRRO}"),
-            item(17, 6, "{CEP} - {CIDADE}"),
-            fim(17, 80, "{CODIGO_CLIENTE_REPRESENTANTE}"),
-        },
+        itens({{
+                   item(2, 67, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
+                   item(5, 2, "{DATA_EMISSAO}"),
+                   item(5, 14, "{NUMERO_TITULO}"),
+                   item(5, 38, "DM"),
+                   item(5, 47, "N"),
+                   item(5, 51, "{DATA_EMISSAO}"),
+                   fim(6, 80, "{VALOR}", F::Numero),
+                   item(8, 2, "{#BOLETO}"),
+                   item(9, 2, "Permanencia por dia: {MORA_DIARIA}", F::Moeda),
+                   item(10, 2, "Apos o vencimento pagar somente no Banco do Brasil."),
+                   item(11, 2, "CNPJ cedente : {CNPJ}"),
+                   item(12, 2, "PROTESTAR 05 DIAS APÓS O VENCIMENTO"),
+               },
+               sacado(15, 6, "{NOME_CGC_CLIENTE}", "{CEP} - {CIDADE}"),
+               {fim(17, 80, "{CODIGO_CLIENTE_REPRESENTANTE}")}}),
     };
     return l;
 }
@@ -184,21 +201,19 @@ const TLeiauteBoleto& LeiauteOvestra() {
         false,
         0,
         TEspacamento::Seis,
-        {
-            item(2, 2, "{CIDADE}"),
-            item(2, 62, "{DATA_VENCIMENTO}"),
-            item(6, 2, "{DATA_EMISSAO}"),
-            item(6, 14, "{NUMERO_TITULO}"),
-            item(6, 30, "DUPL."),
-            item(6, 39, "N"),
-            fim(7, 71, "{VALOR}", F::Numero),
-            item(9, 36, "{#JUROS}"),
-            item(11, 2, "PROTESTAR APOS 03 DIAS DO VENCIMENTO"),
-            item(12, 2, "NAO EFETUAR DEPOSITOS"),
-            item(16, 9, "{NOME_CGC_CLIENTE}"),
-            item(17, 9, "{ENDERECO} - {BAIRRO}"),
-            item(18, 9, "{CEP} - {CIDADE}"),
-        },
+        itens({{
+                   item(2, 2, "{CIDADE}"),
+                   item(2, 62, "{DATA_VENCIMENTO}"),
+                   item(6, 2, "{DATA_EMISSAO}"),
+                   item(6, 14, "{NUMERO_TITULO}"),
+                   item(6, 30, "DUPL."),
+                   item(6, 39, "N"),
+                   fim(7, 71, "{VALOR}", F::Numero),
+                   item(9, 36, "{#JUROS}"),
+                   item(11, 2, "PROTESTAR APOS 03 DIAS DO VENCIMENTO"),
+                   item(12, 2, "NAO EFETUAR DEPOSITOS"),
+               },
+               sacado(16, 9, "{NOME_CGC_CLIENTE}", "{CEP} - {CIDADE}")}),
     };
     return l;
 }
@@ -210,26 +225,24 @@ const TLeiauteBoleto& LeiauteBradesco() {
             true,
             24,
             TEspacamento::Seis,
-            {
-                item(1, 68, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
-                item(2, 1, "{CIDADE}"),
-                item(5, 1, "{DATA_EMISSAO}"),
-                item(5, 13, "{NUMERO_TITULO}"),
-                item(5, 43, "{DATA_EMISSAO}"),
-                fim(6, 77, "{VALOR}", F::Numero),
-                item(8, 1, "{VALOR_DESCONTO}", F::Moeda),
-                item(8, 23, "{DATA_DESCONTO}"),
-                item(8, 35, "{MORA_DIARIA}", F::Moeda),
-                item(10, 1, "{#BOLETO}"),
-                item(11, 1, "CNPJ cedente: {CNPJ}"),
-                item(12, 1, "PROTESTAR 05 DIAS APÓS O VENCIMENTO"),
-                item(13, 1, "Taxa Adicional: {TAXA_ADICIONAL}", F::Mascara),
-                item(14, 1, "{observacao_especie}"),
-                item(15, 5, "{RAZAO_SOCIAL} - {CNPJ_CLIENTE}"),
-                item(16, 5, "{ENDERECO} - {BAIRRO}"),
-                item(17, 5, "{CEP} - {CIDADE} - {UF}"),
-                fim(17, 77, "{CODIGO_CLIENTE}/{CODIGO_REPRESENTANTE}"),
-            },
+            itens({{
+                       item(1, 68, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
+                       item(2, 1, "{CIDADE}"),
+                       item(5, 1, "{DATA_EMISSAO}"),
+                       item(5, 13, "{NUMERO_TITULO}"),
+                       item(5, 43, "{DATA_EMISSAO}"),
+                       fim(6, 77, "{VALOR}", F::Numero),
+                       item(8, 1, "{VALOR_DESCONTO}", F::Moeda),
+                       item(8, 23, "{DATA_DESCONTO}"),
+                       item(8, 35, "{MORA_DIARIA}", F::Moeda),
+                       item(10, 1, "{#BOLETO}"),
+                       item(11, 1, "CNPJ cedente: {CNPJ}"),
+                       item(12, 1, "PROTESTAR 05 DIAS APÓS O VENCIMENTO"),
+                       item(13, 1, "Taxa Adicional: {TAXA_ADICIONAL}", F::Mascara),
+                       item(14, 1, "{observacao_especie}"),
+                   },
+                   sacadoEmpresa(15, 5, Normal),
+                   {fim(17, 77, "{CODIGO_CLIENTE}/{CODIGO_REPRESENTANTE}")}}),
         };
         TItemBoleto& taxa = b.Itens[12];
         taxa.Mascara = "###,##0.00";
@@ -245,18 +258,17 @@ const TLeiauteBoleto& LeiauteCredinosp() {
         true,
         32,
         TEspacamento::Oito,
-        {
-            item(3, 62, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
-            item(7, 1, "{DATA_EMISSAO}"),
-            item(7, 13, "{NUMERO_TITULO}"),
-            item(7, 44, "{DATA_EMISSAO}", F::Texto, Comp17),
-            fim(9, 69, "{VALOR}", F::Numero),
-            item(12, 1, "APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA", F::Texto, Comp12),
-            item(13, 1, "DE 5% AO MES", F::Texto, Comp12),
-            item(21, 3, "{RAZAO_SOCIAL} - {CNPJ_CLIENTE}", F::Texto, Comp20),
-            item(22, 3, "{ENDERECO} - {BAIRRO}", F::Texto, Comp20),
-            item(23, 3, "{CEP} - {CIDADE} - {UF}", F::Texto, Comp20),
-        },
+        itens(
+            {{
+                 item(3, 62, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
+                 item(7, 1, "{DATA_EMISSAO}"),
+                 item(7, 13, "{NUMERO_TITULO}"),
+                 item(7, 44, "{DATA_EMISSAO}", F::Texto, Comp17),
+                 fim(9, 69, "{VALOR}", F::Numero),
+                 item(12, 1, "APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA", F::Texto, Comp12),
+                 item(13, 1, "DE 5% AO MES", F::Texto, Comp12),
+             },
+             sacadoEmpresa(21, 3, Comp20)}),
         15,
     };
     return l;
@@ -268,19 +280,17 @@ const TLeiauteBoleto& LeiauteReal() {
         true,
         24,
         TEspacamento::Seis,
-        {
-            item(2, 1, "{CIDADE}"),
-            item(2, 68, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
-            item(6, 1, "{DATA_EMISSAO}"),
-            item(6, 13, "{NUMERO_TITULO}"),
-            item(6, 47, "{DATA_EMISSAO}"),
-            fim(7, 77, "{VALOR}", F::Numero),
-            item(9, 1, "APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%"),
-            item(10, 1, "AO MES"),
-            item(15, 5, "{RAZAO_SOCIAL} - {CNPJ_CLIENTE}", F::Texto, Comp20),
-            item(16, 5, "{ENDERECO} - {BAIRRO}", F::Texto, Comp20),
-            item(17, 5, "{CEP} - {CIDADE} - {UF}", F::Texto, Comp20),
-        },
+        itens({{
+                   item(2, 1, "{CIDADE}"),
+                   item(2, 68, "{DATA_VENCIMENTO}", F::Texto, kNegrito12),
+                   item(6, 1, "{DATA_EMISSAO}"),
+                   item(6, 13, "{NUMERO_TITULO}"),
+                   item(6, 47, "{DATA_EMISSAO}"),
+                   fim(7, 77, "{VALOR}", F::Numero),
+                   item(9, 1, "APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%"),
+                   item(10, 1, "AO MES"),
+               },
+               sacadoEmpresa(15, 5, Comp20)}),
         12,
     };
     return l;

@@ -182,7 +182,7 @@ std::pair<std::string, std::string> LinhasExtensoFrente(const std::string& w, co
 
 std::string ExtensoCheque(Currency valor) {
     TExtenso extenso;
-    return AnsiUpperCase(extenso.GetExtenso(valor.toDouble()));
+    return AnsiUpperCase(extenso.GetExtenso(valor));
 }
 
 std::string ValorCheque(Currency valor) {

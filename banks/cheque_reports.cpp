@@ -219,7 +219,7 @@ TF_Recibo_Cheque::TF_Recibo_Cheque(TComponent* AOwner)
         TExtenso extenso;
         QRL_Importancia->Caption =
             "A Importância de :" +
-            AnsiUpperCase(extenso.GetExtenso(r.FieldByName("LIQUIDO").AsCurrency().toDouble()));
+            AnsiUpperCase(extenso.GetExtenso(r.FieldByName("LIQUIDO").AsCurrency()));
         QRL_LocalData->Caption = LocalDataRecibo(r.FieldByName("CIDADE_EMPRESA").AsString(),
                                                  r.FieldByName("DATA").AsDateTime());
     };

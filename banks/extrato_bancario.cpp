@@ -89,8 +89,7 @@ void TF_Banco_Detalhe_Extrato_Bancario::FormShow(TObject* Sender) {
     TQuery& t = *MainTable;
     if (t.State() != dsInsert) return;
     t.FieldByName("ID_HISTOR_CONCILIACAO_EXTRATO")
-        .SetAsLargeInt(static_cast<std::int64_t>(
-            ProximoSequencial("ZORVA_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO")));
+        .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO"));
     t.FieldByName("CODIGO_BANCO").SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
     t.FieldByName("ATUALIZA_EXTRATO").SetAsInteger(1);
     t.FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsInteger(0);

@@ -60,7 +60,7 @@ std::int64_t CopiaTipoCodBar(std::int64_t tipoOrigem, std::int64_t destino) {
     origem.ParamByName("ID").SetAsLargeInt(tipoOrigem);
     origem.Open();
     if (origem.IsEmpty()) return 0;
-    const auto novo = static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
+    const auto novo = ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR");
     TQuery tipo;
     tipo.SQL().Add(
         "INSERT /*PRG# 3467*/ INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO)"
@@ -81,8 +81,7 @@ std::int64_t CopiaTipoCodBar(std::int64_t tipoOrigem, std::int64_t destino) {
         " ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO)"
         " VALUES (:SEQ, :ID, :BANCO, :ORDEM, :DESCRICAO, :NOME_CAMPO, :POSICAO, :TAMANHO, :TIPO)");
     for (; !linhas.Eof(); linhas.Next()) {
-        insere.ParamByName("SEQ").SetAsLargeInt(
-            static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO")));
+        insere.ParamByName("SEQ").SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO"));
         insere.ParamByName("ID").SetAsLargeInt(novo);
         insere.ParamByName("BANCO").SetAsLargeInt(destino);
         for (const char* c : {"ORDEM", "DESCRICAO", "NOME_CAMPO", "POSICAO", "TAMANHO", "TIPO"})
@@ -183,8 +182,7 @@ void TF_TipoCodBar::FormShow(TObject* Sender) {
 void TF_TipoCodBar::Novo() {
     TF_DetailGrid2::Novo();
     TQuery& t = *MainTable;
-    t.FieldByName("ID_TIPO_CODBAR")
-        .SetAsLargeInt(static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR")));
+    t.FieldByName("ID_TIPO_CODBAR").SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
     t.FieldByName("CODIGO_BANCO").SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
     t.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(0);
 }
@@ -288,7 +286,7 @@ void TF_Config_Boleto::Novo() {
     const std::int64_t idTipo =
         tipo && tipo->MainTable ? tipo->MainTable->FieldByName("ID_TIPO_CODBAR").AsLargeInt() : 0;
     t.FieldByName("SEQUENCIAL_CONFIG_BOLETO")
-        .SetAsLargeInt(static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO")));
+        .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_CONFIG_BOLETO"));
     t.FieldByName("ID_TIPO_CODBAR").SetAsLargeInt(idTipo);
     t.FieldByName("TIPO").SetAsInteger(0);
     TQuery q;

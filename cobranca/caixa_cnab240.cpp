@@ -616,7 +616,7 @@ bool gerarRemessaCaixa240(TcbCobranca& cobranca, TStringList& remessa) {
 }
 
 bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTituloList& lidos) {
-    if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+    conferirRetornoNaoVazio(retorno);
     const std::string& primeira = retorno[0];
     const int tamanho = tamanhoLinha(primeira);
     if (tamanho != 240) {
@@ -629,9 +629,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
     if (cabecalho.texto("código de retorno") != "2")
         throw Exception(cobranca.NomeArquivo +
                         " não é um arquivo de retorno de cobrança com layout CNAB240");
-    if (cabecalho.texto("banco") != banco)
-        throw Exception(
-            mensagem("Este não é um retorno de cobrança do banco %s - %s", banco, nomeBanco));
+    conferirBancoRetorno(cabecalho.texto("banco"), banco, nomeBanco);
     if (cabecalho.texto("tipo de registro") != "0")
         throw Exception(
             "Este não é um registro HEADER válido para arquivo de retorno de cobrança "

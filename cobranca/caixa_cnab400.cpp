@@ -240,12 +240,6 @@ std::string tipoInscricao2(TTipoInscricao tipo) {
     }
 }
 
-TTipoInscricao tipoInscricaoLido(std::string_view codigo) {
-    if (codigo == "01" || codigo == "1") return tiPessoaFisica;
-    if (codigo == "02" || codigo == "2") return tiPessoaJuridica;
-    return tiOutro;
-}
-
 bool gerarRemessaCaixa400(TcbCobranca& cobranca, TStringList& remessa) {
     remessa.Clear();
     if (cobranca.Titulos.empty()) throw Exception("Não há títulos para gerar remessa");
@@ -262,7 +256,7 @@ bool gerarRemessaCaixa400(TcbCobranca& cobranca, TStringList& remessa) {
 }
 
 bool lerRetornoCaixa400(TcbCobranca& cobranca, const TStringList& retorno, TcbTituloList& lidos) {
-    if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+    conferirRetornoNaoVazio(retorno);
     const std::string& primeira = retorno[0];
     const int tamanho = tamanhoLinha(primeira);
     if (tamanho != 400) {
@@ -275,59 +269,18 @@ bool lerRetornoCaixa400(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
         throw Exception(cobranca.NomeArquivo +
                         " não é um arquivo de retorno de cobrança com layout CNAB400");
     Linha cabecalho(cobranca, cabecalhoRetorno(), primeira, 1);
-    if (cabecalho.texto("código do banco") != banco)
-        throw Exception(
-            mensagem("Este não é um retorno de cobrança do banco %s - %s", banco, nomeBanco));
+    conferirBancoRetorno(cabecalho.texto("código do banco"), banco, nomeBanco);
     const TDateTime data = cabecalho.data("data do arquivo");
     const int numero = cabecalho.inteiroAparado("número do arquivo");
     const std::string nomeCedente = cabecalho.aparado("nome do cedente");
 
-    lidos.Reserve(retorno.Count());
-    bool trailer = false;
-    for (int i = 1; i < retorno.Count(); ++i) {
-        const std::string& s = retorno[i];
-        const int numeroLinha = i + 1;
-        if (trailer)
-            throw Exception(ondeLinha(cobranca, numeroLinha) +
-                            "registro depois do trailer do arquivo");
-        if (!s.empty() && s[0] == '9') {
-            trailer = true;
-            continue;
-        }
-        if (s.empty() || s[0] != '1') {
-            cobranca.Avisos.Add(ondeLinha(cobranca, numeroLinha) + "registro de tipo \"" +
-                                s.substr(0, 1) + "\" ignorado");
-            continue;
-        }
-        Linha l(cobranca, detalheRetorno(), s, numeroLinha);
-        auto t = std::make_unique<TcbTitulo>();
-        TcbCedente& ced = t->Cedente;
-        ced.TipoInscricao = tipoInscricaoLido(l.texto("tipo de inscrição do cedente"));
-        ced.NumeroCPFCGC = l.texto("inscrição do cedente");
-        ced.ContaBancaria.CodigoAgencia = l.texto("agência");
-        ced.ContaBancaria.NumeroConta = l.texto("conta");
-        ced.ContaBancaria.DigitoConta = l.texto("dígito da conta");
-        t->SeuNumero = l.texto("seu número");
-        t->NossoNumero = l.texto("nosso número");
-        t->TipoOcorrencia = ocorrenciaRetorno(l.inteiro("ocorrência"));
-        t->MotivoRejeicaoComando = l.texto("ocorrência");
-        t->Carteira = l.texto("carteira");
-        t->ValorDocumento = l.valor("valor do documento");
-        t->ValorDespesaCobranca = l.valor("despesa de cobrança");
-        t->ValorIOF = l.valor("valor do IOF");
-        t->ValorAbatimento = l.valor("valor do abatimento");
-        t->ValorDesconto = l.valor("valor do desconto");
-        t->ValorMoraJuros = l.valor("juros");
-        t->ValorOutrosCreditos = l.valorAparado("outros créditos");
-        t->DataCredito = l.data("data do crédito");
-        t->Sacado.Nome = l.texto("nome do sacado");
-        ced.ContaBancaria.Banco.SetCodigo(banco);
-        ced.Nome = nomeCedente;
-        lidos.Insert(lidos.Count(), std::move(t));
-    }
-    if (!trailer)
-        throw Exception(ondeLinha(cobranca, retorno.Count()) +
-                        "o arquivo termina sem o trailer (registro 9)");
+    lerDetalhes400(cobranca, retorno, detalheRetorno(), lidos, [&](const Linha& l, TcbTitulo& t) {
+        lerDetalhe400(l, t);
+        t.TipoOcorrencia = ocorrenciaRetorno(l.inteiro("ocorrência"));
+        t.MotivoRejeicaoComando = l.texto("ocorrência");
+        t.Cedente.ContaBancaria.Banco.SetCodigo(banco);
+        t.Cedente.Nome = nomeCedente;
+    });
     cobranca.DataArquivo = data;
     cobranca.NumeroArquivo = numero;
     return true;
@@ -348,7 +301,7 @@ bool gerarRemessaCaixa(TcbCobranca& cobranca, TStringList& remessa) {
 
 bool lerRetornoCaixa(TcbCobranca& cobranca, const TStringList& retorno) {
     cobranca.Titulos.Clear();
-    if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+    arquivos::conferirRetornoNaoVazio(retorno);
     const int tamanho = arquivos::tamanhoLinha(retorno[0]);
     TcbTituloList lidos;
     bool r;

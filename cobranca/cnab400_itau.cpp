@@ -327,68 +327,28 @@ bool gerarRemessaItau400(TcbCobranca& cobranca, TStringList& remessa, std::strin
 bool lerRetornoItau400(TcbCobranca& cobranca, const TStringList& retorno, std::string_view banco,
                        std::string_view nomeBanco) {
     cobranca.Titulos.Clear();
-    if (retorno.empty()) throw Exception("O retorno está vazio. Não há dados para processar");
+    conferirRetornoNaoVazio(retorno);
     const std::string& primeira = retorno[0];
     if (primeira.compare(0, 19, "02RETORNO01COBRANCA") != 0)
         throw Exception(cobranca.NomeArquivo + " não é um arquivo de retorno de cobrança");
     Linha cabecalho(cobranca, cabecalhoRetorno(), primeira, 1);
-    if (cabecalho.texto("código do banco") != banco)
-        throw Exception(
-            mensagem("Este não é um retorno de cobrança do banco %s - %s", banco, nomeBanco));
+    conferirBancoRetorno(cabecalho.texto("código do banco"), banco, nomeBanco);
     const std::string nomeCedente = cabecalho.aparado("nome do cedente");
     const TDateTime data = cabecalho.data("data do arquivo");
     const int numero = cabecalho.inteiroAparado("número do arquivo");
 
     TcbTituloList lidos;
-    lidos.Reserve(retorno.Count());
-    bool trailer = false;
-    for (int i = 1; i < retorno.Count(); ++i) {
-        const std::string& s = retorno[i];
-        const int numeroLinha = i + 1;
-        if (trailer)
-            throw Exception(ondeLinha(cobranca, numeroLinha) +
-                            "registro depois do trailer do arquivo");
-        if (!s.empty() && s[0] == '9') {
-            trailer = true;
-            continue;
-        }
-        if (s.empty() || s[0] != '1') {
-            cobranca.Avisos.Add(ondeLinha(cobranca, numeroLinha) + "registro de tipo \"" +
-                                s.substr(0, 1) + "\" ignorado");
-            continue;
-        }
-        Linha l(cobranca, detalheRetorno(), s, numeroLinha);
-        auto t = std::make_unique<TcbTitulo>();
-        TcbCedente& ced = t->Cedente;
-        ced.TipoInscricao = tipoInscricaoLido(l.texto("tipo de inscrição do cedente"));
-        ced.NumeroCPFCGC = l.texto("inscrição do cedente");
-        ced.ContaBancaria.CodigoAgencia = l.texto("agência");
-        ced.ContaBancaria.NumeroConta = l.texto("conta");
+    lerDetalhes400(cobranca, retorno, detalheRetorno(), lidos, [&](const Linha& l, TcbTitulo& t) {
+        lerDetalhe400(l, t);
+        TcbCedente& ced = t.Cedente;
         ced.CodigoCedente = ced.ContaBancaria.NumeroConta;
-        ced.ContaBancaria.DigitoConta = l.texto("dígito da conta");
         ced.DigitoCodigoCedente = ced.ContaBancaria.DigitoConta;
-        t->SeuNumero = l.texto("seu número");
-        t->NossoNumero = l.texto("nosso número");
-        t->Carteira = l.texto("carteira");
-        t->TipoOcorrencia = ocorrenciaRetorno(l.inteiro("ocorrência"));
-        t->ValorDocumento = l.valor("valor do documento");
-        t->EspecieDocumento = especieRetorno(l.texto("espécie"));
-        t->ValorDespesaCobranca = l.valor("despesa de cobrança");
-        t->ValorIOF = l.valor("valor do IOF");
-        t->ValorAbatimento = l.valor("valor do abatimento");
-        t->ValorDesconto = l.valor("valor do desconto");
-        t->ValorMoraJuros = l.valor("juros");
-        t->ValorOutrosCreditos = l.valorAparado("outros créditos");
-        t->DataCredito = l.data("data do crédito");
-        t->Sacado.Nome = l.texto("nome do sacado");
-        t->Sacado.TipoInscricao = tiOutro;
+        t.TipoOcorrencia = ocorrenciaRetorno(l.inteiro("ocorrência"));
+        t.EspecieDocumento = especieRetorno(l.texto("espécie"));
+        t.Sacado.TipoInscricao = tiOutro;
         ced.ContaBancaria.Banco.SetCodigo(banco);
         ced.Nome = nomeCedente;
-        lidos.Insert(lidos.Count(), std::move(t));
-    }
-    if (!trailer)
-        throw Exception(ondeLinha(cobranca, retorno.Count()) +
-                        "o arquivo termina sem o trailer (registro 9)");
+    });
     cobranca.DataArquivo = data;
     cobranca.NumeroArquivo = numero;
     cobranca.Titulos = std::move(lidos);

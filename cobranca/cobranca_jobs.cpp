@@ -2,14 +2,13 @@
 // entry point of its own.
 
 #include "cobranca/boleto_output.h"
-#include "cobranca/boletos_demo.h"
 #include "cobranca/cobranca.h"
 #include "cobranca/titulos_demo.h"
 #include "core/exports.h"
 #include "include/zorvafin/boleto_demo.h"
 #include "include/zorvafin/cobranca_arquivos.h"
-#include "platform/rtl/string_list.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/string_list.h"
 
 namespace zv::cobranca {
 

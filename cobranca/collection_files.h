@@ -2,6 +2,7 @@
 // The collection remittance and return files of the banks whose classes produce them: 341 and
 // 653 (Itaú 400-character layout) and 104 (Caixa, 240 and 400 characters).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,22 @@ bool lerRetornoCaixa400(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
 std::string tipoInscricao2(TTipoInscricao tipo);
 // The kind of a registration type read as "01"/"1" individual, "02"/"2" company.
 TTipoInscricao tipoInscricaoLido(std::string_view codigo);
+
+class Linha;
+class Registro;
+// The reading steps of the return readers.
+void conferirRetornoNaoVazio(const TStringList& retorno);
+// Refuses a return whose header names another bank than `banco`.
+void conferirBancoRetorno(std::string_view lido, std::string_view banco,
+                          std::string_view nomeBanco);
+// The lines after a 400-character return's header: each detail (type "1") read through `detalhe`
+// by `ler` into a new title of `lidos`, other types noted in the warnings and passed over; the
+// trailer (type "9") must close the file.
+void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno, const Registro& detalhe,
+                    TcbTituloList& lidos, const std::function<void(const Linha&, TcbTitulo&)>& ler);
+// The fields both 400-character return details name alike: the payee's registration and
+// account, the title's numbers, carteira, amounts, credit date and payer name.
+void lerDetalhe400(const Linha& l, TcbTitulo& t);
 }  // namespace arquivos
 
 }  // namespace zv::cobranca

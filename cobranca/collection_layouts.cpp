@@ -215,7 +215,7 @@ int Linha::inteiroAparado(std::string_view campo) const {
 namespace {
 
 Currency deCentavos(std::string_view digitos) {
-    return Currency::fromRaw(StrToInt64(digitos) * (Currency::Scale / 100));
+    return Currency::fromCents(StrToInt64(digitos));
 }
 
 }  // namespace
@@ -268,7 +268,7 @@ std::string centavos(const TcbTitulo& titulo, Currency valor, std::string_view c
     if (valor < Currency())
         throw Exception("Título (" + identificacao(titulo) + "): o campo " + std::string(campo) +
                         " é negativo (" + FormatCurr("#,##0.00", valor) + ")");
-    return std::to_string(valor.rounded(2).raw() / (Currency::Scale / 100));
+    return std::to_string(valor.cents());
 }
 
 std::string identificacao(const TcbTitulo& titulo) {

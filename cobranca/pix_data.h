@@ -6,6 +6,7 @@
 
 #include "platform/pix/pix_schema.h"
 #include "platform/pix/pix_types.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 
 namespace zv {
@@ -22,7 +23,7 @@ class TEmissaoQrCode {
     std::string RecebedorUF;
     int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
     int TimeOut = 0;   // milliseconds; 0 leaves the HTTP client's own
-    double CodigoBanco = 0;
+    int CodigoBanco = 0;
     // Leave the credentials empty: they then come from the settings section ConfiguracaoPSP
     // (with the PSP's hosts), so the title holds no secret. When set, they live in memory only.
     std::string ClientID;
@@ -34,16 +35,16 @@ class TEmissaoQrCode {
     std::string CompradorNome;
     TDateTime Vencimento;
     int DiasPagarAposVenc = 0;
-    // Reais; the PIX requests carry them as whole cents (fine, interest and discount values as
-    // hundredths).
-    double ValorOriginal = 0;
-    double ValorAbatimento = 0;
+    // Reais (or percentages); the PIX requests carry them as whole cents (fine, interest and
+    // discount values as hundredths).
+    Currency ValorOriginal;
+    Currency ValorAbatimento;
     int MultaModaliade = 0;
-    double MultaValorPerc = 0;
+    Currency MultaValorPerc;
     int JurosModaliade = 0;
-    double JurosValorPerc = 0;
+    Currency JurosValorPerc;
     int DescontoModaliade = 0;
-    double DescontoValorPerc = 0;
+    Currency DescontoValorPerc;
     int TempoExpiracao = 0;
     bool AlterarValor = false;
     std::string TXID;

@@ -105,7 +105,7 @@ std::unique_ptr<TcbCobCodBar> TcbTitulo::CodigoBarra() {
                         " não cabe no código de barras: o fator de vencimento " + fator +
                         " não tem quatro dígitos");
 
-    std::int64_t centavos = ValorDocumento.rounded(2).raw() / (Currency::Scale / 100);
+    std::int64_t centavos = ValorDocumento.cents();
     if (centavos < 0 || centavos > maiorValorCentavos)
         throw Exception("O valor do documento " + FormatCurr(",0.00", ValorDocumento) +
                         " não cabe no código de barras (de 0,00 a 99.999.999,99)");

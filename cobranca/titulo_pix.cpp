@@ -1,7 +1,5 @@
 // The title's PIX operations, through the charge routines of the pix folder.
 
-#include <cmath>
-
 #include "cobranca/titulo.h"
 #include "cobranca/titulo_pix.h"
 #include "pix/u_qr_code.h"
@@ -11,11 +9,6 @@ namespace zv {
 namespace cobranca {
 
 namespace {
-
-// Reais (or a percentage) as whole hundredths, rounded half away from zero.
-std::int64_t centesimos(double v) {
-    return std::llround(v * 100);
-}
 
 TConfiguracaoPix configuracao(const TEmissaoQrCode& e) {
     TConfiguracaoPix p;
@@ -41,13 +34,13 @@ TCobranca cobranca(const TEmissaoQrCode& e, bool vencimento) {
     c.CompradorNome = e.CompradorNome;
     c.Vencimento = e.Vencimento;
     c.DiasPagarAposVenc = e.DiasPagarAposVenc;
-    c.ValorOriginal = centesimos(e.ValorOriginal);
+    c.ValorOriginal = e.ValorOriginal.cents();
     c.MultaModaliade = e.MultaModaliade;
-    c.MultaValorPerc = centesimos(e.MultaValorPerc);
+    c.MultaValorPerc = e.MultaValorPerc.cents();
     c.JurosModaliade = e.JurosModaliade;
-    c.JurosValorPerc = centesimos(e.JurosValorPerc);
+    c.JurosValorPerc = e.JurosValorPerc.cents();
     c.DescontoModaliade = e.DescontoModaliade;
-    c.DescontoValorPerc = centesimos(e.DescontoValorPerc);
+    c.DescontoValorPerc = e.DescontoValorPerc.cents();
     c.QR_TXID = e.TXID;
     if (!vencimento) {
         c.TempoExpiracao = e.TempoExpiracao;

@@ -160,14 +160,14 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& database) {
     q.ExecSQL();
     q.SQL().Clear();
     q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
-    q.ParamByName("empresa").SetAsLargeInt(std::llround(defaultCompanyParameter(database.Params())));
+    q.ParamByName("empresa").SetAsLargeInt(defaultCompanyParameter(database.Params()));
     q.ExecSQL();
 }
 
-void TDataModule_Library::SetEmpresa(double empresa) {
+void TDataModule_Library::SetEmpresa(std::int64_t empresa) {
     TQuery q(Database1->DatabaseName());
     q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
-    q.ParamByName("empresa").SetAsLargeInt(std::llround(empresa));
+    q.ParamByName("empresa").SetAsLargeInt(empresa);
     q.ExecSQL();
 }
 
@@ -176,13 +176,13 @@ int languageParameter(const TSQLStrings& params) {
     return TryStrToInt(Trim(params.Values("LANGUAGE")), v) ? v : 1;
 }
 
-double defaultCompanyParameter(const TSQLStrings& params) {
+std::int64_t defaultCompanyParameter(const TSQLStrings& params) {
     std::string text = Trim(params.Values("DEFAULT COMPANY"));
     double v = 1;
-    if (TryStrToFloat(text, v)) return v;
     TFormatSettings dot = FormatSettings;
     dot.DecimalSeparator = '.';
-    return TryStrToFloat(text, v, dot) ? v : 1;
+    if (!TryStrToFloat(text, v) && !TryStrToFloat(text, v, dot)) return 1;
+    return std::llround(v);
 }
 
 std::string LeParametrosSessao() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ class TDataModule_Library : public TComponent {
     // After a login of Database1 by itself (never after adopting a handle): the application
     // role, the session's language settings, the current company.
     void Database1AfterConnect(TDatabase& database);
-    void SetEmpresa(double empresa);
+    void SetEmpresa(std::int64_t empresa);
 
   private:
     std::unique_ptr<TDatabase> database_;
@@ -65,7 +66,7 @@ std::string LeParametrosSessao();
 // The parameter "LANGUAGE" of a connection's list: 1 when missing or not a number.
 int languageParameter(const TSQLStrings& params);
 // The parameter "DEFAULT COMPANY": 1 when missing or not a number.
-double defaultCompanyParameter(const TSQLStrings& params);
+std::int64_t defaultCompanyParameter(const TSQLStrings& params);
 
 // The installation's settings file (ZORVAFIN_CONFIG, else zorvafin.ini beside the program):
 // `key` of `[section]`, empty when absent.

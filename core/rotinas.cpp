@@ -106,17 +106,7 @@ std::string ZerosEsquerda(std::string_view s, int width) {
 }
 
 std::string TrocaCaracter(std::string_view s, char32_t oldChar, char32_t newChar) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t start = pos;
-        const char32_t c = utf8::next(s, pos);
-        if (c == oldChar)
-            utf8::append(out, newChar);
-        else
-            out.append(s.substr(start, pos - start));
-    }
-    return out;
+    return utf8::mapCodePoints(s, [&](char32_t c) { return c == oldChar ? newChar : c; });
 }
 
 std::string RemoveAcentos(std::string_view s) {

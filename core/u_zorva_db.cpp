@@ -187,7 +187,7 @@ TDateTime DataServidor() {
     return q.FieldByName("Data").AsDateTime();
 }
 
-double ProximoSequencial(const std::string& sequencia) {
+std::int64_t ProximoSequencial(const std::string& sequencia) {
     std::string nome = trimControls(sequencia);
     std::string mensagem = "Sequence " + nome + " não existe!";
     if (!isSqlIdentifier(nome))
@@ -196,7 +196,7 @@ double ProximoSequencial(const std::string& sequencia) {
         TQuery q(kAlias);
         q.SQL().Add("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL");
         q.Open();
-        return q.FieldByName("SEQUENCIAL").AsFloat();
+        return q.FieldByName("SEQUENCIAL").AsLargeInt();
     } catch (const Exception& e) {
         throw ESequenceError(mensagem, e.Message());
     } catch (const std::exception& e) {
@@ -204,11 +204,11 @@ double ProximoSequencial(const std::string& sequencia) {
     }
 }
 
-std::string RazaoSocialEmpresa(double empresa) {
+std::string RazaoSocialEmpresa(std::int64_t empresa) {
     if (empresa <= 0) return "<Todas>";
     TQuery q(kAlias);
     q.SQL().Add("select RAZAO_SOCIAL NOME from ZORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-    q.ParamByName("empresa").SetAsLargeInt(std::llround(empresa));
+    q.ParamByName("empresa").SetAsLargeInt(empresa);
     q.Open();
     return AnsiUpperCase(q.FieldByName("NOME").AsString());
 }
@@ -231,17 +231,17 @@ std::optional<std::string> LogotipoEmpresa() {
     }
 }
 
-int EntidadeAtiva(double idEntidade) {
+int EntidadeAtiva(std::int64_t idEntidade) {
     TQuery q(kAlias);
     q.SQL().Add(" select ativa ");
     q.SQL().Add("   from zorva_ven.entidade ");
     q.SQL().Add("  where id_entidade = :id_entidade ");
-    q.ParamByName("id_entidade").SetAsLargeInt(std::llround(idEntidade));
+    q.ParamByName("id_entidade").SetAsLargeInt(idEntidade);
     q.Open();
     return q.IsEmpty() ? 0 : q.FieldByName("ativa").AsInteger();
 }
 
-int VerificaLiberacaoVencimento(double codigoEmpresa, double codigoFornecedor,
+int VerificaLiberacaoVencimento(std::int64_t codigoEmpresa, std::int64_t codigoFornecedor,
                                 const std::string& numeroTitulo, const std::string& usuarioLiberado,
                                 TDateTime dataVencimento) {
     TQuery q(kAlias);
@@ -252,8 +252,8 @@ int VerificaLiberacaoVencimento(double codigoEmpresa, double codigoFornecedor,
     q.SQL().Add(
         "                                                          :data_vencimento )liberacao  ");
     q.SQL().Add("from zorva.dual ");
-    q.ParamByName("codigo_empresa").SetAsLargeInt(std::llround(codigoEmpresa));
-    q.ParamByName("codigo_fornecedor").SetAsLargeInt(std::llround(codigoFornecedor));
+    q.ParamByName("codigo_empresa").SetAsLargeInt(codigoEmpresa);
+    q.ParamByName("codigo_fornecedor").SetAsLargeInt(codigoFornecedor);
     q.ParamByName("numero_titulo").SetAsString(numeroTitulo);
     q.ParamByName("usuario_liberado").SetAsString(usuarioLiberado);
     q.ParamByName("data_vencimento").SetAsDateTime(dataVencimento);

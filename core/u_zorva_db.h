@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,13 +53,13 @@ std::string UsuarioAtual();
 int CodigoUsuarioAtual();
 TDateTime DataServidor();
 // Raises ESequenceError "Sequence <name> não existe!" whatever goes wrong.
-double ProximoSequencial(const std::string& sequencia);
+std::int64_t ProximoSequencial(const std::string& sequencia);
 // "<Todas>" for a code of 0 or less, without a query.
-std::string RazaoSocialEmpresa(double empresa);
+std::string RazaoSocialEmpresa(std::int64_t empresa);
 // The current company's logo (picture bytes); nothing when there is none or it cannot be read.
 std::optional<std::string> LogotipoEmpresa();
-int EntidadeAtiva(double idEntidade);
-int VerificaLiberacaoVencimento(double codigoEmpresa, double codigoFornecedor,
+int EntidadeAtiva(std::int64_t idEntidade);
+int VerificaLiberacaoVencimento(std::int64_t codigoEmpresa, std::int64_t codigoFornecedor,
                                 const std::string& numeroTitulo, const std::string& usuarioLiberado,
                                 TDateTime dataVencimento);
 // A new open query on "Data_Base", also stored in `consulta`; the caller frees it.

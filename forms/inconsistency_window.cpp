@@ -84,7 +84,7 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(TObject* Sender) {
     TF_Single_Form5::FormCreate(Sender);
     Variant empresa = EmpresaAtual();
-    sEmpresaContabil = RazaoSocialEmpresa(VarIsNull(empresa) ? 0 : empresa.AsFloat());
+    sEmpresaContabil = RazaoSocialEmpresa(VarIsNull(empresa) ? 0 : empresa.AsInt64());
     std::string inicio = DateToStr(DataServidor());
     sPeriodoContabil = inicio + " a " + DateToStr(DataServidor());
     Q_Inconsistencia->Open();

@@ -66,7 +66,7 @@ void preencher(TEmissaoQrCode& e, const std::map<std::string, std::string>& c) {
     e.Location = texto("location");
     if (c.count("valor")) {
         try {
-            e.ValorOriginal = Currency::parse(texto("valor")).toDouble();
+            e.ValorOriginal = Currency::parse(texto("valor"));
         } catch (const Exception&) {
             throw UsageError("valor inválido (use 1234.56): " + texto("valor"));
         }

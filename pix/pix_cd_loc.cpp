@@ -16,7 +16,7 @@ std::string cortar(const std::string& s, std::size_t n) {
 }
 
 std::string valorComPonto(Currency valor) {
-    return StringReplace(FormatFloat("0.00##", valor.toDouble()), ",", ".", rfReplaceAll);
+    return StringReplace(FormatCurr("0.00##", valor), ",", ".", rfReplaceAll);
 }
 
 }  // namespace

@@ -40,14 +40,6 @@ std::string segredo(const std::string& secao, const std::string& chave) {
     return valor;
 }
 
-Currency centavos(std::int64_t c) {
-    return Currency::fromRaw(c * (Currency::Scale / 100));
-}
-
-std::int64_t paraCentavos(Currency v) {
-    return v.rounded(2).raw() / (Currency::Scale / 100);
-}
-
 std::string soDigitos(std::string_view s) {
     std::string d;
     for (char c : s)
@@ -207,7 +199,7 @@ bool ConsultarPagamentoCobrancaImediata(const TConfiguracaoPix& Pix, const TCobr
     Pagamento.Retorno = ep.CobCompleta.AsJSON();
     if (ep.CobCompleta.status == stcCONCLUIDA && !ep.CobCompleta.pix.empty()) {
         const TZvPIXPix& pago = ep.CobCompleta.pix.front();
-        Pagamento.Valor = paraCentavos(pago.valor);
+        Pagamento.Valor = pago.valor.cents();
         Pagamento.endToEndId = pago.endToEndId;
         Pagamento.DataHora = pago.horario;
     }
@@ -241,19 +233,19 @@ TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobr
     s.calendario.dataDeVencimento = Cob.Vencimento;
     s.calendario.validadeAposVencimento = Cob.DiasPagarAposVenc;
     preencherDevedor(Cob, s);
-    s.valor.original = centavos(Cob.ValorOriginal);
+    s.valor.original = Currency::fromCents(Cob.ValorOriginal);
     s.valor.multa.modalidade = Cob.MultaModaliade;
-    s.valor.multa.valorPerc = centavos(Cob.MultaValorPerc);
+    s.valor.multa.valorPerc = Currency::fromCents(Cob.MultaValorPerc);
     s.valor.juros.modalidade = Cob.JurosModaliade;
-    s.valor.juros.valorPerc = centavos(Cob.JurosValorPerc);
+    s.valor.juros.valorPerc = Currency::fromCents(Cob.JurosValorPerc);
     s.valor.desconto.modalidade = Cob.DescontoModaliade;
     if (Cob.DescontoModaliade == 1 || Cob.DescontoModaliade == 2) {
         TZvPIXDescontoDataFixa d;
         d.data = Cob.Vencimento;
-        d.valorPerc = centavos(Cob.DescontoValorPerc);
+        d.valorPerc = Currency::fromCents(Cob.DescontoValorPerc);
         s.valor.desconto.descontosDataFixa.push_back(d);
     } else {
-        s.valor.desconto.valorPerc = centavos(Cob.DescontoValorPerc);
+        s.valor.desconto.valorPerc = Currency::fromCents(Cob.DescontoValorPerc);
     }
     const std::string txid = gerarTXID();
     if (!ep.CriarCobranca(txid))
@@ -277,7 +269,7 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
     s.calendario.expiracao = Cob.TempoExpiracao;
     s.solicitacaoPagador = "";
     preencherDevedor(Cob, s);
-    s.valor.original = centavos(Cob.ValorOriginal);
+    s.valor.original = Currency::fromCents(Cob.ValorOriginal);
     s.valor.modalidadeAlteracao = Cob.AlterarValor;
 
     if (!Cob.QR_TXID.empty()) {

@@ -46,7 +46,7 @@ struct TConfiguracaoPix {
     std::string RecebedorUF;
     int Ambiente = 0;  // 0 test, 1 production, 2 pre-production
     int TimeOut = 0;   // milliseconds; 0 leaves the HTTP client's own
-    double CodigoBanco = 0;
+    int CodigoBanco = 0;
     std::string ConfiguracaoPSP = "pix_itau";
     std::string ClientID;                        // empty: the settings' one
     std::string ClientSecret;                    // empty: the settings' one

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/rtl/cp1252.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
@@ -16,22 +17,9 @@ namespace zv::remessa {
 
 namespace {
 
-// Windows-1252 bytes 0x80-0x9F and their code points (0 = unassigned).
-constexpr uint32_t kHigh1252[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-std::optional<unsigned char> byteFor(uint32_t cp, CodePage page) {
-    if (cp < 0x80) return static_cast<unsigned char>(cp);
-    if (page == CodePage::Latin1) {
-        if (cp <= 0xFF) return static_cast<unsigned char>(cp);
-        return std::nullopt;
-    }
-    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<unsigned char>(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh1252[i] == cp && cp != 0) return static_cast<unsigned char>(0x80 + i);
-    return std::nullopt;
+int byteFor(char32_t cp, CodePage page) {
+    if (page == CodePage::Latin1) return cp <= 0xFF ? static_cast<int>(cp) : -1;
+    return cp1252Byte(cp);
 }
 
 }  // namespace
@@ -68,38 +56,25 @@ std::optional<std::string> encodeLine(std::string_view s, CodePage page, int64_t
     std::string out;
     out.reserve(s.size());
     int64_t charNo = 0;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    for (size_t pos = 0; pos < s.size();) {
         ++charNo;
-        if (len == 0 || i + len > s.size()) {
+        // A malformed sequence decodes as U+FFFD, which neither page holds.
+        const int b = byteFor(utf8::next(s, pos), page);
+        if (b < 0) {
             if (badChar) *badChar = charNo;
             return std::nullopt;
         }
-        uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-        for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        auto b = byteFor(cp, page);
-        if (!b) {
-            if (badChar) *badChar = charNo;
-            return std::nullopt;
-        }
-        out += static_cast<char>(*b);
-        i += len;
+        out += static_cast<char>(b);
     }
     return out;
 }
 
 std::string decodeLine(std::string_view bytes, CodePage page) {
     if (page == CodePage::Utf8 || plainAscii(bytes)) return std::string(bytes);
+    if (page == CodePage::Windows1252) return cp1252ToUtf8(bytes);
     std::string out;
     out.reserve(bytes.size());
-    for (char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        uint32_t cp = b;
-        if (page == CodePage::Windows1252 && b >= 0x80 && b <= 0x9F && kHigh1252[b - 0x80] != 0)
-            cp = kHigh1252[b - 0x80];
-        utf8::append(out, cp);
-    }
+    for (char ch : bytes) utf8::append(out, static_cast<unsigned char>(ch));
     return out;
 }
 

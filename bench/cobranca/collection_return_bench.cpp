@@ -23,12 +23,17 @@ std::string digitos(long long v, int n) {
     return std::string(static_cast<std::size_t>(n) - s.size(), '0') + s;
 }
 
+// The return file of a layout and size, apart per process.
+std::string nomeArquivo(const char* layout, int titulos) {
+    return (std::filesystem::temp_directory_path() /
+            ("zv_bench_retorno_" + std::string(layout) + "_" + std::to_string(::getpid()) + "_" +
+             std::to_string(titulos) + ".ret"))
+        .string();
+}
+
 // An Itaú 400 return: header, one liquidation per title, trailer.
 std::string itau400(int titulos) {
-    const std::string nome = (std::filesystem::temp_directory_path() /
-                              ("zv_bench_retorno_400_" + std::to_string(::getpid()) + "_" +
-                               std::to_string(titulos) + ".ret"))
-                                 .string();
+    const std::string nome = nomeArquivo("400", titulos);
     std::ofstream out(nome, std::ios::binary);
     std::string h(400, ' ');
     put(h, 1, "02RETORNO01COBRANCA");
@@ -57,10 +62,7 @@ std::string itau400(int titulos) {
 
 // A Caixa 240 return: headers, a T and a U per title, trailers.
 std::string caixa240(int titulos) {
-    const std::string nome = (std::filesystem::temp_directory_path() /
-                              ("zv_bench_retorno_240_" + std::to_string(::getpid()) + "_" +
-                               std::to_string(titulos) + ".ret"))
-                                 .string();
+    const std::string nome = nomeArquivo("240", titulos);
     std::ofstream out(nome, std::ios::binary);
     std::string h(240, ' ');
     put(h, 1, "10400000");

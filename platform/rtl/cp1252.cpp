@@ -14,20 +14,20 @@ constexpr char32_t High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-int toByte(char32_t cp) {
+}  // namespace
+
+int cp1252Byte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
     for (int i = 0; i < 32; ++i)
         if (High[i] == cp) return 0x80 + i;
     return -1;
 }
 
-}  // namespace
-
 std::string utf8ToCp1252(std::string_view utf8, char replacement) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const int b = toByte(utf8::next(utf8, pos));
+        const int b = cp1252Byte(utf8::next(utf8, pos));
         out += b < 0 ? replacement : static_cast<char>(b);
     }
     return out;
@@ -38,7 +38,7 @@ std::string utf8ToCp1252Strict(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t pos = 0, index = 1; pos < utf8.size(); ++index) {
         const std::size_t start = pos;
-        const int b = toByte(utf8::next(utf8, pos));
+        const int b = cp1252Byte(utf8::next(utf8, pos));
         if (b < 0)
             throw EConvertError("Caractere \"" + std::string(utf8.substr(start, pos - start)) +
                                 "\" na posição " + std::to_string(index) +
@@ -63,7 +63,7 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 
 bool fitsCp1252(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();)
-        if (toByte(utf8::next(utf8, pos)) < 0) return false;
+        if (cp1252Byte(utf8::next(utf8, pos)) < 0) return false;
     return true;
 }
 

@@ -28,6 +28,9 @@ class Currency {
     // Exact decimal text with '.' as separator and an optional sign: "-1234.5678".
     // Throws EConvertError for anything else or more than four decimals that are not zeros.
     static Currency parse(std::string_view text);
+    static constexpr Currency fromCents(std::int64_t cents) {
+        return fromRaw(cents * (Scale / 100));
+    }
 
     constexpr std::int64_t raw() const { return raw_; }
     double toDouble() const { return static_cast<double>(raw_) / Scale; }
@@ -37,6 +40,8 @@ class Currency {
     // Whole units, toward zero / rounded half away from zero.
     constexpr std::int64_t trunc() const { return raw_ / Scale; }
     std::int64_t round() const;
+    // Whole cents (hundredths), rounded half away from zero.
+    std::int64_t cents() const { return rounded(2).raw() / (Scale / 100); }
 
     // Plain text with '.' and the minimum of decimals: "1234.5", "-0.0001", "10".
     std::string toString() const;

@@ -101,7 +101,7 @@ std::string TExtenso::GetExtenso(double amount) const {
 std::string TExtenso::GetExtenso(::zv::Currency amount) const {
     if (amount < ::zv::Currency())
         throw EConvertError("Valor negativo não pode ser escrito por extenso");
-    const std::int64_t cents = amount.rounded(2).raw() / 100;
+    const std::int64_t cents = amount.cents();
     if (cents >= 100000000000000LL)
         throw EConvertError("Valor grande demais para ser escrito por extenso");
     const std::int64_t whole = cents / 100;

@@ -42,23 +42,6 @@ char32_t lowerCp(char32_t c) {
     }
 }
 
-// Every mapping used keeps the UTF-8 byte length, so byte offsets stay valid after it.
-template <class F>
-std::string mapCodePoints(std::string_view s, F f) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t start = pos;
-        const char32_t c = utf8::next(s, pos);
-        const char32_t m = f(c);
-        if (m == c)
-            out.append(s.substr(start, pos - start));
-        else
-            utf8::append(out, m);
-    }
-    return out;
-}
-
 char asciiUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
@@ -101,10 +84,10 @@ std::string LowerCase(std::string_view s) {
 }
 
 std::string AnsiUpperCase(std::string_view s) {
-    return mapCodePoints(s, upperCp);
+    return utf8::mapCodePoints(s, upperCp);
 }
 std::string AnsiLowerCase(std::string_view s) {
-    return mapCodePoints(s, lowerCp);
+    return utf8::mapCodePoints(s, lowerCp);
 }
 
 int CompareText(std::string_view a, std::string_view b) {

@@ -31,4 +31,21 @@ std::string_view substr(std::string_view s, std::size_t start,
 std::string padRight(std::string_view s, std::size_t width, char32_t fill = U' ');
 std::string padLeft(std::string_view s, std::size_t width, char32_t fill = U' ');
 
+// Each code point replaced by f(code point); unchanged ones keep their bytes as they stand.
+template <class F>
+std::string mapCodePoints(std::string_view s, F f) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        const std::size_t start = pos;
+        const char32_t c = next(s, pos);
+        const char32_t m = f(c);
+        if (m == c)
+            out.append(s.substr(start, pos - start));
+        else
+            append(out, m);
+    }
+    return out;
+}
+
 }  // namespace zv::utf8

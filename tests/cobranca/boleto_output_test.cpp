@@ -11,6 +11,7 @@
 #include "platform/rtl/string_list.h"
 #include "tests/support/cedente_padrao.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -55,9 +56,7 @@ std::string crcBrCode(const std::string& s) {
 class BoletoOutput : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_boleto_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_boleto");
         fs::remove_all(dir);
         fs::create_directories(dir);
         const char* old = std::getenv("TMPDIR");

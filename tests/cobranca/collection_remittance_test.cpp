@@ -15,6 +15,7 @@
 #include "cobranca/collection_layouts.h"
 #include "cobranca/titulos_demo.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -38,9 +39,7 @@ std::string linha(std::initializer_list<std::string> partes) {
 class RemessaCobranca : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zv_remessa_cobranca_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = zv::test::uniqueTempPath("zv_remessa_cobranca");
         std::filesystem::create_directories(dir);
         cob.NomeArquivo = (dir / "COB.REM").string();
         cob.DataArquivo = EncodeDateTime(2026, 12, 15, 10, 30, 45);

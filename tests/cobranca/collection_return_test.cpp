@@ -16,6 +16,7 @@
 #include "cobranca/collection_files.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -40,9 +41,7 @@ std::string pad(std::string_view v, std::size_t n) {
 class RetornoCobranca : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zv_retorno_cobranca_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = zv::test::uniqueTempPath("zv_retorno_cobranca");
         std::filesystem::create_directories(dir);
         cob.NomeArquivo = (dir / "COB.RET").string();
     }

@@ -15,6 +15,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/strutils.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -123,9 +124,7 @@ std::vector<std::string> retornoCaixa240(const TStringList& rem) {
 class IdaEVolta : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zv_ida_volta_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = zv::test::uniqueTempPath("zv_ida_volta");
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -221,7 +221,7 @@ TEST_F(PublishedTest, WritesASmallTitle) {
                                          "    'N'#227'o receber ap'#243's 30 dias'",
                                          "    'Multa de 2%')",
                                          "  EmissaoQrCode.Gerar = 1",
-                                         "  EmissaoQrCode.CodigoBanco = 341.0",
+                                         "  EmissaoQrCode.CodigoBanco = 341",
                                          "end",
                                      }));
 }

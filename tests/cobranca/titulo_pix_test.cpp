@@ -30,7 +30,7 @@ struct TituloPix : ::testing::Test {
         e.CodigoBanco = 341;
         e.TimeOut = 5000;
         e.Vencimento = EncodeDate(2024, 5, 31);
-        e.ValorOriginal = 150.10;
+        e.ValorOriginal = Currency::parse("150.10");
         e.CompradorNome = "Maria Souza";
         e.CompradorDocumento = "52998224725";
     }

@@ -12,6 +12,7 @@
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 
 // A folder of its own per test, removed afterwards.
 struct TempDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("zv_dm_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path path = zv::test::uniqueTempPath("zv_dm");
     TempDir() { fs::create_directories(path); }
     ~TempDir() {
         std::error_code ec;
@@ -113,7 +112,7 @@ TEST(DataModule, LanguageAndCompanyParameters) {
     struct Case {
         const char* lines;
         int language;
-        double company;
+        std::int64_t company;
     } cases[] = {{"LANGUAGE=3\r\nDEFAULT COMPANY=7", 3, 7},
                  {"LANGUAGE=dois\r\nDEFAULT COMPANY=x", 1, 1},
                  {"", 1, 1}};

@@ -9,6 +9,7 @@
 
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -24,8 +25,7 @@ TEST(PrintCommandWords, SplitAtBlanksWithQuotedStretchesKept) {
 
 struct Configuracao {
     explicit Configuracao(const std::string& texto) {
-        path = std::filesystem::temp_directory_path() /
-               ("zv-impressao-" + std::to_string(::getpid()) + ".ini");
+        path = zv::test::uniqueTempPath("zv-impressao") += ".ini";
         std::ofstream(path) << texto;
         setenv("ZORVAFIN_CONFIG", path.c_str(), 1);
     }

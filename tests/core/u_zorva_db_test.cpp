@@ -98,8 +98,8 @@ TEST(ProximoSequencial, NextValueOrItsOwnMessage) {
     Base db;
     runScript(db.handle, "seq.sql",
               "CREATE SEQUENCE ZORVA_FIN.SQ_TESTE_PROXIMO START WITH 100;");
-    EXPECT_EQ(ProximoSequencial(" ZORVA_FIN.SQ_TESTE_PROXIMO\t"), 100.0);
-    EXPECT_EQ(ProximoSequencial("ZORVA_FIN.SQ_TESTE_PROXIMO"), 101.0);
+    EXPECT_EQ(ProximoSequencial(" ZORVA_FIN.SQ_TESTE_PROXIMO\t"), 100);
+    EXPECT_EQ(ProximoSequencial("ZORVA_FIN.SQ_TESTE_PROXIMO"), 101);
     try {
         ProximoSequencial(" ZORVA_FIN.SQ_NADA ");
         FAIL();

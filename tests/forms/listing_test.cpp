@@ -11,6 +11,7 @@
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -277,8 +278,7 @@ TEST(Listing, TwoHundredRowsRenderToAMultiPagePdf) {
     TF_Listagem l;
     l.CriaRelatorio(&grid);
     l.QRLabel1->Caption = "Listagem Títulos a Pagar";
-    const std::string pdf =
-        (std::filesystem::temp_directory_path() / "zv-listing-200.pdf").string();
+    const std::string pdf = zv::test::uniqueTempPath("zv-listing-200").string() + ".pdf";
     l.ExportToPDF(pdf);
     // 14 px rows between a 49 px header plus an 18 px column header and a 34 px footer on 1123 - 76
     // px

@@ -10,6 +10,7 @@
 #include "platform/report/document_printer.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -106,7 +107,7 @@ TEST(Preview, PagingKeysZoomAndGoToPage) {
 TEST(Preview, PrintsThroughThePrinterDialog) {
     ThreePages r;
     HeadlessScreen screen;
-    const std::string out = (std::filesystem::temp_directory_path() / "zv-preview-print").string();
+    const std::string out = zv::test::uniqueTempPath("zv-preview-print").string();
     const auto saved = documentPrintCommand();
     setDocumentPrintCommand(
         {std::string(ZV_SOURCE_DIR) + "/tests/platform/report/fixtures/record-print", out});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ struct HostRun {
 class BoletoCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_boleto_cmd_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_boleto_cmd");
         fs::remove_all(dir);
         fs::create_directories(dir);
         ASSERT_EQ(host("init").status, 0);

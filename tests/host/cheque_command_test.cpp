@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ struct HostRun {
 class ChequeCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_cheque_cmd_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_cheque_cmd");
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "zorvafin.ini")

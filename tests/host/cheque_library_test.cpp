@@ -22,6 +22,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -63,8 +64,7 @@ TEdit* edit(TCustomForm& f, const char* nome) {
 }
 
 TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopiesListAndReceipts) {
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("zv_cheque_" + std::to_string(::getpid()));
+    const fs::path dir = zv::test::uniqueTempPath("zv_cheque");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path spool = dir / "spool";

@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ HostRun host(const std::string& args, const std::string& errors = "&1") {
 class HostCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_host_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_host");
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";

@@ -23,6 +23,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/translation.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -168,8 +169,7 @@ class LibraryLifecycle : public ::testing::Test {
     }
 
     void start() {
-        path = ::testing::TempDir() + "zv_library_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        path = zv::test::uniqueTempPath("zv_library").string() + ".db";
         std::remove(path.c_str());
         createDatabase(path);
         db = openServerConnection(path);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ std::string ler(const fs::path& p) {
 class ReceivablesCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_receber_cmd_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_receber_cmd");
         fs::remove_all(dir);
         fs::create_directories(dir);
         settings("pasta = " + (dir / "spool").string());

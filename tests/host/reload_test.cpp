@@ -25,6 +25,7 @@
 #include "platform/soap/type_registry.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::host {
 
@@ -43,7 +44,7 @@ namespace fs = std::filesystem;
 class LibraryReload : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("zv_host_reload_" + std::to_string(getpid()));
+        dir = zv::test::uniqueTempPath("zv_host_reload");
         fs::remove_all(dir);
         fs::create_directories(dir);
         options.databasePath = (dir / "demo.db").string();

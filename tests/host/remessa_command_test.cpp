@@ -24,6 +24,7 @@
 #include "platform/db/query.h"
 #include "platform/db/run_lock.h"
 #include "platform/db/server.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 class RemessaCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_remessa_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_remessa");
         fs::remove_all(dir);
         fs::create_directories(dir / "remessas");
         fs::create_directories(dir / "saida");

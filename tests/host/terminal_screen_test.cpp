@@ -6,16 +6,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/report/document.h"
-#include "platform/report/preview.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/report/document.h"
+#include "platform/report/preview.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screen.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::host {
 namespace {
@@ -25,9 +26,7 @@ namespace fs = std::filesystem;
 class TerminalScreenTest : public ::testing::Test {
   protected:
     fs::path answers(const std::string& text) {
-        fs::path p = fs::path(::testing::TempDir()) /
-                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                      ".answers");
+        fs::path p = zv::test::uniqueTempPath("zv_terminal") += ".answers";
         std::ofstream(p) << text;
         return p;
     }
@@ -122,7 +121,7 @@ TEST_F(TerminalScreenTest, ModalWindowClosesWithTheAnswer) {
 }
 
 TEST_F(TerminalScreenTest, PreviewIsSavedAsPdfWithoutAQuestion) {
-    fs::path dir = fs::path(::testing::TempDir()) / "zv_preview";
+    fs::path dir = zv::test::uniqueTempPath("zv_preview");
     fs::remove_all(dir);
     fs::create_directories(dir);
     auto screen = TerminalScreen::unattended(out);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using zv::test::run;
 class TituloCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("zv_titulo_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = zv::test::uniqueTempPath("zv_titulo");
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
         ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);

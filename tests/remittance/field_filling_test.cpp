@@ -100,6 +100,16 @@ TEST(FieldFilling, LinesReachTheChosenCodePage) {
     int64_t bad = 0;
     EXPECT_EQ(encodeLine("ab✓", CodePage::Windows1252, &bad), std::nullopt);
     EXPECT_EQ(bad, 3);
+    // A malformed sequence has no byte in either page: a cut one, and a lead byte without its
+    // continuation.
+    EXPECT_EQ(encodeLine("ab\xC3", CodePage::Windows1252, &bad), std::nullopt);
+    EXPECT_EQ(bad, 3);
+    EXPECT_EQ(encodeLine("a\xC3"
+                         "A",
+                         CodePage::Latin1, &bad),
+              std::nullopt);
+    EXPECT_EQ(bad, 2);
+    EXPECT_EQ(decodeLine("N\xBA \xE9", CodePage::Latin1), "Nº é");
     EXPECT_EQ(decodeLine("N\xBA \x80", CodePage::Windows1252), "Nº €");
     EXPECT_EQ(codePageByName(""), CodePage::Windows1252);
     EXPECT_EQ(codePageByName("utf-8"), CodePage::Utf8);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,8 +37,7 @@ std::string demoFile(const char* name) {
 class RetornoCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "zv_host_retorno" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = zv::test::uniqueTempPath("zv_host_retorno");
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";

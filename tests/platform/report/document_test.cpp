@@ -11,12 +11,13 @@
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
 
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("zv-document-" + name)).string();
+    return zv::test::uniqueTempPath("zv-document-" + name).string();
 }
 
 using test::run;

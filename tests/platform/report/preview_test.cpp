@@ -7,6 +7,7 @@
 #include "platform/report/quick_report.h"
 #include "platform/report/text_printer.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -22,7 +23,7 @@ Document pages(int n) {
 
 TEST(ReportPreview, PagesThroughTheToolBarAndSavesAsPdf) {
     HeadlessScreen screen;
-    const std::string pdf = (std::filesystem::temp_directory_path() / "zv-preview-saved").string();
+    const std::string pdf = zv::test::uniqueTempPath("zv-preview-saved").string();
     std::filesystem::remove(pdf + ".pdf");
     const auto page = [&](int n) {
         screen.Do("page", [n](TCustomForm& f) {

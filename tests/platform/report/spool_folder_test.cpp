@@ -7,6 +7,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/report/text_printer.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -22,9 +23,7 @@ std::string ler(const fs::path& p) {
 
 struct Pasta {
     Pasta() {
-        path = fs::temp_directory_path() /
-               ("zv-spool-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path = zv::test::uniqueTempPath("zv-spool");
         fs::remove_all(path);
     }
     ~Pasta() { fs::remove_all(path); }

@@ -11,6 +11,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -25,7 +26,7 @@ std::string readFile(const std::string& path) {
 }
 
 std::string tempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("zv-text-printer-" + name)).string();
+    return zv::test::uniqueTempPath("zv-text-printer-" + name).string();
 }
 
 class RecordingSink : public TPrintSink {

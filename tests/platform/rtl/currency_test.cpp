@@ -37,6 +37,10 @@ TEST(Currency, RoundedAndWholeUnits) {
     EXPECT_EQ(Currency(2.5).round(), 3);
     EXPECT_EQ(Currency(-2.5).round(), -3);
     EXPECT_EQ(Currency(-2.9).trunc(), -2);
+    EXPECT_EQ(Currency::parse("150.105").cents(), 15011);
+    EXPECT_EQ(Currency::parse("-0.005").cents(), -1);
+    EXPECT_EQ(Currency::parse("0.0049").cents(), 0);
+    EXPECT_EQ(Currency::fromCents(-15011), Currency::parse("-150.11"));
 }
 
 TEST(Currency, ParseAndTextAreExactDecimal) {
