@@ -48,6 +48,15 @@ CREATE TABLE ZORVA.USUARIO_DIREITO (
     NO_DELETE  NUMBER(1)
 );
 
+-- The rights of a database user on one register ("FORNECEDOR"): ATUALIZA 1 lets the user rewrite
+-- the register's rows from other windows.
+CREATE TABLE ZORVA.USUARIO_DIREITO_CADASTRO (
+    USUARIO    VARCHAR2(30) NOT NULL,
+    CADASTRO   VARCHAR2(30) NOT NULL,
+    ATUALIZA   NUMBER(1) DEFAULT 0,
+    PRIMARY KEY (USUARIO, CADASTRO)
+);
+
 -- The user's text for a server error code ("ORA-00001").
 CREATE TABLE ZORVA.MENSAGEM_ERRO (
     CODIGO    VARCHAR2(9) NOT NULL PRIMARY KEY,

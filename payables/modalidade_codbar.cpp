@@ -207,7 +207,7 @@ std::string Janela::cortaCodBar(const std::string& codigo, int tipo) {
         if (c.tipo == TipoCampoCorte::Texto)
             f.SetAsString(c.texto);
         else if (flutuante(f.DataType()))
-            f.SetAsFloat(c.valor.toDouble());
+            f.SetAsCurrency(c.valor);
         else
             f.SetAsLargeInt(c.valor.raw() / Currency::Scale);
     }
@@ -307,7 +307,10 @@ void Janela::SetaValorCampoBoleto(bool todosCampos) {
 void Janela::CodBarKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
     if (Key != VK_RETURN) return;
     auto* e = dynamic_cast<TCustomEdit*>(Sender);
-    if (!e || e->Text().empty() || e->Text() == "!") return;
+    if (!e) return;
+    // The CitiBank page counts a text of blanks as empty.
+    std::string t = e->Name() == "edtCodBarCtb" ? Trim(e->Text()) : e->Text();
+    if (t.empty() || t == "!") return;
     SetarCodBarraBoleto();
 }
 

@@ -1,5 +1,7 @@
 #include "payables/modalidade_formulario.h"
 
+#include "platform/ui/db_ctrl_grid.h"
+
 #include <algorithm>
 #include <functional>
 #include <sstream>
@@ -102,6 +104,8 @@ TControlesConstruidos constroiFormulario(TWinControl& form,
         {"TDBRadioGroupItens", cria<TDBRadioGroupItens>},
         {"TDBCheckBox", cria<TDBCheckBox>},
         {"TDBLookupComboBox", cria<TDBLookupComboBox>},
+        {"TDBCtrlGrid", cria<TDBCtrlGrid>},
+        {"TDBTimeEdit", cria<TDBTimeEdit>},
     };
     TControlesConstruidos out;
     for (const TControleDescrito& d : descricao) {

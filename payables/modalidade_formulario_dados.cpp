@@ -53,12 +53,12 @@ TabDDA|TTabSheet|PageControl2|Rastreamento de Títulos (DDA)||||
 Label45|TLabel|TabSheet_cc|Tipo de Documento||||
 AdrockRadioGroup5|TDBRadioGroup|TabSheet_cc|Tipo de Documento|Nota Fiscal;Fatura;Duplicata;Outros;Conta Corrente|01;02;03;04;05|M|TIPO_DOCUMENTO
 Label3|TLabel|TabSheet_cc|Hora Consulta Saldo||||
-AdrockDBDateTimeEdit1|TDBEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
+AdrockDBDateTimeEdit1|TDBTimeEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
 AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|Outra Titularidade;Mesma Titularidade|C;D|M|CAMPO_LIVRE
 AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|M|FINALIDADE_DOC
 AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|T|FINALIDADE_DOC
 Label2|TLabel|TabSheet_doc|Hora Consulta Saldo||||
-AdrockDBDateTimeEdit4|TDBEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
+AdrockDBDateTimeEdit4|TDBTimeEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
 Edit1|TDBEdit|TabSheet_ChequeOp||||M|INSTRUCAO
 lb_Linha_Barra|TLabel|TabSheet_terceiro|Código de Barras||||
 ed_Codigo_Barra|TEdit|TabSheet_terceiro|||||
@@ -650,7 +650,7 @@ DBEd_TipoCodBarSicredi|TDBEdit|TbSDupBancariaSicredi||||M|ID_TIPO_CODBAR
 SpB_TipoCodigoBarraSicredi|TSpeedButton|TbSDupBancariaSicredi|||||
 LblTipoCodigoBarraSicredi|TLabel|TbSDupBancariaSicredi|||||
 DBEdt_CodBancoFornSicredi|TDBEdit|TbSDupBancariaSicredi||||M|CODIGO_BANCO_FORNECEDOR
-DBCtrlGridBoletoSicredi|TPanel|TbSDupBancariaSicredi|||||
+DBCtrlGridBoletoSicredi|TDBCtrlGrid|TbSDupBancariaSicredi|||||
 lblDescricaoCampoSicredi|TDBText|DBCtrlGridBoletoSicredi||||G|DESCRICAO_CAMPO
 DBEdit210|TDBEdit|DBCtrlGridBoletoSicredi||||G|VALOR_CAMPO
 dbtNomeCampoSicredi|TDBText|DBCtrlGridBoletoSicredi||||G|NOME_CAMPO
@@ -715,7 +715,7 @@ DBEdTipoCodBarSicoob|TDBEdit|TbSDupBancariaSicoob||||M|ID_TIPO_CODBAR
 SpBTipoCodigoBarraSicoob|TSpeedButton|TbSDupBancariaSicoob|||||
 LblTipoCodigoBarraSicoob|TLabel|TbSDupBancariaSicoob|||||
 DBEdtCodBancoFornSicoob|TDBEdit|TbSDupBancariaSicoob||||M|CODIGO_BANCO_FORNECEDOR
-DBCtrlGridBoletoSicoob|TPanel|TbSDupBancariaSicoob|||||
+DBCtrlGridBoletoSicoob|TDBCtrlGrid|TbSDupBancariaSicoob|||||
 lblDescricaoCampoSicoob|TDBText|DBCtrlGridBoletoSicoob||||G|DESCRICAO_CAMPO
 DBEdit184|TDBEdit|DBCtrlGridBoletoSicoob||||G|VALOR_CAMPO
 dbtNomeCampoSicoob|TDBText|DBCtrlGridBoletoSicoob||||G|NOME_CAMPO
@@ -873,6 +873,66 @@ dbeLinhaDigitavelBloco4CtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBar
 dbeValorDocumentoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|VALOR_DOCUMENTO
 dbeDataVencimentoBoletoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|DATA_VENCIMENTO_BOLETO
 dbeDataPagamentoBoletoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|DATA_PAGAMENTO_BOLETO
+RdGTipoLayoutTributosBanrisul|TRadioGroup|tabBanrisulContasTributosComCodigoBarras| Tipo Lay-Out |Código de Barra;Linha Digitável|||
+RdGTipoLayoutTributosSofisa|TRadioGroup|tabSofisaContasTributosComCodigoBarras| Tipo Lay-Out |Código de Barra;Linha Digitável|||
+edtCodBarraSantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|CODIGO_BARRA_BOLETO
+edtLinDig1SantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|LINHA_DIGITAVEL_BLOCO1
+edtLinDig2SantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|LINHA_DIGITAVEL_BLOCO2
+edtLinDig3SantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|LINHA_DIGITAVEL_BLOCO3
+edtLinDig4SantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|LINHA_DIGITAVEL_BLOCO4
+edtDataVencimentoSantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|DATA_VENCIMENTO_BOLETO
+edtValorSantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|VALOR
+SpeedButton24|TSpeedButton|TabContasTributosComCodigoBarrasSantander|||||
+SpeedButton28|TSpeedButton|TabContasTributosComCodigoBarrasSantander|||||
+EdtCodBarraBanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|CODIGO_BARRA_BOLETO
+EdtLinDig1BanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO1
+edtLinDig2BanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO2
+edtLinDig3BanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO3
+edtLinDig4BanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO4
+edtDataVencimentoBanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|DATA_VENCIMENTO_BOLETO
+edtValorBanrisulCtaTriComCodigoBarra|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|VALOR
+SpeedButton39|TSpeedButton|tabBanrisulContasTributosComCodigoBarras|||||
+btnBanrisulCodBrrasLimpaLinhaDigitavel|TSpeedButton|tabBanrisulContasTributosComCodigoBarras|||||
+cxDBCheckBox2|TDBCheckBox|tabBanrisulContasTributosComCodigoBarras|Pagamento de FGTS|||M|PAGAMENTO_FGTS
+edtCodBarraBradescoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|CODIGO_BARRA_BOLETO
+edtLinDig1BradescoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO1
+edtLinDig2BradescoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO2
+edtLinDig3BradescoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO3
+edtLinDig4BradescoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO4
+edtDataVencimentoCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|DATA_VENCIMENTO_BOLETO
+edtValorCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarras||||M|VALOR
+SpeedButton27|TSpeedButton|TabContasTributosComCodigoBarras|||||
+SpeedButton13|TSpeedButton|TabContasTributosComCodigoBarras|||||
+EdtCodBarraSofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|CODIGO_BARRA_BOLETO
+EdtLinDig1SofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO1
+EdtLinDig2SofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO2
+EdtLinDig3SofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO3
+EdtLinDig4SofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|LINHA_DIGITAVEL_BLOCO4
+EdtDataVencimentoSofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|DATA_VENCIMENTO_BOLETO
+edtValorSofisaCtaTriComCodigoBarra|TDBEdit|tabSofisaContasTributosComCodigoBarras||||M|VALOR
+btnCodBarraSofisaCtaTriComCodigoBarra|TSpeedButton|tabSofisaContasTributosComCodigoBarras|||||
+btnSofisaCodBrrasLimpaLinhaDigitavel|TSpeedButton|tabSofisaContasTributosComCodigoBarras|||||
+cxDBCheckBox1|TDBCheckBox|tabSofisaContasTributosComCodigoBarras|Pagamento de FGTS|||M|PAGAMENTO_FGTS
+EdtCodBarraSicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|CODIGO_BARRA_BOLETO
+EdtLinDig1SicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|LINHA_DIGITAVEL_BLOCO1
+EdtLinDig2SicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|LINHA_DIGITAVEL_BLOCO2
+EdtLinDig3SicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|LINHA_DIGITAVEL_BLOCO3
+EdtLinDig4SicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|LINHA_DIGITAVEL_BLOCO4
+EdtDataVencimentoSicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|DATA_VENCIMENTO_BOLETO
+edtValorSicrediCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicredi||||M|VALOR
+Spb_CodBarraSicrediCtaTriComCodigoBarra|TSpeedButton|TbSContasTributosComCodigoBarrasSicredi|||||
+Spb_SicrediCodBrrasLimpaLinhaDigitavel|TSpeedButton|TbSContasTributosComCodigoBarrasSicredi|||||
+CkBPgtoFGTSSicredi|TDBCheckBox|TbSContasTributosComCodigoBarrasSicredi|Pagamento de FGTS|||M|PAGAMENTO_FGTS
+EdtCodBarraSicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|CODIGO_BARRA_BOLETO
+EdtLinDig1SicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|LINHA_DIGITAVEL_BLOCO1
+EdtLinDig2SicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|LINHA_DIGITAVEL_BLOCO2
+EdtLinDig3SicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|LINHA_DIGITAVEL_BLOCO3
+EdtLinDig4SicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|LINHA_DIGITAVEL_BLOCO4
+EdtDataVencimentoSicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|DATA_VENCIMENTO_BOLETO
+edtValorSicoobCtaTriComCodigoBarra|TDBEdit|TbSContasTributosComCodigoBarrasSicoob||||M|VALOR
+SpeedButton30|TSpeedButton|TbSContasTributosComCodigoBarrasSicoob|||||
+SpeedButton32|TSpeedButton|TbSContasTributosComCodigoBarrasSicoob|||||
+CkBPgtoFGTSSicoob|TDBCheckBox|TbSContasTributosComCodigoBarrasSicoob|Pagamento de FGTS|||M|PAGAMENTO_FGTS
 lblBanrisulTributoNumeroReferencia|TLabel|tabBanrisulTributo|Nº Referência (Tributo)||||
 edtBanrisulTributoNumeroReferencia|TDBEdit|tabBanrisulTributo||||M|NUMERO_REFERENCIA_TRIBUTO
 lblBanrisulTributoCodPagamento|TLabel|tabBanrisulTributo|Código Pagamento||||

@@ -5,6 +5,7 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/modalidade_entrada.h"
 #include "payables/modalidade_formulario.h"
 #include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
@@ -75,8 +76,13 @@ std::string sqlTipoDocUnb() {
 }
 
 const char* const kSqlFilialCitiBank =
-    "SELECT /*PRG #6018 */ CODIGO_FILIAL \"Código\", NOME_FILIAL \"Filial\" FROM ("
-    "SELECT '001' CODIGO_FILIAL, 'São Paulo' NOME_FILIAL FROM dual)";
+    "SELECT /*PRG #6018 */ '001' \"Código\", 'SÃO PAULO' \"Filial\" FROM dual UNION ALL "
+    "SELECT '003', 'RIO DE JANEIRO' FROM dual UNION ALL SELECT '004', 'CAMPINAS' FROM dual "
+    "UNION ALL SELECT '006', 'RECIFE' FROM dual UNION ALL SELECT '007', 'SALVADOR' FROM dual "
+    "UNION ALL SELECT '008', 'BRASILIA' FROM dual UNION ALL SELECT '009', 'BELO HORIZONTE' "
+    "FROM dual UNION ALL SELECT '010', 'CURITUBA' FROM dual UNION ALL SELECT '011', "
+    "'PORTO ALEGRE' FROM dual UNION ALL SELECT '016', 'RIBEIRÃO PRETO' FROM dual UNION ALL "
+    "SELECT '021', 'CAMPO GRANDE' FROM dual";
 
 const char* const kSqlBoleto =
     " SELECT /*PRG #6018 */ '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, "
@@ -245,6 +251,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     ligaCodBar();
     constroiLeitor();
     ligaPix();
+    (Entrada = std::make_unique<TEntradaModalidade>(*this))->liga();
 }
 
 TComponent* TF_Titulo_Pagar_Detalhe_Modalidade::Controle(const std::string& nome) const {
@@ -427,7 +434,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
         }
     }
     std::string favorecido = textoCampo(*titulo, "CODIGO_FAVORECIDO");
-    B_AtualizaCadForn->Enabled = favorecido.empty() || favorecido == "0";
+    B_AtualizaCadForn->Enabled = (favorecido.empty() || favorecido == "0") && Entrada->PodeAtualizarFornecedor();
     AbreLeitorCodBar();
     std::int64_t codFav = 0;
     if (TryStrToInt64(favorecido, codFav) && codFav > 0) {
@@ -513,6 +520,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
         }
     }
     (void)m;
+    Entrada->ChecaCodBarFEBRABANAoGravar();
     TF_DetailGrid2::Grava();
 }
 
@@ -539,7 +547,7 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 
 // Handlers of the capture, PIX and lookup pieces ---------------------------------------------------
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string&) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string& m) { if (Entrada) Entrada->ConfiguraLayoutCodBarFEBRABAN(m); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
@@ -564,7 +572,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorExit(TObject*) {
     m.FieldByName("BANCO_CREDITO").SetValue(VarIsNull(nome) ? Variant(std::string()) : nome);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject*) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject* Sender) {
+    if (Entrada) return Entrada->DBEdit2Exit(Sender);
     if (!Editando()) return;
     TDataSet& m = Linha();
     TField& b = m.FieldByName("CODIGO_BANCO_MODALIDADE");
@@ -579,7 +588,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(TObject*) {
     MostraTabBanco();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(TObject*) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit(TObject* Sender) {
+    if (Entrada) return Entrada->dbeFilialCitiBankExit(Sender);
     auto* l = C<TLabel>("lblFilialCitiBank");
     if (!l) return;
     std::string f = textoCampo(Linha(), "CODIGO_FILIAL");

@@ -20,6 +20,7 @@
 namespace zv {
 
 class TModalidadesTitulo;
+class TEntradaModalidade;
 
 // The Santander message of a credit to an account held at another bank.
 extern const char* const kMensagemContaSantander;
@@ -46,6 +47,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
 
     std::string leiaute_pagfor;
     double NovoCodBanco = 0;
+    std::unique_ptr<TEntradaModalidade> Entrada;  // bills, tax codes, banks, shortcuts
 
     TPanel* Panel1;
     TDBEdit* DBEdit2;
@@ -210,6 +212,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     bool observacao_ = false;
     bool grid_ = false;  // the window itself is filling or walking the field grid
     friend struct MotorTela;
+    friend class TEntradaModalidade;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

@@ -21,7 +21,8 @@ class ModalidadeDatabase {
         setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
         handle = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle);
-        for (const char* s : {"demo", "demo_banks", "demo_payables", "demo_payables_modalidade"})
+        for (const char* s : {"demo", "demo_banks", "demo_payables", "demo_payables_modalidade",
+                              "demo_payables_captura"})
             loadSeed(handle, s);
         serverSession(handle).empresa = Variant(1);
         database.SetHandle(handle);
@@ -63,7 +64,7 @@ class ModalidadeTitulo {
         titulo = std::make_unique<TQuery>("Data_Base");
         titulo->SQL().SetText(
             "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.CODIGO_FORNECEDOR, T.VALOR, T.VALOR_CARTEIRA, "
-            "T.DATA_BAIXA, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_FAVORECIDO, T.OBSERVACAO_PAGFOR, "
+            "T.DATA_BAIXA, T.DATA_EMISSAO, T.CODIGO_EMPRESA_LOCAL, T.CODIGO_FAVORECIDO, T.OBSERVACAO_PAGFOR, "
             "T.VALOR_PAGO, T.VALOR VALOR_LIQUIDO, T.VALOR VALOR_ATUALIZADO, T.VALOR VALOR_ABERTO, "
             "F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.TIPO_PESSOA TIPO_PESSOA_FORNECEDOR, "
             "F.CGC CGC_FORNECEDOR, FV.RAZAO_SOCIAL RAZAO_FAVORECIDO, FV.CGC CGC_FAVORECIDO, "

@@ -439,7 +439,14 @@ TEST(ModalidadeBanrisul, SaveChecksOfThePixClearing) {
         ModalidadeTitulo t;
         Tela tela{"Banrisul", 41, c.forma, 'E', {}, {}, {}, {}, {}, {}, {}};
         Janela& j = abre(t, tela);
-        j.C<TCustomRadioGroup>("rgpBanrisulCamaraCompensacao")->SetItemIndex(c.camara);
+        auto* camara = j.C<TCustomRadioGroup>("rgpBanrisulCamaraCompensacao");
+        if (std::string(c.forma) != "45") {
+            // The click itself refuses the PIX item; the save refuses it again.
+            t.screen.Answer(IDOK, "Atenção: Somente é permitido PIX");
+            EXPECT_THROW(camara->SetItemIndex(c.camara), EAbort);
+        } else {
+            camara->SetItemIndex(c.camara);
+        }
         j.C<TCustomRadioGroup>("ckb_Banrisul_tipo_chave_pix")->SetItemIndex(c.tipo);
         j.C<TDBMemo>("edt_Banrisul_chave_pix")->SetText(c.chave);
         if (c.mensagem) {

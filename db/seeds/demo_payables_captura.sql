@@ -1,0 +1,92 @@
+-- What the modality window reads when bar codes, bills, INSS codes and the reader are used: the
+-- demo paying banks as electronic-payment banks, a default bar-code type with its layout for each
+-- of them, INSS payment codes, the reader of company 1's demo workstation and the demo user's
+-- right to rewrite a supplier's bank data. Keys 4701-4799.
+
+INSERT OR IGNORE INTO ZORVA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR) VALUES
+    (1, 'BANCO DO BRASIL SA', 'CNAB 240'), (33, 'BANCO SANTANDER SA', 'CNAB 240'),
+    (41, 'BANRISUL', 'CNAB 240'), (237, 'BANCO BRADESCO SA', 'PAGFOR'),
+    (341, 'BANCO ITAU SA', 'CNAB 240'), (356, 'BANCO REAL SA', 'CNAB 240'),
+    (399, 'HSBC BANK BRASIL SA', 'CNAB 240'), (409, 'UNIBANCO SA', 'UNIBANCO'),
+    (422, 'BANCO SAFRA SA', 'SAFRA'), (637, 'BANCO SOFISA SA', 'CNAB 240'),
+    (745, 'BANCO CITIBANK SA', 'CITIBANK'), (748, 'BANCO COOPERATIVO SICREDI', 'CNAB 240'),
+    (756, 'BANCOOB - SICOOB', 'CNAB 240');
+UPDATE ZORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = 'S'
+ WHERE CODIGO_BANCO IN (1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 748, 756);
+UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240'
+ WHERE CODIGO_BANCO IN (1, 33, 41, 341, 356, 399, 637, 748, 756) AND TRIM(NVL(LEIAUTE_PAGFOR, ' ')) = ' ';
+
+-- The amount of the Banco do Brasil and Itaú layouts goes to the row's VALOR_DOCUMENTO.
+UPDATE ZORVA_FIN.CONFIG_BOLETO SET NOME_CAMPO = 'VALOR_DOCUMENTO'
+ WHERE SEQUENCIAL_CONFIG_BOLETO IN (902, 904) AND NOME_CAMPO = 'VALOR_PAGAMENTO';
+INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO,
+    ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES
+    (4701, 902, 1, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4702, 902, 1, 0, 3, 'CODIGO_BANCO', 'Banco', 1, 3);
+
+-- Bradesco: the favored's branch, carteira, nosso número and account of its free field.
+INSERT INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)
+VALUES (4701, 237, 'BOLETO BRADESCO', 1);
+INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO,
+    ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES
+    (4711, 4701, 237, 0, 1, 'CARTEIRA', 'Carteira', 24, 2),
+    (4712, 4701, 237, 0, 2, 'NOSSO_NUMERO', 'Nosso número', 26, 11),
+    (4713, 4701, 237, 0, 3, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4714, 4701, 237, 0, 4, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4715, 4701, 237, 0, 5, 'CODIGO_AGENCIA_FORNECEDOR', 'Agência', 20, 4),
+    (4716, 4701, 237, 0, 6, 'CONTA_CORRENTE_FORNECEDOR', 'Conta', 37, 7);
+
+-- Sicredi: its nosso número is cut in two stretches and joined.
+INSERT INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)
+VALUES (4702, 748, 'BOLETO SICREDI', 1);
+INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO,
+    ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES
+    (4721, 4702, 748, 0, 1, 'NOSSO_NUMERO', 'Nosso número', 22, 4),
+    (4722, 4702, 748, 0, 2, 'NOSSO_NUMERO', 'Nosso número', 30, 5),
+    (4723, 4702, 748, 0, 3, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4724, 4702, 748, 0, 4, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4);
+
+-- The other demo banks: the amount and the due factor.
+INSERT INTO ZORVA_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES
+    (4703, 33, 'BOLETO SANTANDER', 1), (4704, 41, 'BOLETO BANRISUL', 1),
+    (4705, 356, 'BOLETO REAL', 1), (4706, 399, 'BOLETO HSBC', 1),
+    (4707, 409, 'BOLETO UNIBANCO', 1), (4708, 422, 'BOLETO SAFRA', 1),
+    (4709, 637, 'BOLETO SOFISA', 1), (4710, 745, 'BOLETO CITIBANK', 1),
+    (4711, 756, 'BOLETO SICOOB', 1);
+INSERT INTO ZORVA_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, TIPO,
+    ORDEM, NOME_CAMPO, DESCRICAO, POSICAO, TAMANHO) VALUES
+    (4731, 4703, 33, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4732, 4703, 33, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4733, 4704, 41, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4734, 4704, 41, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4735, 4705, 356, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4736, 4705, 356, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4737, 4706, 399, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4738, 4706, 399, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4739, 4707, 409, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4740, 4707, 409, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4741, 4708, 422, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4742, 4708, 422, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4743, 4709, 637, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4744, 4709, 637, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4745, 4710, 745, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4746, 4710, 745, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4),
+    (4747, 4711, 756, 0, 1, 'VALOR_DOCUMENTO', 'Valor', 10, 10),
+    (4748, 4711, 756, 0, 2, 'FATOR_VENCIMENTO', 'Fator de vencimento', 6, 4);
+
+-- INSS payment codes.
+INSERT OR IGNORE INTO ZORVA_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS,
+    CODIGO_PAGAMENTO_INSS, DESCRICAO, TIPO_DOCUMENTO) VALUES
+    (4701, '1007', 'Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP', '7'),
+    (4702, '2208', 'Empresas em Geral CEI', '6'),
+    (4703, '2631', 'Contribuição retida sobre a NF/Fatura da Empresa Prestadora de Serviço CNPJ', '3');
+
+-- The bar-code reader of company 1's demo workstation.
+INSERT OR IGNORE INTO ZORVA_PCP.PARAMETRO_BALANCA (CODIGO_EMPRESA, ESTACAO, PORTA_LEITOR,
+    BITS_SEGUNDOS_LEITOR, BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR,
+    CONTROLE_FLUXO_LEITOR)
+VALUES (1, 'ESTACAODEMO', 'COM1', 9600, 8, 1, 'Nenhum', 'Nenhum');
+
+-- The demo user may copy a favored's bank data or PIX key into the supplier register.
+INSERT OR IGNORE INTO ZORVA.USUARIO_DIREITO_CADASTRO (USUARIO, CADASTRO, ATUALIZA)
+VALUES ('ZORVA', 'FORNECEDOR', 1);
