@@ -265,6 +265,9 @@ CREATE TABLE ZORVA_FIN.PAGAMENTO_TITULO (
     DOCUMENTO_MOVIMENTO            VARCHAR2(30),
     OBSERVACAO                     VARCHAR2(500),
     -- Set when the payment settled one of the title's payment modalities.
-    ID_TITULO_PAGAR_MODALIDADE     NUMBER(9)
+    ID_TITULO_PAGAR_MODALIDADE     NUMBER(9),
+    -- The currency the payment went out in (null: the national one); the title currency's rate.
+    MOEDA_PAGAMENTO                NUMBER(5),
+    VALOR_COTACAO                  NUMBER(17,6)
 );
 CREATE INDEX ZORVA_FIN.IX_PAGAMENTO_TITULO_MOVIMENTO ON ZORVA_FIN.PAGAMENTO_TITULO (SEQUENCIAL_MOVIMENTO_BANCARIO);

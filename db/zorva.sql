@@ -28,7 +28,9 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     IMPRIME_RECIBO_PAGAR      VARCHAR2(20),
     ATIVA_LOG_AUDITORIA       NUMBER(1),
     -- 'O': duplicatas print the original due date.
-    IMPRESSAO_VENCIMENTO_FAT  CHAR(1)
+    IMPRESSAO_VENCIMENTO_FAT  CHAR(1),
+    -- 1: the company keeps accounts in international currencies.
+    CONTA_MOEDA_INTERNACIONAL NUMBER(1)
 );
 
 -- Lists of values handed to a query under a key.

@@ -64,55 +64,6 @@ const char* const kSqlCusto =
     " WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
     " ORDER BY C.CODIGO_OBJETO_CUSTO";
 
-const char* const kSqlBaixa =
-    "SELECT /*PRG #4044*/ B.*, A.VALOR_ABERTO\n"
-    "  FROM (SELECT ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:SEQUENCIAL, :HOJE) VALOR_ABERTO\n"
-    "          FROM DUAL WHERE ROWNUM <= 1) A,\n"
-    "       (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, PAGAMENTO_TITULO.DATA_PAGAMENTO DATA,\n"
-    "               PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,\n"
-    "               NVL(PAGAMENTO_TITULO.CODIGO_BANCO, 0) CODIGO_BANCO,\n"
-    "               NVL(PAGAMENTO_TITULO.CODIGO_AGENCIA, '0') CODIGO_AGENCIA,\n"
-    "               NVL(PAGAMENTO_TITULO.NUMERO_CONTA, '0') NUMERO_CONTA,\n"
-    "               '(' || PAGAMENTO_TITULO.ESPECIE_MOVIMENTO || ') ' ||\n"
-    "                 PAGAMENTO_TITULO.DOCUMENTO_MOVIMENTO DOCUMENTO,\n"
-    "               (NVL(PAGAMENTO_TITULO.ACRESCIMO1, 0) + NVL(PAGAMENTO_TITULO.ACRESCIMO2, 0))\n"
-    "                 * 1.0 ACRESCIMOS,\n"
-    "               (NVL(PAGAMENTO_TITULO.DESCONTO1, 0) + NVL(PAGAMENTO_TITULO.DESCONTO2, 0))\n"
-    "                 * 1.0 DESCONTOS,\n"
-    "               PAGAMENTO_TITULO.VALOR_LIQUIDO,\n"
-    "               NVL(PAGAMENTO_TITULO.VALOR_BRUTO, PAGAMENTO_TITULO.VALOR_LIQUIDO) "
-    "VALOR_BRUTO,\n"
-    "               PAGAMENTO_TITULO.OBSERVACAO, 'Pagar' ORIGEM\n"
-    "          FROM ZORVA_FIN.PAGAMENTO_TITULO PAGAMENTO_TITULO\n"
-    "         WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL /*FILTRO*/\n"
-    "        UNION ALL\n"
-    "        SELECT 0, 'Aprovado', F.DATA_PAGAMENTO, F.CODIGO_TIPO_BAIXA, NVL(F.CODIGO_BANCO, 0),\n"
-    "               '0', '0', '(' || F.CODIGO_ESPECIE || ') ' || F.NUMERO_TITULO, 0, 0,\n"
-    "               F.VALOR_LIQUIDO, F.VALOR_LIQUIDO, F.OBSERVACAO, 'Pagar'\n"
-    "          FROM ZORVA_FIN.PAGAMENTO_FATURA F\n"
-    "         WHERE F.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
-    "        UNION ALL\n"
-    "        SELECT 0, 'Aprovado', M.DATA, NULL, 0, '0', '0',\n"
-    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0, 0,\n"
-    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO, NULL, 'Pagar'\n"
-    "          FROM ZORVA_FIN.ESTORNO_PAGAMENTO E\n"
-    "          JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO X ON X.ID_ESTORNO_PAGAMENTO = "
-    "E.ID_ESTORNO_PAGAMENTO\n"
-    "          LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
-    "E.ID_MOVIMENTO_ESTORNADO\n"
-    "         WHERE X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
-    "        UNION ALL\n"
-    "        SELECT 1, 'Aprovado', E.DATA, NULL, 0, '0', '0',\n"
-    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0, 0,\n"
-    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO, NULL, 'Pagar'\n"
-    "          FROM ZORVA_FIN.ESTORNO_PAGAMENTO E\n"
-    "          JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO X ON X.ID_ESTORNO_PAGAMENTO = "
-    "E.ID_ESTORNO_PAGAMENTO\n"
-    "          LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
-    "E.ID_MOVIMENTO_GERADO\n"
-    "         WHERE X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) B\n"
-    " ORDER BY B.DATA, B.ESTORNO";
-
 const char* const kSqlNotaEntrada =
     "SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NUMERO_NOTA NOTA_ENTRADA, N.ESPECIE, "
     "N.SERIE,\n"
@@ -420,15 +371,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
 
     Q_Baixa = std::make_unique<TQuery>("Data_Base");
     Q_Baixa->Name = "Q_Baixa";
-    Q_Baixa->SQL().SetText(kSqlBaixa);
     DSQ_Baixa = std::make_unique<TDataSource>(Q_Baixa.get());
     DBGrid1->SetDataSource(DSQ_Baixa.get());
-    const std::pair<const char*, const char*> colunasBaixa[] = {
-        {"DATA", "Data"},           {"CODIGO_TIPO_BAIXA", "Tipo"},
-        {"VALOR_BRUTO", "Bruto"},   {"ACRESCIMOS", "Acréscimos"},
-        {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Líquido"},
-        {"SITUACAO", "Situação"},   {"DOCUMENTO", "Documento"}};
-    for (auto [campo, titulo] : colunasBaixa) DBGrid1->AddColumn(campo, titulo);
     DBGrid1->OnDrawColumnCell = [this](int, TColumn*, bool selecionada) {
         if (selecionada && DBGrid1->Focused()) {
             DBGrid1->Canvas.Font.Color = clWhite;
@@ -514,11 +458,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Exclui1->OnClick = [this](TObject* s) { b_excluiClick(s); };
     SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
     criaBuscas();
+    criaFiguras();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
     custo_.reset();
     soltaBuscas();
+    desligaFiguras();
     for (TDBText* t : {DBText_Chave, DBText_Empresa, DBText_Especie, DBText_Fornecedor,
                        DBText_Local, DBText_ValorAtualizado, DBText28, DBText_ValorTitulo,
                        DBText_Distribuido, DBText12, DBText11})
@@ -753,6 +699,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
         TabSheet6->Caption = "Nota Entrada";
     else
         TabSheet6->Caption = "Compensação";
+    p_Total->Visible = gbTipoBaixa->Visible = t.FieldByName("ORIGEM").AsString() == "A";
     if (sql_baixa.empty()) sql_baixa = Q_Baixa->SQL().Text();
     if (VarToStr(ValorConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C")
         Label6->Caption = "Movimento";
@@ -768,11 +715,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     const TField& indice = t.FieldByName("CODIGO_INDICE");
     bool cotacao = !indice.IsNull() && numero(indice.Value()) != numero(nacional) &&
                    numero(indice.Value()) != numero(estrangeira);
+    ResumoMoeda();
     Label45->Visible = cotacao;
     DBText28->Visible = cotacao;
-    bool foreign = !indice.IsNull() && numero(indice.Value()) != numero(nacional);
-    ExibePaineisMoeda(foreign);
-    if (foreign) lbMoedaEstrangeira->Caption = CifraIndice(indice.Value());
 
     Q_Baixa->Close();
     Q_Baixa->SQL().SetText(sql_baixa);
@@ -780,13 +725,17 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     Q_Baixa->ParamByName("HOJE").SetAsDateTime(DataServidor().datePart());
     Q_Baixa->Open();
     b_imprimir->Enabled = !Q_Baixa->IsEmpty();
+    AbreResumo();
 
     reabreCusto();
+    AbreHistoricoCancelamentoPagFor();
+    AbreHistoricoAprovacao();
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_NotaEntrada->Open();
     if (Ocorrencias) Ocorrencias->Reabre();
     if (Anexos) Anexos->Reabre();
+    AbreTipoBaixa();
 
     if (editando() && t.FieldByName("ORIGEM").AsString().empty()) {
         t.FieldByName("ORIGEM").SetAsString("M");
@@ -822,15 +771,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     AtualizaPainelFechamentoCambio();
     RG_OrigemChange();
 
-    Variant conversao = primeiro(
-        "SELECT SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR\n"
-        " WHERE SEQUENCIAL_TITULO_ORIGEM = :SEQ OR SEQUENCIAL_TITULO_DESTINO = :SEQ",
-        {{"SEQ", chave}});
-    tbs_Conversao->TabVisible =
-        !VarIsNull(conversao) && !VarIsNull(primeiro("SELECT 1 FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR "
-                                                     "WHERE SEQUENCIAL_CONVERSAO = :C AND "
-                                                     "SEQUENCIAL_TITULO_DESTINO IS NOT NULL",
-                                                     {{"C", conversao}}));
+    AbreConversoes();
+    AbreTitulosAdiantamento();
+    AbreHistoricoCancelamento();
+    ExibePainelOrdemVenda();
 
     FirstTabField = RG_Origem->Enabled  ? static_cast<TWinControl*>(RG_Origem)
                     : DBEdit13->Enabled ? static_cast<TWinControl*>(DBEdit13)
@@ -915,7 +859,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
         }
     }
     habilitaCabecalho();
-    lbMoedaNacional->Caption = "Moeda Nacional";
+    RestauraResumoMoeda();
     if (editando()) t.Cancel();
     desvincularNotas_ = false;
     bloqueios_ = EstadoControles{};

@@ -171,6 +171,58 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     std::unique_ptr<TQuery> Q_ValorAtualizado;
     std::unique_ptr<TQuery> Q_Aux;
 
+    // Currency summary, conversions, advance figures and histories
+    // (titulo_pagar_detalhe_figuras.cpp, titulo_pagar_detalhe_historicos.cpp).
+    TPanel* Panel3;
+    TLabel* LbNacional;
+    TLabel* LbEstrangeira1;
+    TLabel* LbEstrangeira2;
+    TLabel* Label42;
+    TDBText* DBText_LiquidadoN;
+    TDBText* DBText27;
+    TDBText* DBText15;
+    TDBText* DBText_LiquidadoE;
+    TDBText* DBText41;
+    TDBText* DBText43;
+    TDBText* DBText35;
+    TDBText* DBText_Cambio;
+    TDBText* DBText42;
+    TPanel* p_Total;
+    TDBText* DBText_ValorAdiantamento;
+    TDBText* DBText_Compensado;
+    TDBText* DBText_Ressarcido;
+    TDBText* DBText_Saldo;
+    TGroupBox* gbTipoBaixa;
+    TDBGrid* DBGrid_TipoBaixa;
+    TDBGrid* dbg_Origem;
+    TDBGrid* dbg_Destino;
+    TDBGrid* dbg_TitulosAdiantamento;
+    TDBText* DBText_TotalPago;
+    TDBGrid* DBGrid_CancelamentoPagFor;
+    TDBGrid* DBGrid_HistoricoCancelamento;
+    TDBGrid* DBGrid_HistoricoAprovacao;
+    std::unique_ptr<TQuery> Q_ConfigZorva;
+    std::unique_ptr<TQuery> Q_Resumo;
+    std::unique_ptr<TDataSource> DS_Resumo;
+    std::unique_ptr<TQuery> Q_Cotacao;
+    std::unique_ptr<TDataSource> DS_Cotacao;
+    std::unique_ptr<TDataSource> DS_Total;
+    std::unique_ptr<TQuery> Q_TipoBaixa;
+    std::unique_ptr<TDataSource> DS_TipoBaixa;
+    std::unique_ptr<TQuery> Q_ConversaoOrigem;
+    std::unique_ptr<TDataSource> DS_ConversaoOrigem;
+    std::unique_ptr<TQuery> Q_ConversaoDestino;
+    std::unique_ptr<TDataSource> DS_ConversaoDestino;
+    std::unique_ptr<TQuery> Q_TitulosAdiantamento;
+    std::unique_ptr<TDataSource> DS_TitulosAdiantamento;
+    std::unique_ptr<TQuery> Q_HistoricoCancelamentoPagFor;
+    std::unique_ptr<TDataSource> DS_HistoricoCancelamentoPagFor;
+    std::unique_ptr<TQuery> Q_HistoricoCancelamento;
+    std::unique_ptr<TDataSource> DS_HistoricoCancelamento;
+    std::unique_ptr<TQuery> Q_HistoricoAprovacao;
+    std::unique_ptr<TDataSource> DS_HistoricoAprovacao;
+    std::unique_ptr<TQuery> Q_Parametros;
+
     // The locks in force since the last showing.
     const EstadoControles& Bloqueios() const { return bloqueios_; }
 
@@ -194,6 +246,19 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void AtualizaPainelFechamentoCambio();
     std::string CifraIndice(const Variant& codigo);
     void ExibePaineisMoeda(bool estrangeira);
+    double CotacaoIndiceHoje(const Variant& codigo);
+    void ExibePainelOrdemVenda();
+    // Show steps of the figures and histories, in the order the showing runs them.
+    void ResumoMoeda();
+    void AbreResumo();
+    void AbreHistoricoCancelamentoPagFor();
+    void AbreHistoricoAprovacao();
+    void AbreTipoBaixa();
+    void AbreConversoes();
+    void AbreTitulosAdiantamento();
+    void AbreHistoricoCancelamento();
+    // The summary's captions as the next showing starts from.
+    void RestauraResumoMoeda();
 
     // Origin.
     void RG_OrigemClick(TObject* Sender);
@@ -285,6 +350,13 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void criaBuscas();
     void ligaBuscas(TDataSource* fonte);
     void soltaBuscas();
+    // Builds the figures' and histories' controls and datasets; unbinds them before they go.
+    void criaFiguras();
+    void criaHistoricos();
+    void desligaFiguras();
+    // Display formats set after an open, shown by the texts already bound to the dataset.
+    void formataCampos(TDataSet& d, std::initializer_list<const char*> campos,
+                       const char* formato);
 
     EstadoControles bloqueios_;
     bool desvincularNotas_ = false;

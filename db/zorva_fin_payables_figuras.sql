@@ -1,0 +1,49 @@
+-- What the payable-title detail window's figures read: invoice payments awaiting approval, and
+-- the transactions that tie a title to a compensating invoice receipt.
+
+-- Invoice payments of a title waiting in the approval flow (SITUACAO "P" pending).
+CREATE TABLE ZORVA_GER.PAGAMENTO_FATURA_WF (
+    ID_PAGAMENTO_FATURA_WF   NUMBER(9) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_PAGAR  NUMBER(9) NOT NULL,
+    DATA_PAGAMENTO           DATE NOT NULL,
+    VALOR_LIQUIDO            NUMBER(17,4),
+    CODIGO_TIPO_BAIXA        NUMBER(5),
+    CODIGO_ESPECIE           VARCHAR2(5),
+    NUMERO_TITULO            VARCHAR2(20),
+    OBSERVACAO               VARCHAR2(500),
+    USUARIO                  VARCHAR2(30),
+    DATA_CRIACAO             DATE,
+    SITUACAO                 VARCHAR2(1) NOT NULL
+);
+CREATE INDEX ZORVA_GER.IX_PAGAMENTO_FATURA_WF ON ZORVA_GER.PAGAMENTO_FATURA_WF (SEQUENCIAL_TITULO_PAGAR);
+
+-- Financial transactions: a title's share of one, the receivable transaction a payable one
+-- settles, the invoice receipt and the liquidation behind a transaction, the liquidation's
+-- write-off types.
+CREATE TABLE ZORVA_FIN.TRANSACAO_TITULO_PAGAR (
+    ID_TRANSACAO             NUMBER(9) NOT NULL,
+    SEQUENCIAL_TITULO_PAGAR  NUMBER(9) NOT NULL,
+    VALOR                    NUMBER(15,2),
+    PRIMARY KEY (ID_TRANSACAO, SEQUENCIAL_TITULO_PAGAR)
+);
+CREATE TABLE ZORVA_FIN.TRANSACAO_RECEBER_PAGAR (
+    ID_TRANSACAO_PAGAR    NUMBER(9) NOT NULL,
+    ID_TRANSACAO_RECEBER  NUMBER(9) NOT NULL,
+    PRIMARY KEY (ID_TRANSACAO_PAGAR, ID_TRANSACAO_RECEBER)
+);
+CREATE TABLE ZORVA_FIN.RECEBIMENTO_FATURA (
+    ID_RECEBIMENTO_FATURA  NUMBER(9) NOT NULL PRIMARY KEY,
+    ID_TRANSACAO           NUMBER(9) NOT NULL,
+    CODIGO_CLIENTE         NUMBER(9),
+    CODIGO_INDICE          NUMBER(5),
+    VALOR                  NUMBER(15,2)
+);
+CREATE TABLE ZORVA_FIN.TRANSACAO_LIQUIDACAO (
+    ID_TRANSACAO_LIQUIDACAO  NUMBER(9) NOT NULL PRIMARY KEY,
+    ID_TRANSACAO             NUMBER(9) NOT NULL
+);
+CREATE TABLE ZORVA_FIN.TRANSACAO_TIPO_BAIXA (
+    ID_TRANSACAO_LIQUIDACAO  NUMBER(9) NOT NULL,
+    CODIGO_TIPO_BAIXA        NUMBER(5) NOT NULL,
+    PRIMARY KEY (ID_TRANSACAO_LIQUIDACAO, CODIGO_TIPO_BAIXA)
+);
