@@ -3,6 +3,7 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_anexos.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
@@ -465,6 +466,7 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
     custo_.reset();
     soltaBuscas();
     desligaFiguras();
+    modalidades_.reset();
     for (TDBText* t : {DBText_Chave, DBText_Empresa, DBText_Especie, DBText_Fornecedor,
                        DBText_Local, DBText_ValorAtualizado, DBText28, DBText_ValorTitulo,
                        DBText_Distribuido, DBText12, DBText11})
@@ -730,6 +732,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     reabreCusto();
     AbreHistoricoCancelamentoPagFor();
     AbreHistoricoAprovacao();
+    abreAbaModalidade();
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_NotaEntrada->Open();

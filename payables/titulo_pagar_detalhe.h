@@ -22,6 +22,7 @@ namespace zv {
 class TF_Titulo_Pagar_Detalhe_Custo;
 class AbaOcorrencias;
 class AbaAnexos;
+class TModalidadesTitulo;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   public:
@@ -223,6 +224,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     std::unique_ptr<TDataSource> DS_HistoricoAprovacao;
     std::unique_ptr<TQuery> Q_Parametros;
 
+    // The tab "Modalidade Pagamento": the title's modality rows, their totals and buttons (from
+    // the first showing on).
+    TModalidadesTitulo* Modalidades() const { return modalidades_.get(); }
+
     // The locks in force since the last showing.
     const EstadoControles& Bloqueios() const { return bloqueios_; }
 
@@ -364,6 +369,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     bool voltandoOrigem_ = false;
     std::set<std::string> alteradasPorRegra_;
     std::unique_ptr<TF_Titulo_Pagar_Detalhe_Custo> custo_;
+    // Builds the tab on first use (the title query is known by then) and reopens its rows.
+    void abreAbaModalidade();
+    std::unique_ptr<TModalidadesTitulo> modalidades_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
