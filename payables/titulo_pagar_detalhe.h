@@ -360,8 +360,7 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void criaHistoricos();
     void desligaFiguras();
     // Display formats set after an open, shown by the texts already bound to the dataset.
-    void formataCampos(TDataSet& d, std::initializer_list<const char*> campos,
-                       const char* formato);
+    void formataCampos(TDataSet& d, std::initializer_list<const char*> campos, const char* formato);
 
     EstadoControles bloqueios_;
     bool desvincularNotas_ = false;

@@ -18,25 +18,26 @@ using form_parts::make;
 // Settlements of the title, the five sets of the payment history; "/*FILTRO*/" is where the
 // settled gross total drops the payments of a payment modality.
 const char* const kSqlBaixa =
-    "SELECT /*PRG #4044*/ B.*, A.VALOR_ABERTO, L.VALOR_LIQUIDADO\n"
-    "  FROM (SELECT CASE WHEN (SELECT T.CODIGO_INDICE FROM ZORVA_FIN.TITULO_PAGAR T\n"
-    "                          WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)\n"
-    "                        <> (SELECT C.MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA C)\n"
-    "               THEN ROUND((SELECT T.VALOR FROM ZORVA_FIN.TITULO_PAGAR T\n"
-    "                            WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)\n"
-    "                          - ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(:SEQUENCIAL, :HOJE), 2)\n"
-    "                    * NVL(ZORVA_FIN.VALOR_INDICE((SELECT T.CODIGO_INDICE\n"
-    "                            FROM ZORVA_FIN.TITULO_PAGAR T\n"
-    "                           WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL), :HOJE), 0)\n"
-    "               ELSE ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:SEQUENCIAL, :HOJE) END * 1.0\n"
-    "                 VALOR_ABERTO\n"
-    "          FROM DUAL) A,\n"
-    "       (SELECT NVL(SUM(P.VALOR_LIQUIDO), 0) * 1.0 VALOR_LIQUIDADO FROM (\n"
+    "SELECT /*PRG #4044*/ B.*,\n"
+    "       (SELECT CASE WHEN (SELECT T.CODIGO_INDICE FROM ZORVA_FIN.TITULO_PAGAR T\n"
+    "                           WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)\n"
+    "                         <> (SELECT C.MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA C)\n"
+    "                THEN ROUND((SELECT T.VALOR FROM ZORVA_FIN.TITULO_PAGAR T\n"
+    "                             WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)\n"
+    "                           - ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(:SEQUENCIAL, :HOJE), "
+    "2)\n"
+    "                     * NVL(ZORVA_FIN.VALOR_INDICE((SELECT T.CODIGO_INDICE\n"
+    "                             FROM ZORVA_FIN.TITULO_PAGAR T\n"
+    "                            WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL), :HOJE), 0)\n"
+    "                ELSE ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(:SEQUENCIAL, :HOJE) END * 1.0\n"
+    "          FROM DUAL) VALOR_ABERTO,\n"
+    "       (SELECT NVL(SUM(P.VALOR_LIQUIDO), 0) * 1.0 FROM (\n"
     "          SELECT VALOR_LIQUIDO FROM ZORVA_FIN.PAGAMENTO_TITULO\n"
     "           WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
     "          UNION ALL\n"
     "          SELECT VALOR_LIQUIDO FROM ZORVA_FIN.PAGAMENTO_FATURA\n"
-    "           WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) P) L,\n"
+    "           WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) P) VALOR_LIQUIDADO\n"
+    "  FROM\n"
     "       (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, PAGAMENTO_TITULO.DATA_PAGAMENTO DATA,\n"
     "               PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,\n"
     "               NVL(PAGAMENTO_TITULO.CODIGO_BANCO, 0) CODIGO_BANCO,\n"
@@ -270,9 +271,9 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     Q_Resumo->SQL().SetText(kSqlResumo);
     Q_Resumo->AfterOpen = [this](TDataSet& d) {
         formataCampos(d,
-                {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_N", "VALOR_LIQUIDADO1_E",
-                 "VALOR_LIQUIDADO2_N", "VALOR_LIQUIDADO2_E", "VALOR_ABERTO_E"},
-                ",0.00");
+                      {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_N", "VALOR_LIQUIDADO1_E",
+                       "VALOR_LIQUIDADO2_N", "VALOR_LIQUIDADO2_E", "VALOR_ABERTO_E"},
+                      ",0.00");
     };
     DS_Resumo = fonte(Q_Resumo.get());
     Q_Cotacao = std::make_unique<TQuery>("Data_Base");
@@ -294,13 +295,13 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     };
     DS_Cotacao = fonte(Q_Cotacao.get());
 
-    DBText_LiquidadoN = texto(pMoedaNacional, "DBText_LiquidadoN", DS_Resumo.get(),
-                              "VALOR_LIQUIDADO_N", 16);
+    DBText_LiquidadoN =
+        texto(pMoedaNacional, "DBText_LiquidadoN", DS_Resumo.get(), "VALOR_LIQUIDADO_N", 16);
     DBText27 = texto(pMoedaNacional, "DBText27", DS_Resumo.get(), "VALOR_LIQUIDADO1_N", 42);
     DBText15 = texto(pMoedaNacional, "DBText15", DS_Resumo.get(), "VALOR_LIQUIDADO2_N", 68);
     DBText11->Top = 68;
-    DBText_LiquidadoE = texto(pMoedaEstrangeira, "DBText_LiquidadoE", DSQ_Baixa.get(),
-                              "VALOR_LIQUIDADO", 16);
+    DBText_LiquidadoE =
+        texto(pMoedaEstrangeira, "DBText_LiquidadoE", DSQ_Baixa.get(), "VALOR_LIQUIDADO", 16);
     DBText41 = texto(pMoedaEstrangeira, "DBText41", DS_Resumo.get(), "VALOR_LIQUIDADO1_E", 42);
     DBText43 = texto(pMoedaEstrangeira, "DBText43", DS_Resumo.get(), "VALOR_LIQUIDADO2_E", 68);
     DBText35 = texto(pMoedaEstrangeira, "DBText35", DS_Resumo.get(), "VALOR_ABERTO_E", 68);
@@ -313,7 +314,7 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     DS_Total = fonte(Q_Total.get());
     Q_Total->AfterOpen = [this](TDataSet& d) {
         formataCampos(d, {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"},
-                "##,###,##0.00");
+                      "##,###,##0.00");
     };
     p_Total = make<TPanel>(this, TabSheet6, "p_Total");
     rotulo(p_Total, "Label_ValorTitulo", "Valor Título", 8);
@@ -386,8 +387,8 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
                 g->Canvas.Font.Style.clear();
                 return;
             }
-            bool este = igual(q->FieldByName("CHAVE"),
-                              titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR"));
+            bool este =
+                igual(q->FieldByName("CHAVE"), titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR"));
             g->Canvas.Font.Color = este ? clNavy : clBlack;
             if (este)
                 g->Canvas.Font.Style = {fsBold};
@@ -397,9 +398,9 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     }
 
     // The advance titles that paid this title.
-    dbg_TitulosAdiantamento = grade(tabTitulosAdiantamento, "dbg_TitulosAdiantamento",
-                                    Q_TitulosAdiantamento, DS_TitulosAdiantamento,
-                                    kSqlTitulosAdiantamento);
+    dbg_TitulosAdiantamento =
+        grade(tabTitulosAdiantamento, "dbg_TitulosAdiantamento", Q_TitulosAdiantamento,
+              DS_TitulosAdiantamento, kSqlTitulosAdiantamento);
     Q_TitulosAdiantamento->Name = "Q_TitulosAdiantamento";
     Q_TitulosAdiantamento->AfterOpen = [this](TDataSet& d) {
         formataCampos(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00;-,0.00");
@@ -430,21 +431,21 @@ void TF_Titulo_Pagar_Detalhe::formataCampos(TDataSet& d, std::initializer_list<c
 }
 
 void TF_Titulo_Pagar_Detalhe::desligaFiguras() {
-    for (TDBText* t : {DBText_LiquidadoN, DBText27, DBText15, DBText_LiquidadoE, DBText41,
-                       DBText43, DBText35, DBText_Cambio, DBText42, DBText_ValorAdiantamento,
+    for (TDBText* t : {DBText_LiquidadoN, DBText27, DBText15, DBText_LiquidadoE, DBText41, DBText43,
+                       DBText35, DBText_Cambio, DBText42, DBText_ValorAdiantamento,
                        DBText_Compensado, DBText_Ressarcido, DBText_Saldo, DBText_TotalPago})
         t->SetDataSource(nullptr);
-    for (TDBGrid* g : {DBGrid_TipoBaixa, dbg_Origem, dbg_Destino, dbg_TitulosAdiantamento,
-                       DBGrid_CancelamentoPagFor, DBGrid_HistoricoCancelamento,
-                       DBGrid_HistoricoAprovacao})
+    for (TDBGrid* g :
+         {DBGrid_TipoBaixa, dbg_Origem, dbg_Destino, dbg_TitulosAdiantamento,
+          DBGrid_CancelamentoPagFor, DBGrid_HistoricoCancelamento, DBGrid_HistoricoAprovacao})
         g->SetDataSource(nullptr);
 }
 
 void TF_Titulo_Pagar_Detalhe::ResumoMoeda() {
     TQuery& t = titulo();
     Q_ConfigZorva->Close();
-    Q_ConfigZorva->ParamByName("SEQUENCIAL").SetValue(
-        t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_ConfigZorva->ParamByName("SEQUENCIAL")
+        .SetValue(t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     Q_ConfigZorva->Open();
     // Each showing starts from the design captions, so that a second showing (a new title after
     // a save) does not append the symbols twice.
@@ -515,9 +516,8 @@ void TF_Titulo_Pagar_Detalhe::AbreResumo() {
     Q_Resumo->Close();
     Q_Resumo->ParamByName("SEQUENCIAL").SetValue(chave);
     for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
-        Q_Resumo->ParamByName(m).SetValue(Q_ConfigZorva->IsEmpty()
-                                              ? Null()
-                                              : Q_ConfigZorva->FieldByName(m).Value());
+        Q_Resumo->ParamByName(m).SetValue(
+            Q_ConfigZorva->IsEmpty() ? Null() : Q_ConfigZorva->FieldByName(m).Value());
     Q_Resumo->Open();
     Q_Cotacao->Close();
     Q_Cotacao->Open();

@@ -107,15 +107,15 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricos() {
         consulta("Q_HistoricoCancelamentoPagFor", kSqlCancelamentoPagFor);
     DS_HistoricoCancelamentoPagFor =
         std::make_unique<TDataSource>(Q_HistoricoCancelamentoPagFor.get());
-    DBGrid_CancelamentoPagFor = grade(TabSheet7, "DBGrid_CancelamentoPagFor",
-                                      DS_HistoricoCancelamentoPagFor.get(),
-                                      {{"NUMERO_PAGAMENTO", "Número Pagamento"},
-                                       {"DATA_PAGAMENTO", "Data Pagamento"},
-                                       {"MODALIDADE_PAGAMENTO", "Modalidade"},
-                                       {"RETORNO", "Retorno"},
-                                       {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
-                                       {"DATA_CANCELAMENTO", "Data Cancelamento"},
-                                       {"DATA_BAIXA", "Data Baixa"}});
+    DBGrid_CancelamentoPagFor =
+        grade(TabSheet7, "DBGrid_CancelamentoPagFor", DS_HistoricoCancelamentoPagFor.get(),
+              {{"NUMERO_PAGAMENTO", "Número Pagamento"},
+               {"DATA_PAGAMENTO", "Data Pagamento"},
+               {"MODALIDADE_PAGAMENTO", "Modalidade"},
+               {"RETORNO", "Retorno"},
+               {"USUARIO_CANCELAMENTO", "Usuário Cancelamento"},
+               {"DATA_CANCELAMENTO", "Data Cancelamento"},
+               {"DATA_BAIXA", "Data Baixa"}});
 
     Q_HistoricoCancelamento = consulta("Q_HistoricoCancelamento", kSqlCancelamento);
     Q_HistoricoCancelamento->AfterOpen = [this](TDataSet& d) {
@@ -170,10 +170,9 @@ void TF_Titulo_Pagar_Detalhe::AbreHistoricoCancelamento() {
 
 void TF_Titulo_Pagar_Detalhe::ExibePainelOrdemVenda() {
     TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(
-        AbreConsulta(q, kSqlOrdemVenda,
-                     {{"SEQUENCIAL_TITULO_PAGAR",
-                       titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
+    std::unique_ptr<TQuery> dono(AbreConsulta(
+        q, kSqlOrdemVenda,
+        {{"SEQUENCIAL_TITULO_PAGAR", titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
     pnlOrdemVenda->Visible = !q->IsEmpty() && q->Fields(0).AsFloat() > 0;
 }
 

@@ -180,12 +180,13 @@ TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
                     "painel pMoedaEstrangeira", "\"US$\"", "(TED) 5601"});
     // The summary: 1,000.00 paid in dollars at 5.30 is 5,300.00 in reais, nothing open; the rate
     // is the issue day's (01/12: 5.25).
-    expectAll(out, {"painel Panel3", "\"Liquidado (US$) \"", "\"Em Aberto\"",
-                    "\"Moeda Nacional (R$) \"", "DBText_LiquidadoN [VALOR_LIQUIDADO_N] = \"5.300,00\"",
-                    "DBText41 [VALOR_LIQUIDADO1_E] = \"1.000,00\"",
-                    "DBText_LiquidadoE [VALOR_LIQUIDADO] = \"1.000,00\"",
-                    "DBText11 [VALOR_ABERTO] = \"0,00\"", "DBText42 [COTACAO_HOJE] = \"5,25\"",
-                    "| US$ | 1.000,00 | 0,00 | 0,00 | 1.000,00 | 5,30 | Aprovado | (TED) 5601 |"});
+    expectAll(out,
+              {"painel Panel3", "\"Liquidado (US$) \"", "\"Em Aberto\"", "\"Moeda Nacional (R$) \"",
+               "DBText_LiquidadoN [VALOR_LIQUIDADO_N] = \"5.300,00\"",
+               "DBText41 [VALOR_LIQUIDADO1_E] = \"1.000,00\"",
+               "DBText_LiquidadoE [VALOR_LIQUIDADO] = \"1.000,00\"",
+               "DBText11 [VALOR_ABERTO] = \"0,00\"", "DBText42 [COTACAO_HOJE] = \"5,25\"",
+               "| US$ | 1.000,00 | 0,00 | 0,00 | 1.000,00 | 5,30 | Aprovado | (TED) 5601 |"});
     EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
 }
 

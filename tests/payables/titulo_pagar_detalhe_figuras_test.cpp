@@ -36,8 +36,8 @@ std::string linhas(TDBGrid& g) {
 void mostra(HeadlessScreen& s, int chave, std::function<void()> verifica) {
     s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
     s.Do("row", [chave](TCustomForm&) {
-        ASSERT_TRUE(F_Titulo_Pagar->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR",
-                                                          Variant(chave)));
+        ASSERT_TRUE(
+            F_Titulo_Pagar->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(chave)));
     });
     s.Click("B_Altera").ExpectWindow("F_Titulo_Pagar_Detalhe");
     s.Do("shown", [verifica](TCustomForm&) { verifica(); });
@@ -114,7 +114,8 @@ TEST(TituloPagarDetalheFiguras, CurrencySummaryRowsFollowTheConfiguredAndPaidCur
         {"dollar title paid partly in euros",
          "INSERT INTO ZORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO, MASCARA, CIFRA) VALUES (3, "
          "'Euro', ',0.00', 'EUR');"
-         "UPDATE ZORVA_FIN__PAGAMENTO_TITULO SET VALOR_LIQUIDO = 600, SEQUENCIAL_MOVIMENTO_BANCARIO "
+         "UPDATE ZORVA_FIN__PAGAMENTO_TITULO SET VALOR_LIQUIDO = 600, "
+         "SEQUENCIAL_MOVIMENTO_BANCARIO "
          "= NULL WHERE ID_PAGAMENTO_TITULO = 3;"
          "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
          "DATA_PAGAMENTO, VALOR_BRUTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, "
@@ -150,8 +151,8 @@ TEST(TituloPagarDetalheFiguras, HistoryTabsAndPanelsFollowTheirRows) {
         {"nothing recorded", "SELECT 1", 1001,
          [] {
              TF_Titulo_Pagar_Detalhe& j = janela();
-             for (TTabSheet* t : {j.TabSheet7, j.tbs_Conversao, j.tabTitulosAdiantamento,
-                                  j.tbsHistoricoAprovacao})
+             for (TTabSheet* t :
+                  {j.TabSheet7, j.tbs_Conversao, j.tabTitulosAdiantamento, j.tbsHistoricoAprovacao})
                  EXPECT_FALSE(t->TabVisible) << t->Name();
              EXPECT_TRUE(j.tbHistoricoCancelamentoBaixa->TabVisible);
              EXPECT_TRUE(j.Q_HistoricoCancelamento->IsEmpty());
@@ -292,23 +293,24 @@ TEST(TituloPagarDetalheFiguras, AdvancePaymentsShowOnBothSides) {
 }
 
 TEST(TituloPagarDetalheFiguras, InvoicePaymentsAwaitingApprovalAreListedApart) {
-    roda({"awaiting",
-          "INSERT INTO ZORVA_GER__PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, "
-          "SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA, "
-          "CODIGO_ESPECIE, NUMERO_TITULO, USUARIO, DATA_CRIACAO, SITUACAO) VALUES "
-          "(1, 1001, '2026-12-14 00:00:00', 300, 1, 'FAT', '77', 'ANA', '2026-12-14 09:00:00', 'P'),"
-          "(2, 1001, '2026-12-14 00:00:00', 900, 1, 'FAT', '78', 'ANA', NULL, 'A')",
-          1001, [] {
-              TF_Titulo_Pagar_Detalhe& j = janela();
-              ASSERT_EQ(j.Q_Baixa->RecordCount(), 1);
-              EXPECT_EQ(j.Q_Baixa->FieldByName("SITUACAO").AsString(), "Aguardando Aprovação");
-              EXPECT_EQ(j.Q_Baixa->FieldByName("DOCUMENTO").AsString(), "(FAT) 77");
-              EXPECT_EQ(j.Q_Baixa->FieldByName("USUARIO").AsString(), "ANA");
-              EXPECT_EQ(j.Q_Baixa->FieldByName("VALOR_LIQUIDO").DisplayText(), "300,00");
-              // Nothing is settled yet: the open value is the title's.
-              EXPECT_EQ(j.Q_Baixa->FieldByName("VALOR_LIQUIDADO").DisplayText(), "0,00");
-              EXPECT_TRUE(j.b_imprimir->Enabled);
-          }});
+    roda(
+        {"awaiting",
+         "INSERT INTO ZORVA_GER__PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, "
+         "SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA, "
+         "CODIGO_ESPECIE, NUMERO_TITULO, USUARIO, DATA_CRIACAO, SITUACAO) VALUES "
+         "(1, 1001, '2026-12-14 00:00:00', 300, 1, 'FAT', '77', 'ANA', '2026-12-14 09:00:00', 'P'),"
+         "(2, 1001, '2026-12-14 00:00:00', 900, 1, 'FAT', '78', 'ANA', NULL, 'A')",
+         1001, [] {
+             TF_Titulo_Pagar_Detalhe& j = janela();
+             ASSERT_EQ(j.Q_Baixa->RecordCount(), 1);
+             EXPECT_EQ(j.Q_Baixa->FieldByName("SITUACAO").AsString(), "Aguardando Aprovação");
+             EXPECT_EQ(j.Q_Baixa->FieldByName("DOCUMENTO").AsString(), "(FAT) 77");
+             EXPECT_EQ(j.Q_Baixa->FieldByName("USUARIO").AsString(), "ANA");
+             EXPECT_EQ(j.Q_Baixa->FieldByName("VALOR_LIQUIDO").DisplayText(), "300,00");
+             // Nothing is settled yet: the open value is the title's.
+             EXPECT_EQ(j.Q_Baixa->FieldByName("VALOR_LIQUIDADO").DisplayText(), "0,00");
+             EXPECT_TRUE(j.b_imprimir->Enabled);
+         }});
 }
 
 }  // namespace
