@@ -61,6 +61,8 @@ TEST(ModalidadeCena, RowsPerDemoBankAndTheRefusals) {
              "caixa .:: Somente Transferência Bancária ::.: Atenção !",
              "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
              "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco",
+             "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos "
+             "diferentes",
              "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
              "409-Unibanco!.",
              "É necessário informar o Banco! ",

@@ -213,8 +213,7 @@ TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
 // The modality tab of 1001: a credit and a boleto row per demo paying bank, PIX rows at 341, 41
 // and 637, the refusals of the modality checks in their order, the rows read back.
 TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
-    std::string out =
-        host("--answers " + answers("demo_payables_modalidade.answers") + " titulo 1001");
+    std::string out = host("titulo 1001 --answers " + answers("demo_payables_modalidade.answers"));
     expectTranscript(out, "modalidade.transcript");
     expectAll(out, {"caixa .:: Somente Transferência Bancária ::.: Atenção !",
                     "mensagem (erro): Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
