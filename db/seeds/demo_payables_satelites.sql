@@ -1,7 +1,7 @@
 -- Beside the demo's payable titles: occurrence types of each complement kind (one of them
 -- changes the title's due date), the employee right to delete occurrences, two files attached to
 -- 1005 (a PDF and a shell script, which the settings do not let open), one attached to its
--- invoice 7001, 1002 as the invoice's second title and 1003's apportionment. Keys 3201 and up.
+-- invoice 7001 and 1003's apportionment. Keys 3201 and up.
 INSERT OR REPLACE INTO ZORVA_FIN.OCORRENCIA_PAGAR (ID_OCORRENCIA_PAGAR, DESCRICAO, COMPLEMENTO,
     TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO)
 VALUES (3201, 'PRORROGACAO DE VENCIMENTO', 1, 'D', NULL, NULL, 1);
@@ -40,9 +40,6 @@ VALUES (3201, 7001, 'DANFE da nota 7001', 'danfe 7001.pdf', '%PDF-1.4
 % danfe 7001
 %%EOF
 ');
-INSERT INTO ZORVA_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA, SEQUENCIAL_TITULO_PAGAR, VALOR_PAGO)
-SELECT 7001, 1002, 0 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ZORVA_MAT.VENCIMENTOS_NOTA
-    WHERE SEQUENCIAL_NOTA_ENTRADA = 7001 AND SEQUENCIAL_TITULO_PAGAR = 1002);
 -- 1003's apportionment, so that its detail window (and history print) closes without a question.
 INSERT OR REPLACE INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
     CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) VALUES (3201, 1003, 10, 3101, 1000);
