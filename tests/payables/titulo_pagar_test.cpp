@@ -251,9 +251,10 @@ TEST(TituloPagarRules, BeforePostRefusalsKeepTheRowInEdit) {
          "Espécie de título não permitida para o usuário!"},
         {"discount without date", "", [](TQuery& q) { q.FieldByName("DESCONTO").SetAsFloat(5); },
          "não foi informado a Data Limite do Desconto"},
+        // The save runs the focused location edit's exit first, which refuses the company.
         {"collection place not permitted", "",
          [](TQuery& q) { q.FieldByName("CODIGO_EMPRESA_LOCAL").SetAsInteger(3); },
-         "Local de Cobrança não permitido para este usuário!"},
+         "Empresa não permitida!"},
         {"contract missing", "", [](TQuery& q) { q.FieldByName("ORIGEM").SetAsString("T"); },
          "É necessário informar o contrato !"},
         {"academic document", "",
