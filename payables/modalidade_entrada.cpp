@@ -80,20 +80,36 @@ const char* const kFGTS[] = {"ckPagFGTSBB",   "ckPagFGTSReal", "CkBPgtoFGTSSicoo
                              "cxDBCheckBox1", "cxDBCheckBox2", "CkBPgtoFGTSSicredi"};
 
 // Credit-account bank edits: what each tests first and what a number without bank row causes.
-enum class Credito { MensagemA, MensagemB, BrasilCompensacao, Simples, Bradesco240, Sempre, Hsbc, Dda };
+enum class Credito {
+    MensagemA,
+    MensagemB,
+    BrasilCompensacao,
+    Simples,
+    Bradesco240,
+    Sempre,
+    Hsbc,
+    Dda
+};
 struct BancoCredito {
     const char* edit;
     Credito tipo;
 };
 const BancoCredito kCredito[] = {
-    {"edtBanrisulBancoFornecedor", Credito::MensagemA}, {"DBEdit156", Credito::MensagemA},
-    {"edtSafraBancoFornecedor", Credito::MensagemA},    {"edtSofisaBancoFornecedor", Credito::MensagemA},
+    {"edtBanrisulBancoFornecedor", Credito::MensagemA},
+    {"DBEdit156", Credito::MensagemA},
+    {"edtSafraBancoFornecedor", Credito::MensagemA},
+    {"edtSofisaBancoFornecedor", Credito::MensagemA},
     {"Edt_CredioBancoFornecedorSicredi", Credito::MensagemB},
-    {"dbeCodBancoForn", Credito::BrasilCompensacao},    {"dbeCodBancoFornReal", Credito::Simples},
-    {"dbeCodBancoFornUnb", Credito::Simples},           {"dbeCodBancoFornCtb", Credito::Simples},
-    {"dbeCodBancoFornItau", Credito::Simples},          {"dbeCodBancoFornSantander", Credito::Simples},
-    {"dbeCodBancoFornBradesco", Credito::Bradesco240},  {"DBEdit19", Credito::Sempre},
-    {"DBEdit6", Credito::Hsbc},                         {"DBEdit115", Credito::Dda},
+    {"dbeCodBancoForn", Credito::BrasilCompensacao},
+    {"dbeCodBancoFornReal", Credito::Simples},
+    {"dbeCodBancoFornUnb", Credito::Simples},
+    {"dbeCodBancoFornCtb", Credito::Simples},
+    {"dbeCodBancoFornItau", Credito::Simples},
+    {"dbeCodBancoFornSantander", Credito::Simples},
+    {"dbeCodBancoFornBradesco", Credito::Bradesco240},
+    {"DBEdit19", Credito::Sempre},
+    {"DBEdit6", Credito::Hsbc},
+    {"DBEdit115", Credito::Dda},
 };
 
 // Boleto bank edits: the label of the bank's name and the page's bar-code type edit.
@@ -214,10 +230,15 @@ const std::pair<const char*, const char*> kF3[] = {
 };
 
 // The favored-name edits (RAZAO_SOCIAL_FAVORECIDO) whose exit sets the person type.
-const char* const kFavorecidos[] = {"DBEdit4",  "DBEdit32", "edtSofisaFavorecido",
-                                    "dbeRazaoFavorecidoSofisa", "edtBanrisulFavorecido",
-                                    "dbeRazaoFavorecidoBanrisul", "edtSafraFavorecido",
-                                    "dbeRazaoFavorecidoSafra", "EdtSicrediFavorecido",
+const char* const kFavorecidos[] = {"DBEdit4",
+                                    "DBEdit32",
+                                    "edtSofisaFavorecido",
+                                    "dbeRazaoFavorecidoSofisa",
+                                    "edtBanrisulFavorecido",
+                                    "dbeRazaoFavorecidoBanrisul",
+                                    "edtSafraFavorecido",
+                                    "dbeRazaoFavorecidoSafra",
+                                    "EdtSicrediFavorecido",
                                     "dbeRazaoFavorecidoSicredi"};
 
 // Each PIX key memo and its key-type choice.
@@ -247,20 +268,29 @@ void TEntradaModalidade::liga() {
         if (auto* b = j_.C<TControl>(c.botao))
             b->OnClick = [this](TObject* s) { PesquisaCodigoPagamentoINSS(s); };
     }
-    if (auto* e = j_.C<TWinControl>("DBEdit11")) e->OnExit = [this](TObject* s) { DBEdit11Exit(s); };
-    if (auto* b = j_.C<TControl>("SpeedButton9")) b->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
-    if (auto* b = j_.C<TControl>("psqCodPagGPSUnb"))
+    if (auto* e = j_.C<TWinControl>("DBEdit11"))
+        e->OnExit = [this](TObject* s) { DBEdit11Exit(s); };
+    if (auto* b = j_.C<TControl>("SpeedButton9"))
+        b->OnClick = [this](TObject* s) { SpeedButton9Click(s); };
+    if (auto* b = j_.C<TControl>("psqCodPagGPSUnb")) {
+        b->Hint = "Pesquisa Banco";
         b->OnClick = [this](TObject* s) { psqCodPagGPSUnbClick(s); };
-    if (auto* b = j_.C<TControl>("psqTipoDocUnb")) b->OnClick = [this](TObject* s) { psqTipoDocUnbClick(s); };
+    }
+    if (auto* b = j_.C<TControl>("psqTipoDocUnb")) {
+        b->Hint = "Pesquisa Banco";
+        b->OnClick = [this](TObject* s) { psqTipoDocUnbClick(s); };
+    }
     for (const char* n : kFGTS)
         if (auto* c = j_.C<TDBCheckBox>(n)) {
             c->Caption = "Pagamento de FGTS";
             c->OnClick = [this](TObject* s) { PagamentoFGTSChange(s); };
         }
     for (const auto& c : kCredito)
-        if (auto* e = j_.C<TWinControl>(c.edit)) e->OnExit = [this](TObject* s) { BancoCreditoExit(s); };
+        if (auto* e = j_.C<TWinControl>(c.edit))
+            e->OnExit = [this](TObject* s) { BancoCreditoExit(s); };
     for (const auto& b : kBoleto)
-        if (auto* e = j_.C<TWinControl>(b.edit)) e->OnExit = [this](TObject* s) { BancoBoletoExit(s); };
+        if (auto* e = j_.C<TWinControl>(b.edit))
+            e->OnExit = [this](TObject* s) { BancoBoletoExit(s); };
     for (const auto& [botao, edit] : kPesquisaBanco)
         if (auto* b = j_.C<TControl>(botao)) {
             b->Hint = "Pesquisa Banco";
@@ -300,10 +330,12 @@ void TEntradaModalidade::liga() {
     for (const char* g : {"DBCtrlGridBoletoSicoob", "DBCtrlGridBoletoSicredi"})
         if (auto* grid = j_.C<TDBCtrlGrid>(g)) grid->SetDataSource(j_.DS_Grid.get());
     for (const char* n : {"AdrockDBRadioGroup6", "rgTipoContaHSBC", "dbeCnpjCpfFavorecidoHSBC"})
-        if (auto* e = j_.C<TWinControl>(n)) e->OnExit = [this](TObject* s) { FinalidadeHSBCExit(s); };
+        if (auto* e = j_.C<TWinControl>(n))
+            e->OnExit = [this](TObject* s) { FinalidadeHSBCExit(s); };
 }
 
-// INSS codes and FGTS ------------------------------------------------------------------------------
+// INSS codes and FGTS
+// ------------------------------------------------------------------------------
 
 // A code without a row clears the key and description it had; database errors are shown.
 void TEntradaModalidade::ValidaCodigoPagamentoINSS(TObject*) {
@@ -317,7 +349,8 @@ void TEntradaModalidade::ValidaCodigoPagamentoINSS(TObject*) {
     TQuery q("Data_Base");
     q.SQL().SetText(
         "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO "
-        "FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO_PAGAMENTO_INSS = :CODIGO_PARAMETRO_PAG_INSS");
+        "FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO_PAGAMENTO_INSS = "
+        ":CODIGO_PARAMETRO_PAG_INSS");
     q.ParamByName("CODIGO_PARAMETRO_PAG_INSS").SetAsLargeInt(codigo);
     q.Open();
     if (!q.IsEmpty()) {
@@ -339,8 +372,9 @@ void TEntradaModalidade::PesquisaCodigoPagamentoINSS(TObject* Sender) {
     foca(j_, edit);
     TQuery& q = *F_PesquisaGlobal->Query;
     q.SQL().Clear();
-    q.SQL().Add("SELECT /*PRG #6018 */ codigo_pagamento_inss \"Código\", substr(descricao,1,250) "
-                "\"Descrição\"  ");
+    q.SQL().Add(
+        "SELECT /*PRG #6018 */ codigo_pagamento_inss \"Código\", substr(descricao,1,250) "
+        "\"Descrição\"  ");
     q.SQL().Add("FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE ");
     q.SQL().Add("descricao Like :WordSearch");
     F_PesquisaGlobal->ResultField = 1;
@@ -380,7 +414,9 @@ void TEntradaModalidade::DBEdit11Exit(TObject*) {
     m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetAsLargeInt(q.Fields(0).AsLargeInt());
 }
 
-void TEntradaModalidade::SpeedButton9Click(TObject* Sender) { PesquisaCodigoPagamentoINSS(Sender); }
+void TEntradaModalidade::SpeedButton9Click(TObject* Sender) {
+    PesquisaCodigoPagamentoINSS(Sender);
+}
 
 void TEntradaModalidade::psqCodPagGPSUnbClick(TObject*) {
     foca(j_, "dbeCodigoReceitaTributoUnb");
@@ -390,7 +426,8 @@ void TEntradaModalidade::psqCodPagGPSUnbClick(TObject*) {
     F_PesquisaGlobal->ResultField = 1;
     F_PesquisaGlobal->WordSearch = false;
     Variant v = F_PesquisaGlobal->Open();
-    if (!VarIsNull(v)) linhaEditavel(j_).FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString(v.AsString());
+    if (!VarIsNull(v))
+        linhaEditavel(j_).FieldByName("CODIGO_RECEITA_TRIBUTO").SetAsString(v.AsString());
 }
 
 void TEntradaModalidade::psqTipoDocUnbClick(TObject*) {
@@ -417,7 +454,8 @@ void TEntradaModalidade::PagamentoFGTSChange(TObject* Sender) {
     j_.ConfiguraTelaModalidade();
 }
 
-// Banks --------------------------------------------------------------------------------------------
+// Banks
+// --------------------------------------------------------------------------------------------
 
 void TEntradaModalidade::DBEdit2Exit(TObject*) {
     TDataSet& m = j_.Linha();
@@ -434,14 +472,16 @@ void TEntradaModalidade::DBEdit2Exit(TObject*) {
                 "LEFT JOIN ZORVA_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_ENTIDADE = F.ID_ENTIDADE "
                 "AND C.ATIVA = 1 WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo");
             q.ParamByName("titulo").SetAsLargeInt(inteiro(m, "SEQUENCIAL_TITULO_PAGAR"));
-            q.ParamByName("titulo_modalidade").SetAsLargeInt(inteiro(m, "ID_TITULO_PAGAR_MODALIDADE"));
+            q.ParamByName("titulo_modalidade")
+                .SetAsLargeInt(inteiro(m, "ID_TITULO_PAGAR_MODALIDADE"));
             q.Open();
             TField& fav = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
             // The user's choice stands; an empty one takes the default, and no default stays null.
             if (!q.IsEmpty() && !q.Fields(0).IsNull() && fav.IsNull() && !fav.ReadOnly) {
                 fav.SetAsLargeInt(inteiro(q, "CODIGO_BANCO_FORNECEDOR"));
                 Variant nome = nomeBanco(fav.Value());
-                m.FieldByName("BANCO_CREDITO").SetValue(VarIsNull(nome) ? Variant(std::string()) : nome);
+                m.FieldByName("BANCO_CREDITO")
+                    .SetValue(VarIsNull(nome) ? Variant(std::string()) : nome);
             }
         }
         const std::string remessa = " REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL ";
@@ -453,13 +493,14 @@ void TEntradaModalidade::DBEdit2Exit(TObject*) {
             m.FieldByName("BANCO_MODALIDADE").SetValue(nome);
             if (TField* l = m.FindField("LEIAUTE_PAGFOR")) l->SetValue(leiaute);
         }
-        j_.leiaute_pagfor = VarIsNull(leiaute) || VarIsEmpty(leiaute) ? std::string() : leiaute.AsString();
+        j_.leiaute_pagfor =
+            VarIsNull(leiaute) || VarIsEmpty(leiaute) ? std::string() : leiaute.AsString();
         if (Trim(j_.leiaute_pagfor).empty()) {
             MessageDlg("Banco não Localizado! Por favor, verifique!", mtError, {mbOK});
-            for (const char* t : {"TabBrasil", "TabSantander", "tabBanrisul", "TabBradesco",
-                                  "TabBradescoCNAB240", "TabItau", "TabReal", "TabHSBC",
-                                  "TabUnibanco", "TabCitibank", "tabSofisa", "TbSSicoob", "tabSafra",
-                                  "TabSicredi"})
+            for (const char* t :
+                 {"TabBrasil", "TabSantander", "tabBanrisul", "TabBradesco", "TabBradescoCNAB240",
+                  "TabItau", "TabReal", "TabHSBC", "TabUnibanco", "TabCitibank", "tabSofisa",
+                  "TbSSicoob", "tabSafra", "TabSicredi"})
                 j_.Mostra(t, false);
             Abort();
         }
@@ -496,7 +537,8 @@ void TEntradaModalidade::BancoCreditoExit(TObject* Sender) {
         case Credito::BrasilCompensacao:
             if (texto(m, "CODIGO_BANCO_FORNECEDOR").empty()) return;
             nomeOuVazio();
-            if (inteiro(m, "CODIGO_BANCO_FORNECEDOR") == 1) m.FieldByName("CODIGO_COMPENSACAO").Clear();
+            if (inteiro(m, "CODIGO_BANCO_FORNECEDOR") == 1)
+                m.FieldByName("CODIGO_COMPENSACAO").Clear();
             return;
         case Credito::Simples:
         case Credito::Bradesco240:
@@ -554,7 +596,8 @@ void TEntradaModalidade::BancoBoletoExit(TObject* Sender) {
     double atual = banco.IsNull() ? 0 : banco.AsFloat();
     bool novoBanco = e && !Trim(e->Text()).empty() && atual != j_.NovoCodBanco;
     if (novoBanco || texto(m, "ID_TIPO_CODBAR").empty()) {
-        std::int64_t t = banco.IsNull() ? 0 : j_.TipoCodBarPadrao(inteiro(m, "CODIGO_BANCO_FORNECEDOR"));
+        std::int64_t t =
+            banco.IsNull() ? 0 : j_.TipoCodBarPadrao(inteiro(m, "CODIGO_BANCO_FORNECEDOR"));
         j_.NovoCodBanco = atual;
         if (t > 0) {
             j_.Escreve("ID_TIPO_CODBAR", Variant(t));
@@ -596,8 +639,7 @@ void TEntradaModalidade::PesquisaBancoClick(TObject* Sender) {
     if (pagador) {
         DBEdit2Exit(e);
     } else if (botao == "SpeedButton3") {
-        if (auto* d = j_.C<TCustomEdit>("DBEdit19"); d && !d->Text().empty())
-            BancoCreditoExit(d);
+        if (auto* d = j_.C<TCustomEdit>("DBEdit19"); d && !d->Text().empty()) BancoCreditoExit(d);
     } else if (std::any_of(std::begin(kCredito), std::end(kCredito),
                            [&](const BancoCredito& c) { return std::string(edit) == c.edit; })) {
         BancoCreditoExit(e);
@@ -647,9 +689,10 @@ void TEntradaModalidade::rgpBanrisulCamaraCompensacaoClick(TObject*) {
     bool transferenciaPix = j_.Forma() == "45";
     if (!transferenciaPix) j_.Limpa({"CHAVE_PIX", "TIPO_CHAVE"});
     if (pix && !transferenciaPix) {
-        Application->MessageBox("Atenção: Somente é permitido PIX para Forma de Lançamento = "
-                                "\"Transferências via PIX\"",
-                                ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
+        Application->MessageBox(
+            "Atenção: Somente é permitido PIX para Forma de Lançamento = "
+            "\"Transferências via PIX\"",
+            ".:: Opção Não Disponível ::.", MB_OK | MB_ICONINFORMATION);
         Abort();
     }
 }
@@ -711,11 +754,12 @@ void TEntradaModalidade::B_AtualizaCadFornClick(TObject*) {
             colunas = {coluna("tipo_chave", textoDe("TIPO_CHAVE"), false),
                        coluna("chave_pix", textoDe("CHAVE_PIX"), false)};
         } else {
-            colunas = {coluna("codigo_banco", numeroDe("CODIGO_BANCO_FORNECEDOR"), true),
-                       coluna("codigo_agencia", numeroDe("CODIGO_AGENCIA_FORNECEDOR"), true),
-                       coluna("digito_agencia", textoDe("DIGITO_AGENCIA_FORNECEDOR"), false),
-                       coluna("conta_corrente_fornecedor", numeroDe("CONTA_CORRENTE_FORNECEDOR"), true),
-                       coluna("digito_conta_corrente", textoDe("DIGITO_CONTA_FORNECEDOR"), false)};
+            colunas = {
+                coluna("codigo_banco", numeroDe("CODIGO_BANCO_FORNECEDOR"), true),
+                coluna("codigo_agencia", numeroDe("CODIGO_AGENCIA_FORNECEDOR"), true),
+                coluna("digito_agencia", textoDe("DIGITO_AGENCIA_FORNECEDOR"), false),
+                coluna("conta_corrente_fornecedor", numeroDe("CONTA_CORRENTE_FORNECEDOR"), true),
+                coluna("digito_conta_corrente", textoDe("DIGITO_CONTA_FORNECEDOR"), false)};
         }
         TDatabase& db = j_.TituloAtual().Database();
         db.ensureConnected();
@@ -726,16 +770,19 @@ void TEntradaModalidade::B_AtualizaCadFornClick(TObject*) {
             TQuery atual("Data_Base");
             std::string lista;
             for (const auto& c : colunas) lista += std::string(lista.empty() ? "" : ", ") + c.nome;
-            atual.SQL().SetText("SELECT /*PRG #6018 */ " + lista +
-                                " FROM ZORVA_MAT.FORNECEDOR WHERE codigo_fornecedor = :codigo_fornecedor");
+            atual.SQL().SetText(
+                "SELECT /*PRG #6018 */ " + lista +
+                " FROM ZORVA_MAT.FORNECEDOR WHERE codigo_fornecedor = :codigo_fornecedor");
             atual.ParamByName("codigo_fornecedor").SetValue(fornecedor);
             atual.Open();
             for (std::size_t i = 0; i < colunas.size(); ++i) {
                 TField& f = atual.Fields(static_cast<int>(i));
-                std::string antes = atual.IsEmpty() || f.IsNull() ? std::string() : Trim(f.AsString());
-                std::string depois = VarIsNull(colunas[i].valor) ? std::string()
-                                                                 : Trim(colunas[i].valor.AsString());
-                if (antes != depois) mudadas += std::string(mudadas.empty() ? "" : ", ") + colunas[i].nome;
+                std::string antes =
+                    atual.IsEmpty() || f.IsNull() ? std::string() : Trim(f.AsString());
+                std::string depois =
+                    VarIsNull(colunas[i].valor) ? std::string() : Trim(colunas[i].valor.AsString());
+                if (antes != depois)
+                    mudadas += std::string(mudadas.empty() ? "" : ", ") + colunas[i].nome;
             }
             TQuery u("Data_Base");
             std::string sets;
@@ -762,8 +809,9 @@ void TEntradaModalidade::B_AtualizaCadFornClick(TObject*) {
                 "VALUES (USER, SYSDATE, :FORM, :ACTION, :OBSERVACAO)");
             log.ParamByName("FORM").SetAsString(j_.Name());
             log.ParamByName("ACTION").SetAsString("ATUALIZA FORNECEDOR");
-            log.ParamByName("OBSERVACAO").SetAsString(
-                "Fornecedor " + fornecedor.AsString() + ": " + (mudadas.empty() ? "nenhuma coluna alterada" : mudadas));
+            log.ParamByName("OBSERVACAO")
+                .SetAsString("Fornecedor " + fornecedor.AsString() + ": " +
+                             (mudadas.empty() ? "nenhuma coluna alterada" : mudadas));
             log.ExecSQL();
             db.Commit();
         } catch (...) {
@@ -774,15 +822,18 @@ void TEntradaModalidade::B_AtualizaCadFornClick(TObject*) {
     } catch (const EAbort&) {
         throw;
     } catch (const EDatabaseError& e) {
-        Application->MessageBox("Erro ao atualizar os dados do fornecedor. (" + e.Message() + ")", "", MB_OK);
+        Application->MessageBox("Erro ao atualizar os dados do fornecedor. (" + e.Message() + ")",
+                                "", MB_OK);
     } catch (const Exception& e) {
-        MessageDlg("Não foi possível atualizar os dados no cad. do fornecedor! (" + e.Message() + ")",
-                   mtWarning, {mbOK});
+        MessageDlg(
+            "Não foi possível atualizar os dados no cad. do fornecedor! (" + e.Message() + ")",
+            mtWarning, {mbOK});
         Abort();
     }
 }
 
-// Shortcuts and small handlers ---------------------------------------------------------------------
+// Shortcuts and small handlers
+// ---------------------------------------------------------------------
 
 // A locked field never changes through F3: the button must be shown and enabled, the edit enabled.
 void TEntradaModalidade::PesquisaF3KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
@@ -797,7 +848,8 @@ void TEntradaModalidade::PesquisaF3KeyDown(TObject* Sender, std::uint16_t& Key, 
     }
 }
 
-void TEntradaModalidade::edtSafraCodBarraTTKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
+void TEntradaModalidade::edtSafraCodBarraTTKeyDown(TObject* Sender, std::uint16_t& Key,
+                                                   TShiftState) {
     if (Key != VK_RETURN) return;
     auto* e = dynamic_cast<TCustomEdit*>(Sender);
     if (!e || e->Text().empty() || e->Text() == "!") return;
@@ -836,7 +888,8 @@ void TEntradaModalidade::AdrockRadioGroup3Exit(TObject*) {
     std::string t = f.IsNull() ? std::string() : Trim(f.AsString());
     if (!f.IsNull() && t != "1" && t != "2") return;
     j_.Escreve("TIPO_CONTA", Variant(std::string(t == "2" ? "02" : "01")));
-    if (auto* r = j_.C<TDBRadioGroup>("AdrockDBRadioGroup1"); r && SameText(r->DataField(), "TIPO_CONTA"))
+    if (auto* r = j_.C<TDBRadioGroup>("AdrockDBRadioGroup1");
+        r && SameText(r->DataField(), "TIPO_CONTA"))
         foca(j_, "AdrockDBRadioGroup1");
 }
 

@@ -25,40 +25,71 @@ struct PaginaFEBRABAN {
     const char* valor;
     const char* limpaCodigo;
     const char* limpaBlocos;
-    bool focoNoCodigo;  // 41, 637: the block 1 warning focuses the bar code, the digit error block 1
+    bool
+        focoNoCodigo;  // 41, 637: the block 1 warning focuses the bar code, the digit error block 1
 };
 
 const PaginaFEBRABAN kPaginas[] = {
-    {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra",
+    {33,
+     "rgTipoLayoutSantanderCtaTriComCodigoBarra",
+     "edtCodBarraSantanderCtaTriComCodigoBarra",
      {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
       "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
-     "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra",
-     "SpeedButton24", "SpeedButton28", false},
-    {41, "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra",
+     "edtDataVencimentoSantanderCtaTriComCodigoBarra",
+     "edtValorSantanderCtaTriComCodigoBarra",
+     "SpeedButton24",
+     "SpeedButton28",
+     false},
+    {41,
+     "RdGTipoLayoutTributosBanrisul",
+     "EdtCodBarraBanrisulCtaTriComCodigoBarra",
      {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
       "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
-     "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra",
-     "SpeedButton39", "btnBanrisulCodBrrasLimpaLinhaDigitavel", true},
-    {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra",
+     "edtDataVencimentoBanrisulCtaTriComCodigoBarra",
+     "edtValorBanrisulCtaTriComCodigoBarra",
+     "SpeedButton39",
+     "btnBanrisulCodBrrasLimpaLinhaDigitavel",
+     true},
+    {237,
+     "rgTipoLayoutBradescoCtaTriComCodigoBarra",
+     "edtCodBarraBradescoCtaTriComCodigoBarra",
      {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
       "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
-     "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", "SpeedButton27",
-     "SpeedButton13", false},
-    {637, "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+     "edtDataVencimentoCtaTriComCodigoBarra",
+     "edtValorCtaTriComCodigoBarra",
+     "SpeedButton27",
+     "SpeedButton13",
+     false},
+    {637,
+     "RdGTipoLayoutTributosSofisa",
+     "EdtCodBarraSofisaCtaTriComCodigoBarra",
      {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
       "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra",
-     "btnCodBarraSofisaCtaTriComCodigoBarra", "btnSofisaCodBrrasLimpaLinhaDigitavel", true},
-    {748, "RdGTipoLayoutTributosSicredi", "EdtCodBarraSicrediCtaTriComCodigoBarra",
+     "EdtDataVencimentoSofisaCtaTriComCodigoBarra",
+     "edtValorSofisaCtaTriComCodigoBarra",
+     "btnCodBarraSofisaCtaTriComCodigoBarra",
+     "btnSofisaCodBrrasLimpaLinhaDigitavel",
+     true},
+    {748,
+     "RdGTipoLayoutTributosSicredi",
+     "EdtCodBarraSicrediCtaTriComCodigoBarra",
      {"EdtLinDig1SicrediCtaTriComCodigoBarra", "EdtLinDig2SicrediCtaTriComCodigoBarra",
       "EdtLinDig3SicrediCtaTriComCodigoBarra", "EdtLinDig4SicrediCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSicrediCtaTriComCodigoBarra", "edtValorSicrediCtaTriComCodigoBarra",
-     "Spb_CodBarraSicrediCtaTriComCodigoBarra", "Spb_SicrediCodBrrasLimpaLinhaDigitavel", false},
-    {756, "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
+     "EdtDataVencimentoSicrediCtaTriComCodigoBarra",
+     "edtValorSicrediCtaTriComCodigoBarra",
+     "Spb_CodBarraSicrediCtaTriComCodigoBarra",
+     "Spb_SicrediCodBrrasLimpaLinhaDigitavel",
+     false},
+    {756,
+     "RdGTipoLayoutTributosSicoob",
+     "EdtCodBarraSicoobCtaTriComCodigoBarra",
      {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
       "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra",
-     "SpeedButton30", "SpeedButton32", false},
+     "EdtDataVencimentoSicoobCtaTriComCodigoBarra",
+     "edtValorSicoobCtaTriComCodigoBarra",
+     "SpeedButton30",
+     "SpeedButton32",
+     false},
 };
 
 const PaginaFEBRABAN* paginaDoBanco(long long banco) {
@@ -112,9 +143,8 @@ void aplicaCodigo(Janela& j, const PaginaFEBRABAN& p, const std::string& codigo)
     j.Escreve("LINHA_DIGITAVEL_BLOCO2", Variant(c.linhaDigitavelBloco2));
     j.Escreve("LINHA_DIGITAVEL_BLOCO3", Variant(c.linhaDigitavelBloco3));
     j.Escreve("LINHA_DIGITAVEL_BLOCO4", Variant(c.linhaDigitavelBloco4));
-    j.Escreve("LINHA_DIGITAVEL_BOLETO",
-              Variant(c.linhaDigitavelBloco1 + c.linhaDigitavelBloco2 + c.linhaDigitavelBloco3 +
-                      c.linhaDigitavelBloco4));
+    j.Escreve("LINHA_DIGITAVEL_BOLETO", Variant(c.linhaDigitavelBloco1 + c.linhaDigitavelBloco2 +
+                                                c.linhaDigitavelBloco3 + c.linhaDigitavelBloco4));
     if (j.Editando()) {
         j.Linha().FieldByName("VALOR").SetAsCurrency(c.Valor);
         if (p.banco == 33) j.Linha().FieldByName("VALOR_DOCUMENTO").SetAsCurrency(c.Valor);
@@ -224,7 +254,8 @@ void ligaFEBRABAN(Janela& j, TEntradaModalidade& e) {
                 c->OnExit = [&e](TObject* s) { e.LinDigFEBRABANExit(s); };
             }
         for (const char* b : {p.limpaCodigo, p.limpaBlocos})
-            if (auto* c = j.C<TControl>(b)) c->OnClick = [&e](TObject* s) { e.LimpaFEBRABANClick(s); };
+            if (auto* c = j.C<TControl>(b))
+                c->OnClick = [&e](TObject* s) { e.LimpaFEBRABANClick(s); };
     }
 }
 

@@ -873,6 +873,9 @@ dbeLinhaDigitavelBloco4CtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBar
 dbeValorDocumentoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|VALOR_DOCUMENTO
 dbeDataVencimentoBoletoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|DATA_VENCIMENTO_BOLETO
 dbeDataPagamentoBoletoCtaBanrisul|TDBEdit|tabBanrisulContasTributosComCodigoBarras||||M|DATA_PAGAMENTO_BOLETO
+psqCodigoPagamentoItau|TSpeedButton|pnlCodigoPagamento|||||
+psqCodigoPagamentoBradesco|TSpeedButton|pnlCodigoPagamentoBradesco|||||
+psqTipoDocUnb|TSpeedButton|pnlTipoDocumentoTribUnb|||||
 RdGTipoLayoutTributosBanrisul|TRadioGroup|tabBanrisulContasTributosComCodigoBarras| Tipo Lay-Out |Código de Barra;Linha Digitável|||
 RdGTipoLayoutTributosSofisa|TRadioGroup|tabSofisaContasTributosComCodigoBarras| Tipo Lay-Out |Código de Barra;Linha Digitável|||
 edtCodBarraSantanderCtaTriComCodigoBarra|TDBEdit|TabContasTributosComCodigoBarrasSantander||||M|CODIGO_BARRA_BOLETO

@@ -17,7 +17,8 @@ namespace {
 // Runs the answers file on title 1901; the transcript, or the failure with it.
 std::string cena(ModalidadeTitulo& t, const std::string& arquivo) {
     std::ostringstream out;
-    auto screen = host::TerminalScreen::fromFile(std::string(ZV_SOURCE_DIR) + "/db/seeds/" + arquivo, out);
+    auto screen =
+        host::TerminalScreen::fromFile(std::string(ZV_SOURCE_DIR) + "/db/seeds/" + arquivo, out);
     Screen* anterior = Screen::SetCurrent(screen.get());
     Application->CreateForm(F_PesquisaGlobal);
     t.titulo->Edit();
@@ -53,24 +54,27 @@ TEST(ModalidadeCapturaCena, BoletosCutByTheirBanksLayoutsInssAndTheSupplier) {
     EXPECT_EQ(cortados(t, 1, 902), "1|100000|9500|1|-|-") << texto;
     EXPECT_EQ(cortados(t, 237, 4701), "237|100000|9500|-|09|00012345678") << texto;
     EXPECT_EQ(cortados(t, 341, 901), "341|100000|-|-|-|12345678") << texto;
-    EXPECT_EQ(t.db.value("SELECT CODIGO_AGENCIA_FORNECEDOR || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
-                         "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TIPO_CODBAR = 4701"),
-              "1234/67890")
+    EXPECT_EQ(
+        t.db.value("SELECT CODIGO_AGENCIA_FORNECEDOR || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
+                   "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TIPO_CODBAR = 4701"),
+        "1234/67890")
         << "Bradesco's branch and account of positions 20-23 and 37-43";
     EXPECT_EQ(cortados(t, 748, 4702), "748|100000|9500|-|-|234501234") << texto;
-    EXPECT_EQ(t.db.value("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE "
-                         "WHERE CODIGO_BANCO_MODALIDADE = 748 AND MODALIDADE_PAGAMENTO = '16'"),
-              "4702")
+    EXPECT_EQ(
+        t.db.value("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE "
+                   "WHERE CODIGO_BANCO_MODALIDADE = 748 AND MODALIDADE_PAGAMENTO = '16'"),
+        "4702")
         << texto;
     EXPECT_EQ(t.db.value("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '/' || DIGITO_AGENCIA || "
                          "'/' || CONTA_CORRENTE_FORNECEDOR || '/' || DIGITO_CONTA_CORRENTE FROM "
                          "ZORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = 801"),
               "1/4321/0/990011/2")
         << texto;
-    EXPECT_NE(t.db.value("SELECT OBSERVACAO FROM ZORVA__LOG_ZORVA WHERE ACTION = 'ATUALIZA FORNECEDOR'")
-                  .find("Fornecedor 801: codigo_banco, codigo_agencia, digito_agencia, "
-                        "conta_corrente_fornecedor, digito_conta_corrente"),
-              std::string::npos)
+    EXPECT_NE(
+        t.db.value("SELECT OBSERVACAO FROM ZORVA__LOG_ZORVA WHERE ACTION = 'ATUALIZA FORNECEDOR'")
+            .find("Fornecedor 801: codigo_banco, codigo_agencia, digito_agencia, "
+                  "conta_corrente_fornecedor, digito_conta_corrente"),
+        std::string::npos)
         << texto;
     EXPECT_NE(texto.find("Dados atualizados!"), std::string::npos) << texto;
 }

@@ -80,8 +80,7 @@ TEST(ModalidadeFEBRABAN, BarCodeFillsTheBlocksAmountAndDueDate) {
          std::string(kBlocosConta[0]) + kBlocosConta[1] + kBlocosConta[2] + kBlocosConta[3],
          "150.5", "2026-12-31", true},
         {"a tax, segment 6, modulus 11", kTributo, "2026-12-01 00:00:00", "868700000003",
-         "868700000003999912345671820270115124345678901235",
-         "99.99", "2027-01-15", true},
+         "868700000003999912345671820270115124345678901235", "99.99", "2027-01-15", true},
         {"a free field that is no date", kMes13, "2026-12-01 00:00:00", "826900000017",
          "826900000017505000012029613311234561789012345672", "150.5", "2026-12-20", false},
         {"a due date before the issue", kConta, "2027-01-01 00:00:00", kBlocosConta[0],
@@ -100,7 +99,8 @@ TEST(ModalidadeFEBRABAN, BarCodeFillsTheBlocksAmountAndDueDate) {
         EXPECT_EQ(t.linhas().FieldByName("VALOR").AsCurrency(), Currency::parse(c.valor));
         EXPECT_EQ(t.linhas().FieldByName("VALOR_DOCUMENTO").AsCurrency(), Currency::parse(c.valor))
             << "Santander keeps the amount as the document's too";
-        EXPECT_EQ(FormatDateTime("yyyy-mm-dd", t.linhas().FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime()),
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd",
+                                 t.linhas().FieldByName("DATA_VENCIMENTO_BOLETO").AsDateTime()),
                   c.vencimento);
         EXPECT_EQ(j.C<TCustomEdit>("edtDataVencimentoSantanderCtaTriComCodigoBarra")->ReadOnly,
                   c.dataTravada);
@@ -146,10 +146,9 @@ TEST(ModalidadeFEBRABAN, BlocksByTheTypeableLine) {
     EXPECT_FALSE(j.C<TCustomEdit>("EdtLinDig1BanrisulCtaTriComCodigoBarra")->ReadOnly);
     EXPECT_TRUE(j.C<TCustomEdit>("EdtCodBarraBanrisulCtaTriComCodigoBarra")->ReadOnly);
     EXPECT_TRUE(j.C<TCustomEdit>("edtValorBanrisulCtaTriComCodigoBarra")->ReadOnly);
-    const char* blocos[] = {"EdtLinDig1BanrisulCtaTriComCodigoBarra",
-                            "edtLinDig2BanrisulCtaTriComCodigoBarra",
-                            "edtLinDig3BanrisulCtaTriComCodigoBarra",
-                            "edtLinDig4BanrisulCtaTriComCodigoBarra"};
+    const char* blocos[] = {
+        "EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
+        "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"};
     // Block 2 before block 1: Banrisul puts the focus on the bar code.
     t.screen.Answer(IDOK, "O Bloco 1 deve ser preenchido");
     EXPECT_TRUE(sai(j, blocos[1], kBlocosConta[1]));
@@ -163,8 +162,8 @@ TEST(ModalidadeFEBRABAN, BlocksByTheTypeableLine) {
     EXPECT_EQ(campo(t, "CODIGO_BARRA_BOLETO"), "<null>") << "47 digits: nothing more yet";
     EXPECT_FALSE(sai(j, blocos[3], kBlocosConta[3]));
     EXPECT_EQ(campo(t, "CODIGO_BARRA_BOLETO"), kConta);
-    EXPECT_EQ(campo(t, "LINHA_DIGITAVEL_BOLETO"), std::string(kBlocosConta[0]) + kBlocosConta[1] +
-                                                      kBlocosConta[2] + kBlocosConta[3]);
+    EXPECT_EQ(campo(t, "LINHA_DIGITAVEL_BOLETO"),
+              std::string(kBlocosConta[0]) + kBlocosConta[1] + kBlocosConta[2] + kBlocosConta[3]);
     EXPECT_EQ(t.linhas().FieldByName("VALOR").AsCurrency(), Currency::parse("150.50"));
     EXPECT_EQ(campo(t, "VALOR_DOCUMENTO"), "<null>") << "only Santander copies the amount";
     EXPECT_TRUE(t.screen.Messages().size() == 3u);
@@ -276,7 +275,8 @@ TEST(ModalidadeBancos, PayingBankFillsAnEmptyFavoredBankOnly) {
     EXPECT_FALSE(sai(j, "DBEdit2", "1"));
     EXPECT_EQ(campo(t, "CODIGO_BANCO_FORNECEDOR"), "<null>");
     // A bank without electronic payments is refused and every tab hidden.
-    t.db.run("UPDATE ZORVA_FIN__BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 356");
+    t.db.run(
+        "UPDATE ZORVA_FIN__BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL WHERE CODIGO_BANCO = 356");
     t.screen.Answer(IDOK, "Banco não Localizado! Por favor, verifique!");
     EXPECT_TRUE(sai(j, "DBEdit2", "356"));
     for (const char* tab : {"TabBrasil", "TabReal", "tabSofisa", "tabBanrisul"})
@@ -313,6 +313,19 @@ TEST(ModalidadeBancos, CreditAndBoletoBankExits) {
     m.Cancel();
 }
 
+TEST(ModalidadeBancos, CitibankBranchLabel) {
+    ModalidadeTitulo t;
+    Janela& j = abre(t, 745, "01");
+    auto* rotulo = j.C<TControl>("lblFilialCitiBank");
+    for (auto [codigo, filial] :
+         {std::pair{"010", "CURITUBA"}, {"021", "CAMPO GRANDE"}, {"002", ""}, {"", ""}}) {
+        EXPECT_FALSE(sai(j, "dbeFilialCitiBank", codigo));
+        EXPECT_EQ(rotulo->Caption, filial) << codigo;
+    }
+    EXPECT_TRUE(t.screen.Messages().empty());
+    t.linhas().Cancel();
+}
+
 TEST(ModalidadeAtalhos, F3PressesOnlyAnUsableSearch) {
     ModalidadeTitulo t;
     Janela& j = abre(t, 1, "30");
@@ -326,9 +339,8 @@ TEST(ModalidadeAtalhos, F3PressesOnlyAnUsableSearch) {
         std::uint16_t tecla;
         int cliques;
     } casos[] = {
-        {true, true, true, VK_F3, 1},  {false, true, true, VK_F3, 0},
-        {true, false, true, VK_F3, 0}, {true, true, false, VK_F3, 0},
-        {true, true, true, VK_F2, 0},
+        {true, true, true, VK_F3, 1},  {false, true, true, VK_F3, 0}, {true, false, true, VK_F3, 0},
+        {true, true, false, VK_F3, 0}, {true, true, true, VK_F2, 0},
     };
     for (const Caso& c : casos) {
         cliques = 0;
@@ -451,8 +463,9 @@ TEST(ModalidadeFornecedor, UpdateNeedsTheRightAndRunsAtOnce) {
                                  "DIGITO_CONTA_CORRENTE FROM ZORVA_MAT__FORNECEDOR WHERE "
                                  "CODIGO_FORNECEDOR = 801"),
                       "1/4321/0/990011/2");
-            std::string log = t.db.value("SELECT OBSERVACAO FROM ZORVA__LOG_ZORVA WHERE ACTION = "
-                                         "'ATUALIZA FORNECEDOR'");
+            std::string log = t.db.value(
+                "SELECT OBSERVACAO FROM ZORVA__LOG_ZORVA WHERE ACTION = "
+                "'ATUALIZA FORNECEDOR'");
             EXPECT_NE(log.find("Fornecedor 801"), std::string::npos) << log;
             EXPECT_NE(log.find("codigo_banco"), std::string::npos) << log;
         } else {

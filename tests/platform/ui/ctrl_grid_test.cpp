@@ -63,7 +63,9 @@ TEST(DBTimeEdit, TypedTimeOfDay) {
         const char* texto;
         bool aceito;
         std::int64_t ms;  // into the day; -1 for null
-    } casos[] = {{"10:30", true, 37800000}, {"07:05:09", true, 25509000}, {"", true, -1},
+    } casos[] = {{"10:30", true, 37800000},
+                 {"07:05:09", true, 25509000},
+                 {"", true, -1},
                  {"25:00", false, -1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);
