@@ -593,7 +593,7 @@ void TEntradaModalidade::BancoBoletoExit(TObject* Sender) {
         foca(j_, nome);
     }
     auto* e = dynamic_cast<TCustomEdit*>(Sender);
-    double atual = banco.IsNull() ? 0 : banco.AsFloat();
+    std::int64_t atual = banco.IsNull() ? 0 : banco.AsLargeInt();
     bool novoBanco = e && !Trim(e->Text()).empty() && atual != j_.NovoCodBanco;
     if (novoBanco || texto(m, "ID_TIPO_CODBAR").empty()) {
         std::int64_t t =

@@ -24,8 +24,8 @@ namespace {
 
 using form_parts::make;
 
-double numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+Currency numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
 }
 
 Variant primeiro(const std::string& sql, const TValoresParametros& p) {
@@ -597,7 +597,7 @@ EntradaBloqueio TF_Titulo_Pagar_Detalhe::entradaBloqueio() {
             " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQ",
             {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
         if (!q->IsEmpty()) {
-            e.diasVencimento = static_cast<long>(numero(q->Fields(0).Value()));
+            e.diasVencimento = static_cast<long>(numero(q->Fields(0).Value()).trunc());
             e.recnoGravado = !q->Fields(1).IsNull();
             std::string s = q->Fields(2).AsString();
             e.situacaoGravada = s.empty() ? ' ' : s[0];
@@ -705,7 +705,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     if (sql_baixa.empty()) sql_baixa = Q_Baixa->SQL().Text();
     if (VarToStr(ValorConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C")
         Label6->Caption = "Movimento";
-    plano_contas_unificado = static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")));
+    plano_contas_unificado = static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")).trunc());
     PageControl1->SetActivePage(TabSheet1);
     const std::string formato = t.FieldByName("VALOR").DisplayFormat;
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO",
@@ -833,8 +833,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
             {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
              {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
              {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
-        double minimo = q->IsEmpty() ? 0 : numero(q->Fields(0).Value());
-        double dias = q->IsEmpty() ? 0 : numero(q->Fields(1).Value());
+        Currency minimo = q->IsEmpty() ? Currency() : numero(q->Fields(0).Value());
+        Currency dias = q->IsEmpty() ? Currency() : numero(q->Fields(1).Value());
         if (t.UpdatesPending() || RegistroAlterado(&t)) {
             Variant empenho = primeiro(
                 "SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1)\n"
@@ -852,7 +852,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
             Q_Conversao->Open();
             if (minimo > 0 && dias < minimo && Q_Conversao->IsEmpty() && !t.Modified()) {
                 MessageDlg(
-                    "O prazo de vencimento deve ser maior que " + FloatToStr(minimo) + " dias!",
+                    "O prazo de vencimento deve ser maior que " + CurrToStr(minimo) + " dias!",
                     mtInformation, {mbOK});
                 PageControl1->SetActivePage(TabSheet1);
                 if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
@@ -986,7 +986,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
         // asked to be saved.
         if (t.State() == dsInsert && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0 &&
             numero(t.FieldByName("COTACAO_HOJE").Value()) != 0)
-            t.FieldByName("COTACAO_HOJE").SetAsFloat(0);
+            t.FieldByName("COTACAO_HOJE").SetAsCurrency(0);
     }
 }
 
@@ -1114,7 +1114,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaPainelFechamentoCambio() {
         t.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
     // Stored as 0 when null: only a value is cleared.
     if (numero(t.FieldByName("VALOR_FECHAMENTO_CAMBIO").Value()) != 0)
-        t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+        t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsCurrency(0);
 }
 
 std::string TF_Titulo_Pagar_Detalhe::CifraIndice(const Variant& codigo) {
@@ -1292,7 +1292,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(TObject*) {
     t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(q->Fields(0).Value());
     t.FieldByName("CGC_FORNECEDOR").SetValue(q->Fields(1).Value());
     t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q->Fields(2).Value());
-    if (!q->Fields(3).IsNull() && EntidadeAtiva(q->Fields(3).AsFloat()) == 0) {
+    if (!q->Fields(3).IsNull() && EntidadeAtiva(q->Fields(3).AsLargeInt()) == 0) {
         MessageDlg(
             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
             "Entidades! ",
@@ -1363,7 +1363,7 @@ void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(TObject*) {
     }
     if (moeda(t.FieldByName("MORA_DIARIA")) != Currency() &&
         moeda(t.FieldByName("VALOR_JUROS")) != Currency()) {
-        t.FieldByName("VALOR_JUROS").SetAsFloat(0);
+        t.FieldByName("VALOR_JUROS").SetAsCurrency(0);
         marcaRegra("VALOR_JUROS");
     }
     Calcula_Valor_Liquido();
@@ -1374,8 +1374,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(TObject*) {
     TQuery& t = titulo();
     if (moeda(t.FieldByName("VALOR_JUROS")) != Currency() &&
         moeda(t.FieldByName("MORA_DIARIA")) != Currency()) {
-        t.FieldByName("MORA_DIARIA").SetAsFloat(0);
-        t.FieldByName("JUROS_MORA").SetAsFloat(0);
+        t.FieldByName("MORA_DIARIA").SetAsCurrency(0);
+        t.FieldByName("JUROS_MORA").SetAsCurrency(0);
         marcaRegra("MORA_DIARIA");
         marcaRegra("JUROS_MORA");
     }
@@ -1387,7 +1387,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(TObject*) {
     TQuery& t = titulo();
     if (moeda(t.FieldByName("DESCONTO_DIARIO")) > Currency() &&
         moeda(t.FieldByName("DESCONTO")) > Currency()) {
-        t.FieldByName("DESCONTO").SetAsFloat(0);
+        t.FieldByName("DESCONTO").SetAsCurrency(0);
         t.FieldByName("DATA_DESCONTO").Clear();
         marcaRegra("DESCONTO");
         marcaRegra("DATA_DESCONTO");
@@ -1405,7 +1405,7 @@ void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(TObject*) {
         DBComboBox1->Color = clWindow;
         if (DBComboBox1->CanFocus()) DBComboBox1->SetFocus();
         if (moeda(t.FieldByName("DESCONTO_DIARIO")) != Currency()) {
-            t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
+            t.FieldByName("DESCONTO_DIARIO").SetAsCurrency(0);
             marcaRegra("DESCONTO_DIARIO");
         }
     } else {

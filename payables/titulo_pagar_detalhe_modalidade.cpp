@@ -460,7 +460,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
         }
     }
     TField& nb = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
-    NovoCodBanco = nb.IsNull() ? 0 : nb.AsFloat();
+    NovoCodBanco = nb.IsNull() ? 0 : nb.AsLargeInt();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {

@@ -46,7 +46,7 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
 
     std::string leiaute_pagfor;
-    double NovoCodBanco = 0;
+    std::int64_t NovoCodBanco = 0;
     std::unique_ptr<TEntradaModalidade> Entrada;  // bills, tax codes, banks, shortcuts
 
     TPanel* Panel1;
