@@ -231,7 +231,7 @@ void AbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(TDataSet& d) {
     const Variant id = d.FieldByName("ID_HISTORICO_OCORRENCIA").Value();
     LeituraTipoOcorrencia tipo = LeTipoOcorrencia(d.FieldByName("ID_OCORRENCIA_PAGAR").Value());
     OcorrenciaTitulo alvo;
-    alvo.id = static_cast<long long>(id.AsFloat());
+    alvo.id = static_cast<long long>(id.AsInt64());
     alvo.temNota = !d.FieldByName("SEQUENCIAL_NOTA_ENTRADA").IsNull();
     alvo.origem = texto(d.FieldByName("ORIGEM"));
     alvo.observacao = texto(d.FieldByName("OBSERVACAO"));
@@ -250,7 +250,7 @@ void AbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(TDataSet& d) {
             {{"TITULO", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
         for (q->First(); !q->Eof(); q->Next()) {
             OcorrenciaTitulo o;
-            o.id = static_cast<long long>(q->Fields(0).AsFloat());
+            o.id = static_cast<long long>(q->Fields(0).AsLargeInt());
             o.atualizaTitulo = true;
             o.criacao = q->Fields(1).AsDateTime();
             todas.push_back(o);

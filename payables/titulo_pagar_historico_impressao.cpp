@@ -58,7 +58,7 @@ void linha(TQRBand* b, double topoMm) {
 }
 
 std::string valor(const Variant& v) {
-    return FormatFloat(kValor, VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat());
+    return FormatCurr(kValor, VarIsClear(v) ? Currency() : v.AsCurrency());
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ void TF_Titulo_Pagar::B_ReciboClick(TObject*) {
         f.Q_Pagamento->ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(f.v_lista_valor_liquidado);
         f.Q_Pagamento->Open();
         TField& pago = f.Q_Pagamento->FieldByName("VALOR_PAGO");
-        if (pago.IsNull() || pago.AsFloat() <= 0) {
+        if (pago.IsNull() || pago.AsCurrency() <= 0) {
             MessageDlg("Não existe pagamento para o título " +
                            q.FieldByName("numero_titulo").AsString() + "!",
                        mtWarning, {mbOK});
