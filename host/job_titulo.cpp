@@ -5,6 +5,8 @@
 // the open, overdue and settled titles of a demo stay what they are.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -14,10 +16,36 @@
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "platform/ui/screen.h"
 
 namespace zv::host {
 namespace {
+
+// The embedded server knows the application role by the installation's password, as the
+// production server does, so that a window's own login (the attachments') may enable it.
+void registraPapel() {
+    namespace fs = std::filesystem;
+    const char* config = std::getenv("ZORVAFIN_CONFIG");
+    std::error_code ec;
+    fs::path path = config && *config
+                        ? fs::path(config)
+                        : fs::read_symlink("/proc/self/exe", ec).parent_path() / "zorvafin.ini";
+    std::ifstream in(path);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        std::string l = Trim(line);
+        if (l.size() > 1 && l.front() == '[' && l.back() == ']') {
+            section = UpperCase(l.substr(1, l.size() - 2));
+            continue;
+        }
+        auto eq = l.find('=');
+        if (section != "DATABASE" || eq == std::string::npos) continue;
+        if (UpperCase(Trim(l.substr(0, eq))) != "ROLE_PASSWORD") continue;
+        std::string senha = Trim(l.substr(eq + 1));
+        if (!senha.empty()) registerServerRole("ZORVA_USER", senha);
+    }
+}
 
 void runTitulo(JobContext& ctx) {
     if (const char* data = std::getenv("ZORVAFIN_DATA_SERVIDOR"); data && *data) {
@@ -29,6 +57,7 @@ void runTitulo(JobContext& ctx) {
     struct Relogio {
         ~Relogio() { setServerClock({}); }
     } relogio;
+    registraPapel();
     if (!ctx.args.empty()) {
         std::int64_t chave = 0;
         if (!TryStrToInt64(ctx.args[0], chave) || chave <= 0)

@@ -163,8 +163,8 @@ std::string TerminalScreen::answerProblem(const Answer& a) {
     if (w == "text" || w == "file") return {};
     if (w == "fecha" || w == "mostra") return {};
     const bool needsTarget = w == "clica" || w == "digita" || w == "escolhe" || w == "marca" ||
-                             w == "linha" || w == "titulo" || w == "menu";
-    const bool needsValue = w == "escolhe" || w == "linha" || w == "titulo";
+                             w == "linha" || w == "titulo" || w == "menu" || w == "celula";
+    const bool needsValue = w == "escolhe" || w == "linha" || w == "titulo" || w == "celula";
     if (needsTarget) {
         if (a.target.empty()) return "\"" + w + "\" precisa do nome do controle";
         if (needsValue && a.value.empty())
@@ -270,9 +270,9 @@ void TerminalScreen::RunModal(TCustomForm& form) {
         return;
     }
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
-    static const std::vector<std::string> allowed = {"ok",      "cancel", "clica", "digita",
-                                                     "escolhe", "marca",  "linha", "titulo",
-                                                     "tecla",   "menu",   "fecha", "mostra"};
+    static const std::vector<std::string> allowed = {
+        "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
+        "titulo", "tecla",  "menu",  "fecha",  "mostra",  "celula"};
     bool outOfSteps = false;
     while (true) {
         if (form.ModalResult() != mrNone) {
@@ -441,6 +441,18 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
     } else if (a.word == "titulo") {
         std::string why = gridTitleClick(controlOf(form, a.target, o), a.value);
         if (!why.empty()) throw EAnswers(o + ": " + why);
+    } else if (a.word == "celula") {
+        // A click on the current row's cell of a column, named by its field or its caption.
+        auto* grid = dynamic_cast<TDBGrid*>(controlOf(form, a.target, o));
+        if (!grid) throw EAnswers(o + ": " + a.target + " não é uma grade");
+        mustBeUsable(grid, o);
+        TColumn* column = nullptr;
+        for (int i = 0; i < grid->ColumnCount() && !column; ++i) {
+            TColumn* c = grid->Columns(i);
+            if (SameText(c->FieldName, a.value) || c->Title.Caption == a.value) column = c;
+        }
+        if (!column) throw EAnswers(o + ": " + a.target + " não tem a coluna " + a.value);
+        if (grid->OnCellClick) grid->OnCellClick(column);
     } else if (a.word == "tecla") {
         std::string keyText = a.value.empty() ? a.target : a.value;
         TShortCut sc = TextToShortCut(keyText);
@@ -671,6 +683,11 @@ bool TerminalScreen::ExecutePrintDialog(TPrintDialog& dialog) {
 bool TerminalScreen::ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) {
     out_ << "configurar impressora" << (dialog.Title.empty() ? "" : " " + dialog.Title) << "\n";
     return ask({"ok", "cancel"}, "cancel").word == "ok";
+}
+
+bool TerminalScreen::OpenDocument(const std::string& program, const std::string& file) {
+    out_ << "abrir arquivo com " << program << ": " << file << "\n";
+    return true;
 }
 
 }  // namespace zv::host

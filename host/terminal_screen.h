@@ -78,6 +78,8 @@ class TerminalScreen : public Screen {
     bool ExecuteOpenDialog(TOpenDialog& dialog) override;
     bool ExecutePrintDialog(TPrintDialog& dialog) override;
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
+    // Prints the file and its program; nothing is run.
+    bool OpenDocument(const std::string& program, const std::string& file) override;
     void Beep() override {}
     // Work of 1000 units or more shows a line at every tenth (rewritten in place on a terminal).
     void Progress(const std::string& task, long long done, long long total,

@@ -423,7 +423,7 @@ void Janela::MostraCamposCodBarra() {
         std::string valor;
         TField* f = m.FindField(nome);
         if (f && flutuante(f->DataType()))
-            valor = FormatFloat("0.##", f->IsNull() ? 0.0 : f->AsFloat());
+            valor = FormatCurr("0.##", f->IsNull() ? Currency() : f->AsCurrency());
         else
             valor = f && !f->IsNull() ? f->AsString() : std::string();
         if (valor.empty()) valor = " ";

@@ -1006,6 +1006,12 @@ lblBanrisulLeitorCodBarraDesativado|TLabel|tabBanrisulTT|Leitor CodBar||||
 lblSafraLeitorCodBarraDesativado|TLabel|tabSafraTitulo|Leitor CodBar||||
 Lbl_CodBarSicredi|TLabel|TbSDupBancariaSicredi|Leitor CodBar||||
 LblCodBarSicoob|TLabel|TbSDupBancariaSicoob|Leitor CodBar||||
+Label263|TLabel|TabContasTributosComCodigoBarras|Leitor CodBar||||
+Label269|TLabel|TabContasTributosComCodigoBarrasSantander|Leitor CodBar||||
+LblCodBarCtoSicredi|TLabel|TbSContasTributosComCodigoBarrasSicredi|Leitor CodBar||||
+LblCodBarCtoSicoob|TLabel|TbSContasTributosComCodigoBarrasSicoob|Leitor CodBar||||
+Label344|TLabel|tabSofisaContasTributosComCodigoBarras|Leitor CodBar||||
+Label386|TLabel|tabBanrisulContasTributosComCodigoBarras|Leitor CodBar||||
 )FORM";
 
 }  // namespace zv

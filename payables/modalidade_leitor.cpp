@@ -65,15 +65,8 @@ void Janela::constroiLeitor() {
         l->SetName(luz);
         l->Kind = lkGreenLight;
         l->LedSignal = lsConn;
-        auto* r = C<TControl>(rotulo);
-        if (!r) {
-            // A bar-code page whose description has no reader label yet gets one of its own.
-            r = new TLabel(this);
-            r->SetName(rotulo);
-            r->Caption = std::string(rotulo) == "lblCodBarBrd" ? "Leitor CodBar desativado"
-                                                               : "Leitor CodBar";
-        }
-        l->SetParent(r->Parent());
+        // Every label is in the window's description, on its bar-code page.
+        l->SetParent(dynamic_cast<TControl&>(*Exige(rotulo)).Parent());
         std::string nomeRotulo = rotulo;
         l->OnChange = [this, nomeRotulo](TObject*, TLedState s) {
             Legenda(nomeRotulo, s == lsOn ? "Leitor CodBar ativado" : "Leitor CodBar desativado");

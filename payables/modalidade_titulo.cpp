@@ -405,9 +405,12 @@ void TModalidadesTitulo::gravaTitulo() {
 void TModalidadesTitulo::guardaCarteira(Currency valor) {
     valorCarteira_ = valor;
     lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valor);
-    // Viewing a title writes nothing: the figure is only shown.
+    // Viewing a title writes nothing: the figure is only shown. An unchanged figure leaves the
+    // title as it was.
     if (!tituloEditando()) return;
-    titulo_.FieldByName("VALOR_CARTEIRA").SetAsCurrency(valor);
+    TField& carteira = titulo_.FieldByName("VALOR_CARTEIRA");
+    if (!carteira.IsNull() && centavos(carteira.AsCurrency()) == centavos(valor)) return;
+    carteira.SetAsCurrency(valor);
     if (lig_.Calcula_Valor_Liquido) lig_.Calcula_Valor_Liquido();
     if (titulo_.State() == dsEdit) gravaTitulo();
 }

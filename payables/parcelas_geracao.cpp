@@ -149,7 +149,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
             TQuery* s = nullptr;
             std::unique_ptr<TQuery> donoS(
                 AbreConsulta(s, "SELECT zorva_fin.sq_titulo_pagar.NEXTVAL FROM DUAL"));
-            const std::int64_t chave = static_cast<std::int64_t>(s->Fields(0).AsFloat());
+            const std::int64_t chave = s->Fields(0).AsLargeInt();
             TQuery ins("Data_Base");
             ins.SQL().SetText(
                 std::string("insert into /*PRG#6123*/ zorva_fin.titulo_pagar\n"

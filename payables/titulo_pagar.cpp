@@ -104,7 +104,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     Q_Ocorrencias->SQL().SetText(
         "SELECT /*PRG #4043*/ SUM(TO_NUMBER(H.COMPLEMENTO)) VALOR\n"
         "  FROM ZORVA_FIN.HISTORICO_OCORRENCIA H, ZORVA_FIN.OCORRENCIA_PAGAR O\n"
-        " WHERE O.CODIGO_OCORRENCIA = H.CODIGO_OCORRENCIA\n"
+        " WHERE O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
         "   AND H.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
         "   AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A'\n"
         "   AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1");
@@ -286,9 +286,9 @@ void TF_Titulo_Pagar::parametrosStatus(TQuery& q) {
                           : Variant(0);
     if (Combo_Empresa->KeyValue().type() != varEmpty && !VarIsNull(Combo_Empresa->KeyValue()))
         empresa = Combo_Empresa->KeyValue();
-    q.ParamByName("EMPRESA").SetAsFloat(VarIsNull(empresa) ? 0.0 : empresa.AsFloat());
+    q.ParamByName("EMPRESA").SetAsLargeInt(VarIsClear(empresa) ? 0 : empresa.AsInt64());
     q.ParamByName("USUARIO").SetAsString(UsuarioAtual());
-    q.ParamByName("CHAVE").SetAsFloat(0);
+    q.ParamByName("CHAVE").SetAsInteger(0);
     q.ParamByName("ABERTO").SetAsString(sn(CheckBox1->Checked()));
     q.ParamByName("LIQUIDADO").SetAsString(sn(CheckBox2->Checked()));
     q.ParamByName("VENCIDO").SetAsString(sn(CheckBox3->Checked()));
@@ -323,7 +323,7 @@ void TF_Titulo_Pagar::B_PesquisaClick(TObject*) {
     q.Close();
     q.SQL().SetText(sql_titulo_pagar);
     parametrosStatus(q);
-    q.ParamByName("CHAVE_PESQUISA").SetAsFloat(0);
+    q.ParamByName("CHAVE_PESQUISA").SetAsInteger(0);
     q.ParamByName("RETORNO_PAGFOR").SetAsInteger(CheckBox4->Checked() ? 1 : 0);
     q.Open();
 }
@@ -336,7 +336,7 @@ void TF_Titulo_Pagar::Combo_EmpresaCloseUp(TObject*) {
         Q_Empresa->Locate("CODIGO_EMPRESA", Combo_Empresa->KeyValue());
     q.Close();
     parametrosStatus(q);
-    q.ParamByName("CHAVE_PESQUISA").SetAsFloat(0);
+    q.ParamByName("CHAVE_PESQUISA").SetAsInteger(0);
     q.Open();
 }
 
@@ -435,7 +435,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeOpen(TDataSet& DataSet) {
     liga.push_back("CRITERIO-U2");
     auto numero = [&](const char* nome) {
         const Variant& v = q.ParamByName(nome).Value();
-        return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+        return VarIsClear(v) ? Currency() : v.AsCurrency();
     };
     auto texto = [&](const char* nome) { return VarToStr(q.ParamByName(nome).Value()); };
     if (numero("EMPRESA") != 0) liga.push_back("CRITERIO-E");
@@ -509,7 +509,7 @@ std::string TF_Titulo_Pagar::textoLogAlteracao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
     auto v = [&](const char* c) {
-        return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat());
+        return FormatCurr("###,###,##0.00", q.FieldByName(c).AsCurrency());
     };
     return "Chave: " + t("SEQUENCIAL_TITULO_PAGAR") + "; Emissao: " + t("DATA_EMISSAO") +
            "; Vencimento: " + t("DATA_VENCIMENTO") + "; Valor: " + v("VALOR") +
@@ -521,7 +521,7 @@ std::string TF_Titulo_Pagar::textoLogExclusao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
     auto v = [&](const char* c) {
-        return FormatFloat("###,###,##0.00", q.FieldByName(c).AsFloat());
+        return FormatCurr("###,###,##0.00", q.FieldByName(c).AsCurrency());
     };
     return "Número: " + t("NUMERO_TITULO") + "; Chave: " + t("SEQUENCIAL_TITULO_PAGAR") +
            "; Emissao: " + t("DATA_EMISSAO") + "; Vencimento: " + t("DATA_VENCIMENTO") +
@@ -558,7 +558,7 @@ void TF_Titulo_Pagar::B_AlteraClick(TObject*) {
         livre = !Q_BloqueiaAlteracaoTitulo->IsEmpty() &&
                 Q_BloqueiaAlteracaoTitulo->FieldByName("ALTERA_TITULO_PAGAR").AsInteger() != 0;
     }
-    double chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+    std::int64_t chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsLargeInt();
     if (livre) {
         d.AtivaOuDesativa = true;
         Log_Zorva = textoLogAlteracao();
@@ -573,7 +573,7 @@ void TF_Titulo_Pagar::B_AlteraClick(TObject*) {
         d.ShowModal();
     }
     d.Q_Total->Close();
-    d.Q_Total->ParamByName("CHAVE").SetAsFloat(chave);
+    d.Q_Total->ParamByName("CHAVE").SetAsLargeInt(chave);
     d.Q_Total->Open();
 }
 

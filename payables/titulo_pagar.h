@@ -3,6 +3,7 @@
 // new, change and delete through the title detail window, receipts, the listing and the cheque
 // request. Its query is the dataset every payables window edits.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/rtl/currency.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/dialogs.h"
@@ -63,11 +65,11 @@ class TF_Titulo_Pagar : public TF_EntryGrid2 {
     bool v_CadastroContrato = false;
     bool vCapitalGiro = false;
     int utiliza_devolucao = 0;
-    double v_EmpresaDevolucao = 0;
-    double v_ClienteDevolucao = 0;
-    double v_ValorDevolucao = 0;
-    double v_ValorContrato = 0;
-    double v_valor_titulo = 0;
+    std::int64_t v_EmpresaDevolucao = 0;
+    std::int64_t v_ClienteDevolucao = 0;
+    Currency v_ValorDevolucao;
+    Currency v_ValorContrato;
+    Currency v_valor_titulo;
     bool v_atualiza_modalidade = false;
 
     void FormCreate(TObject* Sender) override;

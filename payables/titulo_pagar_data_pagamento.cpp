@@ -195,7 +195,7 @@ std::string sqlLinhasPagamento() {
            "SELECT H.DATA, TO_NUMBER(H.COMPLEMENTO), O.DESCRICAO, '(OCOR.)'\n"
            "  FROM ZORVA_FIN.HISTORICO_OCORRENCIA H, ZORVA_FIN.OCORRENCIA_PAGAR O, "
            "ZORVA_FIN.TITULO_PAGAR T\n"
-           " WHERE O.CODIGO_OCORRENCIA = H.CODIGO_OCORRENCIA AND T.SEQUENCIAL_TITULO_PAGAR = "
+           " WHERE O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR AND T.SEQUENCIAL_TITULO_PAGAR = "
            "H.SEQUENCIAL_TITULO_PAGAR\n"
            "   AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1 AND "
            "O.CAMPO_MODIFICACAO = 'A'\n"
@@ -331,7 +331,7 @@ void TF_Titulo_Pagar_DataPagamento::Q_FormaPagamentoBeforeOpen(TDataSet& DataSet
     q.ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(v_lista_valor_liquidado);
 }
 
-std::string TF_Titulo_Pagar_DataPagamento::PorExtenso(double valor) {
+std::string TF_Titulo_Pagar_DataPagamento::PorExtenso(Currency valor) {
     return "(" + Extenso1.GetExtenso(valor) + ")";
 }
 
@@ -372,8 +372,8 @@ TQRImage* logotipo(TQRBand* b, int top) {
     return i;
 }
 
-std::string valor2(double v) {
-    return FormatFloat("#,##0.00", v);
+std::string valor2(Currency v) {
+    return FormatCurr("#,##0.00", v);
 }
 
 }  // namespace
@@ -391,7 +391,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         TQRLabel* importancia = texto(g, 1, 2, "A Importância de :");
         g->BeforePrint = [this, &a, importancia](TObject*, bool&) {
             importancia->Caption =
-                "A Importância de : " + PorExtenso(a.FieldByName("VALOR").AsFloat());
+                "A Importância de : " + PorExtenso(a.FieldByName("VALOR").AsCurrency());
         };
         TQRBand* d = r->CreateBand(rbDetail);
         d->Height = 330;
@@ -569,11 +569,11 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         Q_Pagamento->ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
         Q_Pagamento->ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(v_lista_valor_liquidado);
         Q_Pagamento->Open();
-        double pago = Q_Pagamento->FieldByName("VALOR_PAGO").AsFloat();
+        Currency pago = Q_Pagamento->FieldByName("VALOR_PAGO").AsCurrency();
         std::string referente = "referente ao pagamento do(s):";
         std::vector<std::string> formas, observacoes;
         if (valorDoDia) {
-            v_valor_titulo = 0;
+            v_valor_titulo = Currency();
             Q_HistoricoPagamento->Close();
             Q_HistoricoPagamento->ParamByName("DATA").SetAsDateTime(
                 StrToDate(data_pagamento->Text()));
@@ -591,7 +591,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
                 else if (qtd > 1)
                     referente = diferente ? "referente ao pagamento parcial do(s):"
                                           : "referente ao pagamento final do(s):";
-                v_valor_titulo = h.FieldByName("TOTAL_VALOR_LIQUIDO").AsFloat();
+                v_valor_titulo = h.FieldByName("TOTAL_VALOR_LIQUIDO").AsCurrency();
                 std::string anterior;
                 for (h.First(); !h.Eof(); h.Next()) {
                     if (layout == LayoutRecibo::D || formas.size() < 4)
@@ -615,7 +615,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
                                  f.FieldByName("VALOR").AsString());
         }
         // The words spell the amount the receipt shows.
-        double mostrado = valorDoDia ? v_valor_titulo : pago;
+        Currency mostrado = valorDoDia ? v_valor_titulo : pago;
         for (const Via& v : vias) {
             v.valor->Caption = "R$" + valor2(mostrado);
             v.importancia->Caption = "a importância líquida de R$" + valor2(mostrado);

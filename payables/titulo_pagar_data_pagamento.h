@@ -39,7 +39,7 @@ class TF_Titulo_Pagar_DataPagamento : public TFilter {
     std::unique_ptr<TQuery> Q_HistoricoPagamento;
     std::unique_ptr<TQuery> Q_Recibo_layoutA;
 
-    double v_valor_titulo = 0;
+    Currency v_valor_titulo;
     std::string v_lista_valor_liquidado = "N";
 
     void B_OKClick(TObject* Sender) override;
@@ -49,7 +49,7 @@ class TF_Titulo_Pagar_DataPagamento : public TFilter {
     // The report of a layout over the queries as they are open.
     std::unique_ptr<TQuickRep> MontaRecibo(LayoutRecibo layout);
     // "(" + the amount in words + ")".
-    std::string PorExtenso(double valor);
+    std::string PorExtenso(Currency valor);
 };
 
 extern TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;

@@ -3,8 +3,11 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
+#include "payables/titulo_pagar_detalhe_anexos.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
+#include "payables/titulo_pagar_detalhe_ocorrencias.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
@@ -21,8 +24,8 @@ namespace {
 
 using form_parts::make;
 
-double numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+Currency numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
 }
 
 Variant primeiro(const std::string& sql, const TValoresParametros& p) {
@@ -463,6 +466,7 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
     custo_.reset();
     soltaBuscas();
     desligaFiguras();
+    modalidades_.reset();
     for (TDBText* t : {DBText_Chave, DBText_Empresa, DBText_Especie, DBText_Fornecedor,
                        DBText_Local, DBText_ValorAtualizado, DBText28, DBText_ValorTitulo,
                        DBText_Distribuido, DBText12, DBText11})
@@ -561,6 +565,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(TObject* Sender) {
     custo_ = std::make_unique<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     F_Titulo_Pagar_Detalhe_Custo = custo_.get();
     custo_->LigaDados(*this);
+    Ocorrencias = std::make_unique<AbaOcorrencias>(*this);
+    Anexos = std::make_unique<AbaAnexos>(*this);
+    b_imprimir->OnClick = [this](TObject* s) { b_imprimirClick(s); };
     preencheOrigem();
 }
 
@@ -590,7 +597,7 @@ EntradaBloqueio TF_Titulo_Pagar_Detalhe::entradaBloqueio() {
             " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQ",
             {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
         if (!q->IsEmpty()) {
-            e.diasVencimento = static_cast<long>(numero(q->Fields(0).Value()));
+            e.diasVencimento = static_cast<long>(numero(q->Fields(0).Value()).trunc());
             e.recnoGravado = !q->Fields(1).IsNull();
             std::string s = q->Fields(2).AsString();
             e.situacaoGravada = s.empty() ? ' ' : s[0];
@@ -698,7 +705,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     if (sql_baixa.empty()) sql_baixa = Q_Baixa->SQL().Text();
     if (VarToStr(ValorConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C")
         Label6->Caption = "Movimento";
-    plano_contas_unificado = static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")));
+    plano_contas_unificado =
+        static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")).trunc());
     PageControl1->SetActivePage(TabSheet1);
     const std::string formato = t.FieldByName("VALOR").DisplayFormat;
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO",
@@ -725,9 +733,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(TObject* Sender) {
     reabreCusto();
     AbreHistoricoCancelamentoPagFor();
     AbreHistoricoAprovacao();
+    abreAbaModalidade();
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName("SEQUENCIAL_TITULO_PAGAR").SetValue(chave);
     Q_NotaEntrada->Open();
+    if (Ocorrencias) Ocorrencias->Reabre();
+    if (Anexos) Anexos->Reabre();
     AbreTipoBaixa();
 
     if (editando() && t.FieldByName("ORIGEM").AsString().empty()) {
@@ -823,8 +834,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
             {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
              {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
              {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
-        double minimo = q->IsEmpty() ? 0 : numero(q->Fields(0).Value());
-        double dias = q->IsEmpty() ? 0 : numero(q->Fields(1).Value());
+        Currency minimo = q->IsEmpty() ? Currency() : numero(q->Fields(0).Value());
+        Currency dias = q->IsEmpty() ? Currency() : numero(q->Fields(1).Value());
         if (t.UpdatesPending() || RegistroAlterado(&t)) {
             Variant empenho = primeiro(
                 "SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1)\n"
@@ -842,7 +853,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
             Q_Conversao->Open();
             if (minimo > 0 && dias < minimo && Q_Conversao->IsEmpty() && !t.Modified()) {
                 MessageDlg(
-                    "O prazo de vencimento deve ser maior que " + FloatToStr(minimo) + " dias!",
+                    "O prazo de vencimento deve ser maior que " + CurrToStr(minimo) + " dias!",
                     mtInformation, {mbOK});
                 PageControl1->SetActivePage(TabSheet1);
                 if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
@@ -976,7 +987,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(TObject*) {
         // asked to be saved.
         if (t.State() == dsInsert && numero(t.FieldByName("VALOR_ABERTO").Value()) == 0 &&
             numero(t.FieldByName("COTACAO_HOJE").Value()) != 0)
-            t.FieldByName("COTACAO_HOJE").SetAsFloat(0);
+            t.FieldByName("COTACAO_HOJE").SetAsCurrency(0);
     }
 }
 
@@ -1104,7 +1115,7 @@ void TF_Titulo_Pagar_Detalhe::AtualizaPainelFechamentoCambio() {
         t.FieldByName("DATA_FECHAMENTO_CAMBIO").Clear();
     // Stored as 0 when null: only a value is cleared.
     if (numero(t.FieldByName("VALOR_FECHAMENTO_CAMBIO").Value()) != 0)
-        t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsFloat(0);
+        t.FieldByName("VALOR_FECHAMENTO_CAMBIO").SetAsCurrency(0);
 }
 
 std::string TF_Titulo_Pagar_Detalhe::CifraIndice(const Variant& codigo) {
@@ -1282,7 +1293,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(TObject*) {
     t.FieldByName("RAZAO_SOCIAL_FORNECEDOR").SetValue(q->Fields(0).Value());
     t.FieldByName("CGC_FORNECEDOR").SetValue(q->Fields(1).Value());
     t.FieldByName("TIPO_PESSOA_FORNECEDOR").SetValue(q->Fields(2).Value());
-    if (!q->Fields(3).IsNull() && EntidadeAtiva(q->Fields(3).AsFloat()) == 0) {
+    if (!q->Fields(3).IsNull() && EntidadeAtiva(q->Fields(3).AsLargeInt()) == 0) {
         MessageDlg(
             "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de "
             "Entidades! ",
@@ -1353,7 +1364,7 @@ void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(TObject*) {
     }
     if (moeda(t.FieldByName("MORA_DIARIA")) != Currency() &&
         moeda(t.FieldByName("VALOR_JUROS")) != Currency()) {
-        t.FieldByName("VALOR_JUROS").SetAsFloat(0);
+        t.FieldByName("VALOR_JUROS").SetAsCurrency(0);
         marcaRegra("VALOR_JUROS");
     }
     Calcula_Valor_Liquido();
@@ -1364,8 +1375,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(TObject*) {
     TQuery& t = titulo();
     if (moeda(t.FieldByName("VALOR_JUROS")) != Currency() &&
         moeda(t.FieldByName("MORA_DIARIA")) != Currency()) {
-        t.FieldByName("MORA_DIARIA").SetAsFloat(0);
-        t.FieldByName("JUROS_MORA").SetAsFloat(0);
+        t.FieldByName("MORA_DIARIA").SetAsCurrency(0);
+        t.FieldByName("JUROS_MORA").SetAsCurrency(0);
         marcaRegra("MORA_DIARIA");
         marcaRegra("JUROS_MORA");
     }
@@ -1377,7 +1388,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(TObject*) {
     TQuery& t = titulo();
     if (moeda(t.FieldByName("DESCONTO_DIARIO")) > Currency() &&
         moeda(t.FieldByName("DESCONTO")) > Currency()) {
-        t.FieldByName("DESCONTO").SetAsFloat(0);
+        t.FieldByName("DESCONTO").SetAsCurrency(0);
         t.FieldByName("DATA_DESCONTO").Clear();
         marcaRegra("DESCONTO");
         marcaRegra("DATA_DESCONTO");
@@ -1395,7 +1406,7 @@ void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(TObject*) {
         DBComboBox1->Color = clWindow;
         if (DBComboBox1->CanFocus()) DBComboBox1->SetFocus();
         if (moeda(t.FieldByName("DESCONTO_DIARIO")) != Currency()) {
-            t.FieldByName("DESCONTO_DIARIO").SetAsFloat(0);
+            t.FieldByName("DESCONTO_DIARIO").SetAsCurrency(0);
             marcaRegra("DESCONTO_DIARIO");
         }
     } else {

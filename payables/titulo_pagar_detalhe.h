@@ -20,6 +20,9 @@
 namespace zv {
 
 class TF_Titulo_Pagar_Detalhe_Custo;
+class AbaOcorrencias;
+class AbaAnexos;
+class TModalidadesTitulo;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
   public:
@@ -221,6 +224,10 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     std::unique_ptr<TDataSource> DS_HistoricoAprovacao;
     std::unique_ptr<TQuery> Q_Parametros;
 
+    // The tab "Modalidade Pagamento": the title's modality rows, their totals and buttons (from
+    // the first showing on).
+    TModalidadesTitulo* Modalidades() const { return modalidades_.get(); }
+
     // The locks in force since the last showing.
     const EstadoControles& Bloqueios() const { return bloqueios_; }
 
@@ -326,6 +333,11 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void b_parcelaClick(TObject* Sender);
     // The due dates of the invoice tab's current invoice.
     void SpeedButton6Click(TObject* Sender);
+    // The occurrences and attachments tabs, made by FormCreate.
+    std::unique_ptr<AbaOcorrencias> Ocorrencias;
+    std::unique_ptr<AbaAnexos> Anexos;
+    // The title's payment history to the preview.
+    void b_imprimirClick(TObject* Sender);
 
   private:
     friend class TF_Titulo_Pagar_Detalhe_Custo;
@@ -355,6 +367,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     bool voltandoOrigem_ = false;
     std::set<std::string> alteradasPorRegra_;
     std::unique_ptr<TF_Titulo_Pagar_Detalhe_Custo> custo_;
+    // Builds the tab on first use (the title query is known by then) and reopens its rows.
+    void abreAbaModalidade();
+    std::unique_ptr<TModalidadesTitulo> modalidades_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

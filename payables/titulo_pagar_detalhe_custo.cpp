@@ -24,8 +24,8 @@ namespace {
 
 using form_parts::make;
 
-double numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+Currency numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
 }
 
 Variant primeiro(const std::string& sql, const TValoresParametros& p) {
@@ -206,7 +206,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(TObject* Sender) {
     TF_DetailGrid2::FormShow(Sender);
     B_Grava->Enabled = true;
     Grava1->Enabled = true;
-    plano_contas_unificado = static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")));
+    plano_contas_unificado =
+        static_cast<int>(numero(ValorConfiguracao("plano_contas_unificado")).trunc());
     TQuery& c = *MainTable;
     bool destino = c.FieldByName("ORIGEM").AsString() != "A";
     for (TControl* k : std::initializer_list<TControl*>{DBEdit2, DBEdit3, b_objeto, b_empenho})
@@ -408,7 +409,7 @@ bool TF_Titulo_Pagar_Detalhe::RateioMantidoPelaNota() {
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(TDataSet& d) {
     d.FieldByName("ID_CUSTO_TITULO_PAGAR")
-        .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR"));
+        .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR"));
     d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
         .SetValue(titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     ReabreTotalCusto();
@@ -476,10 +477,10 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet& d) {
                          {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
                           {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
                           {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
-        double minimo = q->IsEmpty() ? 0 : numero(q->Fields(0).Value());
-        double dias = q->IsEmpty() ? 0 : numero(q->Fields(1).Value());
+        Currency minimo = q->IsEmpty() ? Currency() : numero(q->Fields(0).Value());
+        Currency dias = q->IsEmpty() ? Currency() : numero(q->Fields(1).Value());
         if (!t.FieldByName("DATA_BAIXA").IsNull()) minimo = 0;
-        double proprio = numero(primeiro(
+        Currency proprio = numero(primeiro(
             "SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1)\n"
             "  FROM ZORVA_FIN.PARAMETROS_EMPENHO PE, ZORVA_FIN.TITULO_PAGAR T\n"
             " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQ AND PE.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
@@ -487,12 +488,12 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet& d) {
             {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}, {"E", empenho}}));
         if (proprio >= 0) minimo = proprio;
         if (minimo > 0 && dias < minimo &&
-            VerificaLiberacaoVencimento(numero(t.FieldByName("CODIGO_EMPRESA").Value()),
-                                        numero(t.FieldByName("CODIGO_FORNECEDOR").Value()),
+            VerificaLiberacaoVencimento(numero(t.FieldByName("CODIGO_EMPRESA").Value()).trunc(),
+                                        numero(t.FieldByName("CODIGO_FORNECEDOR").Value()).trunc(),
                                         t.FieldByName("NUMERO_TITULO").AsString(),
                                         UpperCase(Trim(UsuarioAtual())),
                                         t.FieldByName("DATA_VENCIMENTO").AsDateTime()) == 0)
-            recusa("O prazo de vencimento deve ser maior que " + FloatToStr(minimo) + " dias!",
+            recusa("O prazo de vencimento deve ser maior que " + CurrToStr(minimo) + " dias!",
                    mtInformation);
     }
 

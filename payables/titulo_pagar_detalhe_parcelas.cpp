@@ -35,14 +35,14 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(TObject*) {
         F_GerarParcelasContasPagar = dono.get();
     }
     TF_GerarParcelasContasPagar& j = *F_GerarParcelasContasPagar;
-    j.titulo = static_cast<std::int64_t>(t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat());
+    j.titulo = t.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsLargeInt();
     j.vencimentoOriginal = t.FieldByName("DATA_VENCIMENTO_ORIGINAL").AsDateTime();
     j.empresaLocal = t.FieldByName("CODIGO_EMPRESA_LOCAL").Value();
     TField* razao = t.FindField("RAZAO_SOCIAL_LOCAL");
     j.razaoSocialLocal = razao ? razao->AsString() : std::string();
     j.emissao = t.FieldByName("DATA_EMISSAO").AsDateTime();
     j.Edit1->SetText("1");
-    j.Label7->Caption = FormatFloat("##,###,##0.00", t.FieldByName("VALOR").AsFloat());
+    j.Label7->Caption = FormatCurr("##,###,##0.00", t.FieldByName("VALOR").AsCurrency());
     j.cxDateEdit1->SetDate(j.vencimentoOriginal);
     j.AdrockRadioGroup1->SetItemIndex(2);
     struct Solta {
@@ -64,11 +64,11 @@ namespace zv {
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton6Click(TObject*) {
     if (!Q_NotaEntrada->Active() || Q_NotaEntrada->IsEmpty()) return;
-    const double nota = Q_NotaEntrada->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsFloat();
+    const std::int64_t nota = Q_NotaEntrada->FieldByName("SEQUENCIAL_NOTA_ENTRADA").AsLargeInt();
     if (nota < 1) return;
     auto janela = std::make_unique<TF_Titulo_Pagar_Vencimentos_Notas_Entrada>();
     F_Titulo_Pagar_Vencimentos_Notas_Entrada = janela.get();
-    janela->pb_Sequencial_Nota_Entrada = static_cast<std::int64_t>(nota);
+    janela->pb_Sequencial_Nota_Entrada = nota;
     janela->ShowModal();
 }
 

@@ -170,7 +170,7 @@ void TF_Titulo_Pagar::B_ReciboClick(TObject*) {
     TBookmark aqui = q.GetBookmark();
     for (const TBookmark& b : marcadas) {
         q.GotoBookmark(b);
-        InsereClausulaIn(0, Variant(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat()));
+        InsereClausulaIn(0, Variant(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger()));
     }
     q.GotoBookmark(aqui);
     Variant empresa = q.FieldByName("codigo_empresa").Value();
@@ -212,7 +212,7 @@ void TF_Titulo_Pagar::B_ReciboClick(TObject*) {
         f.Q_Pagamento->ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(f.v_lista_valor_liquidado);
         f.Q_Pagamento->Open();
         TField& pago = f.Q_Pagamento->FieldByName("VALOR_PAGO");
-        if (pago.IsNull() || pago.AsFloat() <= 0) {
+        if (pago.IsNull() || pago.AsCurrency() <= 0) {
             MessageDlg("Não existe pagamento para o título " +
                            q.FieldByName("numero_titulo").AsString() + "!",
                        mtWarning, {mbOK});
@@ -229,11 +229,11 @@ void TF_Titulo_Pagar::b_solicitacaoClick(TObject*) {
     TQuery& q = *Q_TituloPagar;
     if (!q.Active() || q.IsEmpty()) return;
     if (!PrintDialog1->Execute()) return;
-    std::vector<double> chaves;
+    std::vector<int> chaves;
     Enabled = false;
     for (const TBookmark& b : DBGrid1->SelectedRows()) {
         q.GotoBookmark(b);
-        chaves.push_back(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsFloat());
+        chaves.push_back(q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsInteger());
     }
     q.First();
     Enabled = true;
@@ -241,7 +241,7 @@ void TF_Titulo_Pagar::b_solicitacaoClick(TObject*) {
     // The keys reach both statements through the value list, never as SQL text.
     const int kChave = 13;
     LimpaClausulaIn(kChave);
-    for (double c : chaves) InsereClausulaIn(kChave, Variant(c));
+    for (int c : chaves) InsereClausulaIn(kChave, Variant(c));
     bool impresso = false;
     {
         TQuery rel("Data_Base");

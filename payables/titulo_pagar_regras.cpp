@@ -29,8 +29,8 @@ Variant consultaValor(const std::string& sql, const TValoresParametros& parametr
     return q->Fields(0).Value();
 }
 
-double numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0.0 : v.AsFloat();
+Currency numero(const Variant& v) {
+    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
 }
 
 bool inserindo(const TDataSet& d) {
@@ -41,7 +41,7 @@ bool inserindo(const TDataSet& d) {
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
     d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetAsFloat(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR"));
+        .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR"));
     Variant combo = Q_Empresa->Active() && !Q_Empresa->IsEmpty()
                         ? Q_Empresa->FieldByName("CODIGO_EMPRESA").Value()
                         : Variant(0);
@@ -67,7 +67,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
          {"Valor", "Valor_Pago", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA",
           "MORA_DIARIA", "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS",
           "VALOR_CARTEIRA", "TAXA_BOLETO", "VALOR_FECHAMENTO_CAMBIO"})
-        d.FieldByName(c).SetAsFloat(0);
+        d.FieldByName(c).SetAsCurrency(0);
     d.FieldByName("TIPO_DESCONTO").SetAsString("P");
     d.FieldByName("DESC_TIPO_DESCONTO").SetAsString("%");
 
@@ -82,7 +82,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
                      " ORDER BY DECODE(E.CODIGO_ESPECIE, 'DUP', 1, 'TIT', 2, 3), E.CODIGO_ESPECIE",
                      {{"USUARIO", UpperCase(Trim(UsuarioAtual()))}}));
     if (q->IsEmpty()) {
-        d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsFloat(0);
+        d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetAsInteger(0);
         d.FieldByName("CODIGO_ESPECIE").SetAsString("");
     } else {
         d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(q->Fields(0).Value());
@@ -130,21 +130,21 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
             "SELECT 1 FROM zorva_acad.matricula M, zorva_acad.serie S, zorva_acad.curso C\n"
             " WHERE M.id_matricula = :MATRICULA AND S.id_serie = M.id_serie\n"
             "   AND C.id_curso = S.id_curso AND C.codigo_empresa = :EMPRESA",
-            {{"MATRICULA", Variant(static_cast<double>(matricula))},
+            {{"MATRICULA", Variant(matricula)},
              {"EMPRESA", d.FieldByName("codigo_empresa").Value()}});
         if (VarIsNull(achou))
             recusa("A matrícula informada não pertence a mesma empresa do título!", mtError);
     }
 
     if (det && det->Q_Custo_Titulo_Pagar->Active() && !det->Q_Custo_Titulo_Pagar->IsEmpty()) {
-        double limite = numero(consultaValor(
+        Currency limite = numero(consultaValor(
             "SELECT dias_vencimento_futuro_pagar FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA "
             "= :EMPRESA",
             {{"EMPRESA", d.FieldByName("codigo_empresa_local").Value()}}));
         std::int64_t dias = d.FieldByName("DATA_VENCIMENTO").AsDateTime().dayNumber() -
                             d.FieldByName("DATA_EMISSAO").AsDateTime().dayNumber();
-        if (limite > 0 && static_cast<double>(dias) > limite)
-            recusa("Data vencimento maior que " + FloatToStr(limite) + " dias!", mtInformation);
+        if (limite > 0 && Currency(dias) > limite)
+            recusa("Data vencimento maior que " + CurrToStr(limite) + " dias!", mtInformation);
     }
 
     TQuery* f = nullptr;
@@ -154,7 +154,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
     if (!f->IsEmpty()) {
         if (f->Fields(0).AsString() == "I")
             recusa("ATENÇÃO: Este fornecedor está inativo !", mtError);
-        if (!f->Fields(1).IsNull() && EntidadeAtiva(f->Fields(1).AsFloat()) == 0)
+        if (!f->Fields(1).IsNull() && EntidadeAtiva(f->Fields(1).AsLargeInt()) == 0)
             recusa(
                 "Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                 "Cadastro de Entidades! ",
@@ -180,9 +180,9 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
     Q_Ocorrencias->ParamByName("SEQUENCIAL_TITULO_PAGAR")
         .SetValue(d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Ocorrencias->Open();
-    double abatimento = numero(Q_Ocorrencias->Fields(0).Value());
+    Currency abatimento = numero(Q_Ocorrencias->Fields(0).Value());
     if (numero(d.FieldByName("abatimento").Value()) != abatimento)
-        d.FieldByName("abatimento").SetAsFloat(abatimento);
+        d.FieldByName("abatimento").SetAsCurrency(abatimento);
 
     auto permitida = [&](const char* campo) {
         Q_ValidaEmpresa->Close();
@@ -261,7 +261,7 @@ short TF_Titulo_Pagar::DiasEmissaoTituloAvulso() {
         "SELECT VALOR_N FROM ZORVA_FIS.PARAMETRO_CONTABIL WHERE NOME = "
         "'p$dias_emissao_titulo_avulso'",
         {});
-    return static_cast<short>(numero(v));
+    return static_cast<short>(numero(v).trunc());
 }
 
 bool TF_Titulo_Pagar::habilitarDataEmissao(TDataSet& dataSet) {

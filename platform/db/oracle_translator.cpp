@@ -191,9 +191,11 @@ std::vector<std::pair<std::size_t, std::size_t>> splitArgs(const Tokens& t, std:
 }
 
 const std::set<std::string>& schemas() {
-    static const std::set<std::string> s = {"ZORVA",     "ZORVA_FIN",  "ZORVA_MAT", "ZORVA_FIS",
-                                            "ZORVA_VEN", "ZORVA_RH",   "ZORVA_GER", "ZORVA_PCP",
-                                            "ZORVA_PEC", "ZORVA_ACAD", "ZORVA_COOP"};
+    static const std::set<std::string> s = {"ZORVA", "ZORVA_FIN", "ZORVA_MAT", "ZORVA_FIS",
+                                            "ZORVA_VEN", "ZORVA_RH", "ZORVA_GER", "ZORVA_PCP",
+                                            "ZORVA_PEC", "ZORVA_ACAD", "ZORVA_COOP",
+                                            // The server's own package of large objects.
+                                            "DBMS_LOB"};
     return s;
 }
 
@@ -356,6 +358,15 @@ std::string chainName(const Tokens& t, std::size_t b, std::size_t e) {
 }
 
 Tokens routineCall(const std::string& name, const Tokens& t, std::size_t& k, std::size_t e) {
+    // A large object's length is SQLite's own, which reads the length without the bytes.
+    if (name == "DBMS_LOB.GETLENGTH" && k < e && isOp(t[k], "(")) {
+        std::size_t close = matching(t, k, e);
+        auto a = argsOf(t, k, close);
+        if (a.size() != 1)
+            unsupported("DBMS_LOB.GETLENGTH with " + std::to_string(a.size()) + " arguments");
+        k = close + 1;
+        return call("LENGTH", a);
+    }
     if (!serverRoutineExists(name)) unsupported("server routine " + name + " (not available)");
     std::vector<Tokens> args{{tok(Tk::String, quoted(name))}};
     if (k < e && isOp(t[k], "(")) {

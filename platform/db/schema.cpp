@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/server.h"
+#include "platform/db/server_payables.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -121,6 +122,7 @@ void loadSchema(sqlite3* db) {
             "NULL,"
             " INCREMENT_BY INTEGER NOT NULL)");
     for (const auto& f : ddlFiles()) runScript(db, "db/" + f.name, f.text);
+    installOcorrenciaTriggers(db);
 }
 
 void loadSeed(sqlite3* db, const std::string& name) {

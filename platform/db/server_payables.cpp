@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +10,8 @@
 
 #include "platform/db/server.h"
 #include "platform/db/statement_cache.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/variant.h"
 
@@ -25,8 +26,9 @@ class Statement {
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    Statement& bind(int i, double v) {
-        sqlite3_bind_double(s_, i, v);
+    // Keys and codes are integers.
+    Statement& bind(int i, std::int64_t v) {
+        sqlite3_bind_int64(s_, i, v);
         return *this;
     }
     Statement& bind(int i, const std::string& v) {
@@ -41,6 +43,26 @@ class Statement {
     }
     bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
     double number(int c) const { return sqlite3_column_double(s_, c); }
+    std::int64_t key(int c) const { return sqlite3_column_int64(s_, c); }
+    // A money column read exactly: whole numbers and decimal text keep every digit, a binary
+    // number loses only its noise; Null is zero. Anything else is the server's ORA-01722.
+    Currency money(int c) const {
+        switch (sqlite3_column_type(s_, c)) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER:
+                return Currency(static_cast<std::int64_t>(sqlite3_column_int64(s_, c)));
+            case SQLITE_FLOAT:
+                return Currency(sqlite3_column_double(s_, c));
+            default: {
+                detail::Decimal d;
+                std::int64_t raw = 0;
+                if (!detail::parseDecimal(text(c), d, '.') || !detail::toScaled(d, 4, raw))
+                    throw std::runtime_error("ORA-01722: invalid number");
+                return Currency::fromRaw(raw);
+            }
+        }
+    }
     std::string text(int c) const {
         const unsigned char* t = sqlite3_column_text(s_, c);
         return t ? reinterpret_cast<const char*>(t) : "";
@@ -59,8 +81,9 @@ void needArgs(const std::vector<Variant>& a, std::size_t n, const char* name) {
                                  name + "'");
 }
 
-double numberArg(const Variant& v) {
-    return VarIsNull(v) ? 0.0 : v.AsFloat();
+// A key or code argument.
+std::int64_t keyArg(const Variant& v) {
+    return VarIsClear(v) ? 0 : v.AsInt64();
 }
 
 // The calendar day of a date argument or column ("YYYY-MM-DD ..." text or a date value).
@@ -83,64 +106,61 @@ std::string isoDay(std::int64_t day) {
     return isoDateTime(TDateTime::fromMilliseconds(day * TDateTime::MSecsPerDay));
 }
 
-// Money in ten-thousandths, as the title stores it.
-double money(double v) {
-    return std::round(v * 10000.0) / 10000.0;
-}
-
 struct Titulo {
-    double valor = 0, multa = 0, mora = 0, abatimento = 0, juros = 0;
+    Currency valor, multa, mora, abatimento, juros;
     std::optional<std::int64_t> vencimento, baixa;
 };
 
-std::optional<Titulo> leTitulo(sqlite3* db, double seq) {
+std::optional<Titulo> leTitulo(sqlite3* db, std::int64_t seq) {
     Statement s(db,
                 "SELECT VALOR, MULTA, MORA_DIARIA, ABATIMENTO, VALOR_JUROS, DATA_VENCIMENTO, "
                 "DATA_BAIXA FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
     s.bind(1, seq);
     if (!s.step()) return std::nullopt;
     Titulo t;
-    t.valor = s.number(0);
-    t.multa = s.number(1);
-    t.mora = s.number(2);
-    t.abatimento = s.number(3);
-    t.juros = s.number(4);
+    t.valor = s.money(0);
+    t.multa = s.money(1);
+    t.mora = s.money(2);
+    t.abatimento = s.money(3);
+    t.juros = s.money(4);
     t.vencimento = dayOf(s.text(5));
     t.baixa = dayOf(s.text(6));
     return t;
 }
 
 // Payments and invoice payments of the title up to the day (all of them without a day).
-double liquidado(sqlite3* db, double seq, std::optional<std::int64_t> ate) {
+Currency liquidado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> ate) {
     Statement s(
         db,
-        "SELECT NVL_SUM FROM (SELECT COALESCE(SUM(VALOR_LIQUIDO), 0) NVL_SUM FROM ("
+        "SELECT VALOR_LIQUIDO FROM ("
         "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_TITULO "
         "WHERE SEQUENCIAL_TITULO_PAGAR = ?1 UNION ALL "
         "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_FATURA "
         "WHERE SEQUENCIAL_TITULO_PAGAR = ?1) WHERE ?2 = '' OR substr(DATA_PAGAMENTO, 1, 10) "
-        "<= substr(?2, 1, 10))");
+        "<= substr(?2, 1, 10)");
     s.bind(1, seq).bind(2, ate ? isoDay(*ate) : std::string());
-    return s.step() ? money(s.number(0)) : 0.0;
+    Currency total;
+    while (s.step()) total += s.money(0);
+    return total;
 }
 
-double aberto(sqlite3* db, double seq, std::optional<std::int64_t> dia) {
+Currency aberto(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> dia) {
     auto t = leTitulo(db, seq);
-    if (!t) return 0;
-    if (t->baixa && (!dia || *t->baixa <= *dia)) return 0;
-    double v = t->valor - liquidado(db, seq, dia) - t->abatimento;
-    return v > 0 ? money(v) : 0.0;
+    if (!t) return {};
+    if (t->baixa && (!dia || *t->baixa <= *dia)) return {};
+    Currency v = t->valor - liquidado(db, seq, dia) - t->abatimento;
+    return v > 0 ? v : Currency();
 }
 
 // Open value plus the fine and the daily interest once the title is overdue on the day.
-double atualizado(sqlite3* db, double seq, std::optional<std::int64_t> dia) {
+Currency atualizado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> dia) {
     auto t = leTitulo(db, seq);
-    if (!t) return 0;
-    double v = aberto(db, seq, dia);
-    if (v <= 0) return 0;
+    if (!t) return {};
+    Currency v = aberto(db, seq, dia);
+    if (v <= 0) return {};
     if (dia && t->vencimento && *dia > *t->vencimento)
-        v += t->multa + t->mora * static_cast<double>(*dia - *t->vencimento);
-    return money(v);
+        v += t->multa + t->mora * Currency(*dia - *t->vencimento);
+    return v;
 }
 
 std::int64_t hoje() {
@@ -167,7 +187,7 @@ std::string mascara(const std::string& value, const std::string& mask) {
 }
 
 // The selected titles (receipt list, key 0) of one supplier or customer, joined by ", ".
-std::string concatena(sqlite3* db, double fornecedor, const char* column) {
+std::string concatena(sqlite3* db, std::int64_t fornecedor, const char* column) {
     std::string sql = std::string("SELECT ") + column +
                       " FROM ZORVA_FIN__TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT "
                       "NUMERO FROM ZORVA__CLAUSULA_IN WHERE CHAVE = 0) AND NVL_KEY = ?1 ORDER BY "
@@ -192,48 +212,49 @@ Variant orNull(const std::string& s) {
 
 void registerPayablesServerRoutines() {
     registerPayablesDetailServerRoutines();
+    registerOcorrenciaServerRoutines();
     registerServerRoutine("ZORVA.PERMISSAO_EMPRESA", [](sqlite3* db, ServerSession& session,
                                                         const std::vector<Variant>& a) {
         needArgs(a, 1, "PERMISSAO_EMPRESA");
         Statement s(db,
                     "SELECT COUNT(*) FROM ZORVA__EMPRESA_USUARIO WHERE UPPER(USUARIO) = UPPER(?1) "
                     "AND CODIGO_EMPRESA = ?2");
-        s.bind(1, session.user).bind(2, numberArg(a[0]));
-        return Variant(s.step() && s.number(0) > 0 ? 1 : 0);
+        s.bind(1, session.user).bind(2, keyArg(a[0]));
+        return Variant(s.step() && s.key(0) > 0 ? 1 : 0);
     });
     // The index's rate on the day: the latest quotation up to it; 1 for the national currency.
     registerServerRoutine(
         "ZORVA_FIN.VALOR_INDICE", [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
             needArgs(a, 2, "VALOR_INDICE");
             Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
-            if (n.step() && !n.isNull(0) && n.number(0) == numberArg(a[0])) return Variant(1.0);
+            if (n.step() && !n.isNull(0) && n.key(0) == keyArg(a[0])) return Variant(1.0);
             auto dia = dayOf(a[1]);
             Statement s(db,
                         "SELECT VALOR FROM ZORVA_FIN__COTACAO_INDICE WHERE CODIGO_INDICE = ?1 AND "
                         "substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY DATA DESC LIMIT 1");
-            s.bind(1, numberArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
+            s.bind(1, keyArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
             return s.step() ? Variant(s.number(0)) : Null();
         });
     registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               needArgs(a, 2, "VALOR_LIQUIDADO");
-                              return Variant(liquidado(db, numberArg(a[0]), dayOf(a[1])));
+                              return Variant(liquidado(db, keyArg(a[0]), dayOf(a[1])));
                           });
     registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               needArgs(a, 2, "VALOR_ABERTO");
-                              return Variant(aberto(db, numberArg(a[0]), dayOf(a[1])));
+                              return Variant(aberto(db, keyArg(a[0]), dayOf(a[1])));
                           });
     registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               needArgs(a, 2, "VALOR_ATUALIZADO");
-                              return Variant(atualizado(db, numberArg(a[0]), dayOf(a[1])));
+                              return Variant(atualizado(db, keyArg(a[0]), dayOf(a[1])));
                           });
     // Net value to pay: what was paid for a settled title, else its updated value today.
     registerServerRoutine("ZORVA_FIN.VALOR_LIQUIDO_PAGAR",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               needArgs(a, 1, "VALOR_LIQUIDO_PAGAR");
-                              double seq = numberArg(a[0]);
+                              std::int64_t seq = keyArg(a[0]);
                               auto t = leTitulo(db, seq);
                               if (!t) return Null();
                               if (t->baixa) return Variant(liquidado(db, seq, std::nullopt));
@@ -248,7 +269,7 @@ void registerPayablesServerRoutines() {
             "LEFT JOIN ZORVA_MAT__FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
             "LEFT JOIN ZORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
             "WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1");
-        s.bind(1, numberArg(a[0]));
+        s.bind(1, keyArg(a[0]));
         return s.step() ? orNull(s.text(0)) : Null();
     });
     // The sales orders reached from the title's purchase invoice: ids ("ID"), packer ("FRIG") or
@@ -271,7 +292,7 @@ void registerPayablesServerRoutines() {
             "ON I.ID_INVOICE = NI.ID_INVOICE JOIN ZORVA_VEN__ORDEM_VENDA O ON O.ID_ORDEM_VENDA = "
             "I.ID_ORDEM_VENDA WHERE T.SEQUENCIAL_TITULO_PAGAR = ?1 ORDER BY 1";
         Statement s(db, sql.c_str());
-        s.bind(1, numberArg(a[0]));
+        s.bind(1, keyArg(a[0]));
         std::string out;
         while (s.step()) {
             std::string v = s.text(0);
@@ -300,7 +321,7 @@ void registerPayablesServerRoutines() {
         registerServerRoutine(c.name,
                               [column](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                                   needArgs(a, 1, "CONCATENA");
-                                  return orNull(concatena(db, numberArg(a[0]), column));
+                                  return orNull(concatena(db, keyArg(a[0]), column));
                               });
     }
     registerServerRoutine("ZORVA.FORMATA_CNPJ", [](sqlite3*, ServerSession&,

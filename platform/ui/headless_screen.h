@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/keys.h"
@@ -117,6 +118,14 @@ class HeadlessScreen : public Screen {
     bool ExecutePrintDialog(TPrintDialog& dialog) override;
     bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) override;
     void Beep() override { ++beeps_; }
+    // Never runs a program: the (program, file) pairs are kept.
+    bool OpenDocument(const std::string& program, const std::string& file) override {
+        opened_.emplace_back(program, file);
+        return true;
+    }
+    const std::vector<std::pair<std::string, std::string>>& OpenedDocuments() const {
+        return opened_;
+    }
 
   protected:
     void CursorChanged(TCursor c) override { cursors_.push_back(c); }
@@ -132,6 +141,7 @@ class HeadlessScreen : public Screen {
         bool ok = true;
     };
 
+    std::vector<std::pair<std::string, std::string>> opened_;
     HeadlessScreen& window(std::string what, std::function<void(TCustomForm&)> run);
     [[noreturn]] void fail(const std::string& why);
     Step takeDialogStep(Kind kind, const std::string& shown);

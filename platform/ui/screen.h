@@ -43,6 +43,11 @@ class Screen {
     virtual bool ExecutePrinterSetupDialog(TPrinterSetupDialog& dialog) = 0;
 
     virtual void Beep() = 0;
+    // A file to be opened with its program on the workstation: true when the screen took it
+    // itself (the command host prints it, tests record it), false when the program is to run.
+    virtual bool OpenDocument(const std::string& /*program*/, const std::string& /*file*/) {
+        return false;
+    }
     // Without a system clipboard the text is kept by the screen itself.
     virtual std::string ClipboardText() const { return clipboard_; }
     virtual void SetClipboardText(const std::string& text) { clipboard_ = text; }

@@ -1,6 +1,6 @@
-// The modality scenes of db/seeds/demo_payables_modalidade.answers, run through the host's
-// terminal screen on the window holding the tab of a title opened for a change: every row saved
-// and read back from the table, every refusal in the transcript.
+// The modality scenes of db/seeds/demo_payables_modalidade.answers, run in process through the
+// host's terminal screen on a window holding the tab of a title opened for a change: every row
+// saved and read back from the table, every refusal in the transcript.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,14 @@ namespace {
 
 TEST(ModalidadeCena, RowsPerDemoBankAndTheRefusals) {
     ModalidadeTitulo t;
+    // The scene first picks the detail window's tab.
+    auto* paginas = new TPageControl(t.dono);
+    paginas->SetName("PageControl1");
+    paginas->SetParent(t.dono);
+    auto* aba = new TTabSheet(t.dono);
+    aba->SetName("TabSheetModalidade");
+    aba->Caption = "Modalidade Pagamento";
+    aba->SetPageControl(paginas);
     std::ostringstream out;
     auto screen = host::TerminalScreen::fromFile(
         std::string(ZV_SOURCE_DIR) + "/db/seeds/demo_payables_modalidade.answers", out);
@@ -57,6 +65,8 @@ TEST(ModalidadeCena, RowsPerDemoBankAndTheRefusals) {
              "caixa .:: Somente Transferência Bancária ::.: Atenção !",
              "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
              "Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco",
+             "Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos "
+             "diferentes",
              "Atenção! Esta modalidade de pagamento só é permitida entre contas do banco "
              "409-Unibanco!.",
              "É necessário informar o Banco! ",

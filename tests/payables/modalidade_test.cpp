@@ -44,6 +44,52 @@ TEST(ModalidadeFormulario, BadDescriptionsAreRefusedWithTheirLine) {
     }
 }
 
+// Each reader light sits beside its label on its bar-code page; the two bills pages of Sofisa and
+// Banrisul have a label without a light.
+TEST(ModalidadeFormulario, ReaderLightsSitBesideTheirLabelsOnTheirPages) {
+    ModalidadeTitulo t;
+    auto& j = t.janela();
+    const struct {
+        const char *luz, *rotulo, *pagina;
+    } luzes[] = {
+        {"ComLed1", "lblCodBarBrd", "TabSheet_terceiro"},
+        {"ComLed2", "lblCodBarHSBC", "TabSheet2"},
+        {"ComLed3", "lblCodBarBrasil", "TabDupBancariaBB"},
+        {"ComLed4", "lblCodBarraReal", "TabDupBancariaReal"},
+        {"ComLed5", "lblCodBarraUnb", "TabDupBancariaUnb"},
+        {"ComLed6", "lblCodBarraCtb", "TabDupBancariaCtb"},
+        {"ComLed7", "lblCodBarraItau", "TabDupBancariaItau"},
+        {"ComLed8", "lblCodBarraSantander", "TabDupBancariaSantander"},
+        {"ComLed9", "Label235", "TabDupBancariaBradesco"},
+        {"ComLed10", "Label263", "TabContasTributosComCodigoBarras"},
+        {"ComLed11", "Label269", "TabContasTributosComCodigoBarrasSantander"},
+        {"ComLed12", "lblSofisaLeitorCodBarraDesativado", "tabSofisaTT"},
+        {"ComLed13", "lblBanrisulLeitorCodBarraDesativado", "tabBanrisulTT"},
+        {"ComLed14", "lblSafraLeitorCodBarraDesativado", "tabSafraTitulo"},
+        {"ComLedSicredi", "Lbl_CodBarSicredi", "TbSDupBancariaSicredi"},
+        {"ComLedCtoSicredi", "LblCodBarCtoSicredi", "TbSContasTributosComCodigoBarrasSicredi"},
+        {"ComLedSicoob", "LblCodBarSicoob", "TbSDupBancariaSicoob"},
+        {"ComLedCtoSicoob", "LblCodBarCtoSicoob", "TbSContasTributosComCodigoBarrasSicoob"},
+        {nullptr, "Label344", "tabSofisaContasTributosComCodigoBarras"},
+        {nullptr, "Label386", "tabBanrisulContasTributosComCodigoBarras"},
+    };
+    for (const auto& l : luzes) {
+        SCOPED_TRACE(l.rotulo);
+        auto* r = j.C<TControl>(l.rotulo);
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->Parent(), nullptr);
+        EXPECT_EQ(r->Parent()->Name(), l.pagina);
+        EXPECT_EQ(r->Caption,
+                  std::string(l.luz && std::string(l.luz) == "ComLed1" ? "Leitor CodBar desativado"
+                                                                       : "Leitor CodBar"));
+        if (l.luz) {
+            auto* luz = j.C<TControl>(l.luz);
+            ASSERT_NE(luz, nullptr);
+            EXPECT_EQ(luz->Parent(), r->Parent());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv::test
 

@@ -211,4 +211,59 @@ TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
               "NF.12.|250|801|3101|10|250\n");
 }
 
+// The modality tab of 1001: a credit and a boleto row per demo paying bank, PIX rows at 341, 41
+// and 637, the refusals of the modality checks in their order, the rows read back.
+TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
+    std::string out = host("titulo 1001 --answers " + answers("demo_payables_modalidade.answers"));
+    expectTranscript(out, "modalidade.transcript");
+    expectAll(out, {"caixa .:: Somente Transferência Bancária ::.: Atenção !",
+                    "mensagem (erro): Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
+                    "grade DBGrid3: 29 linhas"});
+    EXPECT_EQ(
+        sql("SELECT GROUP_CONCAT(CODIGO_BANCO_MODALIDADE || ':' || MODALIDADE_PAGAMENTO, ' ') "
+            "FROM (SELECT * FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
+            "SEQUENCIAL_TITULO_PAGAR = 1001 ORDER BY ID_TITULO_PAGAR_MODALIDADE)"),
+        "1:01 1:31 33:01 33:31 41:01 41:31 41:45 237:01 341:01 341:31 341:45 356:01 356:31 "
+        "399:01 399:31 409:01 409:31 422:CC 422:COB 637:01 637:31 637:45 745:071 745:081 "
+        "748:01 748:31 756:01 756:31 237:31\n");
+    // 28 rows of 10.00; the last one takes what is left of the 1,500.00.
+    EXPECT_EQ(sql("SELECT SUM(VALOR) || '|' || MAX(VALOR) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE "
+                  "WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "1500|1220\n");
+    EXPECT_EQ(sql("SELECT CODIGO_BANCO_FORNECEDOR || '/' || CONTA_CORRENTE_FORNECEDOR || '/' || "
+                  "CODIGO_COMPENSACAO FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
+                  "CODIGO_BANCO_MODALIDADE = 33 AND MODALIDADE_PAGAMENTO = '01'"),
+              "33/12345/000\n");
+    EXPECT_EQ(sql("SELECT CODIGO_BANCO_FORNECEDOR FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
+                  "CODIGO_BANCO_MODALIDADE = 399 AND MODALIDADE_PAGAMENTO = '01'"),
+              "399\n");
+    EXPECT_EQ(sql("SELECT TIPO_CHAVE || '/' || CHAVE_PIX || '/' || TIPO_CONTA FROM "
+                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE CODIGO_BANCO_MODALIDADE = 341 AND "
+                  "MODALIDADE_PAGAMENTO = '45'"),
+              "03/12345678909/01\n");
+    EXPECT_EQ(sql("SELECT CODIGO_COMPENSACAO || '/' || TIPO_CHAVE FROM "
+                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE CODIGO_BANCO_MODALIDADE = 41 AND "
+                  "MODALIDADE_PAGAMENTO = '45'"),
+              "009/02\n");
+    // Nothing is left to assign.
+    EXPECT_EQ(sql("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "0\n");
+}
+
+// Bradesco in its CNAB 240 layout pays by PIX: a key row and a QR-code row, each refused first.
+TEST_F(TituloDetalheCommand, BradescoCnab240PixRows) {
+    sql("UPDATE ZORVA_FIN__BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
+    std::string out =
+        host("--answers " + answers("demo_payables_modalidade_cnab240.answers") + " titulo 1001");
+    expectTranscript(out, "modalidade_cnab240.transcript");
+    EXPECT_EQ(
+        sql("SELECT GROUP_CONCAT(MODALIDADE_PAGAMENTO || '|' || IFNULL(TIPO_CHAVE, '-') || '|' "
+            "|| IFNULL(CHAVE_PIX, '-') || '|' || IFNULL(PIX_QRCODE, '-') || '|' || TIPO_CONTA "
+            "|| '|' || FINALIDADE_DOC || '|' || IFNULL(CODIGO_BANCO_FORNECEDOR, '-'), ' ') "
+            "FROM (SELECT * FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
+            "CODIGO_BANCO_MODALIDADE = 237 ORDER BY ID_TITULO_PAGAR_MODALIDADE)"),
+        "45|02|PAGAMENTOS@PAPELARIA.COM.BR|-|01|01|- 47|-|-|QRCODE-DEMO-1001|01|01|-\n");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
 #include "tests/payables/payables_fixture.h"
@@ -47,10 +48,38 @@ TEST_F(TituloPagarDetalhe, ViewingAnApprovedTitleChangesNothing) {
             EXPECT_TRUE(janela().b_adiciona->Enabled);
         });
         s.Choose("PageControl1", "Distribuição Financeira");
+        s.Choose("PageControl1", "Modalidade Pagamento");
         s.Choose("PageControl1", "Histórico Pagamento");
         s.CloseWindow();
     });
     EXPECT_EQ(sqlite3_total_changes(db.handle), antes);
+}
+
+// The tab is built on its sheet, the locks reach its buttons, and a title being changed stores
+// what is left to assign when the tab is chosen.
+TEST_F(TituloPagarDetalhe, ModalityTabOnItsSheetStoresWhatIsLeftToAssign) {
+    db.run(
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR_CARTEIRA = 0 WHERE SEQUENCIAL_TITULO_PAGAR = "
+        "1001");
+    showList(screen, [&](HeadlessScreen& s) {
+        abre(s, 1001);
+        s.Choose("PageControl1", "Modalidade Pagamento");
+        s.Do("tab", [&](TCustomForm&) {
+            TModalidadesTitulo* m = janela().Modalidades();
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(m->DBGrid3->Parent(), janela().TabSheet4);
+            EXPECT_EQ(janela().FindComponent("SpeedButton2"), m->SpeedButton2);
+            EXPECT_EQ(janela().SpeedButton3, m->SpeedButton3);
+            EXPECT_TRUE(m->Q_Titulo_Modalidade->Active());
+            EXPECT_TRUE(m->SpeedButton1->Enabled);
+            EXPECT_EQ(m->lblValorCarteiraValor->Caption, "1.500,00");
+            EXPECT_EQ(lista().State(), dsEdit);
+        });
+        s.CloseWindow();
+    });
+    EXPECT_EQ(valor("SELECT VALOR_CARTEIRA FROM ZORVA_FIN.TITULO_PAGAR WHERE "
+                    "SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "1500");
 }
 
 TEST_F(TituloPagarDetalhe, ChargesKeepEachOtherConsistentAndAreSaved) {

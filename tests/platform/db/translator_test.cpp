@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
              {"SELECT COUNT(*) N FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.ROWID = (SELECT MIN(ROWID) "
               "FROM ZORVA_FIN.TITULO_PAGAR)"},
              "1"},
-        Case{"minus", {"SELECT CHAVE FROM ZORVA.CLAUSULA_IN MINUS SELECT 8 FROM DUAL"}, "7"}),
+        Case{"minus", {"SELECT CHAVE FROM ZORVA.CLAUSULA_IN MINUS SELECT 8 FROM DUAL"}, "7"},
+        Case{"large object length, null for null",
+             {"SELECT DBMS_LOB.GETLENGTH('abcd') A, NVL(DBMS_LOB.GETLENGTH(NULL), -1) B FROM DUAL"},
+             "4|-1"}),
     [](const ::testing::TestParamInfo<Case>& info) {
         std::string n;
         for (char c : std::string(info.param.name))

@@ -1,0 +1,131 @@
+// zorvafin-host titulo end to end for the title's satellites, through the built library and the
+// demo database (server clock 15/12/2026 10:00): installments of 1001 in each date mode, an
+// occurrence of 1005 added and deleted, an attachment added and opened, 1003's history to PDF.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zv::test::run;
+
+class TituloSatelites : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("zv_satelites_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "out");
+        fs::create_directories(dir / "tmp");
+        std::ofstream(dir / "zorvafin.ini")
+            << "[database]\nrole_password=ZORVA2026ANEXOSPAPELUSUARIO01\n"
+               "[anexos]\ntxt=editor\npdf=visualizador\n";
+        ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string host(const std::string& args) {
+        return run("cd '" + dir.string() + "' && (TMPDIR='" + (dir / "tmp").string() +
+                   "' ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() +
+                   "' ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' '" + ZV_HOST_PATH +
+                   "' --db demo.db --out out " + args + ") 2>&1");
+    }
+    std::string cena(const std::string& answers, const std::string& chave) {
+        return host("--answers '" + std::string(ZV_SOURCE_DIR) + "/db/seeds/" + answers +
+                    "' titulo " + chave);
+    }
+    std::string sql(const std::string& q) {
+        return run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + q + "\"");
+    }
+    // Key, number, due date, value and apportioned total of the installments.
+    std::string parcelas() {
+        return sql(
+            "SELECT T.SEQUENCIAL_TITULO_PAGAR || '|' || T.NUMERO_TITULO || '|' || "
+            "SUBSTR(T.DATA_VENCIMENTO, 1, 10) || '|' || T.VALOR || '|' || (SELECT SUM(C.VALOR) "
+            "FROM ZORVA_FIN__CUSTO_TITULO_PAGAR C WHERE C.SEQUENCIAL_TITULO_PAGAR = "
+            "T.SEQUENCIAL_TITULO_PAGAR) FROM ZORVA_FIN__TITULO_PAGAR T WHERE "
+            "T.NUMERO_TITULO LIKE '-1%' ORDER BY 1");
+    }
+    fs::path dir;
+};
+
+void expectAll(const std::string& text, const std::vector<std::string>& parts) {
+    for (const std::string& p : parts)
+        EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+}
+
+TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
+    struct Caso {
+        const char* answers;
+        const char* linhas;
+    };
+    const Caso casos[] = {
+        {"demo_payables_parcelas_dias.answers",
+         "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n"},
+        {"demo_payables_parcelas_dia_fixo.answers",
+         "2001|-1002|2027-01-28|1500|1500\n2002|-1003|2027-02-28|1500|1500\n"
+         "2003|-1004|2027-03-28|1500|1500\n"},
+        {"demo_payables_parcelas_data_fixa.answers",
+         "2001|-1002|2027-01-10|1500|1500\n2002|-1003|2027-01-10|1500|1500\n"},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        std::string out = cena(c.answers, "1001");
+        expectAll(out, {"mensagem (informação): Confirma a criação das parcelas?",
+                        "Parcelas geradas com sucesso !"});
+        EXPECT_EQ(parcelas(), c.linhas) << c.answers << "\n" << out;
+        // 1001 itself is unchanged.
+        EXPECT_EQ(sql("SELECT NUMERO_TITULO || '|' || VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                      "SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  "1001|1500\n");
+    }
+}
+
+TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
+    std::string out = cena("demo_payables_ocorrencias.answers", "1005");
+    expectAll(out, {"janela: Detalhes Ocorrências (F_Titulo_Pagar_Detalhe_Ocorrencia)",
+                    "PRORROGACAO DE VENCIMENTO", "grade DBGrid4: 1 linha",
+                    "mensagem (confirmação): Deseja excluir registro?"});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA"), "0\n");
+    EXPECT_EQ(sql("SELECT DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005"),
+              "2026-12-20 00:00:00\n");
+}
+
+TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
+    std::ofstream(dir / "recibo-frete.txt") << "recibo do frete da nota 7001\n";
+    std::string out = cena("demo_payables_anexos.answers", "1005");
+    const fs::path copia =
+        dir / "tmp" / ("KORVALDE-" + std::to_string(::getuid())) / "recibo-frete.txt";
+    // The refusal of the script reaches the library's error window.
+    expectAll(out, {"abrir arquivo com editor: " + copia.string(), "janela: Mensagem (F_Erro)"});
+    EXPECT_EQ(sql("SELECT DESCRICAO || '|' || NOME_ARQUIVO || '|' || LENGTH(ARQUIVO) FROM "
+                  "ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 1005 AND "
+                  "ID_TITULO_PAGAR_ANEXOS < 3201"),
+              "Recibo do frete|recibo-frete.txt|29\n");
+    std::ifstream in(copia);
+    std::string texto;
+    std::getline(in, texto);
+    EXPECT_EQ(texto, "recibo do frete da nota 7001");
+    EXPECT_FALSE(fs::exists(dir / "tmp" / ("KORVALDE-" + std::to_string(::getuid())) / "limpa.sh"));
+}
+
+TEST_F(TituloSatelites, TheHistoryOf1003GoesToPdf) {
+    std::string out = cena("demo_payables_historico.answers", "1003");
+    expectAll(out, {"salva em out/visualizacao-1.pdf"});
+    std::string texto =
+        run("pdftotext -layout '" + (dir / "out" / "visualizacao-1.pdf").string() + "' -");
+    expectAll(texto, {"Histórico Pagamento", "Maria das Graças Souza", "05/12/2026", "600,00",
+                      "10/12/2026", "400,00", "Original", "Em Aberto", "Liquidado"});
+}
+
+}  // namespace
