@@ -1,5 +1,6 @@
 #include "layouts/cnab240_shapes.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "platform/rtl/utf8.h"
@@ -470,77 +471,66 @@ Fields itauTaxpayer() {
             Z(25, 14, "id_contribuinte")};
 }
 
-// From the total at `at` to 165: total, due date, payment date and blanks.
-Fields itauTaxClosing(int at) {
-    return {Z(at, 14, "valor_total"), Z(at + 14, 8, "data_vencimento"),
-            Z(at + 22, 8, "data_pagamento"), B(at + 30, 166 - (at + 30), "uso_banco")};
+// Amounts of 14 digits side by side from `at`.
+Fields itauTaxAmounts(int at, std::initializer_list<const char*> names) {
+    Fields f;
+    for (const char* name : names) {
+        f.push_back(Z(at, 14, name));
+        at += 14;
+    }
+    return f;
 }
 
-RecordShape itauTaxForm(const std::string& form, Fields fields) {
+// From the total at `at` to 165: total, due date, payment date and blanks.
+Fields itauTaxClosing(int at) {
+    return cat(itauTaxAmounts(at, {"valor_total"}),
+               {Z(at + 14, 8, "data_vencimento"), Z(at + 22, 8, "data_pagamento"),
+                B(at + 30, 166 - (at + 30), "uso_banco")});
+}
+
+Fields itauTaxForm(Fields head, Fields amounts, Fields tail) {
+    return cat(cat(std::move(head), amounts), tail);
+}
+
+RecordShape itauTaxShape(const std::string& form, Fields fields) {
     return RecordShape("segmento_N" + form + "_itau", itauSegmentN(), std::move(fields));
 }
 
 }  // namespace
 
 const RecordShape& itauSegmentNForm(std::string_view form) {
-    static const RecordShape gps = itauTaxForm("01", {
-                                                         Z(18, 2, "tributo"),
-                                                         Z(20, 4, "codigo_pagamento"),
-                                                         Z(24, 6, "competencia"),
-                                                         Z(30, 14, "id_contribuinte"),
-                                                         Z(44, 14, "valor_pagamento"),
-                                                         Z(58, 14, "valor_acrescimos"),
-                                                         Z(72, 14, "atualizacao_monetaria"),
-                                                         Z(86, 14, "valor_total"),
-                                                         Z(100, 8, "data_pagamento"),
-                                                         B(108, 8, "uso_banco"),
-                                                         B(116, 50, "informacoes_complementares"),
-                                                     });
-    static const RecordShape darf = itauTaxForm("02", cat(cat(itauTaxpayer(),
-                                                              {
-                                                                  Z(39, 8, "periodo_apuracao"),
-                                                                  Z(47, 17, "numero_referencia"),
-                                                                  Z(64, 14, "valor_pagamento"),
-                                                                  Z(78, 14, "valor_multa"),
-                                                                  Z(92, 14, "valor_acrescimos"),
-                                                              }),
-                                                          itauTaxClosing(106)));
+    static const RecordShape gps =
+        itauTaxShape("01", itauTaxForm({Z(18, 2, "tributo"), Z(20, 4, "codigo_pagamento"),
+                                        Z(24, 6, "competencia"), Z(30, 14, "id_contribuinte")},
+                                       itauTaxAmounts(44, {"valor_pagamento", "valor_acrescimos",
+                                                           "atualizacao_monetaria", "valor_total"}),
+                                       {Z(100, 8, "data_pagamento"), B(108, 8, "uso_banco"),
+                                        B(116, 50, "informacoes_complementares")}));
+    static const RecordShape darf = itauTaxShape(
+        "02",
+        itauTaxForm(
+            cat(itauTaxpayer(), {Z(39, 8, "periodo_apuracao"), Z(47, 17, "numero_referencia")}),
+            itauTaxAmounts(64, {"valor_pagamento", "valor_multa", "valor_acrescimos"}),
+            itauTaxClosing(106)));
+    // The DARF of the Simples: the gross revenue and its rate in place of the reference, the
+    // interest named as arrears.
     static const RecordShape simples =
-        itauTaxForm("03", cat(cat(itauTaxpayer(),
-                                  {
-                                      Z(39, 8, "periodo_apuracao"),
-                                      Z(47, 9, "receita_bruta"),
-                                      Z(56, 4, "percentual"),
-                                      B(60, 4, "uso_banco_percentual"),
-                                      Z(64, 14, "valor_pagamento"),
-                                      Z(78, 14, "valor_multa"),
-                                      Z(92, 14, "valor_mora"),
-                                  }),
-                              itauTaxClosing(106)));
-    static const RecordShape gare = itauTaxForm("05", cat(cat(itauTaxpayer(),
-                                                              {
-                                                                  Z(39, 12, "inscricao_estadual"),
-                                                                  Z(51, 13, "divida_ativa"),
-                                                                  Z(64, 6, "referencia"),
-                                                                  Z(70, 13, "parcela_notificacao"),
-                                                                  Z(83, 14, "valor_pagamento"),
-                                                                  Z(97, 14, "valor_mora"),
-                                                                  Z(111, 14, "valor_multa"),
-                                                              }),
-                                                          itauTaxClosing(125)));
+        RecordShape("segmento_N03_itau", darf,
+                    {Z(47, 9, "receita_bruta"), Z(56, 4, "percentual"),
+                     B(60, 4, "uso_banco_percentual"), Z(92, 14, "valor_mora")});
+    static const RecordShape gare = itauTaxShape(
+        "05",
+        itauTaxForm(cat(itauTaxpayer(), {Z(39, 12, "inscricao_estadual"), Z(51, 13, "divida_ativa"),
+                                         Z(64, 6, "referencia"), Z(70, 13, "parcela_notificacao")}),
+                    itauTaxAmounts(83, {"valor_pagamento", "valor_mora", "valor_multa"}),
+                    itauTaxClosing(125)));
     // IPVA (07) and DPVAT (08) share one form.
-    static const RecordShape vehicle = itauTaxForm("07", cat(cat(itauTaxpayer(),
-                                                                 {
-                                                                     Z(39, 4, "exercicio"),
-                                                                     Z(43, 9, "renavam"),
-                                                                     B(52, 2, "uf"),
-                                                                     Z(54, 5, "municipio"),
-                                                                     Z(59, 7, "placa"),
-                                                                     B(66, 1, "opcao_pagamento"),
-                                                                     Z(67, 14, "valor_receita"),
-                                                                     Z(81, 14, "valor_desconto"),
-                                                                 }),
-                                                             itauTaxClosing(95)));
+    static const RecordShape vehicle = itauTaxShape(
+        "07",
+        itauTaxForm(cat(itauTaxpayer(),
+                        {Z(39, 4, "exercicio"), Z(43, 9, "renavam"), B(52, 2, "uf"),
+                         Z(54, 5, "municipio"), Z(59, 7, "placa"), B(66, 1, "opcao_pagamento")}),
+                    itauTaxAmounts(67, {"valor_receita", "valor_desconto"}), itauTaxClosing(95)));
     if (form == "01") return gps;
     if (form == "02") return darf;
     if (form == "03") return simples;
