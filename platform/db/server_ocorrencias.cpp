@@ -10,6 +10,7 @@
 
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
+#include "platform/db/server_statement.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/variant.h"
 
@@ -17,48 +18,7 @@ namespace zv {
 
 namespace {
 
-class Sql {
-  public:
-    Sql(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Sql() { sqlite3_finalize(s_); }
-    Sql(const Sql&) = delete;
-    Sql& operator=(const Sql&) = delete;
-    Sql& bind(int i, long long v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    Sql& bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.c_str(), -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    Sql& bindNull(int i) {
-        sqlite3_bind_null(s_, i);
-        return *this;
-    }
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        return false;
-    }
-    bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
-    long long integer(int c) const { return sqlite3_column_int64(s_, c); }
-    std::string text(int c) const {
-        const unsigned char* t = sqlite3_column_text(s_, c);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-  private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
-long long inteiro(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0 : static_cast<long long>(v.AsFloat());
-}
+using Sql = ServerStatement;
 
 // "ddmmyyyy" (the date mask's digits) or "dd/mm/yyyy" as the stored date text.
 std::string dataDoComplemento(const std::string& complemento) {
@@ -91,7 +51,7 @@ void atualizaTitulo(sqlite3* db, long long historico, bool incluindo) {
           "H.ID_HISTORICO_OCORRENCIA = ?1 AND O.ATUALIZA_TITULO = 1");
     h.bind(1, historico);
     if (!h.step()) return;
-    const long long titulo = h.integer(0);
+    const long long titulo = h.key(0);
     const std::string coluna = colunaDoTipo(h.text(2), h.text(3));
     if (coluna.empty()) return;
     // The column name comes from the fixed list above, never from a row.
@@ -143,14 +103,14 @@ void registerOcorrenciaServerRoutines() {
     // 1 when the type lists no users or lists the session's user.
     registerServerRoutine("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO",
                           [](sqlite3* db, ServerSession& s, const std::vector<Variant>& a) {
-                              long long tipo = a.empty() ? 0 : inteiro(a[0]);
+                              long long tipo = a.empty() ? 0 : keyArg(a[0]);
                               Sql q(db,
                                     "SELECT COUNT(*), SUM(UPPER(USUARIO) = UPPER(?2)) FROM "
                                     "ZORVA_FIN__OCORRENCIA_PAGAR_USUARIO WHERE "
                                     "ID_OCORRENCIA_PAGAR = ?1");
                               q.bind(1, tipo).bind(2, s.user);
                               q.step();
-                              return Variant(q.integer(0) == 0 || q.integer(1) > 0 ? 1 : 0);
+                              return Variant(q.key(0) == 0 || q.key(1) > 0 ? 1 : 0);
                           });
     registerServerRoutine("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.ATUALIZA_TITULO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
@@ -158,7 +118,7 @@ void registerOcorrenciaServerRoutines() {
                                   throw std::runtime_error(
                                       "PLS-00306: wrong number or types of arguments in call to "
                                       "'ATUALIZA_TITULO'");
-                              atualizaTitulo(db, inteiro(a[0]), inteiro(a[1]) == 1);
+                              atualizaTitulo(db, keyArg(a[0]), keyArg(a[1]) == 1);
                               return Null();
                           });
 }

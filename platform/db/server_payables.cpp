@@ -4,14 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/db/server.h"
-#include "platform/db/statement_cache.h"
+#include "platform/db/server_statement.h"
 #include "platform/rtl/currency.h"
-#include "platform/rtl/decimal.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/variant.h"
 
@@ -19,72 +17,7 @@ namespace zv {
 
 namespace {
 
-// One of the connection's cached statements, bound by position, handed back on every path.
-class Statement {
-  public:
-    Statement(sqlite3* db, const char* sql) : db_(db), cached_(db, sql), s_(cached_.get()) {}
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    // Keys and codes are integers.
-    Statement& bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    Statement& bind(int i, const std::string& v) {
-        sqlite3_bind_text(s_, i, v.c_str(), -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        return false;
-    }
-    bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
-    double number(int c) const { return sqlite3_column_double(s_, c); }
-    std::int64_t key(int c) const { return sqlite3_column_int64(s_, c); }
-    // A money column read exactly: whole numbers and decimal text keep every digit, a binary
-    // number loses only its noise; Null is zero. Anything else is the server's ORA-01722.
-    Currency money(int c) const {
-        switch (sqlite3_column_type(s_, c)) {
-            case SQLITE_NULL:
-                return {};
-            case SQLITE_INTEGER:
-                return Currency(static_cast<std::int64_t>(sqlite3_column_int64(s_, c)));
-            case SQLITE_FLOAT:
-                return Currency(sqlite3_column_double(s_, c));
-            default: {
-                detail::Decimal d;
-                std::int64_t raw = 0;
-                if (!detail::parseDecimal(text(c), d, '.') || !detail::toScaled(d, 4, raw))
-                    throw std::runtime_error("ORA-01722: invalid number");
-                return Currency::fromRaw(raw);
-            }
-        }
-    }
-    std::string text(int c) const {
-        const unsigned char* t = sqlite3_column_text(s_, c);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-  private:
-    sqlite3* db_;
-    CachedStatement cached_;
-    sqlite3_stmt* s_;
-};
-
-void needArgs(const std::vector<Variant>& a, std::size_t n, const char* name) {
-    if (a.size() < n)
-        throw std::runtime_error(std::string("PLS-00306: wrong number or types of arguments in "
-                                             "call to '") +
-                                 name + "'");
-}
-
-// A key or code argument.
-std::int64_t keyArg(const Variant& v) {
-    return VarIsClear(v) ? 0 : v.AsInt64();
-}
+using Statement = ServerStatement;
 
 // The calendar day of a date argument or column ("YYYY-MM-DD ..." text or a date value).
 std::optional<std::int64_t> dayOf(const Variant& v) {
@@ -95,11 +28,6 @@ std::optional<std::int64_t> dayOf(const Variant& v) {
         return t.dayNumber();
     }
     return v.AsDateTime().dayNumber();
-}
-std::optional<std::int64_t> dayOf(const std::string& iso) {
-    TDateTime t;
-    if (iso.empty() || !parseIsoDateTime(iso, t)) return std::nullopt;
-    return t.dayNumber();
 }
 
 std::string isoDay(std::int64_t day) {
@@ -115,7 +43,7 @@ std::optional<Titulo> leTitulo(sqlite3* db, std::int64_t seq) {
     Statement s(db,
                 "SELECT VALOR, MULTA, MORA_DIARIA, ABATIMENTO, VALOR_JUROS, DATA_VENCIMENTO, "
                 "DATA_BAIXA FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
-    s.bind(1, seq);
+    s.bind(1, seq).row("SEQUENCIAL_TITULO_PAGAR = " + std::to_string(seq));
     if (!s.step()) return std::nullopt;
     Titulo t;
     t.valor = s.money(0);
@@ -123,24 +51,36 @@ std::optional<Titulo> leTitulo(sqlite3* db, std::int64_t seq) {
     t.mora = s.money(2);
     t.abatimento = s.money(3);
     t.juros = s.money(4);
-    t.vencimento = dayOf(s.text(5));
-    t.baixa = dayOf(s.text(6));
+    t.vencimento = s.day(5);
+    t.baixa = s.day(6);
     return t;
 }
 
 // Payments and invoice payments of the title up to the day (all of them without a day).
 Currency liquidado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> ate) {
-    Statement s(
-        db,
-        "SELECT VALOR_LIQUIDO FROM ("
-        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_TITULO "
-        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1 UNION ALL "
-        "SELECT VALOR_LIQUIDO, DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_FATURA "
-        "WHERE SEQUENCIAL_TITULO_PAGAR = ?1) WHERE ?2 = '' OR substr(DATA_PAGAMENTO, 1, 10) "
-        "<= substr(?2, 1, 10)");
-    s.bind(1, seq).bind(2, ate ? isoDay(*ate) : std::string());
+    struct Pagamentos {
+        const char* sql;
+        const char* chave;
+    };
+    static const Pagamentos tabelas[] = {
+        {"SELECT VALOR_LIQUIDO, DATA_PAGAMENTO, SEQUENCIAL_PAGAMENTO_TITULO FROM "
+         "ZORVA_FIN__PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = ?1",
+         "SEQUENCIAL_PAGAMENTO_TITULO = "},
+        {"SELECT VALOR_LIQUIDO, DATA_PAGAMENTO, ID_PAGAMENTO_FATURA FROM "
+         "ZORVA_FIN__PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = ?1",
+         "ID_PAGAMENTO_FATURA = "},
+    };
     Currency total;
-    while (s.step()) total += s.money(0);
+    for (const Pagamentos& p : tabelas) {
+        Statement s(db, p.sql);
+        s.bind(1, seq);
+        while (s.step()) {
+            s.row(p.chave + s.text(2));
+            const Currency valor = s.money(0);
+            const auto dia = s.day(1);
+            if (!ate || (dia && *dia <= *ate)) total += valor;
+        }
+    }
     return total;
 }
 
@@ -230,10 +170,13 @@ void registerPayablesServerRoutines() {
             if (n.step() && !n.isNull(0) && n.key(0) == keyArg(a[0])) return Variant(1.0);
             auto dia = dayOf(a[1]);
             Statement s(db,
-                        "SELECT VALOR FROM ZORVA_FIN__COTACAO_INDICE WHERE CODIGO_INDICE = ?1 AND "
-                        "substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY DATA DESC LIMIT 1");
+                        "SELECT VALOR, CODIGO_INDICE, DATA FROM ZORVA_FIN__COTACAO_INDICE WHERE "
+                        "CODIGO_INDICE = ?1 AND substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY "
+                        "DATA DESC LIMIT 1");
             s.bind(1, keyArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
-            return s.step() ? Variant(s.number(0)) : Null();
+            if (!s.step()) return Null();
+            s.row("CODIGO_INDICE = " + s.text(1) + ", DATA = " + s.text(2));
+            return Variant(s.number(0));
         });
     registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {

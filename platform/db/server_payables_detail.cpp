@@ -12,6 +12,7 @@
 
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
+#include "platform/db/server_statement.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/variant.h"
@@ -20,65 +21,7 @@ namespace zv {
 
 namespace {
 
-class Stmt {
-  public:
-    Stmt(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    // Keys and codes are integers.
-    Stmt& bind(int i, std::int64_t v) {
-        sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    // Money as the query layer binds it: whole units as integers, else the exact cents' double.
-    Stmt& bindMoney(int i, Currency v) {
-        if (v.raw() % Currency::Scale == 0)
-            sqlite3_bind_int64(s_, i, v.trunc());
-        else
-            sqlite3_bind_double(s_, i, v.toDouble());
-        return *this;
-    }
-    Stmt& bindText(int i, const char* v) {
-        sqlite3_bind_text(s_, i, v, -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& bindNull(int i) {
-        sqlite3_bind_null(s_, i);
-        return *this;
-    }
-    bool step() {
-        int rc = sqlite3_step(s_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
-        return false;
-    }
-    bool isNull(int c) const { return sqlite3_column_type(s_, c) == SQLITE_NULL; }
-    double number(int c) const { return sqlite3_column_double(s_, c); }
-    std::int64_t key(int c) const { return sqlite3_column_int64(s_, c); }
-    std::string text(int c) const {
-        const unsigned char* t = sqlite3_column_text(s_, c);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-  private:
-    sqlite3* db_;
-    sqlite3_stmt* s_ = nullptr;
-};
-
-std::int64_t numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? 0 : v.AsInt64();
-}
-
-void argumentos(const std::vector<Variant>& a, std::size_t n, const char* nome) {
-    if (a.size() < n)
-        throw std::runtime_error(std::string("PLS-00306: wrong number or types of arguments in "
-                                             "call to '") +
-                                 nome + "'");
-}
+using Stmt = ServerStatement;
 
 std::int64_t proximoCusto(sqlite3* db) {
     Stmt u(db,
@@ -92,9 +35,9 @@ std::int64_t proximoCusto(sqlite3* db) {
 
 Currency valorTitulo(sqlite3* db, std::int64_t titulo) {
     Stmt s(db, "SELECT VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
-    s.bind(1, titulo);
+    s.bind(1, titulo).row("SEQUENCIAL_TITULO_PAGAR = " + std::to_string(titulo));
     if (!s.step()) throw std::runtime_error("ORA-01403: no data found");
-    return Currency(s.number(0));
+    return s.money(0);
 }
 
 // The weight's share of the value, exact, rounded once to the cent (half away from zero).
@@ -137,7 +80,7 @@ void grava(sqlite3* db, std::int64_t titulo, Currency valor, const std::vector<D
             ins.bind(3, d.objeto);
         else
             ins.bindNull(3);
-        ins.bind(4, d.empenho).bindMoney(5, parte).bindText(6, origem);
+        ins.bind(4, d.empenho).bindMoney(5, parte).bind(6, std::string(origem));
         ins.step();
     }
 }
@@ -149,8 +92,8 @@ void registerPayablesDetailServerRoutines() {
     registerServerRoutine(
         "ZORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR",
         [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-            argumentos(a, 3, "GERA_CUSTO_TITULO_PAGAR");
-            std::int64_t nota = numero(a[0]), titulo = numero(a[1]);
+            needArgs(a, 3, "GERA_CUSTO_TITULO_PAGAR");
+            std::int64_t nota = keyArg(a[0]), titulo = keyArg(a[1]);
             Currency valor = valorTitulo(db, titulo);
             std::vector<Destino> destinos;
             Stmt s(db,
@@ -158,8 +101,7 @@ void registerPayablesDetailServerRoutines() {
                    "ZORVA_MAT__CUSTO_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = ?1 ORDER BY "
                    "ID_CUSTO_NOTA_ENTRADA");
             s.bind(1, nota);
-            while (s.step())
-                destinos.push_back({s.key(0), !s.isNull(1), s.key(1), Currency(s.number(2))});
+            while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
             if (destinos.empty()) return Null();
             Stmt del(
                 db, "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
@@ -172,8 +114,8 @@ void registerPayablesDetailServerRoutines() {
     registerServerRoutine(
         "ZORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR",
         [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-            argumentos(a, 2, "INCLUIR_CUSTO_TITULO_PAGAR");
-            std::int64_t tabela = numero(a[0]), titulo = numero(a[1]);
+            needArgs(a, 2, "INCLUIR_CUSTO_TITULO_PAGAR");
+            std::int64_t tabela = keyArg(a[0]), titulo = keyArg(a[1]);
             Currency valor = valorTitulo(db, titulo);
             std::vector<Destino> destinos;
             Stmt s(db,
@@ -181,8 +123,7 @@ void registerPayablesDetailServerRoutines() {
                    "ZORVA_GER__TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = ?1 ORDER BY "
                    "ID_TABELA_RATEIO_ITEM");
             s.bind(1, tabela);
-            while (s.step())
-                destinos.push_back({s.key(0), !s.isNull(1), s.key(1), Currency(s.number(2))});
+            while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
             if (destinos.empty()) throw std::runtime_error("ORA-20001: Tabela de rateio sem itens");
             grava(db, titulo, valor, destinos, "T");
             return Null();
@@ -190,35 +131,35 @@ void registerPayablesDetailServerRoutines() {
     // The CONTA of the commitment's account in the company or in a company it is a branch of.
     registerServerRoutine("ZORVA_FIN.PROCURA_CONTA_EMPENHO", [](sqlite3* db, ServerSession&,
                                                                 const std::vector<Variant>& a) {
-        argumentos(a, 3, "PROCURA_CONTA_EMPENHO");
+        needArgs(a, 3, "PROCURA_CONTA_EMPENHO");
         Stmt s(db,
                "SELECT C.CONTA FROM ZORVA_FIS__CONTA_CONTABIL C WHERE C.CONTA = ?1 AND "
                "(C.CODIGO_EMPRESA = ?2 OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM "
                "ZORVA_FIS__FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = ?2)) ORDER BY "
                "C.CODIGO_CONTA_CONTABIL LIMIT 1");
-        s.bind(1, numero(a[0])).bind(2, numero(a[1]));
+        s.bind(1, keyArg(a[0])).bind(2, keyArg(a[1]));
         return s.step() ? Variant(s.key(0)) : Null();
     });
     registerServerRoutine(
         "ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",
         [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-            argumentos(a, 1, "POSSUI_FILHOS");
+            needArgs(a, 1, "POSSUI_FILHOS");
             Stmt s(db, "SELECT COUNT(*) FROM ZORVA_FIS__CONTA_CONTABIL WHERE CONTA_PAI = ?1");
-            s.bind(1, numero(a[0]));
-            return Variant(s.step() && s.number(0) > 0 ? 1 : 0);
+            s.bind(1, keyArg(a[0]));
+            return Variant(s.step() && s.key(0) > 0 ? 1 : 0);
         });
     registerServerRoutine("ZORVA_MAT.SITUACAO_FORNECEDOR", [](sqlite3* db, ServerSession&,
                                                               const std::vector<Variant>& a) {
-        argumentos(a, 1, "SITUACAO_FORNECEDOR");
+        needArgs(a, 1, "SITUACAO_FORNECEDOR");
         Stmt s(db, "SELECT SITUACAO FROM ZORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = ?1");
-        s.bind(1, numero(a[0]));
+        s.bind(1, keyArg(a[0]));
         if (!s.step() || s.isNull(0)) return Null();
         return Variant(s.text(0));
     });
     // No purchase-order register here: the invoice names none.
     registerServerRoutine("ZORVA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
                           [](sqlite3*, ServerSession&, const std::vector<Variant>& a) {
-                              argumentos(a, 1, "CONCATENA_ORDEM_COMPRA");
+                              needArgs(a, 1, "CONCATENA_ORDEM_COMPRA");
                               return Null();
                           });
 }
