@@ -1,6 +1,7 @@
 #include "payables/titulo_pagar.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include "core/exports.h"
 #include "core/library.h"
@@ -10,6 +11,8 @@
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_sql.h"
 #include "platform/db/field.h"
+#include "platform/db/param.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -63,6 +66,21 @@ bool trocaOperador(std::string& linha, const std::string& parametro, const std::
     }
     if (b == e) return false;
     linha = linha.substr(0, b) + novo + linha.substr(e);
+    return true;
+}
+
+// A number of the search panel: the title's key is a whole number, an amount an exact value in
+// the decimal settings; false for any other text. `p`, when given, takes the value.
+bool numeroPesquisa(const std::string& parametro, const std::string& texto, TParam* p) {
+    if (parametro == "CHAVE_PESQUISA") {
+        std::int64_t chave = 0;
+        if (!TryStrToInt64(texto, chave)) return false;
+        if (p) p->SetAsLargeInt(chave);
+        return true;
+    }
+    Currency valor;
+    if (!TryStrToCurr(texto, valor)) return false;
+    if (p) p->SetAsCurrency(valor);
     return true;
 }
 
@@ -303,8 +321,7 @@ bool TF_Titulo_Pagar::pesquisaValida() {
     const auto& c = campos[static_cast<std::size_t>(i)];
     bool ok = true;
     if (c.tipo == 'N') {
-        double v;
-        ok = TryStrToFloat(texto, v);
+        ok = numeroPesquisa(c.parametro, texto, nullptr);
     } else if (c.tipo == 'D') {
         TDateTime d;
         ok = texto.size() == 10 && texto[2] == '/' && texto[5] == '/' && TryStrToDate(texto, d);
@@ -409,11 +426,9 @@ void TF_Titulo_Pagar::aplicaPesquisa(TQuery& q) {
         valor = "%" + valor;
     TParam& p = q.ParamByName(c.parametro);
     if (c.tipo == 'N') {
-        double v;
-        if (!TryStrToFloat(valor, v))
+        if (!numeroPesquisa(c.parametro, valor, &p))
             throw EConvertError(std::string("Valor inválido para a pesquisa por ") + c.item +
                                 ": \"" + texto + "\"");
-        p.SetAsFloat(v);
     } else if (c.tipo == 'D') {
         TDateTime d;
         if (valor.size() != 10 || !TryStrToDate(valor, d))

@@ -403,7 +403,7 @@ void TF_Titulo_Pagar_Detalhe::AplicaLocalCobrancaUsuario() {
         {{"EMPRESA", t.FieldByName("CODIGO_EMPRESA").Value()}}));
     const bool parametro = !q->IsEmpty();
     if (parametro && editando() &&
-        (t.State() == dsInsert || t.FieldByName("CODIGO_EMPRESA_LOCAL").AsFloat() == 0)) {
+        (t.State() == dsInsert || t.FieldByName("CODIGO_EMPRESA_LOCAL").AsLargeInt() == 0)) {
         t.FieldByName("CODIGO_EMPRESA_LOCAL").SetValue(q->Fields(0).Value());
         t.FieldByName("RAZAO_SOCIAL_LOCAL").SetValue(q->Fields(1).Value());
         marcaRegra("CODIGO_EMPRESA_LOCAL");

@@ -206,7 +206,7 @@ const char* const kSqlTipoBaixa =
     " ORDER BY P.DATA_BAIXA, P.SEQUENCIAL_TITULO_PAGO";
 
 bool igual(const TField& a, const TField& b) {
-    return !a.IsNull() && !b.IsNull() && a.AsFloat() == b.AsFloat();
+    return !a.IsNull() && !b.IsNull() && a.AsLargeInt() == b.AsLargeInt();
 }
 
 std::unique_ptr<TDataSource> fonte(TQuery* q) {
@@ -474,7 +474,7 @@ void TF_Titulo_Pagar_Detalhe::ResumoMoeda() {
     if (estrangeira) lbMoedaEstrangeira->Caption = CifraIndice(indice.Value());
     const TField& cifra1 = c.FieldByName("CIFRA_INTERNACIONAL1");
     const TField& cifra2 = c.FieldByName("CIFRA_INTERNACIONAL2");
-    double conta = c.FieldByName("CONTA_MOEDA_INTERNACIONAL").AsFloat();
+    const int conta = c.FieldByName("CONTA_MOEDA_INTERNACIONAL").AsInteger();
     bool semInternacional = cifra1.IsNull() && cifra2.IsNull();
     if (c.FieldByName("CIFRA_ESTRANGEIRA1").IsNull() && conta == 0 && semInternacional) {
         mostra({LbEstrangeira1, LbEstrangeira2, DBText27, DBText41, DBText15, DBText43}, false);

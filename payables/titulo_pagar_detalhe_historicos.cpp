@@ -160,7 +160,7 @@ void TF_Titulo_Pagar_Detalhe::AbreHistoricoAprovacao() {
     reabre(*Q_HistoricoAprovacao, "SEQUENCIAL_TITULO_PAGAR",
            titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     tbsHistoricoAprovacao->TabVisible =
-        !Q_Parametros->IsEmpty() && Q_Parametros->Fields(0).AsFloat() > 1;
+        !Q_Parametros->IsEmpty() && Q_Parametros->Fields(0).AsLargeInt() > 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::AbreHistoricoCancelamento() {
@@ -173,7 +173,7 @@ void TF_Titulo_Pagar_Detalhe::ExibePainelOrdemVenda() {
     std::unique_ptr<TQuery> dono(AbreConsulta(
         q, kSqlOrdemVenda,
         {{"SEQUENCIAL_TITULO_PAGAR", titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
-    pnlOrdemVenda->Visible = !q->IsEmpty() && q->Fields(0).AsFloat() > 0;
+    pnlOrdemVenda->Visible = !q->IsEmpty() && q->Fields(0).AsLargeInt() > 0;
 }
 
 }  // namespace zv

@@ -143,7 +143,7 @@ void AbaOcorrencias::b_del_ocorrenciaClick(TObject*) {
     const std::string usuario = UsuarioAtual();
     Variant exclui = BuscaCampo("ZORVA_RH.FUNCIONARIO", "PERMITE_EXCLUIR_OCORRENCIA", "USERNAME",
                                 Variant(Trim(usuario)));
-    if (VarIsNull(exclui) || VarToStr(exclui).empty() || exclui.AsFloat() == 0) {
+    if (VarIsNull(exclui) || VarToStr(exclui).empty() || exclui.AsInt64() == 0) {
         MessageDlg("Usuário não possui permissão para excluir a Ocorrência !", mtInformation,
                    {mbOK});
         Abort();
@@ -155,7 +155,7 @@ void AbaOcorrencias::b_del_ocorrenciaClick(TObject*) {
     }
     gravaTitulo(false);
     TField& logistica = h.FieldByName("ID_OCORRENCIA_LOGISTICA");
-    if (!logistica.IsNull() && logistica.AsFloat() > 0) {
+    if (!logistica.IsNull() && logistica.AsLargeInt() > 0) {
         MessageDlg("Operação não permitida! A Ocorrência pertence a Ocorrência de Logística (" +
                        logistica.AsString() +
                        "). Por favor, efetue a exclusão pela tela de Ocorrência de Logística.",

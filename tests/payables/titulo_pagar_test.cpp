@@ -152,6 +152,39 @@ TEST_F(TituloPagarList, SearchValueForms) {
     });
 }
 
+// The key is compared as a whole number (2^53 + 1 is not its neighbour 2^53, as through a
+// double), the amount as an exact value; a key with a fraction is no key.
+TEST_F(TituloPagarList, NumberSearchesBindTheKeyAsAnIntegerAndTheAmountAsCurrency) {
+    db.run(
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_TITULO_PAGAR = 9007199254740992 WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 1001;"
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_TITULO_PAGAR = 9007199254740993 WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 1002;"
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 0.29 WHERE SEQUENCIAL_TITULO_PAGAR = 1004;");
+    showList(screen, [&](HeadlessScreen& s) {
+        auto limpa = [&](TCustomForm&) { F_Titulo_Pagar->Word_Search->SetText(""); };
+        s.Check("CheckBox2", true).Check("CheckBox3", true);
+        s.Choose("ComboBox1", "Sequencial_Titulo_Pagar").Choose("ComboBox2", "=");
+        s.Type("Word_Search", "9007199254740993").Click("B_Pesquisa").Do("key", [&](TCustomForm&) {
+            EXPECT_EQ(keys(lista()), "9007199254740993");
+            EXPECT_EQ(lista().ParamByName("CHAVE_PESQUISA").DataType(), ftLargeint);
+        });
+        s.Do("clear", limpa).Type("Word_Search", "1003,5").Click("B_Pesquisa");
+        s.Answer(mrOk, "Valor inválido para a pesquisa por Sequencial_Titulo_Pagar");
+        s.Do("kept", [&](TCustomForm&) { EXPECT_EQ(keys(lista()), "9007199254740993"); });
+        s.Choose("ComboBox1", "Valor").Choose("ComboBox2", "=");
+        s.Do("clear", limpa)
+            .Type("Word_Search", "0,29")
+            .Click("B_Pesquisa")
+            .Do("amount", [&](TCustomForm&) {
+                EXPECT_EQ(keys(lista()), "1004");
+                const TParam& valor = lista().ParamByName("VALOR");
+                EXPECT_EQ(valor.DataType(), ftCurrency);
+                EXPECT_EQ(valor.Value().AsCurrency(), Currency::parse("0.29"));
+            });
+    });
+}
+
 TEST_F(TituloPagarList, GridColoursFollowDueAndSettlement) {
     showList(screen, [&](HeadlessScreen& s) {
         s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
