@@ -174,6 +174,43 @@ TEST_F(TituloPagarDetalhe, ApportionmentMustAddUpForWhoMayChangeIt) {
     });
 }
 
+// 1001's apportionment (1,000.00 of 1,500.00) would be refused at the close; a title of value
+// zero, a species that does not demand the apportionment and a title only viewed close quietly.
+TEST_F(TituloPagarDetalhe, ApportionmentCheckLeavesAloneWhatItDoesNotCover) {
+    db.run("UPDATE ZORVA_FIN__CUSTO_TITULO_PAGAR SET VALOR = 1000 WHERE ID_CUSTO_TITULO_PAGAR = 3");
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* desfaz;
+        bool consulta;
+    } casos[] = {
+        {"zero value",
+         "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 1001",
+         "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 1500 WHERE SEQUENCIAL_TITULO_PAGAR = 1001",
+         false},
+        {"species without the demand",
+         "CREATE TEMP TABLE especies AS SELECT * FROM ZORVA_FIN__ESPECIE_TITULO;"
+         "UPDATE ZORVA_FIN__ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = 0",
+         "UPDATE ZORVA_FIN__ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = (SELECT "
+         "E.OBRIGATORIO_RATEIO_CUSTO_PAGAR FROM especies E WHERE E.SEQUENCIAL_ESPECIE_TITULO = "
+         "ZORVA_FIN__ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO); DROP TABLE especies",
+         false},
+        {"viewing", "", "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.run(c.sql);
+        HeadlessScreen tela;
+        showList(tela, [&](HeadlessScreen& s) {
+            abre(s, 1001);
+            s.Do("mode", [&](TCustomForm&) { janela().AtivaOuDesativa = !c.consulta; });
+            s.CloseWindow();
+            s.Do("closed", [](TCustomForm& f) { EXPECT_EQ(f.Name(), "F_Titulo_Pagar"); });
+        });
+        db.run(c.desfaz);
+    }
+}
+
 TEST_F(TituloPagarDetalhe, NewApportionmentRowIsCheckedAndStored) {
     showList(screen, [&](HeadlessScreen& s) {
         abre(s, 1002);
