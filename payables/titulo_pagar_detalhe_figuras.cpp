@@ -16,9 +16,12 @@ namespace {
 using form_parts::make;
 
 // Settlements of the title, the five sets of the payment history; "/*FILTRO*/" is where the
-// settled gross total drops the payments of a payment modality.
+// settled gross total drops the payments of a payment modality. A payment's bank, agency and
+// account are those of its bank movement (0 without one), and so is its document.
 const char* const kSqlBaixa =
     "SELECT /*PRG #4044*/ B.*,\n"
+    "       (SELECT T.DESCONTO_DIARIO * 1.0 FROM ZORVA_FIN.TITULO_PAGAR T\n"
+    "         WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) DESCONTO_DIARIO,\n"
     "       (SELECT CASE WHEN (SELECT T.CODIGO_INDICE FROM ZORVA_FIN.TITULO_PAGAR T\n"
     "                           WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL)\n"
     "                         <> (SELECT C.MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA C)\n"
@@ -40,11 +43,10 @@ const char* const kSqlBaixa =
     "  FROM\n"
     "       (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, PAGAMENTO_TITULO.DATA_PAGAMENTO DATA,\n"
     "               PAGAMENTO_TITULO.CODIGO_TIPO_BAIXA,\n"
-    "               NVL(PAGAMENTO_TITULO.CODIGO_BANCO, 0) CODIGO_BANCO,\n"
-    "               NVL(PAGAMENTO_TITULO.CODIGO_AGENCIA, '0') CODIGO_AGENCIA,\n"
-    "               NVL(PAGAMENTO_TITULO.NUMERO_CONTA, '0') NUMERO_CONTA,\n"
-    "               '(' || PAGAMENTO_TITULO.ESPECIE_MOVIMENTO || ') ' ||\n"
-    "                 PAGAMENTO_TITULO.DOCUMENTO_MOVIMENTO DOCUMENTO,\n"
+    "               NVL(AG.CODIGO_BANCO, 0) CODIGO_BANCO, NVL(AG.CODIGO_AGENCIA, '0') "
+    "CODIGO_AGENCIA,\n"
+    "               NVL(TO_CHAR(CC.NUMERO_CONTA), '0') NUMERO_CONTA,\n"
+    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO DOCUMENTO,\n"
     "               (NVL(PAGAMENTO_TITULO.ACRESCIMO1, 0) + NVL(PAGAMENTO_TITULO.ACRESCIMO2, 0))\n"
     "                 * 1.0 ACRESCIMOS,\n"
     "               (NVL(PAGAMENTO_TITULO.DESCONTO1, 0) + NVL(PAGAMENTO_TITULO.DESCONTO2, 0))\n"
@@ -52,49 +54,82 @@ const char* const kSqlBaixa =
     "               PAGAMENTO_TITULO.VALOR_LIQUIDO,\n"
     "               NVL(PAGAMENTO_TITULO.VALOR_BRUTO, PAGAMENTO_TITULO.VALOR_LIQUIDO) "
     "VALOR_BRUTO,\n"
-    "               PAGAMENTO_TITULO.OBSERVACAO, 'Pagar' ORIGEM,\n"
+    "               CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END CONCILIADO,\n"
+    "               PAGAMENTO_TITULO.OBSERVACAO,\n"
     "               (SELECT I.CIFRA FROM ZORVA_FIN.INDICE I, ZORVA.CONFIG_ZORVA C\n"
     "                 WHERE I.CODIGO_INDICE = NVL(PAGAMENTO_TITULO.MOEDA_PAGAMENTO, "
     "C.MOEDA_NACIONAL)) CIFRA,\n"
-    "               PAGAMENTO_TITULO.VALOR_COTACAO, NULL USUARIO, NULL DATA_CRIACAO\n"
+    "               PAGAMENTO_TITULO.VALOR_COTACAO, NULL USUARIO, NULL DATA_CRIACAO,\n"
+    "               '' ORIGEM_LANCAMENTO, 'Pagar' DESCRICAO_ORIGEM_LANCAMENTO\n"
     "          FROM ZORVA_FIN.PAGAMENTO_TITULO PAGAMENTO_TITULO\n"
+    "          LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M\n"
+    "            ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+    "PAGAMENTO_TITULO.SEQUENCIAL_MOVIMENTO_BANCARIO\n"
+    "          LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC\n"
+    "            ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "          LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
     "         WHERE PAGAMENTO_TITULO.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL /*FILTRO*/\n"
     "        UNION ALL\n"
     "        SELECT 0, 'Aprovado', F.DATA_PAGAMENTO, F.CODIGO_TIPO_BAIXA, NVL(F.CODIGO_BANCO, 0),\n"
-    "               '0', '0', '(' || F.CODIGO_ESPECIE || ') ' || F.NUMERO_TITULO, 0, 0,\n"
-    "               F.VALOR_LIQUIDO, F.VALOR_LIQUIDO, F.OBSERVACAO, 'Pagar', NULL, NULL, NULL, "
-    "NULL\n"
+    "               '0', '0',\n"
+    "               CASE WHEN ND.ID_NOTA_DEVOLUCAO IS NULL\n"
+    "                    THEN '(' || F.CODIGO_ESPECIE || ') ' || F.NUMERO_TITULO\n"
+    "                    ELSE '(DEV-NF: ' || ND.NUMERO_NOTA || ')' END,\n"
+    "               0.0, 0.0, F.VALOR_LIQUIDO, F.VALOR_LIQUIDO, '', F.OBSERVACAO, NULL, NULL, "
+    "NULL,\n"
+    "               NULL, NVL(F.ORIGEM_LANCAMENTO, ''),\n"
+    "               CASE WHEN F.ORIGEM_LANCAMENTO = 'LTR' THEN 'Receber' ELSE 'Pagar' END\n"
     "          FROM ZORVA_FIN.PAGAMENTO_FATURA F\n"
+    "          LEFT JOIN ZORVA_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA\n"
+    "            ON NA.ID_PAGAMENTO_FATURA = F.ID_PAGAMENTO_FATURA\n"
+    "          LEFT JOIN ZORVA_MAT.NOTA_DEVOLUCAO ND ON ND.ID_NOTA_DEVOLUCAO = "
+    "NA.ID_NOTA_DEVOLUCAO\n"
     "         WHERE F.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
     "        UNION ALL\n"
     "        SELECT 0, 'Aguardando Aprovação', W.DATA_PAGAMENTO, W.CODIGO_TIPO_BAIXA, 0, '0', "
     "'0',\n"
-    "               '(' || W.CODIGO_ESPECIE || ') ' || W.NUMERO_TITULO, 0, 0, W.VALOR_LIQUIDO,\n"
-    "               W.VALOR_LIQUIDO, W.OBSERVACAO, 'Pagar', NULL, NULL, W.USUARIO, "
-    "W.DATA_CRIACAO\n"
+    "               '(' || W.CODIGO_ESPECIE || ') ' || W.NUMERO_TITULO, 0.0, 0.0, "
+    "W.VALOR_LIQUIDO,\n"
+    "               W.VALOR_LIQUIDO, '', W.OBSERVACAO, NULL, NULL, W.USUARIO, W.DATA_CRIACAO, '',\n"
+    "               'Pagar'\n"
     "          FROM ZORVA_GER.PAGAMENTO_FATURA_WF W\n"
     "         WHERE W.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND W.SITUACAO = 'P'\n"
     "        UNION ALL\n"
-    "        SELECT 0, 'Aprovado', M.DATA, NULL, 0, '0', '0',\n"
-    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0, 0,\n"
-    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO, NULL, 'Pagar', NULL, NULL, NULL, NULL\n"
+    "        SELECT 0, 'Aprovado', M.DATA, NULL, NVL(AG.CODIGO_BANCO, 0), NVL(AG.CODIGO_AGENCIA, "
+    "'0'),\n"
+    "               NVL(TO_CHAR(CC.NUMERO_CONTA), '0'),\n"
+    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0.0, 0.0,\n"
+    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO,\n"
+    "               CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END, NULL, NULL, NULL, NULL, "
+    "NULL,\n"
+    "               '', 'Pagar'\n"
     "          FROM ZORVA_FIN.ESTORNO_PAGAMENTO E\n"
     "          JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO X ON X.ID_ESTORNO_PAGAMENTO = "
     "E.ID_ESTORNO_PAGAMENTO\n"
     "          LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
     "E.ID_MOVIMENTO_ESTORNADO\n"
+    "          LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC\n"
+    "            ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "          LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
     "         WHERE X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL\n"
     "        UNION ALL\n"
-    "        SELECT 1, 'Aprovado', E.DATA, NULL, 0, '0', '0',\n"
-    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0, 0,\n"
-    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO, NULL, 'Pagar', NULL, NULL, E.USUARIO, NULL\n"
+    "        SELECT 1, 'Aprovado', E.DATA, NULL, NVL(AG.CODIGO_BANCO, 0), NVL(AG.CODIGO_AGENCIA, "
+    "'0'),\n"
+    "               NVL(TO_CHAR(CC.NUMERO_CONTA), '0'),\n"
+    "               '(' || M.CODIGO_ESPECIE_MOVIMENTO || ') ' || M.DOCUMENTO, 0.0, 0.0,\n"
+    "               X.VALOR_LIQUIDO, X.VALOR_BRUTO,\n"
+    "               CASE WHEN M.SITUACAO = 'C' THEN '*' ELSE '' END, NULL, NULL, NULL, E.USUARIO,\n"
+    "               NULL, '', 'Pagar'\n"
     "          FROM ZORVA_FIN.ESTORNO_PAGAMENTO E\n"
     "          JOIN ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO X ON X.ID_ESTORNO_PAGAMENTO = "
     "E.ID_ESTORNO_PAGAMENTO\n"
     "          LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
     "E.ID_MOVIMENTO_GERADO\n"
+    "          LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CC\n"
+    "            ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "          LEFT JOIN ZORVA_FIN.AGENCIA AG ON AG.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
     "         WHERE X.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) B\n"
-    " ORDER BY B.DATA, B.ESTORNO";
+    " ORDER BY B.DATA, B.DATA_CRIACAO, B.ESTORNO";
 
 // The configured currencies with their symbols, and the first and second foreign currency the
 // title's payments went out in (in the order of their bank movements).
@@ -233,10 +268,11 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     Q_Baixa->SQL().SetText(kSqlBaixa);
     Q_Baixa->AfterOpen = [this, antes = Q_Baixa->AfterOpen](TDataSet& d) {
         if (antes) antes(d);
-        formataCampos(d, {"VALOR_COTACAO", "VALOR_LIQUIDADO"}, "##,###,##0.00");
+        formataCampos(d, {"DESCONTO_DIARIO", "VALOR_COTACAO", "VALOR_LIQUIDADO"}, "##,###,##0.00");
     };
     DBGrid1->ClearColumns();
     for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"CONCILIADO", "Conc."},
              {"DATA", "Data"},
              {"CODIGO_TIPO_BAIXA", "Tipo"},
              {"CIFRA", "Moeda"},
@@ -245,11 +281,15 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
              {"DESCONTOS", "Descontos"},
              {"VALOR_LIQUIDO", "Líquido"},
              {"VALOR_COTACAO", "Cotação"},
+             {"CODIGO_BANCO", "Banco"},
+             {"CODIGO_AGENCIA", "Agência"},
+             {"NUMERO_CONTA", "Conta"},
              {"SITUACAO", "Situação"},
              {"DOCUMENTO", "Documento"},
              {"OBSERVACAO", "Observações"},
              {"USUARIO", "Usuário"},
-             {"DATA_CRIACAO", "Data Criação"}})
+             {"DATA_CRIACAO", "Data Criação"},
+             {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem"}})
         DBGrid1->AddColumn(campo, titulo);
 
     // The summary: rows of settled values per currency and the open value, in the columns of the

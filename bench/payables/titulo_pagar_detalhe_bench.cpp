@@ -17,7 +17,8 @@
 namespace zv {
 namespace {
 
-// The demo with title 1001 paid in `n` parts and apportioned over 1,000 rows.
+// The demo with title 1001 paid in `n` parts, each through its own bank movement, and
+// apportioned over 1,000 rows.
 struct Titulo {
     explicit Titulo(int n) {
         setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
@@ -32,18 +33,23 @@ struct Titulo {
                      "SEQUENCIAL_TITULO_PAGAR = 1001",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(
-            handle,
-            "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, "
-            "SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR_BRUTO, VALOR_LIQUIDO, "
-            "CODIGO_TIPO_BAIXA) VALUES (?1, 1001, '2026-12-10 00:00:00', 0.1, 0.1, 1)",
-            -1, &s, nullptr);
-        for (int i = 0; i < n; ++i) {
-            sqlite3_bind_int(s, 1, 10000 + i);
-            sqlite3_step(s);
-            sqlite3_reset(s);
+        // Each payment through its own bank movement of the demo's payments account.
+        for (const char* sql :
+             {"INSERT INTO ZORVA_FIN__MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
+              "SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, DATA, "
+              "SITUACAO) VALUES (?1, 2901, 'TED', ?1, 0.1, '2026-12-10 00:00:00', 'C')",
+              "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, "
+              "SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, "
+              "VALOR_BRUTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) "
+              "VALUES (?1, ?1, 1001, '2026-12-10 00:00:00', 0.1, 0.1, 1)"}) {
+            sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
+            for (int i = 0; i < n; ++i) {
+                sqlite3_bind_int(s, 1, 10000 + i);
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
         }
-        sqlite3_finalize(s);
         sqlite3_prepare_v2(handle,
                            "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
                            "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) "

@@ -181,13 +181,32 @@ TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
                     "painel pMoedaEstrangeira", "\"US$\"", "(TED) 5601"});
     // The summary: 1,000.00 paid in dollars at 5.30 is 5,300.00 in reais, nothing open; the rate
     // is the issue day's (01/12: 5.25).
-    expectAll(out,
-              {"painel Panel3", "\"Liquidado (US$) \"", "\"Em Aberto\"", "\"Moeda Nacional (R$) \"",
-               "DBText_LiquidadoN [VALOR_LIQUIDADO_N] = \"5.300,00\"",
-               "DBText41 [VALOR_LIQUIDADO1_E] = \"1.000,00\"",
-               "DBText_LiquidadoE [VALOR_LIQUIDADO] = \"1.000,00\"",
-               "DBText11 [VALOR_ABERTO] = \"0,00\"", "DBText42 [COTACAO_HOJE] = \"5,25\"",
-               "| US$ | 1.000,00 | 0,00 | 0,00 | 1.000,00 | 5,30 | Aprovado | (TED) 5601 |"});
+    expectAll(
+        out,
+        {"painel Panel3", "\"Liquidado (US$) \"", "\"Em Aberto\"", "\"Moeda Nacional (R$) \"",
+         "DBText_LiquidadoN [VALOR_LIQUIDADO_N] = \"5.300,00\"",
+         "DBText41 [VALOR_LIQUIDADO1_E] = \"1.000,00\"",
+         "DBText_LiquidadoE [VALOR_LIQUIDADO] = \"1.000,00\"", "DBText11 [VALOR_ABERTO] = \"0,00\"",
+         "DBText42 [COTACAO_HOJE] = \"5,25\"",
+         "Conc. | Data | Tipo | Moeda | Bruto | Acréscimos | Descontos | Líquido | Cotação | "
+         "Banco | Agência | Conta | Situação | Documento | Observações | Usuário | "
+         "Data Criação | Origem\n",
+         "1:  | 11/12/2026 | 1 | US$ | 1.000,00 | 0,00 | 0,00 | 1.000,00 | 5,30 | 341 | 1234 | "
+         "56789 | Aprovado | (TED) 5601 | Câmbio fechado |  |  | Pagar\n"});
+    EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
+}
+
+// 1007 was settled by an invoice payment abated by return invoice 4501 from the receivables'
+// side, a plain invoice payment and a payment without a bank movement.
+TEST_F(TituloDetalheCommand, SettlementsOfTheAdvanceByDocumentAndOrigin) {
+    std::string out = host("--answers " + answers("demo_payables_baixas.answers") + " titulo 1007");
+    expectAll(out, {"grade DBGrid1: 3 linhas\n",
+                    "1:  | 02/12/2026 | 1 |  | 100,00 | 0,00 | 0,00 | 100,00 |  | 0 | 0 | 0 | "
+                    "Aprovado | (DEV-NF: 4501) | Devolução de material |  |  | Receber\n",
+                    "2:  | 03/12/2026 | 1 |  | 50,00 | 0,00 | 0,00 | 50,00 |  | 341 | 0 | 0 | "
+                    "Aprovado | (FAT) 7702 | Fatura de serviços |  |  | Pagar\n",
+                    "3:  | 04/12/2026 | 1 | R$ | 350,00 | 0,00 | 0,00 | 350,00 |  | 0 | 0 | 0 | "
+                    "Aprovado | ()  | Adiantamento |  |  | Pagar\n"});
     EXPECT_EQ(out.find("Deseja"), std::string::npos) << out;
 }
 

@@ -38,8 +38,10 @@ class TituloPagarDetalheBuscas : public ::testing::Test {
             "INSERT INTO ZORVA_FIN__CONTRATO (ID_CONTRATO, ID_TIPO_CONTRATO, CODIGO_FORNECEDOR,"
             " CODIGO_EMPRESA, VALOR) VALUES (9001, 1, 801, 1, 5000), (9002, 1, 802, 1, 100),"
             " (9003, 1, NULL, 1, 200), (9004, 2, 801, 1, 300);"
-            "UPDATE ZORVA_FIN__TITULO_PAGAR SET ORIGEM = 'T' WHERE SEQUENCIAL_TITULO_PAGAR = "
-            "1001;");
+            // Stored as a contract title of its contract, so that the save the modality tab
+            // makes when the window opens passes the list's checks.
+            "UPDATE ZORVA_FIN__TITULO_PAGAR SET ORIGEM = 'T', ID_CONTRATO = 9001 WHERE "
+            "SEQUENCIAL_TITULO_PAGAR = 1001;");
         Application->CreateForm(F_PesquisaGlobal);
         Application->CreateForm(F_PesquisaGlobal5);
     }

@@ -313,5 +313,77 @@ TEST(TituloPagarDetalheFiguras, InvoicePaymentsAwaitingApprovalAreListedApart) {
          }});
 }
 
+// 1001's settlements, one of each kind, a day apart, through the demo's Itaú payments account
+// 2901 (341 / 1234 / 56789): payments with a reconciled movement, with an open movement and
+// without one; invoice payments from the receivables' side or not, abated by a return invoice or
+// not; a reversed payment (its first movement reconciled) and its reversal.
+const char* const kBaixas =
+    "INSERT INTO ZORVA_FIN__MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
+    "SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, DATA, SITUACAO) VALUES "
+    "(3001, 2901, 'TED', '9001', 10, '2026-12-01 00:00:00', 'C'),"
+    "(3002, 2901, 'CHE', '9002', 20, '2026-12-02 00:00:00', 'A'),"
+    "(3003, 2901, 'TED', '9008', 80, '2026-12-08 00:00:00', 'C'),"
+    "(3004, 2901, 'EST', '9009', 80, '2026-12-09 00:00:00', NULL);"
+    "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_MOVIMENTO_BANCARIO, "
+    "SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR_BRUTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) "
+    "VALUES (3001, 3001, 1001, '2026-12-01 00:00:00', 10, 10, 1),"
+    "(3002, 3002, 1001, '2026-12-02 00:00:00', 20, 20, 1),"
+    "(3003, NULL, 1001, '2026-12-03 00:00:00', 30, 30, 1);"
+    "INSERT INTO ZORVA_FIN__PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, "
+    "DATA_PAGAMENTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA, CODIGO_BANCO, CODIGO_ESPECIE, "
+    "NUMERO_TITULO, ORIGEM_LANCAMENTO) VALUES "
+    "(3004, 1001, '2026-12-04 00:00:00', 40, 1, NULL, 'DEV', '40', 'LTR'),"
+    "(3005, 1001, '2026-12-05 00:00:00', 50, 1, 237, 'FAT', '50', 'PAG'),"
+    "(3006, 1001, '2026-12-06 00:00:00', 60, 1, NULL, 'FAT', '60', 'LTR'),"
+    "(3007, 1001, '2026-12-07 00:00:00', 70, 1, NULL, 'DEV', '70', NULL);"
+    "INSERT INTO ZORVA_MAT__NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, NUMERO_NOTA) VALUES "
+    "(3001, 8804), (3002, 8807);"
+    "INSERT INTO ZORVA_MAT__NOTA_DEVOLUCAO_ABATIMENTO (ID_NOTA_DEVOLUCAO_ABATIMENTO, "
+    "ID_NOTA_DEVOLUCAO, ID_PAGAMENTO_FATURA, VALOR) VALUES (3001, 3001, 3004, 40), "
+    "(3002, 3002, 3007, 70);"
+    "INSERT INTO ZORVA_FIN__ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, ID_MOVIMENTO_ESTORNADO, "
+    "ID_MOVIMENTO_GERADO, DATA, USUARIO) VALUES (3001, 3003, 3004, '2026-12-09 00:00:00', 'ANA');"
+    "INSERT INTO ZORVA_FIN__ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO, "
+    "SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (3001, 1001, 80, 80)";
+
+TEST(TituloPagarDetalheFiguras, SettlementGridShowsBankReconciliationDocumentAndOrigin) {
+    roda({"settlements", kBaixas, 1001, [] {
+              TF_Titulo_Pagar_Detalhe& j = janela();
+              std::string titulos;
+              for (int i = 0; i < j.DBGrid1->ColumnCount(); ++i)
+                  titulos += (i ? "|" : "") + j.DBGrid1->Columns(i)->Title.Caption;
+              EXPECT_EQ(titulos,
+                        "Conc.|Data|Tipo|Moeda|Bruto|Acréscimos|Descontos|Líquido|Cotação|Banco|"
+                        "Agência|Conta|Situação|Documento|Observações|Usuário|Data Criação|Origem");
+              const struct {
+                  const char* caso;
+                  const char* linha;  // Conc.|Data|Banco|Agência|Conta|Documento|Origem
+              } casos[] = {
+                  {"reconciled movement", "*|01/12/2026|341|1234|56789|(TED) 9001|Pagar"},
+                  {"open movement", "|02/12/2026|341|1234|56789|(CHE) 9002|Pagar"},
+                  {"no movement", "|03/12/2026|0|0|0|() |Pagar"},
+                  {"abatement, receivables", "|04/12/2026|0|0|0|(DEV-NF: 8804)|Receber"},
+                  {"invoice payment", "|05/12/2026|237|0|0|(FAT) 50|Pagar"},
+                  {"invoice payment, receivables", "|06/12/2026|0|0|0|(FAT) 60|Receber"},
+                  {"abatement, no origin", "|07/12/2026|0|0|0|(DEV-NF: 8807)|Pagar"},
+                  {"reversed payment", "*|08/12/2026|341|1234|56789|(TED) 9008|Pagar"},
+                  {"reversal", "|09/12/2026|341|1234|56789|(EST) 9009|Pagar"},
+              };
+              TQuery& b = *j.Q_Baixa;
+              ASSERT_EQ(b.RecordCount(), static_cast<int>(std::size(casos)));
+              int i = 0;
+              for (b.First(); !b.Eof(); b.Next(), ++i) {
+                  SCOPED_TRACE(casos[i].caso);
+                  std::string l = b.FieldByName("CONCILIADO").DisplayText();
+                  for (const char* c : {"DATA", "CODIGO_BANCO", "CODIGO_AGENCIA", "NUMERO_CONTA",
+                                        "DOCUMENTO", "DESCRICAO_ORIGEM_LANCAMENTO"})
+                      l += "|" + b.FieldByName(c).DisplayText();
+                  EXPECT_EQ(l, casos[i].linha);
+              }
+              // The reversal counts against the settled gross total; the invoice payments for it.
+              EXPECT_EQ(j.ValorBrutoBaixado(), Currency::parse("280"));
+          }});
+}
+
 }  // namespace
 }  // namespace zv

@@ -174,6 +174,90 @@ TEST_F(TituloPagarDetalhe, ApportionmentMustAddUpForWhoMayChangeIt) {
     });
 }
 
+// 1001's apportionment (1,000.00 of 1,500.00) would be refused at the close; a title of value
+// zero, a species that does not demand the apportionment and a title only viewed close quietly.
+TEST_F(TituloPagarDetalhe, ApportionmentCheckLeavesAloneWhatItDoesNotCover) {
+    db.run("UPDATE ZORVA_FIN__CUSTO_TITULO_PAGAR SET VALOR = 1000 WHERE ID_CUSTO_TITULO_PAGAR = 3");
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* desfaz;
+        bool consulta;
+    } casos[] = {
+        {"zero value",
+         "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 1001",
+         "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 1500 WHERE SEQUENCIAL_TITULO_PAGAR = 1001",
+         false},
+        {"species without the demand",
+         "CREATE TEMP TABLE especies AS SELECT * FROM ZORVA_FIN__ESPECIE_TITULO;"
+         "UPDATE ZORVA_FIN__ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = 0",
+         "UPDATE ZORVA_FIN__ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = (SELECT "
+         "E.OBRIGATORIO_RATEIO_CUSTO_PAGAR FROM especies E WHERE E.SEQUENCIAL_ESPECIE_TITULO = "
+         "ZORVA_FIN__ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO); DROP TABLE especies",
+         false},
+        {"viewing", "", "", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.run(c.sql);
+        HeadlessScreen tela;
+        showList(tela, [&](HeadlessScreen& s) {
+            abre(s, 1001);
+            s.Do("mode", [&](TCustomForm&) { janela().AtivaOuDesativa = !c.consulta; });
+            s.CloseWindow();
+            s.Do("closed", [](TCustomForm& f) { EXPECT_EQ(f.Name(), "F_Titulo_Pagar"); });
+        });
+        db.run(c.desfaz);
+    }
+}
+
+// The apportionment tab of 1002 in both chart modes: the third column names the destination and
+// the apportionment-table panel shows only with the unified chart; whoever lost the right by the
+// time the row is added is refused with the same message in both.
+TEST_F(TituloPagarDetalhe, ApportionmentTabFollowsTheChartModeAndTheRights) {
+    const struct {
+        const char* caso;
+        int unificado;
+        const char* direito;  // run once the window is shown
+        const char* coluna;
+        bool painel;
+    } casos[] = {
+        {"commitments, no employee row", 0, "DELETE FROM ZORVA_RH__FUNCIONARIO", "Empenho", false},
+        {"commitments, right withdrawn", 0,
+         "UPDATE ZORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 0", "Empenho", false},
+        {"unified chart, no employee row", 1, "DELETE FROM ZORVA_RH__FUNCIONARIO", "Conta Contábil",
+         true},
+        {"unified chart, right withdrawn", 1,
+         "UPDATE ZORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 0", "Conta Contábil",
+         true},
+    };
+    db.run("CREATE TEMP TABLE funcionarios AS SELECT * FROM ZORVA_RH__FUNCIONARIO");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.run("UPDATE ZORVA__CONFIG_ZORVA SET PLANO_CONTAS_UNIFICADO = " +
+               std::to_string(c.unificado));
+        HeadlessScreen tela;
+        showList(tela, [&](HeadlessScreen& s) {
+            abre(s, 1002);
+            s.Choose("PageControl1", "Distribuição Financeira");
+            s.Do("mode", [&](TCustomForm&) {
+                EXPECT_EQ(janela().DBGrid2->Columns(2)->Title.Caption, c.coluna);
+                EXPECT_EQ(janela().Panel12->Visible, c.painel);
+                db.run(c.direito);
+            });
+            s.Click("b_adiciona")
+                .Answer(mrOk,
+                        "Usuário não possui permissão para adicionar a Distribuição Financeira !");
+            s.Do("still here",
+                 [](TCustomForm& f) { EXPECT_EQ(f.Name(), "F_Titulo_Pagar_Detalhe"); });
+            s.CloseWindow();
+        });
+        db.run(
+            "DELETE FROM ZORVA_RH__FUNCIONARIO;"
+            "INSERT INTO ZORVA_RH__FUNCIONARIO SELECT * FROM funcionarios");
+    }
+}
+
 TEST_F(TituloPagarDetalhe, NewApportionmentRowIsCheckedAndStored) {
     showList(screen, [&](HeadlessScreen& s) {
         abre(s, 1002);
