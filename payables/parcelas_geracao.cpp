@@ -2,6 +2,7 @@
 // date, value and apportionment row first, then writes them in one transaction.
 
 #include <memory>
+#include <set>
 
 #include "core/u_zorva_db.h"
 #include "payables/parcelas.h"
@@ -131,60 +132,64 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
     db.StartTransaction();
     std::vector<std::int64_t> chaves;
     try {
-        for (const Parcela& x : parcelas) {
+        // The numbers this supplier already has for the title's company and species, read once:
+        // the run's own numbers never repeat.
+        std::set<std::string> existentes;
+        {
             TQuery* d = nullptr;
             std::unique_ptr<TQuery> donoD(AbreConsulta(
                 d,
-                "SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR\n"
-                " WHERE NUMERO_TITULO = :NUMERO AND CODIGO_EMPRESA = :EMPRESA\n"
-                "   AND SEQUENCIAL_ESPECIE_TITULO = :ESPECIE AND CODIGO_FORNECEDOR = :FORNECEDOR",
-                {{"NUMERO", Variant(x.numero)},
-                 {"EMPRESA", empresa},
-                 {"ESPECIE", especie},
-                 {"FORNECEDOR", fornecedor}}));
-            if (!d->IsEmpty())
+                "SELECT NUMERO_TITULO FROM ZORVA_FIN.TITULO_PAGAR\n"
+                " WHERE CODIGO_EMPRESA = :EMPRESA AND SEQUENCIAL_ESPECIE_TITULO = :ESPECIE\n"
+                "   AND CODIGO_FORNECEDOR = :FORNECEDOR",
+                {{"EMPRESA", empresa}, {"ESPECIE", especie}, {"FORNECEDOR", fornecedor}}));
+            for (d->First(); !d->Eof(); d->Next()) existentes.insert(d->Fields(0).AsString());
+        }
+        // One statement of each kind, prepared once for the whole run.
+        TQuery seq("Data_Base");
+        seq.SQL().SetText("SELECT zorva_fin.sq_titulo_pagar.NEXTVAL FROM DUAL");
+        TQuery ins("Data_Base");
+        ins.SQL().SetText(
+            std::string("insert into /*PRG#6123*/ zorva_fin.titulo_pagar\n"
+                        "  (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO_ORIGINAL, "
+                        "DATA_VENCIMENTO, VALOR, ORIGEM, DATA_EMISSAO, CODIGO_EMPRESA_LOCAL, "
+                        "CODIGO_USUARIO, USUARIO_CRIACAO, ") +
+            kColunasCopiadas +
+            ")\n"
+            "select :NOVO, :NUMERO, :VENCIMENTO, :VENCIMENTO, :VALOR, :ORIGEM,\n"
+            "       CASE WHEN :PREVISAO = 1 THEN :EMISSAO ELSE DATA_EMISSAO END,\n"
+            "       CASE WHEN :PREVISAO = 1 THEN :LOCAL ELSE CODIGO_EMPRESA_LOCAL END,\n"
+            "       UID, USER, " +
+            kColunasCopiadas +
+            "\n  from zorva_fin.titulo_pagar where SEQUENCIAL_TITULO_PAGAR = :ORIGINAL");
+        ins.ParamByName("ORIGEM").SetValue(Variant(origem));
+        ins.ParamByName("PREVISAO").SetValue(Variant(p.previsao ? 1 : 0));
+        ins.ParamByName("EMISSAO").SetValue(p.previsao ? Variant(p.emissao.datePart()) : Null());
+        ins.ParamByName("LOCAL").SetValue(p.previsao ? Variant(p.empresaLocal) : Null());
+        ins.ParamByName("ORIGINAL").SetValue(Variant(p.titulo));
+        TQuery c("Data_Base");
+        c.SQL().SetText(
+            "INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+            "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, "
+            "ID_HISTORICO)\n"
+            "VALUES (ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :TITULO, :OBJETO, :EMPENHO, "
+            ":VALOR, :ORIGEM, :HISTORICO)");
+        for (const Parcela& x : parcelas) {
+            if (existentes.count(x.numero))
                 throw EParcelaRecusada(
                     "Operação não permitida! Já existe um título a pagar com este mesmo número, "
                     "fornecedor, espécie e empresa!");
-            TQuery* s = nullptr;
-            std::unique_ptr<TQuery> donoS(
-                AbreConsulta(s, "SELECT zorva_fin.sq_titulo_pagar.NEXTVAL FROM DUAL"));
-            const std::int64_t chave = s->Fields(0).AsLargeInt();
-            TQuery ins("Data_Base");
-            ins.SQL().SetText(
-                std::string("insert into /*PRG#6123*/ zorva_fin.titulo_pagar\n"
-                            "  (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, DATA_VENCIMENTO_ORIGINAL, "
-                            "DATA_VENCIMENTO, VALOR, ORIGEM, DATA_EMISSAO, CODIGO_EMPRESA_LOCAL, "
-                            "CODIGO_USUARIO, USUARIO_CRIACAO, ") +
-                kColunasCopiadas +
-                ")\n"
-                "select :NOVO, :NUMERO, :VENCIMENTO, :VENCIMENTO, :VALOR, :ORIGEM,\n"
-                "       CASE WHEN :PREVISAO = 1 THEN :EMISSAO ELSE DATA_EMISSAO END,\n"
-                "       CASE WHEN :PREVISAO = 1 THEN :LOCAL ELSE CODIGO_EMPRESA_LOCAL END,\n"
-                "       UID, USER, " +
-                kColunasCopiadas +
-                "\n  from zorva_fin.titulo_pagar where SEQUENCIAL_TITULO_PAGAR = :ORIGINAL");
+            seq.Close();
+            seq.Open();
+            const std::int64_t chave = seq.Fields(0).AsLargeInt();
             ins.ParamByName("NOVO").SetValue(Variant(chave));
             ins.ParamByName("NUMERO").SetValue(Variant(x.numero));
             ins.ParamByName("VENCIMENTO").SetValue(Variant(x.vencimento));
             ins.ParamByName("VALOR").SetAsCurrency(x.valor);
-            ins.ParamByName("ORIGEM").SetValue(Variant(origem));
-            ins.ParamByName("PREVISAO").SetValue(Variant(p.previsao ? 1 : 0));
-            ins.ParamByName("EMISSAO").SetValue(p.previsao ? Variant(p.emissao.datePart())
-                                                           : Null());
-            ins.ParamByName("LOCAL").SetValue(p.previsao ? Variant(p.empresaLocal) : Null());
-            ins.ParamByName("ORIGINAL").SetValue(Variant(p.titulo));
             ins.ExecSQL();
             // The installment's share of each apportionment row of its title.
+            c.ParamByName("TITULO").SetValue(Variant(chave));
             for (std::size_t k = 0; k < rateio.size(); ++k) {
-                TQuery c("Data_Base");
-                c.SQL().SetText(
-                    "INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
-                    "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, ORIGEM, "
-                    "ID_HISTORICO)\n"
-                    "VALUES (ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :TITULO, :OBJETO, :EMPENHO, "
-                    ":VALOR, :ORIGEM, :HISTORICO)");
-                c.ParamByName("TITULO").SetValue(Variant(chave));
                 c.ParamByName("OBJETO").SetValue(rateio[k].objeto);
                 c.ParamByName("EMPENHO").SetValue(rateio[k].empenho);
                 c.ParamByName("VALOR").SetAsCurrency(x.rateio[k]);

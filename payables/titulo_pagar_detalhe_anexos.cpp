@@ -473,6 +473,8 @@ void AbaAnexos::AbreAnexo() {
     q.ParamByName("ID_TITULO_PAGAR_ANEXOS").SetValue(id);
     q.Open();
     if (q.IsEmpty()) return;
+    // Read to the end, so that the connection lets go of its own copy of the bytes first.
+    q.Last();
     std::string nome = NomeLocalAnexo(q.FieldByName("NOME_ARQUIVO").AsString());
     copiaEAbre(nome, q.FieldByName("ARQUIVO").AsString());
     q.Close();

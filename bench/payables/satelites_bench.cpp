@@ -1,11 +1,9 @@
 // A payable title's satellites under load: 100 and 1,000 installments of title 1001 with 10
 // apportionment rows each (the larger should stay within 12 times the smaller), and opening a
-// 1 MB and a 100 MB attachment through the detail window's attachments tab (the process's peak
-// memory over its start should stay within twice the file).
+// 1 MB and a 100 MB attachment through the detail window's attachments tab (the peak memory of
+// the openings over what the process held before them should stay within twice the file).
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,12 +11,11 @@
 #include <fstream>
 #include <string>
 
+#include "bench/payables/demo_banco.h"
 #include "payables/parcelas.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_detalhe_anexos.h"
-#include "platform/db/database.h"
-#include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_screen.h"
@@ -28,65 +25,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void exec(sqlite3* h, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string m = err ? err : "?";
-        sqlite3_free(err);
-        throw std::runtime_error(m);
+// A folder of this run, removed after the database in it is closed.
+struct Pasta {
+    Pasta() : p(fs::temp_directory_path() / ("zv_bench_satelites_" + std::to_string(::getpid()))) {
+        fs::remove_all(p);
+        fs::create_directories(p / "tmp");
     }
-}
+    ~Pasta() { fs::remove_all(p); }
+    fs::path p;
+};
 
 // The demo in a database file of its own (the attachments' connection logs in to it).
 struct Demo {
-    Demo() {
-        pasta = fs::temp_directory_path() / ("zv_bench_satelites_" + std::to_string(::getpid()));
-        fs::remove_all(pasta);
-        fs::create_directories(pasta / "tmp");
-        setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
-        const std::string arquivo = (pasta / "demo.db").string();
-        createDatabase(arquivo);
-        handle = openServerConnection(arquivo, "ZORVA");
-        for (const char* s : {"demo", "demo_payables", "demo_payables_detalhe"})
-            loadSeed(handle, s);
-        serverSession(handle).empresa = Variant(1);
-        database.SetHandle(handle);
-    }
-    ~Demo() {
-        database.SetHandle(nullptr);
-        closeServerConnection(handle);
-        setServerClock({});
-        fs::remove_all(pasta);
-    }
-    fs::path pasta;
-    sqlite3* handle = nullptr;
-    TDatabase database{"Data_Base"};
+    Pasta pasta;
+    bench::DemoBanco banco{{"demo", "demo_payables", "demo_payables_detalhe"},
+                           (pasta.p / "demo.db").string()};
 };
 
-double rssMiB(bool pico) {
-    if (pico) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    std::ifstream statm("/proc/self/statm");
-    long total = 0, residente = 0;
-    statm >> total >> residente;
-    return static_cast<double>(residente) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0 /
-           1024.0;
+// A field of the process's memory figures (VmRSS: now, VmHWM: peak since the last reset), MiB.
+double memoriaMiB(const std::string& campo) {
+    std::ifstream status("/proc/self/status");
+    for (std::string linha; std::getline(status, linha);)
+        if (linha.rfind(campo + ":", 0) == 0)
+            return std::stod(linha.substr(campo.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// Starts the peak over from what the process holds now.
+void reiniciaPico() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void Installments(benchmark::State& state) {
-    Demo db;
+    bench::DemoBanco banco({"demo", "demo_payables", "demo_payables_detalhe"});
     const int n = static_cast<int>(state.range(0));
     // 1001 (1.500,00) apportioned over 10 rows of 150,00.
-    exec(db.handle,
-         "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
-    for (int i = 0; i < 10; ++i)
-        exec(db.handle,
-             "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
-             "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) VALUES (" +
-                 std::to_string(50000 + i) + ", 1001, 10, 3101, 150)");
+    banco.exec("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+    banco.preenche(
+        "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+        "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) "
+        "VALUES (?1, 1001, 10, 3101, 150)",
+        10, [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, 50000 + i); });
     PedidoParcelas p;
     p.titulo = 1001;
     p.quantidade = n;
@@ -96,9 +75,9 @@ void Installments(benchmark::State& state) {
     std::int64_t criadas = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        exec(db.handle,
-             "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR > 2000; "
-             "DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR > 2000");
+        banco.exec(
+            "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR > 2000; "
+            "DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR > 2000");
         state.ResumeTiming();
         criadas += static_cast<std::int64_t>(GeraParcelas(p).size());
     }
@@ -110,32 +89,32 @@ BENCHMARK(Installments)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Ite
 void OpenAttachment(benchmark::State& state) {
     const long long bytes = state.range(0) * 1024 * 1024;
     Demo db;
-    std::ofstream(db.pasta / "zorvafin.ini")
+    std::ofstream(db.pasta.p / "zorvafin.ini")
         << "[database]\nrole_password=ZORVA2026ANEXOSPAPELUSUARIO01\n[anexos]\nbin=visualizador\n";
-    setenv("ZORVAFIN_CONFIG", (db.pasta / "zorvafin.ini").c_str(), 1);
-    setenv("TMPDIR", (db.pasta / "tmp").c_str(), 1);
+    setenv("ZORVAFIN_CONFIG", (db.pasta.p / "zorvafin.ini").c_str(), 1);
+    setenv("TMPDIR", (db.pasta.p / "tmp").c_str(), 1);
     registerServerRole("ZORVA_USER", "ZORVA2026ANEXOSPAPELUSUARIO01");
-    exec(db.handle,
-         "INSERT INTO ZORVA_FIN__TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, "
-         "SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (1, 1001, 'grande', "
-         "'grande.bin', zeroblob(" +
-             std::to_string(bytes) + "))");
+    db.banco.exec(
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, "
+        "SEQUENCIAL_TITULO_PAGAR, DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (1, 1001, 'grande', "
+        "'grande.bin', zeroblob(" +
+        std::to_string(bytes) + "))");
     HeadlessScreen screen;
     Application->CreateForm(F_Titulo_Pagar);
     F_Titulo_Pagar->B_PesquisaClick(nullptr);
     F_Titulo_Pagar->Q_TituloPagar->Locate("SEQUENCIAL_TITULO_PAGAR", Variant(1001));
     TF_Titulo_Pagar_Detalhe& d = *F_Titulo_Pagar_Detalhe;
     d.Anexos->Reabre();
-    const double inicio = rssMiB(false);
+    reiniciaPico();
+    const double inicio = memoriaMiB("VmRSS");
     for (auto _ : state) d.Anexos->AbreAnexo();
     state.counters["file_MiB"] = static_cast<double>(state.range(0));
-    state.counters["peak_over_start_MiB"] = rssMiB(true) - inicio;
+    state.counters["peak_over_start_MiB"] = memoriaMiB("VmHWM") - inicio;
     FreeAndNil(F_Titulo_Pagar);
     unsetenv("ZORVAFIN_CONFIG");
     unsetenv("TMPDIR");
 }
-// The 100 MB case first: the process's peak then belongs to it alone.
-BENCHMARK(OpenAttachment)->Arg(100)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenAttachment)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace zv

@@ -3,18 +3,14 @@
 // 1,000 selected titles (pages per second).
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <string>
 
+#include "bench/payables/demo_banco.h"
 #include "core/u_zorva_db.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_data_pagamento.h"
-#include "platform/db/database.h"
 #include "platform/db/field.h"
-#include "platform/db/schema.h"
-#include "platform/db/server.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_screen.h"
@@ -23,57 +19,31 @@ namespace zv {
 namespace {
 
 // The demo database with `n` more open titles spread over its two companies and suppliers.
-struct Titulos {
-    explicit Titulos(int n) {
-        setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
-        handle = openServerConnection(":memory:", "ZORVA");
-        loadSchema(handle);
-        loadSeed(handle, "demo");
-        loadSeed(handle, "demo_payables");
-        serverSession(handle).empresa = Variant(1);
-        sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(
-            handle,
+struct Titulos : bench::DemoBanco {
+    explicit Titulos(int n) : DemoBanco({"demo", "demo_payables"}) {
+        preenche(
             "INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
             "DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, "
             "SEQUENCIAL_ESPECIE_TITULO, ORIGEM, CODIGO_EMPRESA, CODIGO_INDICE, "
             "CODIGO_EMPRESA_LOCAL, SITUACAO_APROVACAO, VALOR_PAGO, MULTA, MORA_DIARIA, ABATIMENTO) "
             "VALUES (?1, ?2, '2026-12-01 00:00:00', ?3, ?3, ?4, ?5, ?6, 'D', ?7, 1, ?7, 'N', 0, 0, "
             "0, 0)",
-            -1, &s, nullptr);
-        for (int i = 0; i < n; ++i) {
-            sqlite3_bind_int(s, 1, 100000 + i);
-            sqlite3_bind_int(s, 2, 801 + i % 3);
-            std::string venc =
-                "2027-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10) + " 00:00:00";
-            sqlite3_bind_text(s, 3, venc.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(s, 4, 100 + i % 1000);
-            std::string numero = "B-" + std::to_string(i);
-            sqlite3_bind_text(s, 5, numero.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(s, 6, 1 + i % 3);
-            sqlite3_bind_int(s, 7, 1 + i % 2);
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-        database.SetHandle(handle);
+            n, [](sqlite3_stmt* s, int i) {
+                sqlite3_bind_int(s, 1, 100000 + i);
+                sqlite3_bind_int(s, 2, 801 + i % 3);
+                std::string venc = "2027-0" + std::to_string(1 + i % 9) + "-1" +
+                                   std::to_string(i % 10) + " 00:00:00";
+                sqlite3_bind_text(s, 3, venc.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(s, 4, 100 + i % 1000);
+                std::string numero = "B-" + std::to_string(i);
+                sqlite3_bind_text(s, 5, numero.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(s, 6, 1 + i % 3);
+                sqlite3_bind_int(s, 7, 1 + i % 2);
+            });
     }
-    ~Titulos() {
-        database.SetHandle(nullptr);
-        closeServerConnection(handle);
-        setServerClock({});
-    }
-    sqlite3* handle = nullptr;
-    TDatabase database{"Data_Base"};
 };
 
-double peakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using bench::peakMiB;
 
 void ListOpen(benchmark::State& state) {
     Titulos db(static_cast<int>(state.range(0)));
@@ -97,13 +67,11 @@ void ReceiptLayoutA(benchmark::State& state) {
     HeadlessScreen screen;
     Application->CreateForm(F_Titulo_Pagar);
     LimpaClausulaIn(0);
-    sqlite3_exec(db.handle,
-                 ("INSERT INTO ZORVA__CLAUSULA_IN (CHAVE, NUMERO) SELECT 0, "
-                  "SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
-                  "SEQUENCIAL_TITULO_PAGAR >= 100000 LIMIT " +
-                  std::to_string(n))
-                     .c_str(),
-                 nullptr, nullptr, nullptr);
+    db.exec(
+        ("INSERT INTO ZORVA__CLAUSULA_IN (CHAVE, NUMERO) SELECT 0, "
+         "SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+         "SEQUENCIAL_TITULO_PAGAR >= 100000 LIMIT " +
+         std::to_string(n)));
     TF_Titulo_Pagar_DataPagamento& f = *F_Titulo_Pagar_DataPagamento;
     int pages = 0;
     for (auto _ : state) {

@@ -3,14 +3,10 @@
 // within 12 times the smaller).
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
+#include "bench/payables/demo_banco.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe.h"
-#include "platform/db/database.h"
-#include "platform/db/schema.h"
-#include "platform/db/server.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_screen.h"
 
@@ -19,65 +15,31 @@ namespace {
 
 // The demo with title 1001 paid in `n` parts, each through its own bank movement, and
 // apportioned over 1,000 rows.
-struct Titulo {
-    explicit Titulo(int n) {
-        setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
-        handle = openServerConnection(":memory:", "ZORVA");
-        loadSchema(handle);
-        loadSeed(handle, "demo");
-        loadSeed(handle, "demo_payables");
-        loadSeed(handle, "demo_payables_detalhe");
-        serverSession(handle).empresa = Variant(1);
-        sqlite3_exec(handle,
-                     "BEGIN; DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
-                     "SEQUENCIAL_TITULO_PAGAR = 1001",
-                     nullptr, nullptr, nullptr);
-        sqlite3_stmt* s = nullptr;
+struct Titulo : bench::DemoBanco {
+    explicit Titulo(int n) : DemoBanco({"demo", "demo_payables", "demo_payables_detalhe"}) {
+        exec("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        auto chave = [](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, 1, 10000 + i); };
         // Each payment through its own bank movement of the demo's payments account.
-        for (const char* sql :
-             {"INSERT INTO ZORVA_FIN__MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
-              "SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, DATA, "
-              "SITUACAO) VALUES (?1, 2901, 'TED', ?1, 0.1, '2026-12-10 00:00:00', 'C')",
-              "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, "
-              "SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, "
-              "VALOR_BRUTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) "
-              "VALUES (?1, ?1, 1001, '2026-12-10 00:00:00', 0.1, 0.1, 1)"}) {
-            sqlite3_prepare_v2(handle, sql, -1, &s, nullptr);
-            for (int i = 0; i < n; ++i) {
-                sqlite3_bind_int(s, 1, 10000 + i);
-                sqlite3_step(s);
-                sqlite3_reset(s);
-            }
-            sqlite3_finalize(s);
-        }
-        sqlite3_prepare_v2(handle,
-                           "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
-                           "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) "
-                           "VALUES (?1, 1001, 10, 3101, 1.5)",
-                           -1, &s, nullptr);
-        for (int i = 0; i < 1000; ++i) {
-            sqlite3_bind_int(s, 1, 10000 + i);
-            sqlite3_step(s);
-            sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
-        database.SetHandle(handle);
+        preenche(
+            "INSERT INTO ZORVA_FIN__MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
+            "SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, DATA, "
+            "SITUACAO) VALUES (?1, 2901, 'TED', ?1, 0.1, '2026-12-10 00:00:00', 'C')",
+            n, chave);
+        preenche(
+            "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, "
+            "SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, "
+            "VALOR_BRUTO, VALOR_LIQUIDO, CODIGO_TIPO_BAIXA) "
+            "VALUES (?1, ?1, 1001, '2026-12-10 00:00:00', 0.1, 0.1, 1)",
+            n, chave);
+        preenche(
+            "INSERT INTO ZORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
+            "SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) "
+            "VALUES (?1, 1001, 10, 3101, 1.5)",
+            1000, chave);
     }
-    ~Titulo() {
-        database.SetHandle(nullptr);
-        closeServerConnection(handle);
-        setServerClock({});
-    }
-    sqlite3* handle = nullptr;
-    TDatabase database{"Data_Base"};
 };
 
-double peakMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using bench::peakMiB;
 
 void DetailShow(benchmark::State& state) {
     Titulo db(static_cast<int>(state.range(0)));

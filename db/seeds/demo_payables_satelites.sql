@@ -43,7 +43,3 @@ VALUES (3201, 7001, 'DANFE da nota 7001', 'danfe 7001.pdf', '%PDF-1.4
 -- 1003's apportionment, so that its detail window (and history print) closes without a question.
 INSERT OR REPLACE INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
     CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR) VALUES (3201, 1003, 10, 3101, 1000);
--- The banks' demo has a second species "NF" (901), which the species edit may find first: ZORVA
--- may use it too, so that saving an "NF" title from its tabs passes the species check.
-INSERT OR IGNORE INTO ZORVA_FIN.ESPECIE_TITULO_USUARIO (SEQUENCIAL_ESPECIE_TITULO, USUARIO)
-SELECT SEQUENCIAL_ESPECIE_TITULO, 'ZORVA' FROM ZORVA_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = 901;

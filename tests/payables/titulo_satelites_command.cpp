@@ -1,6 +1,7 @@
 // zorvafin-host titulo end to end for the title's satellites, through the built library and the
-// demo database (server clock 15/12/2026 10:00): installments of 1001 in each date mode, an
-// occurrence of 1005 added and deleted, an attachment added and opened, 1003's history to PDF.
+// demo database (server clock 15/12/2026 10:00): installments of 1001 in each date mode and a run
+// refused by a duplicate number, occurrences of 1005 added and deleted last-in first-out, an
+// attachment added and opened, 1003's history to PDF.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,15 +34,22 @@ class TituloSatelites : public ::testing::Test {
         ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string host(const std::string& args) {
+    std::string host(const std::string& args, const std::string& relogio = "10:00:00") {
         return run("cd '" + dir.string() + "' && (TMPDIR='" + (dir / "tmp").string() +
                    "' ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() +
-                   "' ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' '" + ZV_HOST_PATH +
+                   "' ZORVAFIN_DATA_SERVIDOR='2026-12-15 " + relogio + "' '" + ZV_HOST_PATH +
                    "' --db demo.db --out out " + args + ") 2>&1");
     }
-    std::string cena(const std::string& answers, const std::string& chave) {
+    std::string cena(const std::string& answers, const std::string& chave,
+                     const std::string& relogio = "10:00:00") {
         return host("--answers '" + std::string(ZV_SOURCE_DIR) + "/db/seeds/" + answers +
-                    "' titulo " + chave);
+                        "' titulo " + chave,
+                    relogio);
+    }
+    std::string vencimento1005() {
+        return sql(
+            "SELECT DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+            "SEQUENCIAL_TITULO_PAGAR = 1005");
     }
     std::string sql(const std::string& q) {
         return run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + q + "\"");
@@ -75,7 +83,7 @@ TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
          "2001|-1002|2027-01-28|1500|1500\n2002|-1003|2027-02-28|1500|1500\n"
          "2003|-1004|2027-03-28|1500|1500\n"},
         {"demo_payables_parcelas_data_fixa.answers",
-         "2001|-1002|2027-01-10|1500|1500\n2002|-1003|2027-01-10|1500|1500\n"},
+         "2001|-1002|2026-12-28|1500|1500\n2002|-1003|2026-12-28|1500|1500\n"},
     };
     for (const Caso& c : casos) {
         SetUp();
@@ -90,15 +98,38 @@ TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
     }
 }
 
+TEST_F(TituloSatelites, ARunWithADuplicateNumberWritesNoneOfItsInstallments) {
+    std::string out = cena("demo_payables_parcelas_duplicada.answers", "1001");
+    expectAll(out, {"Parcelas geradas com sucesso !",
+                    "mensagem (aviso): Operação não permitida! Já existe um título a pagar com "
+                    "este mesmo número, fornecedor, espécie e empresa!"});
+    EXPECT_EQ(out.find("Parcelas geradas com sucesso !"),
+              out.rfind("Parcelas geradas com sucesso !"))
+        << out;
+    EXPECT_EQ(parcelas(), "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n")
+        << out;
+}
+
 TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
     std::string out = cena("demo_payables_ocorrencias.answers", "1005");
     expectAll(out, {"janela: Detalhes Ocorrências (F_Titulo_Pagar_Detalhe_Ocorrencia)",
                     "PRORROGACAO DE VENCIMENTO", "grade DBGrid4: 1 linha",
                     "mensagem (confirmação): Deseja excluir registro?"});
     EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA"), "0\n");
-    EXPECT_EQ(sql("SELECT DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR WHERE "
-                  "SEQUENCIAL_TITULO_PAGAR = 1005"),
-              "2026-12-20 00:00:00\n");
+    EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
+}
+
+TEST_F(TituloSatelites, ExtensionsAreDeletedLastInFirstOut) {
+    cena("demo_payables_ocorrencias_prorroga.answers", "1005");
+    EXPECT_EQ(vencimento1005(), "2027-01-10 00:00:00\n");
+    std::string out = cena("demo_payables_ocorrencias_ordem.answers", "1005", "10:05:00");
+    expectAll(out, {"grade DBGrid4: 2 linhas",
+                    "mensagem (erro): Exclusão Não Permitida! As instruções que estão "
+                    "configuradas para atualizar dados do titulo devem ser excluídas de acordo "
+                    "com a ordem de criação das mesmas, a última criada deverá ser a primeira a "
+                    "ser excluída."});
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA"), "0\n");
+    EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
 }
 
 TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
