@@ -48,6 +48,8 @@ class TEntradaModalidade {
     void psqFilialCitiBankClick(TObject* Sender);
     void rgpBanrisulCamaraCompensacaoClick(TObject* Sender);
     void rgpSafraCamaraCompensacaoClick(TObject* Sender);
+    // Every "Cadastrar Bancos" button: the bank register, modal, freed when it closes.
+    void AbreCadastroBanco(TObject* Sender);
 
     // The supplier register update and the right it needs.
     bool PodeAtualizarFornecedor() const;

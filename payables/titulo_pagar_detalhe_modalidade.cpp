@@ -5,6 +5,7 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/modalidade_comum.h"
 #include "payables/modalidade_entrada.h"
 #include "payables/modalidade_formulario.h"
 #include "payables/modalidade_titulo.h"
@@ -101,11 +102,6 @@ const char* const kSqlFilialCitiBank =
 const char* const kSqlBoleto =
     " SELECT /*PRG #6018 */ '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, "
     "'/*NOME_CAMPO*/' NOME_CAMPO   FROM DUAL ";
-
-std::string textoCampo(const TDataSet& d, const std::string& campo) {
-    TField* f = d.FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
 
 }  // namespace
 
