@@ -883,6 +883,14 @@ void TEntradaModalidade::FavorecidoExit(TObject*) {
         j_.Escreve("TIPO_PESSOA_FAVORECIDO", Variant(std::string("F")));
 }
 
+void TEntradaModalidade::AdrockRadioGroup2Click(TObject*) {
+    auto* r = j_.C<TCustomRadioGroup>("AdrockRadioGroup2");
+    if (!r) return;
+    bool mesma = r->ItemIndex() == 1;
+    j_.Mostra("AdrockRadioGroup3", !mesma);
+    j_.Mostra("AdrockRadioGroup4", mesma);
+}
+
 void TEntradaModalidade::AdrockRadioGroup2Exit(TObject*) {
     TDataSet& m = j_.Linha();
     if (!m.Active() || !m.FieldByName("FINALIDADE_DOC").IsNull()) return;

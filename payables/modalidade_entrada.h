@@ -59,6 +59,8 @@ class TEntradaModalidade {
     void PesquisaF3KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void edtSafraCodBarraTTKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void FavorecidoExit(TObject* Sender);
+    // The DOC/TED kind shows its purposes: fifteen for another holder, two for the same.
+    void AdrockRadioGroup2Click(TObject* Sender);
     void AdrockRadioGroup2Exit(TObject* Sender);
     void AdrockRadioGroup3Exit(TObject* Sender);
     void AdrockDBDateTimeEdit4Exit(TObject* Sender);

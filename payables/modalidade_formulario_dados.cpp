@@ -54,9 +54,9 @@ Label45|TLabel|TabSheet_cc|Tipo de Documento||||
 AdrockRadioGroup5|TDBRadioGroup|TabSheet_cc|Tipo de Documento|Nota Fiscal;Fatura;Duplicata;Outros;Conta Corrente|01;02;03;04;05|M|TIPO_DOCUMENTO
 Label3|TLabel|TabSheet_cc|Hora Consulta Saldo||||
 AdrockDBDateTimeEdit1|TDBTimeEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
-AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|Outra Titularidade;Mesma Titularidade|C;D|M|CAMPO_LIVRE
-AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|M|FINALIDADE_DOC
-AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|T|FINALIDADE_DOC
+AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|C (Outra Titularidade);D (Mesma Titularidade)|C;D|M|CAMPO_LIVRE
+AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;Pagamento de Aluguel/Condomínios;Pagamento de Duplicatas/Títulos;Pagamento de Dividendos;Pagamento de Mensalidades Escolares;Pagamento de Salários;Pagamento de Fornec/Honor.;Operações de Câmbio/Fundos/Bolsa Valores;Repasse Arrec./Pagto Tributos;Transferência Internac. em Reais;DOC/TED para Poupança;DOC/TED para Depósito Judicial;Pensão Alimentícia;Restituição de Imposto de Renda;Outros|1;2;3;4;5;6;7;8;9;10;11;12;13;14;99|M|FINALIDADE_DOC
+AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;DOC para Depósito Judicial|1;12|T|FINALIDADE_DOC
 Label2|TLabel|TabSheet_doc|Hora Consulta Saldo||||
 AdrockDBDateTimeEdit4|TDBTimeEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
 DBEdit26|TDBEdit|TabSheet_doc||||M|CODIGO_BANCO_FORNECEDOR

@@ -607,7 +607,9 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string& m) {
     if (Entrada) Entrada->ConfiguraLayoutCodBarFEBRABAN(m);
 }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject* Sender) {
+    if (Entrada) Entrada->AdrockRadioGroup2Click(Sender);
+}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
 }

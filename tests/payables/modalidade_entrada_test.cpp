@@ -569,6 +569,21 @@ TEST(ModalidadeAtalhos, DefaultsWhenLeavingControls) {
     m.FieldByName("CAMPO_LIVRE").Clear();
     sai2("AdrockDBDateTimeEdit4");
     EXPECT_EQ(campo(t, "CAMPO_LIVRE"), "C");
+    // The DOC/TED kind picks the purposes shown; an empty purpose becomes the first one's.
+    auto* tipoDoc = j.C<TCustomRadioGroup>("AdrockRadioGroup2");
+    auto* quinze = j.C<TCustomRadioGroup>("AdrockRadioGroup3");
+    auto* duas = j.C<TCustomRadioGroup>("AdrockRadioGroup4");
+    for (int i : {1, 0}) {
+        tipoDoc->SetItemIndex(i);
+        tipoDoc->OnClick(tipoDoc);
+        EXPECT_EQ(quinze->Visible, i == 0);
+        EXPECT_EQ(duas->Visible, i == 1);
+    }
+    EXPECT_EQ(quinze->Items.size(), 15u);
+    m.FieldByName("FINALIDADE_DOC").Clear();
+    sai2("AdrockRadioGroup2");
+    EXPECT_EQ(campo(t, "FINALIDADE_DOC"), "1");
+    EXPECT_EQ(quinze->ItemIndex(), 0) << "the value is the first purpose's";
     m.Cancel();
 }
 
