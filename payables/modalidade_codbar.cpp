@@ -5,6 +5,7 @@
 
 #include "core/rotinas.h"
 #include "payables/captura_codbar.h"
+#include "payables/modalidade_comum.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -242,11 +243,6 @@ const std::vector<ControlesCodBar>& mapaCodBar() {
 const char* const kInformeBanco = "Informe o banco do fornecedor/pagamento para continuar!";
 const char* const kAdvertencia = ".:: Advertência ::.";
 
-std::string texto(const TDataSet& d, const std::string& campo) {
-    TField* f = d.FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 bool numerico(TFieldType t) {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftLargeint || t == ftFloat ||
            t == ftCurrency || t == ftBCD;
@@ -406,7 +402,7 @@ void Janela::MostraCamposCodBarra() {
     auto* g = C<TCustomRadioGroup>(b->grupo);
     if (!g) return;
     TDataSet& m = Linha();
-    if (texto(m, "ID_TIPO_CODBAR").empty()) return;
+    if (textoCampo(m, "ID_TIPO_CODBAR").empty()) return;
     TQuery q("Data_Base");
     q.SQL().SetText(
         "SELECT /*PRG #6018 */ DISTINCT DESCRICAO, NOME_CAMPO FROM zorva_fin.V_Config_Boleto "
@@ -516,7 +512,7 @@ void Janela::rg_Linha_BarraClick(TObject* Sender) {
     auto* g = dynamic_cast<TCustomRadioGroup*>(Sender);
     if (g && g->ItemIndex() >= 0 && g->ItemIndex() < static_cast<int>(g->Items.size()))
         Legenda("lb_Linha_Barra", g->Items[static_cast<std::size_t>(g->ItemIndex())]);
-    if (texto(Linha(), "CODIGO_BANCO_FORNECEDOR").empty())
+    if (textoCampo(Linha(), "CODIGO_BANCO_FORNECEDOR").empty())
         MostraCamposCodBarra();
     else
         edBancoExit(Controle("edBanco"));
@@ -542,7 +538,7 @@ void Janela::TipoCodBarExit(TObject* Sender) {
         return;
     }
     TDataSet& m = Linha();
-    if (texto(m, "CODIGO_BANCO_FORNECEDOR").empty()) {
+    if (textoCampo(m, "CODIGO_BANCO_FORNECEDOR").empty()) {
         Application->MessageBox(kInformeBanco, kAdvertencia, MB_ICONWARNING);
         if (auto* f = C<TWinControl>(b->favorecido); f && f->CanFocus()) f->SetFocus();
         Abort();
@@ -561,8 +557,8 @@ void Janela::TipoCodBarExit(TObject* Sender) {
 
 void Janela::MostraDescricaoTipoCodBar(TCustomEdit* edit, TLabel* rotulo) {
     TDataSet& m = Linha();
-    if (!Trim(texto(m, "ID_TIPO_CODBAR")).empty()) {
-        if (Trim(texto(m, "CODIGO_BANCO_FORNECEDOR")).empty()) {
+    if (!Trim(textoCampo(m, "ID_TIPO_CODBAR")).empty()) {
+        if (Trim(textoCampo(m, "CODIGO_BANCO_FORNECEDOR")).empty()) {
             Application->MessageBox(kInformeBanco, kAdvertencia, MB_ICONWARNING);
             if (edit && edit->CanFocus()) edit->SetFocus();
             Abort();

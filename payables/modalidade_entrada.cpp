@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "banks/banco.h"
 #include "core/u_zorva_db.h"
 #include "forms/search_dialogs.h"
 #include "payables/captura_codbar.h"
+#include "payables/modalidade_comum.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/db/database.h"
@@ -28,11 +30,6 @@ void ligaFEBRABAN(Janela& j, TEntradaModalidade& e);
 
 namespace {
 
-std::string texto(const TDataSet& d, const std::string& campo) {
-    TField* f = d.FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
-
 std::string nomeDe(TObject* o) {
     auto* c = dynamic_cast<TComponent*>(o);
     return c ? c->Name() : std::string();
@@ -47,11 +44,6 @@ TDataSet& linhaEditavel(Janela& j) {
     TDataSet& m = j.Linha();
     if (m.State() == dsBrowse) m.Edit();
     return m;
-}
-
-std::int64_t inteiro(const TDataSet& d, const std::string& campo) {
-    std::int64_t n = 0;
-    return TryStrToInt64(Trim(texto(d, campo)), n) ? n : 0;
 }
 
 Variant nomeBanco(const Variant& banco, const std::string& condicao = {}) {
@@ -72,8 +64,8 @@ const CodigoInss kCodigosInss[] = {
     {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
     {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
     {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
-    {"dbeCodigoPagamentoItau", "psqCodigoPagamentoItau"},
-    {"dbeCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
+    {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
+    {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
 };
 
 const char* const kFGTS[] = {"ckPagFGTSBB",   "ckPagFGTSReal", "CkBPgtoFGTSSicoob",
@@ -199,8 +191,8 @@ const std::pair<const char*, const char*> kF3[] = {
     {"edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra"},
     {"edtSafraTipoCodBarraTT", "btnSafraTipoCodigoBarra"},
     {"edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra"},
-    {"dbeCodigoReceitaTributoUnb", "psqCodPagGPSUnb"},
-    {"dbeTipoDocumentoTribUnb", "psqTipoDocUnb"},
+    {"dbeCodReceitaUnb", "psqCodPagGPSUnb"},
+    {"dbeTipoDocUnb", "psqTipoDocUnb"},
     {"dbeCodBancoFornReal", "psqBancoReal1"},
     {"dbtTipoCodBar", "psqTipoCodBar"},
     {"dbtTipoCodBarHSBC", "psqTipoCodBarHSBC"},
@@ -212,8 +204,8 @@ const std::pair<const char*, const char*> kF3[] = {
     {"dbtTipoCodBarBradesco", "psqTipoCodBarbradesco"},
     {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
     {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
-    {"dbeCodigoPagamentoItau", "psqCodigoPagamentoItau"},
-    {"dbeCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
+    {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
+    {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
     {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
     {"DBEdt_CodBancoFornSicredi", "SpB_BancoFornSicredi"},
     {"DBEd_TipoCodBarSicredi", "SpB_TipoCodigoBarraSicredi"},
@@ -248,6 +240,16 @@ const std::pair<const char*, const char*> kMemosPix[] = {
     {"edt_Sofisa_chave_pix", "ckb_Sofisa_tipo_chave_pix"},
     {"edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_chave_pix"},
 };
+
+// The buttons that open the bank register, one beside the paying bank and one a collection page.
+const char* const kCadastroBanco[] = {"SpeedButton7",  "SpeedButton5",          "SpeedButton11",
+                                      "cadBanco",      "SpeedButton15",         "SpeedButton17",
+                                      "SpeedButton19", "SpeedButton21",         "SpeedButton14",
+                                      "SpeedButton25", "SpeedButton31",         "SpeedButton36",
+                                      "SpeedButton35", "btnCadastraBancoSafra", "SpeedButton37"};
+
+// The payment-form combos chosen with the mouse only.
+const char* const kCombosSemTeclado[] = {"DBComboBox1", "DBComboBox2"};
 
 const char* const kSqlPesquisaBanco =
     "SELECT /*PRG #6018 */ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM ZORVA_FIN.BANCO "
@@ -296,6 +298,16 @@ void TEntradaModalidade::liga() {
             b->Hint = "Pesquisa Banco";
             b->OnClick = [this](TObject* s) { PesquisaBancoClick(s); };
         }
+    for (const char* n : kCadastroBanco)
+        if (auto* b = j_.C<TControl>(n)) {
+            b->Hint = "Cadastrar Bancos";
+            b->OnClick = [this](TObject* s) { AbreCadastroBanco(s); };
+        }
+    for (const char* n : kCombosSemTeclado)
+        if (auto* c = j_.C<TWinControl>(n)) {
+            c->OnKeyDown = [](TObject*, std::uint16_t& k, TShiftState) { k = 0; };
+            c->OnKeyPress = [](TObject*, TKeyChar& k) { k = 0; };
+        }
     if (auto* e = j_.C<TWinControl>("dbeFilialCitiBank"))
         e->OnExit = [this](TObject* s) { dbeFilialCitiBankExit(s); };
     if (auto* b = j_.C<TControl>("psqFilialCitiBank"))
@@ -337,29 +349,37 @@ void TEntradaModalidade::liga() {
 // INSS codes and FGTS
 // ------------------------------------------------------------------------------
 
-// A code without a row clears the key and description it had; database errors are shown.
+namespace {
+
+// Writes the parameter of the row's INSS code into the row; a code without a row clears the key and
+// description it had. False when a code was typed and has no row.
+bool leParametroInss(Janela& j) {
+    TDataSet& m = j.Linha();
+    std::int64_t codigo = inteiroCampo(m, "CODIGO_PARAMETRO_PAG_INSS");
+    if (codigo != 0) {
+        TQuery q("Data_Base");
+        q.SQL().SetText(
+            "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO "
+            "FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO_PAGAMENTO_INSS = :CODIGO");
+        q.ParamByName("CODIGO").SetAsLargeInt(codigo);
+        q.Open();
+        if (!q.IsEmpty()) {
+            m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetAsLargeInt(q.Fields(0).AsLargeInt());
+            m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(q.Fields(1).Value());
+            return true;
+        }
+    }
+    j.Limpa({"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
+    return codigo == 0;
+}
+
+}  // namespace
+
+// Database errors are shown.
 void TEntradaModalidade::ValidaCodigoPagamentoINSS(TObject*) {
-    TDataSet& m = j_.Linha();
     if (!j_.Editando()) return;
-    std::int64_t codigo = inteiro(m, "CODIGO_PARAMETRO_PAG_INSS");
-    if (codigo == 0) {
-        j_.Limpa({"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
-        return;
-    }
-    TQuery q("Data_Base");
-    q.SQL().SetText(
-        "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO "
-        "FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO_PAGAMENTO_INSS = "
-        ":CODIGO_PARAMETRO_PAG_INSS");
-    q.ParamByName("CODIGO_PARAMETRO_PAG_INSS").SetAsLargeInt(codigo);
-    q.Open();
-    if (!q.IsEmpty()) {
-        m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetAsLargeInt(q.Fields(0).AsLargeInt());
-        m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(q.Fields(1).Value());
-        return;
-    }
-    MessageDlg("Atenção! \rCódigo de Pagamento não localizado!", mtError, {mbOK});
-    j_.Limpa({"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
+    if (!leParametroInss(j_))
+        MessageDlg("Atenção! \rCódigo de Pagamento não localizado!", mtError, {mbOK});
 }
 
 void TEntradaModalidade::PesquisaCodigoPagamentoINSS(TObject* Sender) {
@@ -392,26 +412,9 @@ void TEntradaModalidade::PesquisaCodigoPagamentoINSS(TObject* Sender) {
 
 // The HSBC page shows no message for a code without a row; its key goes with the description.
 void TEntradaModalidade::DBEdit11Exit(TObject*) {
-    TDataSet& m = j_.Linha();
     if (!j_.Editando()) return;
-    std::int64_t codigo = inteiro(m, "CODIGO_PARAMETRO_PAG_INSS");
-    if (codigo == 0) {
-        j_.Limpa({"ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
-        return;
-    }
-    TQuery q("Data_Base");
-    q.SQL().SetText(
-        "SELECT /*PRG #6018 */ ID_PARAMETRO_PAGAMENTO_INSS, DESCRICAO "
-        "FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO_PAGAMENTO_INSS = :CODIGO");
-    q.ParamByName("CODIGO").SetAsLargeInt(codigo);
-    q.Open();
-    if (q.IsEmpty()) {
-        m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetAsString("");
-        m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
-        return;
-    }
-    m.FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetValue(q.Fields(1).Value());
-    m.FieldByName("ID_PARAMETRO_PAGAMENTO_INSS").SetAsLargeInt(q.Fields(0).AsLargeInt());
+    if (!leParametroInss(j_))
+        j_.Linha().FieldByName("DESCRICAO_PARAMETRO_PAG_INSS").SetAsString("");
 }
 
 void TEntradaModalidade::SpeedButton9Click(TObject* Sender) {
@@ -419,7 +422,7 @@ void TEntradaModalidade::SpeedButton9Click(TObject* Sender) {
 }
 
 void TEntradaModalidade::psqCodPagGPSUnbClick(TObject*) {
-    foca(j_, "dbeCodigoReceitaTributoUnb");
+    foca(j_, "dbeCodReceitaUnb");
     TQuery& q = *F_PesquisaGlobal->Query;
     q.SQL().Clear();
     q.SQL().Add(j_.SQL_TipoDocUnb);
@@ -431,7 +434,7 @@ void TEntradaModalidade::psqCodPagGPSUnbClick(TObject*) {
 }
 
 void TEntradaModalidade::psqTipoDocUnbClick(TObject*) {
-    foca(j_, "dbeTipoDocumentoTribUnb");
+    foca(j_, "dbeTipoDocUnb");
     TQuery& q = *F_PesquisaGlobal->Query;
     q.SQL().Clear();
     q.SQL().Add(j_.SQL_TipoDocUnb);
@@ -459,7 +462,7 @@ void TEntradaModalidade::PagamentoFGTSChange(TObject* Sender) {
 
 void TEntradaModalidade::DBEdit2Exit(TObject*) {
     TDataSet& m = j_.Linha();
-    std::int64_t banco = m.Active() ? inteiro(m, "CODIGO_BANCO_MODALIDADE") : 0;
+    std::int64_t banco = m.Active() ? inteiroCampo(m, "CODIGO_BANCO_MODALIDADE") : 0;
     if (banco != 0) {
         if (j_.Editando()) {
             TQuery q("Data_Base");
@@ -471,14 +474,14 @@ void TEntradaModalidade::DBEdit2Exit(TObject*) {
                 "M.ID_TITULO_PAGAR_MODALIDADE = :titulo_modalidade "
                 "LEFT JOIN ZORVA_FIN.CONTA_CORRENTE_ENTIDADE C ON C.ID_ENTIDADE = F.ID_ENTIDADE "
                 "AND C.ATIVA = 1 WHERE T.SEQUENCIAL_TITULO_PAGAR = :titulo");
-            q.ParamByName("titulo").SetAsLargeInt(inteiro(m, "SEQUENCIAL_TITULO_PAGAR"));
+            q.ParamByName("titulo").SetAsLargeInt(inteiroCampo(m, "SEQUENCIAL_TITULO_PAGAR"));
             q.ParamByName("titulo_modalidade")
-                .SetAsLargeInt(inteiro(m, "ID_TITULO_PAGAR_MODALIDADE"));
+                .SetAsLargeInt(inteiroCampo(m, "ID_TITULO_PAGAR_MODALIDADE"));
             q.Open();
             TField& fav = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
             // The user's choice stands; an empty one takes the default, and no default stays null.
             if (!q.IsEmpty() && !q.Fields(0).IsNull() && fav.IsNull() && !fav.ReadOnly) {
-                fav.SetAsLargeInt(inteiro(q, "CODIGO_BANCO_FORNECEDOR"));
+                fav.SetAsLargeInt(inteiroCampo(q, "CODIGO_BANCO_FORNECEDOR"));
                 Variant nome = nomeBanco(fav.Value());
                 m.FieldByName("BANCO_CREDITO")
                     .SetValue(VarIsNull(nome) ? Variant(std::string()) : nome);
@@ -535,14 +538,14 @@ void TEntradaModalidade::BancoCreditoExit(TObject* Sender) {
             }
             return;
         case Credito::BrasilCompensacao:
-            if (texto(m, "CODIGO_BANCO_FORNECEDOR").empty()) return;
+            if (textoCampo(m, "CODIGO_BANCO_FORNECEDOR").empty()) return;
             nomeOuVazio();
-            if (inteiro(m, "CODIGO_BANCO_FORNECEDOR") == 1)
+            if (inteiroCampo(m, "CODIGO_BANCO_FORNECEDOR") == 1)
                 m.FieldByName("CODIGO_COMPENSACAO").Clear();
             return;
         case Credito::Simples:
         case Credito::Bradesco240:
-            if (texto(m, "CODIGO_BANCO_FORNECEDOR").empty()) {
+            if (textoCampo(m, "CODIGO_BANCO_FORNECEDOR").empty()) {
                 credito.SetAsString("");
                 return;
             }
@@ -552,7 +555,7 @@ void TEntradaModalidade::BancoCreditoExit(TObject* Sender) {
             }
             return;
         case Credito::Hsbc:
-            if (inteiro(m, "CODIGO_BANCO_FORNECEDOR") == 0) return;
+            if (inteiroCampo(m, "CODIGO_BANCO_FORNECEDOR") == 0) return;
             [[fallthrough]];
         case Credito::Sempre:
         case Credito::Dda:
@@ -564,7 +567,7 @@ void TEntradaModalidade::BancoCreditoExit(TObject* Sender) {
                 // This family keeps going without the name.
             }
             if (c->tipo == Credito::Dda) {
-                std::int64_t b = inteiro(m, "CODIGO_BANCO_FORNECEDOR");
+                std::int64_t b = inteiroCampo(m, "CODIGO_BANCO_FORNECEDOR");
                 if (j_.Controle("Panel14")) j_.Mostra("Panel14", !banco.IsNull() && b != 237);
             }
             return;
@@ -595,9 +598,9 @@ void TEntradaModalidade::BancoBoletoExit(TObject* Sender) {
     auto* e = dynamic_cast<TCustomEdit*>(Sender);
     std::int64_t atual = banco.IsNull() ? 0 : banco.AsLargeInt();
     bool novoBanco = e && !Trim(e->Text()).empty() && atual != j_.NovoCodBanco;
-    if (novoBanco || texto(m, "ID_TIPO_CODBAR").empty()) {
+    if (novoBanco || textoCampo(m, "ID_TIPO_CODBAR").empty()) {
         std::int64_t t =
-            banco.IsNull() ? 0 : j_.TipoCodBarPadrao(inteiro(m, "CODIGO_BANCO_FORNECEDOR"));
+            banco.IsNull() ? 0 : j_.TipoCodBarPadrao(inteiroCampo(m, "CODIGO_BANCO_FORNECEDOR"));
         j_.NovoCodBanco = atual;
         if (t > 0) {
             j_.Escreve("ID_TIPO_CODBAR", Variant(t));
@@ -652,7 +655,7 @@ void TEntradaModalidade::dbeFilialCitiBankExit(TObject*) {
     auto* l = j_.C<TControl>("lblFilialCitiBank");
     if (!l) return;
     TDataSet& m = j_.Linha();
-    std::string filial = m.Active() ? texto(m, "CODIGO_FILIAL") : std::string();
+    std::string filial = m.Active() ? textoCampo(m, "CODIGO_FILIAL") : std::string();
     if (filial.empty()) {
         l->Caption.clear();
         return;
@@ -700,6 +703,14 @@ void TEntradaModalidade::rgpBanrisulCamaraCompensacaoClick(TObject*) {
 // Safra's clearing house has no PIX item: a choice only drops a key the row no longer uses.
 void TEntradaModalidade::rgpSafraCamaraCompensacaoClick(TObject*) {
     if (j_.Forma() != "45") j_.Limpa({"CHAVE_PIX", "TIPO_CHAVE"});
+}
+
+void TEntradaModalidade::AbreCadastroBanco(TObject*) {
+    Application->CreateForm(F_Banco);
+    struct Libera {
+        ~Libera() { FreeAndNil(F_Banco); }
+    } libera;
+    F_Banco->ShowModal();
 }
 
 // Supplier register update ------------------------------------------------------------------------
@@ -867,9 +878,17 @@ void TEntradaModalidade::edtSafraCodBarraTTKeyDown(TObject* Sender, std::uint16_
 // A name typed marks the favored as a person only when no type was chosen.
 void TEntradaModalidade::FavorecidoExit(TObject*) {
     TDataSet& m = j_.Linha();
-    if (!m.Active() || texto(m, "RAZAO_SOCIAL_FAVORECIDO").empty()) return;
-    if (Trim(texto(m, "TIPO_PESSOA_FAVORECIDO")).empty())
+    if (!m.Active() || textoCampo(m, "RAZAO_SOCIAL_FAVORECIDO").empty()) return;
+    if (Trim(textoCampo(m, "TIPO_PESSOA_FAVORECIDO")).empty())
         j_.Escreve("TIPO_PESSOA_FAVORECIDO", Variant(std::string("F")));
+}
+
+void TEntradaModalidade::AdrockRadioGroup2Click(TObject*) {
+    auto* r = j_.C<TCustomRadioGroup>("AdrockRadioGroup2");
+    if (!r) return;
+    bool mesma = r->ItemIndex() == 1;
+    j_.Mostra("AdrockRadioGroup3", !mesma);
+    j_.Mostra("AdrockRadioGroup4", mesma);
 }
 
 void TEntradaModalidade::AdrockRadioGroup2Exit(TObject*) {
@@ -896,7 +915,7 @@ void TEntradaModalidade::AdrockRadioGroup3Exit(TObject*) {
 void TEntradaModalidade::AdrockDBDateTimeEdit4Exit(TObject*) {
     TDataSet& m = j_.Linha();
     if (!m.Active()) return;
-    std::string c = texto(m, "CAMPO_LIVRE");
+    std::string c = textoCampo(m, "CAMPO_LIVRE");
     if (c != "C" && c != "D") j_.Escreve("CAMPO_LIVRE", Variant(std::string("C")));
     foca(j_, "AdrockRadioGroup2");
 }

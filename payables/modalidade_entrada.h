@@ -48,6 +48,8 @@ class TEntradaModalidade {
     void psqFilialCitiBankClick(TObject* Sender);
     void rgpBanrisulCamaraCompensacaoClick(TObject* Sender);
     void rgpSafraCamaraCompensacaoClick(TObject* Sender);
+    // Every "Cadastrar Bancos" button: the bank register, modal, freed when it closes.
+    void AbreCadastroBanco(TObject* Sender);
 
     // The supplier register update and the right it needs.
     bool PodeAtualizarFornecedor() const;
@@ -57,6 +59,8 @@ class TEntradaModalidade {
     void PesquisaF3KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void edtSafraCodBarraTTKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
     void FavorecidoExit(TObject* Sender);
+    // The DOC/TED kind shows its purposes: fifteen for another holder, two for the same.
+    void AdrockRadioGroup2Click(TObject* Sender);
     void AdrockRadioGroup2Exit(TObject* Sender);
     void AdrockRadioGroup3Exit(TObject* Sender);
     void AdrockDBDateTimeEdit4Exit(TObject* Sender);

@@ -3,11 +3,11 @@
 // forms come from the database.
 
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
+#include "payables/modalidade_comum.h"
 #include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
@@ -29,18 +29,8 @@ Variant txt(const char* s) {
     return Variant(std::string(s));
 }
 
-std::vector<std::string> lista(const std::string& texto) {
-    std::vector<std::string> out;
-    std::stringstream in(texto);
-    for (std::string x; std::getline(in, x, ',');) out.push_back(Trim(x));
-    return out;
-}
-
-// Exact membership of a code in a comma-separated list.
 bool em(const std::string& forma, const std::string& texto) {
-    for (const std::string& x : lista(texto))
-        if (x == forma) return true;
-    return false;
+    return codigoNaLista(forma, texto);
 }
 
 int indice(Janela& j, const char* combo) {
@@ -294,13 +284,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             docTed(true);
             break;
         case 6: {
-            TField& b = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-            if (!b.IsNull() && b.AsFloat() > 0) edBancoExit(C<TControl>("edBanco"));
+            if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
+                edBancoExit(C<TControl>("edBanco"));
             break;
         }
         case 7: {
             TField& b = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-            Mostra("Panel14", !b.IsNull() && b.AsString() != "237");
+            Mostra("Panel14", !b.IsNull() && b.AsLargeInt() != 237);
             break;
         }
         default:
@@ -682,8 +672,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::restauraBancoSantander() {
     }
     q.Open();
     if (q.IsEmpty()) return;
-    TField& b = q.FieldByName("CODIGO_BANCO_FORNECEDOR");
-    Variant banco = b.IsNull() ? Variant(0) : Variant(static_cast<std::int64_t>(b.AsFloat()));
+    Variant banco(inteiroCampo(q, "CODIGO_BANCO_FORNECEDOR"));
     Escreve("CODIGO_BANCO_FORNECEDOR", banco);
     Variant nome = BuscaCampo("ZORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco);
     Escreve("BANCO_CREDITO", VarIsNull(nome) ? txt("") : nome);
@@ -791,10 +780,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::paginaListaBanco(int banco) {
     // Cleared with the defaults of a newly picked form only, like them.
     if (banco == 41 && Inserindo() && f != V_ModalidadePagamento)
         Limpa({"CODIGO_COMPENSACAO", "TIPO_CHAVE"});
-    auto bancoPositivo = [this] {
-        TField& x = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-        return !x.IsNull() && x.AsFloat() > 0;
-    };
+    auto bancoPositivo = [this] { return inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0; };
     if (em(f, b.lCredito)) {
         abrePagina(*this, b.pc, b.credito);
         Habilita(b.camara, true);
@@ -976,31 +962,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::padroesListaBanco(int banco) {
     V_ModalidadePagamento = f;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaBanrisul() {
-    paginaListaBanco(41);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSofisa() {
-    paginaListaBanco(637);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicoob() {
-    paginaListaBanco(756);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSicredi() {
-    paginaListaBanco(748);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesBanrisul() {
-    padroesListaBanco(41);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSofisa() {
-    padroesListaBanco(637);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicoob() {
-    padroesListaBanco(756);
-}
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPadroesSicredi() {
-    padroesListaBanco(748);
-}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() {
     const std::string f = Forma();
     Mostra("pgcSafraTipoDocumentos", false);
@@ -1023,8 +984,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaSafra() {
                               "edtSafraDigitoContaCorrenteFornecedor"})
             ConfiguraEdicaoControle(C<TControl>(e), true);
         Habilita("btnSafraBancoFornecedor", true);
-        TField& x = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-        if (!x.IsNull() && x.AsFloat() > 0)
+        if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
             BancoFornecedorExit(C<TControl>("edtSafraBancoFornecedor"));
         Item("rgSafraTipoDocumento", 5);
         Item("rgSafraCodigoOcorrencia", 0);

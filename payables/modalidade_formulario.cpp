@@ -46,6 +46,16 @@ TControl* cria(TComponent* owner) {
     return new T(owner);
 }
 
+// Binds the control to the field when it is a T.
+template <class T>
+bool liga(TComponent* c, TDataSource* ds, const std::string& campo) {
+    auto* x = dynamic_cast<T*>(c);
+    if (!x) return false;
+    x->SetDataSource(ds);
+    x->SetDataField(campo);
+    return true;
+}
+
 }  // namespace
 
 namespace modalidade_ui {
@@ -146,28 +156,13 @@ TControlesConstruidos constroiFormulario(TWinControl& form,
                                                   : fontes.camposGrid;
             if (!tem(campos, d.campo))
                 erro(d.linha, d.nome + ": o campo " + d.campo + " não existe na fonte de dados");
-            if (auto* e = dynamic_cast<TDBEdit*>(c)) {
-                e->SetDataSource(ds);
-                e->SetDataField(d.campo);
-            } else if (auto* m = dynamic_cast<TDBMemo*>(c)) {
-                m->SetDataSource(ds);
-                m->SetDataField(d.campo);
-            } else if (auto* r = dynamic_cast<TDBRadioGroup*>(c)) {
-                r->SetDataSource(ds);
-                r->SetDataField(d.campo);
-            } else if (auto* b = dynamic_cast<TDBComboBox*>(c)) {
-                b->SetDataSource(ds);
-                b->SetDataField(d.campo);
-            } else if (auto* x = dynamic_cast<TDBCheckBox*>(c)) {
-                x->SetDataSource(ds);
-                x->SetDataField(d.campo);
-                x->ValueChecked = "1";
-                x->ValueUnchecked = "0";
-            } else if (auto* l = dynamic_cast<TDBLookupComboBox*>(c)) {
-                l->SetDataSource(ds);
-                l->SetDataField(d.campo);
-            } else {
+            if (!liga<TDBEdit>(c, ds, d.campo) && !liga<TDBMemo>(c, ds, d.campo) &&
+                !liga<TDBRadioGroup>(c, ds, d.campo) && !liga<TDBComboBox>(c, ds, d.campo) &&
+                !liga<TDBCheckBox>(c, ds, d.campo) && !liga<TDBLookupComboBox>(c, ds, d.campo))
                 erro(d.linha, d.nome + ": a classe " + d.classe + " não se liga a campos");
+            if (auto* caixa = dynamic_cast<TDBCheckBox*>(c)) {
+                caixa->ValueChecked = "1";
+                caixa->ValueUnchecked = "0";
             }
             (d.fonte == 'M'   ? out.ligadosModalidade
              : d.fonte == 'T' ? out.ligadosTitulo

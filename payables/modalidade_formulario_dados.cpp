@@ -54,11 +54,13 @@ Label45|TLabel|TabSheet_cc|Tipo de Documento||||
 AdrockRadioGroup5|TDBRadioGroup|TabSheet_cc|Tipo de Documento|Nota Fiscal;Fatura;Duplicata;Outros;Conta Corrente|01;02;03;04;05|M|TIPO_DOCUMENTO
 Label3|TLabel|TabSheet_cc|Hora Consulta Saldo||||
 AdrockDBDateTimeEdit1|TDBTimeEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
-AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|Outra Titularidade;Mesma Titularidade|C;D|M|CAMPO_LIVRE
-AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|M|FINALIDADE_DOC
-AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta;Pagamento de Aluguel;Pagamento de Duplicatas;Pagamento de Dividendos;Pagamento de Mensalidades;Pagamento de Salários;Pagamento a Fornecedores;Outros|01;02;03;04;05;06;07;99|T|FINALIDADE_DOC
+AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|C (Outra Titularidade);D (Mesma Titularidade)|C;D|M|CAMPO_LIVRE
+AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;Pagamento de Aluguel/Condomínios;Pagamento de Duplicatas/Títulos;Pagamento de Dividendos;Pagamento de Mensalidades Escolares;Pagamento de Salários;Pagamento de Fornec/Honor.;Operações de Câmbio/Fundos/Bolsa Valores;Repasse Arrec./Pagto Tributos;Transferência Internac. em Reais;DOC/TED para Poupança;DOC/TED para Depósito Judicial;Pensão Alimentícia;Restituição de Imposto de Renda;Outros|1;2;3;4;5;6;7;8;9;10;11;12;13;14;99|M|FINALIDADE_DOC
+AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;DOC para Depósito Judicial|1;12|T|FINALIDADE_DOC
 Label2|TLabel|TabSheet_doc|Hora Consulta Saldo||||
 AdrockDBDateTimeEdit4|TDBTimeEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
+DBEdit26|TDBEdit|TabSheet_doc||||M|CODIGO_BANCO_FORNECEDOR
+SpeedButton3|TSpeedButton|TabSheet_doc|||||
 Edit1|TDBEdit|TabSheet_ChequeOp||||M|INSTRUCAO
 lb_Linha_Barra|TLabel|TabSheet_terceiro|Código de Barras||||
 ed_Codigo_Barra|TEdit|TabSheet_terceiro|||||
@@ -67,6 +69,9 @@ dbtTipoCodBar|TDBEdit|TabSheet_terceiro||||M|ID_TIPO_CODBAR
 psqTipoCodBar|TSpeedButton|TabSheet_terceiro|||||
 lblTipoCodBar|TLabel|TabSheet_terceiro|||||
 edBanco|TDBEdit|TabSheet_terceiro||||M|CODIGO_BANCO_FORNECEDOR
+B_Banco_Pagfor|TSpeedButton|TabSheet_terceiro|||||
+SpeedButton5|TSpeedButton|TabSheet_terceiro|||||
+lbbanco|TLabel|TabSheet_terceiro|||||
 DBCtrlGridBoletoBrd|TPanel|TabSheet_terceiro|||||
 lblDescricaoCampoBrd|TDBText|DBCtrlGridBoletoBrd||||G|DESCRICAO_CAMPO
 dbeCampoBoletoBrd|TDBEdit|DBCtrlGridBoletoBrd||||G|VALOR_CAMPO
@@ -76,6 +81,8 @@ dbeFatorVencimentoBrd|TDBEdit|TabSheet_terceiro||||M|FATOR_VENCIMENTO
 dbeCodigoBancoBrd|TDBEdit|TabSheet_terceiro||||M|CODIGO_BANCO
 dbeDataVencimentoBoletoBrd|TDBEdit|TabSheet_terceiro||||M|DATA_VENCIMENTO_BOLETO
 dbeDataPagamentoBoletoBrd|TDBEdit|TabSheet_terceiro||||M|DATA_PAGAMENTO_BOLETO
+DBEdit115|TDBEdit|TabDDA||||M|CODIGO_BANCO_FORNECEDOR
+SpeedButton4|TSpeedButton|TabDDA|||||
 Panel14|TPanel|TabDDA|||||
 dbeMoedaDDA|TDBEdit|Panel14||||M|MOEDA
 dbeCampoLivreDDA|TDBEdit|Panel14||||M|CAMPO_LIVRE
@@ -116,6 +123,9 @@ dbtTipoCodBarHSBC|TDBEdit|TabSheet2||||M|ID_TIPO_CODBAR
 psqTipoCodBarHSBC|TSpeedButton|TabSheet2|||||
 lblTipoCodBarHSBC|TLabel|TabSheet2|||||
 DBEdit13|TDBEdit|TabSheet2||||M|CODIGO_BANCO_FORNECEDOR
+SpeedButton10|TSpeedButton|TabSheet2|||||
+SpeedButton11|TSpeedButton|TabSheet2|||||
+Label21|TLabel|TabSheet2|||||
 DBCtrlGridBoletoHSBC|TPanel|TabSheet2|||||
 lblDescricaoCampoHSBC|TDBText|DBCtrlGridBoletoHSBC||||G|DESCRICAO_CAMPO
 dbeCampoBoletoHSBC|TDBEdit|DBCtrlGridBoletoHSBC||||G|VALOR_CAMPO
@@ -179,6 +189,9 @@ dbtTipoCodBarBB|TDBEdit|TabDupBancariaBB||||M|ID_TIPO_CODBAR
 psqTipoCodBarBB|TSpeedButton|TabDupBancariaBB|||||
 lblTipoCodBarBB|TLabel|TabDupBancariaBB|||||
 dbtCodBancoFornBB|TDBEdit|TabDupBancariaBB||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoBB|TSpeedButton|TabDupBancariaBB|||||
+cadBanco|TSpeedButton|TabDupBancariaBB|||||
+lblBancoForn|TLabel|TabDupBancariaBB|||||
 DBCtrlGridBoletoBB|TPanel|TabDupBancariaBB|||||
 lblDescricaoCampoBB|TDBText|DBCtrlGridBoletoBB||||G|DESCRICAO_CAMPO
 dbeCampoBoletoBB|TDBEdit|DBCtrlGridBoletoBB||||G|VALOR_CAMPO
@@ -252,6 +265,9 @@ dbtTipoCodBarSantander|TDBEdit|TabDupBancariaSantander||||M|ID_TIPO_CODBAR
 psqTipoCodBarSantander|TSpeedButton|TabDupBancariaSantander|||||
 lblTipoCodBarSantander|TLabel|TabDupBancariaSantander|||||
 dbtCodBancoFornSantander|TDBEdit|TabDupBancariaSantander||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoSantander|TSpeedButton|TabDupBancariaSantander|||||
+SpeedButton14|TSpeedButton|TabDupBancariaSantander|||||
+lblBancoFornSantander|TLabel|TabDupBancariaSantander|||||
 DBCtrlGridBoletoSantander|TPanel|TabDupBancariaSantander|||||
 lblDescricaoCampoSantander|TDBText|DBCtrlGridBoletoSantander||||G|DESCRICAO_CAMPO
 dbeCampoBoletoSantander|TDBEdit|DBCtrlGridBoletoSantander||||G|VALOR_CAMPO
@@ -334,6 +350,9 @@ dbtTipoCodBarReal|TDBEdit|TabDupBancariaReal||||M|ID_TIPO_CODBAR
 psqTipoCodBarReal|TSpeedButton|TabDupBancariaReal|||||
 lblTipoCodBarReal|TLabel|TabDupBancariaReal|||||
 dbtCodBancoFornReal|TDBEdit|TabDupBancariaReal||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoReal|TSpeedButton|TabDupBancariaReal|||||
+SpeedButton15|TSpeedButton|TabDupBancariaReal|||||
+lblBancoFornReal|TLabel|TabDupBancariaReal|||||
 DBCtrlGridBoletoReal|TPanel|TabDupBancariaReal|||||
 lblDescricaoCampoReal|TDBText|DBCtrlGridBoletoReal||||G|DESCRICAO_CAMPO
 dbeCampoBoletoReal|TDBEdit|DBCtrlGridBoletoReal||||G|VALOR_CAMPO
@@ -377,7 +396,7 @@ pnlDividaAtivaTributoUnb|TPanel|TabTributoUnb|||||
 dbeDividaAtivaTributoUnb|TDBEdit|pnlDividaAtivaTributoUnb||||M|CODIGO_DIVIDA_ATIVA
 pnlTipoServicoTributoUnb|TPanel|TabTributoUnb|||||
 rgTipoServicoTributoUnb|TDBRadioGroup|pnlTipoServicoTributoUnb|Tipo Serviço|Tributos;Diversos|22;98|M|FINALIDADE_DOC
-dbeCodigoReceitaTributoUnb|TDBEdit|TabTributoUnb||||M|CODIGO_RECEITA_TRIBUTO
+dbeCodReceitaUnb|TDBEdit|TabTributoUnb||||M|CODIGO_RECEITA_TRIBUTO
 dbeTipoContribuinteUnb|TDBEdit|TabTributoUnb||||M|TIPO_CONTRIBUINTE
 dbeIdContribuinteUnb|TDBEdit|TabTributoUnb||||M|ID_CONTRIBUINTE
 dbeNomeContribuinteUnb|TDBEdit|TabTributoUnb||||M|NOME_CONTRIBUINTE
@@ -388,7 +407,7 @@ dbeIdFgtsUnb|TDBEdit|pnlFGTSUnb||||M|ID_FGTS
 dbeNumeroLacreConectSocialUnb|TDBEdit|pnlFGTSUnb||||M|NUMERO_LACRE_CONECT_SOCIAL
 dbeDigitoLacreConectSocialUnb|TDBEdit|pnlFGTSUnb||||M|DIGITO_LACRE_CONECT_SOCIAL
 pnlTipoDocumentoTribUnb|TPanel|TabTributoUnb|||||
-dbeTipoDocumentoTribUnb|TDBEdit|pnlTipoDocumentoTribUnb||||M|TIPO_DOCUMENTO
+dbeTipoDocUnb|TDBEdit|pnlTipoDocumentoTribUnb||||M|TIPO_DOCUMENTO
 lblReferenciaTributoUnb|TLabel|TabTributoUnb|Referência||||
 dbeReferenciaTributoUnb|TDBEdit|TabTributoUnb||||M|NUMERO_REFERENCIA_TRIBUTO
 psqCodPagGPSUnb|TSpeedButton|TabTributoUnb|||||
@@ -400,6 +419,9 @@ dbtTipoCodBarUnb|TDBEdit|TabDupBancariaUnb||||M|ID_TIPO_CODBAR
 psqTipoCodBarUnb|TSpeedButton|TabDupBancariaUnb|||||
 lblTipoCodBarUnb|TLabel|TabDupBancariaUnb|||||
 dbtCodBancoFornUnb|TDBEdit|TabDupBancariaUnb||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoUnb|TSpeedButton|TabDupBancariaUnb|||||
+SpeedButton17|TSpeedButton|TabDupBancariaUnb|||||
+lblBancoFornUnb|TLabel|TabDupBancariaUnb|||||
 DBCtrlGridBoletoUnb|TPanel|TabDupBancariaUnb|||||
 lblDescricaoCampoUnb|TDBText|DBCtrlGridBoletoUnb||||G|DESCRICAO_CAMPO
 dbeCampoBoletoUnb|TDBEdit|DBCtrlGridBoletoUnb||||G|VALOR_CAMPO
@@ -429,6 +451,7 @@ dbtBancoCreditoCtb|TDBText|TabCreditoCCCtb||||M|BANCO_CREDITO
 psqBancoCtb1|TSpeedButton|TabCreditoCCCtb|||||
 pnlFilialCCCtb|TPanel|TabCreditoCCCtb|||||
 dbeFilialCitiBank|TDBEdit|pnlFilialCCCtb||||M|CODIGO_FILIAL
+psqFilialCitiBank|TSpeedButton|pnlFilialCCCtb|||||
 lblFilialCitiBank|TLabel|pnlFilialCCCtb|||||
 lblCodBarCtb|TLabel|TabDupBancariaCtb|Código de Barras||||
 edtCodBarCtb|TEdit|TabDupBancariaCtb|||||
@@ -437,6 +460,9 @@ dbtTipoCodBarCtb|TDBEdit|TabDupBancariaCtb||||M|ID_TIPO_CODBAR
 psqTipoCodBarCtb|TSpeedButton|TabDupBancariaCtb|||||
 lblTipoCodBarCtb|TLabel|TabDupBancariaCtb|||||
 dbtCodBancoFornCtb|TDBEdit|TabDupBancariaCtb||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoCtb|TSpeedButton|TabDupBancariaCtb|||||
+SpeedButton19|TSpeedButton|TabDupBancariaCtb|||||
+lblBancoFornCtb|TLabel|TabDupBancariaCtb|||||
 DBCtrlGridBoletoCtb|TPanel|TabDupBancariaCtb|||||
 lblDescricaoCampoCtb|TDBText|DBCtrlGridBoletoCtb||||G|DESCRICAO_CAMPO
 dbeCampoBoletouCtb|TDBEdit|DBCtrlGridBoletoCtb||||G|VALOR_CAMPO
@@ -509,8 +535,8 @@ dbeRazaoSocialSacadorItau|TDBEdit|pnlPagadorItau||||M|RAZAO_SOCIAL_SACADOR
 dbeTipoPessoaSacadorItau|TDBEdit|pnlPagadorItau||||M|TIPO_PESSOA_SACADOR
 dbeCnpjCpfSacadorItau|TDBEdit|pnlPagadorItau||||M|CNPJ_CPF_SACADOR
 pnlCodigoPagamento|TPanel|TabTributoItau|||||
-dbeCodigoPagamentoItau|TDBEdit|pnlCodigoPagamento||||M|CODIGO_PARAMETRO_PAG_INSS
-dbtCodigoPagamentoItau|TDBText|pnlCodigoPagamento||||M|DESCRICAO_PARAMETRO_PAG_INSS
+dbtCodigoPagamentoItau|TDBEdit|pnlCodigoPagamento||||M|CODIGO_PARAMETRO_PAG_INSS
+dbtDescricaoPagamentoItau|TDBText|pnlCodigoPagamento||||M|DESCRICAO_PARAMETRO_PAG_INSS
 cxTipoChave|TDBRadioGroup|tbPIX|Tipo Chave|Telefone;E-mail;CPF/CNPJ;Chave Aleatória|01;02;03;04|M|TIPO_CHAVE
 memoChave|TDBMemo|tbPIX||||M|CHAVE_PIX
 memoQRCode|TDBMemo|tbPIX||||M|PIX_QRCODE
@@ -522,6 +548,9 @@ dbtTipoCodBarItau|TDBEdit|TabDupBancariaItau||||M|ID_TIPO_CODBAR
 psqTipoCodBarItau|TSpeedButton|TabDupBancariaItau|||||
 lblTipoCodBarItau|TLabel|TabDupBancariaItau|||||
 dbtCodBancoFornItau|TDBEdit|TabDupBancariaItau||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoItau|TSpeedButton|TabDupBancariaItau|||||
+SpeedButton21|TSpeedButton|TabDupBancariaItau|||||
+lblBancoFornItau|TLabel|TabDupBancariaItau|||||
 DBCtrlGridBoletoItau|TPanel|TabDupBancariaItau|||||
 lblDescricaoCampoItau|TDBText|DBCtrlGridBoletoItau||||G|DESCRICAO_CAMPO
 dbeCampoBoletoItau|TDBEdit|DBCtrlGridBoletoItau||||G|VALOR_CAMPO
@@ -588,8 +617,8 @@ lblDigContaFornBradesco|TLabel|TabCreditoCCBradesco|||||
 rgTipoServicoBradesco|TDBRadioGroup|TabCreditoCCBradesco|Tipo Serviço| Crédito em Conta;Pagamento de Aluguel/Condomínio;Pagamento de Duplicata/Títulos;Pagamento de Dividendos;Pagamento de Mensalidade Escolar;Pagamento de Salários;Pagamento a Fornecedores;Operações de Câmbios/Fundos/Bolsa de Valores;Repasse de Arrecadação/Pagamento de Tributos;Transferência Internacional em Real;DOC para Poupança;DOC para Depósito Judicial;Outros;Pagamento de bolsa auxílio;Remuneração à cooperado;Pagamento de honorários;Pagamento de prebenda|01;02;03;04;05;06;07;08;09;10;11;12;13;16;17;18;19|M|FINALIDADE_DOC
 rgTipoServicoDupBradesco|TDBRadioGroup|TabDupBancariaBradesco|Tipo Serviço|Pagamento Fornecedores;Pagamentos Diversos;Tributos|20;98;22|M|FINALIDADE_DOC
 pnlCodigoPagamentoBradesco|TPanel|TabTributoBradesco|||||
-dbeCodigoPagamentoBradesco|TDBEdit|pnlCodigoPagamentoBradesco||||M|CODIGO_PARAMETRO_PAG_INSS
-dbtCodigoPagamentoBradesco|TDBText|pnlCodigoPagamentoBradesco||||M|DESCRICAO_PARAMETRO_PAG_INSS
+dbtCodigoPagamentoBradesco|TDBEdit|pnlCodigoPagamentoBradesco||||M|CODIGO_PARAMETRO_PAG_INSS
+dbtDescricaoPagamentoBradesco|TDBText|pnlCodigoPagamentoBradesco||||M|DESCRICAO_PARAMETRO_PAG_INSS
 cxDBRG_tipo_chave_pix|TDBRadioGroup|TabPix|Tipo Chave|Telefone;E-mail;CPF/CNPJ;Chave Aleatória|01;02;03;04|M|TIPO_CHAVE
 DBM_chave_pix|TDBMemo|TabPix||||M|CHAVE_PIX
 DBM_pix_qrcode|TDBMemo|TabPix||||M|PIX_QRCODE
@@ -602,6 +631,9 @@ dbtTipoCodBarBradesco|TDBEdit|TabDupBancariaBradesco||||M|ID_TIPO_CODBAR
 psqTipoCodBarbradesco|TSpeedButton|TabDupBancariaBradesco|||||
 lblTipoCodBarBradesco|TLabel|TabDupBancariaBradesco|||||
 dbtCodBancoFornBradesco|TDBEdit|TabDupBancariaBradesco||||M|CODIGO_BANCO_FORNECEDOR
+psqBancoBradesco1|TSpeedButton|TabDupBancariaBradesco|||||
+SpeedButton25|TSpeedButton|TabDupBancariaBradesco|||||
+lblBancoFornBradesco|TLabel|TabDupBancariaBradesco|||||
 DBCtrlGridBoletoBradesco|TPanel|TabDupBancariaBradesco|||||
 lblDescricaoCampoBradesco|TDBText|DBCtrlGridBoletoBradesco||||G|DESCRICAO_CAMPO
 DBEdit157|TDBEdit|DBCtrlGridBoletoBradesco||||G|VALOR_CAMPO
@@ -635,6 +667,7 @@ TbSContasTributosComCodigoBarrasSicredi|TTabSheet|PgCSicredi|Contas e Tributos c
 TbSTributoSicredi|TTabSheet|PgCSicredi|Tributo||||
 RGCompensacaoSicredi|TDBRadioGroupItens|TbSCreditoCCSicredi|Câmara de Compensação|DOC;TED|700;018|M|CODIGO_COMPENSACAO
 Edt_CredioBancoFornecedorSicredi|TDBEdit|TbSCreditoCCSicredi||||M|CODIGO_BANCO_FORNECEDOR
+SpB_CredioBancoFornecedorSicredi|TSpeedButton|TbSCreditoCCSicredi|||||
 dbeCodigoAgenciaFornecedorSicredi|TDBEdit|TbSCreditoCCSicredi||||M|CODIGO_AGENCIA_FORNECEDOR
 dbeDigitoAgenciaFornecedorSicredi|TDBEdit|TbSCreditoCCSicredi||||M|DIGITO_AGENCIA_FORNECEDOR
 dbeContaCorrenteFornecedorSicredi|TDBEdit|TbSCreditoCCSicredi||||M|CONTA_CORRENTE_FORNECEDOR
@@ -650,6 +683,8 @@ DBEd_TipoCodBarSicredi|TDBEdit|TbSDupBancariaSicredi||||M|ID_TIPO_CODBAR
 SpB_TipoCodigoBarraSicredi|TSpeedButton|TbSDupBancariaSicredi|||||
 LblTipoCodigoBarraSicredi|TLabel|TbSDupBancariaSicredi|||||
 DBEdt_CodBancoFornSicredi|TDBEdit|TbSDupBancariaSicredi||||M|CODIGO_BANCO_FORNECEDOR
+SpB_BancoFornSicredi|TSpeedButton|TbSDupBancariaSicredi|||||
+SpeedButton37|TSpeedButton|TbSDupBancariaSicredi|||||
 DBCtrlGridBoletoSicredi|TDBCtrlGrid|TbSDupBancariaSicredi|||||
 lblDescricaoCampoSicredi|TDBText|DBCtrlGridBoletoSicredi||||G|DESCRICAO_CAMPO
 DBEdit210|TDBEdit|DBCtrlGridBoletoSicredi||||G|VALOR_CAMPO
@@ -715,6 +750,8 @@ DBEdTipoCodBarSicoob|TDBEdit|TbSDupBancariaSicoob||||M|ID_TIPO_CODBAR
 SpBTipoCodigoBarraSicoob|TSpeedButton|TbSDupBancariaSicoob|||||
 LblTipoCodigoBarraSicoob|TLabel|TbSDupBancariaSicoob|||||
 DBEdtCodBancoFornSicoob|TDBEdit|TbSDupBancariaSicoob||||M|CODIGO_BANCO_FORNECEDOR
+SpBBancoFornSicoob|TSpeedButton|TbSDupBancariaSicoob|||||
+SpeedButton31|TSpeedButton|TbSDupBancariaSicoob|||||
 DBCtrlGridBoletoSicoob|TDBCtrlGrid|TbSDupBancariaSicoob|||||
 lblDescricaoCampoSicoob|TDBText|DBCtrlGridBoletoSicoob||||G|DESCRICAO_CAMPO
 DBEdit184|TDBEdit|DBCtrlGridBoletoSicoob||||G|VALOR_CAMPO
@@ -766,6 +803,7 @@ tabSofisaTributo|TTabSheet|pgcSofisaTipoDocumentos|Tributo||||
 tabSofisaPIX|TTabSheet|pgcSofisaTipoDocumentos|Pix||||
 rgpSofisaCamaraCompensacao|TDBRadioGroupItens|tabSofisaContaCorrente|Câmara de Compensação|DOC;TED|700;018|M|CODIGO_COMPENSACAO
 edtSofisaBancoFornecedor|TDBEdit|tabSofisaContaCorrente||||M|CODIGO_BANCO_FORNECEDOR
+btnSofisaBancoFornecedor|TSpeedButton|tabSofisaContaCorrente|||||
 dbeCodigoAgenciaFornecedorSofisa|TDBEdit|tabSofisaContaCorrente||||M|CODIGO_AGENCIA_FORNECEDOR
 dbeDigitoAgenciaFornecedorSofisa|TDBEdit|tabSofisaContaCorrente||||M|DIGITO_AGENCIA_FORNECEDOR
 dbeContaCorrenteFornecedorSofisa|TDBEdit|tabSofisaContaCorrente||||M|CONTA_CORRENTE_FORNECEDOR
@@ -781,6 +819,8 @@ edtSofisaTipoCodBarraTT|TDBEdit|tabSofisaTT||||M|ID_TIPO_CODBAR
 btnSofisaTipoCodigoBarra|TSpeedButton|tabSofisaTT|||||
 LblTipoCodigoBarraSofisa|TLabel|tabSofisaTT|||||
 edtSofisaBancoFornecedorTT|TDBEdit|tabSofisaTT||||M|CODIGO_BANCO_FORNECEDOR
+btnSofisaBancoTT|TSpeedButton|tabSofisaTT|||||
+SpeedButton36|TSpeedButton|tabSofisaTT|||||
 DBCtrlGridBoletoSofisa|TPanel|tabSofisaTT|||||
 lblDescricaoCampoSofisa|TDBText|DBCtrlGridBoletoSofisa||||G|DESCRICAO_CAMPO
 edtSofisaCampoCodBarraTT|TDBEdit|DBCtrlGridBoletoSofisa||||G|VALOR_CAMPO
@@ -854,6 +894,8 @@ edtBanrisulTipoCodBarraTT|TDBEdit|tabBanrisulTT||||M|ID_TIPO_CODBAR
 btnBanrisulTipoCodigoBarra|TSpeedButton|tabBanrisulTT|||||
 LblTipoCodigoBarraBanrisul|TLabel|tabBanrisulTT|||||
 edtBanrisulBancoFornecedorTT|TDBEdit|tabBanrisulTT||||M|CODIGO_BANCO_FORNECEDOR
+btnBanrisulBancoTT|TSpeedButton|tabBanrisulTT|||||
+SpeedButton35|TSpeedButton|tabBanrisulTT|||||
 DBCtrlGridBoletoBanrisul|TPanel|tabBanrisulTT|||||
 lblDescricaoCampoBanrisul|TDBText|DBCtrlGridBoletoBanrisul||||G|DESCRICAO_CAMPO
 edtBanrisulCampoCodBarraTT|TDBEdit|DBCtrlGridBoletoBanrisul||||G|VALOR_CAMPO
@@ -982,6 +1024,8 @@ edtSafraTipoCodBarraTT|TDBEdit|tabSafraTitulo||||M|ID_TIPO_CODBAR
 btnSafraTipoCodigoBarra|TSpeedButton|tabSafraTitulo|||||
 LblTipoCodigoBarraSafra|TLabel|tabSafraTitulo|||||
 edtSafraBancoFornecedorTT|TDBEdit|tabSafraTitulo||||M|CODIGO_BANCO_FORNECEDOR
+btnSafraBancoTT|TSpeedButton|tabSafraTitulo|||||
+btnCadastraBancoSafra|TSpeedButton|tabSafraTitulo|||||
 DBCtrlGridBoletoSafra|TPanel|tabSafraTitulo|||||
 lblDescricaoCampoSafra|TDBText|DBCtrlGridBoletoSafra||||G|DESCRICAO_CAMPO
 edtSafraCampoCodBarraTT|TDBEdit|DBCtrlGridBoletoSafra||||G|VALOR_CAMPO

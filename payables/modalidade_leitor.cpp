@@ -40,6 +40,29 @@ const std::pair<const char*, const char*> kLuzes[] = {
     {"ComLedCtoSicoob", "LblCodBarCtoSicoob"},
 };
 
+// The edit of each paying bank that takes what the reader sends: the boleto's, and the bills'
+// when the row pays a bill (form 11) and the bank has a page for them.
+struct EditLeitor {
+    long long banco;
+    const char* boleto;
+    const char* conta;
+};
+const EditLeitor kEditsLeitor[] = {
+    {1, "edtCodBarBB", nullptr},
+    {33, "edtCodBarSantander", "edtCodBarraSantanderCtaTriComCodigoBarra"},
+    {41, "edtBanrisulCodBarraTT", "EdtCodBarraBanrisulCtaTriComCodigoBarra"},
+    {237, "edtCodBarBradesco", "edtCodBarraBradescoCtaTriComCodigoBarra"},
+    {341, "edtCodBarItau", nullptr},
+    {356, "edtCodBarReal", nullptr},
+    {399, "edtCodBarHSBC", nullptr},
+    {409, "edtCodBarUnb", nullptr},
+    {422, "edtSafraCodBarraTT", nullptr},
+    {637, "edtSofisaCodBarraTT", "EdtCodBarraSofisaCtaTriComCodigoBarra"},
+    {745, "edtCodBarCtb", nullptr},
+    {748, "Edt_CodBarraSicredi", "EdtCodBarraSicrediCtaTriComCodigoBarra"},
+    {756, "EdtCodBarraSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra"},
+};
+
 }  // namespace
 
 void Janela::constroiLeitor() {
@@ -139,52 +162,13 @@ void Janela::ComDataPacketLeitorPacket(TObject*, const std::string& pacote) {
     std::string codigo = Trim(pacote);
     if (!MainTable) return;
     bool conta = Forma() == "11";
+    const long long banco = Banco();
     const char* edit = nullptr;
-    switch (Banco()) {
-        case 1:
-            edit = "edtCodBarBB";
-            break;
-        case 33:
-            edit = conta ? "edtCodBarraSantanderCtaTriComCodigoBarra" : "edtCodBarSantander";
-            break;
-        case 41:
-            edit = conta ? "EdtCodBarraBanrisulCtaTriComCodigoBarra" : "edtBanrisulCodBarraTT";
-            break;
-        case 237:
-            if (leiaute_pagfor == "CNAB 240")
-                edit = conta ? "edtCodBarraBradescoCtaTriComCodigoBarra" : "edtCodBarBradesco";
-            else
-                edit = "ed_Codigo_Barra";
-            break;
-        case 341:
-            edit = "edtCodBarItau";
-            break;
-        case 356:
-            edit = "edtCodBarReal";
-            break;
-        case 399:
-            edit = "edtCodBarHSBC";
-            break;
-        case 409:
-            edit = "edtCodBarUnb";
-            break;
-        case 422:
-            edit = "edtSafraCodBarraTT";
-            break;
-        case 637:
-            edit = conta ? "EdtCodBarraSofisaCtaTriComCodigoBarra" : "edtSofisaCodBarraTT";
-            break;
-        case 745:
-            edit = "edtCodBarCtb";
-            break;
-        case 748:
-            edit = conta ? "EdtCodBarraSicrediCtaTriComCodigoBarra" : "Edt_CodBarraSicredi";
-            break;
-        case 756:
-            edit = conta ? "EdtCodBarraSicoobCtaTriComCodigoBarra" : "EdtCodBarraSicoob";
-            break;
-        default:
-            break;
+    if (banco == 237 && leiaute_pagfor != "CNAB 240") {
+        edit = "ed_Codigo_Barra";
+    } else {
+        for (const EditLeitor& l : kEditsLeitor)
+            if (l.banco == banco) edit = conta && l.conta ? l.conta : l.boleto;
     }
     if (!edit) {
         MessageDlg("Atenção!\rInforme o Banco da Modalidade para Ler o Codbar!", mtError, {mbOK});

@@ -4,8 +4,8 @@
 
 #include <functional>
 #include <map>
-#include <sstream>
 
+#include "payables/modalidade_comum.h"
 #include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
@@ -19,17 +19,8 @@ namespace {
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
 using Acao = std::function<void(Janela&, const std::string& forma)>;
 
-std::vector<std::string> lista(const std::string& texto) {
-    std::vector<std::string> out;
-    std::stringstream in(texto);
-    for (std::string x; std::getline(in, x, ',');) out.push_back(Trim(x));
-    return out;
-}
-
 bool membro(const std::string& forma, const std::string& texto) {
-    for (const std::string& x : lista(texto))
-        if (x == forma) return true;
-    return false;
+    return codigoNaLista(forma, texto);
 }
 
 // One row of a bank's table. Families: C credit, B collection, T tribute, V vehicle tax,
@@ -486,14 +477,7 @@ void paginaPagfor(Janela& j, int ativa, const char* legenda, int ate) {
 
 bool favorecidoOutroBanco(Janela& j) {
     TField& f = j.Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-    return !f.IsNull() && f.AsString() != "237";
-}
-
-long long numeroDe(TDataSet& d, const char* campo) {
-    std::int64_t n = 0;
-    TField* f = d.FindField(campo);
-    if (!f || f->IsNull() || !TryStrToInt64(Trim(f->AsString()), n)) return 0;
-    return n;
+    return !f.IsNull() && f.AsLargeInt() != 237;
 }
 
 }  // namespace
@@ -549,7 +533,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraBradescoPagforAoMostrar() {
         doc(true);
     } else if (f == "31") {
         paginaPagfor(*this, 2, nullptr, 4);
-        if (numeroDe(Linha(), "codigo_banco_fornecedor") > 0) edBancoExit(C<TControl>("edBanco"));
+        if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
+            edBancoExit(C<TControl>("edBanco"));
         leitura(false);
     }
 }
@@ -600,7 +585,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraHSBCAoMostrar() {
         Ativa("PageControl3", "TabSheet2");
         Legenda("TabSheet2", f == "30" ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
                                        : "Liquidação de Títulos em Carteira em outros Bancos");
-        if (numeroDe(Linha(), "codigo_banco_fornecedor") > 0) DBEdit13Exit(C<TControl>("DBEdit13"));
+        if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
+            DBEdit13Exit(C<TControl>("DBEdit13"));
     }
 }
 
@@ -652,23 +638,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
         }
     } else if (b == 237) {
         aplica(*this, blocoBradesco240(), f);
-    } else if (b == 41) {
-        ConfiguraTelaBanrisul();
-        AplicaPadroesBanrisul();
+    } else if (b == 41 || b == 637 || b == 756 || b == 748) {
+        paginaListaBanco(static_cast<int>(b));
+        padroesListaBanco(static_cast<int>(b));
     } else if (b == 422) {
         ConfiguraTelaSafra();
         AplicaPadroesSafra();
-    } else if (b == 637) {
-        ConfiguraTelaSofisa();
-        AplicaPadroesSofisa();
     } else if (b == 745) {
         aplica(*this, blocoCitibank(), f);
-    } else if (b == 756) {
-        ConfiguraTelaSicoob();
-        AplicaPadroesSicoob();
-    } else if (b == 748) {
-        ConfiguraTelaSicredi();
-        AplicaPadroesSicredi();
     }
     rodapeComum();
 }

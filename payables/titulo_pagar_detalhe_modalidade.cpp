@@ -5,6 +5,7 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/modalidade_comum.h"
 #include "payables/modalidade_entrada.h"
 #include "payables/modalidade_formulario.h"
 #include "payables/modalidade_titulo.h"
@@ -101,11 +102,6 @@ const char* const kSqlFilialCitiBank =
 const char* const kSqlBoleto =
     " SELECT /*PRG #6018 */ '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' VALOR_CAMPO, "
     "'/*NOME_CAMPO*/' NOME_CAMPO   FROM DUAL ";
-
-std::string textoCampo(const TDataSet& d, const std::string& campo) {
-    TField* f = d.FindField(campo);
-    return f && !f->IsNull() ? f->AsString() : std::string();
-}
 
 }  // namespace
 
@@ -611,7 +607,9 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraLayoutCodBarFEBRABAN(const std::string& m) {
     if (Entrada) Entrada->ConfiguraLayoutCodBarFEBRABAN(m);
 }
-void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject*) {}
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject* Sender) {
+    if (Entrada) Entrada->AdrockRadioGroup2Click(Sender);
+}
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
 }

@@ -182,16 +182,8 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     void configuraHSBCAoMostrar();
     void SetaModalidadeBrasil();
     void rodapeComum();
-    void ConfiguraTelaBanrisul();
     void ConfiguraTelaSafra();
-    void ConfiguraTelaSofisa();
-    void ConfiguraTelaSicoob();
-    void ConfiguraTelaSicredi();
-    void AplicaPadroesBanrisul();
     void AplicaPadroesSafra();
-    void AplicaPadroesSofisa();
-    void AplicaPadroesSicoob();
-    void AplicaPadroesSicredi();
     void paginaListaBanco(int banco);
     void padroesListaBanco(int banco);
     void trocaModalidadeLista(const std::string& combo);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "banks/banco.h"
 #include "payables/modalidade_entrada.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -326,6 +327,85 @@ TEST(ModalidadeBancos, CitibankBranchLabel) {
     t.linhas().Cancel();
 }
 
+TEST(ModalidadeBancos, RegisterButtonsShowTheBankListModallyAndFreeIt) {
+    ModalidadeTitulo t;
+    Janela& j = abre(t, 237, "01");
+    for (const char* nome : {"SpeedButton7", "SpeedButton5", "SpeedButton11", "cadBanco",
+                             "SpeedButton15", "SpeedButton17", "SpeedButton19", "SpeedButton21",
+                             "SpeedButton14", "SpeedButton25", "SpeedButton31", "SpeedButton36",
+                             "SpeedButton35", "btnCadastraBancoSafra", "SpeedButton37"}) {
+        SCOPED_TRACE(nome);
+        auto* botao = j.C<TSpeedButton>(nome);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(botao->Hint, "Cadastrar Bancos");
+        bool mostrada = false;
+        t.screen.ExpectWindow("F_Banco").Do("the bank list", [&](TCustomForm& f) {
+            mostrada = F_Banco == &f && f.Modal() && F_Banco->Q_Banco->Active();
+            f.SetModalResult(mrCancel);
+        });
+        botao->Click();
+        EXPECT_TRUE(mostrada);
+        EXPECT_EQ(F_Banco, nullptr);
+        EXPECT_EQ(F_Banco_Detalhe, nullptr);
+    }
+    // An error that leaves the modal loop (the list cannot be read) still frees the window.
+    t.db.run("ALTER TABLE ZORVA_FIN__BANCO RENAME TO ZORVA_FIN__BANCO_FORA");
+    EXPECT_THROW(j.C<TSpeedButton>("cadBanco")->Click(), Exception);
+    t.db.run("ALTER TABLE ZORVA_FIN__BANCO_FORA RENAME TO ZORVA_FIN__BANCO");
+    EXPECT_EQ(F_Banco, nullptr);
+    for (TCustomForm* f : Forms()) EXPECT_EQ(dynamic_cast<TF_Banco*>(f), nullptr);
+    EXPECT_EQ(t.screen.PendingSteps(), 0u);
+    t.linhas().Cancel();
+}
+
+TEST(ModalidadeAtalhos, PaymentFormCombosTakeNoKeyboard) {
+    for (auto [banco, combo, codigo] :
+         {std::tuple{237, "DBComboBox1", "02"}, std::tuple{399, "DBComboBox2", "02"}}) {
+        SCOPED_TRACE(combo);
+        ModalidadeTitulo t;
+        Janela& j = abre(t, banco, "01", ", DESCRICAO_MODALIDADE", ", 'Crédito Conta Corrente'");
+        auto* cb = j.C<TDBComboBox>(combo);
+        ASSERT_NE(cb, nullptr);
+        const std::string texto = cb->Text();
+        for (std::uint16_t tecla : {VK_DOWN, VK_UP, VK_RETURN, VK_F3}) {
+            std::uint16_t k = tecla;
+            cb->KeyDown(k, {});
+            EXPECT_EQ(k, 0) << tecla;
+        }
+        for (TKeyChar c : {U'D', U'x', U'1', TKeyChar(8)}) {
+            TKeyChar k = c;
+            cb->KeyPress(k);
+            EXPECT_EQ(k, TKeyChar(0));
+        }
+        EXPECT_EQ(cb->Text(), texto);
+        EXPECT_EQ(campo(t, "MODALIDADE_PAGAMENTO"), "01");
+        EXPECT_EQ(campo(t, "DESCRICAO_MODALIDADE"), "Crédito Conta Corrente");
+        // The drop-down list still picks the form.
+        cb->Choose(1);
+        EXPECT_EQ(campo(t, "MODALIDADE_PAGAMENTO"), codigo);
+        t.linhas().Cancel();
+    }
+}
+
+TEST(ModalidadeAtalhos, SicoobModalityPickWritesItsNameOnlyWhileEditing) {
+    ModalidadeTitulo t;
+    t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE",
+            "100, 756, '43', 'ANTIGA'");
+    t.tab->Abre();
+    Janela& j = t.janela();
+    j.MainTable = &t.linhas();
+    j.FormShow(&j);
+    // Viewing: the screen follows the form, the row keeps its text.
+    j.Mostra("TbSCreditoCCSicoob", false);
+    j.DBLkC_ModalidadeSicoobChange(nullptr);
+    EXPECT_EQ(campo(t, "DESCRICAO_MODALIDADE"), "ANTIGA");
+    EXPECT_TRUE(j.Visivel("TbSCreditoCCSicoob"));
+    t.linhas().Edit();
+    j.DBLkC_ModalidadeSicoobChange(nullptr);
+    EXPECT_EQ(campo(t, "DESCRICAO_MODALIDADE"), "TED Mesma Titularidade");
+    t.linhas().Cancel();
+}
+
 TEST(ModalidadeAtalhos, F3PressesOnlyAnUsableSearch) {
     ModalidadeTitulo t;
     Janela& j = abre(t, 1, "30");
@@ -351,6 +431,85 @@ TEST(ModalidadeAtalhos, F3PressesOnlyAnUsableSearch) {
         edit->OnKeyDown(edit, k, {});
         EXPECT_EQ(cliques, c.cliques) << c.editOn << c.botaoOn << c.botaoVisivel;
         EXPECT_EQ(k, c.tecla) << "the key goes on unchanged";
+    }
+    t.linhas().Cancel();
+}
+
+TEST(ModalidadeAtalhos, F3OfEveryLookupEditPressesItsButton) {
+    const std::pair<const char*, const char*> pares[] = {
+        {"DBEdit2", "SpeedButton6"},
+        {"DBEdit19", "SpeedButton2"},
+        {"DBEdit26", "SpeedButton3"},
+        {"DBEdit6", "SpeedButton8"},
+        {"DBEdit11", "SpeedButton9"},
+        {"DBEdit13", "SpeedButton10"},
+        {"DBEdit115", "SpeedButton4"},
+        {"DBEdit156", "SpeedButton29"},
+        {"edBanco", "B_Banco_Pagfor"},
+        {"dbeCodBancoForn", "psqBancoBB1"},
+        {"dbeCodBancoFornUnb", "psqBancoUnb1"},
+        {"dbeCodBancoFornCtb", "psqBancoCtb1"},
+        {"dbeCodBancoFornItau", "psqBancoItau1"},
+        {"dbeCodBancoFornSantander", "psqBancoSantander1"},
+        {"dbeCodBancoFornBradesco", "psqBancoBradesco"},
+        {"dbeFilialCitiBank", "psqFilialCitiBank"},
+        {"DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob"},
+        {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor"},
+        {"edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT"},
+        {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor"},
+        {"edtSafraBancoFornecedorTT", "btnSafraBancoTT"},
+        {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor"},
+        {"edtSofisaBancoFornecedorTT", "btnSofisaBancoTT"},
+        {"edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra"},
+        {"edtSafraTipoCodBarraTT", "btnSafraTipoCodigoBarra"},
+        {"edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra"},
+        {"dbeCodReceitaUnb", "psqCodPagGPSUnb"},
+        {"dbeTipoDocUnb", "psqTipoDocUnb"},
+        {"dbeCodBancoFornReal", "psqBancoReal1"},
+        {"dbtTipoCodBar", "psqTipoCodBar"},
+        {"dbtTipoCodBarHSBC", "psqTipoCodBarHSBC"},
+        {"dbtTipoCodBarReal", "psqTipoCodBarReal"},
+        {"dbtTipoCodBarUnb", "psqTipoCodBarUnb"},
+        {"dbtTipoCodBarCtb", "psqTipoCodBarCtb"},
+        {"dbtTipoCodBarItau", "psqTipoCodBarItau"},
+        {"dbtTipoCodBarSantander", "psqTipoCodBarSantander"},
+        {"dbtTipoCodBarBradesco", "psqTipoCodBarbradesco"},
+        {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
+        {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
+        {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
+        {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
+        {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
+        {"DBEdt_CodBancoFornSicredi", "SpB_BancoFornSicredi"},
+        {"DBEd_TipoCodBarSicredi", "SpB_TipoCodigoBarraSicredi"},
+        {"EdtSicrediTributoCodPagamento", "SpbSicrediTributoCodPagamento"},
+        {"Edt_CredioBancoFornecedorSicredi", "SpB_CredioBancoFornecedorSicredi"},
+        {"dbtCodBancoFornBB", "psqBancoBB"},
+        {"dbtCodBancoFornReal", "psqBancoReal"},
+        {"dbtCodBancoFornUnb", "psqBancoUnb"},
+        {"dbtCodBancoFornCtb", "psqBancoCtb"},
+        {"dbtCodBancoFornItau", "psqBancoItau"},
+        {"dbtCodBancoFornSantander", "psqBancoSantander"},
+        {"dbtCodBancoFornBradesco", "psqBancoBradesco1"},
+        {"dbtTipoCodBarBB", "psqTipoCodBarBB"},
+    };
+    ModalidadeTitulo t;
+    Janela& j = abre(t, 1, "30");
+    for (auto [nomeEdit, nomeBotao] : pares) {
+        SCOPED_TRACE(nomeEdit);
+        auto* edit = j.C<TWinControl>(nomeEdit);
+        auto* botao = j.C<TControl>(nomeBotao);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(botao, nullptr) << nomeBotao;
+        ASSERT_TRUE(edit->OnKeyDown);
+        int cliques = 0;
+        botao->OnClick = [&](TObject*) { ++cliques; };
+        botao->Enabled = botao->Visible = true;
+        for (bool ligado : {true, false}) {
+            edit->Enabled = ligado;
+            std::uint16_t k = VK_F3;
+            edit->OnKeyDown(edit, k, {});
+        }
+        EXPECT_EQ(cliques, 1) << "pressed only while the edit is enabled";
     }
     t.linhas().Cancel();
 }
@@ -410,6 +569,21 @@ TEST(ModalidadeAtalhos, DefaultsWhenLeavingControls) {
     m.FieldByName("CAMPO_LIVRE").Clear();
     sai2("AdrockDBDateTimeEdit4");
     EXPECT_EQ(campo(t, "CAMPO_LIVRE"), "C");
+    // The DOC/TED kind picks the purposes shown; an empty purpose becomes the first one's.
+    auto* tipoDoc = j.C<TCustomRadioGroup>("AdrockRadioGroup2");
+    auto* quinze = j.C<TCustomRadioGroup>("AdrockRadioGroup3");
+    auto* duas = j.C<TCustomRadioGroup>("AdrockRadioGroup4");
+    for (int i : {1, 0}) {
+        tipoDoc->SetItemIndex(i);
+        tipoDoc->OnClick(tipoDoc);
+        EXPECT_EQ(quinze->Visible, i == 0);
+        EXPECT_EQ(duas->Visible, i == 1);
+    }
+    EXPECT_EQ(quinze->Items.size(), 15u);
+    m.FieldByName("FINALIDADE_DOC").Clear();
+    sai2("AdrockRadioGroup2");
+    EXPECT_EQ(campo(t, "FINALIDADE_DOC"), "1");
+    EXPECT_EQ(quinze->ItemIndex(), 0) << "the value is the first purpose's";
     m.Cancel();
 }
 
