@@ -6,6 +6,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
+#include "platform/db/database.h"
 #include "platform/rtl/check_cpf_cgc.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -405,14 +406,41 @@ void TModalidadesTitulo::gravaTitulo() {
 void TModalidadesTitulo::guardaCarteira(Currency valor) {
     valorCarteira_ = valor;
     lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valor);
-    // Viewing a title writes nothing: the figure is only shown. An unchanged figure leaves the
-    // title as it was.
-    if (!tituloEditando()) return;
     TField& carteira = titulo_.FieldByName("VALOR_CARTEIRA");
     if (!carteira.IsNull() && centavos(carteira.AsCurrency()) == centavos(valor)) return;
-    carteira.SetAsCurrency(valor);
-    if (lig_.Calcula_Valor_Liquido) lig_.Calcula_Valor_Liquido();
-    if (titulo_.State() == dsEdit) gravaTitulo();
+    if (titulo_.State() == dsInsert) {
+        // A title not stored yet takes the figure with its own save.
+        carteira.SetAsCurrency(valor);
+    } else {
+        gravaCarteira(valor);
+        titulo_.setStoredFieldValue(carteira, Variant(valor));
+    }
+    if (tituloEditando() && lig_.Calcula_Valor_Liquido) lig_.Calcula_Valor_Liquido();
+}
+
+// The stored title takes a changed figure even while it is only viewed, but as that one column:
+// the title's row is not posted, so its checks and the user's unsaved typing wait for the user's
+// own save.
+void TModalidadesTitulo::gravaCarteira(Currency valor) {
+    TQuery u("Data_Base");
+    u.SQL().SetText(
+        "UPDATE /*PRG #4044*/ ZORVA_FIN.TITULO_PAGAR SET VALOR_CARTEIRA = :VALOR_CARTEIRA\n"
+        "WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR\n"
+        "  AND (VALOR_CARTEIRA IS NULL OR ROUND(VALOR_CARTEIRA, 2) <> ROUND(:VALOR_CARTEIRA, 2))");
+    defineParametro(u, "VALOR_CARTEIRA", Variant(valor));
+    defineParametro(u, "SEQUENCIAL_TITULO_PAGAR",
+                    Variant(static_cast<std::int64_t>(numero(titulo_, "SEQUENCIAL_TITULO_PAGAR"))));
+    TDatabase& db = titulo_.Database();
+    db.ensureConnected();
+    const bool propria = !db.InTransaction();
+    if (propria) db.StartTransaction();
+    try {
+        u.ExecSQL();
+        if (propria) db.Commit();
+    } catch (...) {
+        if (propria && db.InTransaction()) db.Rollback();
+        throw;
+    }
 }
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {

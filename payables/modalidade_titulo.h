@@ -99,6 +99,7 @@ class TModalidadesTitulo {
     void reabreTotais();
     Currency totalAberto();
     void guardaCarteira(Currency valor);
+    void gravaCarteira(Currency valor);
     void gravaTitulo();
     bool tituloEditando() const;
 

@@ -262,6 +262,18 @@ bool TDataSet::fieldModified(int index) const {
            r->changed[static_cast<std::size_t>(index)];
 }
 
+void TDataSet::setStoredFieldValue(TField& field, const Variant& value) {
+    if (state_ == dsInsert || current_ < 0 || current_ >= static_cast<long>(records_.size()))
+        return;
+    auto i = static_cast<std::size_t>(field.Index());
+    Record& r = records_[static_cast<std::size_t>(current_)];
+    if (r.status == usInserted) return;
+    if (i < r.values.size()) r.values[i] = value;
+    if (i < r.original.size()) r.original[i] = value;
+    if (inEditModes(state_) && i < editBuffer_.values.size()) editBuffer_.values[i] = value;
+    dataEvent(deFieldChange, &field);
+}
+
 void TDataSet::setFieldValue(TField& field, Variant value) {
     if (!inEditModes(state_))
         throw EDatabaseError((Name.empty() ? std::string() : Name + ": ") +

@@ -126,6 +126,10 @@ class TDataSet {
     const Variant& fieldOldValue(int index) const;
     void setFieldValue(TField& field, Variant value);
     bool fieldModified(int index) const;
+    // The program stored this column of the current row by a statement of its own: the row takes
+    // the value as read from the database, so it neither counts as changed nor loses the value on
+    // cancel. An inserted row is not stored yet and is left alone.
+    void setStoredFieldValue(TField& field, const Variant& value);
     void addDataSource(TDataSource* source);
     void removeDataSource(TDataSource* source);
 

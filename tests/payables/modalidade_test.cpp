@@ -451,16 +451,28 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
 namespace zv::test {
 namespace {
 
-TEST(ModalidadeCarteira, ViewingShowsTheFigureAndWritesNothing) {
+// Showing the rows stores a changed "Valor Carteira" as that one column, for a title viewed or
+// being changed: the title's row is not posted, so its own checks do not run and what the user
+// typed is not stored behind the user's back.
+TEST(ModalidadeCarteira, ViewingStoresTheFigureAloneAndKeepsTheTitleAsItWas) {
     ModalidadeTitulo t;
     t.linha(1, "VALOR", "600");
+    t.titulo->BeforePost = [](TDataSet&) { ADD_FAILURE() << "the title was posted"; };
     t.tab->Abre();
     EXPECT_EQ(t.tab->lblValorCarteiraValor->Caption, "400,00");
     EXPECT_EQ(t.titulo->State(), dsBrowse);
     EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
                          "SEQUENCIAL_TITULO_PAGAR = 1901"),
-              "0");
+              "400");
+    EXPECT_EQ(t.titulo->FieldByName("VALOR_CARTEIRA").AsString(), "400");
     EXPECT_TRUE(t.tab->SpeedButton1->Enabled);
+    // An unchanged figure is not written again.
+    t.db.run(
+        "UPDATE ZORVA_FIN__TITULO_PAGAR SET OBSERVACAO_PAGFOR = 'x' WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = 1901");
+    const int antes = sqlite3_total_changes(t.db.handle);
+    t.tab->Abre();
+    EXPECT_EQ(sqlite3_total_changes(t.db.handle), antes);
 }
 
 TEST(ModalidadeCarteira, EditingStoresWhatIsLeftToAssign) {
@@ -481,13 +493,23 @@ TEST(ModalidadeCarteira, EditingStoresWhatIsLeftToAssign) {
             p = q + 1;
         }
         t.titulo->Edit();
+        t.titulo->FieldByName("OBSERVACAO_PAGFOR").SetAsString("digitado");
+        t.titulo->BeforePost = [&c](TDataSet&) { ADD_FAILURE() << "posted: " << c.linhas; };
         t.tab->Abre();
-        EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
-                             "SEQUENCIAL_TITULO_PAGAR = 1901"),
-                  c.carteira)
+        EXPECT_EQ(t.db.value("SELECT VALOR_CARTEIRA || '/' || NVL(OBSERVACAO_PAGFOR, '-') FROM "
+                             "ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1901"),
+                  std::string(c.carteira) + "/-")
             << c.linhas;
         EXPECT_EQ(t.titulo->State(), dsEdit) << c.linhas;
+        // The stored figure is the row's as read: no change of the user's, kept on cancel.
+        EXPECT_EQ(t.titulo->FieldByName("VALOR_CARTEIRA").AsString(), c.carteira) << c.linhas;
+        EXPECT_EQ(VarToStr(t.titulo->FieldByName("VALOR_CARTEIRA").OldValue()), c.carteira)
+            << c.linhas;
+        EXPECT_EQ(t.titulo->FieldByName("OBSERVACAO_PAGFOR").AsString(), "digitado") << c.linhas;
         EXPECT_EQ(t.tab->SpeedButton1->Enabled, c.adiciona) << c.linhas;
+        t.titulo->BeforePost = nullptr;
+        t.titulo->Cancel();
+        EXPECT_EQ(t.titulo->FieldByName("VALOR_CARTEIRA").AsString(), c.carteira) << c.linhas;
     }
 }
 

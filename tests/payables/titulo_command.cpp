@@ -238,6 +238,8 @@ TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
     expectAll(out, {"caixa .:: Somente Transferência Bancária ::.: Atenção !",
                     "mensagem (erro): Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
                     "grade DBGrid3: 29 linhas"});
+    // Every item the scene picks exists in the window's lists.
+    EXPECT_EQ(out.find("não tem o item"), std::string::npos) << out;
     EXPECT_EQ(
         sql("SELECT GROUP_CONCAT(CODIGO_BANCO_MODALIDADE || ':' || MODALIDADE_PAGAMENTO, ' ') "
             "FROM (SELECT * FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
@@ -283,6 +285,64 @@ TEST_F(TituloDetalheCommand, BradescoCnab240PixRows) {
             "FROM (SELECT * FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
             "CODIGO_BANCO_MODALIDADE = 237 ORDER BY ID_TITULO_PAGAR_MODALIDADE)"),
         "45|02|PAGAMENTOS@PAPELARIA.COM.BR|-|01|01|- 47|-|-|QRCODE-DEMO-1001|01|01|-\n");
+}
+
+// The capture scenes on 1001: boletos of 1,500.00 cut by their banks' layouts, an INSS code, the
+// supplier update, a Santander bill typed by blocks. The cut columns read back are what the layout
+// rows give, worked out by hand.
+class TituloCapturaCommand : public TituloDetalheCommand {
+  protected:
+    // The cut columns of 1001's row paid by `banco` whose bar-code type is `tipo`.
+    std::string cortados(int banco, int tipo) {
+        return sql(
+            "SELECT IFNULL(CODIGO_BANCO_FORNECEDOR, '-') || '|' || "
+            "IFNULL(CAST(ROUND(VALOR_DOCUMENTO * 100) AS INTEGER), '-') || '|' || "
+            "IFNULL(FATOR_VENCIMENTO, '-') || '|' || IFNULL(CODIGO_BANCO, '-') || '|' || "
+            "IFNULL(CARTEIRA, '-') || '|' || IFNULL(NOSSO_NUMERO, '-') FROM "
+            "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1001 AND "
+            "CODIGO_BANCO_MODALIDADE = " +
+            std::to_string(banco) + " AND ID_TIPO_CODBAR = " + std::to_string(tipo));
+    }
+};
+
+TEST_F(TituloCapturaCommand, BoletosCutByTheirBanksLayoutsInssAndTheSupplier) {
+    std::string out = host("titulo 1001 --answers " + answers("demo_payables_captura.answers"));
+    expectTranscript(out, "captura.transcript");
+    // Each boleto: 1,500.00 at positions 10-19, due factor 9500 at 6-9.
+    EXPECT_EQ(cortados(1, 902), "1|150000|9500|1|-|-\n") << out;
+    EXPECT_EQ(cortados(237, 4701), "237|150000|9500|-|09|00012345678\n") << out;
+    EXPECT_EQ(cortados(341, 901), "341|150000|-|-|-|12345678\n") << out;
+    EXPECT_EQ(cortados(748, 4702), "748|150000|9500|-|-|234501234\n") << out;
+    // Bradesco's branch and account of positions 20-23 and 37-43.
+    EXPECT_EQ(sql("SELECT CODIGO_AGENCIA_FORNECEDOR || '/' || CONTA_CORRENTE_FORNECEDOR FROM "
+                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TIPO_CODBAR = 4701"),
+              "1234/67890\n");
+    EXPECT_EQ(sql("SELECT ID_PARAMETRO_PAGAMENTO_INSS FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE "
+                  "WHERE CODIGO_BANCO_MODALIDADE = 748 AND MODALIDADE_PAGAMENTO = '16'"),
+              "4702\n");
+    EXPECT_EQ(sql("SELECT CODIGO_BANCO || '/' || CODIGO_AGENCIA || '/' || DIGITO_AGENCIA || '/' || "
+                  "CONTA_CORRENTE_FORNECEDOR || '/' || DIGITO_CONTA_CORRENTE FROM "
+                  "ZORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = 801"),
+              "1/4321/0/990011/2\n");
+    EXPECT_NE(sql("SELECT OBSERVACAO FROM ZORVA__LOG_ZORVA WHERE ACTION = 'ATUALIZA FORNECEDOR'")
+                  .find("Fornecedor 801: codigo_banco, codigo_agencia, digito_agencia, "
+                        "conta_corrente_fornecedor, digito_conta_corrente"),
+              std::string::npos);
+}
+
+TEST_F(TituloCapturaCommand, SantanderBillTypedByBlocks) {
+    std::string out =
+        host("titulo 1001 --answers " + answers("demo_payables_captura_conta.answers"));
+    expectTranscript(out, "captura_conta.transcript");
+    // 8-2-6, general digit 6 (modulus 10), 1,500.00 at positions 5-15, due 2026-12-31 at 20-27.
+    EXPECT_EQ(sql("SELECT CODIGO_BARRA_BOLETO || '|' || LINHA_DIGITAVEL_BOLETO || '|' || "
+                  "CAST(ROUND(VALOR * 100) AS INTEGER) || '|' || "
+                  "CAST(ROUND(VALOR_DOCUMENTO * 100) AS INTEGER) || '|' || "
+                  "SUBSTR(DATA_VENCIMENTO_BOLETO, 1, 10) FROM "
+                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+              "82660000015000000012026123112345678901234567|"
+              "826600000150000000012021612311234563789012345672|150000|150000|2026-12-31\n")
+        << out;
 }
 
 }  // namespace

@@ -176,6 +176,44 @@ TEST(CachedUpdates, ApplyWritesEverythingWithOldValues) {
               "3:três 10:um");
 }
 
+// A column the program stored by a statement of its own: the row takes it as read, browsed or
+// being edited, so it is no change of the row, a cancel keeps it and the user's typing stays.
+TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
+    MemoryDatabase db(kItens);
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+    q.Open();
+    q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency::parse("7.25")));
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::parse("7.25"));
+    EXPECT_FALSE(q.UpdatesPending());
+
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("uno");
+    q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(9)));
+    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency(9));
+    EXPECT_EQ(q.FieldByName("VALOR").OldValue().AsCurrency(), Currency(9));
+    EXPECT_FALSE(q.FieldByName("VALOR").Modified());
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "uno");
+    q.Cancel();
+    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency(9));
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "um");
+
+    // A row posted to the cache and then given the stored value writes it with the user's typing.
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("uno");
+    q.Post();
+    q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(11)));
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:11");
+}
+
 TEST(CachedUpdates, AFailingRowLeavesNothingWrittenAndTheCacheIntact) {
     MemoryDatabase db(kItens);
     TQuery q;
