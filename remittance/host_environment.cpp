@@ -108,9 +108,42 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
     q.Open();
 }
 
+// A walk already read in this run is given again from the kept rows; one the writer repeats is
+// kept as it is read. Rows the kept ones could not give are read from the database.
+void HostFormsEnvironment::walkItems(const std::string* modality, const std::string* finalidade,
+                                     LotFilter filter, const RowFn& fn) {
+    const bool byLot = modality != nullptr;
+    // The query and everything bound to it.
+    const RowView& b = batch();
+    std::string key = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() + '\0' +
+                      b.value("DATA_PAGAMENTO").asText();
+    if (byLot) {
+        key += '\0';
+        key += static_cast<char>('0' + static_cast<int>(filter));
+        key += *modality + '\0' + *finalidade;
+    }
+    int64_t skip = 0;
+    if (itemRows_.replay(key, fn, skip) == RowSpool::Replay::Done) return;
+
+    reopenFileQuery(modality, finalidade, filter);
+    TDataSet& ds = *form_.Q_Arquivo;
+    const QueryRow row(ds);
+    ds.First();
+    const bool resumed = skip > 0;
+    for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
+    const bool repeated = byLot == (profile_.lots != LotFilter::None);
+    RowSpool::Recording kept =
+        repeated && !resumed ? itemRows_.record(key, ds) : RowSpool::Recording();
+    while (!ds.Eof()) {
+        kept.add();
+        fn(row);
+        ds.Next();
+    }
+    kept.commit();
+}
+
 void HostFormsEnvironment::forEachItem(const RowFn& fn) {
-    reopenFileQuery(nullptr, nullptr, LotFilter::None);
-    walk(*form_.Q_Arquivo, fn);
+    walkItems(nullptr, nullptr, LotFilter::None, fn);
 }
 
 void HostFormsEnvironment::forEachLot(const RowFn& fn) {
@@ -125,8 +158,7 @@ void HostFormsEnvironment::forEachLot(const RowFn& fn) {
 void HostFormsEnvironment::forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) {
     const std::string modality = lot.value("MODALIDADE_PAGAMENTO").asText();
     const std::string finalidade = lot.value("FINALIDADE_DOC").asText();
-    reopenFileQuery(&modality, &finalidade, filter);
-    walk(*form_.Q_Arquivo, fn);
+    walkItems(&modality, &finalidade, filter, fn);
 }
 
 bool HostFormsEnvironment::titleSettled(const RowView& item) {

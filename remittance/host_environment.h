@@ -10,6 +10,7 @@
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "remittance/query_row.h"
 #include "remittance/remittance_run.h"
+#include "remittance/row_spool.h"
 
 namespace zv::remessa {
 
@@ -60,6 +61,8 @@ class HostFormsEnvironment : public RunEnvironment {
     void reopenFileQuery(const std::string* modality, const std::string* finalidade,
                          LotFilter filter);
     void walk(TDataSet& ds, const RowFn& fn);
+    void walkItems(const std::string* modality, const std::string* finalidade, LotFilter filter,
+                   const RowFn& fn);
     void closingUpdates(const std::string& bareName);
 
     TF_Enviar_Pagamento_Banco& form_;
@@ -72,6 +75,9 @@ class HostFormsEnvironment : public RunEnvironment {
     // Whether the title of each item of the batch is settled, read in one query at the first
     // look-up; a title outside it is asked on its own.
     std::optional<std::unordered_map<int64_t, bool>> settledOfBatch_;
+    // The item walks the writer repeats (the lots of a writer with lots, the whole batch of one
+    // without), read from the database once per run.
+    RowSpool itemRows_;
 };
 
 }  // namespace zv::remessa

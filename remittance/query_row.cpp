@@ -5,33 +5,42 @@
 
 namespace zv::remessa {
 
+CellValue cellOf(const Variant& value, bool boolean) {
+    if (VarIsClear(value)) return CellValue(Null());
+    if (boolean) return CellValue::number(std::int64_t{value.AsBoolean() ? 1 : 0});
+    return CellValue(value);
+}
+
 CellValue cellOf(const TField& field) {
-    if (field.DataType() == ftBoolean && !field.IsNull())
-        return CellValue::number(std::int64_t{field.AsBoolean() ? 1 : 0});
-    return CellValue(field.Value());
+    return cellOf(field.Value(), field.DataType() == ftBoolean);
 }
 
-QueryRow::QueryRow(TDataSet& dataSet) : dataSet_(dataSet) {
-    for (int i = 0; i < dataSet_.FieldCount(); ++i)
-        index_.emplace(UpperCase(dataSet_.Fields(i).FieldName()), i);
+ColumnIndex::ColumnIndex(const TDataSet& dataSet) {
+    boolean_.reserve(static_cast<size_t>(dataSet.FieldCount()));
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        index_.emplace(UpperCase(dataSet.Fields(i).FieldName()), i);
+        boolean_.push_back(dataSet.Fields(i).DataType() == ftBoolean);
+    }
 }
 
-QueryRow::~QueryRow() = default;
-
-int QueryRow::indexOf(std::string_view column) const {
+int ColumnIndex::indexOf(std::string_view column) const {
     auto it = index_.find(column);  // callers mostly name columns in upper case already
     if (it == index_.end()) it = index_.find(UpperCase(column));
     return it == index_.end() ? -1 : it->second;
 }
 
+QueryRow::QueryRow(TDataSet& dataSet) : dataSet_(dataSet), columns_(dataSet) {}
+
+QueryRow::~QueryRow() = default;
+
 CellValue QueryRow::value(std::string_view column) const {
-    const int i = indexOf(column);
+    const int i = columns_.indexOf(column);
     if (i < 0) throw MissingColumn(std::string(column));
     return cellOf(dataSet_.Fields(i));
 }
 
 bool QueryRow::hasColumn(std::string_view column) const {
-    return indexOf(column) >= 0;
+    return columns_.indexOf(column) >= 0;
 }
 
 }  // namespace zv::remessa

@@ -4,11 +4,32 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/db/dataset.h"
 #include "remittance/cell_value.h"
 
 namespace zv::remessa {
+
+// The columns of a query as its rows are read by name: the position of each name (upper-cased,
+// the first of equal names) and which columns are Boolean.
+class ColumnIndex {
+  public:
+    // The dataset must be open.
+    explicit ColumnIndex(const TDataSet& dataSet);
+    // -1 when the query has no such column.
+    int indexOf(std::string_view column) const;
+    bool boolean(int index) const { return boolean_[static_cast<size_t>(index)]; }
+    int count() const { return static_cast<int>(boolean_.size()); }
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;
+    std::vector<bool> boolean_;
+};
 
 class QueryRow : public RowView {
   public:
@@ -20,16 +41,13 @@ class QueryRow : public RowView {
     bool hasColumn(std::string_view column) const override;
 
   private:
-    int indexOf(std::string_view column) const;
     TDataSet& dataSet_;
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> index_;  // upper-cased names
+    ColumnIndex columns_;
 };
 
 // The field's value in the kind its declared type gives.
 CellValue cellOf(const TField& field);
+// The same for a field value read before (`boolean`: of a Boolean field).
+CellValue cellOf(const Variant& value, bool boolean);
 
 }  // namespace zv::remessa

@@ -1,0 +1,326 @@
+#include "remittance/row_spool.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/db/field.h"
+
+namespace zv::remessa {
+
+namespace {
+
+// Every row is its length (4 bytes) and then each column: a tag and the value's bytes.
+enum Tag : unsigned char { kNull, kFalse, kTrue, kInteger, kDouble, kCurrency, kDate, kText };
+
+constexpr size_t kChunk = 1 << 16;
+
+void put64(std::string& out, int64_t v) {
+    char b[8];
+    std::memcpy(b, &v, 8);
+    out.append(b, 8);
+}
+
+int64_t get64(const char* p) {
+    int64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+bool isIntegerKind(TVarType t) {
+    switch (t) {
+        case varSmallint:
+        case varInteger:
+        case varShortInt:
+        case varByte:
+        case varWord:
+        case varLongWord:
+        case varInt64:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// False for a value of a kind the file does not hold.
+bool encode(std::string& out, const Variant& v) {
+    const TVarType t = v.type();
+    if (t == varNull || t == varEmpty) {
+        out += static_cast<char>(kNull);
+    } else if (t == varBoolean) {
+        out += static_cast<char>(v.AsBoolean() ? kTrue : kFalse);
+    } else if (isIntegerKind(t)) {
+        out += static_cast<char>(kInteger);
+        out += static_cast<char>(t);
+        put64(out, v.AsInt64());
+    } else if (t == varDouble) {
+        out += static_cast<char>(kDouble);
+        const double d = v.AsFloat();
+        int64_t bits;
+        std::memcpy(&bits, &d, 8);
+        put64(out, bits);
+    } else if (t == varCurrency) {
+        out += static_cast<char>(kCurrency);
+        put64(out, v.AsCurrency().raw());
+    } else if (t == varDate) {
+        out += static_cast<char>(kDate);
+        put64(out, v.AsDateTime().milliseconds());
+    } else if (t == varString) {
+        const std::string s = v.AsString();
+        if (s.size() > UINT32_MAX) return false;
+        out += static_cast<char>(kText);
+        const auto n = static_cast<uint32_t>(s.size());
+        char b[4];
+        std::memcpy(b, &n, 4);
+        out.append(b, 4);
+        out += s;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A kept row, its columns decoded when they are asked for.
+class SpooledRow : public RowView {
+  public:
+    explicit SpooledRow(const ColumnIndex& columns)
+        : columns_(columns), offsets_(static_cast<size_t>(columns.count())) {}
+
+    // False when the bytes are not a whole row of these columns.
+    bool load(const char* data, size_t size) {
+        data_ = data;
+        size_t p = 0;
+        for (auto& offset : offsets_) {
+            if (p >= size) return false;
+            offset = p;
+            size_t need = 1;
+            switch (static_cast<unsigned char>(data[p])) {
+                case kNull:
+                case kFalse:
+                case kTrue:
+                    break;
+                case kInteger:
+                    need += 9;
+                    break;
+                case kDouble:
+                case kCurrency:
+                case kDate:
+                    need += 8;
+                    break;
+                case kText: {
+                    if (size - p < 5) return false;
+                    uint32_t n;
+                    std::memcpy(&n, data + p + 1, 4);
+                    need += 4 + static_cast<size_t>(n);
+                    break;
+                }
+                default:
+                    return false;
+            }
+            if (size - p < need) return false;
+            p += need;
+        }
+        return p == size;
+    }
+
+    CellValue value(std::string_view column) const override {
+        const int i = columns_.indexOf(column);
+        if (i < 0) throw MissingColumn(std::string(column));
+        return cellOf(decode(offsets_[static_cast<size_t>(i)]), columns_.boolean(i));
+    }
+    bool hasColumn(std::string_view column) const override { return columns_.indexOf(column) >= 0; }
+
+  private:
+    Variant decode(size_t at) const {
+        const char* p = data_ + at;
+        switch (static_cast<unsigned char>(*p)) {
+            case kFalse:
+                return Variant(false);
+            case kTrue:
+                return Variant(true);
+            case kInteger:
+                return Variant::ofKind(get64(p + 2), static_cast<TVarType>(p[1]));
+            case kDouble: {
+                const int64_t bits = get64(p + 1);
+                double d;
+                std::memcpy(&d, &bits, 8);
+                return Variant(d);
+            }
+            case kCurrency:
+                return Variant(Currency::fromRaw(get64(p + 1)));
+            case kDate:
+                return Variant(TDateTime::fromMilliseconds(get64(p + 1)));
+            case kText: {
+                uint32_t n;
+                std::memcpy(&n, p + 1, 4);
+                return Variant(std::string_view(p + 5, n));
+            }
+            default:
+                return Null();
+        }
+    }
+
+    const ColumnIndex& columns_;
+    std::vector<size_t> offsets_;
+    const char* data_ = nullptr;
+};
+
+}  // namespace
+
+RowSpool::RowSpool() = default;
+
+RowSpool::~RowSpool() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RowSpool::open() {
+    if (fd_ >= 0) return true;
+    if (unusable_) return false;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (!ec) {
+        // Unnamed, so that nothing is left behind however the run ends.
+        fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            std::string name = (dir / "zorvafin-itens-XXXXXX").string();
+            fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ >= 0) ::unlink(name.c_str());
+        }
+    }
+    unusable_ = fd_ < 0;
+    return !unusable_;
+}
+
+bool RowSpool::writeAt(int64_t offset, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+RowSpool::Recording RowSpool::record(const std::string& key, const TDataSet& dataSet) {
+    walks_.erase(key);
+    if (recording_ || !open()) return {};
+    return Recording(this, key, &dataSet);
+}
+
+RowSpool::Recording::Recording(RowSpool* spool, std::string key, const TDataSet* dataSet)
+    : spool_(spool),
+      key_(std::move(key)),
+      dataSet_(dataSet),
+      columns_(std::make_shared<const ColumnIndex>(*dataSet)),
+      start_(spool->end_) {
+    spool_->recording_ = true;
+    buffer_.reserve(kChunk + 4096);
+}
+
+RowSpool::Recording::Recording(Recording&& o) noexcept
+    : spool_(o.spool_),
+      key_(std::move(o.key_)),
+      dataSet_(o.dataSet_),
+      columns_(std::move(o.columns_)),
+      start_(o.start_),
+      written_(o.written_),
+      rows_(o.rows_),
+      buffer_(std::move(o.buffer_)) {
+    o.spool_ = nullptr;
+}
+
+RowSpool::Recording::~Recording() {
+    stop();
+}
+
+void RowSpool::Recording::stop() {
+    if (spool_) spool_->recording_ = false;
+    spool_ = nullptr;
+    buffer_ = {};
+}
+
+void RowSpool::Recording::add() {
+    if (!spool_) return;
+    const size_t rowStart = buffer_.size();
+    buffer_.append(4, '\0');
+    for (int i = 0; i < dataSet_->FieldCount(); ++i)
+        if (!encode(buffer_, dataSet_->Fields(i).Value())) return stop();
+    const size_t length = buffer_.size() - rowStart - 4;
+    if (length > UINT32_MAX) return stop();
+    const auto n = static_cast<uint32_t>(length);
+    std::memcpy(buffer_.data() + rowStart, &n, 4);
+    ++rows_;
+    if (buffer_.size() >= kChunk) flush();
+}
+
+void RowSpool::Recording::flush() {
+    if (!spool_ || buffer_.empty()) return;
+    if (!spool_->writeAt(start_ + written_, buffer_)) return stop();
+    written_ += static_cast<int64_t>(buffer_.size());
+    buffer_.clear();
+}
+
+void RowSpool::Recording::commit() {
+    flush();
+    if (!spool_) return;
+    spool_->walks_[key_] = Walk{columns_, start_, written_, rows_};
+    spool_->end_ = start_ + written_;
+    stop();
+}
+
+RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered) {
+    delivered = 0;
+    const auto it = walks_.find(key);
+    if (it == walks_.end()) return Replay::NotKept;
+    const Walk walk = it->second;
+    SpooledRow row(*walk.columns);
+    std::string buffer;
+    size_t pos = 0;              // of the next row in the buffer
+    int64_t next = walk.offset;  // of the next bytes to read from the file
+    const int64_t end = walk.offset + walk.bytes;
+    // Makes `need` bytes from `pos` on available in the buffer.
+    auto ensure = [&](size_t need) {
+        if (buffer.size() - pos >= need) return true;
+        buffer.erase(0, pos);
+        pos = 0;
+        while (buffer.size() < need) {
+            const size_t want = std::max(need - buffer.size(), kChunk);
+            const auto take =
+                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), end - next));
+            if (take == 0) return false;
+            const size_t have = buffer.size();
+            buffer.resize(have + take);
+            const ssize_t n = ::pread(fd_, buffer.data() + have, take, static_cast<off_t>(next));
+            if (n < 0 && errno == EINTR) {
+                buffer.resize(have);
+                continue;
+            }
+            if (n <= 0) return false;
+            buffer.resize(have + static_cast<size_t>(n));
+            next += n;
+        }
+        return true;
+    };
+    for (int64_t r = 0; r < walk.rows; ++r) {
+        uint32_t length = 0;
+        if (!ensure(4)) break;
+        std::memcpy(&length, buffer.data() + pos, 4);
+        if (!ensure(4 + static_cast<size_t>(length)) || !row.load(buffer.data() + pos + 4, length))
+            break;
+        pos += 4 + length;
+        fn(row);
+        ++delivered;
+    }
+    if (delivered == walk.rows) return Replay::Done;
+    walks_.erase(key);
+    return Replay::Failed;
+}
+
+}  // namespace zv::remessa

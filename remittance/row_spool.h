@@ -1,0 +1,81 @@
+#pragma once
+// Rows of the query walks a run repeats, kept in an unnamed temporary file: a walk already read
+// is walked again from there instead of asking the database a second time, and only the row at
+// hand is held in memory. Keeping is never needed for a run to go on: a walk that cannot be kept
+// (no temporary file, a full disk, a value of a kind not kept) is read from the database again.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "remittance/query_row.h"
+#include "remittance/remittance_run.h"
+
+namespace zv::remessa {
+
+class RowSpool {
+  public:
+    RowSpool();
+    ~RowSpool();
+    RowSpool(const RowSpool&) = delete;
+    RowSpool& operator=(const RowSpool&) = delete;
+
+    // Keeps the rows of one walk of an open dataset, as they are read: add() on each row, then
+    // commit() once the walk has gone through every row. A walk not committed is forgotten.
+    class Recording {
+      public:
+        Recording() = default;
+        Recording(Recording&& other) noexcept;
+        Recording& operator=(Recording&&) = delete;
+        ~Recording();
+        void add();
+        void commit();
+
+      private:
+        friend class RowSpool;
+        Recording(RowSpool* spool, std::string key, const TDataSet* dataSet);
+        void flush();
+        void stop();
+        RowSpool* spool_ = nullptr;  // nullptr: nothing is kept
+        std::string key_;
+        const TDataSet* dataSet_ = nullptr;
+        std::shared_ptr<const ColumnIndex> columns_;
+        int64_t start_ = 0;  // where the walk's rows begin in the file
+        int64_t written_ = 0;
+        int64_t rows_ = 0;
+        std::string buffer_;
+    };
+
+    // Starts keeping the walk of `dataSet` (open) under `key`, replacing what was kept under it;
+    // nothing is kept while another walk is.
+    Recording record(const std::string& key, const TDataSet& dataSet);
+
+    enum class Replay {
+        NotKept,  // nothing under the key: walk the database
+        Done,     // every kept row was given to the function
+        Failed,   // the file could not be read back: `delivered` rows were given, the rest are
+                  // to come from the database
+    };
+    // Gives each row kept under `key` to `fn`, in the order they were read. Errors of `fn` leave
+    // as they are raised.
+    Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered);
+
+  private:
+    struct Walk {
+        std::shared_ptr<const ColumnIndex> columns;
+        int64_t offset = 0;
+        int64_t bytes = 0;
+        int64_t rows = 0;
+    };
+    bool open();
+    bool writeAt(int64_t offset, const std::string& bytes);
+
+    int fd_ = -1;
+    bool unusable_ = false;   // the temporary file could not be made
+    bool recording_ = false;  // one walk is kept at a time
+    int64_t end_ = 0;         // of the kept walks in the file
+    std::map<std::string, Walk> walks_;
+};
+
+}  // namespace zv::remessa
