@@ -10,36 +10,6 @@
 
 namespace zv::host {
 
-// The columns of Q_Retorno in their order.
-inline constexpr const char* kReturnColumns[] = {"ID",
-                                                 "SITUACAO",
-                                                 "CGC",
-                                                 "FORNECEDOR",
-                                                 "BANCO",
-                                                 "AGENCIA",
-                                                 "DIGITO_AGENCIA",
-                                                 "CONTA_CORRENTE",
-                                                 "DIGITO_CONTA_CORRENTE",
-                                                 "CAMPO_TOTAL",
-                                                 "NUMERO_PAGAMENTO",
-                                                 "VALOR_DOCUMENTO",
-                                                 "VALOR_PAGAMENTO",
-                                                 "TIPO_DOCUMENTO",
-                                                 "FORMA_PAGAMENTO",
-                                                 "DATA_VENCIMENTO",
-                                                 "DATA_PAGAMENTO",
-                                                 "IR1",
-                                                 "IR2",
-                                                 "IR3",
-                                                 "IR4",
-                                                 "IR5",
-                                                 "NUMERO_TITULO",
-                                                 "TIPO",
-                                                 "CODIGO_BANCO",
-                                                 "ID_TITULO_PAGAR_MODALIDADE",
-                                                 "PROCESSAR",
-                                                 "AGENDAMENTO"};
-
 inline void prepareHostReturnForm(TF_Processar_Retorno& form, const std::string& path) {
     const std::string t26 = "'" + std::string(26, ' ') + "'";
     auto text = [&](const char* name) { return t26 + " " + name + ","; };

@@ -1,6 +1,9 @@
 #include "returns/return_row.h"
 
+#include <iterator>
+
 #include "core/rotinas.h"
+#include "include/zorvafin/processar_retorno.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/format.h"
@@ -51,44 +54,17 @@ bool allDigits(std::string_view t) {
 
 }  // namespace
 
-void postAll(TQuery& q, const ReturnRows& rows) {
-    // The work set's fields in the order of its columns, found once for every row.
-    static const char* const columns[] = {"ID",
-                                          "SITUACAO",
-                                          "CGC",
-                                          "FORNECEDOR",
-                                          "BANCO",
-                                          "AGENCIA",
-                                          "DIGITO_AGENCIA",
-                                          "CONTA_CORRENTE",
-                                          "DIGITO_CONTA_CORRENTE",
-                                          "CAMPO_TOTAL",
-                                          "NUMERO_PAGAMENTO",
-                                          "VALOR_DOCUMENTO",
-                                          "VALOR_PAGAMENTO",
-                                          "TIPO_DOCUMENTO",
-                                          "FORMA_PAGAMENTO",
-                                          "DATA_VENCIMENTO",
-                                          "DATA_PAGAMENTO",
-                                          "IR1",
-                                          "IR2",
-                                          "IR3",
-                                          "IR4",
-                                          "IR5",
-                                          "NUMERO_TITULO",
-                                          "TIPO",
-                                          "CODIGO_BANCO",
-                                          "ID_TITULO_PAGAR_MODALIDADE",
-                                          "PROCESSAR",
-                                          "AGENDAMENTO"};
-    constexpr size_t kColumns = sizeof columns / sizeof columns[0];
+void postAll(TQuery& q, ReturnRows& rows) {
+    // The work set's fields, found once for every row.
+    constexpr size_t kColumns = std::size(kReturnColumns);
     if (rows.empty()) return;
     TField* f[kColumns];
-    for (size_t i = 0; i < kColumns; ++i) f[i] = &q.FieldByName(columns[i]);
+    for (size_t i = 0; i < kColumns; ++i) f[i] = &q.FieldByName(kReturnColumns[i]);
     auto money = [](const std::optional<int64_t>& cents) {
         return cents ? Variant(Currency::fromRaw(*cents * 100)) : Null();
     };
-    for (const ReturnRow& r : rows) {
+    for (; !rows.empty(); rows.pop_front()) {
+        const ReturnRow& r = rows.front();
         q.Append();
         size_t i = 0;
         f[i++]->SetValue(Variant(static_cast<long long>(r.id)));

@@ -50,8 +50,9 @@ std::string campoTotal(const ReturnRow& r, bool account);
 // of them.
 using ReturnRows = std::deque<ReturnRow>;
 
-// Appends and posts the rows to the work set, in order.
-void postAll(TQuery& q, const ReturnRows& rows);
+// Appends and posts the rows to the work set, in order, and lets each go once it is posted: the
+// work set's rows take the memory the held rows give back.
+void postAll(TQuery& q, ReturnRows& rows);
 
 // How a date field is written.
 enum class DateForm {

@@ -70,8 +70,7 @@ TQuery& beginRun(TF_Processar_Retorno& form) {
 }
 
 // Posts the rows of the whole file and leaves the host what the rules decided.
-void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state,
-            const ReturnRows& rows) {
+void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state, ReturnRows& rows) {
     postAll(work, rows);
     work.First();
     form.ConfirmacaoAgendamento = state.flag;
@@ -110,7 +109,8 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     std::set<std::pair<bool, int64_t>> matched;
 
     for (size_t i = 1; i < file.lines.size() && looked < lineCount - 2; ++i) {
-        const std::string& line = file.lines[i];
+        // A line goes once it has been read: the rows take the memory the lines give back.
+        const std::string line = std::move(file.lines[i]);
         const auto lineNumber = static_cast<int64_t>(i + 1);
         const std::string_view type = utf8::substr(line, 7, 1);
         if (type == "1") {
@@ -226,11 +226,11 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     ReturnRows rows;
     const std::string_view detailTypes = profile.detailTypes;
     for (size_t i = 1; i < end; ++i) {
-        const std::string_view type = typeOf(i);
-        if (detailTypes.find(type) == std::string_view::npos) continue;
-        LineContext ctx{
-            file,   file.lines[i], static_cast<int64_t>(i + 1), static_cast<int64_t>(i), state,
-            lookup, form()};
+        // As in the CNAB 240 run, each line goes once it has been read.
+        const std::string line = std::move(file.lines[i]);
+        if (detailTypes.find(utf8::substr(line, 0, 1)) == std::string_view::npos) continue;
+        LineContext ctx{file,   line,  static_cast<int64_t>(i + 1), static_cast<int64_t>(i), state,
+                        lookup, form()};
         if (auto row = profile.detail(ctx)) rows.push_back(std::move(*row));
     }
 

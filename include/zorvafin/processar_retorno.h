@@ -9,6 +9,37 @@
 
 namespace zv {
 
+// The columns of Q_Retorno in their order: the host's statement makes them, a reader fills them
+// by these names.
+inline constexpr const char* kReturnColumns[] = {"ID",
+                                                 "SITUACAO",
+                                                 "CGC",
+                                                 "FORNECEDOR",
+                                                 "BANCO",
+                                                 "AGENCIA",
+                                                 "DIGITO_AGENCIA",
+                                                 "CONTA_CORRENTE",
+                                                 "DIGITO_CONTA_CORRENTE",
+                                                 "CAMPO_TOTAL",
+                                                 "NUMERO_PAGAMENTO",
+                                                 "VALOR_DOCUMENTO",
+                                                 "VALOR_PAGAMENTO",
+                                                 "TIPO_DOCUMENTO",
+                                                 "FORMA_PAGAMENTO",
+                                                 "DATA_VENCIMENTO",
+                                                 "DATA_PAGAMENTO",
+                                                 "IR1",
+                                                 "IR2",
+                                                 "IR3",
+                                                 "IR4",
+                                                 "IR5",
+                                                 "NUMERO_TITULO",
+                                                 "TIPO",
+                                                 "CODIGO_BANCO",
+                                                 "ID_TITULO_PAGAR_MODALIDADE",
+                                                 "PROCESSAR",
+                                                 "AGENDAMENTO"};
+
 class TF_Processar_Retorno : public THostForm {
   public:
     explicit TF_Processar_Retorno(TComponent* AOwner = nullptr,

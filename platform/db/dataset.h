@@ -166,8 +166,9 @@ class TDataSet {
     void dataEvent(TDataEvent event, TField* field = nullptr);
     std::uint64_t newRecordId() { return ++lastRecordId_; }
 
-    // Growing it moves records but not their values, so a field's value stays where it was read.
-    std::vector<Record> records_;
+    // Held in blocks: growing it moves no record, so a field's value stays where it was read and
+    // a large result needs no single allocation the size of all its records.
+    std::deque<Record> records_;
     // Deleted rows kept for cached updates, in the order they were deleted.
     std::vector<Record> deleted_;
     // Ids in the order each record was first changed: the order updates are applied in.

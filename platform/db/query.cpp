@@ -670,7 +670,7 @@ void TQuery::CommitUpdates() {
 void TQuery::CancelUpdates() {
     if (!Active()) return;
     Cancel();
-    std::vector<Record> kept;
+    decltype(records_) kept;
     for (auto& r : records_) {
         if (r.status == usInserted) continue;
         if (r.status == usModified && !r.original.empty()) r.values = r.original;

@@ -1,7 +1,10 @@
 #include "platform/rtl/variant.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -76,57 +79,152 @@ std::int64_t roundToInt64(double d, TVarType from) {
 
 }  // namespace
 
-Variant::Variant(bool v) : type_(varBoolean), int_(v ? 1 : 0) {}
-Variant::Variant(int v) : type_(varInteger), int_(v) {}
-Variant::Variant(unsigned v) : type_(varLongWord), int_(v) {}
-Variant::Variant(long v) : type_(varInt64), int_(v) {}
-Variant::Variant(unsigned long v) : type_(varInt64), int_(static_cast<std::int64_t>(v)) {
+Variant::Variant(bool v) : type_(varBoolean) {
+    p_.i = v ? 1 : 0;
+}
+Variant::Variant(int v) : type_(varInteger) {
+    p_.i = static_cast<std::int64_t>(v);
+}
+Variant::Variant(unsigned v) : type_(varLongWord) {
+    p_.i = static_cast<std::int64_t>(v);
+}
+Variant::Variant(long v) : type_(varInt64) {
+    p_.i = static_cast<std::int64_t>(v);
+}
+Variant::Variant(unsigned long v) : type_(varInt64) {
+    p_.i = static_cast<std::int64_t>(v);
     if (v > static_cast<unsigned long>(std::numeric_limits<std::int64_t>::max()))
         throw EOverflow("Valor fora do intervalo de Int64");
 }
-Variant::Variant(long long v) : type_(varInt64), int_(v) {}
-Variant::Variant(unsigned long long v) : type_(varInt64), int_(static_cast<std::int64_t>(v)) {
+Variant::Variant(long long v) : type_(varInt64) {
+    p_.i = static_cast<std::int64_t>(v);
+}
+Variant::Variant(unsigned long long v) : type_(varInt64) {
+    p_.i = static_cast<std::int64_t>(v);
     if (v > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max()))
         throw EOverflow("Valor fora do intervalo de Int64");
 }
-Variant::Variant(double v) : type_(varDouble), dbl_(v) {}
-Variant::Variant(Currency v) : type_(varCurrency), int_(v.raw()) {}
-Variant::Variant(TDateTime v) : type_(varDate), int_(v.milliseconds()) {}
-Variant::Variant(std::string v) : type_(varString), str_(std::move(v)) {}
-Variant::Variant(std::string_view v) : type_(varString), str_(v) {}
-Variant::Variant(const char* v) : type_(varString), str_(v ? v : "") {}
+Variant::Variant(double v) : type_(varDouble) {
+    p_.d = v;
+}
+Variant::Variant(Currency v) : type_(varCurrency) {
+    p_.i = v.raw();
+}
+Variant::Variant(TDateTime v) : type_(varDate) {
+    p_.i = v.milliseconds();
+}
+Variant::Variant(std::string v) {
+    setText(v);
+}
+Variant::Variant(std::string_view v) {
+    setText(v);
+}
+Variant::Variant(const char* v) {
+    setText(v ? std::string_view(v) : std::string_view());
+}
+
+struct Variant::Text {
+    std::atomic<std::size_t> refs{1};
+    std::size_t size = 0;
+    char* chars() { return reinterpret_cast<char*>(this + 1); }
+};
+
+struct Variant::Items {
+    std::atomic<std::size_t> refs{1};
+    std::vector<Variant> items;
+};
+
+void Variant::setText(std::string_view s) {
+    type_ = varString;
+    if (s.size() <= kShortText) {
+        short_ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(p_.chars, s.data(), s.size());
+        return;
+    }
+    void* block = ::operator new(sizeof(Text) + s.size());
+    Text* t = new (block) Text;
+    t->size = s.size();
+    std::memcpy(t->chars(), s.data(), s.size());
+    p_.text = t;
+    short_ = kLongText;
+}
+
+std::string_view Variant::text() const {
+    if (short_ == kLongText) return {p_.text->chars(), p_.text->size};
+    return {p_.chars, short_};
+}
+
+void Variant::retain() const noexcept {
+    if (type_ == varString)
+        p_.text->refs.fetch_add(1, std::memory_order_relaxed);
+    else
+        p_.items->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Variant::release() noexcept {
+    if (type_ == varString) {
+        if (p_.text->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            p_.text->~Text();
+            ::operator delete(p_.text);
+        }
+    } else if (p_.items->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete p_.items;
+    }
+}
+
+Variant& Variant::operator=(const Variant& other) noexcept {
+    if (this == &other) return *this;
+    if (other.shared()) other.retain();
+    if (shared()) release();
+    type_ = other.type_;
+    short_ = other.short_;
+    p_ = other.p_;
+    return *this;
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+    if (this == &other) return *this;
+    if (shared()) release();
+    type_ = other.type_;
+    short_ = other.short_;
+    p_ = other.p_;
+    other.forget();
+    return *this;
+}
 
 Variant Variant::ofKind(std::int64_t v, TVarType kind) {
     if (!isIntegerKind(kind)) throw EVariantError("Tipo inteiro de variante inválido");
     Variant r;
     r.type_ = kind;
-    r.int_ = v;
+    r.p_.i = v;
     return r;
 }
 
 Variant Variant::array(std::vector<Variant> items) {
+    auto* shared = new Items;
+    shared->items = std::move(items);
     Variant r;
+    r.p_.items = shared;
     r.type_ = varArray;
-    r.items_ = std::make_shared<const std::vector<Variant>>(std::move(items));
     return r;
 }
 
 std::int64_t Variant::AsInt64() const {
-    if (isIntegerKind(type_) || type_ == varBoolean) return type_ == varBoolean ? -int_ : int_;
+    if (isIntegerKind(type_) || type_ == varBoolean) return type_ == varBoolean ? -p_.i : p_.i;
     switch (type_) {
         case varEmpty:
             return 0;
         case varDouble:
-            return roundToInt64(dbl_, type_);
+            return roundToInt64(p_.d, type_);
         case varCurrency:
-            return Currency::fromRaw(int_).round();
+            return Currency::fromRaw(p_.i).round();
         case varDate:
-            return roundToInt64(TDateTime::fromMilliseconds(int_).toDouble(), type_);
+            return roundToInt64(TDateTime::fromMilliseconds(p_.i).toDouble(), type_);
         case varString: {
             std::int64_t i;
-            if (TryStrToInt64(str_, i)) return i;
+            if (TryStrToInt64(text(), i)) return i;
             double d;
-            if (TryStrToFloat(str_, d)) return roundToInt64(d, type_);
+            if (TryStrToFloat(text(), d)) return roundToInt64(d, type_);
             castError(type_, "Int64");
         }
         default:
@@ -147,14 +245,14 @@ double Variant::AsFloat() const {
         case varEmpty:
             return 0;
         case varDouble:
-            return dbl_;
+            return p_.d;
         case varCurrency:
-            return Currency::fromRaw(int_).toDouble();
+            return Currency::fromRaw(p_.i).toDouble();
         case varDate:
-            return TDateTime::fromMilliseconds(int_).toDouble();
+            return TDateTime::fromMilliseconds(p_.i).toDouble();
         case varString: {
             double d;
-            if (TryStrToFloat(str_, d)) return d;
+            if (TryStrToFloat(text(), d)) return d;
             castError(type_, "Double");
         }
         default:
@@ -168,14 +266,14 @@ Currency Variant::AsCurrency() const {
         case varEmpty:
             return {};
         case varDouble:
-            return Currency(dbl_);
+            return Currency(p_.d);
         case varCurrency:
-            return Currency::fromRaw(int_);
+            return Currency::fromRaw(p_.i);
         case varDate:
-            return Currency(TDateTime::fromMilliseconds(int_).toDouble());
+            return Currency(TDateTime::fromMilliseconds(p_.i).toDouble());
         case varString: {
             Currency c;
-            if (TryStrToCurr(str_, c)) return c;
+            if (TryStrToCurr(text(), c)) return c;
             castError(type_, "Currency");
         }
         default:
@@ -188,10 +286,10 @@ TDateTime Variant::AsDateTime() const {
         case varEmpty:
             return {};
         case varDate:
-            return TDateTime::fromMilliseconds(int_);
+            return TDateTime::fromMilliseconds(p_.i);
         case varString: {
             TDateTime t;
-            if (TryStrToDateTime(str_, t)) return t;
+            if (TryStrToDateTime(text(), t)) return t;
             castError(type_, "Date");
         }
         case varNull:
@@ -203,20 +301,20 @@ TDateTime Variant::AsDateTime() const {
 }
 
 std::string Variant::AsString() const {
-    if (isIntegerKind(type_)) return IntToStr(int_);
+    if (isIntegerKind(type_)) return IntToStr(p_.i);
     switch (type_) {
         case varEmpty:
             return {};
         case varBoolean:
-            return int_ ? "True" : "False";
+            return p_.i ? "True" : "False";
         case varDouble:
-            return FloatToStr(dbl_);
+            return FloatToStr(p_.d);
         case varCurrency:
-            return CurrToStr(Currency::fromRaw(int_));
+            return CurrToStr(Currency::fromRaw(p_.i));
         case varDate:
-            return DateTimeToStr(TDateTime::fromMilliseconds(int_));
+            return DateTimeToStr(TDateTime::fromMilliseconds(p_.i));
         case varString:
-            return str_;
+            return std::string(text());
         default:
             castError(type_, "String");
     }
@@ -227,13 +325,13 @@ bool Variant::AsBoolean() const {
         case varEmpty:
             return false;
         case varBoolean:
-            return int_ != 0;
+            return p_.i != 0;
         case varString:
-            if (SameText(str_, "True")) return true;
-            if (SameText(str_, "False")) return false;
+            if (SameText(text(), "True")) return true;
+            if (SameText(text(), "False")) return false;
             {
                 double d;
-                if (TryStrToFloat(str_, d)) return d != 0;
+                if (TryStrToFloat(text(), d)) return d != 0;
             }
             castError(type_, "Boolean");
         case varNull:
@@ -245,13 +343,12 @@ bool Variant::AsBoolean() const {
 }
 
 std::size_t Variant::arraySize() const {
-    return items_ ? items_->size() : 0;
+    return type_ == varArray && p_.items ? p_.items->items.size() : 0;
 }
 
 const Variant& Variant::operator[](std::size_t i) const {
-    if (!items_ || i >= items_->size())
-        throw EVariantError("Índice de array de variantes fora dos limites");
-    return (*items_)[i];
+    if (i >= arraySize()) throw EVariantError("Índice de array de variantes fora dos limites");
+    return p_.items->items[i];
 }
 
 bool operator==(const Variant& a, const Variant& b) {
@@ -264,13 +361,13 @@ bool operator==(const Variant& a, const Variant& b) {
         return true;
     }
     if (a.type_ == varString || b.type_ == varString) {
-        if (a.type_ == b.type_) return a.str_ == b.str_;
+        if (a.type_ == b.type_) return a.text() == b.text();
         return false;
     }
     const bool ai = isIntegerKind(a.type_) || a.type_ == varBoolean;
     const bool bi = isIntegerKind(b.type_) || b.type_ == varBoolean;
     if (ai && bi) return a.AsInt64() == b.AsInt64();
-    if (a.type_ == varDate && b.type_ == varDate) return a.int_ == b.int_;
+    if (a.type_ == varDate && b.type_ == varDate) return a.p_.i == b.p_.i;
     if ((a.type_ == varCurrency || ai) && (b.type_ == varCurrency || bi))
         return a.AsCurrency() == b.AsCurrency();
     return a.AsFloat() == b.AsFloat();

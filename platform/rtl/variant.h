@@ -50,6 +50,19 @@ class Variant {
     Variant(std::string_view v);
     Variant(const char* v);
 
+    Variant(const Variant& other) noexcept
+        : type_(other.type_), short_(other.short_), p_(other.p_) {
+        if (shared()) retain();
+    }
+    Variant(Variant&& other) noexcept : type_(other.type_), short_(other.short_), p_(other.p_) {
+        other.forget();
+    }
+    Variant& operator=(const Variant& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept;
+    ~Variant() {
+        if (shared()) release();
+    }
+
     // An integer with an explicit kind (varSmallint, varByte, varWord, ...).
     static Variant ofKind(std::int64_t v, TVarType kind);
     static Variant array(std::vector<Variant> items);
@@ -79,11 +92,35 @@ class Variant {
     friend bool operator==(const Variant& a, const Variant& b);
 
   private:
+    // A long text or an array lives on the heap, shared by the copies of a variant and never
+    // changed once made; every other value, short texts included, lives in the variant itself.
+    struct Text;
+    struct Items;
+    static constexpr std::size_t kShortText = 16;
+    static constexpr std::uint8_t kLongText = 0xFF;
+
+    bool shared() const {
+        return (type_ == varString && short_ == kLongText) || (type_ == varArray && p_.items);
+    }
+    void retain() const noexcept;
+    void release() noexcept;
+    // A moved-from variant keeps its type: an empty text, an empty array, the same number.
+    void forget() noexcept {
+        if (type_ == varString && short_ == kLongText) short_ = 0;
+        if (type_ == varArray) p_.items = nullptr;
+    }
+    void setText(std::string_view s);
+    std::string_view text() const;
+
     TVarType type_ = varEmpty;
-    std::int64_t int_ = 0;  // integer kinds, Boolean, Currency raw, date-time ms
-    double dbl_ = 0;
-    std::string str_;
-    std::shared_ptr<const std::vector<Variant>> items_;
+    std::uint8_t short_ = 0;  // varString: the length of a short text, or kLongText
+    union Payload {
+        std::int64_t i;  // integer kinds, Boolean, Currency raw, date-time ms
+        double d;
+        Text* text;
+        Items* items;
+        char chars[kShortText];
+    } p_{};
 };
 
 Variant Null();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ struct Result {
         return s;
     }
     // The given columns, joined with "|".
-    std::string row(size_t i, std::initializer_list<const char*> columns) const {
+    std::string row(size_t i, std::span<const char* const> columns) const {
         std::string s;
         bool first = true;
         for (const char* c : columns) {
@@ -68,6 +69,9 @@ struct Result {
             first = false;
         }
         return s;
+    }
+    std::string row(size_t i, std::initializer_list<const char*> columns) const {
+        return row(i, std::span<const char* const>(columns.begin(), columns.size()));
     }
 };
 
@@ -143,7 +147,7 @@ class ReturnRun : public ::testing::Test {
         TQuery& q = *form.Q_Retorno;
         for (q.First(); !q.Eof(); q.Next()) {
             std::map<std::string, std::string> row;
-            for (const char* c : host::kReturnColumns) row[c] = q.FieldByName(c).AsString();
+            for (const char* c : kReturnColumns) row[c] = q.FieldByName(c).AsString();
             r.rows.push_back(row);
         }
         r.label = form.Label8->Caption;

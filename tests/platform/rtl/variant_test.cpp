@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
@@ -69,6 +71,59 @@ TEST(Variant, EqualityAndArrays) {
     EXPECT_THROW(keys[3], EVariantError);
     EXPECT_EQ(keys, VarArrayOf({1, "A", Null()}));
     EXPECT_THROW(keys.AsString(), EVariantError);
+}
+
+// Short texts live in the variant, long ones are shared by its copies: every length, copied,
+// moved and written over, keeps its own characters (and the sanitizers see each freed once).
+TEST(Variant, TextsKeepTheirCharactersThroughCopiesMovesAndAssignments) {
+    const std::string texts[] = {"",
+                                 "x",
+                                 std::string("a\0b", 3),
+                                 "0123456789ABCDEF",
+                                 "0123456789ABCDEFG",
+                                 "Atenção, FORNECEDOR & CIA",
+                                 std::string(300, 'z')};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t.size());
+        Variant a(t);
+        Variant copy = a;
+        Variant moved = std::move(a);
+        EXPECT_EQ(copy.AsString(), t);
+        EXPECT_EQ(moved.AsString(), t);
+        EXPECT_EQ(copy, moved);
+        EXPECT_EQ(VarType(moved), varString);
+
+        Variant over(std::string(40, 'q'));
+        over = copy;
+        EXPECT_EQ(over.AsString(), t);
+        const Variant& same = over;
+        over = same;
+        EXPECT_EQ(over.AsString(), t);
+        copy = Variant(7);
+        EXPECT_EQ(copy.AsInteger(), 7);
+        EXPECT_EQ(over.AsString(), t);
+        moved = Variant(std::string(20, 'w'));
+        EXPECT_EQ(moved.AsString(), std::string(20, 'w'));
+        EXPECT_EQ(over.AsString(), t);
+    }
+    EXPECT_FALSE(Variant("0123456789ABCDEFG") == Variant("0123456789ABCDEFH"));
+    EXPECT_FALSE(Variant("0123456789ABCDEF") == Variant("0123456789ABCDEFG"));
+    EXPECT_EQ(Variant("00000000000000000042").AsInteger(), 42);
+}
+
+TEST(Variant, ArrayCopiesOutliveTheOriginal) {
+    Variant copy;
+    {
+        const Variant keys = VarArrayOf({std::string(50, 'k'), 1, VarArrayOf({"in", 2.5})});
+        copy = keys;
+    }
+    ASSERT_EQ(copy.arraySize(), 3u);
+    EXPECT_EQ(copy[0].AsString(), std::string(50, 'k'));
+    EXPECT_EQ(copy[2][0].AsString(), "in");
+    Variant moved = std::move(copy);
+    EXPECT_EQ(moved[1].AsInteger(), 1);
+    moved = Null();
+    EXPECT_TRUE(VarIsNull(moved));
 }
 
 }  // namespace
