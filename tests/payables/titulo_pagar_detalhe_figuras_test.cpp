@@ -33,7 +33,7 @@ std::string linhas(TDBGrid& g) {
 }
 
 // Opens `chave` from the list with B_Altera, runs `verifica` on the shown window, closes it.
-void mostra(HeadlessScreen& s, int chave, std::function<void()> verifica) {
+void mostra(HeadlessScreen& s, int chave, std::function<void()> verifica, bool recalcula = false) {
     s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
     s.Do("row", [chave](TCustomForm&) {
         ASSERT_TRUE(
@@ -41,7 +41,11 @@ void mostra(HeadlessScreen& s, int chave, std::function<void()> verifica) {
     });
     s.Click("B_Altera").ExpectWindow("F_Titulo_Pagar_Detalhe");
     s.Do("shown", [verifica](TCustomForm&) { verifica(); });
-    s.CloseWindow();
+    // Settlements change the net and updated values worked out in the edit: closing asks.
+    if (recalcula)
+        s.CloseWindow().Answer(mrNo, "Dados alterados");
+    else
+        s.CloseWindow();
 }
 
 struct Caso {
@@ -49,6 +53,7 @@ struct Caso {
     const char* sql;
     int chave;
     std::function<void()> verifica;
+    bool recalcula = false;
 };
 
 void roda(const Caso& c) {
@@ -56,7 +61,7 @@ void roda(const Caso& c) {
     test::PayablesDatabase db{true};
     db.run(c.sql);
     HeadlessScreen screen;
-    showList(screen, [&](HeadlessScreen& s) { mostra(s, c.chave, c.verifica); });
+    showList(screen, [&](HeadlessScreen& s) { mostra(s, c.chave, c.verifica, c.recalcula); });
 }
 
 // The legend rows of the summary: caption of each visible row, then the open row's top and the
@@ -347,7 +352,8 @@ const char* const kBaixas =
     "SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO, VALOR_LIQUIDO) VALUES (3001, 1001, 80, 80)";
 
 TEST(TituloPagarDetalheFiguras, SettlementGridShowsBankReconciliationDocumentAndOrigin) {
-    roda({"settlements", kBaixas, 1001, [] {
+    roda({"settlements", kBaixas, 1001,
+          [] {
               TF_Titulo_Pagar_Detalhe& j = janela();
               std::string titulos;
               for (int i = 0; i < j.DBGrid1->ColumnCount(); ++i)
@@ -382,7 +388,8 @@ TEST(TituloPagarDetalheFiguras, SettlementGridShowsBankReconciliationDocumentAnd
               }
               // The reversal counts against the settled gross total; the invoice payments for it.
               EXPECT_EQ(j.ValorBrutoBaixado(), Currency::parse("280"));
-          }});
+          },
+          true});
 }
 
 }  // namespace
