@@ -32,21 +32,6 @@ int64_t get64(const char* p) {
     return v;
 }
 
-bool isIntegerKind(TVarType t) {
-    switch (t) {
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // False for a value of a kind the file does not hold.
 bool encode(std::string& out, const Variant& v) {
     const TVarType t = v.type();
@@ -54,7 +39,7 @@ bool encode(std::string& out, const Variant& v) {
         out += static_cast<char>(kNull);
     } else if (t == varBoolean) {
         out += static_cast<char>(v.AsBoolean() ? kTrue : kFalse);
-    } else if (isIntegerKind(t)) {
+    } else if (VarIsOrdinal(v)) {  // booleans are told apart above
         out += static_cast<char>(kInteger);
         out += static_cast<char>(t);
         put64(out, v.AsInt64());

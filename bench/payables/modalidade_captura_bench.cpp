@@ -28,13 +28,7 @@ Janela& abre(test::ModalidadeTitulo& t) {
             "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_TIPO_CODBAR, "
             "CODIGO_BANCO_FORNECEDOR",
             "100, 237, '31', 4701, 237");
-    t.tab->Abre();
-    TQuery& m = t.linhas();
-    m.Edit();
-    Janela& j = t.janela();
-    j.MainTable = &m;
-    j.FormShow(&j);
-    return j;
+    return t.abreParaAlterar();
 }
 
 void BM_CortaCodBarNaJanela(benchmark::State& state) {

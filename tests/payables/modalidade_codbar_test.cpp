@@ -49,13 +49,7 @@ Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
             "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_TIPO_CODBAR, "
             "CODIGO_BANCO_FORNECEDOR, NOSSO_NUMERO",
             "100, " + std::to_string(banco) + ", '" + forma + "', 950, 1, 'ANTIGO'");
-    t.tab->Abre();
-    TQuery& m = t.linhas();
-    m.Edit();
-    Janela& j = t.janela();
-    j.MainTable = &m;
-    j.FormShow(&j);
-    return j;
+    return t.abreParaAlterar();
 }
 
 std::string campo(ModalidadeTitulo& t, const char* nome) {

@@ -34,13 +34,7 @@ Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma,
              std::int64_t titulo = 1901) {
     t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO" + colunas,
             "100, " + std::to_string(banco) + ", '" + forma + "'" + valores, titulo);
-    t.tab->Abre();
-    TQuery& m = t.linhas();
-    m.Edit();
-    Janela& j = t.janela();
-    j.MainTable = &m;
-    j.FormShow(&j);
-    return j;
+    return t.abreParaAlterar();
 }
 
 std::string campo(ModalidadeTitulo& t, const char* nome) {

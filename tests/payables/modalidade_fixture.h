@@ -103,6 +103,17 @@ class ModalidadeTitulo {
     TQuery& linhas() { return *tab->Q_Titulo_Modalidade; }
     TF_Titulo_Pagar_Detalhe_Modalidade& janela() { return *tab->Janela(); }
 
+    // The tab opened and its first row shown in the window for change.
+    TF_Titulo_Pagar_Detalhe_Modalidade& abreParaAlterar() {
+        tab->Abre();
+        TQuery& m = linhas();
+        m.Edit();
+        TF_Titulo_Pagar_Detalhe_Modalidade& j = janela();
+        j.MainTable = &m;
+        j.FormShow(&j);
+        return j;
+    }
+
     // A stored row of the title, every other column null.
     void linha(std::int64_t id, const std::string& colunas, const std::string& valores,
                std::int64_t chave = 1901) {

@@ -72,13 +72,7 @@ void parametro(ModalidadeTitulo& t, const std::string& porta, int bps, int dados
 Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
     t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, NOSSO_NUMERO",
             "100, " + std::to_string(banco) + ", '" + forma + "', 'ANTIGO'");
-    t.tab->Abre();
-    TQuery& m = t.linhas();
-    m.Edit();
-    Janela& j = t.janela();
-    j.MainTable = &m;
-    j.FormShow(&j);
-    return j;
+    return t.abreParaAlterar();
 }
 
 bool espera(const std::function<bool()>& feito) {

@@ -16,13 +16,7 @@ using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
 Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
     t.linha(1, "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO",
             "100, " + std::to_string(banco) + ", '" + forma + "'");
-    t.tab->Abre();
-    TQuery& m = t.linhas();
-    m.Edit();
-    Janela& j = t.janela();
-    j.MainTable = &m;
-    j.FormShow(&j);
-    return j;
+    return t.abreParaAlterar();
 }
 
 // Leaves the memo with the key type at `posicao`; true when the exit aborted.
