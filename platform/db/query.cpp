@@ -238,7 +238,9 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
             const void* p = sqlite3_column_blob(s, col);
             int n = sqlite3_column_bytes(s, col);
             if (n == 0) return Null();
-            return Variant(std::string(static_cast<const char*>(p), static_cast<std::size_t>(n)));
+            // Straight into the value: a large object is not held twice on the way.
+            return Variant(
+                std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)));
         }
         default: {
             std::string t;
