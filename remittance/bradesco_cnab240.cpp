@@ -136,21 +136,14 @@ const L& lotHeaderLayout() {
                     F("versao_lote", [](const Ctx& c) { return versionFor(c); }),
                     Unused("uso_febraban_1"),
                 }),
-            cat(company(true),
-                {
-                    Unused("mensagem"),
-                    F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                    Unused("numero"),
-                    Unused("complemento"),
-                    F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                    F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                    F("complemento_cep",
-                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                    F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                    C("forma_pagamento", "01"),
-                    Unused("uso_febraban_2"),
-                    Unused("ocorrencias"),
-                })));
+            cat(cat(company(true),
+                    {
+                        Unused("mensagem"),
+                        C("forma_pagamento", "01"),
+                        Unused("uso_febraban_2"),
+                        Unused("ocorrencias"),
+                    }),
+                companyAddressRules<Ctx>())));
     return l;
 }
 

@@ -172,6 +172,20 @@ std::vector<typename RecordLayout<Ctx>::Rule> detailRules(std::string bank, cons
     };
 }
 
+// The company's address of a CNAB 240 lot header (positions 143-222), from the paying account.
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Rule> companyAddressRules() {
+    return {
+        F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
+        Unused("numero"),
+        Unused("complemento"),
+        F("cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
+        F("cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
+        F("complemento_cep", [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
+        F("uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+    };
+}
+
 template <class F>
 std::vector<F> cat(std::vector<F> a, std::vector<F> b) {
     for (auto& x : b) a.push_back(std::move(x));
