@@ -1,10 +1,12 @@
 // Every record layout of every writer is pinned by a hand-written golden line, and the golden lines
 // see the bytes: swapping two adjacent fields of any layout changes its golden line, so the named
-// golden test of that writer fails. A layout without a golden line, or a pair of adjacent fields
-// whose swap the fixture cannot tell apart, fails here.
+// golden test of that writer fails. A layout without a golden line, a line in a layout the
+// writer does not list, or a pair of adjacent fields whose swap the fixture cannot tell apart,
+// fails here.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -98,9 +100,10 @@ FakeEnvironment itauDemo() {
 }
 
 // What the golden lines of a writer pin: for each layout, the adjacent field pairs whose swap
-// changes at least one of its golden lines.
+// changes at least one of its golden lines; and every layout the writer wrote a line in.
 struct Pins {
     std::map<const RecordShape*, std::set<size_t>> detected;
+    std::set<const RecordShape*> written;
 };
 
 void checkGolden(const Golden& g, Pins& pins) {
@@ -108,6 +111,7 @@ void checkGolden(const Golden& g, Pins& pins) {
     EXPECT_EQ(lines.size(), g.golden.size()) << g.test;
     for (size_t n = 0; n < lines.size() && n < g.golden.size(); ++n) {
         const auto& [shape, text] = lines[n];
+        pins.written.insert(shape);
         if (g.golden[n].empty()) continue;
         EXPECT_EQ(text, g.golden[n]) << g.test << " line " << n + 1;
         if (!shape || text != g.golden[n]) continue;
@@ -127,7 +131,6 @@ struct Unpinned {
 
 const char* const kConstants =
     "two constants of one repeated character: a swap writes the same bytes";
-const char* const kNotYet = "not pinned yet: the fixtures give both fields the same bytes";
 const char* const kSameValue = "both fields carry the same amount: a swap writes the same bytes";
 
 bool listed(const std::vector<Unpinned>& list, const std::string& layout, const std::string& a,
@@ -142,6 +145,11 @@ bool listed(const std::vector<Unpinned>& list, const std::string& layout, const 
 template <class Layouts>
 void expectAllPinned(const Layouts& all, const Pins& pins, const char* writer,
                      const std::vector<Unpinned>& unpinned) {
+    // A layout missing from the writer's list would escape every check below.
+    for (const RecordShape* w : pins.written)
+        EXPECT_TRUE(std::find(all.begin(), all.end(), w) != all.end())
+            << writer << " wrote a line in " << (w ? w->name() : std::string("no layout"))
+            << ", which its layout list lacks";
     for (const auto* l : all) {
         auto it = pins.detected.find(l);
         const bool missing = it == pins.detected.end();
@@ -481,6 +489,69 @@ FakeEnvironment febrabanDemo(MapRow batch, MapRow account, std::vector<MapRow> i
     return recordDemo(std::move(batch), std::move(account), std::move(items));
 }
 
+// A credit with its own abatement, discount and interest, a bill with its "nosso número" and a
+// DARF Simples whose fine and interest differ: every amount of segment B, the tail of segment O
+// and the charges of the DARF Simples carry bytes of their own.
+FakeEnvironment brasilCharges() {
+    const char* const company = "12.345.678/0001-95";
+    MapRow credit = brasil::row(10, "D", "01", 700.00);
+    payeeAccount(credit, "001", "1111", "2", "33333", "4");
+    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
+    credit.set("CODIGO_COMPENSACAO", T("018"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
+        .set("ABATIMENTO", N(10.00))
+        .set("DESCONTO", N(3.00))
+        .set("TIPO_DESCONTO", T("V"))
+        .set("DATA_DESCONTO1", D(2026, 12, 18))
+        .set("VALOR_MORA", N(2.50));
+    MapRow bill = brasil::row(11, "D", "11", 123.45);
+    bill.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20))
+        .set("NOSSO_NUMERO", T("NN-2026-77"));
+    MapRow simples = brasil::row(12, "D", "18", 150.00);
+    contributor(simples, "Indústria Zorva", "6106", "2", company, "30112026");
+    simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00))
+        .set("MULTA", N(1.10))
+        .set("VALOR_MORA", N(0.90))
+        .set("VALOR_OUTRAS_ENTIDADES", N(0.05));
+    return febrabanDemo(brasil::batchRow(), brasil::account("remessas"), {credit, bill, simples});
+}
+
+// Its file: lot 1 the credit (A, B), lot 2 the bill (O), lot 3 the DARF Simples (N).
+std::vector<std::string> brasilChargeLines() {
+    const auto start = [](const char* lot, const char* seq, const char* segment) {
+        return std::string("001") + lot + "3" + seq + segment;
+    };
+    const auto key = [](int n) { return std::to_string(1100 + n) + sp(16); };
+    return {
+        "",
+        "",
+        "",
+        // abatement 10.00, discount total 13.00 (the abatement and the 3.00 discount), interest
+        // 2.50, then the zeros of 196-210
+        start("0001", "00002", "B") + sp(3) + "2" + "11222333000181" + "AV. BRASIL, 500" + sp(15) +
+            sp(5) + sp(15) + "CENTRO" + sp(9) + "CAMPINAS" + sp(12) + "13010" + "000" + "SP" +
+            "18122026" + "000000000070000" + "000000000001000" + "000000000001300" +
+            "000000000000250" + zeros(15) + sp(15) + sp(15),
+        "",
+        "",
+        start("0002", "00001", "O") + "0" + "00" + "85800000001234500001234567890123456789012345" +
+            "CAIXA ECONOMICA FEDERAL" + sp(7) + "20122026" + "18122026" + "000000000012345" +
+            key(11) + "NN-2026-77" + sp(10) + sp(68) + sp(10),
+        "",
+        "",
+        // fine 1.10; interest 0.90 with 0.05 of other entities
+        start("0003", "00001", "N") + "0" + "00" + key(12) + sp(20) + "INDUSTRIA ZORVA" + sp(15) +
+            "18122026" + "000000000015000" + "006106" + "02" + "12345678000195" + "18" +
+            "30112026" + "000000001000000" + "0000150" + "000000000015000" + "000000000000110" +
+            "000000000000095" + sp(21) + sp(10),
+        "",
+        "",
+    };
+}
+
 TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"BrasilCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
@@ -489,28 +560,105 @@ TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
                  febrabanDemo(brasil::batchRow(), brasil::account("remessas"), brasil::items()));
          },
          brasil::goldenLines()},
+        {"LayoutMutation.BrasilGoldenLinesPinEveryFieldOfEveryLayout",
+         [] { return composeShaped<BrasilCnab240Writer>(brasilCharges()); }, brasilChargeLines()},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
     const std::vector<Unpinned> unpinned = {
         {"header_arquivo", "lote", "tipo_registro", kConstants},
         {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
-        {"segmento_B", "valor_desconto", "valor_mora", kNotYet},
-        {"segmento_B", "valor_mora", "(196)", kNotYet},
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_O", "nosso_numero", "(163)", kNotYet},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
         {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
         {"segmento_N_gare", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darj", "tipo_movimento", "codigo_instrucao", kConstants},
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
     expectAllPinned(BrasilCnab240Writer::allLayouts(), pins, "Banco do Brasil", unpinned);
+}
+
+// A credit with its own abatement, discount, interest and fine, a bill with its "nosso número",
+// a DARF Simples whose fine and interest differ and a licensing tax (26), whose N carries its
+// indicator: the fields the demo batch leaves alike carry bytes of their own.
+FakeEnvironment realCharges() {
+    const char* const company = "12.345.678/0001-95";
+    MapRow credit = real::row(9, "D", "01", 700.00);
+    payeeAccount(credit, "237", "1111", "2", "33333", "45");
+    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
+    credit.set("CODIGO_COMPENSACAO", T("018"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
+        .set("ABATIMENTO", N(10.00))
+        .set("DESCONTO", N(3.00))
+        .set("TIPO_DESCONTO", T("V"))
+        .set("DATA_DESCONTO1", D(2026, 12, 18))
+        .set("VALOR_MORA", N(2.50))
+        .set("MULTA", N(4.00));
+    MapRow bill = real::row(10, "D", "11", 123.45);
+    bill.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20))
+        .set("NOSSO_NUMERO", T("NN-2026-77"));
+    MapRow simples = real::row(11, "D", "18", 150.00);
+    contributor(simples, "Indústria Zorva", "6106", "2", company, "30112026");
+    simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00))
+        .set("MULTA", N(1.10))
+        .set("VALOR_MORA", N(0.90));
+    MapRow licensing = real::row(12, "D", "26", 500.00);
+    contributor(licensing, "Indústria Zorva", "", "1", company, "2026");
+    licensing.set("RENAVAM", T("123456789"))
+        .set("UNIDADE_FEDERATIVA", T("SP"))
+        .set("CODIGO_MUNICIPIO", T("3550308"))
+        .set("PLACA", T("1234567"))
+        .set("NUMERO_PARCELA_NOTIFICACAO", T("1"));
+    return febrabanDemo(real::batchRow(), real::account("remessas"),
+                        {credit, bill, simples, licensing});
+}
+
+// Its file: lot 1 the credit (A, B), lot 2 the bill (O), lot 3 the DARF Simples and lot 4 the
+// licensing tax (N).
+std::vector<std::string> realChargeLines() {
+    const auto start = [](const char* lot, const char* seq, const char* segment) {
+        return std::string("356") + lot + "3" + seq + segment;
+    };
+    const auto key = [](int n) { return std::to_string(3560 + n) + sp(16); };
+    const auto taxStart = [&](const char* lot, int n, const char* amount15) {
+        return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" +
+               sp(15) + "18122026" + amount15;
+    };
+    return {
+        "",
+        "",
+        "",
+        // no due date or document amount; abatement 10.00, discount total 13.00 (the abatement
+        // and the 3.00 discount), interest 2.50, fine 4.00
+        start("0001", "00002", "B") + sp(3) + "2" + "11222333000181" + "AV. BRASIL, 500" + sp(15) +
+            sp(5) + sp(15) + "CENTRO" + sp(9) + "CAMPINAS" + sp(12) + "13010" + "000" + "SP" +
+            zeros(8) + zeros(15) + "000000000001000" + "000000000001300" + "000000000000250" +
+            "000000000000400" + sp(15) + "0" + sp(14),
+        "",
+        "",
+        start("0002", "00001", "O") + "0" + "00" + "85800000001234500001234567890123456789012345" +
+            "CAIXA ECONOMICA FEDERAL" + sp(7) + "20122026" + "18122026" + "000000000012345" +
+            key(10) + "NN-2026-77" + sp(10) + sp(68) + sp(10),
+        "",
+        "",
+        // fine 1.10, interest 0.90
+        taxStart("0003", 11, "000000000015000") + "6106" + sp(2) + "02" + "12345678000195" + "18" +
+            "30112026" + "000000001000000" + "0000150" + "000000000015000" + "000000000000110" +
+            "000000000000090" + sp(21) + sp(10),
+        "",
+        "",
+        // licensing: "1" at 163
+        taxStart("0004", 12, "000000000050000") + sp(6) + "01" + "12345678000195" + "26" + "2026" +
+            "123456789" + "SP" + "35503" + "1234567" + "1" + "1" + sp(67) + sp(10),
+        "",
+        "",
+    };
 }
 
 TEST(LayoutMutation, RealGoldenLinesPinEveryFieldOfEveryLayout) {
@@ -521,29 +669,65 @@ TEST(LayoutMutation, RealGoldenLinesPinEveryFieldOfEveryLayout) {
                  febrabanDemo(real::batchRow(), real::account("remessas"), real::items()));
          },
          real::goldenLines()},
+        {"LayoutMutation.RealGoldenLinesPinEveryFieldOfEveryLayout",
+         [] { return composeShaped<RealCnab240Writer>(realCharges()); }, realChargeLines()},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
     const std::vector<Unpinned> unpinned = {
         {"header_arquivo", "lote", "tipo_registro", kConstants},
         {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_B", "(136)", "valor_abatimento", kNotYet},
-        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_O", "nosso_numero", "(163)", kNotYet},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
         {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
         {"segmento_N_gare", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_veiculo", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_veiculo", "indicador", "(164)", kNotYet},
         {"trailer_lote", "(42)", "numero_aviso", kConstants},
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
     expectAllPinned(RealCnab240Writer::allLayouts(), pins, "Real", unpinned);
+}
+
+// A credit with its "nosso número" and with an abatement, a discount, interest and a fine of
+// their own: segment A's number and segment B's amounts carry bytes of their own. The discount
+// has no date, so the abatement alone is the discount total: the face amount is 710.00.
+FakeEnvironment santanderCharges() {
+    MapRow credit = santander::row(6, "D", "01", 700.00);
+    payeeAccount(credit, "237", "1111", "2", "33333", "4");
+    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
+    credit.set("CODIGO_COMPENSACAO", T("018"))
+        .set("OBSERVACAO_PAGFOR", T("Pagamento NF 1006"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
+        .set("NOSSO_NUMERO", T("12345678901"))
+        .set("ABATIMENTO", N(10.00))
+        .set("DESCONTO", N(3.00))
+        .set("VALOR_MORA", N(2.50))
+        .set("MULTA", N(4.00));
+    return febrabanDemo(santander::batchRow(), santander::account("remessas"), {credit});
+}
+
+std::vector<std::string> santanderChargeLines() {
+    const auto start = [](const char* seq, const char* segment) {
+        return std::string("033") + "0001" + "3" + seq + segment;
+    };
+    return {
+        "",
+        "",
+        start("00001", "A") + "0" + "00" + "018" + "237" + "01111" + " " + "000000033333" + "4" +
+            " " + "FORNECEDORA ACME LTDA" + sp(9) + "3306" + sp(16) + "18122026" + "BRL" +
+            zeros(15) + "000000000070000" + "00000000012345678901" + zeros(8) + "000000000070000" +
+            "Pagamento NF 1006" + sp(23) + sp(12) + "0" + sp(10),
+        start("00002", "B") + sp(3) + "2" + "11222333000181" + "AV. BRASIL, 500" + sp(15) + sp(5) +
+            sp(15) + "CENTRO" + sp(9) + "CAMPINAS" + sp(12) + "13010000" + "SP" + "18122026" +
+            "000000000071000" + "000000000001000" + "000000000000300" + "000000000000250" +
+            "000000000000400" + "0830" + sp(11) + "0183" + "0" + sp(1) + sp(1) + sp(8),
+        "",
+        "",
+    };
 }
 
 // One Santander tax row of 400.00 (150.00 for the DARF Simples) in a batch of its own.
@@ -610,6 +794,9 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
                  santander::batchRow(), santander::account("remessas"), santander::items()));
          },
          santander::goldenLines()},
+        {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (charges)",
+         [] { return composeShaped<SantanderCnab240Writer>(santanderCharges()); },
+         santanderChargeLines()},
         {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (DARF)",
          [] { return composeShaped<SantanderCnab240Writer>(santanderTax("16")); }, darf},
         {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (DARF Simples)",
@@ -634,8 +821,6 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
     const std::vector<Unpinned> unpinned = {
         {"header_arquivo", "lote", "tipo_registro", kConstants},
         {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_A", "nosso_numero", "(155)", kNotYet},
-        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_I", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
@@ -648,6 +833,66 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
     expectAllPinned(SantanderCnab240Writer::allLayouts(), pins, "Santander", unpinned);
+}
+
+// A Banrisul batch flagged for PIX, with a TED to a savings account carrying its own abatement,
+// discount and interest, and a DARF Simples whose fine and interest differ: the file header's
+// PIX mark, segment A's account kind, segment B's amounts and the Simples charges carry bytes of
+// their own.
+FakeEnvironment genericCharges() {
+    using generic::kBanrisul;
+    MapRow ted = generic::row(kBanrisul, 4, "D", "41", 700.00);
+    payeeAccount(ted, "237", "1111", "2", "33333", "45");
+    payee(ted, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
+    payeeAddress(ted, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
+    ted.set("CODIGO_COMPENSACAO", T("018"))
+        .set("COMP_TIPO_SERVICO", T("20"))
+        .set("TIPO_CONTA_TITULO_PAGAR", T("02"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
+        .set("ABATIMENTO", N(10.00))
+        .set("DESCONTO", N(3.00))
+        .set("TIPO_DESCONTO", T("V"))
+        .set("DATA_DESCONTO1", D(2026, 12, 18))
+        .set("VALOR_MORA", N(2.50));
+    MapRow simples = generic::row(kBanrisul, 5, "D", "18", 150.00);
+    contributor(simples, "Indústria Zorva", "6106", "2", "12.345.678/0001-95", "30112026");
+    simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00))
+        .set("MULTA", N(1.10))
+        .set("VALOR_MORA", N(0.90))
+        .set("VALOR_OUTRAS_ENTIDADES", N(0.05));
+    return febrabanDemo(generic::batchRow(kBanrisul).set("REMESSA_PIX", N(1)),
+                        generic::account(kBanrisul, "remessas"), {ted, simples});
+}
+
+// Its file: lot 1 the DARF Simples (N), lot 2 the TED (A, B).
+std::vector<std::string> genericChargeLines() {
+    const char* k = "041";
+    return {
+        std::string(k) + "0000" + "0" + sp(9) + generic::company(false) +
+            "BANCO DO ESTADO DO RIO GRANDE " + sp(10) + "1" + "15122026" + "083005" + "000047" +
+            "060" + "06250" + "PIX" + sp(17) + sp(20) + sp(29),
+        "",
+        // fine 1.10; interest 0.90 with 0.05 of other entities
+        generic::start(k, "0001", "00001", "N") + "0" + "00" + "D4105" + sp(15) + sp(20) +
+            "INDUSTRIA ZORVA" + sp(15) + "18122026" + "000000000015000" + "6106" + sp(2) + "02" +
+            "12345678000195" + "18" + "30112026" + "000000001000000" + "0000150" +
+            "000000000015000" + "000000000000110" + "000000000000095" + sp(21) + sp(10),
+        "",
+        "",
+        // a savings account: "PP" at 225-226
+        generic::start(k, "0002", "00001", "A") + "0" + "00" + "018" + "237" + "01111" + "2" +
+            "000000033333" + "4" + "5" + "FORNECEDORA ACME LTDA" + sp(9) + "D4104" + sp(15) +
+            "18122026" + "BRL" + zeros(15) + "000000000070000" + sp(20) + zeros(8) + zeros(15) +
+            sp(40) + "20" + "00001" + "PP" + sp(3) + "0" + sp(10),
+        // abatement 10.00, discount total 13.00 (the abatement and the 3.00 discount), interest
+        // 2.50
+        generic::start(k, "0002", "00002", "B") + sp(3) + "2" + "11222333000181" +
+            "AV. BRASIL, 500" + sp(15) + sp(5) + sp(15) + "CENTRO" + sp(9) + "CAMPINAS" + sp(12) +
+            "13010" + "000" + "SP" + "18122026" + "000000000070000" + "000000000001000" +
+            "000000000001300" + "000000000000250" + zeros(15) + sp(15) + "0" + zeros(6) + sp(8),
+        "",
+        "",
+    };
 }
 
 TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
@@ -682,24 +927,22 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
               "00012345678901" + "17" + "112026" + "000000000088000" + "000000000002000" +
               zeros(15) + sp(45) + sp(10),
           "", ""}},
+        {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (charges)",
+         [] { return composeShaped<GenericCnab240Writer>(genericCharges()); },
+         genericChargeLines()},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
     const std::vector<Unpinned> unpinned = {
         {"header_arquivo", "lote", "tipo_registro", kConstants},
-        {"header_arquivo", "reservado_banco", "(192)", kNotYet},
         {"segmento_A", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_A", "tipo_conta", "(227)", kNotYet},
-        {"segmento_B", "valor_abatimento", "valor_desconto", kNotYet},
-        {"segmento_B", "valor_desconto", "valor_mora", kNotYet},
-        {"segmento_B", "aviso", "(227)", kNotYet},
+        {"segmento_B", "aviso", "(227)", kConstants},
         {"segmento_J", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_O", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_W", "complemento", "uso_informacoes", kConstants},
         {"segmento_N_darf", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_gps", "tipo_movimento", "codigo_instrucao", kConstants},
         {"segmento_N_darf_simples", "tipo_movimento", "codigo_instrucao", kConstants},
-        {"segmento_N_darf_simples", "valor_multa", "valor_juros", kNotYet},
         {"trailer_lote", "(42)", "numero_aviso", kConstants},
         {"trailer_arquivo", "lote", "tipo_registro", kConstants},
     };
@@ -769,6 +1012,57 @@ TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
     expectAllPinned(all, pins, "Citibank", unpinned);
 }
 
+// A DARF Simples whose fine and interest differ, the bank's own title with interest and another
+// bank's title with the payee's agency and account: the fields the demo batch leaves alike carry
+// bytes of their own.
+FakeEnvironment unibancoCharges() {
+    namespace u = testing::unibanco;
+    MapRow simples = u::row(10, "05", "5", 150.00);
+    u::tax(simples, "6106", "2", "30112026")
+        .set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00))
+        .set("MULTA", N(1.10))
+        .set("VALOR_MORA", N(0.90));
+    MapRow own = u::row(11, "30", "5", 180.00);
+    titleBarCode(own, "3", "1666", 180.00, "1111090012345678901333330");
+    own.set("CODIGO_BANCO_FORNECEDOR", T("409"))
+        .set("NOSSO_NUMERO", T("12345678901"))
+        .set("VALOR_MORA", N(2.50));
+    MapRow other = u::row(12, "31", "5", 500.00);
+    titleBarCode(other, "7", "1045", 500.00, "2222090012345678901444440");
+    payeeAccount(other, "237", "0500", "", "98765", "6");
+    payee(other, "Gráfica Moderna Ltda", "44.555.666/0001-77");
+    other.set("NOSSO_NUMERO", T("98765432101")).set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    return recordDemo(u::batchRow(), u::account("remessas"), {simples, own, other});
+}
+
+std::vector<std::string> unibancoChargeLines() {
+    const std::string company = std::string("1234") + "123456" + "7";
+    const std::string two = "2" + company;
+    const std::string dates = std::string("151226") + "181226";
+    return {
+        "",
+        // 05: fine 1.10 at 150-162, interest 0.90 at 163-175; (0 + 15000) x 5
+        two + sp(20) + "0000001000000" + "00150" + "4" + "0" + "5" + "1" + "0000000015000" + "2" +
+            "12345678000195" + dates + "INDUSTRIA ZORVA" + sp(15) + "6106" + "30112026" +
+            "0000000015000" + "0000000000110" + "0000000000090" + sp(40) + sp(4) + sp(15) + "14" +
+            "1" + sp(10) + "00000004100" + "01" + sp(2) + "000000000000075000" + sp(30) + sp(4) +
+            "000002",
+        // 30: interest 2.50 at 103-115, then the thirteen zeros of 116-128
+        std::string("1") + company + company + company + "01" + sp(7) +
+            "0000000000000000000004101" + "14" + "01" + "12345678901" + "181226" + "0000000018000" +
+            "0000000000250" + zeros(13) + zeros(13) + "0000000018000" + zeros(13) + sp(147) +
+            "000003",
+        // 31: the payee's agency 00500 and account 000000000098765 at 281-300
+        two + sp(20) + "0237" + sp(14) + "4" + "0" + "5" + "1" + "0000000050000" +
+            "000000000004102" + dates + "GRAFICA MODERNA LTDA" + sp(10) + "237" + "9" + "7" +
+            "1045" + "0000050000" + "2222090012345678901444440" + sp(3) + sp(5) + sp(20) +
+            "98765432101" + sp(9) + sp(3) + "NF-4102" + sp(8) + "14" + sp(5) + "181226" +
+            "00000000000" + "01" + sp(2) + "118500000000250000" + "00500" + "000000000098765" +
+            sp(14) + "000004",
+        "",
+    };
+}
+
 TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
         {"Unibanco320.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
@@ -779,14 +1073,12 @@ TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
                             testing::unibanco::items()));
          },
          testing::unibanco::goldenLines()},
+        {"LayoutMutation.UnibancoGoldenLinesPinEveryFieldOfEveryLayout",
+         [] { return composeShaped(UnibancoWriter(), unibancoCharges()); }, unibancoChargeLines()},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
-    const std::vector<Unpinned> unpinned = {
-        {"detalhe_05", "valor_multa", "valor_juros", kNotYet},
-        {"detalhe_30", "valor_juros", "(116)", kNotYet},
-        {"detalhe_31", "agencia_favorecido", "conta_favorecido", kNotYet},
-    };
+    const std::vector<Unpinned> unpinned = {};
     expectAllPinned(remessa::unibanco::allLayouts(), pins, "Unibanco", unpinned);
 }
 
