@@ -1,10 +1,10 @@
 #include "cobranca/bank_rules.h"
 
 #include <functional>
-#include <stdexcept>
 
 #include "cobranca/boleto_routines.h"
 #include "cobranca/collection_files.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -164,7 +164,7 @@ void registrarBanco(const RegrasBanco& regras, ArquivosBanco arquivos) {
     switch (arquivos) {
         case ArquivosBanco::doComponente:
             if (!publicarArquivosCobranca(classe, codigo, nome))
-                throw std::logic_error("banco " + codigo + " sem arquivos de cobrança");
+                throw ELogicError("banco " + codigo + " sem arquivos de cobrança");
             break;
         case ArquivosBanco::nenhum:
             publicarSemArquivos(classe);

@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/mask_format.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv {
@@ -36,12 +37,6 @@ bool permitido(char32_t c) {
         return true;
     static constexpr std::u32string_view sinais = U"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
     return sinais.find(c) != std::u32string_view::npos;
-}
-
-char32_t maiuscula(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    return c;
 }
 
 // Accented capitals and the plain letter each stands for; any other character becomes a space.
@@ -110,10 +105,9 @@ std::string FormatarCampoBoleto(std::string_view texto, int tamanho, bool alinha
     bool letraOuDigito = (preenchimento >= 'A' && preenchimento <= 'Z') ||
                          (preenchimento >= 'a' && preenchimento <= 'z') ||
                          (preenchimento >= '0' && preenchimento <= '9');
-    char32_t fill = letraOuDigito ? maiuscula(static_cast<char32_t>(preenchimento)) : U' ';
+    char32_t fill = letraOuDigito ? upperCodePoint(static_cast<char32_t>(preenchimento)) : U' ';
 
-    std::u32string s = utf8::decode(texto);
-    for (char32_t& c : s) c = maiuscula(c);
+    std::u32string s = utf8::decode(AnsiUpperCase(texto));
     std::size_t ini = 0;
     std::size_t fim = s.size();
     while (ini < fim && s[ini] <= U' ') ++ini;

@@ -1,8 +1,7 @@
 #include "cobranca/cob_cod_bar.h"
 
-#include <stdexcept>
-
 #include "cobranca/boleto_routines.h"
+#include "platform/rtl/exceptions.h"
 
 namespace zv {
 
@@ -13,7 +12,7 @@ TcbImagemBarras::TcbImagemBarras(int width, int height)
 
 std::size_t TcbImagemBarras::index(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
-        throw std::out_of_range("pixel outside the picture");
+        throw ELogicError("pixel outside the picture");
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
 }

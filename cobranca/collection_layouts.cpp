@@ -1,7 +1,5 @@
 #include "cobranca/collection_layouts.h"
 
-#include <stdexcept>
-
 #include "cobranca/boleto_routines.h"
 #include "cobranca/cobranca.h"
 #include "core/load_steps.h"
@@ -100,29 +98,28 @@ Registro::Registro(std::string nome, int tamanho, std::vector<Campo> campos)
     int proximo = 1;
     for (std::size_t i = 0; i < campos_.size(); ++i) {
         const Campo& c = campos_[i];
-        if (c.largura <= 0) throw std::logic_error(onde + "campo " + c.nome + " sem tamanho");
+        if (c.largura <= 0) throw ELogicError(onde + "campo " + c.nome + " sem tamanho");
         if (c.inicio != proximo)
-            throw std::logic_error(onde + "campo " + c.nome + " começa em " +
-                                   std::to_string(c.inicio) + ", esperado " +
-                                   std::to_string(proximo) +
-                                   (c.inicio > proximo ? " (lacuna)" : " (sobreposição)"));
+            throw ELogicError(onde + "campo " + c.nome + " começa em " + std::to_string(c.inicio) +
+                              ", esperado " + std::to_string(proximo) +
+                              (c.inicio > proximo ? " (lacuna)" : " (sobreposição)"));
         const bool precisaValor = c.tipo != Tipo::Fixo && c.tipo != Tipo::Brancos &&
                                   c.tipo != Tipo::Zeros && c.tipo != Tipo::Lido;
         if (precisaValor && !c.valor)
-            throw std::logic_error(onde + "campo " + c.nome + " sem regra de valor");
+            throw ELogicError(onde + "campo " + c.nome + " sem regra de valor");
         if (!indice_.emplace(c.nome, i).second)
-            throw std::logic_error(onde + "campo " + c.nome + " repetido");
+            throw ELogicError(onde + "campo " + c.nome + " repetido");
         proximo = c.fim() + 1;
     }
     if (proximo - 1 != tamanho_)
-        throw std::logic_error(onde + "os campos somam " + std::to_string(proximo - 1) +
-                               ", o registro tem " + std::to_string(tamanho_));
+        throw ELogicError(onde + "os campos somam " + std::to_string(proximo - 1) +
+                          ", o registro tem " + std::to_string(tamanho_));
 }
 
 const Campo& Registro::campo(std::string_view nome) const {
     auto it = indice_.find(nome);
     if (it == indice_.end())
-        throw std::logic_error("registro " + nome_ + " sem o campo " + std::string(nome));
+        throw ELogicError("registro " + nome_ + " sem o campo " + std::string(nome));
     return campos_[it->second];
 }
 
@@ -141,7 +138,7 @@ std::string Registro::escrever(const Contexto& ctx) const {
                 linha.append(static_cast<std::size_t>(c.largura), '0');
                 break;
             case Tipo::Lido:
-                throw std::logic_error("registro " + nome_ + " só de leitura");
+                throw ELogicError("registro " + nome_ + " só de leitura");
             default: {
                 const std::string v = c.valor(ctx);
                 if (!fitsCp1252(v))

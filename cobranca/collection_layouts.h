@@ -68,13 +68,13 @@ Campo R(int inicio, int largura, std::string nome);
 
 class Registro {
   public:
-    // Throws std::logic_error naming the record and the field when the table is not sound.
+    // Throws ELogicError naming the record and the field when the table is not sound.
     Registro(std::string nome, int tamanho, std::vector<Campo> campos);
 
     const std::string& nome() const { return nome_; }
     int tamanho() const { return tamanho_; }
     const std::vector<Campo>& campos() const { return campos_; }
-    // std::logic_error when the table has no such field.
+    // ELogicError when the table has no such field.
     const Campo& campo(std::string_view nome) const;
 
     // The record's line for `ctx`. A value with a character outside Windows-1252 is refused

@@ -1,7 +1,8 @@
 #include "core/load_steps.h"
 
 #include <algorithm>
-#include <stdexcept>
+
+#include "platform/rtl/exceptions.h"
 
 namespace zv {
 
@@ -29,7 +30,7 @@ void addLoadStep(LoadStep step) {
     auto& list = entries();
     for (const Entry& e : list) {
         if (e.step.order == step.order || e.step.name == step.name)
-            throw std::logic_error("load step " + step.name + " clashes with " + e.step.name);
+            throw ELogicError("load step " + step.name + " clashes with " + e.step.name);
     }
     auto at = std::upper_bound(list.begin(), list.end(), step.order,
                                [](int order, const Entry& e) { return order < e.step.order; });

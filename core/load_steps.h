@@ -39,7 +39,7 @@ struct LoadStep {
     void (*unload)() = nullptr;
 };
 
-// A second step at a taken place or under a taken name is refused (std::logic_error).
+// A second step at a taken place or under a taken name is refused (ELogicError).
 void addLoadStep(LoadStep step);
 
 // Each layer's steps, defined in that layer.

@@ -68,11 +68,7 @@ int modulo10Campo(const std::array<int, 47>& d, int first, int last) {
 }  // namespace
 
 std::string SomenteDigitos(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s)
-        if (c >= '0' && c <= '9') out += c;
-    return out;
+    return digitsOnly(s);
 }
 
 std::string Espacos(int n) {

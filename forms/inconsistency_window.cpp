@@ -10,27 +10,20 @@ namespace zv {
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 
-namespace {
-
-// The error dialog creates this window through the application object when it needs it.
-const bool registered = [] {
+void registerInconsistencyWindow() {
     registerJanelaInconsistencia([] {
         Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
         return TJanelaInconsistencia{
             F_ProcessarContabilizacaoInconsistencia,
             F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia.get()};
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
     TComponent* AOwner)
     : TF_Single_Form5(AOwner),
       Q_Inconsistencia(std::make_unique<TQuery>("Data_Base")),
       DS_Inconsistencia(std::make_unique<TDataSource>(Q_Inconsistencia.get())) {
-    (void)registered;
     SetName("F_ProcessarContabilizacaoInconsistencia");
     Caption = "Inconsistências Contábeis";
     BorderIcons = {biSystemMenu, biMinimize, biMaximize};

@@ -37,4 +37,8 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;
 
+// Tells the error dialog how to create this window through the application object when it needs
+// it (the forms' load steps call it).
+void registerInconsistencyWindow();
+
 }  // namespace zv

@@ -1,7 +1,9 @@
 // The search dialogs the library creates when it loads: three go at LibExit, the report search
-// only when the library unloads.
+// only when the library unloads. The error dialog learns here how to open the window of
+// accounting inconsistencies.
 
 #include "core/load_steps.h"
+#include "forms/inconsistency_window.h"
 #include "forms/multi_search.h"
 #include "forms/search_dialogs.h"
 #include "platform/ui/application.h"
@@ -32,6 +34,7 @@ void freeSearchDialogs() {
 }  // namespace
 
 void addFormsLoadSteps() {
+    registerInconsistencyWindow();
     addLoadStep({"forms.search_dialogs", LoadOrder::SearchDialogs, &createSearchDialogs,
                  &releaseSearchDialogs, &freeSearchDialogs});
 }

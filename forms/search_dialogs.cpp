@@ -18,18 +18,6 @@ namespace {
 using form_parts::item;
 using form_parts::make;
 
-// Letters a to z only, as the searches have always cased the word.
-std::string upperAZ(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return s;
-}
-std::string lowerAZ(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
 int lastLineWith(const TSQLStrings& sql, const std::string& marker) {
     for (int i = sql.Count() - 1; i >= 0; --i)
         if (sql[i].find(marker) != std::string::npos) return i;
@@ -98,10 +86,10 @@ std::string montaCondicaoPesquisa(TSQLStrings& sql, const std::string& coluna, M
     std::string palavraCaixa = palavra;
     if (modo == ModoCaixa::Maiusculas) {
         expressao = "Upper(" + expressao + ")";
-        palavraCaixa = upperAZ(palavra);
+        palavraCaixa = UpperCase(palavra);
     } else if (modo == ModoCaixa::Minusculas) {
         expressao = "Lower(" + expressao + ")";
-        palavraCaixa = lowerAZ(palavra);
+        palavraCaixa = LowerCase(palavra);
     }
     std::string valor;
     std::string comparacao = predicadoPesquisa(operador, palavraCaixa, valor);
@@ -238,7 +226,7 @@ void TF_PesquisaGlobal::FormShow(TObject* Sender) {
 }
 
 void TF_PesquisaGlobal::B_PesquisaClick(TObject*) {
-    std::string palavra = Trim(upperAZ(Word_Search->Text()));
+    std::string palavra = Trim(UpperCase(Word_Search->Text()));
     std::string padrao = RadioButton2->Checked()   ? palavra + "%"
                          : RadioButton3->Checked() ? "%" + palavra
                                                    : "%" + palavra + "%";

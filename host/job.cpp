@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/rtl/exceptions.h"
+
 namespace zv::host {
 
 UsageError::~UsageError() = default;
@@ -16,7 +18,7 @@ std::map<std::string, JobInfo>& registry() {
 
 bool registerJob(const std::string& name, JobInfo info) {
     auto [it, inserted] = registry().emplace(name, std::move(info));
-    if (!inserted) throw std::logic_error("zorvafin-host: job registered twice: " + name);
+    if (!inserted) throw ELogicError("zorvafin-host: job registered twice: " + name);
     return true;
 }
 

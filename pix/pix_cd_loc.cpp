@@ -42,10 +42,7 @@ void TZvPixRecebedor::SetUF(const std::string& value) {
 }
 
 void TZvPixRecebedor::SetCEP(const std::string& value) {
-    std::string digitos;
-    for (char c : value)
-        if (c >= '0' && c <= '9') digitos += c;
-    cep_ = digitos;
+    cep_ = SomenteDigitos(value);
 }
 
 void TZvPixRecebedor::SetCodCategoriaComerciante(int value) {

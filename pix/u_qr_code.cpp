@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/data_module.h"
+#include "core/rotinas.h"
 #include "platform/rtl/check_cpf_cgc.h"
 #include "platform/rtl/strutils.h"
 
@@ -40,19 +41,12 @@ std::string segredo(const std::string& secao, const std::string& chave) {
     return valor;
 }
 
-std::string soDigitos(std::string_view s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
-}
-
 template <class Solicitacao>
 void preencherDevedor(const TCobranca& Cob, Solicitacao& sol) {
     const std::string nome = Trim(Cob.CompradorNome);
     if (nome.empty()) return;
     sol.devedor.nome = nome;
-    const std::string doc = soDigitos(Cob.CompradorDocumento);
+    const std::string doc = SomenteDigitos(Cob.CompradorDocumento);
     if (doc.empty())
         throw Exception("Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ");
     if (doc.size() == 11 && CPFValido(doc))
@@ -130,8 +124,8 @@ struct Familia {
 
 bool mesmoDevedorEValor(const TZvPIXCobCompleta& lida, const TZvPIXCobSolicitada& pedida) {
     return lida.valor.original == pedida.valor.original &&
-           soDigitos(lida.devedor.cpf) == pedida.devedor.cpf &&
-           soDigitos(lida.devedor.cnpj) == pedida.devedor.cnpj &&
+           SomenteDigitos(lida.devedor.cpf) == pedida.devedor.cpf &&
+           SomenteDigitos(lida.devedor.cnpj) == pedida.devedor.cnpj &&
            SameText(Trim(lida.devedor.nome), pedida.devedor.nome);
 }
 

@@ -327,25 +327,15 @@ void HostFormsEnvironment::markSent(const std::string& bareName) {
 // The three closing updates run in one transaction that commits only once the file is in place.
 void HostFormsEnvironment::publishAndMarkSent(const std::string& bareName,
                                               const std::function<void()>& publish) {
-    TDatabase& db = TDatabase::byAlias(kAlias);
-    const bool own = !db.InTransaction();
-    if (own) db.StartTransaction();
-    try {
+    TDatabase::byAlias(kAlias).runInTransaction([&] {
         closingUpdates(bareName);
         publish();
-        if (own) db.Commit();
-    } catch (...) {
-        if (own && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
 }
 
 // Plain inserts in one transaction: a batch whose every item is inconsistent is logged at once.
 void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
-    TDatabase& db = TDatabase::byAlias(kAlias);
-    const bool own = !db.InTransaction();
-    if (own) db.StartTransaction();
-    try {
+    TDatabase::byAlias(kAlias).runInTransaction([&] {
         TQuery q(kAlias);
         q.SQL().Add(
             "INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
@@ -357,11 +347,7 @@ void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries)
             q.ParamByName("MENSAGEM").SetAsString(e.mensagem);
             q.ExecSQL();
         }
-        if (own) db.Commit();
-    } catch (...) {
-        if (own && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
 }
 
 namespace {

@@ -1,5 +1,3 @@
-#include "remittance/layout_proofs.h"
-
 #include <utility>
 #include <vector>
 
@@ -45,9 +43,9 @@ void proveRecordShapesShared() {
         proveSameBoundaries(Safra400Writer::layout(d), safra400::detail(), 142);
 }
 
-}  // namespace
-
-// One line per writer.
+// The record tables of every remittance writer, built and proved (fields contiguous, adding up to
+// the record length) while the library loads rather than at the first run. Raises LayoutError
+// naming the first table that is not sound. One line per writer.
 void proveRemittanceLayouts() {
     BradescoCnab240Writer::allLayouts();
     ItauCnab240Writer::allLayouts();
@@ -62,6 +60,8 @@ void proveRemittanceLayouts() {
     Citibank600Writer::layout("PAY");
     proveRecordShapesShared();
 }
+
+}  // namespace
 
 }  // namespace zv::remessa
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/utf8.h"
@@ -229,34 +228,6 @@ void StagedFile::publish() {
 
 void StagedFile::withdraw() {
     if (published_) ::unlink(final_.c_str());
-}
-
-std::vector<std::string> readRemittanceLines(const std::string& path, CodePage cp) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errno = 0;
-        throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
-    }
-    // One read of the whole file: a large remittance is not grown character by character.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string all(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    in.read(all.data(), static_cast<std::streamsize>(all.size()));
-    if (in.bad() || size < 0 || in.gcount() != static_cast<std::streamsize>(all.size()))
-        throw FileWriteError("Erro ao ler o arquivo de remessa " + path);
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t nl = all.find('\n', start);
-        size_t end = nl == std::string::npos ? all.size() : nl;
-        size_t stop = end;
-        if (stop > start && all[stop - 1] == '\r') --stop;
-        lines.push_back(decodeLine(std::string_view(all).substr(start, stop - start), cp));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    return lines;
 }
 
 }  // namespace zv::remessa

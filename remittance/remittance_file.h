@@ -113,8 +113,4 @@ class StagedFile : public LineSink {
 // Whether a write failed because the disk (or the process's file-size allowance) is full.
 bool diskFull(int err);
 
-// The file's lines as text (decoded from the code page), without their line ends.
-// Throws FileWriteError (a read error) when the file cannot be read.
-std::vector<std::string> readRemittanceLines(const std::string& path, CodePage cp);
-
 }  // namespace zv::remessa

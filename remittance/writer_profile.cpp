@@ -43,11 +43,6 @@ const WriterProfile kProfiles[] = {
 
 }  // namespace
 
-const WriterProfile* writerProfiles(size_t& count) {
-    count = sizeof kProfiles / sizeof kProfiles[0];
-    return kProfiles;
-}
-
 const WriterProfile* writerProfile(std::string_view suffix) {
     for (const auto& p : kProfiles)
         if (p.exportSuffix == suffix) return &p;

@@ -28,8 +28,6 @@ struct WriterProfile {
     EmptyFileQuery emptyFileQuery;
 };
 
-// The twelve writers, in the order of their exports.
-const WriterProfile* writerProfiles(size_t& count);
 // nullptr when no writer has the suffix.
 const WriterProfile* writerProfile(std::string_view exportSuffix);
 

@@ -8,6 +8,7 @@
 #include "core/load_steps.h"
 #include "platform/soap/invoke_registry.h"
 #include "platform/soap/type_registry.h"
+#include "services/cargo/cargo_area.h"
 #include "services/fiscal/fiscal_areas.h"
 #include "services/leftovers/leftover_globals.h"
 #include "services/partners/partner_services.h"
@@ -27,6 +28,7 @@ Registered& registered() {
 }
 
 void loadServices() {
+    addServiceModule(cargoAreaModule());
     addServiceModule(invoiceAreaModule());
     addServiceModule(cteAreaModule());
     addServiceModule(manifestAreaModule());

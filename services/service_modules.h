@@ -1,6 +1,6 @@
 #pragma once
-// The SOAP service modules of the library and their load-time registration. Each module adds
-// itself to the list with its place in the load order; registerSoapServices() runs every
+// The SOAP service modules of the library and their load-time registration. The load step adds
+// each module to the list with its place in the load order; registerSoapServices() runs every
 // module's registration in that order, each at most once per load (its own run-once counter).
 
 #include <string>
@@ -51,8 +51,8 @@ struct ServiceModule {
     void (*unload)();  // steps the counter back; unregisters nothing
 };
 
-// Called from a static initializer or from the load step; returns true so it can initialize a
-// constant. Adding the same module again changes nothing; another module at a taken place throws.
+// Called from the load step (services/load_step.cpp). Adding the same module again changes
+// nothing; another module at a taken place throws.
 bool addServiceModule(ServiceModule module);
 
 // Every module's registration, in load order (the library's load step, services/load_step.cpp).

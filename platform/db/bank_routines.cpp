@@ -11,7 +11,8 @@
 namespace zv {
 namespace {
 
-// Runs `sql` with one numeric parameter and hands each row's text columns to `row`.
+// Runs `sql` with one key parameter (bound as an integer) and hands each row's text columns to
+// `row`.
 template <class F>
 void eachRow(sqlite3* db, const char* sql, const Variant& key, F row) {
     sqlite3_stmt* s = nullptr;
@@ -20,7 +21,7 @@ void eachRow(sqlite3* db, const char* sql, const Variant& key, F row) {
     if (VarIsNull(key))
         sqlite3_bind_null(s, 1);
     else
-        sqlite3_bind_double(s, 1, key.AsFloat());
+        sqlite3_bind_int64(s, 1, key.AsInt64());
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         auto text = [s](int i) {

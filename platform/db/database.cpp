@@ -149,6 +149,18 @@ void TDatabase::Rollback() {
     exec(handle_, "ROLLBACK");
 }
 
+void TDatabase::runInTransaction(const std::function<void()>& work) {
+    const bool own = !InTransaction();
+    if (own) StartTransaction();
+    try {
+        work();
+        if (own) Commit();
+    } catch (...) {
+        if (own && InTransaction()) Rollback();
+        throw;
+    }
+}
+
 void TDatabase::ApplyUpdates(const std::vector<TDataSet*>& dataSets) {
     ensureConnected();
     bool own = !InTransaction();

@@ -52,6 +52,9 @@ class TDatabase {
     void StartTransaction();
     void Commit();
     void Rollback();
+    // Runs `work` in a transaction of its own, committed when it ends well and rolled back when it
+    // throws; inside a transaction already open, the caller's transaction decides.
+    void runInTransaction(const std::function<void()>& work);
     // Applies the datasets' cached updates in one transaction and clears their caches; on a
     // failure rolls everything back and leaves the caches as they were.
     void ApplyUpdates(const std::vector<TDataSet*>& dataSets);

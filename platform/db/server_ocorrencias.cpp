@@ -4,13 +4,13 @@
 
 #include <sqlite3.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
 #include "platform/db/server_statement.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/variant.h"
 
@@ -22,16 +22,14 @@ using Sql = ServerStatement;
 
 // "ddmmyyyy" (the date mask's digits) or "dd/mm/yyyy" as the stored date text.
 std::string dataDoComplemento(const std::string& complemento) {
-    std::string d;
-    for (char c : complemento)
-        if (c >= '0' && c <= '9') d += c;
+    const std::string d = digitsOnly(complemento);
     if (d.size() != 8)
-        throw std::runtime_error("ORA-01840: complemento não é uma data: " + complemento);
+        throw EDatabaseError("ORA-01840: complemento não é uma data: " + complemento);
     int dia = std::stoi(d.substr(0, 2)), mes = std::stoi(d.substr(2, 2)),
         ano = std::stoi(d.substr(4, 4));
     TDateTime t;
     if (!TryEncodeDate(ano, mes, dia, t))
-        throw std::runtime_error("ORA-01847: complemento não é uma data: " + complemento);
+        throw EDatabaseError("ORA-01847: complemento não é uma data: " + complemento);
     return isoDateTime(t);
 }
 
@@ -115,7 +113,7 @@ void registerOcorrenciaServerRoutines() {
     registerServerRoutine("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.ATUALIZA_TITULO",
                           [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
                               if (a.size() < 2)
-                                  throw std::runtime_error(
+                                  throw EDatabaseError(
                                       "PLS-00306: wrong number or types of arguments in call to "
                                       "'ATUALIZA_TITULO'");
                               atualizaTitulo(db, keyArg(a[0]), keyArg(a[1]) == 1);
@@ -137,7 +135,7 @@ void installOcorrenciaTriggers(sqlite3* db) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             std::string msg = err ? err : "?";
             sqlite3_free(err);
-            throw std::runtime_error("occurrence triggers: " + msg);
+            throw EDatabaseError("occurrence triggers: " + msg);
         }
     }
 }

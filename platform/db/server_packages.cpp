@@ -6,6 +6,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server_payables.h"
+#include "platform/db/server_statement.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
@@ -99,8 +100,8 @@ void registerBuiltins() {
                 "substr(DATA_VENCIMENTO, 1, 10) = substr(?5, 1, 10)";
             if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
                 throw ServerError{sqlite3_errmsg(db)};
-            sqlite3_bind_double(s, 1, VarIsNull(a[0]) ? 0.0 : a[0].AsFloat());
-            sqlite3_bind_double(s, 2, VarIsNull(a[1]) ? 0.0 : a[1].AsFloat());
+            sqlite3_bind_int64(s, 1, keyArg(a[0]));
+            sqlite3_bind_int64(s, 2, keyArg(a[1]));
             std::string numero = VarToStr(a[2]), usuario = VarToStr(a[3]);
             std::string data =
                 a[4].type() == varDate ? isoDateTime(a[4].AsDateTime()) : VarToStr(a[4]);

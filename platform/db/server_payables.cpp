@@ -107,16 +107,9 @@ std::int64_t hoje() {
     return serverNow().dayNumber();
 }
 
-std::string digits(const std::string& s) {
-    std::string d;
-    for (char c : s)
-        if (c >= '0' && c <= '9') d += c;
-    return d;
-}
-
 // Digits laid into a mask of '9's; text with another count of digits is returned unchanged.
 std::string mascara(const std::string& value, const std::string& mask) {
-    std::string d = digits(value);
+    std::string d = digitsOnly(value);
     std::size_t need = 0;
     for (char c : mask) need += c == '9';
     if (d.size() != need) return value;

@@ -6,7 +6,6 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/db/server_statement.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/decimal.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
@@ -29,14 +29,14 @@ std::int64_t proximoCusto(sqlite3* db) {
            "'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
     u.step();
     Stmt s(db, "SELECT LAST_VALUE FROM ZV_SEQUENCE WHERE NAME = 'ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR'");
-    if (!s.step()) throw std::runtime_error("ORA-02289: sequence does not exist");
+    if (!s.step()) throw EDatabaseError("ORA-02289: sequence does not exist");
     return s.key(0);
 }
 
 Currency valorTitulo(sqlite3* db, std::int64_t titulo) {
     Stmt s(db, "SELECT VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
     s.bind(1, titulo).row("SEQUENCIAL_TITULO_PAGAR = " + std::to_string(titulo));
-    if (!s.step()) throw std::runtime_error("ORA-01403: no data found");
+    if (!s.step()) throw EDatabaseError("ORA-01403: no data found");
     return s.money(0);
 }
 
@@ -46,7 +46,7 @@ Currency parteDoPeso(Currency valor, Currency peso, Currency total) {
     Decimal q = divide(multiply(toDecimal(valor.raw(), 4), toDecimal(peso.raw(), 4)),
                        toDecimal(total.raw(), 4));
     std::int64_t centavos = 0;
-    if (!toScaled(q, 2, centavos)) throw std::runtime_error("ORA-01426: numeric overflow");
+    if (!toScaled(q, 2, centavos)) throw EDatabaseError("ORA-01426: numeric overflow");
     return Currency::fromRaw(centavos * (Currency::Scale / 100));
 }
 
@@ -124,7 +124,7 @@ void registerPayablesDetailServerRoutines() {
                    "ID_TABELA_RATEIO_ITEM");
             s.bind(1, tabela);
             while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
-            if (destinos.empty()) throw std::runtime_error("ORA-20001: Tabela de rateio sem itens");
+            if (destinos.empty()) throw EDatabaseError("ORA-20001: Tabela de rateio sem itens");
             grava(db, titulo, valor, destinos, "T");
             return Null();
         });

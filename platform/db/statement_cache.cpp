@@ -3,8 +3,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
+
+#include "platform/rtl/exceptions.h"
 
 namespace zv {
 
@@ -27,7 +28,7 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
-        throw std::runtime_error(sqlite3_errmsg(db));
+        throw EDatabaseError(sqlite3_errmsg(db));
     }
     return s;
 }

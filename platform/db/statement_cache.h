@@ -9,7 +9,7 @@ namespace zv {
 
 class CachedStatement {
   public:
-    // Raises std::runtime_error with the engine's message when the text does not prepare. A
+    // Raises EDatabaseError with the engine's message when the text does not prepare. A
     // statement still in use further up the stack (a routine calling itself) gets its own copy.
     CachedStatement(sqlite3* db, const char* sql);
     ~CachedStatement();

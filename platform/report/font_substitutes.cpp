@@ -1,6 +1,6 @@
 #include "platform/report/font_substitutes.h"
 
-#include <strings.h>
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
@@ -12,7 +12,7 @@ std::string substituteFontFamily(const std::string& family) {
         {"Arial", "Liberation Sans"},
     };
     for (const auto& row : table)
-        if (strcasecmp(family.c_str(), row.original) == 0) return row.substitute;
+        if (SameText(family, row.original)) return row.substitute;
     return family;
 }
 

@@ -22,7 +22,7 @@ void RegisterClass(TRegisteredClass cls) {
     auto& classes = registry();
     std::string name = cls.ClassName();
     if (!classes.emplace(name, std::move(cls)).second)
-        throw std::logic_error("class " + name + " registered twice");
+        throw ELogicError("class " + name + " registered twice");
 }
 
 bool UnregisterClass(std::string_view name) {

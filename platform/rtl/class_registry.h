@@ -4,12 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/rtl/exceptions.h"
 
 namespace zv {
 
@@ -68,8 +69,8 @@ class TRegisteredClass {
         if (it == methods_.end()) return nullptr;
         auto* fn = std::any_cast<std::function<R(TRegisteredObject&, Args...)>>(&it->second);
         if (!fn)
-            throw std::logic_error("operation " + std::string(name) + " of " + name_ +
-                                   " called with another signature");
+            throw ELogicError("operation " + std::string(name) + " of " + name_ +
+                              " called with another signature");
         return fn;
     }
 
@@ -81,7 +82,7 @@ class TRegisteredClass {
 
 // The process-wide table of classes by name, filled while the libraries load and emptied of
 // their classes again when they unload (the table outlives them, their code does not).
-// Registering a second class under a taken name is refused (std::logic_error).
+// Registering a second class under a taken name is refused (ELogicError).
 void RegisterClass(TRegisteredClass cls);
 // Removes the class of that name; false when there is none. What GetClass answered for it before
 // is gone with it.

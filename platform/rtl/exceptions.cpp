@@ -12,6 +12,7 @@ void Abort() {
     throw EAbort();
 }
 
+ELogicError::~ELogicError() = default;
 EConvertError::~EConvertError() = default;
 EDatabaseError::~EDatabaseError() = default;
 EInOutError::~EInOutError() = default;

@@ -28,6 +28,14 @@ class EAbort : public Exception {
 
 [[noreturn]] void Abort();
 
+// A fault of the program itself, never of its data: a table that is not sound, a name registered
+// twice, a call the code should not have made.
+class ELogicError : public Exception {
+  public:
+    using Exception::Exception;
+    ~ELogicError() override;
+};
+
 class EConvertError : public Exception {
   public:
     using Exception::Exception;

@@ -30,10 +30,6 @@ std::string_view trimView(std::string_view s) {
     return s;
 }
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 std::string pad2(int v) {
     char b[8];
     std::snprintf(b, sizeof b, "%02d", v);
@@ -246,7 +242,7 @@ std::string formatDecimal(std::string_view mask, Decimal value, const TFormatSet
 bool startsWithCI(std::string_view s, std::size_t i, std::string_view word) {
     if (i + word.size() > s.size()) return false;
     for (std::size_t k = 0; k < word.size(); ++k)
-        if (upper(s[i + k]) != upper(word[k])) return false;
+        if (UpCase(s[i + k]) != UpCase(word[k])) return false;
     return true;
 }
 
@@ -289,9 +285,9 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
             ++i;
             continue;
         }
-        const char u = upper(c);
+        const char u = UpCase(c);
         std::size_t run = 1;
-        while (i + run < mask.size() && upper(mask[i + run]) == u) ++run;
+        while (i + run < mask.size() && UpCase(mask[i + run]) == u) ++run;
         switch (u) {
             case 'D':
                 if (run == 1)
@@ -396,7 +392,7 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
                     run = 5;
                 } else if (startsWithCI(mask, i, "a/p")) {
                     const char v = hour < 12 ? 'a' : 'p';
-                    out += mask[i] == 'a' ? v : upper(v);
+                    out += mask[i] == 'a' ? v : UpCase(v);
                     run = 3;
                 } else if (startsWithCI(mask, i, "ampm")) {
                     out += hour < 12 ? fs.TimeAMString : fs.TimePMString;
@@ -488,7 +484,7 @@ bool parseDate(std::string_view s, TDateTime& result, const TFormatSettings& fs)
     // The order of day, month and year as ShortDateFormat writes them.
     std::string order;
     for (char c : fs.ShortDateFormat) {
-        const char u = upper(c);
+        const char u = UpCase(c);
         if ((u == 'D' || u == 'M' || u == 'Y') && order.find(u) == std::string::npos) order += u;
     }
     if (order.size() != 3) order = "DMY";
@@ -513,7 +509,7 @@ bool parseTime(std::string_view s, TDateTime& result, const TFormatSettings& fs)
     bool am = false;
     if (s.size() > 2 &&
         (startsWithCI(s, s.size() - 2, "AM") || startsWithCI(s, s.size() - 2, "PM"))) {
-        pm = upper(s[s.size() - 2]) == 'P';
+        pm = UpCase(s[s.size() - 2]) == 'P';
         am = !pm;
         s = trimView(s.substr(0, s.size() - 2));
     }
@@ -968,7 +964,7 @@ std::string Format(std::string_view fmt, std::initializer_list<Variant> args,
             if (!number(i, precision)) precision = 0;
         }
         if (i >= fmt.size()) throw bad();
-        const char type = upper(fmt[i++]);
+        const char type = UpCase(fmt[i++]);
         const Variant& arg = take();
         std::string s;
         switch (type) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv {
@@ -88,11 +89,8 @@ ParsedMask parse(std::string_view mask) {
 }
 
 char32_t applyCase(char32_t c, CaseMode mode) {
-    if (mode == CaseMode::Upper && c >= U'a' && c <= U'z') return c - 32;
-    if (mode == CaseMode::Lower && c >= U'A' && c <= U'Z') return c + 32;
-    // Latin-1 letters, which the masks of names and addresses meet.
-    if (mode == CaseMode::Upper && c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-    if (mode == CaseMode::Lower && c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    if (mode == CaseMode::Upper) return upperCodePoint(c);
+    if (mode == CaseMode::Lower) return lowerCodePoint(c);
     return c;
 }
 

@@ -6,9 +6,7 @@
 
 namespace zv {
 
-namespace {
-
-char32_t upperCp(char32_t c) {
+char32_t upperCodePoint(char32_t c) {
     if (c >= U'a' && c <= U'z') return c - 32;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
     switch (c) {
@@ -25,7 +23,7 @@ char32_t upperCp(char32_t c) {
     }
 }
 
-char32_t lowerCp(char32_t c) {
+char32_t lowerCodePoint(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     switch (c) {
@@ -42,12 +40,22 @@ char32_t lowerCp(char32_t c) {
     }
 }
 
-char asciiUpper(char c) {
+std::string digitsOnly(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+char UpCase(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
-char asciiLower(char c) {
+char LowCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
+
+namespace {
 
 bool blank(char c) {
     return static_cast<unsigned char>(c) <= ' ';
@@ -73,28 +81,28 @@ std::string TrimRight(std::string_view s) {
 
 std::string UpperCase(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), asciiUpper);
+    std::transform(out.begin(), out.end(), out.begin(), UpCase);
     return out;
 }
 
 std::string LowerCase(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), asciiLower);
+    std::transform(out.begin(), out.end(), out.begin(), LowCase);
     return out;
 }
 
 std::string AnsiUpperCase(std::string_view s) {
-    return utf8::mapCodePoints(s, upperCp);
+    return utf8::mapCodePoints(s, upperCodePoint);
 }
 std::string AnsiLowerCase(std::string_view s) {
-    return utf8::mapCodePoints(s, lowerCp);
+    return utf8::mapCodePoints(s, lowerCodePoint);
 }
 
 int CompareText(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(asciiUpper(a[i]));
-        const auto cb = static_cast<unsigned char>(asciiUpper(b[i]));
+        const auto ca = static_cast<unsigned char>(UpCase(a[i]));
+        const auto cb = static_cast<unsigned char>(UpCase(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

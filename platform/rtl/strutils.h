@@ -21,6 +21,16 @@ std::string LowerCase(std::string_view s);
 std::string AnsiUpperCase(std::string_view s);
 std::string AnsiLowerCase(std::string_view s);
 
+// The text's digits 0-9, in order; everything else dropped.
+std::string digitsOnly(std::string_view s);
+
+// One character of UpperCase / LowerCase.
+char UpCase(char c);
+char LowCase(char c);
+// One code point of AnsiUpperCase / AnsiLowerCase.
+char32_t upperCodePoint(char32_t c);
+char32_t lowerCodePoint(char32_t c);
+
 // Case-insensitive (ASCII) comparisons.
 bool SameText(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);

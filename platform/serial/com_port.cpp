@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "platform/rtl/strutils.h"
 #include "platform/ui/application.h"
 
 namespace zv {
@@ -142,9 +143,7 @@ termios ComTermios(const TComSettings& s, const termios& base) {
 std::string ComDevicePath(const std::string& port,
                           const std::function<std::string(const std::string&)>& configured) {
     if (port.size() < 4) return {};
-    std::string head = port.substr(0, 3);
-    for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (head != "COM") return {};
+    if (!SameText(port.substr(0, 3), "COM")) return {};
     std::string digits = port.substr(3);
     if (digits.size() > 3 ||
         !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))

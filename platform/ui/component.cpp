@@ -2,9 +2,10 @@
 
 #include <cxxabi.h>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
@@ -18,15 +19,6 @@ std::string TObject::ClassName() const {
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
-
-namespace {
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-}  // namespace
 
 TComponent::TComponent(TComponent* AOwner) {
     if (AOwner) AOwner->insertComponent(this);
@@ -58,7 +50,7 @@ void TComponent::removeComponent(TComponent* c) {
 TComponent* TComponent::FindComponent(const std::string& name) const {
     if (name.empty()) return nullptr;
     for (TComponent* c : components_)
-        if (sameName(c->name_, name)) return c;
+        if (SameText(c->name_, name)) return c;
     return nullptr;
 }
 

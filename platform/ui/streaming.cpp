@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/rtl/class_registry.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv {
@@ -19,17 +20,6 @@ EPropertyError::~EPropertyError() = default;
 namespace {
 
 constexpr std::string_view LineBreak = "\r\n";
-
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 bool isIdentStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -118,12 +108,12 @@ std::vector<std::string> TPersistentClass::PropertyNames() const {
 
 const TPropertyInfo* TPersistentClass::FindProperty(std::string_view name) const {
     for (const TPropertyInfo& p : properties_)
-        if (sameText(p.Name, name)) return &p;
+        if (SameText(p.Name, name)) return &p;
     return nullptr;
 }
 
 TComponent* TPersistentClass::CreateComponent(TComponent*) const {
-    throw std::logic_error(className_ + " is not a component class");
+    throw ELogicError(className_ + " is not a component class");
 }
 
 void* TPersistentClass::InstanceOf(TComponent&) const {
@@ -132,16 +122,15 @@ void* TPersistentClass::InstanceOf(TComponent&) const {
 
 void TPersistentClass::addProperty(TPropertyInfo info) {
     if (!isIdent(info.Name) || FindProperty(info.Name))
-        throw std::logic_error("property " + info.Name + " of " + className_ +
-                               " is not a name or is declared twice");
+        throw ELogicError("property " + info.Name + " of " + className_ +
+                          " is not a name or is declared twice");
     if (info.Kind == TPropertyKind::Object && !info.PropClass)
-        throw std::logic_error("object property " + info.Name + " of " + className_ +
-                               " has no class");
+        throw ELogicError("object property " + info.Name + " of " + className_ + " has no class");
     properties_.push_back(std::move(info));
 }
 
 TPropertyInfo& TPersistentClass::lastProperty() {
-    if (properties_.empty()) throw std::logic_error(className_ + " has no property yet");
+    if (properties_.empty()) throw ELogicError(className_ + " has no property yet");
     return properties_.back();
 }
 
@@ -186,8 +175,7 @@ TComponentClassReference::~TComponentClassReference() = default;
 }  // namespace
 
 void RegisterComponentClass(const TPersistentClass& cls) {
-    if (!cls.IsComponentClass())
-        throw std::logic_error(cls.ClassName() + " is not a component class");
+    if (!cls.IsComponentClass()) throw ELogicError(cls.ClassName() + " is not a component class");
     if (const TPersistentClass* known = FindComponentClass(cls.ClassName()); known == &cls) return;
     const TPersistentClass* described = &cls;
     RegisterClass(TRegisteredClass(cls.ClassName(), [described] {
@@ -306,7 +294,7 @@ class TextWriter {
             default:
                 break;
         }
-        throw std::logic_error("no text for property " + name);
+        throw ELogicError("no text for property " + name);
     }
 
     std::string floatText(double d, const std::string& name) const {
@@ -452,7 +440,7 @@ class Lexer {
         t.type = isFloat ? Token::Float : Token::Integer;
         t.text = std::string(s_.substr(start, pos_ - start));
         if (pos_ < s_.size() && std::string_view("cCdDsS").find(s_[pos_]) != std::string::npos) {
-            t.suffix = lower(s_[pos_]);
+            t.suffix = LowCase(s_[pos_]);
             ++pos_;
         }
         if (pos_ < s_.size() && isIdentChar(s_[pos_]))
@@ -546,7 +534,7 @@ class TextReader {
     }
 
     bool isWord(std::string_view w) const {
-        return tok_.type == Token::Ident && sameText(tok_.text, w);
+        return tok_.type == Token::Ident && SameText(tok_.text, w);
     }
     bool isSymbol(char c) const { return tok_.type == Token::Symbol && tok_.symbol == c; }
 
@@ -643,7 +631,7 @@ class TextReader {
                 continue;
             }
             if (p->Kind == TPropertyKind::StringList) {
-                if (i + 2 != path.size() || !sameText(path[i + 1], "Strings"))
+                if (i + 2 != path.size() || !SameText(path[i + 1], "Strings"))
                     failProperty(line, dotted,
                                  "uma lista de textos se grava como " + p->Name + ".Strings");
             } else if (!last) {
@@ -762,7 +750,7 @@ class TextReader {
             case TPropertyKind::Enumeration: {
                 if (tok_.type == Token::Ident)
                     for (std::size_t i = 0; i < p.EnumNames.size(); ++i)
-                        if (sameText(p.EnumNames[i], tok_.text)) {
+                        if (SameText(p.EnumNames[i], tok_.text)) {
                             advance();
                             return static_cast<int>(i);
                         }

@@ -112,7 +112,7 @@ class TPersistentClass {
     }
 
   protected:
-    // A second property of the same name is a programming error (std::logic_error).
+    // A second property of the same name is a programming error (ELogicError).
     void addProperty(TPropertyInfo info);
     TPropertyInfo& lastProperty();
     const TPropertyInfo& scalarProperty(std::string_view name) const;
@@ -295,7 +295,7 @@ class TPublishedClass : public TPersistentClass {
 
 // Makes a component class known to the class registry by its name, so that the reader can
 // create it. Registering the same description again does nothing; another class under a taken
-// name is refused (std::logic_error).
+// name is refused (ELogicError).
 void RegisterComponentClass(const TPersistentClass& cls);
 // Takes the class out of the registry again (before the code that describes it unloads); a
 // name that another class holds is left alone.

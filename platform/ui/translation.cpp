@@ -1,8 +1,8 @@
 #include "platform/ui/translation.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/rtl/strutils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/form.h"
@@ -16,9 +16,8 @@ std::vector<TsiLangDispatcher*>& liveDispatchers() {
     return *v;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string upper(std::string_view s) {
+    return UpperCase(s);
 }
 
 std::string key(const std::string& a, const std::string& b, const std::string& c = {}) {

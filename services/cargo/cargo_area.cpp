@@ -16,9 +16,6 @@ RunOnceCounter& counter() {
     return c;
 }
 
-const bool registered = addServiceModule(
-    ServiceModule{ServiceModuleOrder::Cargo, "WSCargas", &registerCargoArea, &unloadCargoArea});
-
 }  // namespace
 
 std::shared_ptr<const ServiceArea> cargoAreaPtr() {
@@ -33,12 +30,15 @@ const ServiceArea& cargoArea() {
 }
 
 void registerCargoArea() {
-    (void)registered;
     counter().enter([] { cargoArea().registerWith(InvRegistry(), RemClassRegistry()); });
 }
 
 void unloadCargoArea() {
     counter().leave();
+}
+
+ServiceModule cargoAreaModule() {
+    return {ServiceModuleOrder::Cargo, "WSCargas", &registerCargoArea, &unloadCargoArea};
 }
 
 int cargoAreaLoadCount() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "services/contract_file.h"
+#include "services/service_modules.h"
 
 namespace zv {
 
@@ -15,6 +16,8 @@ std::shared_ptr<const ServiceArea> cargoAreaPtr();
 // The module's load step (run once per load) and its unload step (only the counter goes back).
 void registerCargoArea();
 void unloadCargoArea();
+// The module as the library's load step lists it.
+ServiceModule cargoAreaModule();
 int cargoAreaLoadCount();
 
 }  // namespace zv

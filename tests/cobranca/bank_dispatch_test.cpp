@@ -112,7 +112,7 @@ TEST(BankClasses, BankFilesTheBanksDoNotOffer) {
 
 TEST(BankClasses, OperationWithAnotherSignatureIsAProgrammingError) {
     EXPECT_THROW((cobranca::chamarBanco<int>("341", cobranca::opGetNomeBanco, "341", "", "")),
-                 std::logic_error);
+                 ELogicError);
 }
 
 TEST(BankClasses, HsbcJulianDate) {

@@ -513,12 +513,12 @@ TEST(CollectionLayouts, TablesAreSoundAndRefuseFaults) {
         for (const Campo& c : r->campos()) soma += c.largura;
         EXPECT_EQ(soma, r->tamanho()) << r->nome();
     }
-    EXPECT_THROW(Registro("lacuna", 10, {K(1, "12"), B(4, 7)}), std::logic_error);
-    EXPECT_THROW(Registro("sobreposição", 10, {K(1, "12"), B(2, 9)}), std::logic_error);
-    EXPECT_THROW(Registro("curto", 10, {K(1, "12"), B(3, 7)}), std::logic_error);
-    EXPECT_THROW(Registro("sem regra", 3, {N(1, 3, "n", {})}), std::logic_error);
+    EXPECT_THROW(Registro("lacuna", 10, {K(1, "12"), B(4, 7)}), ELogicError);
+    EXPECT_THROW(Registro("sobreposição", 10, {K(1, "12"), B(2, 9)}), ELogicError);
+    EXPECT_THROW(Registro("curto", 10, {K(1, "12"), B(3, 7)}), ELogicError);
+    EXPECT_THROW(Registro("sem regra", 3, {N(1, 3, "n", {})}), ELogicError);
     auto v = [](const Contexto&) { return std::string(); };
-    EXPECT_THROW(Registro("repetido", 4, {X(1, 2, "a", v), X(3, 2, "a", v)}), std::logic_error);
+    EXPECT_THROW(Registro("repetido", 4, {X(1, 2, "a", v), X(3, 2, "a", v)}), ELogicError);
     EXPECT_NO_THROW(Registro("certo", 10, {K(1, "12"), B(3, 8)}));
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+
 namespace zv {
 namespace {
 
@@ -93,8 +95,8 @@ TEST(LoadSteps, AFailedLoadTakesBackWhatThatCallRanAndTheNextCallStartsAgain) {
 }
 
 TEST(LoadSteps, ATakenPlaceOrNameIsRefused) {
-    EXPECT_THROW(addLoadStep({"e", 10, nullptr, nullptr, nullptr}), std::logic_error);
-    EXPECT_THROW(addLoadStep({"a", 15, nullptr, nullptr, nullptr}), std::logic_error);
+    EXPECT_THROW(addLoadStep({"e", 10, nullptr, nullptr, nullptr}), ELogicError);
+    EXPECT_THROW(addLoadStep({"a", 15, nullptr, nullptr, nullptr}), ELogicError);
     EXPECT_THAT(loadStepNames(), ::testing::Not(::testing::Contains("e")));
 }
 

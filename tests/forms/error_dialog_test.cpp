@@ -37,6 +37,7 @@ class ErrorDialogTest : public ::testing::Test {
                                   ++zeradas;
                                   return Null();
                               });
+        registerInconsistencyWindow();
         dialog = new TF_Erro(nullptr);
     }
     void TearDown() override {

@@ -25,13 +25,15 @@ void loadInvoice() {
         [] { loadLog().push_back("invoice cargo=" + std::to_string(cargoAreaLoadCount())); });
 }
 
+// As the library's load step lists them.
+const bool cargo = addServiceModule(cargoAreaModule());
 const bool postal = addServiceModule(
     {ServiceModuleOrder::PostalCode, "test-postal", &loadPostal, [] { postalCounter.leave(); }});
 const bool invoice = addServiceModule(
     {ServiceModuleOrder::Invoice, "test-invoice", &loadInvoice, [] { invoiceCounter.leave(); }});
 
 TEST(ServiceModules, RegisterOnceEachInLoadOrder) {
-    ASSERT_TRUE(postal && invoice);
+    ASSERT_TRUE(cargo && postal && invoice);
     EXPECT_THAT(serviceModuleNames(),
                 ::testing::ElementsAre("test-postal", "WSCargas", "test-invoice"));
     int before = cargoAreaLoadCount();

@@ -268,6 +268,36 @@ TEST(Database, TransactionsAndAutocommit) {
     EXPECT_THROW(d.Commit(), EDatabaseError);
 }
 
+// Work of its own commits or rolls back as a whole; inside an open transaction the caller decides.
+TEST(Database, RunInTransaction) {
+    MemoryDatabase db(kTitulos);
+    TDatabase& d = db.database;
+    auto count = [&] { return db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__TITULO"); };
+    auto drop = [&d](int numero) {
+        d.execute("DELETE ZORVA_FIN.TITULO WHERE NUMERO = " + std::to_string(numero));
+    };
+    auto dropThenFail = [&](int numero) {
+        return [&, numero] {
+            drop(numero);
+            throw EDatabaseError("falhou");
+        };
+    };
+    EXPECT_THROW(d.runInTransaction(dropThenFail(1)), EDatabaseError);
+    EXPECT_FALSE(d.InTransaction());
+    EXPECT_EQ(count(), "3");
+    d.runInTransaction([&] { drop(1); });
+    EXPECT_FALSE(d.InTransaction());
+    EXPECT_EQ(count(), "2");
+
+    d.StartTransaction();
+    EXPECT_THROW(d.runInTransaction(dropThenFail(2)), EDatabaseError);
+    EXPECT_TRUE(d.InTransaction());  // the caller's to end
+    d.runInTransaction([&] { drop(3); });
+    EXPECT_TRUE(d.InTransaction());
+    d.Rollback();
+    EXPECT_EQ(count(), "2");
+}
+
 TEST(Database, AdoptingConnectsWithoutLoginAndReleasingCloses) {
     sqlite3* h = openServerConnection(":memory:");
     int connects = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST_F(ClassRegistryTest, MissingOperationIsNullAndWrongSignatureThrows) {
     const TRegisteredClass* c = GetClass("TContadorTeste");
     EXPECT_FALSE(c->HasMethod("Outro"));
     EXPECT_EQ(c->MethodAddress<std::string>("Outro"), nullptr);
-    EXPECT_THROW(c->MethodAddress<int>("Nome"), std::logic_error);
+    EXPECT_THROW(c->MethodAddress<int>("Nome"), ELogicError);
 }
 
 TEST_F(ClassRegistryTest, ErrorsOfAnOperationPassUnchanged) {
@@ -75,7 +76,7 @@ TEST_F(ClassRegistryTest, ErrorsOfAnOperationPassUnchanged) {
 }
 
 TEST_F(ClassRegistryTest, SecondRegistrationUnderATakenNameIsRefused) {
-    EXPECT_THROW(RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")), std::logic_error);
+    EXPECT_THROW(RegisterClass(TRegisteredClass::of<Contador>("TContadorTeste")), ELogicError);
     EXPECT_EQ(GetClass("TContadorTeste")->MethodAddress<std::string>("Nome") != nullptr, true);
 }
 

@@ -23,6 +23,7 @@ TEST(FormatMaskText, LaysOutTheValueAndInsertsLiterals) {
         {"000\\-00;1; ", "12345", "123-45"},
         // Case directives, the blank character field and unescaped separators.
         {">LL<ll;0; ", "abCD", "ABcd"},
+        {">ccc<cc;0; ", "ãçÿÉÇ", "ÃÇŸéç"},  // accented letters cased as AnsiUpperCase does
         {"000;0;_", "1", "1__"},
         {"00/00;0; ", "1231", "12/31"},
         // Characters beyond the mask are kept, not lost; widths count characters.

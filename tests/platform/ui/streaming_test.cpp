@@ -316,10 +316,10 @@ TEST_F(StreamingTest, RegistrationIsByNameThroughTheClassRegistry) {
     EXPECT_EQ(FindComponentClass("TNinguem"), nullptr);
 
     TPublishedClass<TAmostra> outra("TAmostra");
-    EXPECT_THROW(RegisterComponentClass(outra), std::logic_error);
+    EXPECT_THROW(RegisterComponentClass(outra), ELogicError);
     UnregisterComponentClass(outra);  // not the registered one: stays
     EXPECT_EQ(FindComponentClass("TAmostra"), &amostraClass());
-    EXPECT_THROW(RegisterComponentClass(detalheClass()), std::logic_error);
+    EXPECT_THROW(RegisterComponentClass(detalheClass()), ELogicError);
 }
 
 }  // namespace
