@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -58,28 +59,41 @@ std::string ProgramaDoAnexo(const std::string& nomeArquivo) {
 }
 
 std::string GravaCopiaAnexo(const std::string& nome, std::string_view bytes) {
-    const std::string caminho = PastaAnexos() + "/" + NomeBaseArquivo(nome);
-    const int fd =
-        ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw EFCreateError("Não foi possível gravar o anexo " + caminho + ": " +
-                            std::strerror(errno));
-    struct Fecha {
-        int fd;
-        ~Fecha() { ::close(fd); }
-    } fecha{fd};
-    // An earlier copy keeps its mode: the copy is the user's alone all the same.
-    if (::fchmod(fd, 0600) != 0)
-        throw EFCreateError("Não foi possível proteger o anexo " + caminho + ": " +
-                            std::strerror(errno));
-    for (std::size_t feito = 0; feito < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw EFCreateError("Não foi possível gravar o anexo " + caminho + ": " +
-                                std::strerror(errno));
-        }
-        feito += static_cast<std::size_t>(n);
+    return GravaCopiaAnexo(nome, [bytes](const EscreveAnexo& escreve) { escreve(bytes); });
+}
+
+std::string GravaCopiaAnexo(const std::string& nome,
+                            const std::function<void(const EscreveAnexo&)>& conteudo) {
+    const std::string pasta = PastaAnexos();
+    const std::string caminho = pasta + "/" + NomeBaseArquivo(nome);
+    const auto falha = [&caminho](const char* etapa) {
+        return EFCreateError("Não foi possível " + std::string(etapa) + " o anexo " + caminho +
+                             ": " + std::strerror(errno));
+    };
+    // Written under a name of its own (mode 0600) and renamed when complete, so that a failed
+    // copy leaves nothing half written and an earlier copy stays whole.
+    std::string temporario = pasta + "/.copia-XXXXXX";
+    int fd = ::mkostemp(temporario.data(), O_CLOEXEC);
+    if (fd < 0) throw falha("gravar");
+    try {
+        conteudo([&](std::string_view bytes) {
+            for (std::size_t feito = 0; feito < bytes.size();) {
+                ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    throw falha("gravar");
+                }
+                feito += static_cast<std::size_t>(n);
+            }
+        });
+        const int rc = ::close(fd);
+        fd = -1;
+        if (rc != 0) throw falha("gravar");
+        if (::rename(temporario.c_str(), caminho.c_str()) != 0) throw falha("gravar");
+    } catch (...) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temporario.c_str());
+        throw;
     }
     return caminho;
 }

@@ -6,6 +6,7 @@
 // Settings, section [anexos]: one line per allowed type, the extension (lower case, without the
 // dot) and the program, e.g. "pdf=/usr/bin/evince".
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,15 @@ std::string ProgramaDoAnexo(const std::string& nomeArquivo);
 // Writes `bytes` to `nome` (its base name) in the attachments' folder, mode 0600, replacing an
 // earlier copy; returns the full path. Raises with the reason when it cannot.
 std::string GravaCopiaAnexo(const std::string& nome, std::string_view bytes);
+
+// Receives the copy's bytes piece by piece.
+using EscreveAnexo = std::function<void(std::string_view)>;
+
+// As above, the bytes handed piece by piece by `conteudo` to the writer it is given. The copy
+// takes its name only once complete: when `conteudo` or a write raises, nothing is left of it and
+// an earlier copy stays as it was.
+std::string GravaCopiaAnexo(const std::string& nome,
+                            const std::function<void(const EscreveAnexo&)>& conteudo);
 
 // Hands the copy to its program: the screen takes it when it can (the command host, tests),
 // else the program runs with the file as its one argument, without a shell and without waiting.

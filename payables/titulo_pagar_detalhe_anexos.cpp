@@ -13,6 +13,7 @@
 #include "payables/titulo_pagar_calculos.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "platform/db/field.h"
+#include "platform/db/large_object.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/application.h"
@@ -85,10 +86,28 @@ const char* const kSqlAnexosNota =
     "T.SEQUENCIAL_TITULO_PAGAR\n"
     " WHERE AN.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA";
 
-// Opens the copy of `nome` with the bytes, the type checked against the settings first.
-void copiaEAbre(const std::string& nome, std::string_view bytes) {
+EDatabaseError anexoNaoEncontrado(std::int64_t id) {
+    return EDatabaseError("O anexo " + std::to_string(id) +
+                          " não foi encontrado no banco de dados.");
+}
+
+// Copies the large object of the row `id` of `tabela` to `nome` of the attachments' folder, read
+// piece by piece from `banco`, and opens it; the type is checked against the settings first.
+void copiaEAbre(TDatabase& banco, const char* tabela, const char* chave, std::int64_t id,
+                const std::string& nome) {
     std::string programa = ProgramaDoAnexo(nome);
-    AbreCopiaAnexo(programa, GravaCopiaAnexo(nome, bytes));
+    std::string caminho = GravaCopiaAnexo(nome, [&](const EscreveAnexo& escreve) {
+        if (!streamLargeObject(banco, tabela, "ARQUIVO", chave, id, escreve))
+            throw anexoNaoEncontrado(id);
+    });
+    AbreCopiaAnexo(programa, caminho);
+}
+
+// The stored name of the row `id`; raises when the row is gone.
+std::string nomeGravado(TQuery& q, std::int64_t id) {
+    q.Open();
+    if (q.IsEmpty()) throw anexoNaoEncontrado(id);
+    return q.FieldByName("NOME_ARQUIVO").AsString();
 }
 
 }  // namespace
@@ -196,17 +215,16 @@ void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::AbreArquivo() {
     TQuery& a = *Q_NotaEntradaAnexos;
     if (!a.Active() || a.IsEmpty()) return;
     const bool daNota = a.FieldByName("TIPO").AsString() == "N";
-    TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(AbreConsulta(
-        q,
-        daNota ? "SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_MAT.NOTA_ENTRADA_ANEXOS WHERE "
-                 "ID_NOTA_ENTRADA_ANEXOS = :ID_ANEXO"
-               : "SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE "
-                 "ID_TITULO_PAGAR_ANEXOS = :ID_ANEXO",
-        {{"ID_ANEXO", Variant(a.FieldByName("ID_ANEXO").AsLargeInt())}}));
-    if (q->IsEmpty()) return;
+    const std::int64_t id = a.FieldByName("ID_ANEXO").AsLargeInt();
+    const char* tabela = daNota ? "ZORVA_MAT.NOTA_ENTRADA_ANEXOS" : "ZORVA_FIN.TITULO_PAGAR_ANEXOS";
+    const char* chave = daNota ? "ID_NOTA_ENTRADA_ANEXOS" : "ID_TITULO_PAGAR_ANEXOS";
+    // The bytes are not fetched with the row: they go from the database to the copy in pieces.
+    TQuery q("Data_Base");
+    q.SQL().SetText(std::string("SELECT NOME_ARQUIVO FROM ") + tabela + " WHERE " + chave +
+                    " = :ID_ANEXO");
+    q.ParamByName("ID_ANEXO").SetAsLargeInt(id);
     // The stored name, reduced to its base name, is the copy's.
-    copiaEAbre(q->FieldByName("NOME_ARQUIVO").AsString(), q->FieldByName("ARQUIVO").AsString());
+    copiaEAbre(q.Database(), tabela, chave, id, nomeGravado(q, id));
 }
 
 // Tab of the detail window ------------------------------------------------------------------------
@@ -446,7 +464,8 @@ void AbaAnexos::conectaAnexos(int buffer) {
 void AbaAnexos::AbreAnexo() {
     TQuery& a = *Q_TituloPagarAnexos;
     if (!a.Active() || a.IsEmpty()) return;
-    const Variant id(a.FieldByName("ID_TITULO_PAGAR_ANEXOS").AsLargeInt());
+    const std::int64_t chave = a.FieldByName("ID_TITULO_PAGAR_ANEXOS").AsLargeInt();
+    const Variant id(chave);
     // The buffers take the attachment being opened.
     TQuery* t = nullptr;
     std::unique_ptr<TQuery> donoT(AbreConsulta(
@@ -468,16 +487,12 @@ void AbaAnexos::AbreAnexo() {
     } desconecta{*DB_Anexos};
     TQuery q("Data_Anexos");
     q.SQL().SetText(
-        "SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE "
+        "SELECT NOME_ARQUIVO FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE "
         "ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS");
     q.ParamByName("ID_TITULO_PAGAR_ANEXOS").SetValue(id);
-    q.Open();
-    if (q.IsEmpty()) return;
-    // Read to the end, so that the connection lets go of its own copy of the bytes first.
-    q.Last();
-    std::string nome = NomeLocalAnexo(q.FieldByName("NOME_ARQUIVO").AsString());
-    copiaEAbre(nome, q.FieldByName("ARQUIVO").AsString());
+    const std::string nome = NomeLocalAnexo(nomeGravado(q, chave));
     q.Close();
+    copiaEAbre(*DB_Anexos, "ZORVA_FIN.TITULO_PAGAR_ANEXOS", "ID_TITULO_PAGAR_ANEXOS", chave, nome);
 }
 
 }  // namespace zv

@@ -109,7 +109,9 @@ void OpenAttachment(benchmark::State& state) {
     const double inicio = memoriaMiB("VmRSS");
     for (auto _ : state) d.Anexos->AbreAnexo();
     state.counters["file_MiB"] = static_cast<double>(state.range(0));
-    state.counters["peak_over_start_MiB"] = memoriaMiB("VmHWM") - inicio;
+    const double pico = memoriaMiB("VmHWM") - inicio;
+    state.counters["peak_over_start_MiB"] = pico;
+    state.counters["peak_over_file"] = pico / static_cast<double>(state.range(0));
     FreeAndNil(F_Titulo_Pagar);
     unsetenv("ZORVAFIN_CONFIG");
     unsetenv("TMPDIR");

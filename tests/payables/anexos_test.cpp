@@ -3,6 +3,7 @@
 // demo (1005 has a PDF and a script attached, its invoice 7001 a PDF of its own).
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,22 @@ class Ambiente {
     }
     std::vector<std::pair<std::string, std::string>> antes_;
 };
+
+// The stored bytes of a title's attachment, read past the data layer.
+std::string gravado(sqlite3* banco, int id) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(banco,
+                       "SELECT ARQUIVO FROM ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE "
+                       "ID_TITULO_PAGAR_ANEXOS = ?1",
+                       -1, &s, nullptr);
+    sqlite3_bind_int(s, 1, id);
+    std::string bytes;
+    if (sqlite3_step(s) == SQLITE_ROW)
+        bytes.assign(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    sqlite3_finalize(s);
+    return bytes;
+}
 
 std::string conteudo(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -132,6 +149,29 @@ TEST(AnexosRegras, CopiesAreTheUsersAloneAndReplaceTheEarlierOne) {
     ::chmod(a.copias().c_str(), 0755);
     EXPECT_THROW(GravaCopiaAnexo("x.pdf", "tres"), EFCreateError);
     EXPECT_EQ(conteudo(caminho), "dois");
+}
+
+TEST(AnexosRegras, AStreamedCopyIsWholeOrNothing) {
+    Ambiente a;
+    const std::string bytes("um\0dois", 7);
+    const std::string caminho = GravaCopiaAnexo("x.pdf", [](const EscreveAnexo& escreve) {
+        escreve("um");
+        escreve(std::string_view("\0", 1));
+        escreve("dois");
+    });
+    EXPECT_EQ(conteudo(caminho), bytes);
+    EXPECT_EQ(modo(caminho), 0600u);
+    const auto falhaNoMeio = [](const EscreveAnexo& escreve) {
+        escreve("meio");
+        throw EDatabaseError("falha de leitura");
+    };
+    EXPECT_THROW(GravaCopiaAnexo("x.pdf", falhaNoMeio), EDatabaseError);
+    EXPECT_THROW(GravaCopiaAnexo("novo.pdf", falhaNoMeio), EDatabaseError);
+    EXPECT_EQ(conteudo(caminho), bytes);
+    std::vector<std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(a.copias()))
+        arquivos.push_back(e.path().filename().string());
+    EXPECT_EQ(arquivos, std::vector<std::string>{"x.pdf"});
 }
 
 class AnexosJanela : public ::testing::Test {
@@ -258,6 +298,43 @@ TEST_F(AnexosJanela, TheInvoiceWindowListsItsOwnAndItsTitlesFiles) {
     });
     ASSERT_EQ(screen.OpenedDocuments().size(), 1u);
     EXPECT_EQ(screen.OpenedDocuments()[0].second, (ambiente.copias() / "danfe 7001.pdf").string());
+}
+
+TEST_F(AnexosJanela, ALargeFileIsCopiedWholeAndAGoneRowIsToldWithoutACopy) {
+    // Larger than the pieces it is read in, with every byte value.
+    db.run(
+        "UPDATE ZORVA_FIN__TITULO_PAGAR_ANEXOS SET ARQUIVO = randomblob(700000) "
+        "WHERE ID_TITULO_PAGAR_ANEXOS = 3201");
+    const std::string bytes = gravado(db.handle, 3201);
+    ASSERT_EQ(bytes.size(), 700000u);
+    noDetalhe(screen, 1005, [&](HeadlessScreen& s) {
+        s.Choose("PageControl1", "Anexos");
+        clicaArquivo(s, 0);
+        s.Do("gone", [&](TCustomForm&) {
+            db.run(
+                "DELETE FROM ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = 3202");
+        });
+        clicaArquivo(s, 1);
+        s.Answer(mrOk, "O anexo 3202 não foi encontrado no banco de dados.");
+        s.Do("disconnected", [&](TCustomForm&) { EXPECT_FALSE(aba().DB_Anexos->Connected()); });
+        s.Choose("PageControl1", "Nota Entrada").Click("B_AnexosNotaEntrada");
+        s.ExpectWindow("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada").Do("gone", [&](TCustomForm&) {
+            db.run("DELETE FROM ZORVA_MAT__NOTA_ENTRADA_ANEXOS");
+            F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada->cxGridAnexos->OnCellClick(
+                F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada->cxGridAnexos->Columns(2));
+        });
+        s.Answer(mrOk, "O anexo 3201 não foi encontrado no banco de dados.");
+        s.CloseWindow();
+        s.CloseWindow();
+    });
+    ASSERT_EQ(screen.OpenedDocuments().size(), 1u);
+    const fs::path copia = ambiente.copias() / "conhecimento_frete_7001.pdf";
+    EXPECT_EQ(screen.OpenedDocuments()[0].second, copia.string());
+    EXPECT_TRUE(conteudo(copia) == bytes);
+    std::vector<std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(ambiente.copias()))
+        arquivos.push_back(e.path().filename().string());
+    EXPECT_EQ(arquivos, std::vector<std::string>{"conhecimento_frete_7001.pdf"});
 }
 
 }  // namespace
