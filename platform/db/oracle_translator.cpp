@@ -1037,6 +1037,10 @@ Translation block(const Tokens& t) {
 
 }  // namespace
 
+bool isOracleSchema(const std::string& name) {
+    return schemas().count(UpperCase(name)) > 0;
+}
+
 std::string mappedTableName(const std::string& schema, const std::string& table) {
     return UpperCase(schema) + "__" + UpperCase(table);
 }

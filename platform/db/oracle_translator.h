@@ -29,6 +29,7 @@ std::shared_ptr<const Translation> translateCached(const std::string& sql);
 
 // "ZORVA_FIN.TITULO_PAGAR" -> the table's name in the one database file
 // ("ZORVA_FIN__TITULO_PAGAR").
+bool isOracleSchema(const std::string& name);
 std::string mappedTableName(const std::string& schema, const std::string& table);
 
 }  // namespace zv
