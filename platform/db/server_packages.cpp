@@ -48,8 +48,7 @@ void registerBuiltins() {
         if (a.size() != 1)
             throw ServerError{
                 "PLS-00306: wrong number or types of arguments in call to 'SET_EMPRESA'"};
-        s.empresa = VarIsNull(a[0]) ? Null()
-                                    : Variant(static_cast<long long>(std::llround(a[0].AsFloat())));
+        s.empresa = VarIsNull(a[0]) ? Null() : Variant(static_cast<long long>(a[0].AsInt64()));
         return Null();
     });
     registerServerRoutine("ZORVA.PKG_ZORVA.GET_NO_INSERT",
@@ -99,8 +98,8 @@ void registerBuiltins() {
                 "substr(DATA_VENCIMENTO, 1, 10) = substr(?5, 1, 10)";
             if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
                 throw ServerError{sqlite3_errmsg(db)};
-            sqlite3_bind_double(s, 1, VarIsNull(a[0]) ? 0.0 : a[0].AsFloat());
-            sqlite3_bind_double(s, 2, VarIsNull(a[1]) ? 0.0 : a[1].AsFloat());
+            sqlite3_bind_int64(s, 1, VarIsNull(a[0]) ? 0 : a[0].AsInt64());
+            sqlite3_bind_int64(s, 2, VarIsNull(a[1]) ? 0 : a[1].AsInt64());
             std::string numero = VarToStr(a[2]), usuario = VarToStr(a[3]);
             std::string data =
                 a[4].type() == varDate ? isoDateTime(a[4].AsDateTime()) : VarToStr(a[4]);
