@@ -156,6 +156,8 @@ std::string TField::AsString() const {
         case ftFloat:
             return FloatToStr(v.AsFloat());
         case ftBCD:
+            if (VarIsFloat(v)) return FloatToStr(v.AsFloat());  // finer than 1/10,000 as stored
+            [[fallthrough]];
         case ftCurrency:
             return CurrToStr(v.AsCurrency());
         case ftBoolean:
@@ -244,6 +246,8 @@ std::string TField::DisplayText() const {
             case ftFloat:
                 return FormatFloat(DisplayFormat, AsFloat());
             case ftBCD:
+                if (VarIsFloat(Value())) return FormatFloat(DisplayFormat, AsFloat());
+                [[fallthrough]];
             case ftCurrency:
                 return FormatCurr(DisplayFormat, AsCurrency());
             case ftDate:

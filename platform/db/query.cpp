@@ -28,7 +28,6 @@ struct TQuery::Statement {
         std::string name;
         TFieldType declared = ftUnknown;
         int size = 0;
-        int scale = 4;
     };
 
     sqlite3* db = nullptr;
@@ -48,11 +47,8 @@ struct TQuery::Statement {
 
 namespace {
 
-// The field type a declared column type gives; `scale` is the decimal places of an exact
-// numeric type.
-TFieldType typeFromDecl(const char* decl, int& size, int& scale) {
+TFieldType typeFromDecl(const char* decl, int& size) {
     size = 0;
-    scale = 4;
     if (!decl) return ftUnknown;
     std::string d = UpperCase(decl);
     auto numbers = [&](int& p, int& s) {
@@ -84,10 +80,7 @@ TFieldType typeFromDecl(const char* decl, int& size, int& scale) {
         numbers(p, s);
         if (p > 0 && s <= 0) return p <= 9 ? ftInteger : ftLargeint;
         // Up to the four decimals Currency holds the value is exact; finer scales are rates.
-        if (p > 0 && s <= 4) {
-            scale = s;
-            return ftBCD;
-        }
+        if (p > 0 && s <= 4) return ftBCD;
         return ftFloat;
     }
     if (d.find("INT") != std::string::npos) return ftInteger;
@@ -226,7 +219,7 @@ std::string shortestText(double d) {
 constexpr const char* kInteiro64 = "um número inteiro de 64 bits";
 constexpr const char* kValorMonetario = "um valor monetário";
 
-Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int scale) {
+Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
     int type = sqlite3_column_type(s, col);
     if (type == SQLITE_NULL) return Null();
     auto text = [&] {
@@ -269,14 +262,17 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int scale) {
                 const double d = sqlite3_column_double(s, col);
                 if (!(std::fabs(d) < 922337203685477.0))
                     badStoredValue(s, col, shortestText(d), kValorMonetario);
-                return Variant(moneyFromStored(d, scale));
+                // Finer than 1/10,000 (more than the column declares) it stays the stored
+                // double, to be rounded once where it is used.
+                bool exact = true;
+                const Currency c = moneyFromStored(d, &exact);
+                return exact ? Variant(c) : Variant(d);
             }
             std::string t = text();
             if (t.empty()) return Null();
             detail::Decimal d;
             std::int64_t raw = 0;
             if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
-            detail::roundFraction(d, scale);
             if (!detail::toScaled(std::move(d), 4, raw)) badStoredValue(s, col, t, kValorMonetario);
             return Variant(Currency::fromRaw(raw));
         }
@@ -573,7 +569,7 @@ void TQuery::doOpen() {
         columns.assign(static_cast<std::size_t>(cols), {});
         for (int c = 0; c < cols; ++c) {
             auto& col = columns[static_cast<std::size_t>(c)];
-            col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size, col.scale);
+            col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size);
             col.name = sqlite3_column_name(s, c);
             // Unquoted names come back in capitals, as the server gives them.
             if (text.find("\"" + col.name + "\"") == std::string::npos)
@@ -615,11 +611,8 @@ bool TQuery::fetchRow(std::vector<Variant>& values) {
     prepared_->pendingRow = false;
     const int cols = static_cast<int>(columnKinds_.size());
     values.reserve(static_cast<std::size_t>(cols));
-    const auto& columns = prepared_->columns;
-    for (int c = 0; c < cols; ++c) {
-        const auto k = static_cast<std::size_t>(c);
-        values.push_back(cell(s, c, columnKinds_[k], columns[k].scale));
-    }
+    for (int c = 0; c < cols; ++c)
+        values.push_back(cell(s, c, columnKinds_[static_cast<std::size_t>(c)]));
     return true;
 }
 

@@ -20,10 +20,11 @@ double storedMoney(Currency value) {
     return d;
 }
 
-Currency moneyFromStored(double stored, int scale) {
+Currency moneyFromStored(double stored, bool* exact) {
     if (!std::isfinite(stored) || std::fabs(stored) >= 922337203685477.0)
         throw EOverflow("Estouro de capacidade em valor monetário");
-    if (std::fabs(stored) < 1e-5) return {};
+    if (exact) *exact = true;
+    if (stored == 0) return {};
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, stored, std::chars_format::fixed);
     const char* p = buf;
@@ -33,9 +34,9 @@ Currency moneyFromStored(double stored, int scale) {
     for (; p < r.ptr && *p != '.'; ++p) units = units * 10 + (*p - '0');
     if (p < r.ptr) ++p;
     int places = 0;
-    for (; places < scale; ++places) units = units * 10 + (p < r.ptr ? *p++ - '0' : 0);
+    for (; places < 4; ++places) units = units * 10 + (p < r.ptr ? *p++ - '0' : 0);
+    if (exact) *exact = p == r.ptr;
     if (p < r.ptr && *p >= '5') ++units;  // half away from zero
-    for (; places < 4; ++places) units *= 10;
     return Currency::fromRaw(negative ? -units : units);
 }
 

@@ -120,8 +120,8 @@ std::string TQRDBText::text(const TQRPrintContext&) const {
             case ftWord:
             case ftLargeint:
             case ftFloat:
-                return FormatFloat(Mask, f.AsFloat());
             case ftBCD:
+                return FormatFloat(Mask, f.AsFloat());
             case ftCurrency:
                 return FormatCurr(Mask, f.AsCurrency());
             case ftDate:

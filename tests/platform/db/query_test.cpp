@@ -155,15 +155,17 @@ TEST(Query, DeclaredNumbersReadEveryDigit) {
     EXPECT_EQ(q.FieldByName("CHAVE").AsString(), "1234567890123456789");
     EXPECT_EQ(q.FieldByName("M").AsLargeInt(), 1234567890123456789);
     EXPECT_EQ(q.FieldByName("SALDO").AsCurrency(), Currency::fromRaw(1234567890123456));
-    // A value finer than the column's scale reads as the column keeps it, rounded once.
-    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::fromCents(28));
-    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "0,28");
+    // Finer than 1/10,000 a value stays as stored, to be rounded once where it is used.
+    EXPECT_EQ(q.FieldByName("VALOR").Value().type(), varDouble);
+    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "0,284951");
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 0.284951);
 
     q.Close();
     q.SQL().Clear();
     q.SQL().Add("SELECT VALOR FROM ZORVA_FIN.CONTA WHERE SEQ = 2");
     q.Open();
-    EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::fromCents(-1));  // away from zero
+    // a fraction of a cent is kept: validation must see it
+    EXPECT_EQ(q.FieldByName("VALOR").Value().AsCurrency(), Currency::fromRaw(-50));
 
     TQuery fora;
     fora.SQL().Add("SELECT CHAVE FROM ZORVA_FIN.CONTA WHERE SEQ = 2");
