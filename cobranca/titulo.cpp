@@ -2,6 +2,7 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
@@ -128,9 +129,26 @@ std::string TcbTitulo::CalcularDigitoNossoNumero() {
         "O cálculo do dígito do nosso número para o banco %s não está disponível", *this);
 }
 
+namespace {
+
+// A number typed in the locale's form, every digit kept; other forms (an exponent) and the
+// conversion error are the locale's float reading.
+detail::Decimal numeroExato(const std::string& texto) {
+    detail::Decimal d;
+    if (detail::parseDecimal(texto, d, FormatSettings.DecimalSeparator)) return d;
+    return detail::toDecimal(StrToFloat(texto));
+}
+
+}  // namespace
+
 std::string TcbTitulo::ModuloHsbc(const std::string& Valor1, const std::string& Valor2,
                                   const std::string& Valor3) {
-    return FloatToStr(StrToFloat(Valor1) + StrToFloat(Valor2) + StrToFloat(Valor3));
+    const detail::Decimal soma =
+        detail::add(detail::add(numeroExato(Valor1), numeroExato(Valor2)), numeroExato(Valor3));
+    std::string texto = detail::plainText(soma);
+    if (const auto ponto = texto.find('.'); ponto != std::string::npos)
+        texto[ponto] = FormatSettings.DecimalSeparator;
+    return texto;
 }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/db/query.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -177,12 +178,16 @@ int languageParameter(const TSQLStrings& params) {
 }
 
 std::int64_t defaultCompanyParameter(const TSQLStrings& params) {
-    std::string text = Trim(params.Values("DEFAULT COMPANY"));
-    double v = 1;
-    TFormatSettings dot = FormatSettings;
-    dot.DecimalSeparator = '.';
-    if (!TryStrToFloat(text, v) && !TryStrToFloat(text, v, dot)) return 1;
-    return std::llround(v);
+    const std::string text = Trim(params.Values("DEFAULT COMPANY"));
+    // A whole number, also with a zero fraction ("1.0", "1,0"); anything else names no company.
+    detail::Decimal d;
+    if (!detail::parseDecimal(text, d, '.') && !detail::parseDecimal(text, d, ',')) return 1;
+    if (detail::fractionLength(d) > 0) return 1;
+    std::int64_t v = 0;
+    if (!detail::toScaled(d, 0, v))
+        throw EConvertError("O parâmetro DEFAULT COMPANY '" + text +
+                            "' excede o maior código de empresa");
+    return v;
 }
 
 std::string LeParametrosSessao() {

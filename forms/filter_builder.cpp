@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "forms/detail_grid.h"
 #include "forms/form_parts.h"
@@ -302,13 +303,25 @@ bool TF_FiltroGlobal::pedeValor(const std::string& caption, TField& campo, std::
         p.Value = data;
         p.DataType = ftDateTime;
     } else if (campoNumerico(tipo)) {
-        double numero = 0;
-        if (!TryStrToFloat(Trim(texto), numero)) {
+        // Keys bind as integers and money as Currency, so every digit typed is compared; a
+        // value the field's own type cannot hold (a fraction for a key) is compared as a number.
+        const std::string numero = Trim(texto);
+        std::int64_t inteiro = 0;
+        Currency dinheiro;
+        double real = 0;
+        if (isIntegerFieldType(tipo) && TryStrToInt64(numero, inteiro)) {
+            p.Value = Variant(static_cast<long long>(inteiro));
+            p.DataType = ftLargeint;
+        } else if ((tipo == ftCurrency || tipo == ftBCD) && TryStrToCurr(numero, dinheiro)) {
+            p.Value = dinheiro;
+            p.DataType = ftCurrency;
+        } else if (TryStrToFloat(numero, real)) {
+            p.Value = real;
+            p.DataType = ftFloat;
+        } else {
             MessageDlg("Valor numérico inválido!", mtError, {mbOK});
             return false;
         }
-        p.Value = numero;
-        p.DataType = ftFloat;
     } else {
         p.Value = texto;
         p.DataType = ftString;

@@ -20,6 +20,8 @@ void eachRow(sqlite3* db, const char* sql, const Variant& key, F row) {
         throw EDatabaseError(sqlite3_errmsg(db));
     if (VarIsNull(key))
         sqlite3_bind_null(s, 1);
+    else if (VarIsOrdinal(key))
+        sqlite3_bind_int64(s, 1, key.AsInt64());  // a key keeps every digit
     else
         sqlite3_bind_int64(s, 1, key.AsInt64());
     int rc;

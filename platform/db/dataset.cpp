@@ -472,6 +472,7 @@ bool sameKey(const TField& field, const Variant& stored, const Variant& key, TLo
             case ftTime:
             case ftDateTime:
                 return stored.AsDateTime() == key.AsDateTime();
+            case ftBCD:
             case ftCurrency:
                 return stored.AsCurrency() == key.AsCurrency();
             default:

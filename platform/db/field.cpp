@@ -104,16 +104,15 @@ Variant TField::convert(const Variant& value) const {
                     if (s.empty()) return Null();
                     return Variant(static_cast<long long>(StrToInt64(s)));
                 }
-                if (VarIsFloat(value) || value.type() == varCurrency)
-                    return Variant(static_cast<long long>(std::llround(value.AsFloat())));
+                // Money rounds from its exact amount; a double out of range raises.
                 return Variant(static_cast<long long>(value.AsInt64()));
             }
             case ftBoolean:
                 return Variant(value.AsBoolean());
             case ftFloat:
-            case ftBCD:
                 if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
                 return Variant(value.AsFloat());
+            case ftBCD:
             case ftCurrency:
                 if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
                 return Variant(value.AsCurrency());
@@ -155,8 +154,10 @@ std::string TField::AsString() const {
             return DateToStr(t) + " " + FormatDateTime("hh:nn:ss", t);
         }
         case ftFloat:
-        case ftBCD:
             return FloatToStr(v.AsFloat());
+        case ftBCD:
+            if (VarIsFloat(v)) return FloatToStr(v.AsFloat());  // finer than 1/10,000 as stored
+            [[fallthrough]];
         case ftCurrency:
             return CurrToStr(v.AsCurrency());
         case ftBoolean:
@@ -171,8 +172,8 @@ int TField::AsInteger() const {
     const Variant& v = dataSet_->fieldValue(index_);
     if (VarIsClear(v)) return 0;
     if (VarIsStr(v)) return StrToInt(Trim(v.AsString()));
-    if (VarIsFloat(v) || v.type() == varCurrency)
-        return static_cast<int>(std::llround(v.AsFloat()));
+    if (VarIsFloat(v)) return static_cast<int>(std::llround(v.AsFloat()));
+    if (v.type() == varCurrency) return static_cast<int>(v.AsCurrency().round());
     return v.AsInteger();
 }
 
@@ -180,7 +181,6 @@ std::int64_t TField::AsLargeInt() const {
     const Variant& v = dataSet_->fieldValue(index_);
     if (VarIsClear(v)) return 0;
     if (VarIsStr(v)) return StrToInt64(Trim(v.AsString()));
-    if (VarIsFloat(v) || v.type() == varCurrency) return std::llround(v.AsFloat());
     return v.AsInt64();
 }
 
@@ -244,8 +244,10 @@ std::string TField::DisplayText() const {
     if (!DisplayFormat.empty() && !IsNull()) {
         switch (dataType_) {
             case ftFloat:
-            case ftBCD:
                 return FormatFloat(DisplayFormat, AsFloat());
+            case ftBCD:
+                if (VarIsFloat(Value())) return FormatFloat(DisplayFormat, AsFloat());
+                [[fallthrough]];
             case ftCurrency:
                 return FormatCurr(DisplayFormat, AsCurrency());
             case ftDate:

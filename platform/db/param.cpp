@@ -92,8 +92,8 @@ Variant TParam::boundValue() const {
         case ftBoolean:
             return Variant(value_.AsBoolean());
         case ftFloat:
-        case ftBCD:
             return Variant(value_.AsFloat());
+        case ftBCD:
         case ftCurrency:
             return Variant(value_.AsCurrency());
         case ftDate:

@@ -2,15 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/server.h"
+#include "platform/db/stored_money.h"
 #include "platform/db/update_sql.h"
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -72,7 +78,9 @@ TFieldType typeFromDecl(const char* decl, int& size) {
     if (d.rfind("NUMBER", 0) == 0 || d.rfind("NUMERIC", 0) == 0 || d.rfind("DECIMAL", 0) == 0) {
         int p, s;
         numbers(p, s);
-        if (p > 0 && s <= 0 && p <= 9) return ftInteger;
+        if (p > 0 && s <= 0) return p <= 9 ? ftInteger : ftLargeint;
+        // Up to the four decimals Currency holds the value is exact; finer scales are rates.
+        if (p > 0 && s <= 4) return ftBCD;
         return ftFloat;
     }
     if (d.find("INT") != std::string::npos) return ftInteger;
@@ -86,7 +94,7 @@ TFieldType typeFromValue(sqlite3_stmt* s, int col) {
     switch (sqlite3_column_type(s, col)) {
         case SQLITE_INTEGER: {
             auto v = sqlite3_column_int64(s, col);
-            return v >= INT_MIN && v <= INT_MAX ? ftInteger : ftFloat;
+            return v >= INT_MIN && v <= INT_MAX ? ftInteger : ftLargeint;
         }
         case SQLITE_FLOAT:
             return ftFloat;
@@ -176,13 +184,40 @@ std::string rowKeyOf(sqlite3_stmt* s, const std::string& table, const std::strin
     throw EDatabaseError("Valor '" + stored + "' na " + where + " não é " + expected + ".");
 }
 
-bool isNumberText(const std::string& t) {
-    char* end = nullptr;
-    std::strtod(t.c_str(), &end);
-    if (end == t.c_str()) return false;
-    while (*end == ' ') ++end;
-    return *end == '\0' && t.find_first_of("xXnN") == std::string::npos;  // no hex, inf or nan
+// Numeric text as the server reads it: blanks around, a sign, digits with an optional '.'
+// fraction and an optional exponent ("1E3"); every digit kept.
+bool parseNumberText(std::string_view t, detail::Decimal& out) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    const std::size_t e = t.find_first_of("eE");
+    const std::string_view mantissa = t.substr(0, e);
+    if (mantissa.empty() || mantissa.back() == ' ' || !detail::parseDecimal(mantissa, out, '.'))
+        return false;
+    if (e == std::string_view::npos) return true;
+    std::string_view x = t.substr(e + 1);
+    bool negative = false;
+    if (!x.empty() && (x.front() == '+' || x.front() == '-')) {
+        negative = x.front() == '-';
+        x.remove_prefix(1);
+    }
+    if (x.empty()) return false;
+    int power = 0;
+    for (char c : x) {
+        if (c < '0' || c > '9') return false;
+        power = std::min(power * 10 + (c - '0'), 100000);  // far past any value a column holds
+    }
+    out = detail::shifted(std::move(out), negative ? -power : power);
+    return true;
 }
+
+std::string shortestText(double d) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+constexpr const char* kInteiro64 = "um número inteiro de 64 bits";
+constexpr const char* kValorMonetario = "um valor monetário";
 
 Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
     int type = sqlite3_column_type(s, col);
@@ -196,28 +231,58 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
         case ftInteger:
         case ftWord:
         case ftLargeint: {
-            if (type == SQLITE_TEXT) {
-                std::string t = text();
-                if (t.empty()) return Null();
-                if (!isNumberText(t)) badStoredValue(s, col, t, "um número");
-                double d = std::strtod(t.c_str(), nullptr);
+            if (type == SQLITE_INTEGER) {
+                auto v = sqlite3_column_int64(s, col);
+                if (v >= INT_MIN && v <= INT_MAX) return Variant(static_cast<int>(v));
+                return Variant(static_cast<long long>(v));
+            }
+            if (type == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(s, col);
+                if (!(std::fabs(d) < 9223372036854775808.0))
+                    badStoredValue(s, col, shortestText(d), kInteiro64);
                 return Variant(static_cast<long long>(std::llround(d)));
             }
-            if (type == SQLITE_FLOAT)
-                return Variant(static_cast<long long>(std::llround(sqlite3_column_double(s, col))));
-            auto v = sqlite3_column_int64(s, col);
-            if (v >= INT_MIN && v <= INT_MAX) return Variant(static_cast<int>(v));
+            std::string t = text();
+            if (t.empty()) return Null();
+            detail::Decimal d;
+            std::int64_t v = 0;
+            if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
+            if (!detail::toScaled(std::move(d), 0, v)) badStoredValue(s, col, t, kInteiro64);
             return Variant(static_cast<long long>(v));
         }
-        case ftFloat:
         case ftBCD:
         case ftCurrency: {
+            if (type == SQLITE_INTEGER) {
+                auto v = sqlite3_column_int64(s, col);
+                if (v > INT64_MAX / Currency::Scale || v < INT64_MIN / Currency::Scale)
+                    badStoredValue(s, col, std::to_string(v), kValorMonetario);
+                return Variant(Currency(v));
+            }
+            if (type == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(s, col);
+                if (!(std::fabs(d) < 922337203685477.0))
+                    badStoredValue(s, col, shortestText(d), kValorMonetario);
+                // Finer than 1/10,000 (more than the column declares) it stays the stored
+                // double, to be rounded once where it is used.
+                bool exact = true;
+                const Currency c = moneyFromStored(d, &exact);
+                return exact ? Variant(c) : Variant(d);
+            }
+            std::string t = text();
+            if (t.empty()) return Null();
+            detail::Decimal d;
+            std::int64_t raw = 0;
+            if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
+            if (!detail::toScaled(std::move(d), 4, raw)) badStoredValue(s, col, t, kValorMonetario);
+            return Variant(Currency::fromRaw(raw));
+        }
+        case ftFloat: {
             if (type == SQLITE_TEXT) {
                 std::string t = text();
                 if (t.empty()) return Null();
-                if (!isNumberText(t)) badStoredValue(s, col, t, "um número");
+                detail::Decimal d;
+                if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
             }
-            if (kind == ftCurrency) return Variant(Currency(sqlite3_column_double(s, col)));
             return Variant(sqlite3_column_double(s, col));
         }
         case ftBoolean:
@@ -288,7 +353,7 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
             if (c.raw() % Currency::Scale == 0)
                 sqlite3_bind_int64(s, index, c.trunc());
             else
-                sqlite3_bind_double(s, index, c.toDouble());
+                sqlite3_bind_double(s, index, storedMoney(c));
             return;
         }
         case varDate: {

@@ -49,8 +49,7 @@ void registerBuiltins() {
         if (a.size() != 1)
             throw ServerError{
                 "PLS-00306: wrong number or types of arguments in call to 'SET_EMPRESA'"};
-        s.empresa = VarIsNull(a[0]) ? Null()
-                                    : Variant(static_cast<long long>(std::llround(a[0].AsFloat())));
+        s.empresa = VarIsNull(a[0]) ? Null() : Variant(static_cast<long long>(a[0].AsInt64()));
         return Null();
     });
     registerServerRoutine("ZORVA.PKG_ZORVA.GET_NO_INSERT",

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/db/server.h"
+#include "platform/db/stored_money.h"
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
@@ -24,7 +25,7 @@ ServerStatement& ServerStatement::bindMoney(int i, Currency v) {
     if (v.raw() % Currency::Scale == 0)
         sqlite3_bind_int64(s_, i, v.trunc());
     else
-        sqlite3_bind_double(s_, i, v.toDouble());
+        sqlite3_bind_double(s_, i, storedMoney(v));
     return *this;
 }
 
@@ -65,7 +66,7 @@ Currency ServerStatement::money(int c) const {
         case SQLITE_INTEGER:
             return Currency(static_cast<std::int64_t>(sqlite3_column_int64(s_, c)));
         case SQLITE_FLOAT:
-            return Currency(sqlite3_column_double(s_, c));
+            return moneyFromStored(sqlite3_column_double(s_, c));
         default: {
             detail::Decimal d;
             std::int64_t raw = 0;

@@ -401,11 +401,31 @@ Variant TcxGridDBTableView::DataControllerT::Values(int row, const std::string& 
     return v;
 }
 
+namespace {
+
+// The footer's running figure: the first value, then the least, the greatest or the sum.
+template <class T>
+void acumula(T& result, T v, bool first, TcxSummaryKind kind) {
+    if (first)
+        result = v;
+    else if (kind == skMin)
+        result = std::min(result, v);
+    else if (kind == skMax)
+        result = std::max(result, v);
+    else
+        result += v;
+}
+
+}  // namespace
+
 std::string TcxGridDBTableView::FooterText(int i) const {
     const auto& item = DataController.Summary.FooterSummaryItems.at(static_cast<std::size_t>(i));
     std::string field = item.Column ? item.Column->DataBinding.FieldName : item.FieldName;
     TDataSet* set = activeSet(DataController.DataSource);
     double result = 0;
+    // Money columns add up as Currency: a sum of amounts keeps every cent.
+    Currency money;
+    bool isMoney = false;
     int count = 0;
     bool any = false;
     if (set) {
@@ -416,19 +436,19 @@ std::string TcxGridDBTableView::FooterText(int i) const {
             if (f.IsNull()) continue;
             ++count;
             if (item.Kind == skCount) continue;
-            double v = f.AsFloat();
-            if (!any)
-                result = v;
-            else if (item.Kind == skMin)
-                result = std::min(result, v);
-            else if (item.Kind == skMax)
-                result = std::max(result, v);
+            isMoney = f.DataType() == ftCurrency || f.DataType() == ftBCD;
+            if (isMoney)
+                acumula(money, f.AsCurrency(), !any, item.Kind);
             else
-                result += v;
+                acumula(result, f.AsFloat(), !any, item.Kind);
             any = true;
         }
         if (here) set->GotoBookmark(here);
         set->EnableControls();
+    }
+    if (isMoney && item.Kind != skCount) {
+        if (item.Kind == skAverage) money = count ? divide(money, count) : Currency();
+        return item.Format.empty() ? CurrToStr(money) : FormatCurr(item.Format, money);
     }
     if (item.Kind == skCount) result = count;
     if (item.Kind == skAverage) result = count ? result / count : 0;

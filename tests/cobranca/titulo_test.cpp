@@ -234,7 +234,12 @@ TEST_F(TituloTest, AsbaceKeyIsTheFreeFieldOfBank021Only) {
 TEST_F(TituloTest, ModuloHsbcAddsThreeNumbers) {
     EXPECT_EQ(t.ModuloHsbc("123", "456", "7"), "586");
     EXPECT_EQ(t.ModuloHsbc("1,5", "1", "0"), "2,5");
+    // sums a double cannot hold: 17 digits, and tenths that have no binary form
+    EXPECT_EQ(t.ModuloHsbc("12345678901234567", "1", "0"), "12345678901234568");
+    EXPECT_EQ(t.ModuloHsbc("0,1", "0,2", "-0,3"), "0");
+    EXPECT_EQ(t.ModuloHsbc("9007199254740993", "0,25", "0"), "9007199254740993,25");
     EXPECT_THROW(t.ModuloHsbc("1", "x", "2"), EConvertError);
+    EXPECT_THROW(t.ModuloHsbc("1.5", "1", "0"), EConvertError);
 }
 
 }  // namespace

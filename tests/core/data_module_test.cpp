@@ -115,13 +115,22 @@ TEST(DataModule, LanguageAndCompanyParameters) {
         std::int64_t company;
     } cases[] = {{"LANGUAGE=3\r\nDEFAULT COMPANY=7", 3, 7},
                  {"LANGUAGE=dois\r\nDEFAULT COMPANY=x", 1, 1},
-                 {"", 1, 1}};
+                 {"", 1, 1},
+                 // read as an integer: every digit, a zero fraction allowed, a fraction no code
+                 {"DEFAULT COMPANY=9007199254740993", 1, 9007199254740993},
+                 {"DEFAULT COMPANY=12.0", 1, 12},
+                 {"DEFAULT COMPANY=12,0", 1, 12},
+                 {"DEFAULT COMPANY=1,5", 1, 1}};
     for (const auto& c : cases) {
         TSQLStrings p;
         p.SetText(c.lines);
         EXPECT_EQ(languageParameter(p), c.language) << c.lines;
         EXPECT_EQ(defaultCompanyParameter(p), c.company) << c.lines;
     }
+    // a code past 64 bits is refused, never wrapped into some other company
+    TSQLStrings enorme;
+    enorme.SetText("DEFAULT COMPANY=99999999999999999999");
+    EXPECT_THROW(defaultCompanyParameter(enorme), EConvertError);
 }
 
 TEST(DataModule, OwnLoginRunsTheAfterConnectStatements) {

@@ -158,6 +158,45 @@ TEST(FilterBuilder, OperatorButtonsBindTheTypedValues) {
     EXPECT_EQ(executa(*f, texto), "3;");
 }
 
+// A typed key is compared with every digit and an amount as money: through a double the
+// 19-digit key matched neither of two keys one apart.
+TEST(FilterBuilder, TypedNumbersBindInTheFieldsOwnType) {
+    sqlite3* handle = openServerConnection(":memory:", "TESTE");
+    TDatabase db{"Data_Base"};
+    db.SetHandle(handle);
+    sqlite3_exec(handle,
+                 "CREATE TABLE ZORVA_FIN__CONTA (CHAVE NUMBER(19), VALOR NUMBER(15,2));"
+                 "INSERT INTO ZORVA_FIN__CONTA VALUES (1234567890123456789, 10.5),"
+                 " (1234567890123456788, 20.25);",
+                 nullptr, nullptr, nullptr);
+    const char* const sql = "SELECT CHAVE, VALOR FROM ZORVA_FIN.CONTA";
+    const struct {
+        const char* campo;
+        const char* texto;
+        TFieldType tipo;
+        const char* linhas;
+    } casos[] = {
+        {"CHAVE", "1234567890123456789", ftLargeint, "1234567890123456789;"},
+        {"VALOR", "20,25", ftCurrency, "1234567890123456788;"},
+        // a fraction is no key: compared as a number, it matches nothing
+        {"CHAVE", "1,5", ftFloat, ""},
+    };
+    for (const auto& c : casos) {
+        TQuery lista;
+        lista.SQL().SetText(sql);
+        lista.Open();
+        HeadlessScreen screen;
+        auto f = novaJanela(sql);
+        screen.Choose("ListFieldWhere", c.campo).Click("SpeedButton3").Input(c.texto).Click("B_OK");
+        const std::string texto = f->Filtro(lista, false);
+        ASSERT_EQ(f->ParametersCount, 1) << c.texto;
+        EXPECT_EQ(f->ParametersValues[0].DataType, c.tipo) << c.texto;
+        EXPECT_EQ(executa(*f, texto), c.linhas) << c.texto;
+    }
+    db.SetHandle(nullptr);
+    closeServerConnection(handle);
+}
+
 TEST(FilterBuilder, PromptMistakesAddNothing) {
     Banco b;
     HeadlessScreen screen;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/db/memory_dataset.h"
 #include "platform/db/param.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -54,7 +55,7 @@ TEST(Query, OpensReadsTypedFieldsAndNavigates) {
     EXPECT_EQ(q.FieldByName("numero").DataType(), ftInteger);
     EXPECT_EQ(q.FieldByName("nome").DataType(), ftString);
     EXPECT_EQ(q.FieldByName("nome").Size(), 30);
-    EXPECT_EQ(q.FieldByName("valor").DataType(), ftFloat);
+    EXPECT_EQ(q.FieldByName("valor").DataType(), ftBCD);
     EXPECT_EQ(q.FieldByName("vencimento").DataType(), ftDateTime);
     EXPECT_TRUE(q.Bof());
     EXPECT_EQ(q.Fields(1).AsString(), "Alfa");
@@ -126,6 +127,116 @@ TEST(Query, TextInNumericAndDateColumnsNamesTableColumnAndRow) {
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Message(), c.message);
         }
+    }
+}
+
+// Keys of more than nine digits and amounts with decimals never pass through a double: a
+// double holds 15 to 17 digits, so 19-digit keys and 16-digit amounts came back changed.
+TEST(Query, DeclaredNumbersReadEveryDigit) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__CONTA (SEQ NUMBER(9) PRIMARY KEY, CHAVE NUMBER(19),"
+        " CONTA NUMBER(12), VALOR NUMBER(15,2), SALDO NUMBER(17,4), COTACAO NUMBER(17,6),"
+        " LIVRE NUMBER);"
+        "INSERT INTO ZORVA_FIN__CONTA VALUES (1, 1234567890123456789, 123456789012, 0.284951,"
+        " 123456789012.3456, 1.123456, 5);"
+        "INSERT INTO ZORVA_FIN__CONTA VALUES (2, 1e20, NULL, -0.005, NULL, NULL, NULL);");
+    TQuery q;
+    q.SQL().Add("SELECT SEQ, CHAVE, CONTA, VALOR, SALDO, COTACAO, LIVRE, MAX(CHAVE) OVER () M");
+    q.SQL().Add("FROM ZORVA_FIN.CONTA WHERE SEQ = 1");
+    q.Open();
+    const struct {
+        const char* campo;
+        TFieldType tipo;
+    } tipos[] = {{"SEQ", ftInteger}, {"CHAVE", ftLargeint}, {"CONTA", ftLargeint},
+                 {"VALOR", ftBCD},   {"SALDO", ftBCD},      {"COTACAO", ftFloat},
+                 {"LIVRE", ftFloat}, {"M", ftLargeint}};
+    for (const auto& t : tipos) EXPECT_EQ(q.FieldByName(t.campo).DataType(), t.tipo) << t.campo;
+    EXPECT_EQ(q.FieldByName("CHAVE").AsLargeInt(), 1234567890123456789);
+    EXPECT_EQ(q.FieldByName("CHAVE").AsString(), "1234567890123456789");
+    EXPECT_EQ(q.FieldByName("M").AsLargeInt(), 1234567890123456789);
+    EXPECT_EQ(q.FieldByName("SALDO").AsCurrency(), Currency::fromRaw(1234567890123456));
+    // Finer than 1/10,000 a value stays as stored, to be rounded once where it is used.
+    EXPECT_EQ(q.FieldByName("VALOR").Value().type(), varDouble);
+    EXPECT_EQ(q.FieldByName("VALOR").AsString(), "0,284951");
+    EXPECT_EQ(q.FieldByName("VALOR").AsFloat(), 0.284951);
+
+    q.Close();
+    q.SQL().Clear();
+    q.SQL().Add("SELECT VALOR FROM ZORVA_FIN.CONTA WHERE SEQ = 2");
+    q.Open();
+    // a fraction of a cent is kept: validation must see it
+    EXPECT_EQ(q.FieldByName("VALOR").Value().AsCurrency(), Currency::fromRaw(-50));
+
+    TQuery fora;
+    fora.SQL().Add("SELECT CHAVE FROM ZORVA_FIN.CONTA WHERE SEQ = 2");
+    try {
+        fora.Open();
+        ADD_FAILURE() << "a key past 64 bits was read";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(),
+                  "Valor '1e+20' na coluna CHAVE da tabela ZORVA_FIN.CONTA (SEQ = 2) não é um "
+                  "número inteiro de 64 bits.");
+    }
+}
+
+TEST(Query, MoneyBoundAndReadBackIsItself) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__LANCAMENTO (SEQ NUMBER(9), VALOR NUMBER(15,2), SALDO "
+        "NUMBER(17,4));");
+    const Currency casos[] = {
+        Currency::fromCents(1),
+        Currency::fromCents(29),
+        Currency::fromCents(123456789012),
+        Currency::fromCents(99999999999999),  // 999,999,999,999.99
+        Currency::fromCents(-99999999999999),
+        Currency::fromRaw(999999999999999),   // 99,999,999,999.9999
+        Currency::fromRaw(1234567890123456),  // 123,456,789,012.3456
+        Currency(7),
+    };
+    int seq = 0;
+    for (Currency c : casos) {
+        TQuery ins;
+        ins.SQL().Add("INSERT INTO ZORVA_FIN.LANCAMENTO VALUES (:SEQ, :VALOR, :SALDO)");
+        ins.ParamByName("SEQ").SetAsInteger(++seq);
+        ins.ParamByName("VALOR").SetAsCurrency(c.rounded(2));
+        ins.ParamByName("SALDO").SetAsCurrency(c);
+        ins.ExecSQL();
+        TQuery q;
+        q.SQL().Add("SELECT VALOR, SALDO FROM ZORVA_FIN.LANCAMENTO WHERE SEQ = :SEQ");
+        q.ParamByName("SEQ").SetAsInteger(seq);
+        q.Open();
+        EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), c.rounded(2)) << c.toString();
+        EXPECT_EQ(q.FieldByName("SALDO").AsCurrency(), c) << c.toString();
+    }
+}
+
+// Whole units of money round from the exact amount, half away from zero.
+TEST(Field, WholeUnitsOfMoneyRoundFromTheExactAmount) {
+    TMemoryDataset m;
+    m.addFieldDef("VALOR", ftCurrency);
+    m.addFieldDef("SALDO", ftBCD);
+    m.addFieldDef("CHAVE", ftLargeint);
+    m.Open();
+    const struct {
+        Currency valor;
+        std::int64_t inteiro;
+    } casos[] = {
+        // a double of this amount is ...345.5: it rounded up to ...346
+        {Currency::fromRaw(1234567890123454999), 123456789012345},
+        {Currency::fromRaw(25000), 3},
+        {Currency::fromRaw(-25000), -3},
+        {Currency::fromRaw(24999), 2},
+    };
+    for (const auto& c : casos) {
+        m.Append();
+        m.FieldByName("VALOR").SetAsCurrency(c.valor);
+        m.FieldByName("SALDO").SetAsCurrency(c.valor);
+        m.FieldByName("CHAVE").SetAsCurrency(c.valor);
+        m.Post();
+        EXPECT_EQ(m.FieldByName("VALOR").AsLargeInt(), c.inteiro) << c.valor.toString();
+        EXPECT_EQ(m.FieldByName("SALDO").AsLargeInt(), c.inteiro) << c.valor.toString();
+        EXPECT_EQ(m.FieldByName("CHAVE").AsLargeInt(), c.inteiro) << c.valor.toString();
+        EXPECT_EQ(m.FieldByName("SALDO").AsCurrency(), c.valor);
     }
 }
 

@@ -118,5 +118,34 @@ TEST_F(DataControlsTest, ReadOnlyEditorsRefuseTypingAndAClosedDatasetShowsNothin
     form->ShowModal();
 }
 
+// A footer adds money up as money: through a double the cent of a 16-digit sum was lost.
+TEST(GridFooter, MoneyColumnsAddUpEveryCent) {
+    TMemoryDataset valores;
+    valores.addFieldDef("VALOR", ftBCD);
+    valores.Open();
+    for (std::int64_t centavos : {std::int64_t{999999999999999}, std::int64_t{2}}) {
+        valores.Append();
+        valores.FieldByName("VALOR").SetAsCurrency(Currency::fromCents(centavos));
+        valores.Post();
+    }
+    TDataSource source;
+    source.SetDataSet(&valores);
+    TcxGridDBTableView view;
+    view.DataController.DataSource = &source;
+    const struct {
+        TcxSummaryKind kind;
+        const char* format;
+        const char* texto;
+    } casos[] = {{skSum, "", "10000000000000,01"},
+                 {skSum, "Total: ,0.00", "Total: 10.000.000.000.000,01"},
+                 {skMin, "", "0,02"},
+                 {skAverage, "", "5000000000000,005"},
+                 {skCount, "", "2"}};
+    for (const auto& c : casos) {
+        view.DataController.Summary.FooterSummaryItems = {{c.kind, nullptr, "VALOR", c.format}};
+        EXPECT_EQ(view.FooterText(0), c.texto) << c.format;
+    }
+}
+
 }  // namespace
 }  // namespace zv
