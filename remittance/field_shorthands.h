@@ -311,37 +311,37 @@ std::vector<typename RecordLayout<Ctx>::Field> companyAddressFields(
         });
 }
 
-// Positions 20-131 of a J-52: payer and payee, each by type, registration and name. The
-// registration fields are named `registration` + "_pagador" and + "_favorecido".
+// One party of a J-52 from `first` on: its person type (1), registration (15) and name (40)
+// from the item's columns `type`, `id` and `fullName`. The fields are named after `role`, the
+// registration `registration` + "_" + `role`.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> j52PartyFields(const std::string& registration) {
+std::vector<typename RecordLayout<Ctx>::Field> j52Party(int first, const std::string& registration,
+                                                        const std::string& role, const char* type,
+                                                        const char* id, const char* fullName) {
     return {
-        B(20, 1, "tipo_inscricao_pagador",
-          [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-        Z(21, 15, registration + "_pagador",
-          [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
-        B(36, 40, "nome_pagador",
-          [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-        B(76, 1, "tipo_inscricao_favorecido",
-          [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-        Z(77, 15, registration + "_favorecido",
-          [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
-        B(92, 40, "nome_favorecido",
-          [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
+        B(first, 1, "tipo_inscricao_" + role,
+          [type](const Ctx& c) { return personDigit(c.item, type); }),
+        Z(first + 1, 15, registration + "_" + role,
+          [id](const Ctx& c) { return digits(c.item, id, 15); }),
+        B(first + 16, 40, "nome_" + role,
+          [fullName](const Ctx& c) { return name(c.item, fullName, 40); }),
     };
 }
 
-// Positions 132-187 of a J-52: the drawer, alike.
+// Positions 20-131 of a J-52: payer and payee.
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Field> j52PartyFields(const std::string& registration) {
+    return cat(j52Party<Ctx>(20, registration, "pagador", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR",
+                             "RAZAO_SOCIAL_PAGADOR"),
+               j52Party<Ctx>(76, registration, "favorecido", "TIPO_PESSOA_FAVORECIDO",
+                             "CNPJ_FAVORECIDO", "RAZAO_SOCIAL_FAVORECIDO"));
+}
+
+// Positions 132-187 of a J-52: the drawer.
 template <class Ctx>
 std::vector<typename RecordLayout<Ctx>::Field> j52DrawerFields(const std::string& registration) {
-    return {
-        B(132, 1, "tipo_inscricao_sacador",
-          [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-        Z(133, 15, registration + "_sacador",
-          [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
-        B(148, 40, "nome_sacador",
-          [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-    };
+    return j52Party<Ctx>(132, registration, "sacador", "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR",
+                         "RAZAO_SOCIAL_SACADOR");
 }
 
 // A J-52 of a title as a table of its own, in the paying account's bank: the fields of 16-19
