@@ -21,13 +21,8 @@ using L = Cnab240Layout;
 
 // --- reading the rows ---------------------------------------------------------------------
 
-// Bradesco compares modalities in their two-digit form.
-bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
-    return fields::modIn(mod2(c.modality), set);
-}
-
 bool isPix(const Ctx& c) {
-    return modIn(c, {"45", "47"});
+    return mod2In(c, {"45", "47"});
 }
 
 bool supplierBank237(const RowView* item) {
@@ -41,15 +36,8 @@ using Rules = std::vector<Rule>;
 namespace shapes = layouts::cnab240;
 
 // Rules of positions 1-8 of the control records: a fixed lot number, or the lot's.
-Rules control(std::string lot, std::string type) {
-    Rules r;
-    r.push_back(C("banco", "237"));
-    if (lot.empty())
-        r.push_back(F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
-    else
-        r.push_back(C("lote", lot));
-    r.push_back(C("tipo_registro", type));
-    return r;
+Rules control(const std::string& lot, const std::string& type) {
+    return controlRules<Ctx>("237", lot, type);
 }
 
 Rules detailStart(const char* segment) {
@@ -59,11 +47,7 @@ Rules detailStart(const char* segment) {
 // The company block shared by the file header and the lot header (positions 18-102).
 Rules company(bool lotHeader) {
     Rules r;
-    r.push_back(F("tipo_inscricao", [](const Ctx& c) {
-        return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
-            return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
-        }));
-    }));
+    r.push_back(F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }));
     r.push_back(F("inscricao_empresa", [](const Ctx& c) {
         return firstChars(SomenteNumeros(txt(c.account, "CNPJ_EMPRESA")), 14);
     }));
@@ -92,23 +76,20 @@ Rules company(bool lotHeader) {
 }
 
 std::string versionFor(const Ctx& c) {
-    if (modIn(c, {"01", "02", "03", "41", "43", "44", "45", "47"})) return "045";
-    if (modIn(c, {"30", "31"})) return "040";
-    if (modIn(c, {"11", "16", "17", "18", "21", "22", "23", "24"})) return "012";
+    if (mod2In(c, {"01", "02", "03", "41", "43", "44", "45", "47"})) return "045";
+    if (mod2In(c, {"30", "31"})) return "040";
+    if (mod2In(c, {"11", "16", "17", "18", "21", "22", "23", "24"})) return "012";
     return {};
 }
 
 const L& fileHeaderLayout() {
     static const L l(
         "header_arquivo", shapes::fileHeader(),
-        cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}),
+        cat(cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}), generationRules<Ctx>()),
             cat(company(false),
                 {
                     F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
                     Unused("uso_febraban_2"),
-                    C("codigo_remessa", "1"),
-                    F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                    F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
                     F("numero_sequencial",
                       [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
                     C("versao_leiaute", "089"),
@@ -149,9 +130,9 @@ const L& lotHeaderLayout() {
 
 std::string clearing(const Ctx& c) {
     if (supplierBank237(c.item)) return isPix(c) ? "009" : "000";
-    if (modIn(c, {"03"})) return "700";
+    if (mod2In(c, {"03"})) return "700";
     if (isPix(c)) return "009";
-    if (modIn(c, {"41", "43", "44"})) return "018";
+    if (mod2In(c, {"41", "43", "44"})) return "018";
     return "000";
 }
 
@@ -205,18 +186,18 @@ const L& segmentALayout() {
                   }),
                 F("finalidade_doc",
                   [](const Ctx& c) {
-                      return modIn(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2)
-                                              : std::string();
+                      return mod2In(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2)
+                                               : std::string();
                   }),
                 F("finalidade_ted",
                   [](const Ctx& c) {
-                      return modIn(c, {"41", "43", "44"})
+                      return mod2In(c, {"41", "43", "44"})
                                  ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5)
                                  : std::string();
                   }),
                 F("tipo_conta",
                   [](const Ctx& c) {
-                      if (!modIn(c, {"03", "41", "43", "44"})) return std::string();
+                      if (!mod2In(c, {"03", "41", "43", "44"})) return std::string();
                       const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
                       return std::string(t == "02" || t == "12" ? "PP" : "CC");
                   }),
@@ -293,7 +274,7 @@ const L& segmentBPixLayout() {
             {
                 F("qrcode_ou_endereco",
                   [](const Ctx& c) {
-                      return modIn(c, {"47"}) ? txt(c.item, "PIX_QRCODE") : supplierAddress(c);
+                      return mod2In(c, {"47"}) ? txt(c.item, "PIX_QRCODE") : supplierAddress(c);
                   }),
                 F("informacao_pix", [](const Ctx& c) { return txt(c.item, "INFORMACAO_PIX"); }),
                 F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
@@ -354,46 +335,17 @@ const L& segmentJLayout() {
 }
 
 Rules segmentJ52Start() {
-    return cat(
-        detailStart("J"),
+    return j52StartRules<Ctx>(
+        "237",
         {
             Unused("tipo_movimento"),
             F("codigo_instrucao", [](const Ctx& c) { return std::string(isPix(c) ? "01" : "00"); }),
-            C("registro_opcional", "52"),
-            F("tipo_inscricao_pagador",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-            F("inscricao_pagador",
-              [](const Ctx& c) {
-                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_PAGADOR")), 15);
-              }),
-            F("nome_pagador",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-            F("tipo_inscricao_favorecido",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-            F("inscricao_favorecido",
-              [](const Ctx& c) {
-                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 15);
-              }),
-            F("nome_favorecido",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
         });
 }
 
 const L& segmentJ52TitleLayout() {
-    static const L l(
-        "segmento_J52", shapes::segmentJ52(),
-        cat(segmentJ52Start(),
-            {
-                F("tipo_inscricao_sacador",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-                F("inscricao_sacador",
-                  [](const Ctx& c) {
-                      return firstChars(SomenteNumeros(txt(c.item, "CNPJ_CPF_SACADOR")), 15);
-                  }),
-                F("nome_sacador",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-                Unused("uso_febraban"),
-            }));
+    static const L l("segmento_J52", shapes::segmentJ52(),
+                     cat(segmentJ52Start(), j52DrawerRules<Ctx>()));
     return l;
 }
 
@@ -405,28 +357,15 @@ const L& segmentJ52Pix45Layout() {
 }
 
 const L& segmentJ52Pix47Layout() {
-    static const L l(
-        "segmento_J52_pix_qrcode", shapes::bradescoSegmentJ52Pix(),
-        cat(segmentJ52Start(),
-            {
-                F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
-                F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
-            }));
+    static const L l("segmento_J52_pix_qrcode", shapes::bradescoSegmentJ52Pix(),
+                     cat(segmentJ52Start(), j52PixRules<Ctx>()));
     return l;
 }
 
 const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
         .bank = "237",
-        .faceAmount = false,
         .boletoDates = true,
-        .revenueCodeFill = Fill::Blanks,
-        .darfReferenceFill = Fill::Blanks,
-        .gareModalityFill = Fill::Zeros,
-        .interestWithOtherEntities = true,
-        .gpsAdditions = false,
-        .darj = true,
-        .vehicles = false,
         .yourNumber = [](const Ctx& c) { return seuNumero(c.item, true); },
     });
     return s;
@@ -486,30 +425,23 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-class BradescoFileLayout : public FileLayout {
+class BradescoFileLayout : public Cnab240FileLayout {
   public:
-    const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "J")
-            return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52"
-                       ? &segmentJ52TitleLayout()
-                       : &segmentJLayout();
-        if (seg == "O") return &segmentOLayout();
-        if (seg == "W") return &segmentWLayout();
-        if (seg == "N") return &segmentNLayout("16");
-        return nullptr;
-    }
+    BradescoFileLayout()
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "forma_lancamento") {}
 
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
+    const RecordShape* identify(std::string_view line) const override {
+        return identifyIn(line,
+                          {
+                              {"A", &segmentALayout()},
+                              {"B", &segmentBLayout()},
+                              {"J", isJ52(line) ? &segmentJ52TitleLayout() : &segmentJLayout()},
+                              {"O", &segmentOLayout()},
+                              {"W", &segmentWLayout()},
+                              {"N", &segmentNLayout("16")},
+                          });
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,
@@ -524,10 +456,6 @@ class BradescoFileLayout : public FileLayout {
         return ItemRef{trim(r.text("seu_numero")), r.number(amount)};
     }
 };
-
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
 
 // StrToFloat under the pt-BR settings: optional sign, digits with "," as the decimal mark,
 // optional exponent.
@@ -574,9 +502,7 @@ std::string BradescoCnab240Writer::itemKey(const RowView& item) const {
 }
 
 const Cnab240Layout& BradescoCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() {
@@ -598,15 +524,15 @@ const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const {
 
 std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(
     const Cnab240Context& c) const {
-    if (modIn(c, {"01", "02", "03", "41", "43", "44"}))
+    if (mod2In(c, {"01", "02", "03", "41", "43", "44"}))
         return {&segmentALayout(), &segmentBLayout()};
-    if (modIn(c, {"45"}))
+    if (mod2In(c, {"45"}))
         return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(),
                 &segmentJ52Pix45Layout()};
-    if (modIn(c, {"47"}))
+    if (mod2In(c, {"47"}))
         return {&segmentALayout(), &segmentBPixLayout(), &segmentJLayout(),
                 &segmentJ52Pix47Layout()};
-    if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52TitleLayout()};
+    if (mod2In(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52TitleLayout()};
     return taxSegments().detailRecords(c);
 }
 

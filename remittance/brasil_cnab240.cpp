@@ -17,13 +17,6 @@ using Ctx = Cnab240Context;
 using L = Cnab240Layout;
 using Fld = L::Field;
 
-bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
-    const std::string m = mod2(c.modality);
-    for (const char* s : set)
-        if (m == s) return true;
-    return false;
-}
-
 // The item's reference as the credit records carry it, and as the others do.
 std::string reference(const Ctx& c) {
     return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
@@ -38,30 +31,12 @@ bool payeeBank1(const RowView* item) {
 
 // --- building the tables --------------------------------------------------------------------
 
-std::vector<Fld> control(const char* lot, const char* type) {
-    std::vector<Fld> f;
-    f.push_back(K(1, "001", "banco"));
-    if (*lot)
-        f.push_back(K(4, lot, "lote"));
-    else
-        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
-    f.push_back(K(8, type, "tipo_registro"));
-    return f;
-}
-
-std::vector<Fld> detailStart(const char* segment) {
-    return fields::detailStart<Ctx>("001", segment);
-}
+const char* const kBank = "001";
 
 // Positions 18-102 of the file and lot headers.
 std::vector<Fld> company() {
     return {
-        Z(18, 1, "tipo_inscricao",
-          [](const Ctx& c) {
-              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
-                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
-              }));
-          }),
+        Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
           [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
         B(33, 20, "convenio",
@@ -82,35 +57,30 @@ std::vector<Fld> company() {
 }
 
 const L& fileHeaderLayout() {
-    static const L l(
-        "header_arquivo", 240,
-        cat(cat(control("0000", "0"), {S(9, 9)}),
-            cat(company(),
-                {
-                    K(103, "BANCO DO BRASIL" + std::string(15, ' '), "nome_banco"),
-                    S(133, 10),
-                    K(143, "1", "codigo_remessa"),
-                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-                    Z(158, 6, "numero_remessa",
-                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                    K(164, "030", "versao_leiaute"),
-                    K(167, "00000", "densidade"),
-                    S(172, 20),
-                    S(192, 20),
-                    S(212, 11),
-                    S(223, 3),
-                    K(226, "000", "ocorrencias"),
-                    S(229, 2),
-                    S(231, 10),
-                })));
+    static const L l("header_arquivo", 240,
+                     cat(cat(controlFields<Ctx>(kBank, "0000", "0"), {S(9, 9)}),
+                         cat(cat(company(),
+                                 {
+                                     K(103, "BANCO DO BRASIL" + std::string(15, ' '), "nome_banco"),
+                                     S(133, 10),
+                                 }),
+                             cat(generationFields<Ctx>("030"), {
+                                                                   K(167, "00000", "densidade"),
+                                                                   S(172, 20),
+                                                                   S(192, 20),
+                                                                   S(212, 11),
+                                                                   S(223, 3),
+                                                                   K(226, "000", "ocorrencias"),
+                                                                   S(229, 2),
+                                                                   S(231, 10),
+                                                               }))));
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(control("", "1"),
+        cat(cat(controlFields<Ctx>(kBank, "", "1"),
                 {
                     K(9, "C", "operacao"),
                     Z(10, 2, "finalidade",
@@ -120,28 +90,15 @@ const L& lotHeaderLayout() {
                     K(14, "020", "versao_lote"),
                     S(17, 1),
                 }),
-            cat(company(),
-                {
-                    S(103, 40),
-                    B(143, 30, "endereco",
-                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                    S(173, 5),
-                    S(178, 15),
-                    B(193, 20, "cidade",
-                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                    Z(218, 3, "complemento_cep",
-                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                    S(223, 18),
-                })));
+            cat(cat(company(), {S(103, 40)}),
+                cat(companyAddressFields<Ctx>({S(173, 5), S(178, 15)}), {S(223, 18)}))));
     return l;
 }
 
 // Below 5,000.00 in both amounts a "018" payment goes through the clearing house ("700").
 std::string clearing(const Ctx& c) {
     if (payeeBank1(c.item)) return "000";
-    if (modIn(c, {"02", "04", "05"})) return "000";
+    if (mod2In(c, {"02", "04", "05"})) return "000";
     const std::string code = txt(c.item, "CODIGO_COMPENSACAO");
     if (trim(code) == "018")
         return cents(c.item, "VALOR_DOCUMENTO") < 500000 && cents(c.item, "VALOR_BRUTO") < 500000
@@ -154,16 +111,14 @@ std::string clearing(const Ctx& c) {
 template <class M>
 Fld account(int first, int width, std::string n, M m) {
     return {{std::move(n), first, width, Fill::Blanks},
-            [m](const Ctx& c) { return modIn(c, {"10"}) ? std::string() : m(c); }};
+            [m](const Ctx& c) { return mod2In(c, {"10"}) ? std::string() : m(c); }};
 }
 
 const L& segmentALayout() {
     static const L l(
         "segmento_A", 240,
-        cat(detailStart("A"),
+        cat(detailOpening<Ctx>(kBank, "A"),
             {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
                 Z(18, 3, "camara", clearing),
                 account(21, 3, "banco_favorecido",
                         [](const Ctx& c) {
@@ -175,8 +130,9 @@ const L& segmentALayout() {
                         }),
                 account(29, 1, "digito_agencia_favorecido",
                         [](const Ctx& c) {
-                            return modIn(c, {"03"}) ? std::string()
-                                                    : first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1);
+                            return mod2In(c, {"03"})
+                                       ? std::string()
+                                       : first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1);
                         }),
                 account(
                     30, 12, "conta_favorecido",
@@ -211,7 +167,7 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(detailStart("B"),
+        cat(detailStart<Ctx>(kBank, "B"),
             {
                 S(15, 3),
                 B(18, 1, "tipo_inscricao_favorecido",
@@ -256,10 +212,8 @@ const L& segmentBLayout() {
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", 240,
-        cat(detailStart("J"),
+        cat(detailOpening<Ctx>(kBank, "J"),
             {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
                 Z(18, 44, "codigo_barras",
                   [](const Ctx& c) {
                       return plainUpper(titleBarCode(*c.item, c.amounts.payment));
@@ -290,90 +244,34 @@ const L& segmentJLayout() {
 }
 
 const L& segmentJ52Layout() {
-    static const L l(
-        "segmento_J52", 240,
-        {
-            Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); }),
-            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-            K(8, "3", "tipo_registro"),
-            Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
-            K(14, "J", "segmento"),
-            S(15, 1),
-            K(16, "00", "codigo_movimento"),
-            K(18, "52", "identificador"),
-            B(20, 1, "tipo_inscricao_pagador",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-            Z(21, 15, "cnpj_pagador",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
-            B(36, 40, "nome_pagador",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-            B(76, 1, "tipo_inscricao_favorecido",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-            Z(77, 15, "cnpj_favorecido",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
-            B(92, 40, "nome_favorecido",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
-            B(132, 1, "tipo_inscricao_sacador",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-            Z(133, 15, "cnpj_sacador",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
-            B(148, 40, "nome_sacador",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-            S(188, 53),
-        });
+    static const L l("segmento_J52", 240, j52TitleFields<Ctx>("codigo_movimento", "identificador"));
     return l;
 }
 
 const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
-        .bank = "001",
-        .faceAmount = false,
-        .boletoDates = false,
+        .bank = kBank,
         .revenueCodeFill = Fill::Zeros,
         .darfReferenceFill = Fill::Zeros,
-        .gareModalityFill = Fill::Zeros,
-        .interestWithOtherEntities = true,
-        .gpsAdditions = false,
-        .darj = true,
-        .vehicles = false,
         .yourNumber = referenceUpper,
     });
     return s;
 }
 
 const L& lotTrailerLayout() {
-    static const L l(
-        "trailer_lote", 240,
-        cat(control("", "5"),
-            {
-                S(9, 9),
-                Z(18, 6, "quantidade_registros",
-                  [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-                Z(24, 18, "somatorio_valores",
-                  [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
-                Zeros(42, 18),
-                B(60, 6, "numero_aviso",
-                  [](const Ctx& c) {
-                      return modIn(c, {"30", "31"}) ? std::string("000000") : std::string();
-                  }),
-                S(66, 165),
-                S(231, 10),
-            }));
+    static const L l("trailer_lote", 240,
+                     lotTrailerFields<Ctx>(
+                         kBank, "somatorio_valores", B(60, 6, "numero_aviso", [](const Ctx& c) {
+                             return mod2In(c, {"30", "31"}) ? std::string("000000") : std::string();
+                         })));
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", 240,
-                     cat(control("9999", "9"),
-                         {
-                             S(9, 9),
-                             Z(18, 6, "quantidade_lotes",
-                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
-                             Z(24, 6, "quantidade_registros",
-                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-                             K(30, "000000", "quantidade_contas"),
-                             S(36, 205),
-                         }));
+    static const L l(
+        "trailer_arquivo", 240,
+        cat(fileTrailerStart<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
+            {K(30, "000000", "quantidade_contas"), S(36, 205)}));
     return l;
 }
 
@@ -389,29 +287,22 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-class BrasilFileLayout : public FileLayout {
+class BrasilFileLayout : public Cnab240FileLayout {
   public:
-    const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "J")
-            return charsAt(line, 15, 1) == " " ? &segmentJ52Layout() : &segmentJLayout();
-        if (seg == "O") return &taxSegments().segmentO();
-        if (seg == "W") return &taxSegments().segmentW();
-        if (seg == "N")
-            return taxSegments().segmentN("16");  // the key and amount stand alike in every N
-        return nullptr;
-    }
+    BrasilFileLayout()
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "modalidade") {}
 
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+    const RecordShape* identify(std::string_view line) const override {
+        const bool j52 = charsAt(line, 15, 1) == " ";
+        // The key and amount stand alike in every N.
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", &segmentBLayout()},
+                                 {"J", j52 ? &segmentJ52Layout() : &segmentJLayout()},
+                                 {"O", &taxSegments().segmentO()},
+                                 {"W", &taxSegments().segmentW()},
+                                 {"N", taxSegments().segmentN("16")}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
@@ -422,10 +313,6 @@ class BrasilFileLayout : public FileLayout {
         return std::nullopt;
     }
 };
-
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
 
 }  // namespace
 
@@ -463,13 +350,11 @@ const FileLayout& BrasilCnab240Writer::fileLayout() const {
 }
 
 std::string BrasilCnab240Writer::itemKey(const RowView& item) const {
-    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+    return seuNumero(&item);
 }
 
 const Cnab240Layout& BrasilCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const Cnab240Layout*> BrasilCnab240Writer::allLayouts() {
@@ -492,7 +377,7 @@ const Cnab240Layout& BrasilCnab240Writer::fileTrailer() const {
 std::vector<const Cnab240Layout*> BrasilCnab240Writer::detailRecords(
     const Cnab240Context& c) const {
     if (creditModality(mod2(c.modality))) return {&segmentALayout(), &segmentBLayout()};
-    if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
+    if (mod2In(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
     return taxSegments().detailRecords(c);
 }
 

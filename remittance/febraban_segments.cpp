@@ -52,15 +52,7 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
     auto interest = [with = R.interestWithOtherEntities](const Ctx& c) {
         return cents(c.item, "VALOR_MORA") + (with ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0);
     };
-    auto start = [&](const char* segment) {
-        return std::vector<Fld>{
-            K(1, R.bank, "banco"),
-            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-            K(8, "3", "tipo_registro"),
-            Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
-            K(14, segment, "segmento"),
-        };
-    };
+    auto start = [&](const char* segment) { return detailStart<Ctx>(R.bank, segment); };
 
     o_ = std::make_unique<L>(
         "segmento_O", layouts::cnab240::segmentO(),
@@ -328,6 +320,40 @@ std::vector<const Cnab240Layout*> FebrabanSegments::all() const {
     for (const auto* p : {&o_, &w_, &darf_, &gps_, &simples_, &gare_, &darj_, &vehicle_})
         if (*p) v.push_back(p->get());
     return v;
+}
+
+Cnab240FileLayout::Cnab240FileLayout(const Cnab240ControlRecords& records,
+                                     const char* modalityField)
+    : records_(records), modalityField_(modalityField) {}
+
+Cnab240FileLayout::~Cnab240FileLayout() = default;
+
+std::string Cnab240FileLayout::lotModality(const ParsedRecord& r) const {
+    return &r.shape() == records_.lotHeader ? r.text(modalityField_) : std::string();
+}
+
+const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
+                                                 Cnab240Segments segments) const {
+    const std::string type = charsAt(line, 8, 1);
+    if (type == "0") return records_.fileHeader;
+    if (type == "1") return records_.lotHeader;
+    if (type == "5") return records_.lotTrailer;
+    if (type == "9") return records_.fileTrailer;
+    if (type != "3") return nullptr;
+    const std::string letter = charsAt(line, 14, 1);
+    for (const auto& [segment, shape] : segments)
+        if (segment == letter) return shape;
+    return nullptr;
+}
+
+bool isJ52(std::string_view line) {
+    return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52";
+}
+
+ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, int64_t>& payments) {
+    ItemRef ref{trim(r.text("seu_numero")), 0};
+    if (auto it = payments.find(ref.key); it != payments.end()) ref.cents = it->second;
+    return ref;
 }
 
 std::vector<std::string> chargeCentFractions(const RowView& item) {

@@ -3,11 +3,16 @@
 // the FGTS complement after an O, and N for taxes without bar code with its complement by tax.
 // Each bank that writes them gives the few ways its file differs.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
+#include "remittance/file_check.h"
 
 namespace zv::remessa {
 
@@ -55,5 +60,42 @@ std::vector<std::string> chargeCentFractions(const RowView& item);
 // The share of `amountCents` in `revenueCents` in hundredths of a percent, halves to even; 0 when
 // there is no revenue.
 int64_t revenueShare(int64_t amountCents, int64_t revenueCents);
+
+// The control records of a CNAB 240 file as its check reads them.
+struct Cnab240ControlRecords {
+    const RecordShape* fileHeader = nullptr;
+    const RecordShape* lotHeader = nullptr;
+    const RecordShape* lotTrailer = nullptr;
+    const RecordShape* fileTrailer = nullptr;
+};
+
+// The detail segments of a file by their letter.
+using Cnab240Segments = std::initializer_list<std::pair<std::string_view, const RecordShape*>>;
+
+// What the check reads of a CNAB 240 file: the control records, and the lot modality from the
+// lot header's field `modalityField`. A bank tells its detail segments.
+class Cnab240FileLayout : public FileLayout {
+  public:
+    Cnab240FileLayout(const Cnab240ControlRecords& records, const char* modalityField);
+    ~Cnab240FileLayout() override;
+
+    std::string lotModality(const ParsedRecord& record) const override;
+
+  protected:
+    // The record a line is, by its record type (position 8): one of the control records, or for
+    // a detail (type 3) the segment of its letter (position 14); nullptr for any other line.
+    const RecordShape* identifyIn(std::string_view line, Cnab240Segments segments) const;
+
+  private:
+    Cnab240ControlRecords records_;
+    const char* modalityField_;
+};
+
+// A J line is a J-52 when 15 is blank and 18-19 say "52".
+bool isJ52(std::string_view line);
+
+// The item of a record whose amount is not the payment: its key from the record's "seu_numero",
+// its payment from what the composition read for that key (0 when it read none).
+ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, int64_t>& payments);
 
 }  // namespace zv::remessa

@@ -15,15 +15,6 @@ using Ctx = Cnab240Context;
 using L = Cnab240Layout;
 using Fld = L::Field;
 
-bool in(const std::string& m, std::initializer_list<const char*> set) {
-    for (const char* s : set)
-        if (m == s) return true;
-    return false;
-}
-bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
-    return in(mod2(c.modality), set);
-}
-
 bool numberIs(const RowView* r, const char* column, int64_t v) {
     return r && numberEquals(r, column, v);
 }
@@ -43,12 +34,8 @@ L derived(const char* name, std::vector<Fld> fields) {
     return L(name, BradescoCnab240Writer::layout(name), std::move(fields));
 }
 
-const char* const kCreditLots[] = {"01", "02", "03", "05", "41", "43", "44", "45", "47"};
-
 bool creditLot(const Ctx& c) {
-    for (const char* m : kCreditLots)
-        if (mod2(c.modality) == m) return true;
-    return false;
+    return mod2In(c, {"01", "02", "03", "05", "41", "43", "44", "45", "47"});
 }
 
 std::string lotVersion(const Ctx& c) {
@@ -57,8 +44,8 @@ std::string lotVersion(const Ctx& c) {
         return payingBank(c, 41)
                    ? PreencherZeros(txt(c.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"), 3)
                    : std::string("045");
-    if (modIn(c, {"30", "31"})) return "040";
-    if (modIn(c, {"11", "16", "17", "18", "21", "22", "23", "24"})) return "012";
+    if (mod2In(c, {"30", "31"})) return "040";
+    if (mod2In(c, {"11", "16", "17", "18", "21", "22", "23", "24"})) return "012";
     return {};
 }
 
@@ -101,7 +88,7 @@ const L& segmentALayout() {
             Z(220, 5, "finalidade_ted", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
             B(225, 2, "tipo_conta",
               [](const Ctx& c) {
-                  if (payingBank(c, 748) || !modIn(c, {"41", "43"})) return std::string();
+                  if (payingBank(c, 748) || !mod2In(c, {"41", "43"})) return std::string();
                   const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
                   return std::string(t == "02" || t == "12" ? "PP" : "CC");
               }),
@@ -190,9 +177,9 @@ const L& fileTrailerLayout() {
 }
 
 const L* segmentN(const Ctx& c) {
-    if (modIn(c, {"16"})) return &darfLayout();
-    if (modIn(c, {"17"})) return &gpsLayout();
-    if (modIn(c, {"18"})) return &simplesLayout();
+    if (mod2In(c, {"16"})) return &darfLayout();
+    if (mod2In(c, {"17"})) return &gpsLayout();
+    if (mod2In(c, {"18"})) return &simplesLayout();
     return nullptr;
 }
 
@@ -213,29 +200,21 @@ const std::vector<const L*>& tables() {
 // The tables are built and proved when the library loads, as the other writers' are.
 const bool kTablesProved = (tables(), true);
 
-class GenericFileLayout : public FileLayout {
+class GenericFileLayout : public Cnab240FileLayout {
   public:
-    const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "J")
-            return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52" ? &segmentJ52Layout()
-                                                                               : &segmentJLayout();
-        if (seg == "O") return &segmentOLayout();
-        if (seg == "W") return &segmentWLayout();
-        if (seg == "N") return &darfLayout();  // every N carries its key and payment alike
-        return nullptr;
-    }
+    GenericFileLayout()
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "forma_lancamento") {}
 
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
+    const RecordShape* identify(std::string_view line) const override {
+        // Every N carries its key and payment alike.
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", &segmentBLayout()},
+                                 {"J", isJ52(line) ? &segmentJ52Layout() : &segmentJLayout()},
+                                 {"O", &segmentOLayout()},
+                                 {"W", &segmentWLayout()},
+                                 {"N", &darfLayout()}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,
@@ -247,10 +226,6 @@ class GenericFileLayout : public FileLayout {
         return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
     }
 };
-
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
 
 }  // namespace
 
@@ -265,9 +240,7 @@ const FileLayout& GenericCnab240Writer::fileLayout() const {
 }
 
 const Cnab240Layout& GenericCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const Cnab240Layout*> GenericCnab240Writer::allLayouts() {
@@ -289,10 +262,10 @@ const Cnab240Layout& GenericCnab240Writer::fileTrailer() const {
 
 std::vector<const Cnab240Layout*> GenericCnab240Writer::detailRecords(
     const Cnab240Context& c) const {
-    if (modIn(c, {"01", "03", "05", "41", "43"}) || (modIn(c, {"10"}) && payingBank(c, 748)))
+    if (mod2In(c, {"01", "03", "05", "41", "43"}) || (mod2In(c, {"10"}) && payingBank(c, 748)))
         return {&segmentALayout(), &segmentBLayout()};
-    if (modIn(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
-    if (modIn(c, {"11"})) {
+    if (mod2In(c, {"30", "31"})) return {&segmentJLayout(), &segmentJ52Layout()};
+    if (mod2In(c, {"11"})) {
         if (fgts(c)) return {&segmentOLayout(), &segmentWLayout()};
         return {&segmentOLayout()};
     }
@@ -317,13 +290,13 @@ void GenericCnab240Writer::validateItem(const RowView& item, const ValidationCon
         refused = detailRecords(c).empty();
     }
     if (refused) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
-    if (in(mod, {"01", "03", "05", "41", "43", "30", "31"}) &&
+    if (mod2In(mod, {"01", "03", "05", "41", "43", "30", "31"}) &&
         blank(item, "CODIGO_BANCO_FORNECEDOR"))
         problems.push_back("Código banco fornecedor incorreto!");
     if (mod == "02" &&
         (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR")))
         problems.push_back("Verifique a Agencia e dígito da Agência!");
-    if (in(mod, {"01", "03", "05", "41", "43"}) &&
+    if (mod2In(mod, {"01", "03", "05", "41", "43"}) &&
         (blank(item, "CODIGO_AGENCIA_FORNECEDOR") || blank(item, "DIGITO_AGENCIA_FORNECEDOR") ||
          blank(item, "CONTA_CORRENTE") || blank(item, "DIGITO_CONTA_CORRENTE")))
         problems.push_back(fullAccount);

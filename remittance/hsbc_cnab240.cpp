@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 
@@ -17,37 +18,19 @@ using Fld = L::Field;
 
 const char* const kRefused = "Modalidade de pagamento inválida ou não preenchida!";
 
-// HSBC compares modalities in their two-digit form.
-bool modIn(const std::string& modality, std::initializer_list<const char*> set) {
-    return fields::modIn(mod2(modality), set);
-}
-
 // The modalities this file has segments for: credits (A, B), INSS (A, B, D) and titles (J).
 bool knownModality(const std::string& m) {
-    return modIn(m, {"01", "02", "03", "05", "07", "30", "31", "34"});
+    return mod2In(m, {"01", "02", "03", "05", "07", "30", "31", "34"});
 }
 bool titleLot(const Ctx& c) {
-    return modIn(c.modality, {"30", "31"});
+    return mod2In(c.modality, {"30", "31"});
 }
 
 std::string rowModality(const Ctx& c) {
     return trim(txt(c.item, "MODALIDADE_PAGAMENTO"));
 }
 
-std::vector<Fld> control(const char* lot, const char* type) {
-    std::vector<Fld> f;
-    f.push_back(K(1, "399", "banco"));
-    if (*lot)
-        f.push_back(K(4, lot, "lote"));
-    else
-        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
-    f.push_back(K(8, type, "tipo_registro"));
-    return f;
-}
-
-std::vector<Fld> detailStart(const char* segment) {
-    return fields::detailStart<Ctx>("399", segment);
-}
+const char* const kBank = "399";
 
 // Positions 18-70 of the file and lot headers.
 std::vector<Fld> company() {
@@ -69,36 +52,33 @@ std::string companyName(const Ctx& c) {
 }
 
 const L& fileHeaderLayout() {
-    static const L l(
-        "header_arquivo", 240,
-        cat(cat(control("0000", "0"), {S(9, 9)}),
-            cat(company(),
-                {
-                    B(71, 1, "digito_conta",
-                      [](const Ctx& c) { return upperAscii(txt(c.account, "DIGITO_CONTA_HSBC")); }),
-                    S(72, 1),
-                    B(73, 30, "nome_empresa", companyName),
-                    B(103, 30, "nome_banco",
-                      [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
-                    S(133, 10),
-                    K(143, "1", "codigo_remessa"),
-                    Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                    Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-                    Z(158, 6, "numero_remessa",
-                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                    K(164, "020", "versao_leiaute"),
-                    K(167, "01600", "densidade"),
-                    K(172, "CPG", "reservado_banco"),
-                    K(175, "Y2K", "ano"),
-                    S(178, 63),
-                })));
+    static const L l("header_arquivo", 240,
+                     cat(cat(controlFields<Ctx>(kBank, "0000", "0"), {S(9, 9)}),
+                         cat(cat(company(),
+                                 {
+                                     B(71, 1, "digito_conta",
+                                       [](const Ctx& c) {
+                                           return upperAscii(txt(c.account, "DIGITO_CONTA_HSBC"));
+                                       }),
+                                     S(72, 1),
+                                     B(73, 30, "nome_empresa", companyName),
+                                     B(103, 30, "nome_banco",
+                                       [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
+                                     S(133, 10),
+                                 }),
+                             cat(generationFields<Ctx>("020"), {
+                                                                   K(167, "01600", "densidade"),
+                                                                   K(172, "CPG", "reservado_banco"),
+                                                                   K(175, "Y2K", "ano"),
+                                                                   S(178, 63),
+                                                               }))));
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(control("", "1"),
+        cat(cat(controlFields<Ctx>(kBank, "", "1"),
                 {
                     K(9, "C", "operacao"),
                     Z(10, 2, "finalidade",
@@ -109,51 +89,39 @@ const L& lotHeaderLayout() {
                     K(14, "020", "versao_lote"),
                     S(17, 1),
                 }),
-            cat(company(),
-                {
-                    B(71, 1, "digito_conta",
-                      [](const Ctx& c) {
-                          return upperAscii(firstChars(txt(c.account, "DIGITO_CONTA_HSBC"), 1));
-                      }),
-                    S(72, 1),
-                    B(73, 30, "nome_empresa", companyName),
-                    S(103, 40),
-                    B(143, 30, "endereco",
-                      [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                    S(173, 20),
-                    B(193, 20, "cidade",
-                      [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                    Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                    Z(218, 3, "complemento_cep",
-                      [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                    B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                    K(223, "N", "aviso"),
-                    S(224, 17),
-                })));
+            cat(cat(company(),
+                    {
+                        B(71, 1, "digito_conta",
+                          [](const Ctx& c) {
+                              return upperAscii(firstChars(txt(c.account, "DIGITO_CONTA_HSBC"), 1));
+                          }),
+                        S(72, 1),
+                        B(73, 30, "nome_empresa", companyName),
+                        S(103, 40),
+                    }),
+                cat(companyAddressFields<Ctx>({S(173, 20)}), {K(223, "N", "aviso"), S(224, 17)}))));
     return l;
 }
 
 // Positions 30-42 of segment A: no payee account for cheques and INSS, a fixed one for 07.
 std::string payeeAccount(const Ctx& c) {
     const std::string m = rowModality(c);
-    if (modIn(m, {"02", "34"})) return "000000000000";
-    if (modIn(m, {"07"})) return "111111111111";
+    if (mod2In(m, {"02", "34"})) return "000000000000";
+    if (mod2In(m, {"07"})) return "111111111111";
     return txt(c.item, "CONTA_CORRENTE_HSBC");
 }
 std::string payeeAccountDigit(const Ctx& c) {
     const std::string m = rowModality(c);
-    if (modIn(m, {"02", "34"})) return "0";
-    if (modIn(m, {"07"})) return "1";
+    if (mod2In(m, {"02", "34"})) return "0";
+    if (mod2In(m, {"07"})) return "1";
     return firstChars(trim(txt(c.item, "DIGITO_CONTA_CORRENTE_HSBC")), 1);
 }
 
 const L& segmentALayout() {
     static const L l(
         "segmento_A", 240,
-        cat(detailStart("A"),
+        cat(detailOpening<Ctx>(kBank, "A"),
             {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
                 B(18, 3, "camara",
                   [](const Ctx& c) {
                       return plain(upperAscii(first(c.item, "CODIGO_COMPENSACAO", 3)));
@@ -162,7 +130,7 @@ const L& segmentALayout() {
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                 Z(24, 5, "agencia_favorecido",
                   [](const Ctx& c) {
-                      return modIn(rowModality(c), {"05", "07", "34"})
+                      return mod2In(rowModality(c), {"05", "07", "34"})
                                  ? std::string("00000")
                                  : txt(c.item, "CODIGO_AGENCIA_FORNECEDOR");
                   }),
@@ -199,7 +167,7 @@ std::string cepDigits(const Ctx& c) {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(detailStart("B"),
+        cat(detailStart<Ctx>(kBank, "B"),
             {
                 S(15, 3),
                 B(18, 1, "tipo_inscricao_favorecido",
@@ -227,7 +195,7 @@ const L& segmentBLayout() {
 const L& segmentDLayout() {
     static const L l(
         "segmento_D", 240,
-        cat(detailStart("D"),
+        cat(detailStart<Ctx>(kBank, "D"),
             {
                 S(15, 25),
                 Z(40, 14, "cnpj_favorecido",
@@ -251,10 +219,8 @@ const L& segmentDLayout() {
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", 240,
-        cat(detailStart("J"),
+        cat(detailOpening<Ctx>(kBank, "J"),
             {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
                 Z(18, 3, "banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                 K(21, "9", "moeda"),
@@ -300,12 +266,9 @@ const L& segmentJLayout() {
     return l;
 }
 
-std::vector<Fld> lotTrailerStart() {
-    return cat(control("", "5"),
+std::vector<Fld> trailerStart() {
+    return cat(lotTrailerStart<Ctx>(kBank),
                {
-                   S(9, 9),
-                   Z(18, 6, "quantidade_registros",
-                     [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
                    S(24, 3),
                    Z(27, 15, "somatorio_valores",
                      [](const Ctx& c) { return centsText(c.lotAmountCents, 15); }),
@@ -313,28 +276,22 @@ std::vector<Fld> lotTrailerStart() {
 }
 
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", 240, cat(lotTrailerStart(), {S(42, 199)}));
+    static const L l("trailer_lote", 240, cat(trailerStart(), {S(42, 199)}));
     return l;
 }
 
 const L& titleLotTrailerLayout() {
-    static const L l("trailer_lote_titulos", 240,
-                     cat(lotTrailerStart(),
-                         {S(42, 1), K(43, "000000000000000", "quantidade_moeda"), S(58, 183)}));
+    static const L l(
+        "trailer_lote_titulos", 240,
+        cat(trailerStart(), {S(42, 1), K(43, "000000000000000", "quantidade_moeda"), S(58, 183)}));
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", 240,
-                     cat(control("9999", "9"),
-                         {
-                             S(9, 9),
-                             Z(18, 6, "quantidade_lotes",
-                               [](const Ctx& c) { return std::to_string(c.lotCount); }),
-                             Z(24, 6, "quantidade_registros",
-                               [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-                             S(30, 211),
-                         }));
+    static const L l(
+        "trailer_arquivo", 240,
+        cat(fileTrailerStart<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
+            {S(30, 211)}));
     return l;
 }
 
@@ -347,44 +304,31 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
-
 }  // namespace
 
 // The check reads each item's key from the segment that opens it, and its VALOR_BRUTO from the
 // batch: segments A and J carry other amounts.
-class HsbcCnab240Writer::CheckLayout : public FileLayout {
+class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const HsbcCnab240Writer& writer) : writer_(writer) {}
+    explicit CheckLayout(const HsbcCnab240Writer& writer)
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "modalidade"),
+          writer_(writer) {}
 
+    // A title lot's trailer carries the zeros of its currency quantity at 43.
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type == "5")
-            return charsAt(line, 43, 1) == "0" ? &titleLotTrailerLayout() : &lotTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "D") return &segmentDLayout();
-        if (seg == "J") return &segmentJLayout();
-        return nullptr;
-    }
-
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        if (charsAt(line, 8, 1) == "5" && charsAt(line, 43, 1) == "0")
+            return &titleLotTrailerLayout();
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", &segmentBLayout()},
+                                 {"D", &segmentDLayout()},
+                                 {"J", &segmentJLayout()}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() != &segmentALayout() && &r.shape() != &segmentJLayout()) return std::nullopt;
-        ItemRef ref{trim(r.text("seu_numero")), 0};
-        const auto& paid = writer_.itemPayments_;
-        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
-        return ref;
+        return paidItem(r, writer_.itemPayments_);
     }
 
   private:
@@ -404,13 +348,11 @@ const FileLayout& HsbcCnab240Writer::fileLayout() const {
 }
 
 std::string HsbcCnab240Writer::itemKey(const RowView& item) const {
-    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+    return seuNumero(&item);
 }
 
 const Cnab240Layout& HsbcCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const Cnab240Layout*> HsbcCnab240Writer::allLayouts() {
@@ -440,21 +382,21 @@ void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContex
 
     if (blank(item, "CODIGO_BANCO_FORNECEDOR"))
         problems.push_back("Código banco fornecedor incorreto!");
-    if (modIn(m, {"01", "30", "31"}) && bank399 && noAccount) problems.push_back(accountMessage);
-    if (modIn(m, {"02"}) && blank(item, "CODIGO_AGENCIA_FORNECEDOR"))
+    if (mod2In(m, {"01", "30", "31"}) && bank399 && noAccount) problems.push_back(accountMessage);
+    if (mod2In(m, {"02"}) && blank(item, "CODIGO_AGENCIA_FORNECEDOR"))
         problems.push_back("Verifique a Agencia e dígito da Agência!");
-    if (modIn(m, {"03"}) && noAccount) problems.push_back(accountMessage);
-    if (modIn(m, {"30", "31"}) && bank399 && blank(item, "CARTEIRA"))
+    if (mod2In(m, {"03"}) && noAccount) problems.push_back(accountMessage);
+    if (mod2In(m, {"30", "31"}) && bank399 && blank(item, "CARTEIRA"))
         problems.push_back(
             "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou "
             "31!");
-    if (modIn(m, {"31"}) && bank399 && mod2(trim(item.value("FINALIDADE_DOC").asText())) != "50" &&
+    if (mod2In(m, {"31"}) && bank399 && mod2(trim(item.value("FINALIDADE_DOC").asText())) != "50" &&
         blank(item, "NOSSO_NUMERO"))
         problems.push_back(
             "O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento "
             "31!");
     // Segment J carries the bar code's digit as it stands: without one the line is not a bar code.
-    if (modIn(m, {"30", "31"}) && blank(item, "DIGITO_CODIGO_BARRA"))
+    if (mod2In(m, {"30", "31"}) && blank(item, "DIGITO_CODIGO_BARRA"))
         problems.push_back(
             "É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!");
 }
@@ -481,7 +423,7 @@ std::vector<const Cnab240Layout*> HsbcCnab240Writer::detailRecords(const Cnab240
     if (!knownModality(c.modality)) return {};
     if (titleLot(c)) return {&segmentJLayout()};
     const std::string m = c.item ? rowModality(c) : c.modality;
-    if (modIn(m, {"34"})) return {&segmentALayout(), &segmentBLayout(), &segmentDLayout()};
+    if (mod2In(m, {"34"})) return {&segmentALayout(), &segmentBLayout(), &segmentDLayout()};
     return {&segmentALayout(), &segmentBLayout()};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "remittance/febraban_segments.h"
 #include "remittance/itau_cnab240_fields.h"
 
 namespace zv::remessa {
@@ -9,13 +10,12 @@ namespace zv::remessa {
 namespace itau {
 
 Rules lotControl() {
-    return {
-        C("banco", "341"),
-        F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-        C("tipo_registro", "5"),
-        Unused("uso_febraban_1"),
-        F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-    };
+    return cat(controlRules<Ctx>("341", "", "5"),
+               {
+                   Unused("uso_febraban_1"),
+                   F("quantidade_registros",
+                     [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+               });
 }
 
 namespace {
@@ -66,12 +66,7 @@ namespace {
 // Positions 18-102 of the file header and the lot header: the paying company and its account.
 Rules company() {
     return {
-        F("tipo_inscricao",
-          [](const Ctx& c) {
-              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
-                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
-              }));
-          }),
+        F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         F("inscricao_empresa", [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
         Unused("convenio"),
         F("agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
@@ -86,21 +81,15 @@ Rules company() {
 const L& fileHeaderLayout() {
     static const L l(
         "header_arquivo", shapes::itauFileHeader(),
-        cat(cat(
-                {
-                    C("banco", "341"),
-                    C("lote", "0000"),
-                    C("tipo_registro", "0"),
-                    Unused("uso_febraban_1"),
-                    C("versao_leiaute", "080"),
-                },
-                company()),
+        cat(cat(cat(controlRules<Ctx>("341", "0000", "0"),
+                    {
+                        Unused("uso_febraban_1"),
+                        C("versao_leiaute", "080"),
+                    }),
+                cat(company(), generationRules<Ctx>())),
             {
                 F("nome_banco", [](const Ctx&) { return std::string("BANCO ITAU SA"); }),
                 Unused("uso_febraban_2"),
-                C("codigo_remessa", "1"),
-                F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
                 Unused("uso_banco_zeros"),
                 Unused("densidade"),
                 Unused("reservado_banco"),
@@ -113,18 +102,16 @@ const L& fileHeaderLayout() {
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", shapes::itauLotHeader(),
-        cat(cat(
-                {
-                    C("banco", "341"),
-                    F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-                    C("tipo_registro", "1"),
-                    C("operacao", "C"),
-                    F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    F("forma_lancamento",
-                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-                    C("versao_lote", "040"),
-                    Unused("uso_febraban_1"),
-                },
+        cat(cat(cat(controlRules<Ctx>("341", "", "1"),
+                    {
+                        C("operacao", "C"),
+                        F("tipo_servico",
+                          [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                        F("forma_lancamento",
+                          [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
+                        C("versao_lote", "040"),
+                        Unused("uso_febraban_1"),
+                    }),
                 cat(company(), companyAddressRules<Ctx>())),
             {
                 Unused("mensagem"),
@@ -342,49 +329,18 @@ const L& segmentJLayout() {
 }
 
 Rules segmentJ52Start() {
-    return cat(detailStart("J"),
-               {
-                   C("tipo_movimento", "000"),
-                   C("registro_opcional", "52"),
-                   F("tipo_inscricao_pagador",
-                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-                   F("inscricao_pagador",
-                     [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
-                   F("nome_pagador",
-                     [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-                   F("tipo_inscricao_favorecido",
-                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                   F("inscricao_favorecido",
-                     [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
-                   F("nome_favorecido",
-                     [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
-               });
+    return j52StartRules<Ctx>("341", {C("tipo_movimento", "000")});
 }
 
 const L& segmentJ52Layout() {
-    static const L l(
-        "segmento_J52", shapes::itauSegmentJ52(),
-        cat(segmentJ52Start(),
-            {
-                F("tipo_inscricao_sacador",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-                F("inscricao_sacador",
-                  [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
-                F("nome_sacador",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-                Unused("uso_febraban"),
-            }));
+    static const L l("segmento_J52", shapes::itauSegmentJ52(),
+                     cat(segmentJ52Start(), j52DrawerRules<Ctx>()));
     return l;
 }
 
 const L& segmentJ52PixLayout() {
-    static const L l(
-        "segmento_J52_pix", shapes::itauSegmentJ52Pix(),
-        cat(segmentJ52Start(),
-            {
-                F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
-                F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
-            }));
+    static const L l("segmento_J52_pix", shapes::itauSegmentJ52Pix(),
+                     cat(segmentJ52Start(), j52PixRules<Ctx>()));
     return l;
 }
 
@@ -406,17 +362,15 @@ const L& lotTrailerLayout() {
 const L& fileTrailerLayout() {
     static const L l(
         "trailer_arquivo", shapes::itauFileTrailer(),
-        {
-            C("banco", "341"),
-            C("lote", "9999"),
-            C("tipo_registro", "9"),
-            Unused("uso_febraban_1"),
-            F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
-            F("quantidade_registros",
-              [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-            Unused("uso_banco"),
-            Unused("uso_febraban_2"),
-        });
+        cat(controlRules<Ctx>("341", "9999", "9"),
+            {
+                Unused("uso_febraban_1"),
+                F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+                F("quantidade_registros",
+                  [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
+                Unused("uso_banco"),
+                Unused("uso_febraban_2"),
+            }));
     return l;
 }
 
@@ -432,10 +386,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
-
 }  // namespace
 }  // namespace itau
 
@@ -445,38 +395,37 @@ ItemAmounts itauRowAmounts(const RowView& r, TDateTime paymentDate, TDateTime to
     return rowAmounts(r, RowAmountRule::Itau, paymentDate, today);
 }
 
+namespace {
+
+// The segment N of a tax form as 18-19 give it; nullptr for none of Itaú's forms.
+const L* taxFormLayout(const std::string& form) {
+    for (const char* m : {"17", "16", "18", "22", "25", "27"})
+        if (taxForm(m) == form) return &segmentNLayout(m);
+    return nullptr;
+}
+
+}  // namespace
+
 // The check reads each item's key from the record that opens it; its amount from the file where
 // the record carries the payment amount, else the batch's VALOR_BRUTO of that key.
-class ItauCnab240Writer::CheckLayout : public FileLayout {
+class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const ItauCnab240Writer& writer) : writer_(writer) {}
+    explicit CheckLayout(const ItauCnab240Writer& writer)
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "forma_lancamento"),
+          writer_(writer) {}
 
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B")
-            return charsAt(line, 18, 1) == " " ? &segmentBTaxLayout() : &segmentBLayout();
         // A J-52 carries "52" in 18-19 where a bar code has its bank; a bar code's 21 is "9".
-        if (seg == "J")
-            return charsAt(line, 18, 2) == "52" && charsAt(line, 21, 1) != "9" ? &segmentJ52Layout()
-                                                                               : &segmentJLayout();
-        if (seg == "O") return &segmentOLayout();
-        if (seg == "N") {
-            const std::string form = charsAt(line, 18, 2);
-            for (const char* m : {"17", "16", "18", "22", "25", "27"})
-                if (taxForm(m) == form) return &segmentNLayout(m);
-        }
-        return nullptr;
-    }
-
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("forma_lancamento") : std::string();
+        const bool j52 = charsAt(line, 18, 2) == "52" && charsAt(line, 21, 1) != "9";
+        const RecordShape* b =
+            charsAt(line, 18, 1) == " " ? &segmentBTaxLayout() : &segmentBLayout();
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", b},
+                                 {"J", j52 ? &segmentJ52Layout() : &segmentJLayout()},
+                                 {"O", &segmentOLayout()},
+                                 {"N", taxFormLayout(charsAt(line, 18, 2))}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,
@@ -495,12 +444,7 @@ class ItauCnab240Writer::CheckLayout : public FileLayout {
     }
 
   private:
-    ItemRef fromBatch(const ParsedRecord& r) const {
-        ItemRef ref{trim(r.text("seu_numero")), 0};
-        const auto& paid = writer_.itemPayments();
-        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
-        return ref;
-    }
+    ItemRef fromBatch(const ParsedRecord& r) const { return paidItem(r, writer_.itemPayments()); }
     const ItauCnab240Writer& writer_;
 };
 
@@ -521,9 +465,7 @@ std::string ItauCnab240Writer::itemKey(const RowView& item) const {
 }
 
 const ItauLayout& ItauCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const ItauLayout*> ItauCnab240Writer::allLayouts() {

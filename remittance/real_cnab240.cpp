@@ -19,25 +19,8 @@ using Fld = L::Field;
 
 const char* const kSetting = "validar_cnpj_cpf";
 
-bool modIn(const std::string& modality, std::initializer_list<const char*> set) {
-    const std::string m = mod2(modality);
-    for (const char* s : set)
-        if (m == s) return true;
-    return false;
-}
-bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
-    return modIn(c.modality, set);
-}
-
-std::string reference(const Ctx& c) {
-    return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
-}
 std::string referenceUpper(const Ctx& c) {
     return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
-}
-
-std::vector<Fld> detailStart(const char* segment) {
-    return fields::detailStart<Ctx>("356", segment);
 }
 
 // Positions 33-52 of the file and lot headers: agency and account, then "PG".
@@ -63,7 +46,7 @@ const L& fileHeaderLayout() {
 
 // Bills, taxes and modality 20 take version "010"; the rest "030".
 std::string lotVersion(const Ctx& c) {
-    return modIn(c, {"11", "16", "17", "18", "19", "20", "22", "23", "24", "25", "26", "27"})
+    return mod2In(c, {"11", "16", "17", "18", "19", "20", "22", "23", "24", "25", "26", "27"})
                ? "010"
                : "030";
 }
@@ -74,49 +57,34 @@ const L& lotHeaderLayout() {
     return l;
 }
 
+// Banco do Brasil's segment A with this bank's code, the payee's account as the row gives it in
+// every lot, the due date where that bank puts the payment date, the face amount and the end of
+// the reserved positions split at 220.
 const L& segmentALayout() {
     static const L l(
-        "segmento_A", 240,
-        cat(detailStart("A"),
-            {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
-                Z(18, 3, "camara",
-                  [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
-                Z(21, 3, "banco_favorecido",
-                  [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                Z(24, 5, "agencia_favorecido",
-                  [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
-                B(29, 1, "digito_agencia_favorecido",
-                  [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
-                Z(30, 12, "conta_favorecido",
-                  [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
-                B(42, 1, "digito_conta_favorecido_1",
-                  [](const Ctx& c) {
-                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
-                  }),
-                B(43, 1, "digito_conta_favorecido_2",
-                  [](const Ctx& c) {
-                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
-                  }),
-                B(44, 30, "nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                B(74, 20, "seu_numero", reference),
-                Z(94, 8, "data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                K(102, "BRL", "moeda"),
-                Zeros(105, 15),
-                Z(120, 15, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-                S(135, 20),
-                Zeros(155, 8),
-                Zeros(163, 15),
-                S(178, 40),
-                S(218, 2),
-                S(220, 10),
-                K(230, "0", "aviso"),
-                S(231, 10),
-            }));
+        "segmento_A", BrasilCnab240Writer::layout("segmento_A"),
+        {
+            K(1, "356", "banco"),
+            Z(18, 3, "camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
+            Z(21, 3, "banco_favorecido",
+              [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+            Z(24, 5, "agencia_favorecido",
+              [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+            B(29, 1, "digito_agencia_favorecido",
+              [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
+            Z(30, 12, "conta_favorecido",
+              [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+            B(42, 1, "digito_conta_favorecido_1",
+              [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
+            B(43, 1, "digito_conta_favorecido_2",
+              [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
+            Z(94, 8, "data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            Z(120, 15, "valor_pagamento",
+              [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+            S(218, 2),
+            S(220, 10),
+        });
     return l;
 }
 
@@ -142,38 +110,15 @@ int64_t documentPaid(const Ctx& c) {
     return document != 0 ? document : c.amounts.payment;
 }
 
+// Banco do Brasil's segment J with this bank's code, the document amount paid and no index code.
 const L& segmentJLayout() {
-    static const L l(
-        "segmento_J", 240,
-        cat(detailStart("J"),
-            {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
-                Z(18, 44, "codigo_barras",
-                  [](const Ctx& c) {
-                      return plainUpper(titleBarCode(*c.item, c.amounts.payment));
-                  }),
-                B(62, 30, "nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                Z(92, 8, "data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                Z(100, 15, "valor_titulo",
-                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-                Z(115, 15, "valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                Z(130, 15, "valor_acrescimo",
-                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                Z(153, 15, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(documentPaid(c), 15); }),
-                Zeros(168, 15),
-                B(183, 20, "seu_numero", referenceUpper),
-                B(203, 20, "nosso_numero",
-                  [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
-                S(223, 2),
-                S(225, 6),
-                S(231, 10),
-            }));
+    static const L l("segmento_J", BrasilCnab240Writer::layout("segmento_J"),
+                     {
+                         K(1, "356", "banco"),
+                         Z(153, 15, "valor_pagamento",
+                           [](const Ctx& c) { return centsText(documentPaid(c), 15); }),
+                         S(223, 2),
+                     });
     return l;
 }
 
@@ -181,8 +126,6 @@ const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
         .bank = "356",
         .faceAmount = true,
-        .boletoDates = false,
-        .revenueCodeFill = Fill::Blanks,
         .darfReferenceFill = Fill::Zeros,
         .gareModalityFill = Fill::Blanks,
         .interestWithOtherEntities = false,
@@ -224,37 +167,26 @@ bool creditLot(const std::string& m) {
     return creditModality(mod2(m)) || mod2(m) == "20";
 }
 
-bool blank(const RowView& r, const char* column) {
-    return trim(r.value(column).asText()).empty();
-}
-
 }  // namespace
 
 // The check reads each item's key from the record that opens it, and its VALOR_BRUTO from the
 // batch: the records carry face and document amounts.
-class RealCnab240Writer::CheckLayout : public FileLayout {
+class RealCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const RealCnab240Writer& writer) : writer_(writer) {}
+    explicit CheckLayout(const RealCnab240Writer& writer)
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "modalidade"),
+          writer_(writer) {}
 
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "J") return &segmentJLayout();
-        if (seg == "O") return &taxSegments().segmentO();
-        if (seg == "W") return &taxSegments().segmentW();
-        if (seg == "N") return taxSegments().segmentN("16");  // the key stands alike in every N
-        return nullptr;
-    }
-
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        // The key stands alike in every N.
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", &segmentBLayout()},
+                                 {"J", &segmentJLayout()},
+                                 {"O", &taxSegments().segmentO()},
+                                 {"W", &taxSegments().segmentW()},
+                                 {"N", taxSegments().segmentN("16")}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
@@ -262,10 +194,7 @@ class RealCnab240Writer::CheckLayout : public FileLayout {
         if (s != &segmentALayout() && s != &segmentJLayout() && s != &taxSegments().segmentO() &&
             !s->name().starts_with("segmento_N"))
             return std::nullopt;
-        ItemRef ref{trim(r.text("seu_numero")), 0};
-        const auto& paid = writer_.itemPayments();
-        if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
-        return ref;
+        return paidItem(r, writer_.itemPayments());
     }
 
   private:
@@ -285,13 +214,11 @@ const FileLayout& RealCnab240Writer::fileLayout() const {
 }
 
 std::string RealCnab240Writer::itemKey(const RowView& item) const {
-    return trim(item.value("SEQUENCIAL_ITEM_PAGAMENTO").asText());
+    return seuNumero(&item);
 }
 
 const Cnab240Layout& RealCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const Cnab240Layout*> RealCnab240Writer::allLayouts() {
@@ -341,7 +268,7 @@ const Cnab240Layout& RealCnab240Writer::fileTrailer() const {
 }
 
 std::vector<const Cnab240Layout*> RealCnab240Writer::detailRecords(const Cnab240Context& c) const {
-    if (modIn(c, {"30", "31"})) return {&segmentJLayout()};
+    if (mod2In(c, {"30", "31"})) return {&segmentJLayout()};
     if (creditLot(c.modality)) return {&segmentALayout(), &segmentBLayout()};
     return taxSegments().detailRecords(c);
 }

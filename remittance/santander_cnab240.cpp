@@ -12,18 +12,12 @@ using namespace itau;
 // --- pieces shared by the records --------------------------------------------------------------
 
 std::vector<Fld> start(const char* segment) {
-    return {
-        K(1, "033", "banco"),
-        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-        K(8, "3", "tipo_registro"),
-        Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
-        K(14, segment, "segmento"),
-    };
+    return fields::detailStart<Ctx>("033", segment);
 }
 
-// Positions 15-17 of every detail segment but J-52.
-std::vector<Fld> movement() {
-    return {K(15, "0", "tipo_movimento"), K(16, "00", "codigo_instrucao")};
+// Positions 1-17 of every detail segment but B and J-52.
+std::vector<Fld> opening(const char* segment) {
+    return fields::detailOpening<Ctx>("033", segment);
 }
 
 // The item's reference as J, I, O and N carry it.
@@ -38,12 +32,7 @@ std::string companyId(const Ctx& c) {
 // Positions 18-102 of the file and lot headers: the paying company and its account.
 std::vector<Fld> company() {
     return {
-        Z(18, 1, "tipo_inscricao",
-          [](const Ctx& c) {
-              return std::to_string(convert("TIPO_INSCRICAO_EMPRESA", [&] {
-                  return c.account->value("TIPO_INSCRICAO_EMPRESA").asInteger();
-              }));
-          }),
+        Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
           [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
         Z(33, 20, "convenio",
@@ -79,104 +68,55 @@ std::string lotVersion(const Ctx& c) {
 // --- control records ---------------------------------------------------------------------------
 
 const L& fileHeaderLayout() {
-    static const L l(
-        "header_arquivo", 240,
-        cat(cat(
-                {
-                    K(1, "033", "banco"),
-                    K(4, "0000", "lote"),
-                    K(8, "0", "tipo_registro"),
-                    S(9, 9),
-                },
-                company()),
-            {
-                K(103, "Banco Santander" + std::string(15, ' '), "nome_banco"),
-                S(133, 10),
-                K(143, "1", "codigo_remessa"),
-                Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-                Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-                Z(158, 6, "numero_remessa",
-                  [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                K(164, "060", "versao_leiaute"),
-                Zeros(167, 5),
-                S(172, 20),
-                S(192, 20),
-                S(212, 19),
-                S(231, 10),
-            }));
+    static const L l("header_arquivo", 240,
+                     cat(cat(cat(cat(controlFields<Ctx>("033", "0000", "0"), {S(9, 9)}), company()),
+                             {
+                                 K(103, "Banco Santander" + std::string(15, ' '), "nome_banco"),
+                                 S(133, 10),
+                             }),
+                         cat(generationFields<Ctx>("060"), {
+                                                               Zeros(167, 5),
+                                                               S(172, 20),
+                                                               S(192, 20),
+                                                               S(212, 19),
+                                                               S(231, 10),
+                                                           })));
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(
-                {
-                    K(1, "033", "banco"),
-                    Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-                    K(8, "1", "tipo_registro"),
-                    K(9, "C", "operacao"),
-                    Z(10, 2, "finalidade",
-                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    Z(12, 2, "modalidade",
-                      [](const Ctx& c) {
-                          return c.modality == "35" ? std::string("35")
-                                                    : txt(c.lot, "MODALIDADE_PAGAMENTO");
-                      }),
-                    B(14, 3, "versao_lote", lotVersion),
-                    S(17, 1),
-                },
-                company()),
-            {
-                S(103, 40),
-                B(143, 30, "endereco",
-                  [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
-                Zeros(173, 5),
-                S(178, 15),
-                B(193, 20, "cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-                Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-                Z(218, 3, "complemento_cep",
-                  [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-                B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
-                S(223, 8),
-                S(231, 10),
-            }));
+        cat(cat(cat(controlFields<Ctx>("033", "", "1"),
+                    {
+                        K(9, "C", "operacao"),
+                        Z(10, 2, "finalidade",
+                          [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
+                        Z(12, 2, "modalidade",
+                          [](const Ctx& c) {
+                              return c.modality == "35" ? std::string("35")
+                                                        : txt(c.lot, "MODALIDADE_PAGAMENTO");
+                          }),
+                        B(14, 3, "versao_lote", lotVersion),
+                        S(17, 1),
+                    }),
+                cat(company(), {S(103, 40)})),
+            cat(companyAddressFields<Ctx>({Zeros(173, 5), S(178, 15)}), {S(223, 8), S(231, 10)})));
     return l;
 }
 
 const L& lotTrailerLayout() {
-    static const L l(
-        "trailer_lote", 240,
-        {
-            K(1, "033", "banco"),
-            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-            K(8, "5", "tipo_registro"),
-            S(9, 9),
-            Z(18, 6, "quantidade_registros",
-              [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-            Z(24, 18, "valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
-            Zeros(42, 18),
-            Zeros(60, 6),
-            S(66, 165),
-            S(231, 10),
-        });
+    static const L l("trailer_lote", 240,
+                     lotTrailerFields<Ctx>("033", "valor_total", Zeros(60, 6)));
     return l;
 }
 
 // The lots counted are those the file holds: a lot of no listed row is not written.
 const L& fileTrailerLayout() {
     static const L l("trailer_arquivo", 240,
-                     {
-                         K(1, "033", "banco"),
-                         K(4, "9999", "lote"),
-                         K(8, "9", "tipo_registro"),
-                         S(9, 9),
-                         Z(18, 6, "quantidade_lotes",
-                           [](const Ctx& c) { return std::to_string(c.lotsWritten); }),
-                         Z(24, 6, "quantidade_registros",
-                           [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-                         S(30, 211),
-                     });
+                     cat(fileTrailerStart<Ctx>(
+                             "033", [](const Ctx& c) { return std::to_string(c.lotsWritten); }),
+                         {S(30, 211)}));
     return l;
 }
 
@@ -185,7 +125,7 @@ const L& fileTrailerLayout() {
 const L& segmentALayout() {
     static const L l(
         "segmento_A", 240,
-        cat(cat(start("A"), movement()),
+        cat(opening("A"),
             {
                 Z(18, 3, "camara", [](const Ctx& c) { return txt(c.item, "CODIGO_COMPENSACAO"); }),
                 Z(21, 3, "banco_favorecido",
@@ -267,7 +207,7 @@ const L& segmentBLayout() {
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", 240,
-        cat(cat(start("J"), movement()),
+        cat(opening("J"),
             {
                 Z(18, 44, "codigo_barras",
                   [](const Ctx& c) { return first(c.item, "CODIGO_BARRA_BOLETO", 44); }),
@@ -295,37 +235,8 @@ const L& segmentJLayout() {
 }
 
 const L& segmentJ52Layout() {
-    static const L l(
-        "segmento_J52", 240,
-        {
-            Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); }),
-            Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-            K(8, "3", "tipo_registro"),
-            Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
-            K(14, "J", "segmento"),
-            S(15, 1),
-            K(16, "00", "codigo_instrucao"),
-            K(18, "52", "registro_opcional"),
-            B(20, 1, "tipo_inscricao_pagador",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_PAGADOR"); }),
-            Z(21, 15, "cnpj_pagador",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_PAGADOR", 15); }),
-            B(36, 40, "nome_pagador",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_PAGADOR", 40); }),
-            B(76, 1, "tipo_inscricao_favorecido",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-            Z(77, 15, "cnpj_favorecido",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 15); }),
-            B(92, 40, "nome_favorecido",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 40); }),
-            B(132, 1, "tipo_inscricao_sacador",
-              [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_SACADOR"); }),
-            Z(133, 15, "cnpj_sacador",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_CPF_SACADOR", 15); }),
-            B(148, 40, "nome_sacador",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_SACADOR", 40); }),
-            S(188, 53),
-        });
+    static const L l("segmento_J52", 240,
+                     j52TitleFields<Ctx>("codigo_instrucao", "registro_opcional"));
     return l;
 }
 
@@ -339,7 +250,7 @@ std::string conventionTail(const Ctx& c) {
 const L& segmentILayout() {
     static const L l(
         "segmento_I", 240,
-        cat(cat(start("I"), movement()),
+        cat(opening("I"),
             {
                 S(18, 15),
                 B(33, 40, "nome_empresa",
@@ -362,7 +273,7 @@ const L& segmentILayout() {
 const L& billLayout() {
     static const L l(
         "segmento_O", 240,
-        cat(cat(start("O"), movement()),
+        cat(opening("O"),
             {
                 Z(18, 44, "codigo_barras",
                   [](const Ctx& c) { return first(c.item, "CODIGO_BARRA_BOLETO", 44); }),
@@ -387,7 +298,7 @@ std::string digitsPlain(const Ctx& c, const char* column, int n) {
 
 // Positions 1-132 of every N.
 std::vector<Fld> taxStart() {
-    return cat(cat(start("N"), movement()),
+    return cat(opening("N"),
                {
                    B(18, 20, "seu_numero", reference),
                    Z(38, 20, "identificacao_empresa", companyId),
@@ -582,41 +493,26 @@ const bool kTablesProved = (tables(), true);
 // The check reads each item from the record that opens it: its key and, where the record carries
 // it, the payment amount; the identified credit carries the face amount, so its payment comes from
 // the batch.
-class SantanderCnab240Writer::CheckLayout : public FileLayout {
+class SantanderCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const SantanderCnab240Writer& w) : writer_(w) {}
+    explicit CheckLayout(const SantanderCnab240Writer& w)
+        : Cnab240FileLayout(
+              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
+              "modalidade"),
+          writer_(w) {}
 
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 8, 1);
-        if (type == "0") return &fileHeaderLayout();
-        if (type == "1") return &lotHeaderLayout();
-        if (type == "5") return &lotTrailerLayout();
-        if (type == "9") return &fileTrailerLayout();
-        if (type != "3") return nullptr;
-        const std::string seg = charsAt(line, 14, 1);
-        if (seg == "A") return &segmentALayout();
-        if (seg == "B") return &segmentBLayout();
-        if (seg == "J")
-            return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52" ? &segmentJ52Layout()
-                                                                               : &segmentJLayout();
-        if (seg == "I") return &segmentILayout();
-        if (seg == "O") return &billLayout();
-        if (seg == "N") return &taxLayout(charsAt(line, 133, 2));
-        return nullptr;
-    }
-
-    std::string lotModality(const ParsedRecord& r) const override {
-        return &r.shape() == &lotHeaderLayout() ? r.text("modalidade") : std::string();
+        return identifyIn(line, {{"A", &segmentALayout()},
+                                 {"B", &segmentBLayout()},
+                                 {"J", isJ52(line) ? &segmentJ52Layout() : &segmentJLayout()},
+                                 {"I", &segmentILayout()},
+                                 {"O", &billLayout()},
+                                 {"N", &taxLayout(charsAt(line, 133, 2))}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         const RecordShape* s = &r.shape();
-        if (s == &segmentILayout()) {
-            ItemRef ref{trim(r.text("seu_numero")), 0};
-            const auto& paid = writer_.itemPayments();
-            if (auto it = paid.find(ref.key); it != paid.end()) ref.cents = it->second;
-            return ref;
-        }
+        if (s == &segmentILayout()) return paidItem(r, writer_.itemPayments());
         if (s == &segmentALayout() || s == &segmentJLayout() || s == &billLayout() ||
             r.shape().name().starts_with("segmento_N"))
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
@@ -640,9 +536,7 @@ const FileLayout& SantanderCnab240Writer::fileLayout() const {
 }
 
 const ItauLayout& SantanderCnab240Writer::layout(std::string_view wanted) {
-    for (const L* l : tables())
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
+    return layoutNamed(tables(), wanted);
 }
 
 std::vector<const ItauLayout*> SantanderCnab240Writer::allLayouts() {
