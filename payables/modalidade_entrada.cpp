@@ -334,6 +334,11 @@ void TEntradaModalidade::liga() {
         r->OnExit = [this](TObject* s) { AdrockRadioGroup3Exit(s); };
     if (auto* e = j_.C<TWinControl>("AdrockDBDateTimeEdit4"))
         e->OnExit = [this](TObject* s) { AdrockDBDateTimeEdit4Exit(s); };
+    // The radio groups of the DOC page and the HSBC account type take no tab stop: the exits above
+    // chain the focus through them, and a click focuses them.
+    for (const char* n : {"AdrockRadioGroup2", "AdrockRadioGroup3", "AdrockRadioGroup4",
+                          "AdrockDBRadioGroup1", "rgTipoContaHSBC"})
+        if (auto* r = j_.C<TWinControl>(n)) r->TabStop = false;
     for (const auto& [memo, tipo] : kMemosPix)
         if (auto* m = j_.C<TWinControl>(memo))
             m->OnKeyPress = [this](TObject* s, TKeyChar& k) { ChavePixKeyPress(s, k); };
@@ -907,9 +912,7 @@ void TEntradaModalidade::AdrockRadioGroup3Exit(TObject*) {
     std::string t = f.IsNull() ? std::string() : Trim(f.AsString());
     if (!f.IsNull() && t != "1" && t != "2") return;
     j_.Escreve("TIPO_CONTA", Variant(std::string(t == "2" ? "02" : "01")));
-    if (auto* r = j_.C<TDBRadioGroup>("AdrockDBRadioGroup1");
-        r && SameText(r->DataField(), "TIPO_CONTA"))
-        foca(j_, "AdrockDBRadioGroup1");
+    foca(j_, "AdrockDBRadioGroup1");
 }
 
 void TEntradaModalidade::AdrockDBDateTimeEdit4Exit(TObject*) {

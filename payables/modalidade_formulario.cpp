@@ -62,6 +62,7 @@ namespace modalidade_ui {
 TDBText::TDBText(TComponent* AOwner) : TDBEdit(AOwner) {
     ReadOnly = true;
     TabStop = false;
+    FocusOnClick = false;
 }
 }  // namespace modalidade_ui
 

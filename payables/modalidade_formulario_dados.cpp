@@ -35,7 +35,7 @@ pnlTopoBradescoPagfor|TPanel|TabBradesco|||||
 DBEdit1|TDBEdit|pnlTopoBradescoPagfor||||M|VALOR
 DBComboBox1|TDBComboBox|pnlTopoBradescoPagfor||Crédito Conta Corrente;Cheque OP - Ordem Pagamento;DOC - Documento Ordem de Crédito;Crédito Conta Corrente Real Time;TED CIP;TED STR;Título de Terceiro (Boleto Bancário);Rastreamento de Titulo (DDA)||M|DESCRICAO_MODALIDADE
 DBEdit4|TDBEdit|pnlTopoBradescoPagfor||||M|RAZAO_SOCIAL_FAVORECIDO
-AdrockDBRadioGroup1|TDBRadioGroup|pnlTopoBradescoPagfor|Tipo Pessoa|Jurídica;Física|J;F|M|TIPO_PESSOA_FAVORECIDO
+rgTipoPessoaBradescoPagfor|TDBRadioGroup|pnlTopoBradescoPagfor|Tipo Pessoa|Jurídica;Física|J;F|M|TIPO_PESSOA_FAVORECIDO
 DBEdit5|TDBEdit|pnlTopoBradescoPagfor||||M|CNPJ_CPF_FAVORECIDO
 DBEdit19|TDBEdit|pnlTopoBradescoPagfor||||M|CODIGO_BANCO_FORNECEDOR
 SpeedButton29|TSpeedButton|pnlTopoBradescoPagfor|||||
@@ -57,6 +57,7 @@ AdrockDBDateTimeEdit1|TDBTimeEdit|TabSheet_cc||||M|HORA_CONSULTA_SALDO
 AdrockRadioGroup2|TDBRadioGroup|TabSheet_doc|Tipo DOC/TED|C (Outra Titularidade);D (Mesma Titularidade)|C;D|M|CAMPO_LIVRE
 AdrockRadioGroup3|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;Pagamento de Aluguel/Condomínios;Pagamento de Duplicatas/Títulos;Pagamento de Dividendos;Pagamento de Mensalidades Escolares;Pagamento de Salários;Pagamento de Fornec/Honor.;Operações de Câmbio/Fundos/Bolsa Valores;Repasse Arrec./Pagto Tributos;Transferência Internac. em Reais;DOC/TED para Poupança;DOC/TED para Depósito Judicial;Pensão Alimentícia;Restituição de Imposto de Renda;Outros|1;2;3;4;5;6;7;8;9;10;11;12;13;14;99|M|FINALIDADE_DOC
 AdrockRadioGroup4|TDBRadioGroup|TabSheet_doc|Finalidade|Crédito em Conta Corrente;DOC para Depósito Judicial|1;12|T|FINALIDADE_DOC
+AdrockDBRadioGroup1|TDBRadioGroup|TabSheet_doc|Tipo Conta|Conta Corrente Individual;Conta Poupança Individual;Cota Depósito judicial/Dep. consignação Individual;Conta Corrente Conjunta;Conta Poupança Conjunta;Conta depósito judicial/Dep. consignação conjunta|01;02;03;11;12;13|M|TIPO_CONTA
 Label2|TLabel|TabSheet_doc|Hora Consulta Saldo||||
 AdrockDBDateTimeEdit4|TDBTimeEdit|TabSheet_doc||||M|HORA_CONSULTA_SALDO
 DBEdit26|TDBEdit|TabSheet_doc||||M|CODIGO_BANCO_FORNECEDOR

@@ -422,6 +422,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
     MainTable = dados_.Q_Titulo_Modalidade.get();
     B_Novo->Enabled = true;
     TDataSet& m = Linha();
+    // The boleto bank exits this show runs compare the bank with the row's own: a stored row
+    // keeps the bar-code type it was saved with (a previous use's bank would replace it).
+    TField& nb = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
+    NovoCodBanco = nb.IsNull() ? 0 : nb.AsLargeInt();
     if (m.State() == dsEdit) leiaute_pagfor = textoCampo(m, "LEIAUTE_PAGFOR");
     Mostra("pnlPagadorItau", false);
     MostraTabBanco();
@@ -506,7 +510,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
             }
         }
     }
-    TField& nb = m.FieldByName("CODIGO_BANCO_FORNECEDOR");
     NovoCodBanco = nb.IsNull() ? 0 : nb.AsLargeInt();
 }
 
@@ -613,11 +616,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(TObject* Sender)
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);
 }
-void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit(TObject* Sender) {
-    BancoFornecedorExit(Sender);
+// The boleto bank edits of the HSBC collection page and the Bradesco (PAGFOR) third party's page:
+// the bank's name in the label, its default bar-code type, the type's exit.
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit(TObject*) {
+    if (Entrada) Entrada->BancoBoletoExit(Controle("DBEdit13"));
 }
-void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit(TObject* Sender) {
-    BancoFornecedorExit(Sender);
+void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit(TObject*) {
+    if (Entrada) Entrada->BancoBoletoExit(Controle("edBanco"));
 }
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit(TObject* Sender) {
     BancoFornecedorExit(Sender);

@@ -83,7 +83,10 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
     if (TCustomForm* form = ParentForm(); form && form != static_cast<TControl*>(this)) {
-        if (form->activeControl_ == this) form->activeControl_ = nullptr;
+        if (form->activeControl_ == this) {
+            form->activeControl_ = nullptr;
+            form->focused_ = false;
+        }
         if (form->exiting_ == this) form->exiting_ = nullptr;
     }
     // Children belong to their owners; they only lose their place.
@@ -187,6 +190,7 @@ TSpeedButton::~TSpeedButton() = default;
 
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TButton::~TButton() = default;
 
@@ -208,6 +212,7 @@ void TButton::KeyPress(TKeyChar& Key) {
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
 }
 TCustomEdit::~TCustomEdit() = default;
@@ -390,6 +395,7 @@ TMemo::~TMemo() = default;
 
 TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TCustomCheckBox::~TCustomCheckBox() = default;
 
@@ -424,6 +430,7 @@ TCheckBox::~TCheckBox() = default;
 
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TRadioButton::~TRadioButton() = default;
 
@@ -440,6 +447,7 @@ void TRadioButton::SetChecked(bool checked) {
 
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner) : TCustomControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TCustomRadioGroup::~TCustomRadioGroup() = default;
 
@@ -468,6 +476,7 @@ TRadioGroup::~TRadioGroup() = default;
 
 TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
 }
 TCustomComboBox::~TCustomComboBox() = default;
@@ -536,6 +545,7 @@ TComboBox::~TComboBox() = default;
 
 TListBox::TListBox(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
 }
 TListBox::~TListBox() = default;
@@ -587,6 +597,7 @@ int TTabSheet::PageIndex() const {
 
 TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TPageControl::~TPageControl() {
     active_ = nullptr;

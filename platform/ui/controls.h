@@ -94,6 +94,9 @@ class TWinControl : public TControl {
 
     bool TabStop = false;
     int TabOrder = 0;
+    // A click gives it the focus, tab stop or not (edits, buttons, boxes, lists, grids); a
+    // container or a read-only text does not take it.
+    bool FocusOnClick = false;
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;

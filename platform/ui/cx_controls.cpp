@@ -26,6 +26,7 @@ void TcxCustomInnerTextEdit::Change() {
 
 TcxCustomEdit::TcxCustomEdit(TComponent* AOwner, bool withInnerEdit) : TCustomControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
     if (withInnerEdit) {
         inner_ = new TcxCustomInnerTextEdit(this, *this);
@@ -481,6 +482,7 @@ TcxGridLevel::~TcxGridLevel() = default;
 
 TcxGridSite::TcxGridSite(TComponent* AOwner, TcxGrid& grid) : TCustomControl(AOwner), grid_(&grid) {
     TabStop = true;
+    FocusOnClick = true;
 }
 TcxGridSite::~TcxGridSite() = default;
 

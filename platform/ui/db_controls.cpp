@@ -280,6 +280,7 @@ void TDBComboBox::KeyPress(TKeyChar& Key) {
 
 TDBLookupComboBox::TDBLookupComboBox(TComponent* AOwner) : TCustomControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
 }
 TDBLookupComboBox::~TDBLookupComboBox() {
@@ -343,6 +344,7 @@ TField* TColumn::Field() const {
 
 TDBGrid::TDBGrid(TComponent* AOwner) : TCustomControl(AOwner) {
     TabStop = true;
+    FocusOnClick = true;
     Color = clWindow;
     link_.OnDataChange = [this] { layoutChanged(); };
 }

@@ -7,7 +7,9 @@
 
 namespace zv {
 
-TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) {}
+TDBCtrlGrid::TDBCtrlGrid(TComponent* AOwner) : TWinControl(AOwner) {
+    FocusOnClick = true;
+}
 
 TDBCtrlGrid::~TDBCtrlGrid() {
     link_.SetDataSource(nullptr);

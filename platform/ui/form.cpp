@@ -99,7 +99,8 @@ void TCustomForm::showWindow() {
     if (first && first != activeControl_) {
         activeControl_ = nullptr;
         SetActiveControl(first);
-    } else if (first) {
+    } else if (first && !focused_) {
+        focused_ = true;
         first->DoEnter();
     }
 }
@@ -171,6 +172,9 @@ void TCustomForm::Hide() {
     if (!Visible) return;
     Visible = false;
     active_ = false;
+    // The focused control loses the focus with its window, without its exit step; it is the
+    // control focused again at the next show unless the show moves the focus elsewhere.
+    focused_ = false;
     if (OnHide) OnHide(this);
     Screen::Current().FormHidden(*this);
 }
@@ -181,7 +185,7 @@ void TCustomForm::Release() {
 
 bool TCustomForm::exitActive(TWinControl* next) {
     TWinControl* old = activeControl_;
-    if (!old) return true;
+    if (!old || !focused_) return true;
     keepFocus_ = false;
     exiting_ = old;
     try {
@@ -209,16 +213,19 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
         }
         keepFocus_ = true;
         activeControl_ = control;
+        focused_ = control != nullptr;
         if (control) control->DoEnter();
         return;
     }
-    if (control == activeControl_) return;
     if (!Visible || (control && !control->CanFocus())) {
         activeControl_ = control;
+        focused_ = false;
         return;
     }
+    if (control == activeControl_ && (focused_ || !control)) return;
     if (!exitActive(control)) return;
     activeControl_ = control;
+    focused_ = control != nullptr;
     if (control) control->DoEnter();
 }
 

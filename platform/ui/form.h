@@ -111,6 +111,9 @@ class TCustomForm : public TWinControl {
     bool active_ = false;
     bool created_ = false;
     TWinControl* activeControl_ = nullptr;
+    // The active control holds the focus: set when focus moves in the shown window, cleared when
+    // the window is hidden (a hidden window's control has no exit to run).
+    bool focused_ = false;
     TWinControl* exiting_ = nullptr;
     bool keepFocus_ = false;
 };

@@ -87,6 +87,19 @@ TControl* FindControlOf(TCustomForm& form, const std::string& name) {
     return dynamic_cast<TControl*>(form.FindComponentDeep(name));
 }
 
+namespace {
+
+// A click on a control that takes the focus moves it there first: the exit of the focused control,
+// the enter of the clicked one. An exit that keeps the focus (a refused value) swallows the click.
+bool clickFocus(TCustomForm& form, TControl* c) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->FocusOnClick || !w->CanFocus()) return true;
+    form.SetActiveControl(w);
+    return form.ActiveControl() == w;
+}
+
+}  // namespace
+
 HeadlessScreen::HeadlessScreen() {
     previous_ = Screen::SetCurrent(this);
 }
@@ -184,9 +197,7 @@ HeadlessScreen& HeadlessScreen::Click(const std::string& control) {
         if (!c) fail("no control " + control + " on window " + form.Name());
         if (!c->Showing() || !c->IsEnabledInChain())
             fail("control " + control + " is hidden or disabled and cannot be clicked");
-        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->TabStop && w->CanFocus()) {
-            form.SetActiveControl(w);
-        }
+        if (!clickFocus(form, c)) return;
         if (auto* cb = dynamic_cast<TCustomCheckBox*>(c))
             cb->Toggle();
         else if (auto* rb = dynamic_cast<TRadioButton*>(c))
@@ -219,8 +230,7 @@ HeadlessScreen& HeadlessScreen::Choose(const std::string& control, const std::st
                 if (items[i] == item) return static_cast<int>(i);
             fail("no item \"" + item + "\" in " + control);
         };
-        if (auto* w = dynamic_cast<TWinControl*>(c); w && w->TabStop && w->CanFocus())
-            form.SetActiveControl(w);
+        if (!clickFocus(form, c)) return;
         if (auto* cb = dynamic_cast<TCustomComboBox*>(c)) {
             cb->Choose(indexIn(cb->Items));
         } else if (auto* rg = dynamic_cast<TCustomRadioGroup*>(c)) {
@@ -251,6 +261,7 @@ HeadlessScreen& HeadlessScreen::Check(const std::string& control, bool checked) 
                       TControl* c = FindControlOf(form, control);
                       if (!c || !c->Showing() || !c->IsEnabledInChain())
                           fail("no clickable check box " + control + " on window " + form.Name());
+                      if (!clickFocus(form, c)) return;
                       if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) {
                           if (cb->Checked() != checked) cb->Toggle();
                       } else if (auto* rb = dynamic_cast<TRadioButton*>(c)) {

@@ -308,6 +308,46 @@ TEST(ModalidadeBancos, CreditAndBoletoBankExits) {
     m.Cancel();
 }
 
+// The boleto bank edits of Bradesco's third-party page and HSBC's collection page, also run by the
+// show: a stored row keeps its own type, a change of bank takes the new bank's default; the bank's
+// name goes to the label beside the edit, never to the credit bank's name.
+TEST(ModalidadeBancos, BradescoAndHsbcBoletoBanksDecideTheBarCodeType) {
+    struct Caso {
+        int pagador;
+        const char *forma, *edit, *rotulo, *rotuloTipo, *layout;
+    } casos[] = {
+        {237, "31", "edBanco", "lbbanco", "lblTipoCodBar", "rg_Linha_Barra"},
+        {399, "30", "DBEdit13", "Label21", "lblTipoCodBarHSBC", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.edit);
+        ModalidadeTitulo t;
+        t.db.run(
+            "INSERT INTO ZORVA_FIN__TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
+            "CODIGO_BARRA_PADRAO) VALUES (950, 341, 'OUTRO ITAU', 0)");
+        Janela& j =
+            abre(t, c.pagador, c.forma, ", CODIGO_BANCO_FORNECEDOR, ID_TIPO_CODBAR", ", 341, 950");
+        EXPECT_EQ(campo(t, "ID_TIPO_CODBAR"), "950") << "the show keeps the stored type";
+        EXPECT_EQ(j.C<TControl>(c.rotulo)->Caption, "BANCO ITAU SA");
+        EXPECT_EQ(j.C<TControl>(c.rotuloTipo)->Caption, "OUTRO ITAU");
+        EXPECT_FALSE(sai(j, c.edit, "341"));
+        EXPECT_EQ(campo(t, "ID_TIPO_CODBAR"), "950");
+        EXPECT_FALSE(sai(j, c.edit, "237"));
+        EXPECT_EQ(campo(t, "ID_TIPO_CODBAR"), "4701");
+        EXPECT_EQ(j.C<TControl>(c.rotulo)->Caption, "BANCO BRADESCO SA");
+        EXPECT_EQ(j.C<TControl>(c.rotuloTipo)->Caption, "BOLETO BRADESCO");
+        EXPECT_EQ(campo(t, "BANCO_CREDITO"), "BANCO ITAU SA") << "the credit bank's name stays";
+        if (c.layout) {
+            // The layout choice runs the bank's exit: an empty type takes the default again.
+            t.linhas().FieldByName("ID_TIPO_CODBAR").Clear();
+            j.C<TCustomRadioGroup>(c.layout)->SetItemIndex(1);
+            EXPECT_EQ(campo(t, "ID_TIPO_CODBAR"), "4701");
+        }
+        EXPECT_EQ(t.screen.PendingSteps(), 0u);
+        t.linhas().Cancel();
+    }
+}
+
 TEST(ModalidadeBancos, CitibankBranchLabel) {
     ModalidadeTitulo t;
     Janela& j = abre(t, 745, "01");
@@ -545,9 +585,13 @@ TEST(ModalidadeAtalhos, DefaultsWhenLeavingControls) {
     sai2("DBEdit4");
     EXPECT_EQ(campo(t, "TIPO_PESSOA_FAVORECIDO"), "F");
     // The DOC purpose: a one-digit account type becomes its two-digit code.
+    // "Tipo Conta" shows the code among its six.
     struct Conta {
         const char *antes, *depois;
-    } contas[] = {{"", "01"}, {"1", "01"}, {"2", "02"}, {"02", "02"}, {"11", "11"}};
+        int item;
+    } contas[] = {{"", "01", 0}, {"1", "01", 0}, {"2", "02", 1}, {"02", "02", 1}, {"11", "11", 3}};
+    auto* tipoConta = j.C<TCustomRadioGroup>("AdrockDBRadioGroup1");
+    EXPECT_EQ(tipoConta->Caption, "Tipo Conta");
     for (const Conta& c : contas) {
         if (*c.antes)
             m.FieldByName("TIPO_CONTA").SetAsString(c.antes);
@@ -555,6 +599,7 @@ TEST(ModalidadeAtalhos, DefaultsWhenLeavingControls) {
             m.FieldByName("TIPO_CONTA").Clear();
         sai2("AdrockRadioGroup3");
         EXPECT_EQ(campo(t, "TIPO_CONTA"), c.depois) << c.antes;
+        EXPECT_EQ(tipoConta->ItemIndex(), c.item) << c.antes;
     }
     // The time edit: CAMPO_LIVRE becomes "C" unless it is "C" or "D".
     m.FieldByName("CAMPO_LIVRE").SetAsString("D");

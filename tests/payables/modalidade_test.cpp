@@ -15,7 +15,7 @@ TEST(ModalidadeFormulario, WindowHasFourteenTabsAndItsBoundControls) {
     ModalidadeTitulo t;
     auto& j = t.janela();
     EXPECT_EQ(j.PageControl1->PageCount(), 14);
-    EXPECT_EQ(j.ControlesLigados(), 590);
+    EXPECT_EQ(j.ControlesLigados(), 591);
     EXPECT_EQ(j.ControlesTitulo(), 2);
     EXPECT_EQ(j.ControlesGrid(), 42);
     EXPECT_EQ(j.Caption, "Modalidade de Pagamento");

@@ -107,6 +107,95 @@ TEST(HeadlessScreen, WithoutHandlerTheErrorIsShownInAMessageBox) {
     f->Free();
 }
 
+// A window whose controls log their enters and exits; Edit1 refuses to be left holding "x".
+class FocusForm : public TForm {
+  public:
+    explicit FocusForm(TComponent* owner) : TForm(owner) {
+        SetName("FocusForm");
+        auto add = [this](TWinControl* w, const char* name) {
+            w->SetName(name);
+            w->SetParent(this);
+            w->OnEnter = [this, name](TObject*) { log.push_back(std::string("enter ") + name); };
+            w->OnExit = [this, name](TObject*) { log.push_back(std::string("exit ") + name); };
+        };
+        add(Edit1 = new TEdit(this), "Edit1");
+        Edit1->OnExit = [this](TObject*) {
+            log.push_back("exit Edit1");
+            if (Edit1->Text() == "x") Abort();
+        };
+        add(Edit2 = new TEdit(this), "Edit2");
+        add(Group = new TRadioGroup(this), "Group");
+        Group->Items = {"A", "B"};
+        Group->TabStop = false;
+        add(Box = new TCheckBox(this), "Box");
+        add(Panel = new TPanel(this), "Panel");
+        add(B_OK = new TButton(this), "B_OK");
+        B_OK->TabStop = false;
+        B_OK->OnClick = [this](TObject*) { log.push_back("click B_OK"); };
+        Speed = new TSpeedButton(this);
+        Speed->SetName("Speed");
+        Speed->SetParent(this);
+        Speed->OnClick = [this](TObject*) { log.push_back("click Speed"); };
+    }
+    TEdit *Edit1, *Edit2;
+    TRadioGroup* Group;
+    TCheckBox* Box;
+    TPanel* Panel;
+    TButton* B_OK;
+    TSpeedButton* Speed;
+    std::vector<std::string> log;
+};
+
+TEST(HeadlessScreen, AClickFocusesWhatTheToolkitFocuses) {
+    HeadlessScreen screen;
+    auto* f = CreateForm<FocusForm>(nullptr);
+    screen.Type("Edit1", "a")
+        .Click("Speed")
+        .Choose("Group", "B")
+        .Click("Panel")
+        .Check("Box", true)
+        .Click("B_OK")
+        .Type("Edit1", "x")
+        .Click("B_OK")
+        .Click("Group")
+        .Type("Edit1", "y")
+        .CloseWindow();
+    f->ShowModal();
+    EXPECT_EQ(f->log, (std::vector<std::string>{
+                          "enter Edit1",                // the first tab stop on showing
+                          "click Speed",                // a speed button takes no focus
+                          "exit Edit1", "enter Group",  // no tab stop, focused all the same
+                          "exit Group", "enter Box",    // a panel takes no focus
+                          "exit Box", "enter B_OK", "click B_OK", "exit B_OK", "enter Edit1",
+                          "exit Edit1",  // "x" refused: no focus moved, no click
+                          "exit Edit1",  // refused again when the group is clicked
+                      }));
+    EXPECT_EQ(f->Group->ItemIndex(), 1);
+    EXPECT_TRUE(f->Box->Checked());
+    f->Free();
+}
+
+TEST(HeadlessScreen, AHiddenWindowRunsNoExitOfItsLastControlWhenShownAgain) {
+    HeadlessScreen screen;
+    auto* f = CreateForm<FocusForm>(nullptr);
+    screen.Type("Edit2", "a").Click("Speed").CloseWindow();
+    f->ShowModal();
+    EXPECT_EQ(f->ActiveControl(), f->Edit2);
+    // Shown again: the show focuses another control, then the user leaves it.
+    f->log.clear();
+    f->OnShow = [f](TObject*) { f->Edit1->SetFocus(); };
+    screen.Type("Edit2", "b").CloseWindow();
+    f->ShowModal();
+    EXPECT_EQ(f->log, (std::vector<std::string>{"enter Edit1", "exit Edit1", "enter Edit2"}));
+    // Shown again without a focus move: the control it kept is entered once.
+    f->log.clear();
+    f->OnShow = nullptr;
+    screen.CloseWindow();
+    f->ShowModal();
+    EXPECT_EQ(f->log, std::vector<std::string>{"enter Edit2"});
+    f->Free();
+}
+
 TEST(HeadlessScreen, InputAndFileDialogs) {
     HeadlessScreen screen;
     screen.Input("5,00%").CancelInput().ChooseFile("retorno.txt").CancelFile();
