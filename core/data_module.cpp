@@ -195,10 +195,8 @@ std::string LeParametrosSessao() {
     TQuery q("Data_Base");
     q.SQL().Add("select * from zorva.zorva_session where name like '*BDE*%' order by n_value");
     db.ensureConnected();
-    bool own = !db.InTransaction();
-    if (own) db.StartTransaction();
     std::string text;
-    try {
+    db.runInTransaction([&] {
         q.Open();
         for (q.First(); !q.Eof(); q.Next()) {
             std::string name =
@@ -209,11 +207,7 @@ std::string LeParametrosSessao() {
         q.SQL().Clear();
         q.SQL().Add("delete zorva.zorva_session where name like '*BDE*%'");
         q.ExecSQL();
-        if (own) db.Commit();
-    } catch (...) {
-        if (own && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
     return text;
 }
 

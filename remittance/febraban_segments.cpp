@@ -259,7 +259,6 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                     S(231, 10),
                 }));
 
-    // A plate keeps its letters: old and Mercosul plates alike are letters and digits.
     if (R.vehicles)
         vehicle_ = std::make_unique<L>(
             "segmento_N_veiculo", 240,
@@ -275,11 +274,8 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                       }),
                     Z(150, 5, "municipio",
                       [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
-                    Z(155, 7, "placa",
-                      [](const Ctx& c) {
-                          return firstChars(
-                              upperAscii(SomenteLetrasNumeros(plain(txt(c.item, "PLACA")))), 7);
-                      }),
+                    // The plate's field is numeric: its letters are dropped.
+                    Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
                     B(162, 1, "parcela",
                       [](const Ctx& c) {
                           return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);

@@ -197,9 +197,6 @@ const std::vector<const L*>& tables() {
     return all;
 }
 
-// The tables are built and proved when the library loads, as the other writers' are.
-const bool kTablesProved = (tables(), true);
-
 class GenericFileLayout : public Cnab240FileLayout {
   public:
     GenericFileLayout()

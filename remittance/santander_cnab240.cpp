@@ -426,10 +426,8 @@ std::vector<Fld> vehicleStart() {
         Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
         B(148, 2, "uf", [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
         Z(150, 5, "municipio", [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
-        Z(155, 7, "placa",
-          [](const Ctx& c) {
-              return firstChars(upperAscii(SomenteLetrasNumeros(plain(txt(c.item, "PLACA")))), 7);
-          }),
+        // The plate's field is numeric: its letters are dropped.
+        Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
         B(162, 1, "parcela",
           [](const Ctx& c) {
               return c.modality == "25" ? first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1)
@@ -484,9 +482,6 @@ const std::vector<const L*>& tables() {
     };
     return all;
 }
-
-// The tables are built and proved when the library loads, as the other writers' are.
-const bool kTablesProved = (tables(), true);
 
 }  // namespace
 

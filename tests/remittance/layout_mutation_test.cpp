@@ -489,13 +489,9 @@ FakeEnvironment febrabanDemo(MapRow batch, MapRow account, std::vector<MapRow> i
     return recordDemo(std::move(batch), std::move(account), std::move(items));
 }
 
-// A credit with its own abatement, discount and interest, a bill with its "nosso número" and a
-// DARF Simples whose fine and interest differ: every amount of segment B, the tail of segment O
-// and the charges of the DARF Simples carry bytes of their own.
-FakeEnvironment brasilCharges() {
-    const char* const company = "12.345.678/0001-95";
-    MapRow credit = brasil::row(10, "D", "01", 700.00);
-    payeeAccount(credit, "001", "1111", "2", "33333", "4");
+// A credit to a payee with an address, with its own abatement, dated discount and interest.
+MapRow chargedCredit(MapRow credit, const char* bank, const char* accountDigit) {
+    payeeAccount(credit, bank, "1111", "2", "33333", accountDigit);
     payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
     payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
     credit.set("CODIGO_COMPENSACAO", T("018"))
@@ -505,6 +501,15 @@ FakeEnvironment brasilCharges() {
         .set("TIPO_DESCONTO", T("V"))
         .set("DATA_DESCONTO1", D(2026, 12, 18))
         .set("VALOR_MORA", N(2.50));
+    return credit;
+}
+
+// A credit with its own abatement, discount and interest, a bill with its "nosso número" and a
+// DARF Simples whose fine and interest differ: every amount of segment B, the tail of segment O
+// and the charges of the DARF Simples carry bytes of their own.
+FakeEnvironment brasilCharges() {
+    const char* const company = "12.345.678/0001-95";
+    MapRow credit = chargedCredit(brasil::row(10, "D", "01", 700.00), "001", "4");
     MapRow bill = brasil::row(11, "D", "11", 123.45);
     bill.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
         .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
@@ -586,18 +591,8 @@ TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
 // indicator: the fields the demo batch leaves alike carry bytes of their own.
 FakeEnvironment realCharges() {
     const char* const company = "12.345.678/0001-95";
-    MapRow credit = real::row(9, "D", "01", 700.00);
-    payeeAccount(credit, "237", "1111", "2", "33333", "45");
-    payee(credit, "Fornecedora Ácme Ltda", "11.222.333/0001-81");
-    payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP");
-    credit.set("CODIGO_COMPENSACAO", T("018"))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18))
-        .set("ABATIMENTO", N(10.00))
-        .set("DESCONTO", N(3.00))
-        .set("TIPO_DESCONTO", T("V"))
-        .set("DATA_DESCONTO1", D(2026, 12, 18))
-        .set("VALOR_MORA", N(2.50))
-        .set("MULTA", N(4.00));
+    MapRow credit = chargedCredit(real::row(9, "D", "01", 700.00), "237", "45");
+    credit.set("MULTA", N(4.00));
     MapRow bill = real::row(10, "D", "11", 123.45);
     bill.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
         .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
@@ -776,7 +771,7 @@ std::vector<std::string> santanderTaxLines(const char* kind, const char* amount,
 }
 
 TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
-    const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "ABC1D23";
+    const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "0000123";
     auto darf =
         santanderTaxLines("02", "000000000040000",
                           std::string("16") + "18122026" + "00000000000098765" + "000000000040000" +

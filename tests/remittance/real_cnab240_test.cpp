@@ -105,7 +105,7 @@ TEST(RealCnab240, VehicleComplementAndPlates) {
     dpvat.set("MODALIDADE_PAGAMENTO", T("26")).set("PLACA", T("abc-1d23"));
     const auto lines = compose(oneItem(dpvat));
     EXPECT_EQ(lines.at(2).substr(132, 2), "26");
-    EXPECT_EQ(lines.at(2).substr(154, 7), "ABC1D23");
+    EXPECT_EQ(lines.at(2).substr(154, 7), "0000123");
     EXPECT_EQ(lines.at(2).substr(162, 1), "1");
     EXPECT_EQ(lines.at(2).substr(163, 67), sp(67));
 

@@ -107,7 +107,7 @@ TEST(SantanderCnab240, TaxSegmentsByModality) {
         std::string positions111to230;
     };
     const std::string head = std::string("0462") + sp(2) + "01" + "12345678000195";
-    const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "ABC1D23";
+    const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "0000123";
     const Case cases[] = {
         {"22", head + "22" + "18122026" + "110042490114" + "0000000000321" + "122026" +
                    "0000000000345" + "000000000040000" + "00000000000200" + "00000000000800" +

@@ -200,7 +200,7 @@ inline std::vector<std::string> goldenLines() {
         // lot 7, modality 25: IPVA; the plate keeps its letters
         lotHeader("0007", "25", "010"),
         taxStart("0007", 7, "000000000050000") + sp(6) + "01" + contributor + "25" + "2026" +
-            "123456789" + "SP" + "35503" + "ABC1D23" + "1" + sp(1) + sp(67) + sp(10),
+            "123456789" + "SP" + "35503" + "0000123" + "1" + sp(1) + sp(67) + sp(10),
         trailer("0007", "000003", "000000000000050000"),
 
         // lot 8, modality 31: the bar code rebuilt from 180.00, due 20/12/2026 (factor 1666)
