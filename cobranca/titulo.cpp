@@ -131,12 +131,12 @@ std::string TcbTitulo::CalcularDigitoNossoNumero() {
 
 namespace {
 
-// A number typed in the locale's form, every digit kept; other forms (an exponent) and the
-// conversion error are the locale's float reading.
+// A number typed in the locale's form, with or without an exponent, every digit kept; anything
+// else is the conversion error of the locale's number reading.
 detail::Decimal numeroExato(const std::string& texto) {
     detail::Decimal d;
-    if (detail::parseDecimal(texto, d, FormatSettings.DecimalSeparator)) return d;
-    return detail::toDecimal(StrToFloat(texto));
+    if (detail::parseScientific(texto, d, FormatSettings.DecimalSeparator)) return d;
+    throw EConvertError("'" + texto + "' não é um valor de ponto flutuante válido");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -45,10 +46,7 @@ bool encode(std::string& out, const Variant& v) {
         put64(out, v.AsInt64());
     } else if (t == varDouble) {
         out += static_cast<char>(kDouble);
-        const double d = v.AsFloat();
-        int64_t bits;
-        std::memcpy(&bits, &d, 8);
-        put64(out, bits);
+        put64(out, std::bit_cast<int64_t>(v.AsFloat()));
     } else if (t == varCurrency) {
         out += static_cast<char>(kCurrency);
         put64(out, v.AsCurrency().raw());
@@ -130,12 +128,8 @@ class SpooledRow : public RowView {
                 return Variant(true);
             case kInteger:
                 return Variant::ofKind(get64(p + 2), static_cast<TVarType>(p[1]));
-            case kDouble: {
-                const int64_t bits = get64(p + 1);
-                double d;
-                std::memcpy(&d, &bits, 8);
-                return Variant(d);
-            }
+            case kDouble:
+                return Variant(std::bit_cast<double>(get64(p + 1)));
             case kCurrency:
                 return Variant(Currency::fromRaw(get64(p + 1)));
             case kDate:

@@ -184,32 +184,6 @@ std::string rowKeyOf(sqlite3_stmt* s, const std::string& table, const std::strin
     throw EDatabaseError("Valor '" + stored + "' na " + where + " não é " + expected + ".");
 }
 
-// Numeric text as the server reads it: blanks around, a sign, digits with an optional '.'
-// fraction and an optional exponent ("1E3"); every digit kept.
-bool parseNumberText(std::string_view t, detail::Decimal& out) {
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
-    const std::size_t e = t.find_first_of("eE");
-    const std::string_view mantissa = t.substr(0, e);
-    if (mantissa.empty() || mantissa.back() == ' ' || !detail::parseDecimal(mantissa, out, '.'))
-        return false;
-    if (e == std::string_view::npos) return true;
-    std::string_view x = t.substr(e + 1);
-    bool negative = false;
-    if (!x.empty() && (x.front() == '+' || x.front() == '-')) {
-        negative = x.front() == '-';
-        x.remove_prefix(1);
-    }
-    if (x.empty()) return false;
-    int power = 0;
-    for (char c : x) {
-        if (c < '0' || c > '9') return false;
-        power = std::min(power * 10 + (c - '0'), 100000);  // far past any value a column holds
-    }
-    out = detail::shifted(std::move(out), negative ? -power : power);
-    return true;
-}
-
 std::string shortestText(double d) {
     char buf[40];
     const auto r = std::to_chars(buf, buf + sizeof buf, d);
@@ -246,7 +220,7 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
             if (t.empty()) return Null();
             detail::Decimal d;
             std::int64_t v = 0;
-            if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
+            if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
             if (!detail::toScaled(std::move(d), 0, v)) badStoredValue(s, col, t, kInteiro64);
             return Variant(static_cast<long long>(v));
         }
@@ -272,7 +246,7 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
             if (t.empty()) return Null();
             detail::Decimal d;
             std::int64_t raw = 0;
-            if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
+            if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
             if (!detail::toScaled(std::move(d), 4, raw)) badStoredValue(s, col, t, kValorMonetario);
             return Variant(Currency::fromRaw(raw));
         }
@@ -281,7 +255,7 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
                 std::string t = text();
                 if (t.empty()) return Null();
                 detail::Decimal d;
-                if (!parseNumberText(t, d)) badStoredValue(s, col, t, "um número");
+                if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
             }
             return Variant(sqlite3_column_double(s, col));
         }

@@ -1,6 +1,7 @@
 #include "platform/rtl/decimal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -334,6 +335,30 @@ std::string plainText(const Decimal& d) {
     std::string s = integerDigits(d);
     if (fraction > 0) s += "." + fractionDigits(d, fraction);
     return d.negative ? "-" + s : s;
+}
+
+bool parseScientific(std::string_view t, Decimal& out, char point) {
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+    const std::size_t e = t.find_first_of("eE");
+    const std::string_view mantissa = t.substr(0, e);
+    if (mantissa.empty() || mantissa.back() == ' ' || !parseDecimal(mantissa, out, point))
+        return false;
+    if (e == std::string_view::npos) return true;
+    std::string_view x = t.substr(e + 1);
+    bool negative = false;
+    if (!x.empty() && (x.front() == '+' || x.front() == '-')) {
+        negative = x.front() == '-';
+        x.remove_prefix(1);
+    }
+    if (x.empty()) return false;
+    int power = 0;
+    for (char c : x) {
+        if (c < '0' || c > '9') return false;
+        power = std::min(power * 10 + (c - '0'), 100000);  // far past any value a number holds
+    }
+    out = shifted(std::move(out), negative ? -power : power);
+    return true;
 }
 
 }  // namespace zv::detail

@@ -30,6 +30,8 @@ std::string fractionDigits(const Decimal& d, int fraction);
 // Strict decimal text: an optional sign, digits, and optionally `point` followed by digits
 // (surrounding blanks allowed). Any number of digits is kept exactly.
 bool parseDecimal(std::string_view text, Decimal& out, char point = '.');
+// The same with an optional exponent ("1E3", "1,5e-2"), no blank before it; every digit kept.
+bool parseScientific(std::string_view text, Decimal& out, char point = '.');
 // The exact product.
 Decimal multiply(const Decimal& a, const Decimal& b);
 // The exact sum.

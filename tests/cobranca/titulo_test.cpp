@@ -238,6 +238,8 @@ TEST_F(TituloTest, ModuloHsbcAddsThreeNumbers) {
     EXPECT_EQ(t.ModuloHsbc("12345678901234567", "1", "0"), "12345678901234568");
     EXPECT_EQ(t.ModuloHsbc("0,1", "0,2", "-0,3"), "0");
     EXPECT_EQ(t.ModuloHsbc("9007199254740993", "0,25", "0"), "9007199254740993,25");
+    // an exponent, as the locale's number reading takes it, exactly
+    EXPECT_EQ(t.ModuloHsbc("1,5E1", "12345678901234567E2", "0"), "1234567890123456715");
     EXPECT_THROW(t.ModuloHsbc("1", "x", "2"), EConvertError);
     EXPECT_THROW(t.ModuloHsbc("1.5", "1", "0"), EConvertError);
 }
