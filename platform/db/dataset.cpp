@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/db/data_source.h"
 #include "platform/rtl/exceptions.h"
@@ -38,15 +39,14 @@ void TDataSet::SetActive(bool active) {
 void TDataSet::Open() {
     if (Active()) return;
     if (BeforeOpen) BeforeOpen(*this);
-    records_.clear();
-    deleted_.clear();
-    changeLog_.clear();
+    clearRecords();
     // Fields of the same name and type survive reopening, with their handlers.
     fieldPool_ = std::move(fields_);
     fields_.clear();
     try {
         doOpen();
         fieldPool_.clear();
+        clearRecords();
         exhausted_ = false;
         fetchNext();
         rowsRead_ = static_cast<long>(records_.size());
@@ -56,7 +56,7 @@ void TDataSet::Open() {
             doClose();
         } catch (...) {
         }
-        records_.clear();
+        clearRecords();
         exhausted_ = true;
         throw;
     }
@@ -75,12 +75,9 @@ void TDataSet::Close() {
     if (BeforeClose) BeforeClose(*this);
     modified_ = false;
     doClose();
-    records_.clear();
-    deleted_.clear();
-    changeLog_.clear();
+    clearRecords();
     exhausted_ = true;
     rowsRead_ = 0;
-    spare_ = {};
     current_ = -1;
     eof_ = bof_ = true;
     setState(dsInactive);
@@ -125,27 +122,34 @@ void TDataSet::destroyFields() {
     fields_.clear();
 }
 
-bool TDataSet::fetchRow(std::vector<Variant>&) {
+bool TDataSet::fetchRow(std::span<Variant>) {
     return false;
+}
+
+void TDataSet::clearRecords() {
+    records_.clear();
+    deleted_.clear();
+    changeLog_.clear();
+    spare_ = nullptr;
+    rows_.reset(fields_.size());
 }
 
 bool TDataSet::fetchNext() {
     if (exhausted_) return false;
-    // Read in place: a long read moves no record it has just filled.
-    records_.emplace_back();
-    bool read = false;
+    // Read in place: a long read moves no value it has just read.
+    StoredRecord* row = rows_.add();
     try {
-        read = fetchRow(records_.back().values);
+        if (!fetchRow(rows_.values(row))) {
+            rows_.release(row);
+            exhausted_ = true;
+            return false;
+        }
+        row->id = newRecordId();
+        records_.push_back(row);
     } catch (...) {
-        records_.pop_back();
+        rows_.release(row);
         throw;
     }
-    if (!read) {
-        records_.pop_back();
-        exhausted_ = true;
-        return false;
-    }
-    records_.back().id = newRecordId();
     return true;
 }
 
@@ -156,15 +160,18 @@ void TDataSet::fetchAll() {
 
 bool TDataSet::stepForward() {
     if (exhausted_) return false;
-    spare_.clear();
-    if (!fetchRow(spare_)) {
+    if (!spare_) spare_ = rows_.add();
+    if (!fetchRow(rows_.values(spare_))) {
         exhausted_ = true;
         return false;
     }
-    if (records_.empty()) records_.emplace_back();
-    Record& r = records_.front();
-    r.values.swap(spare_);
-    r.id = newRecordId();
+    spare_->id = newRecordId();
+    if (records_.empty()) {
+        records_.push_back(spare_);
+        spare_ = nullptr;
+    } else {
+        std::swap(records_.front(), spare_);
+    }
     ++rowsRead_;
     return true;
 }
@@ -233,45 +240,153 @@ void TDataSet::EnableControls() {
 // ---- values -------------------------------------------------------------------------------
 
 const Variant& TDataSet::fieldValue(int index) const {
-    const std::vector<Variant>* values = nullptr;
+    std::span<const Variant> values;
     if (inEditModes(state_))
-        values = &editBuffer_.values;
+        values = editBuffer_.values;
     else if (current_ >= 0 && current_ < static_cast<long>(records_.size()))
-        values = &records_[static_cast<std::size_t>(current_)].values;
-    if (!values || index < 0 || index >= static_cast<int>(values->size())) return nullValue();
-    return (*values)[static_cast<std::size_t>(index)];
+        values = valuesOf(*records_[static_cast<std::size_t>(current_)]);
+    if (index < 0 || index >= static_cast<int>(values.size())) return nullValue();
+    return values[static_cast<std::size_t>(index)];
 }
 
 const Variant& TDataSet::fieldOldValue(int index) const {
     if (state_ == dsInsert) return nullValue();
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return nullValue();
-    const Record& r = records_[static_cast<std::size_t>(current_)];
+    const StoredRecord& r = *records_[static_cast<std::size_t>(current_)];
     if (r.status == usInserted) return nullValue();
-    const auto& values = r.original.empty() ? r.values : r.original;
+    const auto values = originalOf(r);
     if (index < 0 || index >= static_cast<int>(values.size())) return nullValue();
     return values[static_cast<std::size_t>(index)];
 }
 
 bool TDataSet::fieldModified(int index) const {
-    const Record* r = nullptr;
+    const std::vector<bool>* changed = nullptr;
     if (inEditModes(state_))
-        r = &editBuffer_;
+        changed = &editBuffer_.changed;
     else if (current_ >= 0 && current_ < static_cast<long>(records_.size()))
-        r = &records_[static_cast<std::size_t>(current_)];
-    return r && index >= 0 && index < static_cast<int>(r->changed.size()) &&
-           r->changed[static_cast<std::size_t>(index)];
+        if (const auto& c = records_[static_cast<std::size_t>(current_)]->changes)
+            changed = &c->changed;
+    return changed && index >= 0 && index < static_cast<int>(changed->size()) &&
+           (*changed)[static_cast<std::size_t>(index)];
 }
 
 void TDataSet::setStoredFieldValue(TField& field, const Variant& value) {
     if (state_ == dsInsert || current_ < 0 || current_ >= static_cast<long>(records_.size()))
         return;
     auto i = static_cast<std::size_t>(field.Index());
-    Record& r = records_[static_cast<std::size_t>(current_)];
+    StoredRecord& r = *records_[static_cast<std::size_t>(current_)];
     if (r.status == usInserted) return;
-    if (i < r.values.size()) r.values[i] = value;
-    if (i < r.original.size()) r.original[i] = value;
+    if (i < rows_.width()) rows_.values(&r)[i] = value;
+    if (r.changes && i < r.changes->original.size()) r.changes->original[i] = value;
     if (inEditModes(state_) && i < editBuffer_.values.size()) editBuffer_.values[i] = value;
     dataEvent(deFieldChange, &field);
+}
+
+// ---- records ------------------------------------------------------------------------------
+
+std::span<const Variant> TDataSet::originalOf(const StoredRecord& r) const {
+    if (r.changes && !r.changes->original.empty()) return r.changes->original;
+    return valuesOf(r);
+}
+
+TDataSet::Record TDataSet::copyOf(const StoredRecord& r) const {
+    Record copy;
+    copy.id = r.id;
+    copy.status = r.status;
+    const auto values = valuesOf(r);
+    copy.values.assign(values.begin(), values.end());
+    if (r.changes) {
+        copy.original = r.changes->original;
+        copy.changed = r.changes->changed;
+    }
+    return copy;
+}
+
+void TDataSet::store(StoredRecord& stored, Record&& record) {
+    std::unique_ptr<RecordChanges> changes;
+    if (!record.original.empty() || !record.changed.empty())
+        changes = std::make_unique<RecordChanges>(
+            RecordChanges{std::move(record.original), std::move(record.changed)});
+    const auto values = rows_.values(&stored);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = i < record.values.size() ? std::move(record.values[i]) : Null();
+    stored.id = record.id;
+    stored.status = record.status;
+    stored.changes = std::move(changes);
+}
+
+TDataSet::StoredRecord* TDataSet::newStored(Record&& record) {
+    StoredRecord* stored = rows_.add();
+    try {
+        store(*stored, std::move(record));
+    } catch (...) {
+        rows_.release(stored);
+        throw;
+    }
+    return stored;
+}
+
+std::vector<TDataSet::Record> TDataSet::loggedChanges() const {
+    std::unordered_map<std::uint64_t, const StoredRecord*> stored;
+    std::unordered_map<std::uint64_t, const Record*> gone;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i]->status != usUnmodified) stored.emplace(records_[i]->id, records_[i]);
+    for (const auto& r : deleted_) gone.emplace(r.id, &r);
+    std::vector<Record> changes;
+    for (std::uint64_t id : changeLog_) {
+        if (auto it = stored.find(id); it != stored.end())
+            changes.push_back(copyOf(*it->second));
+        else if (auto g = gone.find(id); g != gone.end())
+            changes.push_back(*g->second);
+    }
+    return changes;
+}
+
+void TDataSet::acceptChanges() {
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        records_[i]->status = usUnmodified;
+        records_[i]->changes.reset();
+    }
+    deleted_.clear();
+    changeLog_.clear();
+}
+
+void TDataSet::revertChanges() {
+    // What may fail (room for the list, rows for the deleted records) comes before any change.
+    decltype(records_) kept;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i]->status != usInserted) kept.push_back(records_[i]);
+    const std::size_t stored = kept.size();
+    try {
+        for (const Record& gone : deleted_) {
+            Record back = gone;
+            if (!back.original.empty()) back.values = std::move(back.original);
+            back.original.clear();
+            back.changed.clear();
+            back.status = usUnmodified;
+            kept.push_back(newStored(std::move(back)));
+        }
+    } catch (...) {
+        for (std::size_t i = stored; i < kept.size(); ++i) rows_.release(kept[i]);
+        throw;
+    }
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        StoredRecord* r = records_[i];
+        if (r->status == usInserted) {
+            rows_.release(r);
+            continue;
+        }
+        if (r->status == usModified && r->changes && !r->changes->original.empty()) {
+            const auto values = rows_.values(r);
+            for (std::size_t v = 0; v < values.size() && v < r->changes->original.size(); ++v)
+                values[v] = std::move(r->changes->original[v]);
+        }
+        r->changes.reset();
+        r->status = usUnmodified;
+    }
+    records_ = std::move(kept);
+    deleted_.clear();
+    changeLog_.clear();
 }
 
 void TDataSet::setFieldValue(TField& field, Variant value) {
@@ -300,7 +415,7 @@ void TDataSet::setFieldValue(TField& field, Variant value) {
 TUpdateStatus TDataSet::UpdateStatus() const {
     if (state_ == dsInsert) return usInserted;
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return usUnmodified;
-    return records_[static_cast<std::size_t>(current_)].status;
+    return records_[static_cast<std::size_t>(current_)]->status;
 }
 
 // ---- navigation ---------------------------------------------------------------------------
@@ -323,7 +438,7 @@ void TDataSet::First() {
     if (BeforeScroll) BeforeScroll(*this);
     if (uniDirectional_ && rowsRead_ > 1) {
         if (!restartRows()) checkBidirectional("First");
-        records_.clear();
+        clearRecords();
         current_ = -1;
         rowsRead_ = 0;
         exhausted_ = false;
@@ -430,12 +545,12 @@ void TDataSet::SetRecNo(int recNo) {
 TBookmark TDataSet::GetBookmark() const {
     checkBidirectional("GetBookmark");
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return {};
-    return {records_[static_cast<std::size_t>(current_)].id};
+    return {records_[static_cast<std::size_t>(current_)]->id};
 }
 
 long TDataSet::indexOfId(std::uint64_t id) const {
     for (std::size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].id == id) return static_cast<long>(i);
+        if (records_[i]->id == id) return static_cast<long>(i);
     return -1;
 }
 
@@ -513,9 +628,9 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues,
     for (std::size_t r = 0; r < records_.size(); ++r) {
         bool match = true;
         for (std::size_t k = 0; k < keys.size() && match; ++k)
-            match =
-                sameKey(*keys[k], records_[r].values[static_cast<std::size_t>(keys[k]->Index())],
-                        values[k], options);
+            match = sameKey(*keys[k],
+                            valuesOf(*records_[r])[static_cast<std::size_t>(keys[k]->Index())],
+                            values[k], options);
         if (match) {
             scrollTo(static_cast<long>(r));
             return true;
@@ -546,7 +661,7 @@ void TDataSet::Edit() {
     }
     checkCanModify();
     if (BeforeEdit) BeforeEdit(*this);
-    editBuffer_ = records_[static_cast<std::size_t>(current_)];
+    editBuffer_ = copyOf(*records_[static_cast<std::size_t>(current_)]);
     editBuffer_.changed.assign(fields_.size(), false);
     modified_ = false;
     setState(dsEdit);
@@ -611,19 +726,27 @@ void TDataSet::Post() {
             throw;
         }
         auto at = std::min<long>(insertIndex_, static_cast<long>(records_.size()));
-        records_.insert(records_.begin() + at, std::move(r));
+        StoredRecord* row = newStored(std::move(r));
+        try {
+            records_.insert(static_cast<std::size_t>(at), row);
+        } catch (...) {
+            rows_.release(row);
+            throw;
+        }
         // A new record cannot be in the log yet.
-        if (records_[static_cast<std::size_t>(at)].status != usUnmodified)
-            changeLog_.push_back(records_[static_cast<std::size_t>(at)].id);
+        if (records_[static_cast<std::size_t>(at)]->status != usUnmodified)
+            changeLog_.push_back(records_[static_cast<std::size_t>(at)]->id);
         current_ = at;
     } else {
         Record r = editBuffer_;
-        const Record& stored = records_[static_cast<std::size_t>(current_)];
-        if (r.original.empty() && r.status != usInserted) r.original = stored.values;
+        StoredRecord& stored = *records_[static_cast<std::size_t>(current_)];
+        if (r.original.empty() && r.status != usInserted) {
+            const auto values = valuesOf(stored);
+            r.original.assign(values.begin(), values.end());
+        }
         doPost(r, false);
-        records_[static_cast<std::size_t>(current_)] = std::move(r);
-        if (records_[static_cast<std::size_t>(current_)].status != usUnmodified)
-            noteChange(records_[static_cast<std::size_t>(current_)].id);
+        store(stored, std::move(r));
+        if (stored.status != usUnmodified) noteChange(stored.id);
     }
     eof_ = bof_ = false;
     modified_ = false;
@@ -661,21 +784,21 @@ void TDataSet::Delete() {
     }
     if (BeforeDelete) BeforeDelete(*this);
     if (BeforeScroll) BeforeScroll(*this);
-    Record& r = records_[static_cast<std::size_t>(current_)];
+    Record r = copyOf(*records_[static_cast<std::size_t>(current_)]);
     bool removed = doDelete(r);
     if (!removed) {
         if (r.status == usInserted) {
             changeLog_.erase(std::remove(changeLog_.begin(), changeLog_.end(), r.id),
                              changeLog_.end());
         } else {
-            Record gone = r;
-            if (gone.original.empty()) gone.original = gone.values;
-            gone.status = usDeleted;
-            noteChange(gone.id);
-            deleted_.push_back(std::move(gone));
+            if (r.original.empty()) r.original = r.values;
+            r.status = usDeleted;
+            noteChange(r.id);
+            deleted_.push_back(std::move(r));
         }
     }
-    records_.erase(records_.begin() + current_);
+    rows_.release(records_[static_cast<std::size_t>(current_)]);
+    records_.erase(static_cast<std::size_t>(current_));
     if (current_ >= static_cast<long>(records_.size())) {
         if (!fetchNext()) current_ = static_cast<long>(records_.size()) - 1;
     }
@@ -701,9 +824,10 @@ void TDataSet::Refresh() {
     fieldPool_ = std::move(fields_);
     fields_.clear();
     doClose();
-    records_.clear();
+    clearRecords();
     doOpen();
     fieldPool_.clear();
+    clearRecords();
     exhausted_ = false;
     while (static_cast<long>(records_.size()) <= keep && fetchNext()) {
     }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/db/chunked_list.h"
 #include "platform/db/field.h"
+#include "platform/db/row_blocks.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
@@ -134,6 +136,7 @@ class TDataSet {
     void removeDataSource(TDataSource* source);
 
   protected:
+    // A record with values of its own: the edit buffer, a deleted row, what a post stores.
     struct Record {
         std::uint64_t id = 0;
         std::vector<Variant> values;
@@ -146,8 +149,9 @@ class TDataSet {
     // Creates the fields (addField) and prepares the rows.
     virtual void doOpen() = 0;
     virtual void doClose() {}
-    // Reads one more row into `values`; false when no row is left.
-    virtual bool fetchRow(std::vector<Variant>& values);
+    // Reads one more row, writing every one of `values` (one per field); false when no row is
+    // left.
+    virtual bool fetchRow(std::span<Variant> values);
     // Stores a posted record; the default keeps it in memory only.
     virtual void doPost(Record& record, bool inserted);
     // Removes a record at its source; returns false to keep it as a deleted row (cached updates).
@@ -166,15 +170,39 @@ class TDataSet {
     void dataEvent(TDataEvent event, TField* field = nullptr);
     std::uint64_t newRecordId() { return ++lastRecordId_; }
 
-    // Held in blocks: growing it moves no record, so a field's value stays where it was read and
-    // a large result needs no single allocation the size of all its records.
-    std::deque<Record> records_;
-    // Deleted rows kept for cached updates, in the order they were deleted.
-    std::vector<Record> deleted_;
-    // Ids in the order each record was first changed: the order updates are applied in.
-    std::vector<std::uint64_t> changeLog_;
+    // Drops every record, the deleted ones and the log of changes.
+    void clearRecords();
+    // The records of the log of changes, in its order, each as it stands (a deleted one as it was
+    // deleted).
+    std::vector<Record> loggedChanges() const;
+    // Every record is taken as it stands now; the deleted ones are forgotten.
+    void acceptChanges();
+    // Modified records take back their original values, inserted ones go, and deleted ones come
+    // back after the others.
+    void revertChanges();
+    bool changesLogged() const { return !changeLog_.empty(); }
 
   private:
+    // What only an edited record has.
+    struct RecordChanges {
+        std::vector<Variant> original;
+        std::vector<bool> changed;
+    };
+    // A record of the dataset, at the head of its row of `rows_`.
+    struct StoredRecord {
+        std::uint64_t id = 0;
+        TUpdateStatus status = usUnmodified;
+        std::unique_ptr<RecordChanges> changes;
+    };
+
+    std::span<const Variant> valuesOf(const StoredRecord& r) const { return rows_.values(&r); }
+    std::span<const Variant> originalOf(const StoredRecord& r) const;
+    Record copyOf(const StoredRecord& r) const;
+    // Moves `record` into `stored`, whose row it fills.
+    void store(StoredRecord& stored, Record&& record);
+    // A new row holding `record`.
+    StoredRecord* newStored(Record&& record);
+
     bool fetchNext();
     void fetchAll();
     void setCurrent(long index);
@@ -186,6 +214,14 @@ class TDataSet {
     bool stepForward();
     void checkBidirectional(const char* operation) const;
 
+    // The records and their values; declared before the list that points into it.
+    RowBlocks<StoredRecord> rows_;
+    // The records in their order.
+    ChunkedList<StoredRecord*> records_;
+    // Deleted rows kept for cached updates, in the order they were deleted.
+    std::vector<Record> deleted_;
+    // Ids in the order each record was first changed: the order updates are applied in.
+    std::vector<std::uint64_t> changeLog_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> fieldPool_;
     std::vector<TDataSource*> dataSources_;
@@ -204,7 +240,7 @@ class TDataSet {
     // Unidirectional: rows read since the rows (re)started; the current row is the last of them.
     long rowsRead_ = 0;
     // Unidirectional: the next row is read here, so a failing read leaves the current row whole.
-    std::vector<Variant> spare_;
+    StoredRecord* spare_ = nullptr;
 };
 
 }  // namespace zv

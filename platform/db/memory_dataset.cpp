@@ -16,9 +16,7 @@ void TMemoryDataset::doOpen() {
 void TMemoryDataset::EmptyDataSet() {
     if (!Active()) return;
     Cancel();
-    records_.clear();
-    deleted_.clear();
-    changeLog_.clear();
+    clearRecords();
     First();
     dataEvent(deDataSetChange);
 }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
@@ -282,7 +281,6 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
                 std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)));
         }
         default: {
-            std::string t;
             if (type == SQLITE_FLOAT) {
                 double d = sqlite3_column_double(s, col);
                 char buf[40];
@@ -290,12 +288,13 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
                     std::snprintf(buf, sizeof buf, "%.0f", d);
                 else
                     std::snprintf(buf, sizeof buf, "%.15g", d);
-                t = buf;
-            } else {
-                t = text();
+                return Variant(std::string_view(buf));
             }
+            // Straight from the statement into the value, with no text in between.
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
             if (t.empty()) return Null();  // the server reads empty text as null
-            return Variant(std::move(t));
+            return Variant(t);
         }
     }
 }
@@ -567,7 +566,7 @@ void TQuery::doOpen() {
     }
 }
 
-bool TQuery::fetchRow(std::vector<Variant>& values) {
+bool TQuery::fetchRow(std::span<Variant> values) {
     if (!prepared_ || prepared_->stmts.empty()) return false;
     sqlite3_stmt* s = prepared_->stmts[0];
     if (!prepared_->pendingRow) {
@@ -583,10 +582,9 @@ bool TQuery::fetchRow(std::vector<Variant>& values) {
         }
     }
     prepared_->pendingRow = false;
-    const int cols = static_cast<int>(columnKinds_.size());
-    values.reserve(static_cast<std::size_t>(cols));
-    for (int c = 0; c < cols; ++c)
-        values.push_back(cell(s, c, columnKinds_[static_cast<std::size_t>(c)]));
+    const std::size_t cols = std::min(columnKinds_.size(), values.size());
+    for (std::size_t c = 0; c < cols; ++c)
+        values[c] = cell(s, static_cast<int>(c), columnKinds_[c]);
     return true;
 }
 
@@ -649,7 +647,7 @@ bool TQuery::doDelete(Record& record) {
 }
 
 bool TQuery::UpdatesPending() const {
-    return !changeLog_.empty() && !applied_;
+    return changesLogged() && !applied_;
 }
 
 void TQuery::applyRecord(const Record& record, TUpdateStatus status) {
@@ -676,18 +674,13 @@ void TQuery::ApplyUpdates() {
         throw EDatabaseError("Cannot perform this operation when updates are not cached");
     if (!Active()) return;
     CheckBrowseMode();
-    if (changeLog_.empty() || applied_) return;
+    if (!changesLogged() || applied_) return;
     TDatabase& db = Database();
     db.ensureConnected();
     sqlite3* h = db.Handle();
     exec(h, "SAVEPOINT zv_apply");
     try {
-        std::unordered_map<std::uint64_t, const Record*> byId;
-        for (const auto& x : records_) byId.emplace(x.id, &x);
-        for (const auto& x : deleted_) byId.emplace(x.id, &x);
-        for (std::uint64_t id : changeLog_)
-            if (auto it = byId.find(id); it != byId.end())
-                applyRecord(*it->second, it->second->status);
+        for (const Record& r : loggedChanges()) applyRecord(r, r.status);
         exec(h, "RELEASE zv_apply");
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK TO zv_apply", nullptr, nullptr, nullptr);
@@ -698,37 +691,14 @@ void TQuery::ApplyUpdates() {
 }
 
 void TQuery::CommitUpdates() {
-    for (auto& r : records_) {
-        r.status = usUnmodified;
-        r.original.clear();
-        r.changed.clear();
-    }
-    deleted_.clear();
-    changeLog_.clear();
+    acceptChanges();
     applied_ = false;
 }
 
 void TQuery::CancelUpdates() {
     if (!Active()) return;
     Cancel();
-    decltype(records_) kept;
-    for (auto& r : records_) {
-        if (r.status == usInserted) continue;
-        if (r.status == usModified && !r.original.empty()) r.values = r.original;
-        r.original.clear();
-        r.changed.clear();
-        r.status = usUnmodified;
-        kept.push_back(std::move(r));
-    }
-    for (auto& r : deleted_) {
-        r.values = r.original.empty() ? r.values : r.original;
-        r.original.clear();
-        r.status = usUnmodified;
-        kept.push_back(std::move(r));
-    }
-    records_ = std::move(kept);
-    deleted_.clear();
-    changeLog_.clear();
+    revertChanges();
     applied_ = false;
     First();
 }

@@ -25,6 +25,12 @@ Currency moneyFromStored(double stored, bool* exact) {
         throw EOverflow("Estouro de capacidade em valor monetário");
     if (exact) *exact = true;
     if (stored == 0) return {};
+    // Below 10^9 two amounts of four places are more than a double's step apart, so the one
+    // that reads back as the stored double is the shortest text of it: no text is needed.
+    if (std::fabs(stored) < 1e9) {
+        const double units = std::nearbyint(stored * 10000.0);
+        if (units / 10000.0 == stored) return Currency::fromRaw(static_cast<std::int64_t>(units));
+    }
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, stored, std::chars_format::fixed);
     const char* p = buf;

@@ -32,9 +32,8 @@ void TUpdateSQL::Apply(TUpdateKind kind) {
     applyValues(kind, *dataSet_, values, old);
 }
 
-void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet,
-                             const std::vector<Variant>& values,
-                             const std::vector<Variant>& oldValues) {
+void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<const Variant> values,
+                             std::span<const Variant> oldValues) {
     TSQLStrings& text = SQL(kind);
     if (Trim(text.joined()).empty()) return;
     auto* query = dynamic_cast<TQuery*>(&dataSet);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "platform/db/dataset.h"
@@ -32,8 +33,8 @@ class TUpdateSQL {
     // Runs the statement of `kind` for the query's current record.
     void Apply(TUpdateKind kind);
     // Runs the statement of `kind` with the values of a record of `dataSet`.
-    void applyValues(TUpdateKind kind, TDataSet& dataSet, const std::vector<Variant>& values,
-                     const std::vector<Variant>& oldValues);
+    void applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<const Variant> values,
+                     std::span<const Variant> oldValues);
 
   private:
     TSQLStrings modifySql_;

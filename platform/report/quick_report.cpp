@@ -13,8 +13,21 @@
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/format_decimal.h"
 
 namespace zv {
+
+namespace {
+
+// A field's number as it is held: an amount or an integer to its last digit, a double to the 15
+// digits it keeps (as FormatFloat reads it).
+detail::Decimal exactNumber(const Variant& v) {
+    if (v.type() == varCurrency) return detail::toDecimal(v.AsCurrency().raw(), 4);
+    if (VarIsOrdinal(v) && v.type() != varBoolean) return detail::toDecimal(v.AsInt64(), 0);
+    return detail::toDecimal(v.AsFloat());
+}
+
+}  // namespace
 
 // Items
 // ---------------------------------------------------------------------------------------------
@@ -121,9 +134,8 @@ std::string TQRDBText::text(const TQRPrintContext&) const {
             case ftLargeint:
             case ftFloat:
             case ftBCD:
-                return FormatFloat(Mask, f.AsFloat());
             case ftCurrency:
-                return FormatCurr(Mask, f.AsCurrency());
+                return FormatDecimal(Mask, exactNumber(f.Value()));
             case ftDate:
             case ftTime:
             case ftDateTime:
@@ -167,17 +179,25 @@ std::string TQRSysData::text(const TQRPrintContext& ctx) const {
     return Text;
 }
 
-TQRDBSum::TQRDBSum(TQRBand* band) : TQRCustomLabel(band) {}
+struct TQRDBSum::Sum {
+    detail::Decimal value;
+};
+
+TQRDBSum::TQRDBSum(TQRBand* band) : TQRCustomLabel(band), sum_(std::make_unique<Sum>()) {}
 TQRDBSum::~TQRDBSum() = default;
 
 void TQRDBSum::accumulate() {
     if (!DataSet || DataField.empty()) return;
     const TField& f = DataSet->FieldByName(DataField);
-    if (!f.IsNull()) sum_ += f.AsFloat();
+    if (!f.IsNull()) sum_->value = detail::add(sum_->value, exactNumber(f.Value()));
+}
+
+void TQRDBSum::reset() {
+    sum_->value = {};
 }
 
 std::string TQRDBSum::text(const TQRPrintContext&) const {
-    return FormatFloat(Mask, sum_);
+    return FormatDecimal(Mask, sum_->value);
 }
 
 TQRImage::TQRImage(TQRBand* band) : TQRPrintable(band) {}

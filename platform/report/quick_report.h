@@ -159,13 +159,14 @@ class TQRDBSum : public TQRCustomLabel {
     std::string DataField;
     std::string Mask = "#,##0.00";
     bool ResetAfterPrint = true;
-    double Value() const { return sum_; }
     void accumulate();
-    void reset() { sum_ = 0; }
+    void reset();
     std::string text(const TQRPrintContext& ctx) const override;
 
   private:
-    double sum_ = 0;
+    // Exact: a column of amounts adds up to the cent however many rows it has.
+    struct Sum;
+    std::unique_ptr<Sum> sum_;
 };
 
 class TQRImage : public TQRPrintable {

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format_decimal.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -700,6 +701,16 @@ std::string FormatCurr(std::string_view mask, Currency value) {
 std::string FormatCurr(std::string_view mask, Currency value, const TFormatSettings& fs) {
     if (mask.empty()) return CurrToStr(value, fs);
     return formatDecimal(mask, detail::toDecimal(value.raw(), 4), fs, value.toDouble());
+}
+
+std::string FormatDecimal(std::string_view mask, const detail::Decimal& value) {
+    return FormatDecimal(mask, value, FormatSettings);
+}
+
+std::string FormatDecimal(std::string_view mask, const detail::Decimal& value,
+                          const TFormatSettings& fs) {
+    if (mask.empty()) return generalText(value, 15, fs);
+    return formatDecimal(mask, value, fs, 0);
 }
 
 std::string FormatDateTime(std::string_view mask, TDateTime t) {

@@ -182,16 +182,6 @@ Variant& Variant::operator=(const Variant& other) noexcept {
     return *this;
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
-    if (this == &other) return *this;
-    if (shared()) release();
-    type_ = other.type_;
-    short_ = other.short_;
-    p_ = other.p_;
-    other.forget();
-    return *this;
-}
-
 Variant Variant::ofKind(std::int64_t v, TVarType kind) {
     if (!isIntegerKind(kind)) throw EVariantError("Tipo inteiro de variante inválido");
     Variant r;

@@ -58,7 +58,15 @@ class Variant {
         other.forget();
     }
     Variant& operator=(const Variant& other) noexcept;
-    Variant& operator=(Variant&& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept {
+        if (this == &other) return *this;
+        if (shared()) release();
+        type_ = other.type_;
+        short_ = other.short_;
+        p_ = other.p_;
+        other.forget();
+        return *this;
+    }
     ~Variant() {
         if (shared()) release();
     }

@@ -318,5 +318,75 @@ TEST(DataSetStates, ARefusedInsertKeepsItsValuesForTheNextPost) {
               "tres 3.5");
 }
 
+// The rows of a large result, the places a deleted row leaves and the rows posted into them.
+TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
+    TMemoryDataset m;
+    defineItem(m);
+    m.Open();
+    for (int i = 1; i <= 3000; ++i) {
+        m.Append();
+        m.FieldByName("ID").SetAsInteger(i);
+        m.FieldByName("NOME").SetAsString("item numero " + std::to_string(i) + " longo");
+        m.Post();
+    }
+    m.First();
+    const Variant& first = m.FieldByName("NOME").Value();
+    const TBookmark mark = m.GetBookmark();
+    m.Last();
+    m.MoveBy(-1000);
+    for (int i = 0; i < 500; ++i) m.Delete();
+    for (int i = 0; i < 500; ++i) {
+        m.Insert();
+        m.FieldByName("ID").SetAsInteger(9000 + i);
+        m.FieldByName("NOME").SetAsString("novo");
+        m.Post();
+    }
+    EXPECT_EQ(first.AsString(), "item numero 1 longo");
+    EXPECT_EQ(m.RecordCount(), 3000);
+    m.GotoBookmark(mark);
+    EXPECT_EQ(m.FieldByName("ID").AsInteger(), 1);
+    ASSERT_TRUE(m.Locate("ID", 9499));
+    EXPECT_EQ(m.FieldByName("NOME").AsString(), "novo");
+    EXPECT_EQ(m.RecNo(), 2000);          // each insert went before the one posted last
+    EXPECT_FALSE(m.Locate("ID", 2001));  // deleted
+    ASSERT_TRUE(m.Locate("ID", 2501));
+    EXPECT_EQ(m.FieldByName("NOME").AsString(), "item numero 2501 longo");
+    m.EmptyDataSet();
+    EXPECT_TRUE(m.IsEmpty());
+}
+
+TEST(CachedUpdates, CancelBringsBackEveryRowAsRead) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20));"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, 'um'), (2, 'dois'), (3, 'tres');");
+    TQuery q;
+    q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.Open();
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("UM");
+    q.Post();
+    EXPECT_EQ(q.FieldByName("NOME").OldValue().AsString(), "um");
+    EXPECT_TRUE(q.FieldByName("NOME").Modified());
+    q.Next();
+    q.Delete();
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(4);
+    q.FieldByName("NOME").SetAsString("quatro");
+    q.Post();
+    EXPECT_EQ(q.RecordCount(), 3);
+    q.CancelUpdates();
+    EXPECT_FALSE(q.UpdatesPending());
+    std::string rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        rows += q.FieldByName("ID").AsString() + q.FieldByName("NOME").AsString() + ";";
+        EXPECT_EQ(q.UpdateStatus(), usUnmodified);
+        EXPECT_FALSE(q.FieldByName("NOME").Modified());
+    }
+    // A deleted row comes back after the others.
+    EXPECT_EQ(rows, "1um;3tres;2dois;");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__ITEM"), "3");
+}
+
 }  // namespace
 }  // namespace zv

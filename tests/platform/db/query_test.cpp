@@ -192,6 +192,9 @@ TEST(Query, MoneyBoundAndReadBackIsItself) {
         Currency::fromRaw(999999999999999),   // 99,999,999,999.9999
         Currency::fromRaw(1234567890123456),  // 123,456,789,012.3456
         Currency(7),
+        Currency::fromRaw(1),               // 0.0001
+        Currency::fromRaw(-9999999999999),  // -999,999,999.9999, the last read without text
+        Currency::fromRaw(10000000000001),  // 1,000,000,000.0001, the first read through it
     };
     int seq = 0;
     for (Currency c : casos) {

@@ -127,6 +127,30 @@ TEST(QuickReport, GroupsSumsPageBreaksAndFooters) {
     EXPECT_EQ(texts(r.rep.Prepare()), texts(doc));
 }
 
+// Amounts print and add up to the cent at sixteen digits, past what a double holds.
+TEST(QuickReport, AmountsAndTheirSumsKeepEveryDigit) {
+    TMemoryDataset ds;
+    ds.addFieldDef("GRUPO", ftString, 10);
+    ds.addFieldDef("NOME", ftString, 30);
+    ds.addFieldDef("VALOR", ftCurrency);
+    ds.CreateDataSet();
+    for (const auto& [nome, centavos] :
+         {std::pair{"Ana", 999999999999999LL}, std::pair{"Bia", 1LL}, std::pair{"Caio", 1LL}}) {
+        ds.Append();
+        ds.FieldByName("GRUPO").SetAsString("A");
+        ds.FieldByName("NOME").SetAsString(nome);
+        ds.FieldByName("VALOR").SetAsCurrency(Currency::fromCents(centavos));
+        ds.Post();
+    }
+    GroupedReport r(ds);
+    const std::string t = texts(r.rep.Prepare());
+    EXPECT_NE(t.find("right \"9.999.999.999.999,99\""), std::string::npos) << t;
+    // the group's sum and the report's total
+    const std::size_t sum = t.find("\"10.000.000.000.000,01\"");
+    ASSERT_NE(sum, std::string::npos) << t;
+    EXPECT_NE(t.find("\"10.000.000.000.000,01\"", sum + 1), std::string::npos) << t;
+}
+
 TEST(QuickReport, BeforePrintSkipsBandsAndItems) {
     Rows rows{{"A", "Ana", 1}, {"A", "Bia", 2}, {"A", "Caio", 3}};
     GroupedReport r(rows.ds);
