@@ -1,8 +1,11 @@
 #include "platform/db/row_blocks.h"
 
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#include <sys/mman.h>
 
 #include <mutex>
+#include <new>
 
 namespace zv {
 
@@ -42,12 +45,26 @@ KeptBlocks& keptBlocks() {
 
 }  // namespace
 
-void* RowBlockMemory::takeKept() noexcept {
-    return keptBlocks().take();
+void* RowBlockMemory::takeFull() {
+    void* block = keptBlocks().take();
+    if (!block) {
+        block = ::mmap(nullptr, kFullBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (block == MAP_FAILED) throw std::bad_alloc();
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak checker looks for pointers in the heap only: a long text held by a row of a mapped
+    // block is not lost.
+    __lsan_register_root_region(block, kFullBytes);
+#endif
+    return block;
 }
 
-bool RowBlockMemory::keep(void* block) noexcept {
-    return keptBlocks().keep(block);
+void RowBlockMemory::giveFull(void* block) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(block, kFullBytes);
+#endif
+    if (!keptBlocks().keep(block)) ::munmap(block, kFullBytes);
 }
 
 }  // namespace zv

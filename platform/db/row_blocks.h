@@ -12,18 +12,18 @@
 namespace zv {
 
 // The memory of full row blocks: blocks grow to kFullBytes and then stay at it, whatever the rows
-// they hold. A full block given back is kept for the next result (up to a few megabytes in all):
-// a report that reads query after query takes the memory the last one left instead of asking the
-// system for it again.
+// they hold. A full block is mapped with its pages in place, so filling it takes no page fault; a
+// full block given back is kept for the next result (up to a few megabytes in all): a report that
+// reads query after query takes the memory the last one left instead of asking the system for it
+// again.
 class RowBlockMemory {
   public:
     static constexpr std::size_t kFullBytes = 256 * 1024;
 
   protected:
-    // Null when none is kept.
-    static void* takeKept() noexcept;
-    // False when the block was not kept.
-    static bool keep(void* block) noexcept;
+    // Raises std::bad_alloc when there is no memory.
+    static void* takeFull();
+    static void giveFull(void* block) noexcept;
 };
 
 // The records of a dataset: each is a `Head` followed by the same number of values, held in
@@ -107,9 +107,7 @@ class RowBlocks : RowBlockMemory {
         if (rows >= fullRows / 2) rows = fullRows;
         // Room first: once the memory is taken, noting it cannot fail.
         if (blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() * 2 + 4);
-        void* memory = full ? takeKept() : nullptr;
-        const std::size_t bytes = full ? kFullBytes : rows * stride();
-        if (!memory) memory = ::operator new(bytes);
+        void* memory = full ? takeFull() : ::operator new(rows* stride());
         blocks_.push_back(Block{static_cast<std::byte*>(memory), rows, 0, full});
     }
 
@@ -120,7 +118,10 @@ class RowBlocks : RowBlockMemory {
                 std::destroy_n(valuesAt(at), width_);
                 std::launder(reinterpret_cast<Head*>(at))->~Head();
             }
-            if (!b.full || !keep(b.memory)) ::operator delete(b.memory);
+            if (b.full)
+                giveFull(b.memory);
+            else
+                ::operator delete(b.memory);
         }
         blocks_.clear();
     }

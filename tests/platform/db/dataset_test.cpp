@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/db/update_sql.h"
@@ -351,8 +355,29 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     EXPECT_FALSE(m.Locate("ID", 2001));  // deleted
     ASSERT_TRUE(m.Locate("ID", 2501));
     EXPECT_EQ(m.FieldByName("NOME").AsString(), "item numero 2501 longo");
+#if defined(__SANITIZE_ADDRESS__)
+    // The long texts of the rows are held from memory the leak checker is told to look in.
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
     m.EmptyDataSet();
     EXPECT_TRUE(m.IsEmpty());
+    m.Close();
+
+    // Rows of another width in the memory the closed dataset gave back.
+    TMemoryDataset wide;
+    for (int c = 0; c < 10; ++c) wide.addFieldDef("C" + std::to_string(c), ftString, 40);
+    wide.Open();
+    for (int i = 0; i < 1500; ++i) {
+        wide.Append();
+        for (int c = 0; c < 10; ++c)
+            wide.Fields(c).SetAsString("linha " + std::to_string(i) + " coluna " +
+                                       std::to_string(c));
+        wide.Post();
+    }
+    int i = 0;
+    for (wide.First(); !wide.Eof(); wide.Next(), ++i)
+        ASSERT_EQ(wide.Fields(9).AsString(), "linha " + std::to_string(i) + " coluna 9");
+    EXPECT_EQ(i, 1500);
 }
 
 TEST(CachedUpdates, CancelBringsBackEveryRowAsRead) {
