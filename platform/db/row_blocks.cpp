@@ -1,8 +1,6 @@
 #include "platform/db/row_blocks.h"
 
 #include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
-#include <sys/mman.h>
 
 #include <mutex>
 #include <new>
@@ -46,25 +44,12 @@ KeptBlocks& keptBlocks() {
 }  // namespace
 
 void* RowBlockMemory::takeFull() {
-    void* block = keptBlocks().take();
-    if (!block) {
-        block = ::mmap(nullptr, kFullBytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (block == MAP_FAILED) throw std::bad_alloc();
-    }
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak checker looks for pointers in the heap only: a long text held by a row of a mapped
-    // block is not lost.
-    __lsan_register_root_region(block, kFullBytes);
-#endif
-    return block;
+    if (void* kept = keptBlocks().take()) return kept;
+    return ::operator new(kFullBytes);
 }
 
 void RowBlockMemory::giveFull(void* block) noexcept {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_unregister_root_region(block, kFullBytes);
-#endif
-    if (!keptBlocks().keep(block)) ::munmap(block, kFullBytes);
+    if (!keptBlocks().keep(block)) ::operator delete(block);
 }
 
 }  // namespace zv

@@ -12,10 +12,9 @@
 namespace zv {
 
 // The memory of full row blocks: blocks grow to kFullBytes and then stay at it, whatever the rows
-// they hold. A full block is mapped with its pages in place, so filling it takes no page fault; a
-// full block given back is kept for the next result (up to a few megabytes in all): a report that
-// reads query after query takes the memory the last one left instead of asking the system for it
-// again.
+// they hold. A full block given back is kept for the next result (up to 16 MB in all): a report
+// that reads query after query takes the memory the last one left instead of asking the system
+// for it again.
 class RowBlockMemory {
   public:
     static constexpr std::size_t kFullBytes = 256 * 1024;
@@ -38,9 +37,18 @@ class RowBlocks : RowBlockMemory {
     RowBlocks& operator=(const RowBlocks&) = delete;
     ~RowBlocks() { freeBlocks(); }
 
-    // Releases every row; rows of `width` values from now on.
+    // Releases every row; rows of `width` values from now on. The first block stays when the
+    // width does not change: a dataset opened again and again (a look-up per record) then asks
+    // for no memory.
     void reset(std::size_t width) {
-        freeBlocks();
+        if (width == width_ && !blocks_.empty() && !blocks_.front().full) {
+            destroyRows(blocks_.front());
+            blocks_.front().made = 0;
+            for (std::size_t i = 1; i < blocks_.size(); ++i) freeBlock(blocks_[i]);
+            blocks_.resize(1);
+        } else {
+            freeBlocks();
+        }
         free_.clear();
         width_ = width;
     }
@@ -91,7 +99,8 @@ class RowBlocks : RowBlockMemory {
     static constexpr std::size_t kHeadBytes =
         (sizeof(Head) + alignof(Variant) - 1) / alignof(Variant) * alignof(Variant);
     static constexpr std::size_t kFirstBlockRows = 4;
-    static_assert(alignof(Head) <= alignof(std::max_align_t));
+    // Every row starts where a value could: heads stay aligned whatever the width.
+    static_assert(alignof(Head) <= alignof(Variant));
 
     std::size_t stride() const { return kHeadBytes + width_ * sizeof(Variant); }
     static Variant* valuesAt(std::byte* row) {
@@ -107,22 +116,27 @@ class RowBlocks : RowBlockMemory {
         if (rows >= fullRows / 2) rows = fullRows;
         // Room first: once the memory is taken, noting it cannot fail.
         if (blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() * 2 + 4);
-        void* memory = full ? takeFull() : ::operator new(rows* stride());
+        const std::size_t bytes = rows * stride();
+        void* memory = full ? takeFull() : ::operator new(bytes);
         blocks_.push_back(Block{static_cast<std::byte*>(memory), rows, 0, full});
     }
 
-    void freeBlocks() noexcept {
-        for (Block& b : blocks_) {
-            for (std::size_t i = 0; i < b.made; ++i) {
-                std::byte* at = b.memory + i * stride();
-                std::destroy_n(valuesAt(at), width_);
-                std::launder(reinterpret_cast<Head*>(at))->~Head();
-            }
-            if (b.full)
-                giveFull(b.memory);
-            else
-                ::operator delete(b.memory);
+    void destroyRows(const Block& b) noexcept {
+        for (std::size_t i = 0; i < b.made; ++i) {
+            std::byte* at = b.memory + i * stride();
+            std::destroy_n(valuesAt(at), width_);
+            std::launder(reinterpret_cast<Head*>(at))->~Head();
         }
+    }
+    void freeBlock(const Block& b) noexcept {
+        destroyRows(b);
+        if (b.full)
+            giveFull(b.memory);
+        else
+            ::operator delete(b.memory);
+    }
+    void freeBlocks() noexcept {
+        for (const Block& b : blocks_) freeBlock(b);
         blocks_.clear();
     }
 

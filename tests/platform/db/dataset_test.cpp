@@ -54,6 +54,17 @@ void defineItem(TMemoryDataset& m) {
     m.addFieldDef("VALOR", ftCurrency);
 }
 
+// A new item after the last one (append) or before the current one.
+void addItem(TMemoryDataset& m, int id, const std::string& nome, bool append = true) {
+    if (append)
+        m.Append();
+    else
+        m.Insert();
+    m.FieldByName("ID").SetAsInteger(id);
+    m.FieldByName("NOME").SetAsString(nome);
+    m.Post();
+}
+
 TEST(DataSetStates, EventsComeInOrder) {
     TMemoryDataset m;
     defineItem(m);
@@ -327,24 +338,14 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     TMemoryDataset m;
     defineItem(m);
     m.Open();
-    for (int i = 1; i <= 3000; ++i) {
-        m.Append();
-        m.FieldByName("ID").SetAsInteger(i);
-        m.FieldByName("NOME").SetAsString("item numero " + std::to_string(i) + " longo");
-        m.Post();
-    }
+    for (int i = 1; i <= 3000; ++i) addItem(m, i, "item numero " + std::to_string(i) + " longo");
     m.First();
     const Variant& first = m.FieldByName("NOME").Value();
     const TBookmark mark = m.GetBookmark();
     m.Last();
     m.MoveBy(-1000);
     for (int i = 0; i < 500; ++i) m.Delete();
-    for (int i = 0; i < 500; ++i) {
-        m.Insert();
-        m.FieldByName("ID").SetAsInteger(9000 + i);
-        m.FieldByName("NOME").SetAsString("novo");
-        m.Post();
-    }
+    for (int i = 0; i < 500; ++i) addItem(m, 9000 + i, "novo", false);
     EXPECT_EQ(first.AsString(), "item numero 1 longo");
     EXPECT_EQ(m.RecordCount(), 3000);
     m.GotoBookmark(mark);
@@ -356,7 +357,7 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     ASSERT_TRUE(m.Locate("ID", 2501));
     EXPECT_EQ(m.FieldByName("NOME").AsString(), "item numero 2501 longo");
 #if defined(__SANITIZE_ADDRESS__)
-    // The long texts of the rows are held from memory the leak checker is told to look in.
+    // The long texts the rows hold are not lost to the leak checker.
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 #endif
     m.EmptyDataSet();
@@ -378,6 +379,34 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     for (wide.First(); !wide.Eof(); wide.Next(), ++i)
         ASSERT_EQ(wide.Fields(9).AsString(), "linha " + std::to_string(i) + " coluna 9");
     EXPECT_EQ(i, 1500);
+}
+
+// Deleting from the first row on and inserting before the first row, across several hundred rows.
+TEST(DataSetRows, RowsComeAndGoAtBothEnds) {
+    TMemoryDataset m;
+    defineItem(m);
+    m.Open();
+    for (int i = 1; i <= 700; ++i) addItem(m, i, "n");
+    m.First();
+    for (int i = 1; i <= 400; ++i) {
+        ASSERT_EQ(m.FieldByName("ID").AsInteger(), i);
+        m.Delete();
+    }
+    for (int i = 1; i <= 600; ++i) {
+        m.First();
+        addItem(m, -i, "n", false);
+    }
+    m.MoveBy(300);
+    addItem(m, 0, "n", false);  // in the middle, nearer the first row
+    std::vector<int> ids;
+    for (m.First(); !m.Eof(); m.Next()) ids.push_back(m.FieldByName("ID").AsInteger());
+    std::vector<int> expected;
+    for (int i = 600; i >= 1; --i) expected.push_back(-i);
+    expected.insert(expected.begin() + 300, 0);
+    for (int i = 401; i <= 700; ++i) expected.push_back(i);
+    EXPECT_EQ(ids, expected);
+    while (!m.IsEmpty()) m.Delete();
+    EXPECT_EQ(m.RecordCount(), 0);
 }
 
 TEST(CachedUpdates, CancelBringsBackEveryRowAsRead) {
