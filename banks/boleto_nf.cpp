@@ -142,20 +142,13 @@ void marcaTitulos(const std::vector<Marca>& marcas) {
     u.SQL().Add(
         "UPDATE ZORVA_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :NUMERO, SITUACAO = 'I'"
         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL");
-    TDatabase& db = u.Database();
-    const bool propria = !db.InTransaction();
-    if (propria) db.StartTransaction();
-    try {
+    u.Database().runInTransaction([&] {
         for (const Marca& m : marcas) {
             u.ParamByName("NUMERO").SetAsString(std::to_string(m.numero));
             u.ParamByName("SEQUENCIAL").SetAsLargeInt(m.titulo);
             u.ExecSQL();
         }
-        if (propria) db.Commit();
-    } catch (...) {
-        if (propria && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
 }
 
 TRDprint& componente(TRDprint** rd) {

@@ -82,19 +82,12 @@ void marcaDuplicatas(const std::vector<std::int64_t>& titulos) {
         "update zorva_fin.titulo_receber set situacao_duplicata = 'I'"
         " where sequencial_titulo_receber = :sequencial_titulo_receber"
         " and situacao_duplicata = 'G'");
-    TDatabase& db = u.Database();
-    const bool propria = !db.InTransaction();
-    if (propria) db.StartTransaction();
-    try {
+    u.Database().runInTransaction([&] {
         for (std::int64_t t : titulos) {
             u.ParamByName("sequencial_titulo_receber").SetAsLargeInt(t);
             u.ExecSQL();
         }
-        if (propria) db.Commit();
-    } catch (...) {
-        if (propria && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
 }
 
 std::string nomeTitulo(TQuery& q) {

@@ -502,10 +502,7 @@ std::vector<TChequeFrente> TF_Impressao_Cheque_Pelvarin::ChequesExecucao() {
 }
 
 void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFrente>& cheques) {
-    TDatabase& db = TB_Work_Cheque->Database();
-    const bool propria = !db.InTransaction();
-    if (propria) db.StartTransaction();
-    try {
+    TB_Work_Cheque->Database().runInTransaction([&] {
         TQuery u;
         u.SQL().Add(
             "UPDATE /*PRG# 3466*/ ZORVA_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = :DOCUMENTO,"
@@ -516,11 +513,7 @@ void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFren
             u.ParamByName("MOV").SetAsLargeInt(c.Movimento);
             u.ExecSQL();
         }
-        if (propria) db.Commit();
-    } catch (...) {
-        if (propria && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    });
 }
 
 void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {

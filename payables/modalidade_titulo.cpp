@@ -430,17 +430,7 @@ void TModalidadesTitulo::gravaCarteira(Currency valor) {
     defineParametro(u, "VALOR_CARTEIRA", Variant(valor));
     defineParametro(u, "SEQUENCIAL_TITULO_PAGAR",
                     Variant(static_cast<std::int64_t>(numero(titulo_, "SEQUENCIAL_TITULO_PAGAR"))));
-    TDatabase& db = titulo_.Database();
-    db.ensureConnected();
-    const bool propria = !db.InTransaction();
-    if (propria) db.StartTransaction();
-    try {
-        u.ExecSQL();
-        if (propria) db.Commit();
-    } catch (...) {
-        if (propria && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    titulo_.Database().runInTransaction([&] { u.ExecSQL(); });
 }
 
 void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {

@@ -870,17 +870,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
 }
 
 void TF_Titulo_Pagar_Detalhe::emTransacao(const std::function<void()>& f) {
-    TDatabase& db = titulo().Database();
-    db.ensureConnected();
-    bool propria = !db.InTransaction();
-    if (propria) db.StartTransaction();
-    try {
-        f();
-        if (propria) db.Commit();
-    } catch (...) {
-        if (propria && db.InTransaction()) db.Rollback();
-        throw;
-    }
+    titulo().Database().runInTransaction(f);
 }
 
 void TF_Titulo_Pagar_Detalhe::Grava() {

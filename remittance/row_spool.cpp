@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,8 +15,9 @@ namespace zv::remessa {
 
 namespace {
 
-// Every row is its length (4 bytes) and then each column: a tag and the value's bytes.
-enum Tag : unsigned char { kNull, kFalse, kTrue, kInteger, kDouble, kCurrency, kDate, kText };
+// Every row is its length (4 bytes) and then each column: a tag and the value's bytes; a value of
+// fixed size is its kind (1 byte) and its 64 bits.
+enum Tag : unsigned char { kNull, kFixed, kText };
 
 constexpr size_t kChunk = 1 << 16;
 
@@ -38,21 +38,10 @@ bool encode(std::string& out, const Variant& v) {
     const TVarType t = v.type();
     if (t == varNull || t == varEmpty) {
         out += static_cast<char>(kNull);
-    } else if (t == varBoolean) {
-        out += static_cast<char>(v.AsBoolean() ? kTrue : kFalse);
-    } else if (VarIsOrdinal(v)) {  // booleans are told apart above
-        out += static_cast<char>(kInteger);
+    } else if (Variant::fixedSize(t)) {
+        out += static_cast<char>(kFixed);
         out += static_cast<char>(t);
-        put64(out, v.AsInt64());
-    } else if (t == varDouble) {
-        out += static_cast<char>(kDouble);
-        put64(out, std::bit_cast<int64_t>(v.AsFloat()));
-    } else if (t == varCurrency) {
-        out += static_cast<char>(kCurrency);
-        put64(out, v.AsCurrency().raw());
-    } else if (t == varDate) {
-        out += static_cast<char>(kDate);
-        put64(out, v.AsDateTime().milliseconds());
+        put64(out, v.bits());
     } else if (t == varString) {
         const std::string s = v.AsString();
         if (s.size() > UINT32_MAX) return false;
@@ -84,16 +73,9 @@ class SpooledRow : public RowView {
             size_t need = 1;
             switch (static_cast<unsigned char>(data[p])) {
                 case kNull:
-                case kFalse:
-                case kTrue:
                     break;
-                case kInteger:
+                case kFixed:
                     need += 9;
-                    break;
-                case kDouble:
-                case kCurrency:
-                case kDate:
-                    need += 8;
                     break;
                 case kText: {
                     if (size - p < 5) return false;
@@ -122,18 +104,9 @@ class SpooledRow : public RowView {
     Variant decode(size_t at) const {
         const char* p = data_ + at;
         switch (static_cast<unsigned char>(*p)) {
-            case kFalse:
-                return Variant(false);
-            case kTrue:
-                return Variant(true);
-            case kInteger:
-                return Variant::ofKind(get64(p + 2), static_cast<TVarType>(p[1]));
-            case kDouble:
-                return Variant(std::bit_cast<double>(get64(p + 1)));
-            case kCurrency:
-                return Variant(Currency::fromRaw(get64(p + 1)));
-            case kDate:
-                return Variant(TDateTime::fromMilliseconds(get64(p + 1)));
+            case kFixed:
+                return Variant::fromBits(static_cast<TVarType>(static_cast<unsigned char>(p[1])),
+                                         get64(p + 2));
             case kText: {
                 uint32_t n;
                 std::memcpy(&n, p + 1, 4);

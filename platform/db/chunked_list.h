@@ -30,7 +30,6 @@ class ChunkedList {
         return chunks_[p >> kChunkBits][p & (kChunk - 1)];
     }
     T& front() { return (*this)[0]; }
-    T& back() { return (*this)[size_ - 1]; }
 
     void push_back(T value) {
         if (start_ + size_ == chunks_.size() * kChunk)

@@ -192,6 +192,17 @@ std::string shortestText(double d) {
 constexpr const char* kInteiro64 = "um número inteiro de 64 bits";
 constexpr const char* kValorMonetario = "um valor monetário";
 
+// A number stored as text, every digit kept, as a count of 10^-scale; refused naming the cell
+// when it is no number or does not fit `what`.
+std::int64_t scaledText(sqlite3_stmt* s, int col, const std::string& t, int scale,
+                        const char* what) {
+    detail::Decimal d;
+    std::int64_t v = 0;
+    if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
+    if (!detail::toScaled(std::move(d), scale, v)) badStoredValue(s, col, t, what);
+    return v;
+}
+
 Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
     int type = sqlite3_column_type(s, col);
     if (type == SQLITE_NULL) return Null();
@@ -215,13 +226,9 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
                     badStoredValue(s, col, shortestText(d), kInteiro64);
                 return Variant(static_cast<long long>(std::llround(d)));
             }
-            std::string t = text();
+            const std::string t = text();
             if (t.empty()) return Null();
-            detail::Decimal d;
-            std::int64_t v = 0;
-            if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
-            if (!detail::toScaled(std::move(d), 0, v)) badStoredValue(s, col, t, kInteiro64);
-            return Variant(static_cast<long long>(v));
+            return Variant(static_cast<long long>(scaledText(s, col, t, 0, kInteiro64)));
         }
         case ftBCD:
         case ftCurrency: {
@@ -241,13 +248,9 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
                 const Currency c = moneyFromStored(d, &exact);
                 return exact ? Variant(c) : Variant(d);
             }
-            std::string t = text();
+            const std::string t = text();
             if (t.empty()) return Null();
-            detail::Decimal d;
-            std::int64_t raw = 0;
-            if (!detail::parseScientific(t, d)) badStoredValue(s, col, t, "um número");
-            if (!detail::toScaled(std::move(d), 4, raw)) badStoredValue(s, col, t, kValorMonetario);
-            return Variant(Currency::fromRaw(raw));
+            return Variant(Currency::fromRaw(scaledText(s, col, t, 4, kValorMonetario)));
         }
         case ftFloat: {
             if (type == SQLITE_TEXT) {

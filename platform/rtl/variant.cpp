@@ -1,6 +1,7 @@
 #include "platform/rtl/variant.h"
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -180,6 +181,27 @@ Variant& Variant::operator=(const Variant& other) noexcept {
     short_ = other.short_;
     p_ = other.p_;
     return *this;
+}
+
+bool Variant::fixedSize(TVarType kind) {
+    return isIntegerKind(kind) || kind == varBoolean || kind == varDouble || kind == varCurrency ||
+           kind == varDate;
+}
+
+std::int64_t Variant::bits() const {
+    if (!fixedSize(type_)) throw EVariantError("Variante sem tamanho fixo");
+    return type_ == varDouble ? std::bit_cast<std::int64_t>(p_.d) : p_.i;
+}
+
+Variant Variant::fromBits(TVarType kind, std::int64_t bits) {
+    if (!fixedSize(kind)) throw EVariantError("Variante sem tamanho fixo");
+    Variant r;
+    r.type_ = kind;
+    if (kind == varDouble)
+        r.p_.d = std::bit_cast<double>(bits);
+    else
+        r.p_.i = bits;
+    return r;
 }
 
 Variant Variant::ofKind(std::int64_t v, TVarType kind) {

@@ -73,6 +73,11 @@ class Variant {
 
     // An integer with an explicit kind (varSmallint, varByte, varWord, ...).
     static Variant ofKind(std::int64_t v, TVarType kind);
+    // A value of a fixed-size kind (the integer kinds, Boolean, double, Currency, date) as its 64
+    // bits, and the value back from them bit for bit: what a spool writes and reads again.
+    static bool fixedSize(TVarType kind);
+    std::int64_t bits() const;
+    static Variant fromBits(TVarType kind, std::int64_t bits);
     static Variant array(std::vector<Variant> items);
     static Variant null();
 
