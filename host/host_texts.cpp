@@ -54,6 +54,10 @@ constexpr Texts kTexts[] = {
     {"nenhum_lote", "ningún lote de pago electrónico", "no electronic payment batch"},
     {"aviso_resposta", "aviso: el pago fue enviado, pero una respuesta no sirvió al último diálogo",
      "warning: the payment was sent, but an answer did not fit the last dialog"},
+    {"aviso_resposta_inconsistencias",
+     "aviso: una respuesta no sirvió al diálogo de las inconsistencias",
+     "warning: an answer did not fit the dialog of the inconsistencies"},
+    {"pendente", "remesa interrumpida, archivo pendiente", "interrupted remittance, file pending"},
 };
 
 TsiLangDispatcher& dispatcher() {

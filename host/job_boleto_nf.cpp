@@ -2,6 +2,7 @@
 // receivable titles (keys bound), handed with an RDprint that goes to the print command or folder
 // of the settings, else to a spool folder under --out.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,9 +32,9 @@ const std::map<std::string, std::string>& exportsPorFormulario() {
     return m;
 }
 
-long numero(const std::string& texto, const char* oque) {
-    int n = 0;
-    if (!TryStrToInt(texto, n) || n < 0)
+std::int64_t numero(const std::string& texto, const char* oque) {
+    std::int64_t n = 0;
+    if (!TryStrToInt64(texto, n) || n < 0)
         throw UsageError(std::string(oque) + " inválido: " + texto);
     return n;
 }
@@ -42,7 +43,7 @@ void runBoletoNf(JobContext& ctx) {
     const auto e = exportsPorFormulario().find(ctx.args[0]);
     if (e == exportsPorFormulario().end())
         throw UsageError("formulário desconhecido: " + ctx.args[0]);
-    const long primeiro = numero(ctx.args[1], "primeiro número");
+    const std::int64_t primeiro = numero(ctx.args[1], "primeiro número");
     THostDataSet dados(kHostAlias);
     dados.SQL().Add(
         "SELECT :PRIMEIRO numero_primeiro_boleto, t.SEQUENCIAL_TITULO_RECEBER"
@@ -67,10 +68,9 @@ void runBoletoNf(JobContext& ctx) {
         chaves += std::string(i > 2 ? ", " : "") + ":T" + std::to_string(i - 2);
     dados.SQL().Add(" WHERE t.SEQUENCIAL_TITULO_RECEBER IN (" + chaves + ")");
     dados.SQL().Add(" ORDER BY t.SEQUENCIAL_TITULO_RECEBER");
-    dados.ParamByName("PRIMEIRO").SetAsInteger(static_cast<int>(primeiro));
+    dados.ParamByName("PRIMEIRO").SetAsLargeInt(primeiro);
     for (std::size_t i = 2; i < ctx.args.size(); ++i)
-        dados.ParamByName("T" + std::to_string(i - 2))
-            .SetAsInteger(static_cast<int>(numero(ctx.args[i], "título")));
+        dados.ParamByName("T" + std::to_string(i - 2)).SetAsLargeInt(numero(ctx.args[i], "título"));
     TRDprint rd;
     rd.Titulo = "Boleto";
     rd.OnSetup = [] { return true; };

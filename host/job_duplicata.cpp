@@ -2,6 +2,7 @@
 // invoices for Graulmon, key 2 titles for Fernolda) and the host's duplicata window, with its base
 // and alternative statements, is handed to the printer.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -48,10 +49,10 @@ void guardaChaves(int chave, const std::vector<std::string>& args) {
     TQuery ins(kHostAlias);
     ins.SQL().Add("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :NUMERO)");
     for (std::size_t i = 1; i < args.size(); ++i) {
-        int n = 0;
-        if (!TryStrToInt(args[i], n) || n < 0) throw UsageError("chave inválida: " + args[i]);
+        std::int64_t n = 0;
+        if (!TryStrToInt64(args[i], n) || n < 0) throw UsageError("chave inválida: " + args[i]);
         ins.ParamByName("CHAVE").SetAsInteger(chave);
-        ins.ParamByName("NUMERO").SetAsInteger(n);
+        ins.ParamByName("NUMERO").SetAsLargeInt(n);
         ins.ExecSQL();
     }
 }

@@ -1,5 +1,7 @@
 // zorvafin-host lotes: lists the electronic-payment batches and whether each was sent.
 
+#include <cstdint>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -7,11 +9,13 @@
 #include "host/job.h"
 #include "host/remittance_queries.h"
 #include "host/session.h"
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv::host {
 namespace {
@@ -20,6 +24,22 @@ std::string stateText(const std::string& situacao, const std::string& file) {
     if (situacao == "E") return "enviado" + (file.empty() ? std::string() : " (" + file + ")");
     return "a enviar (" + situacao + ")";
 }
+
+// The file of each batch left pending by an interrupted run, by the markers of the folders.
+class PendingFiles {
+  public:
+    std::string of(const std::string& folder, std::int64_t sequencial) {
+        auto [it, fresh] = byFolder_.try_emplace(folder);
+        if (fresh)
+            for (const PendingMarker& m : pendingMarkers(folder))
+                if (m.complete) it->second.emplace(m.sequencialPagamento, m.fileName);
+        const auto found = it->second.find(sequencial);
+        return found == it->second.end() ? std::string() : found->second;
+    }
+
+  private:
+    std::map<std::string, std::map<std::int64_t, std::string>> byFolder_;
+};
 
 void listBatches(JobContext& ctx) {
     ctx.session.openDatabase();
@@ -34,7 +54,11 @@ void listBatches(JobContext& ctx) {
     ctx.out << hostText("lotes_cabecalho",
                         "número | data | banco | leiaute | itens | total | situação")
             << "\n";
+    PendingFiles pending;
     for (; !q.Eof(); q.Next()) {
+        const std::string file =
+            pending.of(Trim(q.FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString()),
+                       q.FieldByName("SEQUENCIAL_PAGAMENTO").AsLargeInt());
         ctx.out << q.FieldByName("SEQUENCIAL_PAGAMENTO").AsString() << " | "
                 << FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_PAGAMENTO").AsDateTime())
                 << " | " << q.FieldByName("CODIGO_BANCO").AsString() << " | "
@@ -42,8 +66,11 @@ void listBatches(JobContext& ctx) {
                 << q.FieldByName("ITENS").AsString() << " | "
                 << FormatCurr("#,##0.00", q.FieldByName("TOTAL").AsCurrency()) << " | "
                 << stateText(q.FieldByName("SITUACAO").AsString(),
-                             q.FieldByName("NOME_ARQUIVO").AsString())
-                << "\n";
+                             q.FieldByName("NOME_ARQUIVO").AsString());
+        if (!file.empty())
+            ctx.out << "; " << hostText("pendente", "remessa interrompida, arquivo pendente") << " "
+                    << file;
+        ctx.out << "\n";
     }
 }
 

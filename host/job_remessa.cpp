@@ -75,6 +75,11 @@ int printInconsistencies(std::ostream& out, std::int64_t sequencial) {
     return n;
 }
 
+// What the run's start did with the leftovers of interrupted runs.
+void printRecovered(std::ostream& out, const TF_Enviar_Pagamento_Banco_Senha& senha) {
+    for (const auto& line : senha.RemessasRecuperadas) out << line << "\n";
+}
+
 void printSummary(std::ostream& out, std::int64_t sequencial, const std::string& path,
                   std::int64_t records) {
     TQuery q(kHostAlias);
@@ -99,11 +104,8 @@ void runRemessa(JobContext& ctx) {
                          "; os leiautes conhecidos são:" + knownLayouts(ctx.session));
     }
     std::int64_t sequencial = 0;
-    try {
-        sequencial = StrToInt(ctx.args[1]);
-    } catch (const Exception&) {
+    if (!TryStrToInt64(ctx.args[1], sequencial) || sequencial <= 0)
         throw UsageError("número de pagamento inválido: " + ctx.args[1]);
-    }
 
     TF_Enviar_Pagamento_Banco form(nullptr, kHostAlias);
     TF_Enviar_Pagamento_Banco_Senha senha(nullptr, kHostAlias);
@@ -138,19 +140,36 @@ void runRemessa(JobContext& ctx) {
     clear.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
     clear.ExecSQL();
 
+    auto stoppedBy = [](int inconsistencies) {
+        return StoppedByInconsistencies(
+            hostText("inconsistencias", "parado por inconsistências; nenhum arquivo foi gravado") +
+            " (" + std::to_string(inconsistencies) + ")");
+    };
     TF_Enviar_Pagamento_Banco* formRef = &form;
     try {
-        job(&formRef, &senha, nullptr);
+        try {
+            job(&formRef, &senha, nullptr);
+        } catch (...) {
+            printRecovered(ctx.out, senha);
+            throw;
+        }
+        printRecovered(ctx.out, senha);
     } catch (const EAbort&) {
-        if (const int n = printInconsistencies(ctx.out, sequencial); n > 0)
-            throw StoppedByInconsistencies(
-                hostText("inconsistencias",
-                         "parado por inconsistências; nenhum arquivo foi gravado") +
-                " (" + std::to_string(n) + ")");
+        if (const int n = printInconsistencies(ctx.out, sequencial); n > 0) throw stoppedBy(n);
         throw;
     } catch (const EAnswers& e) {
-        // The batch may be sent already when only the last message's answer did not fit.
-        if (batchState(sequencial) != "E" || senha.ArquivoRemessaGerado.empty()) throw;
+        const bool sent = batchState(sequencial) == "E" && !senha.ArquivoRemessaGerado.empty();
+        // An answer that does not fit a dialog of the inconsistency report's end: the run stopped
+        // on the inconsistencies all the same.
+        if (!sent) {
+            const int n = printInconsistencies(ctx.out, sequencial);
+            if (n == 0) throw;
+            ctx.out << hostText("aviso_resposta_inconsistencias",
+                                "aviso: uma resposta não serviu ao diálogo das inconsistências")
+                    << " (" << e.what() << ")\n";
+            throw stoppedBy(n);
+        }
+        // The batch is sent already when only the last message's answer did not fit.
         ctx.out
             << hostText(
                    "aviso_resposta",

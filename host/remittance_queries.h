@@ -115,10 +115,11 @@ inline constexpr HostRemittanceLayout kHostRemittanceLayouts[] = {
     {"cnab240", 0, nullptr, "CNAB 240 de qualquer banco"},
 };
 
-// The batches, newest first: number, date, bank, layout, items, total and state.
+// The batches, newest first: number, date, bank, layout, items, total, state and the account's
+// remittance folder.
 inline const char* const kHostBatchListQuery =
     "SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, A.CODIGO_BANCO,\n"
-    "       A.LEIAUTE_PAGFOR, P.SITUACAO, P.NOME_ARQUIVO,\n"
+    "       A.LEIAUTE_PAGFOR, P.SITUACAO, P.NOME_ARQUIVO, A.DIRETORIO_ARQUIVO_REMESSA,\n"
     "       (SELECT COUNT(*) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
     "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) ITENS,\n"
     "       (SELECT NVL(SUM(I.VALOR_BRUTO), 0) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"

@@ -290,6 +290,18 @@ std::optional<std::string> HostFormsEnvironment::chooseOtherFile(const std::stri
     return d.FileName;
 }
 
+bool HostFormsEnvironment::fileNameUsed(const std::string& bareName) {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("1 FROM ZORVA_FIN.PAGAMENTO_ELETRONICO", "SELECT"));
+    q.SQL().Add(" WHERE NOME_ARQUIVO = :nome_arquivo");
+    q.SQL().Add("   AND SEQUENCIAL_PAGAMENTO <> :sequencial_pagamento");
+    q.ParamByName("nome_arquivo").SetAsString(bareName);
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.Open();
+    return !q.IsEmpty();
+}
+
 void HostFormsEnvironment::closingUpdates(const std::string& bareName) {
     const RowView& b = batch();
     TQuery seq(kAlias);
@@ -382,6 +394,10 @@ bool HostFormsEnvironment::batchSentAs(int64_t sequencialPagamento, const std::s
 void HostFormsEnvironment::fileSent(const std::string& realPath, int64_t records) {
     senha_.ArquivoRemessaGerado = realPath;
     senha_.QtdeLinhasArquivo = static_cast<double>(records);
+}
+
+void HostFormsEnvironment::recovered(const std::string& what) {
+    senha_.RemessasRecuperadas.push_back(what);
 }
 
 void HostFormsEnvironment::showProgress(RunPhase phase, int64_t done, int64_t total) {

@@ -43,11 +43,13 @@ class HostFormsEnvironment : public RunEnvironment {
     void showWarning(const std::string& message) override;
     void showPlainMessage(const std::string& message) override;
     std::optional<std::string> chooseOtherFile(const std::string& path) override;
+    bool fileNameUsed(const std::string& bareName) override;
     void markSent(const std::string& bareName) override;
     void writeLogEntries(const std::vector<LogEntry>& entries) override;
     std::unique_ptr<RunLockHold> lockRun() override;
     void showProgress(RunPhase phase, int64_t done, int64_t total) override;
     void fileSent(const std::string& realPath, int64_t records) override;
+    void recovered(const std::string& what) override;
     bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName) override;
     void publishAndMarkSent(const std::string& bareName,
                             const std::function<void()>& publish) override;

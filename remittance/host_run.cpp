@@ -11,6 +11,7 @@ void runOnHostForms(const RemittanceWriter& writer, TF_Enviar_Pagamento_Banco** 
     HostFormsEnvironment env(**form, *senha, writer.profile());
     senha->ArquivoRemessaGerado.clear();
     senha->QtdeLinhasArquivo = 0;
+    senha->RemessasRecuperadas.clear();
     const RunResult r = runRemittance(writer, env);
 
     // The host's confirmation form shows the run's counters and totals in its own fields.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
@@ -79,7 +80,10 @@ std::string decodeLine(std::string_view bytes, CodePage page) {
 }
 
 RemittanceFile::RemittanceFile(std::string path, CodePage cp) : path_(std::move(path)), cp_(cp) {
-    file_ = std::fopen(path_.c_str(), "wb");
+    // Bank and payer data: readable by its owner only.
+    const int fd =
+        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) ::close(fd);
     if (!file_) fail("não foi possível criar o arquivo");
 }
 
@@ -136,12 +140,13 @@ std::string folderOf(const std::string& path) {
 
 std::string StagedFile::stagedPathFor(const std::string& finalPath) {
     const std::filesystem::path p(finalPath);
-    return (p.parent_path() / ("." + p.filename().string() + ".parcial")).string();
+    return (p.parent_path() / stagedNameFor(p.filename().string())).string();
 }
 
 StagedFile::StagedFile(std::string finalPath, CodePage cp)
     : final_(std::move(finalPath)), staged_(stagedPathFor(final_)), cp_(cp) {
-    fd_ = ::open(staged_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A new file readable by its owner only; whatever holds the name already stays as it is.
+    fd_ = ::open(staged_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0) {
         const int err = errno;
         std::error_code ec;
@@ -213,10 +218,31 @@ void StagedFile::finish() {
     if (::close(fd) != 0) fail("falha ao fechar o arquivo", errno);
 }
 
+namespace {
+
+// Gives `from` the name `to` unless something holds that name already (errno EEXIST then).
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link fails on an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
 void StagedFile::publish() {
     if (fd_ >= 0) fail("o arquivo não foi concluído", 0);
-    if (::rename(staged_.c_str(), final_.c_str()) != 0)
-        fail("falha ao dar o nome final ao arquivo", errno);
+    if (!renameNoReplace(staged_, final_)) {
+        const int err = errno;
+        if (err == EEXIST)
+            throw FileWriteError("O arquivo " + final_ +
+                                 " apareceu na pasta enquanto a remessa era gravada: nada foi "
+                                 "substituído; gere a remessa de novo.");
+        fail("falha ao dar o nome final ao arquivo", err);
+    }
     published_ = true;
     // The rename itself reaches the disk with its folder.
     const int dir = ::open(folderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -67,12 +67,13 @@ class RemittanceFile : public LineSink {
 };
 
 // A remittance file written under a temporary name beside its final one and put in place only
-// when complete: no reader ever sees a part of it under the final name. The temporary name is
-// fixed per final name, so a leftover of an interrupted run is overwritten by the next one.
+// when complete: no reader ever sees a part of it under the final name, and neither name ever
+// replaces a file that holds it already. Both are readable by their owner only. A leftover of an
+// interrupted run is removed by the next run's start (recoverInterruptedRuns).
 class StagedFile : public LineSink {
   public:
-    // Creates (or empties) the temporary file; a missing folder and every other failure raise
-    // FileWriteError naming the path.
+    // Creates the temporary file; a missing folder, a temporary name already taken and every
+    // other failure raise FileWriteError naming the path.
     StagedFile(std::string finalPath, CodePage cp);
     // Removes the temporary file when it was not put in place.
     ~StagedFile() override;
@@ -82,7 +83,8 @@ class StagedFile : public LineSink {
     void writeLine(std::string_view utf8) override;
     // Writes out what is buffered, syncs it to the disk and closes it.
     virtual void finish();
-    // Renames the finished file to its final name in one step (replacing a file of that name).
+    // Renames the finished file to its final name in one step; a file that holds that name
+    // meanwhile is left as it is and FileWriteError raised.
     virtual void publish();
     // Takes the published file away again (its batch could not be marked sent).
     void withdraw();

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <unordered_set>
 
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 #include "remittance/field_filling.h"
@@ -51,7 +51,7 @@ void RunEnvironment::publishAndMarkSent(const std::string& bareName,
 
 bool RunEnvironment::fileExists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
@@ -160,27 +160,26 @@ class ProgressSink : public LineSink {
     int64_t lines_ = 0;
 };
 
-constexpr const char* kMarkerSuffix = ".pendente";
-
 // Beside the final file while it is in place but its batch not yet committed as sent.
 std::string markerPathFor(const std::string& finalPath) {
     const std::filesystem::path p(finalPath);
-    return (p.parent_path() / ("." + p.filename().string() + kMarkerSuffix)).string();
+    return (p.parent_path() / pendingMarkerNameFor(p.filename().string())).string();
 }
 
 void writeMarker(const std::string& marker, int64_t sequencial, const std::string& bareName,
                  const std::string& finalPath) {
-    const std::string text = std::to_string(sequencial) + "\n" + bareName + "\n" +
-                             std::filesystem::path(finalPath).filename().string() + "\n";
+    const std::string text = pendingMarkerText(
+        sequencial, bareName, std::filesystem::path(finalPath).filename().string());
+    // The run's start removed every marker: one found now is another run's and stays.
     const int fd =
-        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     bool ok = fd >= 0 &&
               ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
               ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok) {
         const int err = errno;
-        ::unlink(marker.c_str());
+        if (fd >= 0) ::unlink(marker.c_str());
         throw FileWriteError("Erro ao gravar o arquivo de remessa " + finalPath +
                              ": não foi possível marcar a troca de nome (" + std::strerror(err) +
                              ")");
@@ -194,32 +193,66 @@ std::string realPath(const std::string& path) {
     return ec ? path : p.string();
 }
 
+// "PG" + today's day and month + the payment date's next number. A name another batch has
+// already (one of another payment date sent today, say) takes the next number that is free.
+std::string fileNameOfTheDay(RunEnvironment& env) {
+    const std::string day = "PG" + FormatDateTime("ddmm", env.today());
+    const std::string number = trim(env.nextFileNumber());
+    std::string name = day + PreencherZeros(number, 2);
+    if (const auto n = strictWholeNumber(number); n && *n >= 0)
+        for (int64_t next = *n; env.fileNameUsed(name);)
+            name = day + PreencherZeros(std::to_string(++next), 2);
+    return name;
+}
+
+// Whether `path` names a plain, visible file right inside `folder` (hidden names are the run's
+// own staged copies and markers).
+bool placedInFolder(const std::string& path, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    if (name.empty() || name[0] == '.') return false;
+    std::error_code ec;
+    auto resolved = [&ec](const fs::path& dir) {
+        fs::path r = fs::weakly_canonical(fs::absolute(dir, ec), ec).lexically_normal();
+        return r.has_filename() ? r : r.parent_path();
+    };
+    const fs::path parent = resolved(p.parent_path());
+    const fs::path dir = resolved(folder);
+    return !ec && parent == dir;
+}
+
 }  // namespace
 
 void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return;
-    std::vector<fs::path> markers;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > 1 && name[0] == '.' && name.ends_with(kMarkerSuffix))
-            markers.push_back(it->path());
-    }
-    for (const fs::path& marker : markers) {
-        std::ifstream in(marker);
-        std::string seq, bareName, fileName;
-        std::getline(in, seq);
-        std::getline(in, bareName);
-        std::getline(in, fileName);
-        in.close();
-        const auto key = strictWholeNumber(seq);
-        const bool complete = key && !bareName.empty() && !fileName.empty() &&
-                              fileName.find('/') == std::string::npos && fileName != "." &&
-                              fileName != "..";
-        if (complete && !env.batchSentAs(*key, bareName))
-            fs::remove(fs::path(folder) / fileName, ec);
-        fs::remove(marker, ec);
+    // A run removes its own staged copy however it ends: one found here is of a killed run.
+    std::vector<fs::path> staged;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (hiddenWithSuffix(it->path().filename().string(), kStagedSuffix))
+            staged.push_back(it->path());
+    for (const fs::path& p : staged)
+        if (fs::remove(p, ec))
+            env.recovered("Cópia parcial de uma remessa interrompida apagada: " + p.string());
+    for (const PendingMarker& m : pendingMarkers(folder)) {
+        const std::string file = (fs::path(folder) / m.fileName).string();
+        const std::string batch = std::to_string(m.sequencialPagamento);
+        if (!m.complete) {
+            env.recovered("Marca ilegível de uma remessa interrompida apagada: " + m.path.string());
+        } else if (env.batchSentAs(m.sequencialPagamento, m.bareName)) {
+            env.recovered("Remessa interrompida do pagamento " + batch +
+                          " concluída: o pagamento foi enviado e o arquivo " + file + " fica.");
+        } else if (fs::remove(file, ec)) {
+            env.recovered("Arquivo " + file + " de uma remessa interrompida apagado: o pagamento " +
+                          batch + " não foi marcado como enviado.");
+        } else {
+            env.recovered("Remessa interrompida do pagamento " + batch +
+                          " desfeita: o pagamento não foi enviado e o arquivo " + file +
+                          " não existe.");
+        }
+        fs::remove(m.path, ec);
     }
 }
 
@@ -340,9 +373,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     }
 
     // File name and place.
-    const std::string number = env.nextFileNumber();
-    std::string bareName =
-        "PG" + FormatDateTime("ddmm", env.today()) + PreencherZeros(trim(number), 2);
+    std::string bareName = fileNameOfTheDay(env);
 
     const RowView* account = env.account();
     const std::string directory =
@@ -353,14 +384,28 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     }
     std::string path = joinPath(directory, bareName + std::string(profile.extension));
 
-    while (env.fileExists(path)) {
-        env.showWarning("O arquivo " + path +
-                        " já existe no diretório! Por favor, digite outro nome!");
-        auto chosen = env.chooseOtherFile(path);
-        if (!chosen) throw RunCancelled();
-        path = *chosen;
+    // Every name, computed or chosen, is tested until a free one is given (whatever the writer's
+    // option): the run never replaces a file, writes outside the account's folder, or sends two
+    // batches under one name.
+    for (bool chosen = false;; chosen = true) {
+        std::string warning;
+        if (chosen && !placedInFolder(path, directory))
+            warning = "O arquivo " + path + " não fica na pasta de remessa " + directory +
+                      "! Por favor, digite outro nome!";
+        else if (env.fileExists(path))
+            warning =
+                "O arquivo " + path + " já existe no diretório! Por favor, digite outro nome!";
+        else if (chosen && env.fileNameUsed(bareName))
+            warning = "O nome " + bareName +
+                      " já é o de outro pagamento enviado! Por favor, digite outro nome!";
+        if (warning.empty()) break;
+        env.showWarning(warning);
+        auto other = env.chooseOtherFile(path);
+        if (!other) throw RunCancelled();
+        // A bare name is one of the remittance folder.
+        path =
+            std::filesystem::path(*other).has_parent_path() ? *other : joinPath(directory, *other);
         bareName = std::filesystem::path(path).stem().string();
-        if (profile.existingFile == ExistingFile::AskOnce) break;
     }
 
     if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {

@@ -76,7 +76,10 @@ class RunEnvironment {
     virtual void showPlainMessage(const std::string& message) = 0;
     // OpenDialog1 offered with `path`; nullopt when the user cancels.
     virtual std::optional<std::string> chooseOtherFile(const std::string& path) = 0;
+    // Whether anything holds `path`, a dangling link included.
     virtual bool fileExists(const std::string& path);
+    // Whether a batch other than this one has `bareName` as its file name. The default: none.
+    virtual bool fileNameUsed(const std::string& /*bareName*/) { return false; }
 
     // Sequence + 1, NOME_ARQUIVO and SITUACAO 'E', in one transaction.
     virtual void markSent(const std::string& bareName) = 0;
@@ -98,6 +101,8 @@ class RunEnvironment {
     virtual bool batchSentAs(int64_t sequencialPagamento, const std::string& bareName);
     // The file is in place and its batch sent (before the final message is shown).
     virtual void fileSent(const std::string& /*realPath*/, int64_t /*records*/) {}
+    // One line of what the run's start did with the leftovers of an interrupted run.
+    virtual void recovered(const std::string& /*what*/) {}
 
     virtual TDateTime today() = 0;  // the date, without its time
     virtual int secondsOfDay() = 0;
@@ -233,8 +238,10 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
 // A configuration value read as a whole number: nullopt when it is not one; a missing or empty
 // value is 0.
 std::optional<int64_t> integerSetting(const std::string& value);
-// Takes away the files of `folder` that a run put in place but could not mark sent because it
-// was interrupted between the two (each left a marker beside its file). Every run does it first.
+// Settles what interrupted runs left in `folder`: removes every staged copy, takes away each file
+// a run put in place but could not mark sent (its marker beside it tells), keeps the file of a
+// marker whose batch was sent, and removes the markers; each step is told to env.recovered. Every
+// run does it first.
 void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env);
 
 // Directory and file name with exactly one separator between them.

@@ -18,7 +18,7 @@ struct WriterProfile {
     std::string_view writerName;    // GeraPagamentoEletronico...
     std::string_view programTag;    // "/*PRG #nnnn*/" in every SQL text of the writer
     TaxNumberCheck taxNumbers;
-    ExistingFile existingFile;
+    ExistingFile existingFile;    // a chosen name is tested again under either option
     std::string_view extension;   // ".REM" / ".TXT"
     std::string_view doneSuffix;  // final message: "Arquivo " + path + doneSuffix
     CancelNotice cancelNotice;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "include/zorvafin/host_form.h"
 #include "platform/rtl/check_cpf_cgc.h"
@@ -45,6 +46,8 @@ class TF_Enviar_Pagamento_Banco_Senha : public THostForm {
     // the file's number of lines.
     std::string ArquivoRemessaGerado;
     double QtdeLinhasArquivo = 0;
+    // What the run's start did with the leftovers of interrupted runs, one line each.
+    std::vector<std::string> RemessasRecuperadas;
 
   private:
     std::unique_ptr<TCheckCGC> checkCGC_;

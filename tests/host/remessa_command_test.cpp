@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -65,14 +68,25 @@ HostRun host(const std::vector<std::string>& args) {
     return run;
 }
 
-// The name the run gives the first file of a payment date today.
-std::string todaysFirstName() {
+// The name the run gives today's file of number `n`.
+std::string todaysName(int n) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char name[32];
-    std::snprintf(name, sizeof name, "PG%02d%02d00", local.tm_mday % 100, (local.tm_mon + 1) % 100);
+    std::snprintf(name, sizeof name, "PG%02d%02d%02d", local.tm_mday % 100,
+                  (local.tm_mon + 1) % 100, n % 100);
     return name;
+}
+
+// The name the run gives the first file of a payment date today.
+std::string todaysFirstName() {
+    return todaysName(0);
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -125,10 +139,39 @@ class RemessaCommand : public ::testing::Test {
         zv::closeServerConnection(handle);
         return value;
     }
-    std::string batchState() {
+    std::string batchState(std::int64_t batch = 501) {
         return one(
             "SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"
-            " WHERE SEQUENCIAL_PAGAMENTO = 501");
+            " WHERE SEQUENCIAL_PAGAMENTO = " +
+            std::to_string(batch));
+    }
+    // Batch `from` copied as batch `to`, paid on `date`, open, its items under new keys.
+    void copyBatch(std::int64_t from, std::int64_t to, const std::string& date) {
+        const std::string f = std::to_string(from), t = std::to_string(to);
+        const std::string script =
+            "CREATE TEMP TABLE P AS SELECT * FROM ZORVA_FIN__PAGAMENTO_ELETRONICO"
+            " WHERE SEQUENCIAL_PAGAMENTO = " +
+            f +
+            ";"
+            "UPDATE P SET SEQUENCIAL_PAGAMENTO = " +
+            t + ", DATA_PAGAMENTO = '" + date +
+            "', SITUACAO = 'A', NOME_ARQUIVO = NULL;"
+            "INSERT INTO ZORVA_FIN__PAGAMENTO_ELETRONICO SELECT * FROM P;"
+            "CREATE TEMP TABLE I AS SELECT * FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO"
+            " WHERE SEQUENCIAL_PAGAMENTO = " +
+            f +
+            ";"
+            "UPDATE I SET SEQUENCIAL_ITEM_PAGAMENTO = SEQUENCIAL_ITEM_PAGAMENTO + 1000000,"
+            " SEQUENCIAL_PAGAMENTO = " +
+            t +
+            ";"
+            "INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO SELECT * FROM I;";
+        sqlite3* handle = zv::openServerConnection(dbPath);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(handle, script.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        zv::closeServerConnection(handle);
     }
     std::vector<std::string> folder() {
         std::vector<std::string> names;
@@ -143,10 +186,10 @@ class RemessaCommand : public ::testing::Test {
         return p.string();
     }
     HostRun remessa(std::vector<std::string> extra = {},
-                    const std::string& layout = "bradescocnab240") {
+                    const std::string& layout = "bradescocnab240", std::int64_t batch = 501) {
         std::vector<std::string> args{"--db", dbPath, "--out", (dir / "saida").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        args.insert(args.end(), {"remessa", layout, "501"});
+        args.insert(args.end(), {"remessa", layout, std::to_string(batch)});
         return host(args);
     }
 
@@ -189,6 +232,10 @@ TEST_F(RemessaCommand, ExitStatusTellsHowTheRunEnded) {
          "", "bradescocnab240", 3, "título 9002, fornecedor"},
         {"bad answers line", "", "ok\nresponde isso\n", "bradescocnab240", 2,
          "respostas.txt:2: resposta desconhecida"},
+        {"inconsistencies, then an answer that does not fit their message",
+         "UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00'"
+         " WHERE SEQUENCIAL_TITULO_PAGAR = 9002",
+         "yes\n", "bradescocnab240", 3, "título 9002, fornecedor"},
         {"unknown layout", "", "", "nenhum", 2, "  itau (Itaú CNAB 240)"},
         {"layout of another bank", "", "", "itau", 2, "que é do banco 237"},
         {"layout of another Bradesco file", "", "", "bradesco", 2,
@@ -416,6 +463,85 @@ TEST_F(RemessaCommand, KilledRunsLeaveTheFileAndTheBatchTogether) {
     EXPECT_EQ(last.status, 0) << last.output;
     EXPECT_EQ(batchState(), "E/" + todaysFirstName());
     EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+}
+
+// A second batch sent the same day never takes the first one's file, whatever the writer asks
+// of the dialog: the name of the first is passed over, and a name accepted in the dialog unchanged
+// is tested again.
+TEST_F(RemessaCommand, SecondBatchOfTheDayNeverTakesTheFirstOnesFile) {
+    struct Case {
+        const char* layout;
+        std::int64_t batch;
+    };
+    for (const Case c : {Case{"bradesco", 2370}, Case{"bradesco_v2", 2370}, Case{"safra", 4220},
+                         Case{"hsbc", 3990}}) {
+        SCOPED_TRACE(c.layout);
+        SetUp();
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir / "remessas").string() + "'");
+        const HostRun first = remessa({}, c.layout, c.batch);
+        ASSERT_EQ(first.status, 0) << first.output;
+        const fs::path firstFile = dir / "remessas" / (todaysName(0) + ".REM");
+        const std::string firstBytes = slurp(firstFile);
+        ASSERT_FALSE(firstBytes.empty());
+
+        copyBatch(c.batch, c.batch + 1, "2026-12-19 00:00:00");
+        const fs::path foreign = dir / "remessas" / (todaysName(1) + ".REM");
+        std::ofstream(foreign) << "de outro sistema";
+        const fs::path chosen = dir / "remessas" / "outro.rem";
+        const HostRun second =
+            remessa({"--answers", answers("ok\nfile: " + foreign.string() +
+                                          "\nok\nfile: " + chosen.string() + "\nok\n")},
+                    c.layout, c.batch + 1);
+        ASSERT_EQ(second.status, 0) << second.output;
+        EXPECT_EQ(slurp(firstFile), firstBytes);
+        EXPECT_EQ(slurp(foreign), "de outro sistema");
+        EXPECT_EQ(batchState(c.batch), "E/" + todaysName(0));
+        EXPECT_EQ(batchState(c.batch + 1), "E/outro");
+        EXPECT_EQ(folder(), (std::vector<std::string>{firstFile.filename().string(),
+                                                      foreign.filename().string(), "outro.rem"}));
+    }
+}
+
+// What interrupted runs left is listed by lotes, settled by the next run's start and told; the
+// files the run writes are its owner's only.
+TEST_F(RemessaCommand, LeftoversOfInterruptedRunsAreShownSettledAndTold) {
+    const fs::path folderPath = dir / "remessas";
+    std::ofstream(folderPath / ".PG101100.REM.parcial") << "de outro dia";
+    std::ofstream(folderPath / "PG151299.REM") << "posto no lugar, sem commit";
+    std::ofstream(folderPath / ".PG151299.REM.pendente") << "501\nPG151299\nPG151299.REM\n";
+    const HostRun listed = host({"--db", dbPath, "lotes"});
+    EXPECT_NE(listed.output.find(
+                  " | a enviar (A); remessa interrompida, arquivo pendente PG151299.REM\n"),
+              std::string::npos)
+        << listed.output;
+
+    const HostRun run = remessa();
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Cópia parcial de uma remessa interrompida apagada: " +
+                              (folderPath / ".PG101100.REM.parcial").string() + "\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Arquivo " + (folderPath / "PG151299.REM").string() +
+                              " de uma remessa interrompida apagado: o pagamento 501 não foi "
+                              "marcado como enviado.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(host({"--db", dbPath, "lotes"}).output.find("pendente"), std::string::npos);
+}
+
+TEST_F(RemessaCommand, BatchNumbersPastThirtyTwoBitsRun) {
+    copyBatch(501, 3000000000, "2026-12-18 00:00:00");
+    const HostRun listed = host({"--db", dbPath, "lotes"});
+    EXPECT_NE(listed.output.find("3000000000 | 18/12/2026 | 237 | CNAB 240 | 7 | "),
+              std::string::npos)
+        << listed.output;
+    const HostRun run = remessa({}, "bradescocnab240", 3000000000);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(batchState(3000000000), "E/" + todaysFirstName());
+    EXPECT_EQ(remessa({}, "bradescocnab240", 0).status, 2);
 }
 
 }  // namespace

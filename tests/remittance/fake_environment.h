@@ -25,7 +25,10 @@ class FakeEnvironment : public RunEnvironment {
     std::vector<std::string> transcript;  // "info: ...", "error: ...", "warning: ...", "report"
     std::deque<std::optional<std::string>> dialogAnswers;
     std::string fileNumber = "0";
-    std::vector<std::string> sent;  // bare names marked sent
+    std::vector<std::string> sent;                     // bare names marked sent
+    std::set<std::string> usedNames;                   // file names of other batches
+    std::set<std::pair<int64_t, std::string>> sentAs;  // batches sent, with their names
+    std::vector<std::string> recoveredLines;
     TDateTime clockDate = EncodeDate(2026, 12, 15);
     int clockSeconds = 8 * 3600 + 30 * 60 + 5;
 
@@ -91,7 +94,10 @@ class FakeEnvironment : public RunEnvironment {
         dialogAnswers.pop_front();
         return a;
     }
+    bool fileNameUsed(const std::string& n) override { return usedNames.count(n) > 0; }
     void markSent(const std::string& bareName) override { sent.push_back(bareName); }
+    bool batchSentAs(int64_t s, const std::string& n) override { return sentAs.count({s, n}) > 0; }
+    void recovered(const std::string& what) override { recoveredLines.push_back(what); }
     TDateTime today() override { return clockDate; }
     int secondsOfDay() override { return clockSeconds; }
 };
