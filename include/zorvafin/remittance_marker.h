@@ -41,7 +41,7 @@ struct PendingMarker {
     std::filesystem::path path;  // the marker itself
     std::int64_t sequencialPagamento = 0;
     std::string bareName;
-    std::string fileName;  // in the marker's folder
+    std::string fileName;   // in the marker's folder
     bool complete = false;  // all three read and the file name a plain name of that folder
 };
 
