@@ -75,13 +75,14 @@ std::string number(const std::string& t) {
 // The amount of a row as `retorno` prints it ("1500,5"), in cents.
 std::string cents(const std::string& shown) {
     const size_t comma = shown.find(',');
-    std::string reais = shown.substr(0, comma), c = comma == std::string::npos ? "" : shown.substr(comma + 1);
+    std::string reais = shown.substr(0, comma),
+                c = comma == std::string::npos ? "" : shown.substr(comma + 1);
     c.resize(2, '0');
     return number(reais + c);
 }
 
 struct Pair {
-    const char* layout;     // `remessa` and `retorno` alike
+    const char* layout;  // `remessa` and `retorno` alike
     const char* batch;
     bool itau = false;
     bool hsbc = false;
@@ -106,7 +107,10 @@ Places placesOf(const Pair& p, const std::string& l) {
             if (!p.itau) return {18, 20, 96, 15};
             // The total of each Itaú tax form.
             const std::string form = at(l, 18, 2);
-            const int total = form == "01" ? 86 : form == "05" ? 125 : form == "07" || form == "08" ? 95 : 106;
+            const int total = form == "01"                   ? 86
+                              : form == "05"                 ? 125
+                              : form == "07" || form == "08" ? 95
+                                                             : 106;
             return {196, 20, total, 14};
         }
         default:
@@ -206,9 +210,9 @@ TEST(RoundTrip, EveryDemoRemittanceComesBackWithTheAmountsWritten) {
     ASSERT_EQ(host(dir, "init").status, 0);
 
     const Pair pairs[] = {
-        {"bradescocnab240", "501"}, {"itau", "601", true},   {"brasil", "1001"},
-        {"santander", "3300"},      {"real", "3560"},        {"hsbc", "3990", false, true},
-        {"cnab240", "7480"},        {"bradesco", "2370"},    {"safra", "4220"},
+        {"bradescocnab240", "501"}, {"itau", "601", true}, {"brasil", "1001"},
+        {"santander", "3300"},      {"real", "3560"},      {"hsbc", "3990", false, true},
+        {"cnab240", "7480"},        {"bradesco", "2370"},  {"safra", "4220"},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.layout);
