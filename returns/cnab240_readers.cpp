@@ -1,6 +1,9 @@
 #include "returns/cnab240_readers.h"
 
+#include <iterator>
+
 #include "core/exports.h"
+#include "platform/rtl/utf8.h"
 #include "returns/return_run.h"
 
 namespace zv {
@@ -99,13 +102,35 @@ SegmentMap itauO() {
     return m;
 }
 
-// Amounts and date at 44/15, 86/15 and 100/8, inside the tax form's fields (from 18).
+// Each tax form keeps its amounts and dates in places of its own, 14 digits wide: the document
+// amount is the tax itself (the vehicle forms' revenue), the paid one the form's total.
+SegmentMap itauNForm(const char* form) {
+    SegmentMap m = genericN();
+    m.shape = &cnab::itauSegmentNForm(form);
+    const std::string f = form;
+    m.valorDocumento = {f == "07" || f == "08" ? "valor_receita" : "valor_pagamento"};
+    m.valorPagamento = {"valor_total"};
+    // The GPS has no due date: its payment date stands for both.
+    m.vencimento = {f == "01" ? "data_pagamento" : "data_vencimento"};
+    m.pagoEm = {"data_pagamento"};
+    return m;
+}
+
+const SegmentMap& itauNOf(const ReturnFile& file, const std::string& line, int64_t lineNumber) {
+    static const SegmentMap forms[] = {itauNForm("01"), itauNForm("02"), itauNForm("03"),
+                                       itauNForm("05"), itauNForm("07"), itauNForm("08")};
+    static const char* const codes[] = {"01", "02", "03", "05", "07", "08"};
+    const std::string_view form = utf8::substr(line, 17, 2);
+    for (size_t i = 0; i < std::size(codes); ++i)
+        if (form == codes[i]) return forms[i];
+    throw EReturnFileError(file.where(lineNumber, 18, 19) + " (tributo): '" + std::string(form) +
+                           "' não é um tributo do segmento N (01, 02, 03, 05, 07 ou 08).");
+}
+
 SegmentMap itauN() {
     SegmentMap m = genericN();
     m.shape = &cnab::itauSegmentN();
-    m.valorDocumento = {"dados_tributo", 27, 15};
-    m.valorPagamento = {"dados_tributo", 69, 15};
-    m.vencimento = m.pagoEm = {"dados_tributo", 83, 8};
+    m.formOf = itauNOf;
     return m;
 }
 
@@ -244,8 +269,10 @@ void hsbcFinish(RunState& s) {
 
 // --- the profiles -------------------------------------------------------------------------
 
-ReturnProfile genericProfile(KeyForm key) {
+ReturnProfile genericProfile(KeyForm key, int bank, J52Rule j52) {
     ReturnProfile p{"/*PRG #8027*/", key, {genericA(), genericJ(), genericO(), genericN()}};
+    p.bank = bank;
+    p.j52 = j52;
     p.startFlag = 0;
     p.startCaption = kConfirmacaoPagamentos;
     p.status = genericStatus;
@@ -254,12 +281,17 @@ ReturnProfile genericProfile(KeyForm key) {
 }
 
 const ReturnProfile& cnab240Profile() {
-    static const ReturnProfile p = genericProfile(KeyForm::Digits);
+    static const ReturnProfile p = genericProfile(KeyForm::Digits, 0, J52Rule::Marker);
+    return p;
+}
+
+const ReturnProfile& brasilProfile() {
+    static const ReturnProfile p = genericProfile(KeyForm::Digits, 1, J52Rule::Marker);
     return p;
 }
 
 const ReturnProfile& bradescoCnab240Profile() {
-    static const ReturnProfile p = genericProfile(KeyForm::DigitsOrZero);
+    static const ReturnProfile p = genericProfile(KeyForm::DigitsOrZero, 237, J52Rule::Code);
     return p;
 }
 
@@ -268,6 +300,8 @@ const ReturnProfile& itauProfile() {
         ReturnProfile p{"/*PRG# 7327*/",
                         KeyForm::Trimmed,
                         {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()}};
+        p.bank = 341;
+        p.j52 = J52Rule::ReadEach;
         p.startFlag = 1;
         p.candidate = itauCandidate;
         p.status = itauStatus;
@@ -282,6 +316,7 @@ const ReturnProfile& santanderProfile() {
         ReturnProfile p{"",
                         KeyForm::Digits,
                         {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()}};
+        p.bank = 33;
         p.startFlag = 1;
         p.candidate = santanderCandidate;
         p.status = santanderStatus;
@@ -294,6 +329,7 @@ const ReturnProfile& santanderProfile() {
 const ReturnProfile& hsbcProfile() {
     static const ReturnProfile p = [] {
         ReturnProfile p{"/*PRG# 7328*/", KeyForm::Trimmed, {hsbcA(), hsbcJ()}};
+        p.bank = 399;
         p.codeCount = 1;
         p.lotKind = true;
         p.readHeader = hsbcHeader;
@@ -308,6 +344,8 @@ const ReturnProfile& realProfile() {
     static const ReturnProfile p = [] {
         ReturnProfile p{
             "/*PRG #7967*/", KeyForm::Trimmed, {realA(), genericJ(), genericO(), genericN()}};
+        p.bank = 356;
+        p.j52 = J52Rule::ReadEach;
         p.startFlag = 0;
         p.startCaption = kConfirmacaoPagamentos;
         p.status = realStatus;
@@ -323,7 +361,7 @@ void ProcessarRetornoCNAB240(TF_Processar_Retorno** form) {
     runReturn(cnab240Profile(), form);
 }
 void ProcessarRetornoBrasil(TF_Processar_Retorno** form) {
-    runReturn(cnab240Profile(), form);
+    runReturn(brasilProfile(), form);
 }
 void ProcessarRetornoBradescoCNAB240(TF_Processar_Retorno** form) {
     runReturn(bradescoCnab240Profile(), form);

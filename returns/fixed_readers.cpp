@@ -36,6 +36,25 @@ bool bradescoRemittance(const ReturnFile& file) {
     return at(file.lines[0], 106, 1) == "0";
 }
 
+// Bradesco's header carries the company's communication code, a number, at 2-9, where the other
+// banks' 400- and 500-position returns write their file kind and "RETORNO".
+void bradescoMarks(const ReturnFile& file) {
+    const std::string code = at(file.lines[0], 2, 8);
+    bool digits = code.size() == 8;
+    for (char c : code) digits = digits && c >= '0' && c <= '9';
+    if (!digits)
+        throw EReturnFileError(file.where(1, 2, 9) + " (codigo_comunicacao): '" + code +
+                               "' não é o código de comunicação de um retorno PAGFOR do Bradesco.");
+}
+
+// The bank's code in the header, before its name, where the bank's remittance header has it too
+// (Safra at 77, Unibanco at 67).
+template <int At, int Bank>
+void bankIn(const ReturnFile& file) {
+    const std::string found = at(file.lines[0], At, 3);
+    if (found != std::to_string(Bank)) refuseBank(file, At, found, Bank);
+}
+
 // 68/1: 1 for a file confirming schedulings, any other digit for payments.
 void bradescoHeader(RunState& s, const ParsedRecord& header, const ReturnFile& file) {
     const std::string& digit = header.text("codigo_origem");
@@ -134,6 +153,7 @@ const LineProfile& bradescoProfile() {
         LineProfile p{"/*PRG# 7327*/", pagfor::kRecordLength, "19", "1", true};
         p.header = &pagfor::header();
         p.isRemittance = bradescoRemittance;
+        p.checkHeader = bradescoMarks;
         p.readHeader = bradescoHeader;
         p.detail = bradescoDetail;
         p.finish = bradescoFinish;
@@ -272,6 +292,7 @@ const LineProfile& safraProfile() {
     static const LineProfile p = [] {
         LineProfile p{"/*PRG# 7327*/", safra::kRecordLength, "19", "1", true};
         p.isRemittance = safraRemittance;
+        p.checkHeader = bankIn<77, 422>;
         p.detail = safraDetail;
         p.finish = confirmsPayments;
         return p;
@@ -360,6 +381,7 @@ const LineProfile& unibancoProfile() {
     static const LineProfile p = [] {
         LineProfile p{"/*PRG #7973*/", 500, "1239", "12", false};
         p.isRemittance = unibancoRemittance;
+        p.checkHeader = bankIn<67, 409>;
         p.detail = unibancoDetail;
         p.finish = confirmsPayments;
         return p;

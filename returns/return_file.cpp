@@ -1,7 +1,11 @@
 #include "returns/return_file.h"
 
-#include <algorithm>
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/utf8.h"
@@ -20,28 +24,105 @@ std::string ReturnFile::where(int64_t lineNumber, int first, int last) const {
     return w;
 }
 
-ReturnFile readReturnLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+namespace {
+
+// What the file system answered, told to the back office in its own language.
+[[noreturn]] void refuseOpen(const std::string& path, int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            throw EFOpenError("Arquivo " + path + " não encontrado.");
+        case EACCES:
+        case EPERM:
+            throw EFOpenError("Sem permissão para ler o arquivo " + path + ".");
+        case EISDIR:
+            throw EFOpenError(path + " é uma pasta, não um arquivo.");
+        default:
+            throw EFOpenError("Não foi possível abrir o arquivo " + path + " (erro " +
+                              std::to_string(error) + ").");
+    }
+}
+
+bool isAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+ReturnFile readReturnLines(const std::string& path, int recordLength) {
+    std::unique_ptr<FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+    if (!in) refuseOpen(path, errno);
+    struct stat st {};
+    if (fstat(fileno(in.get()), &st) == 0 && S_ISDIR(st.st_mode)) refuseOpen(path, EISDIR);
 
     ReturnFile file;
     file.path = path;
-    // Line by line: a large file is never held whole beside its lines.
-    std::string bytes;
-    while (std::getline(in, bytes)) {
-        // The end-of-file mark is the file's last byte only.
-        if (in.eof() && !bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();
-        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-        const bool ascii = std::all_of(bytes.begin(), bytes.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        file.lines.push_back(ascii ? bytes : cp1252ToUtf8(bytes));
-        if (in.eof()) break;
+    // A record, its CR and an end-of-file byte; a character takes up to four bytes in UTF-8.
+    const auto maxCharacters = static_cast<size_t>(recordLength) + 2;
+    const size_t maxBytes = 4 * maxCharacters;
+    std::string line;
+    size_t characters = 0;  // bytes that start a character in UTF-8
+    bool anyNonAscii = false;
+    char buffer[1 << 16];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+        for (size_t i = 0; i < n;) {
+            const void* nl = std::memchr(buffer + i, '\n', n - i);
+            const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - buffer) : n;
+            for (size_t k = i; k < end; ++k) {
+                const auto u = static_cast<unsigned char>(buffer[k]);
+                anyNonAscii = anyNonAscii || u >= 0x80;
+                characters += (u & 0xC0) != 0x80;
+            }
+            line.append(buffer + i, end - i);
+            // Checked per piece: at most one buffer more than a line can hold is ever kept.
+            if (characters > maxCharacters || line.size() > maxBytes)
+                throw EReturnFileError(file.where(static_cast<int64_t>(file.lines.size() + 1)) +
+                                       ": a linha passa de " + std::to_string(recordLength) +
+                                       " caracteres.");
+            i = end;
+            if (nl) {
+                file.lines.push_back(std::move(line));
+                line.clear();
+                characters = 0;
+                ++i;
+            }
+        }
     }
-    if (in.bad()) throw EInOutError("I/O error reading \"" + path + "\"");
+    if (std::ferror(in.get())) throw EInOutError("Erro de leitura no arquivo " + path + ".");
+    if (!line.empty()) file.lines.push_back(std::move(line));
+    // The end-of-file mark is the file's last byte only.
+    if (!file.lines.empty() && !file.lines.back().empty() && file.lines.back().back() == '\x1a')
+        file.lines.back().pop_back();
+    for (std::string& l : file.lines)
+        if (!l.empty() && l.back() == '\r') l.pop_back();
     if (!file.lines.empty() && file.lines.back().empty()) file.lines.pop_back();
-
     if (file.lines.empty())
         throw EReturnFileError(file.where(1) + ": arquivo vazio, sem header de arquivo.");
+
+    if (anyNonAscii) {
+        // UTF-8 when every line is; a Windows-1252 text is almost never valid UTF-8.
+        bool utf8 = true;
+        for (const std::string& l : file.lines)
+            if (!isAscii(l) && !utf8::isValid(l)) {
+                utf8 = false;
+                break;
+            }
+        file.utf8 = utf8;
+        if (utf8) {
+            std::string& first = file.lines.front();
+            if (first.compare(0, 3, "\xEF\xBB\xBF") == 0) first.erase(0, 3);
+        } else {
+            for (std::string& l : file.lines)
+                if (!isAscii(l)) l = cp1252ToUtf8(l);
+        }
+    }
     return file;
 }
 
@@ -54,7 +135,8 @@ void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition
         const size_t length = utf8::length(l);
         if (length != static_cast<size_t>(recordLength))
             throw EReturnFileError(file.where(n) + ": tamanho " + std::to_string(length) +
-                                   ", esperado " + std::to_string(recordLength) + ".");
+                                   ", esperado " + std::to_string(recordLength) +
+                                   (file.utf8 ? " (arquivo em UTF-8)." : "."));
         const std::string_view type = utf8::substr(l, at, 1);
         if (i == 0 && type != "0")
             throw EReturnFileError(file.where(1, typePosition, typePosition) +
@@ -66,7 +148,7 @@ void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition
 }
 
 ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes) {
-    ReturnFile file = readReturnLines(path);
+    ReturnFile file = readReturnLines(path, recordLength);
     checkReturnLines(file, recordLength, 8, recordTypes);
     return file;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A bank's return file, read once: Windows-1252 bytes to text lines, each proved to have the
-// record length and a known record type before any line is used.
+// A bank's return file, read once: its lines, each read no further than its record length and
+// line end, decoded as UTF-8 when the file is written in it and as Windows-1252 otherwise, and
+// proved to have the record length and a known record type before any line is used.
 
 #include <cstdint>
 #include <string>
@@ -21,22 +22,25 @@ class EReturnFileError : public EConvertError {
 struct ReturnFile {
     std::string path;
     std::vector<std::string> lines;  // UTF-8, without line ends
+    bool utf8 = false;               // the file's bytes were UTF-8 with multi-byte characters
 
     // "Arquivo <path>, linha <n>" and, when given, the positions first..last.
     std::string where(int64_t lineNumber, int first = 0, int last = 0) const;
 };
 
-// Reads the file at `path`. Lines end with CR LF or LF; a final empty line and an end-of-file byte
-// (0x1A) after the last record are allowed. Every line must be `recordLength` characters long, its
-// record type (position 8) one of `recordTypes`, and the first line a file header (type "0").
-// A file that cannot be opened raises EFOpenError.
-ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes);
+// Reads the file at `path` whose records are `recordLength` characters. Lines end with CR LF or
+// LF; a final empty line and an end-of-file byte (0x1A) after the last record are allowed. A line
+// still without its end past the record length and line end is refused at once, so a file without
+// line breaks is never read whole. A file that cannot be opened raises EFOpenError, one that
+// cannot be read EInOutError, both in Portuguese.
+ReturnFile readReturnLines(const std::string& path, int recordLength);
 
-// The two steps of readReturnFile, for a reader that looks at the first line before the lengths:
-// the lines as text (at least one), then the proof of length and record types, the type at
-// `typePosition`; `bodyTypes` are the types allowed after the header.
-ReturnFile readReturnLines(const std::string& path);
+// Every line `recordLength` characters long, its record type (at `typePosition`) "0" on the first
+// line and one of `bodyTypes` on the others.
 void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition,
                       std::string_view bodyTypes);
+
+// Both steps, the record type at position 8 (CNAB 240).
+ReturnFile readReturnFile(const std::string& path, int recordLength, std::string_view recordTypes);
 
 }  // namespace zv::retorno

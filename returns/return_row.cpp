@@ -120,10 +120,12 @@ std::optional<int64_t> Reader::number(const FieldPart& p) const {
 std::optional<int64_t> Reader::cents(const FieldPart& value, const FieldPart& centavos) const {
     if (value.empty()) return std::nullopt;
     const std::string t = text(value);
+    const std::string c = centavos.empty() ? std::string() : text(centavos);
+    // A blank amount is an empty column, as any numeric column set from an empty text.
+    if (t.empty() && c.empty()) return std::nullopt;
     auto v = wholeNumber(t);
     if (!v) fail(value, "'" + t + "' não é um valor.");
     if (centavos.empty()) return *v;
-    const std::string c = text(centavos);
     auto cv = wholeNumber(c);
     if (!cv || c.size() != 2) fail(centavos, "'" + c + "' não são centavos.");
     return *v * 100 + *cv;

@@ -75,7 +75,8 @@ class Reader {
 
     // A numeric column: empty text leaves it empty; other text must be a whole number.
     std::optional<int64_t> number(const FieldPart& p) const;
-    // Whole cents of an amount in cents form, or of reais and cents in two parts.
+    // Whole cents of an amount in cents form, or of reais and cents in two parts; nothing when
+    // the amount is blank.
     std::optional<int64_t> cents(const FieldPart& value, const FieldPart& centavos = {}) const;
     // nullopt for zeros, blanks or a text that is no date.
     std::optional<TDateTime> date(const FieldPart& p,

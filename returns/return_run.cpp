@@ -1,7 +1,6 @@
 #include "returns/return_run.h"
 
 #include <memory>
-#include <set>
 #include <utility>
 
 #include "core/rotinas.h"
@@ -83,7 +82,107 @@ void refuseRemittance() {
     throw EAbort();
 }
 
+std::string bankCode(int bank) {
+    const std::string t = std::to_string(bank);
+    return std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t;
+}
+
+// The file header's bank must be the reader's.
+void checkBank(const ReturnProfile& profile, const ParsedRecord& header, const ReturnFile& file) {
+    if (profile.bank <= 0) return;
+    const std::string& found = header.text("banco");
+    if (wholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
+}
+
+// A trailer's count read as a number, or the line is malformed.
+int64_t countOf(const ReturnFile& file, const ParsedRecord& r, const char* field) {
+    const auto& def = r.shape().field(field);
+    const auto v = wholeNumber(r.text(field));
+    if (!v)
+        throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
+                               "): '" + r.text(field) + "' não é um número.");
+    return *v;
+}
+
+[[noreturn]] void countDiffers(const ReturnFile& file, const ParsedRecord& r, const char* field,
+                               const std::string& written, const std::string& found) {
+    const auto& def = r.shape().field(field);
+    throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
+                           "): " + written + "; " + found + ".");
+}
+
+// A whole file: every lot closed by its trailer, the file trailer last, and the counts the
+// trailers carry equal to the records read. A file cut short is never taken for a complete one.
+void checkLots(const ReturnFile& file) {
+    const size_t count = file.lines.size();
+    size_t lotStart = 0;  // line index of the open lot's header; 0: no lot open
+    int64_t lots = 0;
+    auto unclosed = [&] {
+        return " antes do trailer do lote da linha " + std::to_string(lotStart + 1);
+    };
+    for (size_t i = 1; i < count; ++i) {
+        const auto lineNumber = static_cast<int64_t>(i + 1);
+        const char type = utf8::substr(file.lines[i], 7, 1)[0];
+        if (type == '1') {
+            if (lotStart)
+                throw EReturnFileError(file.where(lineNumber, 8, 8) + ": header de lote" +
+                                       unclosed() + ".");
+            lotStart = i;
+        } else if (type == '5') {
+            if (!lotStart)
+                throw EReturnFileError(file.where(lineNumber, 8, 8) +
+                                       ": trailer de lote sem header de lote.");
+            const ParsedRecord t = cnab::lotTrailer().parse(file.lines[i], lineNumber);
+            const int64_t written = countOf(file, t, "quantidade_registros");
+            const auto found = static_cast<int64_t>(i - lotStart + 1);
+            if (written != found)
+                countDiffers(file, t, "quantidade_registros",
+                             "o trailer de lote conta " + std::to_string(written) + " registros",
+                             "o lote tem " + std::to_string(found));
+            lotStart = 0;
+            ++lots;
+        } else if (type == '9') {
+            if (lotStart)
+                throw EReturnFileError(file.where(lineNumber, 8, 8) + ": trailer de arquivo" +
+                                       unclosed() + ".");
+            if (i + 1 < count)
+                throw EReturnFileError(file.where(lineNumber + 1) +
+                                       ": registro depois do trailer de arquivo.");
+            const ParsedRecord t = cnab::fileTrailer().parse(file.lines[i], lineNumber);
+            const int64_t writtenLots = countOf(file, t, "quantidade_lotes");
+            if (writtenLots != lots)
+                countDiffers(file, t, "quantidade_lotes",
+                             "o trailer de arquivo conta " + std::to_string(writtenLots) + " lotes",
+                             "o arquivo tem " + std::to_string(lots));
+            const int64_t written = countOf(file, t, "quantidade_registros");
+            if (written != static_cast<int64_t>(count))
+                countDiffers(file, t, "quantidade_registros",
+                             "o trailer de arquivo conta " + std::to_string(written) + " registros",
+                             "o arquivo tem " + std::to_string(count));
+            return;
+        } else if (!lotStart) {
+            throw EReturnFileError(file.where(lineNumber, 8, 8) + ": registro tipo " +
+                                   std::string(1, type) + " fora de um lote.");
+        }
+    }
+    throw EReturnFileError(file.where(static_cast<int64_t>(count)) +
+                           (lotStart ? ": o arquivo termina sem o trailer do lote da linha " +
+                                           std::to_string(lotStart + 1) + " nem o de arquivo."
+                                     : ": o arquivo termina sem o trailer de arquivo (tipo 9)."));
+}
+
+// The optional complement of a bar-code payment, by the reader's rule.
+bool isJ52(J52Rule rule, const std::string& line) {
+    if (rule == J52Rule::ReadEach || utf8::substr(line, 17, 2) != "52") return false;
+    return rule == J52Rule::Code || utf8::substr(line, 14, 1) == " ";
+}
+
 }  // namespace
+
+void refuseBank(const ReturnFile& file, int first, const std::string& found, int bank) {
+    throw EReturnFileError(file.where(1, first, first + 2) + ": o header traz '" + found +
+                           "' no lugar do banco; este retorno é do banco " + bankCode(bank) + ".");
+}
 
 void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
@@ -95,7 +194,9 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     state.flag = form().ConfirmacaoAgendamento;
 
     const ParsedRecord header = cnab::fileHeader().parse(file.lines[0], 1);
+    checkBank(profile, header, file);
     if (header.text("codigo_remessa") == "1") refuseRemittance();
+    checkLots(file);
     if (profile.startCaption) state.caption = profile.startCaption;
     if (profile.readHeader) profile.readHeader(state, header, file);
 
@@ -105,8 +206,6 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     int64_t looked = 0;  // L: details looked up, found or not
     std::optional<int64_t> formaPagamento, tipoServico;
     std::string servico;
-    // A PIX payment is sent as segments A and J with the same key: one row per item and file.
-    std::set<std::pair<bool, int64_t>> matched;
 
     for (size_t i = 1; i < file.lines.size() && looked < lineCount - 2; ++i) {
         // A line goes once it has been read: the rows take the memory the lines give back.
@@ -124,12 +223,10 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
         if (type != "3") continue;
         const std::string_view segment = utf8::substr(line, 13, 1);
         if (segment.size() != 1) continue;
-        // The optional J-52 complement of a bar-code payment carries no item.
-        if (segment == "J" &&
-            cnab::segmentJ52().parse(line, lineNumber).text("registro_opcional") == "52")
-            continue;
+        if (segment == "J" && isJ52(profile.j52, line)) continue;
         const SegmentMap* map = segmentOf(profile, segment[0]);
         if (!map) continue;
+        if (map->formOf) map = &map->formOf(file, line, lineNumber);
 
         const ParsedRecord record = map->shape->parse(line, lineNumber);
         const Reader r(file, record);
@@ -141,10 +238,9 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
         const bool transfer = profile.lotKind && servico == "50";
         const Key key = keyOf(profile.key, r.raw(transfer ? map->transferKey : map->key));
         ++looked;
-        if (!key.value || matched.count({transfer, *key.value})) continue;
+        if (!key.value) continue;
         const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
         if (!item) continue;
-        matched.insert({transfer, *key.value});
 
         ReturnRow row;
         row.id = looked;
@@ -191,7 +287,6 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     if (profile.finish) profile.finish(state);
     // The file's text and the look-up state go before the work set grows by a row per detail.
     std::vector<std::string>().swap(file.lines);
-    matched.clear();
     endRun(form(), work, state, rows);
 }
 
@@ -199,8 +294,9 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
     TQuery& work = beginRun(form());
 
-    ReturnFile file = readReturnLines(form().Edit2->Text());
+    ReturnFile file = readReturnLines(form().Edit2->Text(), profile.recordLength);
     if (profile.isRemittance && profile.isRemittance(file)) refuseRemittance();
+    if (profile.checkHeader) profile.checkHeader(file);
     checkReturnLines(file, profile.recordLength, 1, profile.bodyTypes);
     auto typeOf = [&](size_t i) { return utf8::substr(file.lines[i], 0, 1); };
 

@@ -40,6 +40,9 @@ enum class TotalShape {
 struct SegmentMap {
     char segment = 0;
     const RecordShape* shape = nullptr;
+    // A segment of several forms: the map of this line's form (a malformed line when none).
+    const SegmentMap& (*formOf)(const ReturnFile&, const std::string& line,
+                                int64_t lineNumber) = nullptr;
     FieldPart key;
     FieldPart numero;       // NUMERO_PAGAMENTO when it is not the key field
     FieldPart transferKey;  // the key on lines of a transfer lot
@@ -74,10 +77,19 @@ struct RunState {
     int64_t looked = 0;     // look-ups made, found or not
 };
 
+// Which segment J lines are the optional J-52 complement, passed over without a look-up.
+enum class J52Rule {
+    Marker,    // 15/1 blank and "52" at 18/2
+    Code,      // "52" at 18/2, whatever stands at 15/1
+    ReadEach,  // none: every J line is looked up
+};
+
 struct ReturnProfile {
     const char* programTag;  // opens the look-up statements (may be empty)
     KeyForm key;
     std::vector<SegmentMap> segments;
+    int bank = 0;  // the bank whose files the reader reads (1/3 of the file header); 0 any
+    J52Rule j52 = J52Rule::Marker;
     int startFlag = -1;  // set before the file header is looked at; -1 leaves the flag
     const char* startCaption = nullptr;
     int codeCount = 5;  // how many of IR1..IR5 the layout carries
@@ -88,6 +100,9 @@ struct ReturnProfile {
     Verdict (*status)(RunState&, const Codes&) = nullptr;
     void (*finish)(RunState&) = nullptr;
 };
+
+// A header whose bank (`found`, at `first` of line 1, three positions) is not the reader's.
+[[noreturn]] void refuseBank(const ReturnFile& file, int first, const std::string& found, int bank);
 
 // One reader's run on the host's return form (the address of the host's variable).
 void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** form);
@@ -116,6 +131,8 @@ struct LineProfile {
     const RecordShape* header = nullptr;
     // A remittance offered as a return, told before the lines' lengths are proved.
     bool (*isRemittance)(const ReturnFile&) = nullptr;
+    // Another bank's file, told from its header's marks just after: refused by the reader.
+    void (*checkHeader)(const ReturnFile&) = nullptr;
     void (*readHeader)(RunState&, const ParsedRecord& header, const ReturnFile&) = nullptr;
     // The row of a detail line, or nothing when its item is not looked up or not found.
     std::optional<ReturnRow> (*detail)(LineContext&) = nullptr;

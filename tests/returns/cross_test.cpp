@@ -88,23 +88,20 @@ std::string asReturn(std::string line, bool itau, const std::map<std::string, in
             paidOn = {"data_pagamento"};
             break;
         case 'N':
-            shape = itau ? &cnab::itauSegmentN() : &cnab::segmentN();
-            paid = itau ? cnab::FieldPart{"dados_tributo", 69, 15}
-                        : cnab::FieldPart{"valor_pagamento"};
-            paidOn =
-                itau ? cnab::FieldPart{"dados_tributo", 83, 8} : cnab::FieldPart{"data_pagamento"};
+            // Itaú's tax forms keep the total at a place of each form's own.
+            shape = itau ? &cnab::itauSegmentNForm(line.substr(17, 2)) : &cnab::segmentN();
+            paid = {itau ? "valor_total" : "valor_pagamento"};
+            paidOn = {"data_pagamento"};
             break;
         default:
             return line;
     }
     const std::string key = keyOf(line, *shape);
     if (amounts.count(key)) {
-        put(line, *shape, paid, cents15(amounts.at(key)));
-        if (itau && line[13] == 'N')
-            put(line, *shape, {"dados_tributo", 27, 15}, cents15(amounts.at(key)));
+        const auto width = static_cast<size_t>(paid.length(*shape));
+        put(line, *shape, paid, cents15(amounts.at(key)).substr(15 - width));
     }
-    // Itaú's paid-on date begins on the last digit of its tax segment's paid amount.
-    if (!paidOn.empty() && (itau || trimmed(at(line, *shape, paidOn)) == "00000000"))
+    if (!paidOn.empty() && trimmed(at(line, *shape, paidOn)) == "00000000")
         put(line, *shape, paidOn, "05122026");
     put(line, *shape, {"ocorrencias", 1, 2}, "00");
     return line;
@@ -170,8 +167,12 @@ class CrossRead : public ::testing::Test {
             EXPECT_EQ(q.FieldByName("SITUACAO").AsString(), "OK")
                 << q.FieldByName("NUMERO_PAGAMENTO").AsString();
             const std::string key = q.FieldByName("NUMERO_PAGAMENTO").AsString();
-            EXPECT_FALSE(out.count(key)) << "read twice: " << key;
-            out[key] = q.FieldByName("VALOR_PAGAMENTO").AsCurrency().raw() / 100;
+            const int64_t amount = q.FieldByName("VALOR_PAGAMENTO").AsCurrency().raw() / 100;
+            // A PIX paid by QR code comes back as its segment A and its segment J.
+            if (out.count(key)) {
+                EXPECT_EQ(out[key], amount) << "read twice: " << key;
+            }
+            out[key] = amount;
         }
         return out;
     }
@@ -193,14 +194,7 @@ TEST_F(CrossRead, ItauDemoFileReadByTheItauReader) {
     const auto amounts = items(601);
     ASSERT_FALSE(amounts.empty());
     const auto lines = remessa::testing::itau::goldenLines();
-    auto expected = amounts;
-    for (const auto& l : lines)
-        if (l[7] == '3' && l[13] == 'N') {
-            std::string key = l.substr(195, 20);
-            key.erase(key.find_last_not_of(' ') + 1);
-            expected.at(key) -= expected.at(key) % 10;  // its last digit is the date's first
-        }
-    EXPECT_EQ(read(ProcessarRetornoItau, lines, true, amounts), expected);
+    EXPECT_EQ(read(ProcessarRetornoItau, lines, true, amounts), amounts);
 }
 
 // The PAGFOR 500 remittance of the demo batch 2201, written by hand from the writer's positions:

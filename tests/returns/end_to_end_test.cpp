@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,7 @@ std::vector<std::string> genericFile(const std::string& bank, const std::string&
                 {183, "2"},
                 {231, "BD"}}),
         detail(bank, 'J', {{15, j52At15}, {18, "52"}, {183, "5"}}),
+        lotTrailer(bank, 5),
         lotHeader(bank, "22", "11"),
         detail(bank, 'O',
                {{18, "3569"},
@@ -75,8 +80,8 @@ std::vector<std::string> genericFile(const std::string& bank, const std::string&
                 {88, "07122026"},
                 {96, "000000000000777"},
                 {231, "00HA"}}),
-        lotTrailer(bank),
-        fileTrailer(bank),
+        lotTrailer(bank, 7),
+        fileTrailer(bank, 2, 14),
     };
 }
 
@@ -129,13 +134,14 @@ TEST_F(ReturnRun, KeysAreWholeNumbersBoundExactly) {
         {"bradescocnab240", "ABC", nullptr},           // looked up as 0
     };
     for (const Case& c : cases) {
-        const Result r = run(c.layout, {fileHeader("001"), lotHeader("001", "20", "41"),
-                                        detail("001", 'A',
+        const std::string bank = bankOf(c.layout);
+        const Result r = run(c.layout, {fileHeader(bank), lotHeader(bank, "20", "41"),
+                                        detail(bank, 'A',
                                                {{74, c.field},
                                                 {120, "000000000000100"},
                                                 {155, "00000000"},
                                                 {163, "000000000000100"}}),
-                                        lotTrailer("001"), fileTrailer("001")});
+                                        lotTrailer(bank, 3), fileTrailer(bank, 1, 5)});
         if (!c.shown) {
             EXPECT_TRUE(r.rows.empty()) << c.layout << " " << c.field;
             continue;
@@ -180,16 +186,17 @@ TEST_F(ReturnRun, StatusModeAndButtonPerReader) {
     for (const Case& c : cases) {
         const std::string at = std::string(c.layout) + " " + c.codes + " " + c.paidOn;
         // Paid-on at 94 (HSBC, Real) and at 155 (the others) alike; a stale caption before the run.
+        const std::string bank = bankOf(c.layout);
         const Result r = run(c.layout,
-                             write({fileHeader("001", "2", c.mode), lotHeader("001", "20", "41"),
-                                    detail("001", 'A',
+                             write({fileHeader(bank, "2", c.mode), lotHeader(bank, "20", "41"),
+                                    detail(bank, 'A',
                                            {{74, "1"},
                                             {94, c.paidOn},
                                             {120, "000000000000100"},
                                             {155, c.paidOn},
                                             {163, "000000000000100"},
                                             {231, c.codes}}),
-                                    lotTrailer("001"), fileTrailer("001")}),
+                                    lotTrailer(bank, 3), fileTrailer(bank, 1, 5)}),
                              "legenda anterior");
         ASSERT_EQ(r.rows.size(), 1u) << at;
         EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << at;
@@ -223,7 +230,7 @@ TEST_F(ReturnRun, ItauPaymentAmongSchedulingsEndsAsPaymentConfirmation) {
                                           {120, "000000000000100"},
                                           {163, "000000000000100"},
                                           {231, "BD"}}),
-                                  lotTrailer("341"), fileTrailer("341")});
+                                  lotTrailer("341", 5), fileTrailer("341", 1, 7)});
     ASSERT_EQ(r.rows.size(), 3u);
     for (const auto& row : r.rows) EXPECT_EQ(row.at("SITUACAO"), "OK");
     EXPECT_EQ(r.rows[0].at("VALOR_DOCUMENTO"), "1");
@@ -234,7 +241,7 @@ TEST_F(ReturnRun, ItauPaymentAmongSchedulingsEndsAsPaymentConfirmation) {
 }
 
 TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
-    // Itaú O: bank 341 shows branch and account; N reads its amounts inside the tax fields.
+    // Itaú O: bank 341 shows branch and account; a GPS (N-01) keeps its amounts at 44 and 86.
     Result r = run("itau", {fileHeader("341"), lotHeader("341", "22", "13"),
                             detail("341", 'O',
                                    {{18, "3419"},
@@ -247,13 +254,14 @@ TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
                                     {175, "5"},
                                     {231, "00"}}),
                             detail("341", 'N',
-                                   {{44, "000000000000500"},
-                                    {86, "000000000000550"},
+                                   {{18, "01"},
+                                    {44, "00000000000500"},
+                                    {86, "00000000000550"},
                                     {100, "07122026"},
                                     {166, "CONTRIBUINTE ITAU"},
                                     {196, "6"},
                                     {231, "00"}}),
-                            lotTrailer("341"), fileTrailer("341")});
+                            lotTrailer("341", 4), fileTrailer("341", 1, 6)});
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.row(0),
               "1|OK|CONCESSIONARIA|341|1234||56789||341/1234-/56789-|5|43,21|43,21|0|13|"
@@ -270,7 +278,7 @@ TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
                                   {128, "08122026"},
                                   {136, "1"},
                                   {231, "00"}}),
-                          lotTrailer("033"), fileTrailer("033")});
+                          lotTrailer("033", 3), fileTrailer("033", 1, 5)});
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.row(0),
               "1|OK|FAVORECIDA COM UM NOME BEM|33|||||33/FAVORECIDA COM UM NOME BEM|1|123,45|"
@@ -297,7 +305,7 @@ TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
                  {94, "18122026"},
                  {120, "000000001234567"},
                  {231, "00"}}),
-         lotTrailer("399"), lotHeader("399", "50", "01"),
+         lotTrailer("399", 3), lotHeader("399", "50", "01"),
          detail("399", 'A', {{74, "41"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
          detail("399", 'A', {{74, "42"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
          detail("399", 'J',
@@ -307,7 +315,7 @@ TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
                  {153, "000000000000990"},
                  {183, "TRANSF-J"},
                  {231, "HA"}}),
-         lotTrailer("399"), fileTrailer("399")});
+         lotTrailer("399", 5), fileTrailer("399", 2, 10)});
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.row(0),
               "1|OK|FAVORECIDO A|399|01234||56789|7|399/01234-/56789-7|1|12345,67|12345,67|20|3|"
@@ -320,7 +328,7 @@ TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
     EXPECT_EQ(r.label, "Confirmação de Pagamentos");
 }
 
-TEST_F(ReturnRun, HeaderOnlyAppliesEachEndRule) {
+TEST_F(ReturnRun, FileWithoutLotsAppliesEachEndRule) {
     struct Case {
         const char* layout;
         int flag;
@@ -329,7 +337,9 @@ TEST_F(ReturnRun, HeaderOnlyAppliesEachEndRule) {
                  {"itau", 1, false},   {"santander", 1, false}, {"hsbc", 0, true},
                  {"real", 0, true}};
     for (const Case& c : cases) {
-        const Result r = run(c.layout, std::vector<std::string>{fileHeader("001", "2", "0")});
+        const std::string bank = bankOf(c.layout);
+        const Result r = run(c.layout, std::vector<std::string>{fileHeader(bank, "2", "0"),
+                                                                fileTrailer(bank, 0, 2)});
         EXPECT_TRUE(r.rows.empty()) << c.layout;
         EXPECT_EQ(r.flag, c.flag) << c.layout;
         EXPECT_EQ(r.processa, c.processa) << c.layout;
@@ -337,10 +347,10 @@ TEST_F(ReturnRun, HeaderOnlyAppliesEachEndRule) {
 }
 
 TEST_F(ReturnRun, EveryReaderRefusesARemittanceFile) {
-    std::vector<std::string> remittance = genericFile("001");
-    remittance[0] = fileHeader("001", "1");
     for (const char* layout :
          {"cnab240", "brasil", "bradescocnab240", "itau", "santander", "hsbc", "real"}) {
+        std::vector<std::string> remittance = genericFile(bankOf(layout));
+        remittance[0] = fileHeader(bankOf(layout), "1");
         HeadlessScreen screen;
         screen.Answer(mrOk, kRemessa);
         EXPECT_THROW(run(layout, remittance), EAbort) << layout;
@@ -376,7 +386,7 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
     std::vector<std::string> shortLine = with(4, good[4].substr(0, 239));
     std::vector<std::string> badSplit =
         with(2, good[2].substr(0, 121) + "0000001234X" + good[2].substr(132));
-    badSplit[0] = fileHeader("001", "2", "0");
+    badSplit[0] = fileHeader("399", "2", "0");
     struct Case {
         const char* layout;
         std::vector<std::string> lines;
@@ -414,6 +424,310 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
         run("cnab240", with(2, good[2].substr(0, 93) + "32122026" + good[2].substr(101)));
     EXPECT_EQ(r.rows.at(0).at("DATA_VENCIMENTO"), "");
     EXPECT_EQ(r.rows.at(0).at("SITUACAO"), "OK");
+}
+
+TEST_F(ReturnRun, ItauTaxFormsComeBackWithTheAmountsWhereTheyAreWritten) {
+    // Each form's document amount, the field after it, its total, then due and payment dates:
+    // a field read one digit too wide takes the neighbour's first digit.
+    struct Case {
+        const char* form;
+        Placed fields;
+        const char* expected;  // VALOR_DOCUMENTO|VALOR_PAGAMENTO|DATA_VENCIMENTO|DATA_PAGAMENTO
+    } cases[] = {
+        {"01",
+         {{44, "00000000030000"},
+          {58, "00000000003500"},
+          {86, "00000000033500"},
+          {100, "07122026"}},
+         "300|335|07/12/2026|07/12/2026"},
+        {"02",
+         {{64, "00000000030000"},
+          {78, "00000000001111"},
+          {106, "00000000031111"},
+          {120, "30112026"},
+          {128, "07122026"}},
+         "300|311,11|30/11/2026|07/12/2026"},
+        {"03",
+         {{47, "000100000"},
+          {56, "0300"},
+          {64, "00000000030000"},
+          {78, "00000000001111"},
+          {106, "00000000031111"},
+          {120, "30112026"},
+          {128, "07122026"}},
+         "300|311,11|30/11/2026|07/12/2026"},
+        {"05",
+         {{83, "00000000249011"},
+          {97, "00000000002222"},
+          {125, "00000000251233"},
+          {139, "30112026"},
+          {147, "07122026"}},
+         "2490,11|2512,33|30/11/2026|07/12/2026"},
+        {"07",
+         {{67, "00000000120000"},
+          {81, "00000000000999"},
+          {95, "00000000119001"},
+          {109, "31012027"},
+          {117, "07122026"}},
+         "1200|1190,01|31/01/2027|07/12/2026"},
+        {"08",
+         {{67, "00000000010000"},
+          {81, "00000000000000"},
+          {95, "00000000010000"},
+          {109, "31012027"},
+          {117, "07122026"}},
+         "100|100|31/01/2027|07/12/2026"},
+    };
+    std::vector<std::string> lines{fileHeader("341"), lotHeader("341", "22", "16")};
+    int key = 11;
+    for (const Case& c : cases) {
+        item(key, 9000 + key, 70 + key);
+        Placed fields = c.fields;
+        fields.push_back({18, c.form});
+        fields.push_back({166, "CONTRIBUINTE"});
+        fields.push_back({196, std::to_string(key++)});
+        fields.push_back({231, "00"});
+        lines.push_back(detail("341", 'N', fields));
+    }
+    lines.push_back(lotTrailer("341", 8));
+    lines.push_back(fileTrailer("341", 1, 10));
+    const Result r = run("itau", lines);
+    ASSERT_EQ(r.rows.size(), std::size(cases));
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        EXPECT_EQ(
+            r.row(i, {"VALOR_DOCUMENTO", "VALOR_PAGAMENTO", "DATA_VENCIMENTO", "DATA_PAGAMENTO"}),
+            cases[i].expected)
+            << cases[i].form;
+        EXPECT_EQ(r.rows[i].at("SITUACAO"), "OK") << cases[i].form;
+        EXPECT_EQ(r.rows[i].at("NUMERO_PAGAMENTO"), std::to_string(11 + i));
+    }
+
+    // A form the layout does not have is refused, not read at guessed places.
+    lines[2].replace(17, 2, "99");
+    const fs::path file = write(lines);
+    try {
+        run("itau", file);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Arquivo " + file.string() +
+                      ", linha 3, posições 18-19 (tributo): '99' não é um tributo do segmento N "
+                      "(01, 02, 03, 05, 07 ou 08).");
+    }
+    EXPECT_TRUE(last_.rows.empty());
+}
+
+TEST_F(ReturnRun, BlankAmountsAreEmptyColumns) {
+    struct Case {
+        const char* layout;
+        char segment;
+        Placed fields;
+    } cases[] = {
+        {"cnab240", 'A', {{74, "1"}, {155, "18122026"}, {231, "00"}}},
+        {"santander", 'A', {{74, "1"}, {155, "18122026"}, {231, "00"}}},
+        {"hsbc", 'A', {{74, "1"}, {94, "18122026"}, {231, "00"}}},
+        {"itau", 'N', {{18, "02"}, {128, "18122026"}, {196, "1"}, {231, "00"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string bank = bankOf(c.layout);
+        const Result r = run(c.layout, {fileHeader(bank, "2", "0"), lotHeader(bank, "20", "41"),
+                                        detail(bank, c.segment, c.fields), lotTrailer(bank, 3),
+                                        fileTrailer(bank, 1, 5)});
+        ASSERT_EQ(r.rows.size(), 1u) << c.layout;
+        EXPECT_EQ(r.row(0, {"SITUACAO", "VALOR_DOCUMENTO", "VALOR_PAGAMENTO", "DATA_PAGAMENTO"}),
+                  "OK|||18/12/2026")
+            << c.layout;
+    }
+}
+
+// A bar-code payment to bank 521, a J-52 with 15 blank (key 2) and one with "0" at 15 (key 5).
+TEST_F(ReturnRun, J52ComplementsArePassedOverByEachReadersRule) {
+    struct Case {
+        const char* layout;
+        const char* rows;  // ID:key of each row
+    } cases[] = {
+        {"cnab240", "1:1 2:5"},  {"brasil", "1:1 2:5"},   {"santander", "1:1 2:5"},
+        {"hsbc", "1:1 2:5"},     {"bradescocnab240", ""}, {"itau", "1:1 2:2 3:5"},
+        {"real", "1:1 2:2 3:5"},
+    };
+    for (const Case& c : cases) {
+        const std::string bank = bankOf(c.layout);
+        const Result r =
+            run(c.layout, {fileHeader(bank, "2", "0"), lotHeader(bank, "20", "31"),
+                           detail(bank, 'J',
+                                  {{15, "000"},
+                                   {18, "52191000000000009901234567890123456789012345"},
+                                   {62, "CEDENTE 52"},
+                                   {92, "10122026"},
+                                   {100, "000000000001000"},
+                                   {145, "11122026"},
+                                   {153, "000000000001000"},
+                                   {183, "1"},
+                                   {231, "00"}}),
+                           detail(bank, 'J', {{18, "52"}, {183, "2"}}),
+                           detail(bank, 'J', {{15, "0"}, {18, "52"}, {183, "5"}}),
+                           lotTrailer(bank, 5), fileTrailer(bank, 1, 7)});
+        std::string rows;
+        for (size_t i = 0; i < r.rows.size(); ++i)
+            rows += (i ? " " : "") + r.rows[i].at("ID") + ":" +
+                    std::to_string(std::stoi(r.rows[i].at("NUMERO_TITULO")) - 9000);
+        EXPECT_EQ(rows, c.rows) << c.layout;
+    }
+}
+
+// No reader drops a line because its key came before: a scheduling and then the payment of one
+// item give a row each.
+TEST_F(ReturnRun, ARepeatedKeyGivesARowPerLine) {
+    for (const char* layout :
+         {"cnab240", "brasil", "bradescocnab240", "itau", "santander", "hsbc", "real"}) {
+        const std::string bank = bankOf(layout);
+        auto credit = [&](const char* code) {
+            return detail(bank, 'A',
+                          {{74, "1"},
+                           {94, "18122026"},
+                           {120, "000000000000100"},
+                           {155, "18122026"},
+                           {163, "000000000000100"},
+                           {231, code}});
+        };
+        const Result r =
+            run(layout, {fileHeader(bank, "2", "0"), lotHeader(bank, "20", "41"), credit("BD"),
+                         credit("00"), lotTrailer(bank, 4), fileTrailer(bank, 1, 6)});
+        ASSERT_EQ(r.rows.size(), 2u) << layout;
+        EXPECT_EQ(r.row(0, {"ID", "NUMERO_TITULO", "IR1"}), "1|9001|BD") << layout;
+        EXPECT_EQ(r.row(1, {"ID", "NUMERO_TITULO", "IR1"}), "2|9001|00") << layout;
+    }
+}
+
+TEST_F(ReturnRun, IncompleteFilesAndWrongCountsAreRefusedWhole) {
+    const std::vector<std::string> good = genericFile("001");  // 14 lines, lots at 2 and 7
+    auto without = [&](std::initializer_list<size_t> indexes) {
+        std::vector<std::string> l;
+        for (size_t i = 0; i < good.size(); ++i)
+            if (std::find(indexes.begin(), indexes.end(), i) == indexes.end()) l.push_back(good[i]);
+        return l;
+    };
+    auto with = [&](size_t index, const std::string& line) {
+        auto l = good;
+        l[index] = line;
+        return l;
+    };
+    std::vector<std::string> after = good;
+    after.push_back(good[2]);
+    struct Case {
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {without({13}), ", linha 13: o arquivo termina sem o trailer de arquivo (tipo 9)."},
+        {without({12, 13}),
+         ", linha 12: o arquivo termina sem o trailer do lote da linha 7 nem o de arquivo."},
+        {with(5, lotTrailer("001", 6)),
+         ", linha 6, posições 18-23 (quantidade_registros): o trailer de lote conta 6 registros; "
+         "o lote tem 5."},
+        {with(13, fileTrailer("001", 2, 15)),
+         ", linha 14, posições 24-29 (quantidade_registros): o trailer de arquivo conta 15 "
+         "registros; o arquivo tem 14."},
+        {with(13, fileTrailer("001", 1, 14)),
+         ", linha 14, posições 18-23 (quantidade_lotes): o trailer de arquivo conta 1 lotes; o "
+         "arquivo tem 2."},
+        {with(5, record({{1, "001"}, {4, "0001"}, {8, "5"}, {18, "00000X"}})),
+         ", linha 6, posições 18-23 (quantidade_registros): '00000X' não é um número."},
+        {after, ", linha 15: registro depois do trailer de arquivo."},
+        {without({5}), ", linha 6, posição 8: header de lote antes do trailer do lote da linha 2."},
+        {without({1}), ", linha 2, posição 8: registro tipo 3 fora de um lote."},
+        {without({12}),
+         ", linha 13, posição 8: trailer de arquivo antes do trailer do lote da linha 7."},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = write(c.lines);
+        try {
+            run("cnab240", file);
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + c.message);
+        }
+        EXPECT_TRUE(last_.rows.empty()) << c.message;
+        EXPECT_FALSE(last_.processa) << c.message;
+    }
+}
+
+TEST_F(ReturnRun, AnotherBanksFileIsRefusedNamingWhatItHolds) {
+    for (const char* layout : {"brasil", "bradescocnab240", "itau", "santander", "hsbc", "real"}) {
+        std::vector<std::string> lines = genericFile("748");
+        lines[0] = fileHeader("748", "2", "0");
+        const fs::path file = write(lines);
+        try {
+            run(layout, file);
+            ADD_FAILURE() << "no error: " << layout;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Arquivo " + file.string() +
+                          ", linha 1, posições 1-3: o header traz '748' no lugar do banco; este "
+                          "retorno é do banco " +
+                          bankOf(layout) + ".")
+                << layout;
+        }
+    }
+    EXPECT_EQ(run("cnab240", genericFile("748")).rows.size(), 5u);  // the generic reads any bank
+    // A 500-position file is no CNAB 240 file.
+    const fs::path file = write({record({{1, "0"}, {2, "00012345"}}, 500)});
+    try {
+        run("bradescocnab240", file);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Arquivo " + file.string() + ", linha 1: a linha passa de 240 caracteres.");
+    }
+}
+
+TEST_F(ReturnRun, FileSystemAndLineBoundErrorsArePortuguese) {
+    const fs::path missing = dir_ / "nada.ret";
+    const fs::path noBreaks = dir_ / "sem_quebra.ret";
+    {
+        // A megabyte without a line end: refused at the first line, never read whole.
+        std::ofstream out(noBreaks, std::ios::binary);
+        out << std::string(1 << 20, '0');
+    }
+    std::vector<std::string> longLine = genericFile("001");
+    longLine[3] += "9";
+    struct Case {
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {missing, "Arquivo " + missing.string() + " não encontrado."},
+        {dir_, dir_.string() + " é uma pasta, não um arquivo."},
+        {noBreaks, "Arquivo " + noBreaks.string() + ", linha 1: a linha passa de 240 caracteres."},
+        {write(longLine),
+         "Arquivo " + (dir_ / "RETORNO.RET").string() + ", linha 4: tamanho 241, esperado 240."},
+    };
+    for (const Case& c : cases) {
+        try {
+            run("cnab240", c.file);
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_TRUE(last_.rows.empty()) << c.message;
+    }
+}
+
+TEST_F(ReturnRun, Utf8FileIsReadAsUtf8) {
+    // "ACMEÇÃ" in UTF-8: 240 characters in 242 bytes.
+    std::vector<std::string> lines = genericFile("001");
+    lines[2].replace(43, 6, "ACME\xc3\x87\xc3\x83");
+    const Result r = run("cnab240", write(lines));
+    EXPECT_EQ(r.rows.at(0).at("FORNECEDOR"), "ACMEÇÃEDORA ACME LTDA");
+    // With two characters too few its length is told in characters, the file named as UTF-8.
+    lines[2].erase(60, 2);
+    const fs::path file = write(lines);
+    try {
+        run("cnab240", file);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Arquivo " + file.string() +
+                      ", linha 3: tamanho 238, esperado 240 (arquivo em UTF-8).");
+    }
 }
 
 TEST_F(ReturnRun, DatabaseErrorOfTheLookUpEndsTheRun) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -43,7 +44,7 @@ std::string line400(Placed at) {
 
 // Bradesco: mode digit at 68, "0" at 106 for a remittance.
 std::string bradescoHeader(const std::string& mode = "0", const std::string& at106 = "1") {
-    return line500({{1, "0"}, {68, mode}, {106, at106}});
+    return line500({{1, "0"}, {2, "00012345"}, {68, mode}, {106, at106}});
 }
 // Amounts are zeros unless a test puts others.
 std::string bradescoDetail(Placed at) {
@@ -56,7 +57,7 @@ std::string trailer500() {
 
 // Safra: "1" at 2 for a remittance; the item kind and key at 38.
 std::string safraHeader(const std::string& at2 = "2") {
-    return line400({{1, "0"}, {2, at2}});
+    return line400({{1, "0"}, {2, at2}, {77, "422BANCO SAFRA"}});
 }
 std::string safraDetail(const std::string& item, Placed at) {
     at.insert(at.begin(), {{1, "1"}, {38, item}});
@@ -65,6 +66,10 @@ std::string safraDetail(const std::string& item, Placed at) {
 std::string safraKey(char kind, int key) {
     const std::string k = std::to_string(key);
     return std::string(1, kind) + std::string(24 - k.size(), '0') + k;
+}
+// Unibanco: its code and name at 67.
+std::string unibancoHeader() {
+    return line500({{1, "0"}, {2, "2"}, {3, "RETORNO"}, {67, "409UNIBANCO"}});
 }
 std::string trailer400() {
     return line400({{1, "9"}});
@@ -412,7 +417,7 @@ TEST_F(FixedReturn, SafraStatusAndReasons) {
 TEST_F(FixedReturn, UnibancoKinds) {
     item(7, 9007, 77);
     const Result r = run("unibanco",
-                         write({line500({{1, "0"}, {3, "RETORNO"}}),
+                         write({unibancoHeader(),
                                 line500({{1, "1"},
                                          {165, "FORNECEDOR UM"},
                                          {195, "1234"},
@@ -610,6 +615,105 @@ TEST_F(FixedReturn, EveryReaderRefusesARemittanceFile) {
     }
 }
 
+TEST_F(FixedReturn, BlankAmountsAreEmptyColumnsSafrasZero) {
+    item(7, 9007, 77);
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+        const char* amounts;  // VALOR_DOCUMENTO|VALOR_PAGAMENTO
+    } cases[] = {
+        {"bradesco",
+         {bradescoHeader(),
+          line500({{1, "1"}, {120, "D1"}, {264, "01"}, {266, "20261218"}, {279, "BW"}}),
+          trailer500()},
+         "|"},
+        {"unibanco",
+         {unibancoHeader(),
+          line500({{1, "1"}, {273, "0000000007"}, {376, "17"}, {378, "181226"}, {399, "151226"}})},
+         "|"},
+        // Safra: an empty amount counts as 0.
+        {"safra",
+         {safraHeader(), safraDetail(safraKey('D', 1), {{108, "K"}, {109, "00"}, {371, "181226"}}),
+          trailer400()},
+         "0|0"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.layout, c.lines);
+        ASSERT_EQ(r.rows.size(), 1u) << c.layout;
+        EXPECT_EQ(r.row(0, {"VALOR_DOCUMENTO", "VALOR_PAGAMENTO"}), c.amounts) << c.layout;
+        EXPECT_EQ(r.rows[0].at("SITUACAO"), "OK") << c.layout;
+    }
+}
+
+TEST_F(FixedReturn, ARepeatedKeyGivesARowPerLine) {
+    const std::string scheduled =
+        bradescoDetail({{120, "D1"}, {264, "01"}, {266, "20261218"}, {279, "BD"}});
+    const std::string paid =
+        bradescoDetail({{120, "D1"}, {264, "01"}, {266, "20261218"}, {279, "BW"}});
+    const Result r = run("bradesco", {bradescoHeader("1"), scheduled, paid, trailer500()});
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.row(0, {"ID", "IR1", "SITUACAO"}), "1|BD|OK");
+    EXPECT_EQ(r.row(1, {"ID", "IR1", "SITUACAO"}), "2|BW|REJEITADO");
+}
+
+TEST_F(FixedReturn, AnotherBanksFileAndFileErrorsAreRefused) {
+    const std::vector<std::string> bradescoFile{bradescoHeader(), bradescoDetail({{120, "D1"}}),
+                                                trailer500()};
+    const fs::path missing = dir_ / "nada.ret";
+    const fs::path noBreaks = dir_ / "sem_quebra.ret";
+    {
+        std::ofstream out(noBreaks, std::ios::binary);
+        out << std::string(1 << 20, '1');
+    }
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;  // written to the file; none: `file` as it stands
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {"unibanco",
+         bradescoFile,
+         {},
+         ", linha 1, posições 67-69: o header traz ' 0 ' no lugar do banco; este retorno é do "
+         "banco 409."},
+        {"bradesco",
+         {unibancoHeader(), line500({{1, "9"}})},
+         {},
+         ", linha 1, posições 2-9 (codigo_comunicacao): '2RETORNO' não é o código de comunicação "
+         "de um retorno PAGFOR do Bradesco."},
+        {"safra",
+         {line400({{1, "0"}, {2, "2"}, {77, "237BRADESCO"}}), trailer400()},
+         {},
+         ", linha 1, posições 77-79: o header traz '237' no lugar do banco; este retorno é do "
+         "banco 422."},
+        {"safra", bradescoFile, {}, ", linha 1: a linha passa de 400 caracteres."},
+        {"bradesco", {}, noBreaks, ", linha 1: a linha passa de 500 caracteres."},
+        {"unibanco", {}, missing, ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = c.lines.empty() ? c.file : write(c.lines);
+        try {
+            run(c.layout, file);
+            ADD_FAILURE() << "no error: " << c.message;
+        } catch (const Exception& e) {
+            const std::string expected = c.message.empty()
+                                             ? "Arquivo " + missing.string() + " não encontrado."
+                                             : "Arquivo " + file.string() + c.message;
+            EXPECT_EQ(std::string(e.what()), expected) << c.layout;
+        }
+        EXPECT_TRUE(last_.rows.empty()) << c.message;
+    }
+}
+
+TEST_F(FixedReturn, Utf8FileIsReadAsUtf8) {
+    // "AÇÃO" in UTF-8 in the payee's name: 500 characters in 502 bytes.
+    std::string detail = bradescoDetail({{18, "ACAO LTDA"}, {120, "D1"}, {264, "01"}});
+    detail.replace(18, 2, "\xc3\x87\xc3\x83");
+    const Result r = run("bradesco", {bradescoHeader(), detail, trailer500()});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].at("FORNECEDOR"), "AÇÃO LTDA");
+}
+
 TEST_F(FixedReturn, MalformedLinesNameLineAndPositionsAndPostNothing) {
     const std::string good = bradescoDetail({{120, "D1"}, {205, "000000000000100"}});
     const std::string goodSafra = safraDetail(safraKey('D', 1), {{108, "C"}});
@@ -645,10 +749,10 @@ TEST_F(FixedReturn, MalformedLinesNameLineAndPositionsAndPostNothing) {
          ", linha 3, posições 153-165 (valor_documento): '00000001500X0' não é um valor."},
         {"safra", {safraHeader(), goodSafra}, ", linha 2: falta o trailer de arquivo (tipo 9)."},
         {"unibanco",
-         {line500({{1, "0"}}), line500({{1, "7"}})},
+         {unibancoHeader(), line500({{1, "7"}})},
          ", linha 2, posição 1: tipo de registro '7' inválido."},
         {"unibanco",
-         {line500({{1, "0"}}), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}})},
+         {unibancoHeader(), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}})},
          ", linha 2, posições 405-417 (valor_documento): '0000000A50050' não é um valor."},
     };
     for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_folder.h"
 
@@ -149,9 +150,63 @@ TEST_F(RetornoCommand, DemoUnibancoReturn) {
 
 TEST_F(RetornoCommand, UnknownLayoutAndMissingFile) {
     EXPECT_NE(host(db + "retorno safra2 x.ret").status, 0);
-    const HostRun missing = host(db + "retorno cnab240 '" + (dir / "nada.ret").string() + "'");
+    const std::string path = (dir / "nada.ret").string();
+    const HostRun missing = host(db + "retorno cnab240 '" + path + "'");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.output.find("nada.ret"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("Arquivo " + path + " não encontrado."), std::string::npos)
+        << missing.output;
+}
+
+// NUMERO_PAGAMENTO|VALOR_DOCUMENTO|VALOR_PAGAMENTO|SITUACAO of each row of `retorno`'s output.
+std::vector<std::string> keysAndAmounts(const std::string& output) {
+    std::vector<std::string> rows;
+    size_t start = output.find('\n') + 1;  // past the column names
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = output.substr(start, end - start);
+        if (line.rfind("Label8:", 0) == 0) break;
+        std::vector<std::string> cells;
+        for (size_t a = 0, b;; a = b + 1) {
+            b = line.find('|', a);
+            cells.push_back(line.substr(a, b == std::string::npos ? b : b - a));
+            if (b == std::string::npos) break;
+        }
+        rows.push_back(cells.at(10) + "|" + cells.at(11) + "|" + cells.at(12) + "|" + cells.at(1));
+    }
+    return rows;
+}
+
+TEST_F(RetornoCommand, EveryReaderHasADemoFile) {
+    // The demo batches' remittances as their banks answer them, every item paid. Itaú's: the GPS,
+    // GARE and IPVA with their payment and total amounts, a PIX by QR code back as its segments A
+    // and J.
+    struct Case {
+        const char* layout;
+        std::vector<std::string> rows;  // empty: only read without an error
+    } cases[] = {
+        {"itau",
+         {"6001|1500,5|1500,5|OK", "6009|250|250|OK", "6002|210|210|OK", "6003|300|296,5|OK",
+          "6004|400|390|OK", "6005|520|520|OK", "6006|1001|1001|OK", "6007|75,25|75,25|OK",
+          "6008|120|120|OK", "6008|120|120|OK"}},
+        {"brasil", {}},
+        {"santander", {}},
+        {"real", {}},
+        {"cnab240", {}},
+        {"bradescocnab240", {}},
+        {"hsbc", {}},
+        {"bradesco", {}},
+        {"unibanco", {}},
+        {"safra", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string("retorno_") + c.layout + ".ret";
+        const HostRun run = host(db + "retorno " + c.layout + " " + demoFile(file.c_str()));
+        ASSERT_EQ(run.status, 0) << c.layout << "\n" << run.output;
+        const auto rows = keysAndAmounts(run.output);
+        EXPECT_FALSE(rows.empty()) << c.layout;
+        if (!c.rows.empty()) {
+            EXPECT_EQ(rows, c.rows) << c.layout;
+        }
+    }
 }
 
 }  // namespace

@@ -34,12 +34,29 @@ inline std::string detail(const std::string& bank, char segment, Placed fields) 
     return record(fields);
 }
 
-inline std::string lotTrailer(const std::string& bank) {
-    return record({{1, bank}, {4, "0001"}, {8, "5"}});
+inline std::string count6(int n) {
+    const std::string t = std::to_string(n);
+    return std::string(6 - t.size(), '0') + t;
 }
 
-inline std::string fileTrailer(const std::string& bank) {
-    return record({{1, bank}, {4, "9999"}, {8, "9"}});
+// Lot trailer: the lot's records, its header and this trailer included, at 18.
+inline std::string lotTrailer(const std::string& bank, int records) {
+    return record({{1, bank}, {4, "0001"}, {8, "5"}, {18, count6(records)}});
+}
+
+// File trailer: the lots at 18 and every record of the file at 24.
+inline std::string fileTrailer(const std::string& bank, int lots, int records) {
+    return record({{1, bank}, {4, "9999"}, {8, "9"}, {18, count6(lots)}, {24, count6(records)}});
+}
+
+// The bank of each CNAB 240 reader's files (the generic reader reads any).
+inline std::string bankOf(const std::string& layout) {
+    if (layout == "bradescocnab240") return "237";
+    if (layout == "itau") return "341";
+    if (layout == "santander") return "033";
+    if (layout == "hsbc") return "399";
+    if (layout == "real") return "356";
+    return "001";
 }
 
 }  // namespace zv::retorno::testing
