@@ -346,6 +346,11 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
         rd.TamanhoQteLPP = leiaute.Espacamento;
     }
     rd.Abrir();
+    // No title, no boleto: a job of one blank page would only feed a form through the printer.
+    if (dados.Eof()) {
+        rd.Abandonar();
+        return;
+    }
     std::vector<Marca> marcas;
     try {
         while (!dados.Eof()) {

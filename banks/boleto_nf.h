@@ -60,7 +60,8 @@ std::string NotaFiscalBoleto(std::int64_t sequencialTitulo);
 
 // The common run: checks the columns, prints one page per row, shows the set-up and closes the
 // job; then, unless the set-up was cancelled (job abandoned) or the job was previewed, marks every
-// title with its number and 'I' in one transaction.
+// title with its number and 'I' in one transaction. An empty dataset's job is opened and abandoned:
+// nothing reaches the printer.
 void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute);
 
 void Impressao_Boleto_Ovestra(TQuery** dados, TRDprint** rd);

@@ -333,6 +333,8 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
                             std::to_string(n) + " caracteres, e a duplicata leva " +
                             std::to_string(kExtensoGraulmon) + ".");
     }
+    // No duplicata to print: no file, so that the printer feeds no blank form.
+    if (q.IsEmpty()) return 0;
     PastaJob pasta;
     const std::string arquivo = pasta.path + "/Dup.txt";
     std::vector<std::int64_t> titulos;

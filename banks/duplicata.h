@@ -23,7 +23,7 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& form);
 
 // The Graulmon run on a given sink: the forms go to "Dup.txt" in a fresh folder, the file is
 // handed to the sink and waited for, and only then the titles move from 'G' to 'I', in one
-// transaction. Answers the number of forms.
+// transaction. Answers the number of forms; with none, nothing is handed to the sink.
 int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& form, TPrintSink& sink);
 
 // The three printed lines of Fernolda's amount in words (43 characters each, asterisks after the

@@ -34,15 +34,8 @@ std::unique_ptr<TPrintSink> SinkImpressaoConfigurado() {
     const std::string pasta = Trim(settingValue("impressao", "pasta"));
     if (!pasta.empty()) return std::make_unique<TSpoolFolderSink>(pasta);
     std::vector<std::string> comando = PalavrasComando(settingValue("impressao", "comando"));
-    if (comando.empty()) comando = defaultPrintCommand();
+    if (comando.empty()) return defaultPrintSink();
     return std::make_unique<TPrintCommandSink>(std::move(comando));
-}
-
-std::unique_ptr<TPrintSink> SinkImpressaoConfigurado(const std::string& pastaPadrao) {
-    if (Trim(settingValue("impressao", "pasta")).empty() &&
-        PalavrasComando(settingValue("impressao", "comando")).empty())
-        return std::make_unique<TSpoolFolderSink>(pastaPadrao);
-    return SinkImpressaoConfigurado();
 }
 
 }  // namespace zv

@@ -6,7 +6,8 @@
 //     comando = lp -d "Matricial 1" -o raw   a print command, run with the job's file as its last
 //     argument
 //
-// A folder wins over a command; with neither the platform's default print command is used.
+// A folder wins over a command; with neither, the spool folder the host program chose (the
+// platform's defaultSpoolFolder), else the platform's default print command.
 
 #include <memory>
 #include <string>
@@ -22,7 +23,5 @@ std::vector<std::string> PalavrasComando(const std::string& linha);
 
 // A new sink from the settings file, read at every call.
 std::unique_ptr<TPrintSink> SinkImpressaoConfigurado();
-// The same, but a spool folder at `pastaPadrao` when the settings name neither folder nor command.
-std::unique_ptr<TPrintSink> SinkImpressaoConfigurado(const std::string& pastaPadrao);
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 // zorvafin-host boleto-nf <form> <primeiro-numero> <titulo>...: the host's dataset over the chosen
 // receivable titles (keys bound), handed with an RDprint that goes to the print command or folder
-// of the settings, else to a spool folder under --out.
+// of the settings, else to a spool folder under --out. A title that does not exist is an error.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/print_sink_config.h"
+#include "host/chaves_impressao.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "include/zorvafin/host_dataset.h"
@@ -32,18 +33,19 @@ const std::map<std::string, std::string>& exportsPorFormulario() {
     return m;
 }
 
-std::int64_t numero(const std::string& texto, const char* oque) {
-    std::int64_t n = 0;
-    if (!TryStrToInt64(texto, n) || n < 0)
-        throw UsageError(std::string(oque) + " inválido: " + texto);
-    return n;
-}
-
 void runBoletoNf(JobContext& ctx) {
     const auto e = exportsPorFormulario().find(ctx.args[0]);
     if (e == exportsPorFormulario().end())
         throw UsageError("formulário desconhecido: " + ctx.args[0]);
-    const std::int64_t primeiro = numero(ctx.args[1], "primeiro número");
+    const std::int64_t primeiro = lerChaves(ctx.args, 1, "primeiro número").front();
+    std::vector<std::int64_t> titulos = lerChaves(ctx.args, 2, "título");
+    // The titles the dataset below holds: each must be there, or its boleto would be missing.
+    exigirChaves(
+        titulos,
+        "SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER t JOIN ZORVA_FIN.CLIENTE c"
+        " ON c.CODIGO_CLIENTE = t.CODIGO_CLIENTE WHERE t.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+        "título não encontrado");
+    setDefaultSpoolFolder((std::filesystem::path(ctx.options.outputDir) / "spool").string());
     THostDataSet dados(kHostAlias);
     dados.SQL().Add(
         "SELECT :PRIMEIRO numero_primeiro_boleto, t.SEQUENCIAL_TITULO_RECEBER"
@@ -64,22 +66,23 @@ void runBoletoNf(JobContext& ctx) {
         " LEFT JOIN ZORVA_FIN.ESPECIE_COBRANCA ec"
         " ON ec.SEQUENCIAL_ESPECIE_COBRANCA = t.SEQUENCIAL_ESPECIE_COBRANCA");
     std::string chaves;
-    for (std::size_t i = 2; i < ctx.args.size(); ++i)
-        chaves += std::string(i > 2 ? ", " : "") + ":T" + std::to_string(i - 2);
+    for (std::size_t i = 0; i < titulos.size(); ++i)
+        chaves += std::string(i > 0 ? ", " : "") + ":T" + std::to_string(i);
     dados.SQL().Add(" WHERE t.SEQUENCIAL_TITULO_RECEBER IN (" + chaves + ")");
     dados.SQL().Add(" ORDER BY t.SEQUENCIAL_TITULO_RECEBER");
     dados.ParamByName("PRIMEIRO").SetAsLargeInt(primeiro);
-    for (std::size_t i = 2; i < ctx.args.size(); ++i)
-        dados.ParamByName("T" + std::to_string(i - 2)).SetAsLargeInt(numero(ctx.args[i], "título"));
+    for (std::size_t i = 0; i < titulos.size(); ++i)
+        dados.ParamByName("T" + std::to_string(i)).SetAsLargeInt(titulos[i]);
     TRDprint rd;
     rd.Titulo = "Boleto";
     rd.OnSetup = [] { return true; };
-    const std::string pasta = (std::filesystem::path(ctx.options.outputDir) / "spool").string();
-    rd.setSink(SinkImpressaoConfigurado(pasta));
+    auto sink = std::make_unique<TCountingSink>(SinkImpressaoConfigurado());
+    const TCountingSink& impressos = *sink;
+    rd.setSink(std::move(sink));
     THostDataSet* d = &dados;
     TRDprint* r = &rd;
     ctx.session.job(e->second)(&d, &r, nullptr);
-    ctx.out << "boletos impressos\n";
+    relatarImpressos(ctx.out, impressos.pages(), "boletos impressos");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // zorvafin-host duplicata graulmon|fernolda <chave>...: the keys go to ZORVA.CLAUSULA_IN (key 0
 // invoices for Graulmon, key 2 titles for Fernolda) and the host's duplicata window, with its base
-// and alternative statements, is handed to the printer.
+// and alternative statements, is handed to the printer. A key that names no invoice or title is an
+// error; a run that prints nothing ends as cancelled.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "core/print_sink_config.h"
+#include "host/chaves_impressao.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "include/zorvafin/duplicata_forms.h"
@@ -41,28 +43,40 @@ constexpr const char* kAlternativaGraulmon =
     " and t.sequencial_titulo_receber = rel.sequencial_titulo_receber"
     " and c.codigo_cliente = t.codigo_cliente and t.situacao_duplicata = 'G' ";
 
-void guardaChaves(int chave, const std::vector<std::string>& args) {
+void guardaChaves(int chave, const std::vector<std::int64_t>& numeros) {
     TQuery del(kHostAlias);
     del.SQL().Add("DELETE FROM ZORVA.CLAUSULA_IN WHERE CHAVE = :CHAVE");
     del.ParamByName("CHAVE").SetAsInteger(chave);
     del.ExecSQL();
     TQuery ins(kHostAlias);
     ins.SQL().Add("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :NUMERO)");
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::int64_t n = 0;
-        if (!TryStrToInt64(args[i], n) || n < 0) throw UsageError("chave inválida: " + args[i]);
+    for (std::int64_t n : numeros) {
         ins.ParamByName("CHAVE").SetAsInteger(chave);
         ins.ParamByName("NUMERO").SetAsLargeInt(n);
         ins.ExecSQL();
     }
 }
 
+// The duplicatas still to print; each printed one leaves the count.
+long duplicatasAImprimir() {
+    TQuery q(kHostAlias);
+    q.SQL().Add("SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER WHERE SITUACAO_DUPLICATA = 'G'");
+    q.Open();
+    return static_cast<long>(q.Fields(0).AsLargeInt());
+}
+
 void runDuplicata(JobContext& ctx) {
     const std::string& layout = ctx.args[0];
     if (layout != "graulmon" && layout != "fernolda")
         throw UsageError("leiaute desconhecido: " + layout);
+    // Without a printer in the settings the jobs are kept under --out, as every printer's are.
+    setDefaultSpoolFolder((std::filesystem::path(ctx.options.outputDir) / "spool").string());
+    const std::vector<std::int64_t> chaves = lerChaves(ctx.args, 1, "chave");
     if (layout == "graulmon") {
-        guardaChaves(0, ctx.args);
+        exigirChaves(chaves,
+                     "SELECT 1 FROM ZORVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :CHAVE",
+                     "nota de saída não encontrada");
+        guardaChaves(0, chaves);
         TF_Duplicata_Graulmon form(nullptr, kHostAlias);
         form.SQLBase = kBaseGraulmon;
         form.Q_Alternativa->SQL().Add(kAlternativaGraulmon);
@@ -74,23 +88,29 @@ void runDuplicata(JobContext& ctx) {
         form.Q_Quantidade->SQL().Add(
             "SELECT COUNT(*) QUANTIDADE FROM ZORVA_MAT.NOTA_SAIDA"
             " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
+        // The library prints only duplicatas still to print and marks each one it printed.
+        const long antes = duplicatasAImprimir();
         TF_Duplicata_Graulmon* f = &form;
         ctx.session.job("ex_impressao_duplicata_graulmon")(&f, nullptr, nullptr);
-        ctx.out << "duplicatas enviadas à impressão\n";
+        relatarImpressos(ctx.out, antes - duplicatasAImprimir(), "duplicatas enviadas à impressão");
         return;
     }
-    guardaChaves(2, ctx.args);
+    exigirChaves(chaves,
+                 "SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+                 "título não encontrado");
+    guardaChaves(2, chaves);
     TF_Duplicata_Fernolda form(nullptr, kHostAlias);
     // The window's printer: a wide page for the compressed items, to the print command or folder
     // of the settings, else spooled under --out.
     form.RDprint1->TamanhoQteColunas = 136;
     form.RDprint1->TamanhoQteLinhas = 36;
     form.RDprint1->Titulo = "Duplicata";
-    const std::string pasta = (std::filesystem::path(ctx.options.outputDir) / "spool").string();
-    form.RDprint1->setSink(SinkImpressaoConfigurado(pasta));
+    auto sink = std::make_unique<TCountingSink>(SinkImpressaoConfigurado());
+    const TCountingSink& impressos = *sink;
+    form.RDprint1->setSink(std::move(sink));
     TF_Duplicata_Fernolda* f = &form;
     ctx.session.job("ex_impressao_duplicata_fernolda")(&f, nullptr, nullptr);
-    ctx.out << "duplicatas impressas\n";
+    relatarImpressos(ctx.out, impressos.jobs(), "duplicatas impressas");
 }
 
 }  // namespace

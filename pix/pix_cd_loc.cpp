@@ -1,6 +1,10 @@
 #include "pix/pix_cd_loc.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "core/rotinas.h"
 #include "platform/rtl/format.h"
@@ -81,9 +85,24 @@ void TPixCDLoc::RegistrarLog(const std::string& ALinha, int aNivelLog) {
     bool tratado = false;
     if (QuandoGravarLog) QuandoGravarLog(ALinha, tratado);
     if (tratado || NivelLog < aNivelLog || ArqLOG.empty()) return;
-    std::ofstream out(ArqLOG, std::ios::app | std::ios::binary);
-    if (!out) return;
-    out << FormatDateTime("dd/mm/yy hh:nn:ss:zzz", Now()) << " - " << ALinha << "\r\n";
+    // The log holds payers' names and documents: only its owner may read it.
+    const int fd = ::open(ArqLOG.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 ||
+        (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 0700) != 0)) {
+        ::close(fd);
+        return;
+    }
+    const std::string linha =
+        FormatDateTime("dd/mm/yy hh:nn:ss:zzz", Now()) + " - " + ALinha + "\r\n";
+    for (std::size_t feito = 0; feito < linha.size();) {
+        const ssize_t n = ::write(fd, linha.data() + feito, linha.size() - feito);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        feito += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 void TPixCDLoc::dispararExcecao(const EZvPixException& e) {
@@ -175,7 +194,7 @@ bool TZvPixEndPointLoc::CriarLocation(const std::string& TxId) {
     std::string resposta;
     psp.AcessarEndPoint(method, EndPoint, code, resposta);
     if (code == 201) {
-        LocCompleta.LoadFromJSON(resposta);
+        if (!lerResposta(LocCompleta, resposta, code)) return false;
         prepararCopiaECola();
         return true;
     }
@@ -193,10 +212,7 @@ bool TZvPixEndPointLoc::ConsultarLocation(const std::string& idLocation) {
     int code = 0;
     std::string resposta;
     psp.AcessarEndPoint("GET", EndPoint, code, resposta);
-    if (code == 200) {
-        LocCompleta.LoadFromJSON(resposta);
-        return true;
-    }
+    if (code == 200) return lerResposta(LocCompleta, resposta, code);
     psp.TratarRetornoComErro(code, resposta, Problema);
     return false;
 }

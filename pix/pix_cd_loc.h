@@ -69,6 +69,8 @@ class TPixCDLoc : public TComponent {
     TZvPixDadosAutomacao DadosAutomacao;
     TZvHttpProxy Proxy;
     int TimeOut = 90000;
+    // The largest answer taken from the PSP, in bytes; 0 leaves the HTTP client's own.
+    std::size_t TamanhoMaximoResposta = 1024 * 1024;
     TZvPixCDAmbienteLoc Ambiente = ambTeste;
     std::string ArqLOG;
     int NivelLog = 1;

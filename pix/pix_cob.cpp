@@ -43,8 +43,7 @@ bool TZvPixEndPointCob::CriarCobrancaImediata(const std::string& TxId) {
     CobGerada.Clear();
     std::string resposta;
     if (!requisitar(*PSP(), "PUT", EndPoint, TxId, &body, 201, resposta, Problema)) return false;
-    CobGerada.LoadFromJSON(resposta);
-    return true;
+    return lerResposta(CobGerada, resposta, 201);
 }
 
 bool TZvPixEndPointCob::ConsultarCobrancaImediata(const std::string& TxId, int revisao) {
@@ -62,8 +61,7 @@ bool TZvPixEndPointCob::ConsultarCobrancaImediata(const std::string& TxId, int r
         psp.TratarRetornoComErro(code, resposta, Problema);
         return false;
     }
-    CobCompleta.LoadFromJSON(resposta);
-    return true;
+    return lerResposta(CobCompleta, resposta, code);
 }
 
 TZvPixEndPointCobV::TZvPixEndPointCobV(TPixCDPSP* AOwner) : TZvPixEndPoint(AOwner) {
@@ -84,8 +82,7 @@ bool TZvPixEndPointCobV::CriarCobranca(const std::string& TxId) {
     CobVGerada.Clear();
     std::string resposta;
     if (!requisitar(*PSP(), "PUT", EndPoint, TxId, &body, 201, resposta, Problema)) return false;
-    CobVGerada.LoadFromJSON(resposta);
-    return true;
+    return lerResposta(CobVGerada, resposta, 201);
 }
 
 bool TZvPixEndPointCobV::RevisarCobranca(const std::string& TxId) {
@@ -95,8 +92,7 @@ bool TZvPixEndPointCobV::RevisarCobranca(const std::string& TxId) {
     CobVGerada.Clear();
     std::string resposta;
     if (!requisitar(*PSP(), "PATCH", EndPoint, TxId, &body, 200, resposta, Problema)) return false;
-    CobVGerada.LoadFromJSON(resposta);
-    return true;
+    return lerResposta(CobVGerada, resposta, 200);
 }
 
 TZvPSPItau::TZvPSPItau(TComponent* AOwner) : TPixCDPSPItau(AOwner), epCob(this), epCobV(this) {}

@@ -63,6 +63,14 @@ std::string headerValue(const std::vector<std::string>& headers, std::string_vie
 
 }  // namespace
 
+std::string trechoCorpo(std::string_view corpo, std::size_t limite) {
+    if (corpo.size() <= limite) return std::string(corpo);
+    std::size_t fim = limite;
+    // Never inside a UTF-8 character.
+    while (fim > 0 && (static_cast<unsigned char>(corpo[fim]) & 0xC0) == 0x80) --fim;
+    return std::string(corpo.substr(0, fim)) + "... (" + std::to_string(corpo.size()) + " bytes)";
+}
+
 // ---- URL encoding ------------------------------------------------------------------------------
 
 std::string pixURLEncode(std::string_view text) {
@@ -190,6 +198,13 @@ void TPixCDPSP::registrarLog(const std::string& line, int level) const {
     pixCD_->RegistrarLog(mascarar(line), 1);
 }
 
+void TPixCDPSP::registrarCorpo(const std::string& rotulo, const std::string& corpo,
+                               int level) const {
+    if (!pixCD_ || pixCD_->NivelLog < level) return;
+    // Masked whole first, so that no cut leaves part of a secret behind.
+    pixCD_->RegistrarLog(rotulo + trechoCorpo(mascarar(corpo), kTrechoCorpoLog), 1);
+}
+
 std::string TPixCDPSP::mascarar(std::string line) const {
     replaceAll(line, token_);
     replaceAll(line, refreshToken_);
@@ -223,6 +238,8 @@ void TPixCDPSP::ConfigurarTimeOut() {
     registrarLog("ConfigurarTimeOut", 4);
     VerificarComponentePix();
     if (pixCD_->TimeOut != 0) http_.Request.timeoutMs = pixCD_->TimeOut;
+    if (pixCD_->TamanhoMaximoResposta != 0)
+        http_.Request.maxResponseBytes = pixCD_->TamanhoMaximoResposta;
 }
 
 void TPixCDPSP::ConfigurarHeaders(const std::string& Method, const std::string& URL) {
@@ -268,7 +285,7 @@ bool TPixCDPSP::AcessarEndPoint(const std::string& Method, const std::string& En
     const bool ok = TransmitirHttp(method, url, ResultCode, RespostaHttp);
     ChamarEventoQuandoReceberRespostaEndPoint(EndPoint, url, method, ResultCode, RespostaHttp);
     registrarLog("  ResultCode:" + std::to_string(ResultCode), 2);
-    registrarLog("  RespostaHttp: " + RespostaHttp, 3);
+    registrarCorpo("  RespostaHttp: ", RespostaHttp, 3);
     return ok;
 }
 
@@ -349,7 +366,7 @@ bool TPixCDPSP::enviar(const std::string& method, const std::string& url, int& r
         DispararExcecao("EZvPixHttpException",
                         EZvPixHttpException("Endereço recusado (só https é aceito): " + u));
     registrarLog("  Req.Headers:\r\n" + joinLines(http_.Request.headers), 3);
-    registrarLog("  Req.Body:\r\n" + http_.Request.body, 3);
+    registrarCorpo("  Req.Body:\r\n", http_.Request.body, 3);
     if (const std::string tls = resumoTLS(); !tls.empty() && pixCD_)
         pixCD_->RegistrarLog(mascarar(tls), 4);
     const bool ok = http_.HTTPMethod(m, u);
@@ -408,13 +425,13 @@ bool TPixCDPSP::TransmitirHttp(const std::string& Method, const std::string& URL
     const std::string encoding =
         LowerCase(headerValue(http_.Response.headers, "Content-Encoding:"));
     RespostaHttp = http_.Response.body;
-    if (encoding.find("gzip") != std::string::npos ||
-        encoding.find("compress") != std::string::npos ||
-        encoding.find("deflate") != std::string::npos) {
+    if (!RespostaHttp.empty() && (encoding.find("gzip") != std::string::npos ||
+                                  encoding.find("compress") != std::string::npos ||
+                                  encoding.find("deflate") != std::string::npos)) {
         registrarLog("    Decompress Content", 3);
-        RespostaHttp = decompressBody(http_.Response.body);
+        RespostaHttp = decompressBody(http_.Response.body, http_.Request.maxResponseBytes);
     }
-    registrarLog("Resp.Body:\r\n" + RespostaHttp, 3);
+    registrarCorpo("Resp.Body:\r\n", RespostaHttp, 3);
     ChamarEventoQuandoReceberRespostaHttp(url, method, ResultCode, RespostaHttp);
     return ok;
 }
@@ -509,7 +526,7 @@ void TPixCDPSP::ChamarEventoQuandoAcessarEndPoint(const std::string& EndPoint, s
     if (method != Method) registrarLog("  Method modificado: " + Method + " -> " + method, 3);
     if (http_.Request.body != body) {
         if (nivelLog() >= 4)
-            registrarLog("  Body Original:\r\n" + body, 4);
+            registrarCorpo("  Body Original:\r\n", body, 4);
         else
             registrarLog("  Body Modificado", 3);
     }
@@ -534,7 +551,7 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaEndPoint(const std::string& End
                      3);
     if (resposta != RespostaHttp) {
         if (nivelLog() >= 4)
-            registrarLog("  RespostaHttp Original:\r\n" + RespostaHttp, 4);
+            registrarCorpo("  RespostaHttp Original:\r\n", RespostaHttp, 4);
         else
             registrarLog("  RespostaHTTP Modificada:", 3);
     }
@@ -567,7 +584,7 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaHttp(const std::string& URL,
                      3);
     if (resposta != RespostaHttp) {
         if (nivelLog() >= 4)
-            registrarLog("  RespostaHttp Original:\r\n" + RespostaHttp, 4);
+            registrarCorpo("  RespostaHttp Original:\r\n", RespostaHttp, 4);
         else
             registrarLog("  RespostaHttp Modificada:", 3);
     }

@@ -56,6 +56,11 @@ class EZvPSPException : public EZvPixException {
 std::string pixURLEncode(std::string_view text);
 std::string pixURLDecode(std::string_view text);
 
+// The first `limite` bytes of a body (never cutting a character), with its size when it is longer.
+std::string trechoCorpo(std::string_view corpo, std::size_t limite);
+// The most of each body the log writes.
+constexpr std::size_t kTrechoCorpoLog = 4096;
+
 // Name=value lines rendered as a URL query.
 class TZvQueryParams : public TStringList {
   public:
@@ -84,6 +89,9 @@ class TZvHttpSend {
 
 class TPixCDPSP;
 
+// The title of the problem of a success answer that cannot be used.
+inline constexpr const char* kRespostaInvalida = "Resposta inválida do PSP";
+
 // Base of every endpoint of a PSP.
 class TZvPixEndPoint {
   public:
@@ -98,6 +106,22 @@ class TZvPixEndPoint {
 
   protected:
     void log(const std::string& line, int level) const;
+    // Reads a success answer into `registro`. An answer that is no such record fails like a
+    // refused request: `registro` emptied, `Problema` naming the code and what is wrong.
+    template <class Registro>
+    bool lerResposta(Registro& registro, const std::string& resposta, int resultCode) {
+        try {
+            registro.LoadFromJSON(resposta);
+            return true;
+        } catch (const EZvPixException& e) {
+            registro.Clear();
+            Problema.Clear();
+            Problema.status = resultCode;
+            Problema.title = kRespostaInvalida;
+            Problema.detail = e.Message();
+            return false;
+        }
+    }
 
   private:
     TPixCDPSP* psp_;
@@ -189,6 +213,8 @@ class TPixCDPSP : public TComponent {
 
     // Writes a line through the component when its level reaches `level`, secrets masked.
     void registrarLog(const std::string& line, int level) const;
+    // The same for a request or answer body: `rotulo`, then an excerpt of the masked body.
+    void registrarCorpo(const std::string& rotulo, const std::string& corpo, int level) const;
     // The level the component logs at; 1 without a component.
     int nivelLog() const;
     // The line with every secret this PSP holds replaced by a mask.

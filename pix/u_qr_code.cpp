@@ -23,6 +23,9 @@ EZvPixRequisicaoException::~EZvPixRequisicaoException() = default;
 
 namespace {
 
+// The most of a PSP's words a failure message quotes.
+constexpr std::size_t kTrechoMensagem = 500;
+
 std::string segredo(const std::string& secao, const std::string& chave) {
     std::string valor = settingValue(secao, chave);
     if (!valor.empty()) return valor;
@@ -57,19 +60,56 @@ void preencherDevedor(const TCobranca& Cob, Solicitacao& sol) {
         throw Exception("CPF ou CNPJ do Devedor inválido: " + Cob.CompradorDocumento);
 }
 
+// `verbo` says how a request that did not succeed failed ("recusada"); an answer that came with a
+// success code but could not be used needs none.
 [[noreturn]] void falha(TPixCDPSP& psp, const TZvPixEndPoint& ep, const std::string& oque,
-                        const std::string& txid) {
+                        const std::string& verbo, const std::string& txid) {
     const TZvPIXProblema& p = ep.Problema;
-    std::string msg = oque + ": ";
+    const bool sucesso = p.status >= 200 && p.status < 300;
+    std::string msg = (sucesso || verbo.empty() ? oque : oque + " " + verbo) + ": ";
     if (p.status == 0) {
         const std::string erro = psp.Http().Response.lastError;
-        msg += "sem resposta do PSP" + (erro.empty() ? std::string() : " (" + erro + ")");
+        msg += psp.Http().Response.overLimit ? "resposta do PSP não aceita" : "sem resposta do PSP";
+        if (!erro.empty()) msg += " (" + erro + ")";
     } else {
         msg += "HTTP " + std::to_string(p.status);
         if (!p.title.empty()) msg += " " + p.title;
-        if (!p.detail.empty()) msg += " - " + p.detail;
+        if (!p.detail.empty()) msg += " - " + trechoCorpo(p.detail, kTrechoMensagem);
     }
     throw EZvPixRequisicaoException(psp.mascarar(msg), p.status, p, txid);
+}
+
+// A success answer the routine cannot use fails as a refused one would: nothing of it is kept.
+[[noreturn]] void respostaInvalida(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                                   const std::string& porque, const std::string& txid) {
+    ep.Problema.Clear();
+    ep.Problema.status = psp.Http().Response.resultCode;
+    ep.Problema.title = kRespostaInvalida;
+    ep.Problema.detail = porque;
+    falha(psp, ep, oque, {}, txid);
+}
+
+// A charge answer must be about the TXID asked for.
+void conferirTxid(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                  const std::string& pedido, const std::string& respondido) {
+    if (respondido != pedido)
+        respostaInvalida(
+            psp, ep, oque,
+            "a resposta é da cobrança \"" + trechoCorpo(respondido, 64) + "\", não da pedida",
+            pedido);
+}
+
+// A payer can only use a charge whose answer carries its BR Code or a location to build it from.
+void conferirLocation(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                      const std::string& copiaECola, const TZvPIXLocationCompleta& loc,
+                      const std::string& txid) {
+    if (!Trim(copiaECola).empty() || (!Trim(loc.location).empty() && loc.id > 0)) return;
+    respostaInvalida(psp, ep, oque, "sem pixCopiaECola e sem loc.location e loc.id", txid);
+}
+
+// The location id as the caller stores it; none when the answer gave none.
+std::string idLocationTexto(std::int64_t id) {
+    return id > 0 ? std::to_string(id) : std::string();
 }
 
 std::string dinamico(TPixCDLoc& pix, const std::string& location) {
@@ -87,6 +127,7 @@ bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp) {
         const TConfiguracaoPSP cfg = lerConfiguracaoPSP(Pix.ConfiguracaoPSP);
         pix.ArqLOG = cfg.ArqLOG;
         pix.NivelLog = cfg.NivelLog;
+        pix.TamanhoMaximoResposta = cfg.TamanhoMaximoResposta;
         pix.SetPSP(&psp);
         psp.SetChavePIX(Pix.ChavePIX);
         psp.SetClientID(Pix.ClientID.empty() ? cfg.ClientID : Pix.ClientID);
@@ -145,6 +186,16 @@ TConfiguracaoPSP lerConfiguracaoPSP(const std::string& secao) {
     c.ArquivoPFX = settingValue(secao, "pfx_file");
     c.SenhaPFX = segredo(secao, "pfx_password");
     c.ArqLOG = settingValue(secao, "log_file");
+    if (const std::string limite = Trim(settingValue(secao, "max_response_bytes"));
+        !limite.empty()) {
+        unsigned long long n = 0;
+        if (limite.size() <= 12 && limite.find_first_not_of("0123456789") == std::string::npos)
+            n = std::stoull(limite);
+        if (n == 0)
+            throw EZvPixException("Configuração [" + secao +
+                                  "] max_response_bytes inválida: " + limite);
+        c.TamanhoMaximoResposta = static_cast<std::size_t>(n);
+    }
     const std::string nivel = settingValue(secao, "log_level");
     if (!nivel.empty()) {
         try {
@@ -171,8 +222,9 @@ bool CancelarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobranca&
     auto& ep = f.psp.epCobV;
     ep.CobVRevisada.Clear();
     ep.CobVRevisada.status = stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
-    if (!ep.RevisarCobranca(Cob.QR_TXID))
-        falha(f.psp, ep, "Cancelamento da cobrança " + Cob.QR_TXID + " recusado", Cob.QR_TXID);
+    const std::string oque = "Cancelamento da cobrança " + Cob.QR_TXID;
+    if (!ep.RevisarCobranca(Cob.QR_TXID)) falha(f.psp, ep, oque, "recusado", Cob.QR_TXID);
+    conferirTxid(f.psp, ep, oque, Cob.QR_TXID, ep.CobVGerada.txid);
     return true;
 }
 
@@ -184,8 +236,10 @@ bool ConsultarPagamentoCobrancaImediata(const TConfiguracaoPix& Pix, const TCobr
     Familia<TZvPixCD, TZvPSPItau> f(Pix);
     if (!f.configurada) return false;
     auto& ep = f.psp.epCob;
-    const bool ok = ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0);
-    if (!ok) falha(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID + " falhou", Cob.QR_TXID);
+    const std::string oque = "Consulta da cobrança " + Cob.QR_TXID;
+    if (!ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0))
+        falha(f.psp, ep, oque, "falhou", Cob.QR_TXID);
+    conferirTxid(f.psp, ep, oque, Cob.QR_TXID, ep.CobCompleta.txid);
     CobCompleta = ep.CobCompleta;
     Pagamento.Valor = 0;
     Pagamento.endToEndId.clear();
@@ -207,10 +261,16 @@ TDadosQrCode ConsultarLocationPix(const TConfiguracaoPix& Pix, const TCobranca& 
     auto& ep = f.psp.epLoc();
     ep.LocSolicitada.Clear();
     if (Cob.QR_IDLOCATION.empty()) return r;
-    if (!ep.ConsultarLocation(Cob.QR_IDLOCATION))
-        falha(f.psp, ep, "Consulta da location " + Cob.QR_IDLOCATION + " falhou", Cob.QR_TXID);
+    const std::string oque = "Consulta da location " + Cob.QR_IDLOCATION;
+    if (!ep.ConsultarLocation(Cob.QR_IDLOCATION)) falha(f.psp, ep, oque, "falhou", Cob.QR_TXID);
+    if (std::to_string(ep.LocCompleta.id) != Trim(Cob.QR_IDLOCATION))
+        respostaInvalida(
+            f.psp, ep, oque,
+            "a resposta é da location " + std::to_string(ep.LocCompleta.id) + ", não da pedida",
+            Cob.QR_TXID);
+    conferirLocation(f.psp, ep, oque, {}, ep.LocCompleta, Cob.QR_TXID);
     r.QrCode = dinamico(f.pix, ep.LocCompleta.location);
-    r.idLocation = std::to_string(ep.LocCompleta.id);
+    r.idLocation = idLocationTexto(ep.LocCompleta.id);
     r.Location = ep.LocCompleta.location;
     r.IdTX = ep.LocCompleta.txId;
     return r;
@@ -242,12 +302,14 @@ TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobr
         s.valor.desconto.valorPerc = Currency::fromCents(Cob.DescontoValorPerc);
     }
     const std::string txid = gerarTXID();
-    if (!ep.CriarCobranca(txid))
-        falha(f.psp, ep, "Criação da cobrança com vencimento " + txid + " recusada", txid);
+    const std::string oque = "Criação da cobrança com vencimento " + txid;
+    if (!ep.CriarCobranca(txid)) falha(f.psp, ep, oque, "recusada", txid);
+    conferirTxid(f.psp, ep, oque, txid, ep.CobVGerada.txid);
+    conferirLocation(f.psp, ep, oque, ep.CobVGerada.pixCopiaECola, ep.CobVGerada.loc, txid);
     std::string code = Trim(ep.CobVGerada.pixCopiaECola);
     if (code.empty()) code = dinamico(f.pix, ep.CobVGerada.loc.location);
     r.QrCode = code;
-    r.idLocation = std::to_string(ep.CobVGerada.loc.id);
+    r.idLocation = idLocationTexto(ep.CobVGerada.loc.id);
     r.Location = ep.CobVGerada.loc.location;
     r.IdTX = txid;
     return r;
@@ -268,12 +330,14 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
 
     if (!Cob.QR_TXID.empty()) {
         if (ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0)) {
+            conferirTxid(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID, Cob.QR_TXID,
+                         ep.CobCompleta.txid);
             // An active charge for another amount or payer is not this request: replace it.
             if (ep.CobCompleta.status == stcATIVA && mesmoDevedorEValor(ep.CobCompleta, s))
                 RecuperarQrCodeCobranca(Pix, Cob, r, f.pix);
         } else if (ep.Problema.status != 404) {
             // Unsure whether the stored charge is still payable: create nothing beside it.
-            falha(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID + " falhou", Cob.QR_TXID);
+            falha(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID, "falhou", Cob.QR_TXID);
         }
     }
     if (!r.QrCode.empty()) return r;
@@ -281,12 +345,14 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
     r = TDadosQrCode();
     const std::string txid = gerarTXID();
     ep.CobSolicitada = s;
-    if (!ep.CriarCobrancaImediata(txid))
-        falha(f.psp, ep, "Criação da cobrança imediata " + txid + " recusada", txid);
+    const std::string oque = "Criação da cobrança imediata " + txid;
+    if (!ep.CriarCobrancaImediata(txid)) falha(f.psp, ep, oque, "recusada", txid);
+    conferirTxid(f.psp, ep, oque, txid, ep.CobGerada.txid);
+    conferirLocation(f.psp, ep, oque, ep.CobGerada.pixCopiaECola, ep.CobGerada.loc, txid);
     std::string code = Trim(ep.CobGerada.pixCopiaECola);
     if (code.empty()) code = dinamico(f.pix, ep.CobGerada.loc.location);
     r.QrCode = code;
-    r.idLocation = std::to_string(ep.CobGerada.loc.id);
+    r.idLocation = idLocationTexto(ep.CobGerada.loc.id);
     r.Location = ep.CobGerada.loc.location;
     r.IdTX = txid;
     return r;
@@ -315,11 +381,13 @@ TDadosQrCode CriarLocationPix(const TConfiguracaoPix& Pix, const TCobranca&) {
     auto& ep = f.psp.epLoc();
     ep.LocSolicitada.Clear();
     const std::string txid = gerarTXID();
-    if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location recusada", {});
+    if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location", "recusada", {});
+    // The copy-and-paste text is built from the location itself, so the location must be there.
+    conferirLocation(f.psp, ep, "Criação da location", {}, ep.LocCompleta, {});
     std::string code = Trim(ep.CopiaECola);
     if (code.empty()) code = dinamico(f.pix, ep.LocCompleta.location);
     r.QrCode = code;
-    r.idLocation = std::to_string(ep.LocCompleta.id);
+    r.idLocation = idLocationTexto(ep.LocCompleta.id);
     r.Location = ep.LocCompleta.location;
     r.IdTX = ep.LocCompleta.txId;
     return r;

@@ -15,7 +15,7 @@ namespace zv {
 // How a PSP is reached, from the settings section named by `TConfiguracaoPix::ConfiguracaoPSP`
 // (keys token_host, api_host, portal_host, ca_file, client_id, client_secret,
 // private_key_file, certificate_file, private_key_password, pfx_file, pfx_password, log_file,
-// log_level). A secret may instead name a file that only its owner can read
+// log_level, max_response_bytes). A secret may instead name a file that only its owner can read
 // (client_secret_file, private_key_password_file, pfx_password_file).
 struct TConfiguracaoPSP {
     std::string HostToken;
@@ -31,6 +31,7 @@ struct TConfiguracaoPSP {
     std::string SenhaPFX;
     std::string ArqLOG;
     int NivelLog = 1;
+    std::size_t TamanhoMaximoResposta = 1024 * 1024;  // bytes of one answer
 };
 
 // Raises when a secret file can be read by others than its owner.

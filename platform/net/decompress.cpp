@@ -8,7 +8,9 @@ namespace zv {
 
 namespace {
 
-bool inflateWith(std::string_view body, int windowBits, std::string& out) {
+struct TooLarge {};
+
+bool inflateWith(std::string_view body, int windowBits, std::size_t maxBytes, std::string& out) {
     z_stream s{};
     if (inflateInit2(&s, windowBits) != Z_OK) return false;
     s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
@@ -20,7 +22,12 @@ bool inflateWith(std::string_view body, int windowBits, std::string& out) {
         s.next_out = reinterpret_cast<Bytef*>(chunk);
         s.avail_out = sizeof chunk;
         rc = inflate(&s, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - s.avail_out);
+        const std::size_t n = sizeof chunk - s.avail_out;
+        if (n > maxBytes - out.size()) {
+            inflateEnd(&s);
+            throw TooLarge{};
+        }
+        out.append(chunk, n);
         if (rc == Z_BUF_ERROR && s.avail_in == 0) break;
     }
     inflateEnd(&s);
@@ -29,11 +36,17 @@ bool inflateWith(std::string_view body, int windowBits, std::string& out) {
 
 }  // namespace
 
-std::string decompressBody(std::string_view body) {
+std::string decompressBody(std::string_view body, std::size_t maxBytes) {
     std::string out;
-    // 15 + 32: zlib or gzip header detected; -15: raw deflate, which some servers send as
-    // "deflate".
-    if (inflateWith(body, 15 + 32, out) || inflateWith(body, -15, out)) return out;
+    try {
+        // 15 + 32: zlib or gzip header detected; -15: raw deflate, which some servers send as
+        // "deflate".
+        if (inflateWith(body, 15 + 32, maxBytes, out) || inflateWith(body, -15, maxBytes, out))
+            return out;
+    } catch (const TooLarge&) {
+        throw Exception("Resposta HTTP descomprimida maior que o limite de " +
+                        std::to_string(maxBytes) + " bytes");
+    }
     throw Exception("Conteúdo comprimido inválido na resposta HTTP");
 }
 

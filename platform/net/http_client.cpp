@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -15,11 +16,19 @@ namespace {
 
 struct Exchange {
     THttpResponse response;
+    std::size_t limit = kHttpMaxResponseBytes;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<Exchange*>(user)->response.body.append(data, size * count);
-    return size * count;
+    auto& ex = *static_cast<Exchange*>(user);
+    const std::size_t n = size * count;
+    // Taking less than offered stops the transfer: nothing past the limit is ever held.
+    if (n > ex.limit - ex.response.body.size()) {
+        ex.response.overLimit = true;
+        return 0;
+    }
+    ex.response.body.append(data, n);
+    return n;
 }
 
 std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -102,6 +111,9 @@ THttpResponse TCurlTransport::perform(const THttpRequest& request) {
     // Redirects and content decoding belong to the caller, who decides what may follow.
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    ex.limit = request.maxResponseBytes > 0 ? request.maxResponseBytes : kHttpMaxResponseBytes;
+    // An announced length past the limit is refused before any byte of the body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(ex.limit));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ex);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
@@ -143,19 +155,28 @@ THttpResponse TCurlTransport::perform(const THttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
     }
-    if (request.timeoutMs > 0) {
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    }
+    const long timeout = request.timeoutMs > 0 ? request.timeoutMs : kHttpTimeoutMs;
+    const long connect =
+        request.connectTimeoutMs > 0 ? request.connectTimeoutMs : kHttpConnectTimeoutMs;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connect, timeout));
     setTls(curl, request.tls);
 
     const CURLcode rc = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    ex.response.resultCode = static_cast<int>(code);
     ex.response.ok = rc == CURLE_OK;
-    if (rc != CURLE_OK)
-        ex.response.lastError = *errorText ? std::string(errorText) : curl_easy_strerror(rc);
+    if (rc == CURLE_FILESIZE_EXCEEDED) ex.response.overLimit = true;
+    if (ex.response.ok) {
+        ex.response.resultCode = static_cast<int>(code);
+    } else {
+        // A cut answer is no answer: neither its code nor the part of its body that came count.
+        ex.response.body.clear();
+        ex.response.lastError =
+            ex.response.overLimit
+                ? "resposta maior que o limite de " + std::to_string(ex.limit) + " bytes"
+                : (*errorText ? std::string(errorText) : curl_easy_strerror(rc));
+    }
     return ex.response;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zv {
+
+// What an exchange may take when its request names nothing else.
+constexpr int kHttpTimeoutMs = 60000;         // the whole exchange
+constexpr int kHttpConnectTimeoutMs = 15000;  // reaching the server, TLS included
+constexpr std::size_t kHttpMaxResponseBytes = 1024 * 1024;
 
 // TLS material of one request. Content and file name of the same item exclude each other; the
 // contents are PEM or DER (certificate, key) or PKCS#12 bytes.
@@ -36,17 +42,24 @@ struct THttpRequest {
     THttpProxy proxy;
     std::string userName;
     std::string password;
-    int timeoutMs = 0;  // 0 keeps the transport's own
+    // The whole exchange and the connection, in milliseconds; 0 or less takes the defaults above
+    // (the connection never waits longer than the whole exchange).
+    int timeoutMs = kHttpTimeoutMs;
+    int connectTimeoutMs = kHttpConnectTimeoutMs;
+    // The largest answer body taken (0: the default); past it the transfer stops and the
+    // exchange fails.
+    std::size_t maxResponseBytes = kHttpMaxResponseBytes;
     THttpTlsSettings tls;
 };
 
 struct THttpResponse {
-    bool ok = false;  // the exchange took place (whatever its code)
-    int resultCode = 0;
+    bool ok = false;                   // the exchange took place whole (whatever its code)
+    int resultCode = 0;                // 0 when it did not
     std::string resultText;            // the status line's reason phrase
     std::vector<std::string> headers;  // "Name: value" lines of the final answer
     std::string body;                  // raw bytes: never decompressed here
     std::string lastError;             // why the exchange failed, when it did
+    bool overLimit = false;            // it failed on the request's maxResponseBytes
 };
 
 // One HTTP exchange, no redirect followed, no body decompressed.

@@ -32,12 +32,27 @@ namespace {
 
 constexpr char ESC = 0x1B;
 
+// Print files hold payers' data: only their owner may read them.
 void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError("Não foi possível criar o arquivo de impressão \"" + path + "\"");
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw EInOutError("Erro ao gravar o arquivo de impressão \"" + path + "\"");
+    const int fd = openOwnerOnly(path);
+    if (fd < 0)
+        throw EFCreateError("Não foi possível criar o arquivo de impressão \"" + path + "\"");
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written)
+        throw EInOutError("Erro ao gravar o arquivo de impressão \"" + path + "\"");
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EFOpenError("Não foi possível abrir o arquivo de impressão \"" + path + "\"");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::string& spoolFolderDefault() {
+    static std::string folder;
+    return folder;
 }
 
 int lastLine(const TTextPage& page) {
@@ -150,6 +165,32 @@ std::vector<std::string> defaultPrintCommand() {
     return {"lp", "-o", "raw"};
 }
 
+void TCountingSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+                          const std::string& title) {
+    inner_->print(pages, setup, title);
+    ++jobs_;
+    pages_ += static_cast<long>(pages.size());
+}
+
+void TCountingSink::printFile(const std::string& path, const std::string& title, int linesPerPage) {
+    inner_->printFile(path, title, linesPerPage);
+    ++jobs_;
+}
+
+void setDefaultSpoolFolder(std::string folder) {
+    spoolFolderDefault() = std::move(folder);
+}
+
+const std::string& defaultSpoolFolder() {
+    return spoolFolderDefault();
+}
+
+std::unique_ptr<TPrintSink> defaultPrintSink() {
+    if (!defaultSpoolFolder().empty())
+        return std::make_unique<TSpoolFolderSink>(defaultSpoolFolder());
+    return std::make_unique<TPrintCommandSink>(defaultPrintCommand());
+}
+
 void TPrintCommandSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                               const std::string&) {
     TTempPrintFile file("zorvafin-print-", "");
@@ -162,11 +203,7 @@ void TPrintSink::printFile(const std::string& path, const std::string& title, in
 }
 
 std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Não foi possível abrir o arquivo de impressão \"" + path + "\"");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string bytes = buffer.str();
+    const std::string bytes = readFile(path);
     std::vector<TTextPage> pages(1);
     int line = 0;
     auto addLine = [&](const std::string& raw) {
@@ -262,11 +299,7 @@ void TSpoolFolderSink::printFile(const std::string& path, const std::string& tit
                                  int linesPerPage) {
     const std::vector<TTextPage> pages = textFilePages(path, linesPerPage);
     const std::string job = nextJob(title);
-    std::error_code ec;
-    std::filesystem::copy_file(path, job + ".prn",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        throw EFCreateError("Não foi possível copiar \"" + path + "\" para \"" + job + ".prn\"");
+    writeFile(job + ".prn", readFile(path));
     writeFile(job + ".txt", textPageDump(pages));
     renderPdf(textPagesToDocument(pages, TTextSetup{}, title), job + ".pdf");
 }

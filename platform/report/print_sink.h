@@ -1,6 +1,7 @@
 #pragma once
 // Where a text-mode print job goes when it is closed.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ std::string textPageDump(const std::vector<TTextPage>& pages);
 
 // A folder that keeps every job: "NNNN-title.txt" (the text page dump) and "NNNN-title.pdf", N
 // counting on from the highest number already in the folder; a file printed as it stands is
-// also kept as "NNNN-title.prn". The folder is created when missing.
+// also kept as "NNNN-title.prn". The folder is created when missing, the files owner-only.
 class TSpoolFolderSink : public TPrintSink {
   public:
     explicit TSpoolFolderSink(std::string folder) : folder_(std::move(folder)) {}
@@ -102,8 +103,33 @@ class TPrintCommandSink : public TPrintSink {
     std::vector<std::string> command_;
 };
 
+// Hands every job on to another sink and counts the ones it took: what a caller reports as
+// printed.
+class TCountingSink : public TPrintSink {
+  public:
+    explicit TCountingSink(std::unique_ptr<TPrintSink> inner) : inner_(std::move(inner)) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override;
+    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    int jobs() const { return jobs_; }
+    // The pages of the jobs handed over as pages (a file printed as it stands counts none).
+    long pages() const { return pages_; }
+
+  private:
+    std::unique_ptr<TPrintSink> inner_;
+    int jobs_ = 0;
+    long pages_ = 0;
+};
+
 // The command a printer sends its jobs through when none was configured.
 std::vector<std::string> defaultPrintCommand();
+
+// The spool folder of the jobs whose settings name no printer; empty (the default): they go to
+// defaultPrintCommand(). A host program that keeps such jobs sets it once, before they run.
+void setDefaultSpoolFolder(std::string folder);
+const std::string& defaultSpoolFolder();
+// Where a job whose settings name no printer goes: that folder when one is set, else the command.
+std::unique_ptr<TPrintSink> defaultPrintSink();
 
 // ESC/P bytes of a job: reset, line spacing, page length and normal pitch; each item at its
 // absolute column position with its attribute codes switched on before and off after; CR LF a line;

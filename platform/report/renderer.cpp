@@ -2,8 +2,12 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -201,12 +205,70 @@ void paintPage(cairo_t* cr, const DocPage& page) {
                       "\": " + cairo_status_to_string(status));
 }
 
+// The owner-only file a cairo surface writes to.
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path) : path_(path), fd_(openOwnerOnly(path)) {
+        if (fd_ < 0)
+            throw EInOutError("Não foi possível gravar o arquivo \"" + path +
+                              "\": " + std::strerror(errno));
+    }
+    ~OutputFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* f = static_cast<OutputFile*>(closure);
+        return writeAll(f->fd_, {reinterpret_cast<const char*>(data), length})
+                   ? CAIRO_STATUS_SUCCESS
+                   : CAIRO_STATUS_WRITE_ERROR;
+    }
+    // Closes the file once the surface is done with it.
+    void close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) writeFailed(path_, CAIRO_STATUS_WRITE_ERROR);
+    }
+
+  private:
+    std::string path_;
+    int fd_;
+};
+
 }  // namespace
+
+int openOwnerOnly(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 ||
+        (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 void renderPdf(const Document& doc, const std::string& path) {
     const double w0 = doc.Pages.empty() ? 210 : doc.Pages.front().Width;
     const double h0 = doc.Pages.empty() ? 297 : doc.Pages.front().Height;
-    SurfacePtr surface{cairo_pdf_surface_create(path.c_str(), w0 / kMmPerPoint, h0 / kMmPerPoint)};
+    OutputFile file(path);
+    SurfacePtr surface{cairo_pdf_surface_create_for_stream(&OutputFile::write, &file,
+                                                           w0 / kMmPerPoint, h0 / kMmPerPoint)};
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path, cairo_surface_status(surface.get()));
     if (!doc.Title.empty())
@@ -225,17 +287,20 @@ void renderPdf(const Document& doc, const std::string& path) {
     cairo_surface_finish(surface.get());
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path, cairo_surface_status(surface.get()));
+    file.close();
 }
 
 struct PdfPageWriter::Surface {
+    explicit Surface(const std::string& path) : file(path) {}
+    OutputFile file;  // outlives the surface that writes to it
     SurfacePtr surface;
     CairoPtr cr;
 };
 
 PdfPageWriter::PdfPageWriter(const std::string& path, const std::string& title)
-    : path_(path), surface_(std::make_unique<Surface>()) {
-    surface_->surface.reset(
-        cairo_pdf_surface_create(path.c_str(), 210 / kMmPerPoint, 297 / kMmPerPoint));
+    : path_(path), surface_(std::make_unique<Surface>(path)) {
+    surface_->surface.reset(cairo_pdf_surface_create_for_stream(
+        &OutputFile::write, &surface_->file, 210 / kMmPerPoint, 297 / kMmPerPoint));
     if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path, cairo_surface_status(surface_->surface.get()));
     if (!title.empty())
@@ -263,6 +328,7 @@ void PdfPageWriter::finish() {
     cairo_surface_finish(surface_->surface.get());
     if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
         writeFailed(path_, cairo_surface_status(surface_->surface.get()));
+    surface_->file.close();
 }
 
 void renderPng(const Document& doc, std::size_t pageIndex, const std::string& path, double dpi) {
@@ -281,8 +347,10 @@ void renderPng(const Document& doc, std::size_t pageIndex, const std::string& pa
     paintPage(cr.get(), page);
     cr.reset();
     cairo_surface_flush(surface.get());
-    cairo_status_t st = cairo_surface_write_to_png(surface.get(), path.c_str());
+    OutputFile file(path);
+    cairo_status_t st = cairo_surface_write_to_png_stream(surface.get(), &OutputFile::write, &file);
     if (st != CAIRO_STATUS_SUCCESS) writeFailed(path, st);
+    file.close();
 }
 
 double lineHeightMm(const DocFont& font) {

@@ -4,11 +4,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/report/document.h"
 
 namespace zv {
+
+// The files below carry payers' and banks' data: each is created readable by its owner only.
+
+// Opens `path` for writing, emptied, readable and writable by its owner only: created 0600, an
+// existing plain file set to 0600, a device written as it stands. -1 (errno set) when it cannot.
+int openOwnerOnly(const std::string& path);
+// Writes all of `bytes` to the descriptor; false on an error.
+bool writeAll(int fd, std::string_view bytes);
 
 // Raises EInOutError naming the file when it cannot be written.
 void renderPdf(const Document& doc, const std::string& path);

@@ -23,7 +23,7 @@ std::string TTextPage::Linha(int linha) const {
     return utf8::encode(chars);
 }
 
-TTextPrinter::TTextPrinter() : sink_(std::make_unique<TPrintCommandSink>(defaultPrintCommand())) {}
+TTextPrinter::TTextPrinter() : sink_(defaultPrintSink()) {}
 TTextPrinter::~TTextPrinter() = default;
 
 TTextSetup TTextPrinter::setup() const {

@@ -85,7 +85,7 @@ class TTextPrinter {
     const std::vector<TTextPage>& Paginas() const { return paginas_; }
     TTextSetup setup() const;
 
-    // Where Fechar sends the job; by default the print command sink (see print_sink.h).
+    // Where Fechar sends the job; by default defaultPrintSink() (see print_sink.h).
     void setSink(std::unique_ptr<TPrintSink> sink);
     TPrintSink& sink();
     // Replaces the set-up dialog (the default one is the platform's printer dialog).

@@ -178,12 +178,12 @@ TEST_F(BoletoNf, MissingColumnNamedBeforeAnythingPrints) {
     EXPECT_FALSE(rd.Aberto());
 }
 
-TEST_F(BoletoNf, EmptyDatasetOpensAndClosesTheJobAndMarksNothing) {
+TEST_F(BoletoNf, EmptyDatasetPrintsNoBlankPageAndMarksNothing) {
     dataset();
     dados.SQL().SetText("SELECT * FROM (" + dados.SQL().joined() + ") WHERE 1 = 0");
     ImprimeBoletos(dados, rd, LeiauteCredinosp());
-    ASSERT_EQ(sink->jobs.size(), 1u);
-    EXPECT_EQ(textPageDump(sink->jobs[0].pages), "--- página 1 ---\n");
+    EXPECT_TRUE(sink->jobs.empty());
+    EXPECT_FALSE(rd.Aberto());
     EXPECT_EQ(marcas(), "1||;2||");
 }
 

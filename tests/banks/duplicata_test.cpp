@@ -134,6 +134,18 @@ TEST_F(Duplicatas, GraulmonFileByteForByteThenMarked) {
     EXPECT_EQ(situacoes(), "I;I");
 }
 
+TEST_F(Duplicatas, GraulmonWithNothingLeftToPrintHandsTheSinkNoBlankForm) {
+    base.sql("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 50)");
+    base.sql("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'I'");
+    TF_Duplicata_Graulmon f;
+    graulmon(f);
+    f.Q_Alternativa->SQL().Add(f.SQLBase);
+    test::RecordingSink sink;
+    EXPECT_EQ(ImprimeDuplicatasGraulmon(f, sink), 0);
+    EXPECT_TRUE(sink.files.empty());
+    EXPECT_EQ(situacoes(), "I;I");
+}
+
 TEST_F(Duplicatas, GraulmonTakesTheAlternativeStatementWhenTheBaseFindsNothing) {
     base.sql("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 50)");
     base.sql("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'X'");

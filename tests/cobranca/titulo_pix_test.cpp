@@ -70,7 +70,7 @@ TEST_F(TituloPix, SecondDueDateChargeCancelsTheFirstBeforeCreating) {
     ASSERT_EQ(calls(),
               (std::vector<std::string>{"PATCH /cobv/" + primeiro, "PUT /cobv/" + segundo}));
     EXPECT_EQ(psp.cobvStatus(primeiro), "REMOVIDA_PELO_USUARIO_RECEBEDOR");
-    EXPECT_EQ(titulo.QRCodePix->QrCode, "COPIA-E-COLA-" + segundo);
+    EXPECT_EQ(titulo.QRCodePix->QrCode, FakeItau::copiaECola(titulo.QRCodePix->Location));
 }
 
 TEST_F(TituloPix, FailedCancellationCreatesNothing) {

@@ -58,6 +58,13 @@ TEST(LibraryPrintSink, FolderWinsOverCommandAndTheDefaultIsThePlatformsCommand) 
         auto* comando = dynamic_cast<TPrintCommandSink*>(sink.get());
         ASSERT_NE(comando, nullptr);
         EXPECT_EQ(comando->command(), defaultPrintCommand());
+        // A host that keeps its jobs: neither setting named, they go to its folder.
+        setDefaultSpoolFolder("/tmp/zv-host-spool");
+        sink = SinkImpressaoConfigurado();
+        setDefaultSpoolFolder({});
+        auto* pasta = dynamic_cast<TSpoolFolderSink*>(sink.get());
+        ASSERT_NE(pasta, nullptr);
+        EXPECT_EQ(pasta->folder(), "/tmp/zv-host-spool");
     }
 }
 

@@ -1,14 +1,20 @@
 // zorvafin-host pix against the loopback PSP named in the settings file.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/pix/fake_psp.h"
+#include "tests/support/br_code_reader.h"
 
 namespace {
 
@@ -86,5 +92,149 @@ TEST(HostPixCommand, FailuresAndBadArguments) {
     const HostRun op = host("pix devolve " + kTitulo);
     EXPECT_EQ(op.status, 2);
 }
+
+// What the PSP does with the one request a case is about.
+enum class Resposta { Boa, SemLocation, OutroTxid, Http500, NaoJson, AlemDoLimite, Nenhuma };
+
+struct Operacao {
+    const char* nome;
+    const char* args;     // after "pix "; {id} is the location made beforehand
+    const char* prepara;  // the command that makes what the operation reads; empty: none
+    const char* caminho;  // the request the case is about
+    int sucesso;          // its success code
+};
+
+// A rewrite of a JSON answer.
+FakeReply reescrito(FakeReply r, const std::function<void(nlohmann::json&)>& muda) {
+    nlohmann::json j = nlohmann::json::parse(r.body);
+    muda(j);
+    r.body = j.dump();
+    return r;
+}
+
+void PrintTo(const Operacao& op, std::ostream* os) {
+    *os << op.nome;
+}
+
+class HostPixAnswers : public ::testing::TestWithParam<Operacao> {};
+
+TEST_P(HostPixAnswers, SoundAnswersPrintAReadableCodeAndBadOnesExitTwoPrintingNothing) {
+    const Operacao& op = GetParam();
+    const struct {
+        Resposta resposta;
+        const char* palavras;  // what the failure says
+    } casos[] = {
+        {Resposta::Boa, ""},
+        {Resposta::SemLocation, "sem pixCopiaECola e sem loc.location e loc.id"},
+        {Resposta::OutroTxid, "não da pedida"},
+        {Resposta::Http500, "HTTP 500 Erro interno - tente mais tarde"},
+        {Resposta::NaoJson, "Resposta inválida do PSP"},
+        {Resposta::AlemDoLimite, "resposta maior que o limite de 1048576 bytes"},
+        {Resposta::Nenhuma, "sem resposta do PSP"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(op.nome) + " caso " +
+                     std::to_string(static_cast<int>(c.resposta)));
+        // A location is made by itself, under the PSP's own TXID: there is no other one to send.
+        if (c.resposta == Resposta::OutroTxid && std::string(op.nome) == "loc") continue;
+        FakeItau psp;
+        PixSettings cfg(psp.host(), {"log_level=9"});
+        std::ofstream(cfg.dir() + "/zorvafin.ini", std::ios::app)
+            << "log_file=" << cfg.logFile() << "\n";
+        std::string args = std::string("pix ") + op.args + " " + kTitulo + "timeout=4000";
+        if (*op.prepara) {
+            const HostRun antes = host(std::string("pix ") + op.prepara + " " + kTitulo);
+            ASSERT_EQ(antes.status, 0) << antes.output;
+            const std::string id = fields(antes.output)["idLocation"];
+            args.replace(args.find("{id}"), 4, id);
+        }
+        // The read of a charge carries no location: its location is the one read first.
+        const std::string caminho =
+            c.resposta == Resposta::SemLocation && std::string(op.nome) == "consulta-cob"
+                ? "/loc/"
+                : op.caminho;
+        switch (c.resposta) {
+            case Resposta::Boa:
+                break;
+            case Resposta::SemLocation:
+                psp.rewriteNext(caminho, [](FakeReply r) {
+                    return reescrito(r, [](nlohmann::json& j) {
+                        j.erase("loc");
+                        j.erase("location");
+                        j.erase("pixCopiaECola");
+                    });
+                });
+                break;
+            case Resposta::OutroTxid:
+                psp.rewriteNext(caminho, [](FakeReply r) {
+                    return reescrito(r, [](nlohmann::json& j) {
+                        if (j.contains("txid") && j.contains("calendario"))
+                            j["txid"] = "OUTRA0000000000000000000000000TX";
+                        else
+                            j["id"] = j["id"].get<long>() + 1;
+                    });
+                });
+                break;
+            case Resposta::Http500:
+                psp.failNext(
+                    caminho,
+                    FakeReply(
+                        500,
+                        R"({"title":"Erro interno","status":500,"detail":"tente mais tarde"})"));
+                break;
+            case Resposta::NaoJson:
+                psp.failNext(caminho, FakeReply(op.sucesso, "<html>ok</html>", "text/html"));
+                break;
+            case Resposta::AlemDoLimite: {
+                FakeReply r(op.sucesso);
+                r.streamBytes = std::size_t{600} << 20;
+                psp.failNext(caminho, r);
+                break;
+            }
+            case Resposta::Nenhuma: {
+                FakeReply r;
+                r.noAnswer = true;
+                psp.failNext(caminho, r);
+                break;
+            }
+        }
+        const HostRun run = host(args);
+        auto f = fields(run.output);
+        if (c.resposta == Resposta::Boa) {
+            ASSERT_EQ(run.status, 0) << run.output;
+            const zv::test::BRCodeLido lido = zv::test::lerBRCode(f["qrcode"]);
+            EXPECT_EQ(lido.erro, "") << f["qrcode"];
+            EXPECT_FALSE(f["location"].empty());
+            EXPECT_EQ(lido.conta.count("25") ? lido.conta.at("25") : "", f["location"]);
+            EXPECT_GT(std::stol(f["idLocation"]), 0) << run.output;
+            EXPECT_FALSE(f["txid"].empty()) << run.output;
+        } else {
+            EXPECT_EQ(run.status, 2) << run.output;
+            EXPECT_NE(run.output.find(c.palavras), std::string::npos) << run.output;
+            EXPECT_EQ(f.count("qrcode") + f.count("txid") + f.count("idLocation"), 0u)
+                << run.output;
+        }
+        // The log keeps no more than an excerpt of any body, and only for its owner.
+        struct stat st {};
+        ASSERT_EQ(stat(cfg.logFile().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_LT(st.st_size, 256 * 1024);
+        EXPECT_EQ(run.output.find(PixSettings::kClientSecret), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operacoes, HostPixAnswers,
+    ::testing::Values(Operacao{"cob", "cob", "", "/cob/", 201},
+                      Operacao{"cobv", "cobv vencimento=31/12/2026", "", "/cobv/", 201},
+                      Operacao{"loc", "loc", "", "/loc", 201},
+                      Operacao{"consulta-loc", "consulta-loc idloc={id}", "loc", "/loc/", 200},
+                      Operacao{"consulta-cob", "consulta-cob idloc={id}", "cob", "/cob/", 200}),
+    [](const auto& info) {
+        std::string n = info.param.nome;
+        for (char& ch : n)
+            if (ch == '-') ch = '_';
+        return n;
+    });
 
 }  // namespace

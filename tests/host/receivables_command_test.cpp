@@ -3,6 +3,7 @@
 // titles' marks afterwards.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -252,6 +253,67 @@ TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {
     EXPECT_NE(ler(dir / "spool" / "0002-Duplicata.txt")
                   .find("\n" + sp(35) + "R$ 12,00 REF. ACORDO COMERCIAL\n"),
               std::string::npos);
+}
+
+unsigned modo(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST_F(ReceivablesCommand, WithoutPrintSettingsEveryPrinterSpoolsOwnerOnlyUnderOut) {
+    settings("");
+    auto r = host("duplicata graulmon 1001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_NE(r.second.find("duplicatas enviadas à impressão: 3"), std::string::npos) << r.second;
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\n";
+    r = host("--answers '" + (dir / "respostas.txt").string() + "' duplicata fernolda 2004");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_NE(r.second.find("duplicatas impressas: 1"), std::string::npos) << r.second;
+    r = host("boleto-nf real 900 2007 2008");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_NE(r.second.find("boletos impressos: 2"), std::string::npos) << r.second;
+
+    const fs::path spool = dir / "spool";
+    for (const char* nome : {"0001-Dup.prn", "0001-Dup.txt", "0001-Dup.pdf", "0002-Duplicata.txt",
+                             "0002-Duplicata.pdf", "0003-Boleto.txt", "0003-Boleto.pdf"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_EQ(modo(spool / nome), 0600u);
+    }
+    // Graulmon's file as it went to the printer, and its forms paged by their 36 lines.
+    EXPECT_EQ(ler(spool / "0001-Dup.prn").substr(0, 4), "\x1b\x0f\r\n");
+    const std::string dump = ler(spool / "0001-Dup.txt");
+    EXPECT_NE(dump.find("--- página 3 ---"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(sp(38) + "001001" + sp(17) + "1.234,50"), std::string::npos) << dump;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(0, 28),
+              "2001|I\n2002|I\n2003|I\n2004|I\n");
+}
+
+TEST_F(ReceivablesCommand, NothingPrintedEndsAsCancelledAndAMissingKeyIsAnError) {
+    settings("");
+    const std::string antes = titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO, SITUACAO_DUPLICATA");
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\ncancel\n";
+    auto r = host("--answers '" + (dir / "respostas.txt").string() + "' duplicata fernolda 2004");
+    EXPECT_EQ(r.first, 1) << r.second;
+    EXPECT_NE(r.second.find("nada impresso"), std::string::npos) << r.second;
+    EXPECT_EQ(r.second.find("impressas"), std::string::npos) << r.second;
+
+    const struct {
+        const char* comando;
+        const char* erro;
+    } ausentes[] = {
+        {"boleto-nf real 900 2001 9999", "título não encontrado: 9999"},
+        {"boleto-nf bradesco 900 9998", "título não encontrado: 9998"},
+        {"duplicata graulmon 1001 9998", "nota de saída não encontrada: 9998"},
+        {"duplicata fernolda 9997 2004 9999", "título não encontrado: 9997, 9999"},
+    };
+    for (const auto& c : ausentes) {
+        SCOPED_TRACE(c.comando);
+        r = host(c.comando);
+        EXPECT_EQ(r.first, 2) << r.second;
+        EXPECT_NE(r.second.find(c.erro), std::string::npos) << r.second;
+    }
+    EXPECT_FALSE(fs::exists(dir / "spool"));
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO, SITUACAO_DUPLICATA"), antes);
 }
 
 }  // namespace

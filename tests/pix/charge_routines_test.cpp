@@ -315,7 +315,7 @@ TEST(ChargeRoutinesTls, DueDateChargeBodyAndDiscountModalities) {
         R"("multa":{"modalidade":2,"valorPerc":"2.00"},"juros":{"modalidade":2,"valorPerc":"1.00"},)"
         R"("desconto":{"modalidade":2,"descontoDataFixa":[{"data":"2024-05-31","valorPerc":"5.00"}]}},)"
         R"("chave":"fulano@example.com"})");
-    EXPECT_EQ(d.QrCode, "COPIA-E-COLA-" + d.IdTX);  // the PSP's copy-and-paste code wins
+    EXPECT_EQ(d.QrCode, FakeItau::copiaECola(d.Location));  // the PSP's copy-and-paste code wins
 
     cob.DescontoModaliade = 3;
     psp.clearJournal();

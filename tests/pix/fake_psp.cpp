@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/pix/br_code.h"
 
 namespace zv::test {
 
@@ -100,6 +103,7 @@ struct FakePsp::Impl {
     mutable std::mutex mutex;
     std::vector<FakeRequest> journal;
     std::atomic<int> served{0};
+    std::atomic<bool> stopping{false};
 };
 
 FakePsp::FakePsp(Handler handler, ServerCert which) : impl_(std::make_unique<Impl>()) {
@@ -151,9 +155,30 @@ FakePsp::FakePsp(Handler handler, ServerCert which) : impl_(std::make_unique<Imp
             return;
         }
         FakeReply reply = impl->handler(r);
+        if (reply.noAnswer) {
+            for (int i = 0; i < 3000 && !impl->stopping; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
         res.status = reply.status;
         for (const auto& [k, v] : reply.headers) res.set_header(k, v);
-        res.set_content(reply.body, reply.contentType);
+        if (reply.streamBytes == 0) {
+            res.set_content(reply.body, reply.contentType);
+            return;
+        }
+        const std::size_t total = reply.streamBytes;
+        // A type the server never compresses: the bytes counted are the bytes sent.
+        res.set_chunked_content_provider(
+            "application/octet-stream", [impl, total](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string filler(64 * 1024, 'x');
+                if (impl->stopping) return false;
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                // A client that stops reading ends the stream.
+                return sink.write(filler.data(), std::min(filler.size(), total - offset));
+            });
     };
     const std::string any = ".*";
     impl_->server->Get(any, serve);
@@ -169,6 +194,7 @@ FakePsp::FakePsp(Handler handler, ServerCert which) : impl_(std::make_unique<Imp
 }
 
 FakePsp::~FakePsp() {
+    impl_->stopping = true;
     impl_->server->stop();
     if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -198,6 +224,19 @@ FakeItau::FakeItau(ServerCert cert)
 void FakeItau::failNext(const std::string& path, FakeReply reply) {
     std::lock_guard lock(mutex_);
     failures_.emplace_back(path, std::move(reply));
+}
+
+void FakeItau::rewriteNext(const std::string& path, std::function<FakeReply(FakeReply)> rewrite) {
+    std::lock_guard lock(mutex_);
+    rewrites_.emplace_back(path, std::move(rewrite));
+}
+
+std::string FakeItau::copiaECola(const std::string& location) {
+    TZvPixQRCodeDinamico qr;
+    qr.NomeRecebedor = "PSP TESTE";
+    qr.CidadeRecebedor = "SAO PAULO";
+    qr.URL = location;
+    return qr.AsString();
 }
 
 void FakeItau::pay(const std::string& txid, const std::string& valor, const std::string& e2e,
@@ -251,6 +290,16 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
             failures_.erase(it);
             return reply;
         }
+    for (auto it = rewrites_.begin(); it != rewrites_.end(); ++it)
+        if (r.path.find(it->first) != std::string::npos) {
+            const auto rewrite = it->second;
+            rewrites_.erase(it);
+            return rewrite(answer(r));
+        }
+    return answer(r);
+}
+
+FakeReply FakeItau::answer(const FakeRequest& r) {
     if (r.method == "POST" &&
         (endsWith(r.path, "/api/jwt") || endsWith(r.path, "/as/token.oauth2"))) {
         ++tokens_;
@@ -281,7 +330,7 @@ FakeReply FakeItau::handle(const FakeRequest& r) {
             c["revisao"] = 0;
             c["loc"] = {{"id", id}, {"location", location}, {"tipoCob", cobv ? "cobv" : "cob"}};
             c["location"] = location;
-            if (cobv) c["pixCopiaECola"] = "COPIA-E-COLA-" + txid;
+            if (cobv) c["pixCopiaECola"] = copiaECola(location);
             store[txid] = c.dump();
             loc_[id] = json{
                 {"id", id},

@@ -3,6 +3,7 @@
 // only, answers with the scenario a test gives it, journals every request, and stops when the
 // test object goes away (or after a bounded number of requests).
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,11 @@ struct FakeReply {
     std::string body;
     std::string contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
+    // Instead of `body`: this many filler bytes, uncompressed, in chunks with no length announced,
+    // for as long as the client takes them.
+    std::size_t streamBytes = 0;
+    // No answer at all: the request is held until the client gives up or the server stops.
+    bool noAnswer = false;
 };
 
 enum class ServerCert { Good, WrongHost, Untrusted };
@@ -82,8 +88,12 @@ class FakeItau {
     // Every access token it hands out starts with this text, then a counter.
     static constexpr const char* kTokenPrefix = "tok-segredo-";
     int expiresIn = 300;
-    // Answer the next request to a path that starts with `path` with this reply instead.
+    // Answer the next request to a path that contains `path` with this reply instead.
     void failNext(const std::string& path, FakeReply reply);
+    // Answer the next request to a path that contains `path` as usual, then rewritten.
+    void rewriteNext(const std::string& path, std::function<FakeReply(FakeReply)> rewrite);
+    // The copy-and-paste BR Code the PSP answers for a due-date charge at this location.
+    static std::string copiaECola(const std::string& location);
     // Marks an immediate charge paid (CONCLUIDA) with one payment.
     void pay(const std::string& txid, const std::string& valor, const std::string& endToEndId,
              const std::string& horario);
@@ -93,6 +103,7 @@ class FakeItau {
 
   private:
     FakeReply handle(const FakeRequest& r);
+    FakeReply answer(const FakeRequest& r);
 
     mutable std::mutex mutex_;
     int tokens_ = 0;
@@ -101,6 +112,7 @@ class FakeItau {
     std::map<std::string, std::string> cobv_;
     std::map<long, std::string> loc_;  // id -> JSON
     std::vector<std::pair<std::string, FakeReply>> failures_;
+    std::vector<std::pair<std::string, std::function<FakeReply(FakeReply)>>> rewrites_;
     std::string csr_;
     FakePsp server_;
 };

@@ -111,13 +111,31 @@ TEST_F(Cycle, RequestCarriesTokenFirstAndAcceptEncoding) {
     EXPECT_EQ(r.timeoutMs, 90000);
 }
 
-TEST_F(Cycle, TimeoutZeroKeepsTheTransportsOwn) {
+TEST_F(Cycle, TimeoutZeroKeepsTheClientsDefault) {
     pix.TimeOut = 0;
     net->answer(200);
     int code;
     std::string resp;
     post("/loc", "{}", code, resp);
-    EXPECT_EQ(net->sent.at(0).timeoutMs, 0);
+    EXPECT_EQ(net->sent.at(0).timeoutMs, kHttpTimeoutMs);
+}
+
+TEST_F(Cycle, LogKeepsAnExcerptOfEachBodyWithItsSecretsMaskedBeforeTheCut) {
+    pix.NivelLog = 3;
+    // The token straddles the point where the excerpt ends.
+    const std::string corpo =
+        std::string(kTrechoCorpoLog - 3, 'a') + "token-1" + std::string(200000, 'b');
+    net->answer(200, corpo);
+    int code = 0;
+    std::string resp;
+    ASSERT_TRUE(post("/loc", std::string(300000, 'c'), code, resp));
+    EXPECT_EQ(resp, corpo);
+    const std::string texto = logText();
+    EXPECT_EQ(texto.find("token-"), std::string::npos);
+    EXPECT_EQ(texto.find(std::string(kTrechoCorpoLog + 1, 'c')), std::string::npos);
+    EXPECT_NE(texto.find(std::string(kTrechoCorpoLog, 'c') + "... (300000 bytes)"),
+              std::string::npos);
+    EXPECT_LT(texto.size(), 8 * kTrechoCorpoLog);
 }
 
 struct RedirectCase {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/report/document.h"
 #include "platform/report/print_sink.h"
+#include "platform/report/renderer.h"
 #include "platform/report/text_printer.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_folder.h"
@@ -65,6 +68,55 @@ TEST(SpoolFolderSink, AFilePrintedAsItStandsIsKeptAndPagedByItsLines) {
     EXPECT_EQ(ler(pasta.path / "spool" / "0001-Copia.prn"), ler(arquivo));
     EXPECT_EQ(ler(pasta.path / "spool" / "0001-Copia.txt"),
               "--- página 1 ---\na\nb\n--- página 2 ---\n\nc\n--- página 3 ---\nÇ\n");
+}
+
+unsigned modo(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Print files carry payers' data: a new file is its owner's only, and so is an older file that
+// was readable by others before it was written over.
+TEST(PrintFiles, AreWrittenOwnerOnly) {
+    Pasta pasta;
+    fs::create_directories(pasta.path);
+    const fs::path texto = pasta.path / "Dup.txt";
+    std::ofstream(texto) << "linha\r\n";
+    TSpoolFolderSink spool((pasta.path / "spool").string());
+    spool.printFile(texto.string(), "Dup", 36);
+    TTextPage pagina;
+    pagina.Itens.push_back({1, 1, "Maria Souza 529.982.247-25", Normal});
+    spool.print({pagina}, TTextSetup{}, "Boleto");
+    for (const char* nome :
+         {"0001-Dup.prn", "0001-Dup.txt", "0001-Dup.pdf", "0002-Boleto.txt", "0002-Boleto.pdf"})
+        EXPECT_EQ(modo(pasta.path / "spool" / nome), 0600u) << nome;
+
+    const Document doc = textPagesToDocument({pagina}, TTextSetup{}, "Boleto");
+    const fs::path antigos[] = {pasta.path / "velho.pdf", pasta.path / "velho.png",
+                                pasta.path / "velho.prn"};
+    for (const fs::path& p : antigos) {
+        std::ofstream(p) << "antigo";
+        fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::others_read);
+    }
+    renderPdf(doc, antigos[0].string());
+    renderPng(doc, 0, antigos[1].string());
+    TPrinterBytesSink(antigos[2].string()).print({pagina}, TTextSetup{}, "Boleto");
+    for (const fs::path& p : antigos) {
+        EXPECT_EQ(modo(p), 0600u) << p;
+        EXPECT_NE(ler(p).substr(0, 6), "antigo") << p;
+    }
+    EXPECT_EQ(ler(antigos[0]).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(ler(antigos[1]).substr(1, 3), "PNG");
+}
+
+TEST(PrintFiles, AFolderThatCannotBeWrittenIsNamed) {
+    try {
+        renderPdf(Document{}, "/nao-existe/x.pdf");
+        ADD_FAILURE();
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Message().find("\"/nao-existe/x.pdf\""), std::string::npos) << e.Message();
+    }
 }
 
 TEST(TextPrinter, AbandonedJobReachesNeitherSinkNorPreview) {
