@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "core/library_texts.h"
 #include "platform/db/query.h"
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
@@ -27,7 +30,9 @@ struct IniFile {
 
 IniFile readIni(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
+    if (!in)
+        throw EFOpenError("Não é possível abrir o arquivo \"" + path +
+                          "\": " + std::strerror(errno));
     IniFile ini;
     std::string line, section;
     while (std::getline(in, line)) {
@@ -45,9 +50,30 @@ IniFile readIni(const std::string& path) {
     return ini;
 }
 
-std::string settingsPath() {
-    if (const char* p = std::getenv("ZORVAFIN_CONFIG"); p && *p) return p;
-    return executableFolder() + "/zorvafin.ini";
+// The settings file; `named` tells whether ZORVAFIN_CONFIG chose it.
+std::string settingsPath(bool& named) {
+    const char* p = std::getenv("ZORVAFIN_CONFIG");
+    named = p != nullptr && *p != 0;
+    return named ? std::string(p) : executableFolder() + "/zorvafin.ini";
+}
+
+// The settings file to read, or empty when there is none to read: the file beside the program
+// may be missing (the defaults hold), the one ZORVAFIN_CONFIG names must be there.
+std::string settingsFile() {
+    bool named = false;
+    const std::string path = settingsPath(named);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found && !named) return {};
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw EFOpenError("O arquivo de configurações \"" + path +
+                          "\" (ZORVAFIN_CONFIG) não existe: confira o caminho ou crie o arquivo");
+    if (ec)  // a folder on the way that cannot be searched, a loop of links
+        throw EFOpenError("Não é possível abrir o arquivo de configurações \"" + path +
+                          "\": " + ec.message());
+    if (status.type() != std::filesystem::file_type::regular)
+        throw EFOpenError("O arquivo de configurações \"" + path + "\" não é um arquivo comum");
+    return path;
 }
 
 }  // namespace
@@ -59,9 +85,13 @@ std::string executableFolder() {
     return exe.parent_path().string();
 }
 
+void checkSettingsFile() {
+    if (const std::string path = settingsFile(); !path.empty()) readIni(path);
+}
+
 std::string settingValue(const std::string& section, const std::string& key) {
-    std::string path = settingsPath();
-    if (!std::filesystem::exists(path)) return {};
+    const std::string path = settingsFile();
+    if (path.empty()) return {};
     IniFile ini = readIni(path);
     auto s = ini.values.find(UpperCase(section));
     if (s == ini.values.end()) return {};
@@ -102,6 +132,7 @@ TDataModule_Library::TDataModule_Library(TComponent* AOwner)
     siLangDispatcher_Main->SetName("siLangDispatcher_Main");
     siLangDispatcher_Main->LangNames = {"Portuguese", "Spanish", "English"};
     siLangDispatcher_Main->SetActiveLanguage(1);
+    addLibraryTexts(*siLangDispatcher_Main);
     Database1->DriverName = "SQLITE";
     Database1->SessionName = "Default";
     Database1->LoginPrompt = false;

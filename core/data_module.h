@@ -69,8 +69,12 @@ int languageParameter(const TSQLStrings& params);
 std::int64_t defaultCompanyParameter(const TSQLStrings& params);
 
 // The installation's settings file (ZORVAFIN_CONFIG, else zorvafin.ini beside the program):
-// `key` of `[section]`, empty when absent.
+// `key` of `[section]`, empty when absent. Without ZORVAFIN_CONFIG a missing file gives the
+// defaults; a file ZORVAFIN_CONFIG names that is missing, or any file that cannot be read, raises
+// EFOpenError.
 std::string settingValue(const std::string& section, const std::string& key);
+// Raises as settingValue would, reading nothing else.
+void checkSettingsFile();
 // The folder of the running program, ending without a separator.
 std::string executableFolder();
 

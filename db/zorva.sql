@@ -1,6 +1,9 @@
 -- Owner ZORVA: connection hand-over, configuration, value lists, rights and error texts.
 
 -- Rows the host leaves for the library at start-up ("*BDE*" names carry connection parameters).
+-- They belong to one session: zorvafin-host keeps them in a temporary table of its connection made
+-- like this one, which hides this one from that connection, so that jobs started together on one
+-- file never read or delete each other's rows.
 CREATE TABLE ZORVA.ZORVA_SESSION (
     NAME        VARCHAR2(100) NOT NULL,
     N_VALUE     NUMBER,

@@ -1,8 +1,11 @@
 #include "host/host_texts.h"
 
-#include <memory>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
+#include "core/library_texts.h"
+#include "host/job.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/translation.h"
 
@@ -10,60 +13,294 @@ namespace zv::host {
 
 namespace {
 
-constexpr const char* kForm = "zorvafin-host";
-
-struct Texts {
-    const char* id;
+struct Text {
+    const char* pt;
     const char* es;
     const char* en;
 };
 
-// Spanish and English for the host's texts; Portuguese is the text at the call.
-constexpr Texts kTexts[] = {
+// The host's texts: Portuguese as the program writes it, then Spanish and English. A text is a
+// whole line or message, or a part that a "{}" of another text stands for; "{}" stands for any
+// text (a name, a number, a message), which keeps its place. Add a line for every new text.
+constexpr Text kTexts[] = {
+    // ---- usage
+    {"uso: zorvafin-host [opções] <comando> [argumentos]",
+     "uso: zorvafin-host [opciones] <comando> [argumentos]",
+     "usage: zorvafin-host [options] <command> [arguments]"},
+    {"opções:", "opciones:", "options:"},
+    {"comandos:", "comandos:", "commands:"},
+    {"banco de dados embutido (padrão: zorvafin.db)",
+     "base de datos embebida (predeterminada: zorvafin.db)",
+     "embedded database (default: zorvafin.db)"},
+    {"a biblioteca (padrão: libzorvafin.so ao lado do programa)",
+     "la biblioteca (predeterminada: libzorvafin.so junto al programa)",
+     "the library (default: libzorvafin.so beside the program)"},
+    {"respostas aos diálogos, uma por linha", "respuestas a los diálogos, una por línea",
+     "answers to the dialogs, one a line"},
+    {"onde as visualizações e os relatórios são salvos em PDF (padrão: .); o arquivo de remessa "
+     "vai para a pasta de remessa da conta pagadora",
+     "donde se guardan en PDF las vistas previas y los informes (predeterminado: .); el archivo de "
+     "remesa va a la carpeta de remesas de la cuenta pagadora",
+     "where previews and reports are saved as PDF (default: .); the remittance file goes to the "
+     "remittance folder of the paying account"},
+    {"idioma da sessão: 1 português, 2 espanhol, 3 inglês",
+     "idioma de la sesión: 1 portugués, 2 español, 3 inglés",
+     "language of the session: 1 Portuguese, 2 Spanish, 3 English"},
+    {"empresa padrão da sessão (padrão: 1)",
+     "empresa predeterminada de la sesión (predeterminada: 1)",
+     "default company of the session (default: 1)"},
+    {"usuário da sessão (padrão: ZORVA)", "usuario de la sesión (predeterminado: ZORVA)",
+     "user of the session (default: ZORVA)"},
+    {"saída: 0 feito, 1 cancelado pelo usuário, 2 erro, 3 parado por inconsistências",
+     "salida: 0 hecho, 1 cancelado por el usuario, 2 error, 3 detenido por inconsistencias",
+     "exit: 0 done, 1 cancelled by the user, 2 error, 3 stopped by inconsistencies"},
+    {"roda o comando principal com os dados de demonstração",
+     "ejecuta el comando principal con los datos de demostración",
+     "runs the main command with the demonstration data"},
+    {"uso: zorvafin-host {}", "uso: zorvafin-host {}", "usage: zorvafin-host {}"},
+    // the commands' summaries
+    {"gera o arquivo de remessa de pagamento eletrônico de um lote aprovado, na pasta de remessa "
+     "da conta pagadora",
+     "genera el archivo de remesa de pago electrónico de un lote aprobado, en la carpeta de "
+     "remesas de la cuenta pagadora",
+     "writes the electronic payment remittance file of an approved batch, in the remittance "
+     "folder of the paying account"},
+    {"lista os lotes de pagamento eletrônico (número, data, banco, leiaute, itens, total, "
+     "situação)",
+     "lista los lotes de pago electrónico (número, fecha, banco, diseño, ítems, total, estado)",
+     "lists the electronic payment batches (number, date, bank, layout, items, total, state)"},
+    {"entrega a conexão à biblioteca (DBSync), confere o que ela adotou e a libera",
+     "entrega la conexión a la biblioteca (DBSync), verifica lo que adoptó y la libera",
+     "hands the connection to the library (DBSync), checks what it adopted and releases it"},
+    {"cria o banco de dados embutido com os dados de demonstração",
+     "crea la base de datos embebida con los datos de demostración",
+     "creates the embedded database with the demonstration data"},
+    {"lista as áreas de serviço SOAP que a biblioteca registra",
+     "lista las áreas de servicio SOAP que la biblioteca registra",
+     "lists the SOAP service areas the library registers"},
+    {"lê um arquivo retorno de pagamento eletrônico e mostra as linhas para baixa",
+     "lee un archivo de retorno de pago electrónico y muestra las líneas para la baja",
+     "reads an electronic payment return file and shows the lines to settle"},
+    {"abre a lista de títulos a pagar; com a chave, abre esse título para alteração",
+     "abre la lista de títulos por pagar; con la clave, abre ese título para modificarlo",
+     "opens the list of payable titles; with the key, opens that title for change"},
+    {"abre a janela de impressão de cheques (modal, com a conferência do relógio)",
+     "abre la ventana de impresión de cheques (modal, con la verificación del reloj)",
+     "opens the cheque printing window (modal, with the clock check)"},
+    {"imprime os boletos das notas de saída no formulário do banco",
+     "imprime los boletos de las facturas de salida en el formulario del banco",
+     "prints the boletos of the outgoing invoices on the bank's form"},
+    {"imprime as duplicatas das notas (graulmon) ou dos títulos (fernolda)",
+     "imprime las duplicatas de las facturas (graulmon) o de los títulos (fernolda)",
+     "prints the duplicatas of the invoices (graulmon) or of the titles (fernolda)"},
+    {"gera a remessa de cobrança dos títulos de demonstração ou lê um retorno de cobrança e "
+     "mostra o relatório",
+     "genera la remesa de cobranza de los títulos de demostración o lee un retorno de cobranza y "
+     "muestra el informe",
+     "writes the collection remittance of the demonstration titles or reads a collection return "
+     "and shows the report"},
+    {"cria, reaproveita ou consulta a cobrança PIX de um título no PSP das configurações",
+     "crea, reutiliza o consulta el cobro PIX de un título en el PSP de la configuración",
+     "creates, reuses or queries the PIX charge of a title at the PSP of the settings"},
+    {"boleto de um título de demonstração (001, 021, 104, 237, 341, 341-pix, 399, 399-sr, 748) em "
+     "PDF, visualizado ou impresso",
+     "boleto de un título de demostración (001, 021, 104, 237, 341, 341-pix, 399, 399-sr, 748) en "
+     "PDF, en vista previa o impreso",
+     "boleto of a demonstration title (001, 021, 104, 237, 341, 341-pix, 399, 399-sr, 748) as PDF, "
+     "previewed or printed"},
+
+    // ---- the command line
+    {"falta o valor de {}", "falta el valor de {}", "missing the value of {}"},
+    {"{} espera um número: {}", "{} espera un número: {}", "{} expects a number: {}"},
+    {"opção desconhecida: {}", "opción desconocida: {}", "unknown option: {}"},
+    {"comando desconhecido: {}", "comando desconocido: {}", "unknown command: {}"},
+    {"{} não tem argumentos", "{} no tiene argumentos", "{} takes no arguments"},
+    {"número de argumentos errado", "número de argumentos incorrecto", "wrong number of arguments"},
+    {"nenhum comando de demonstração", "ningún comando de demostración",
+     "no demonstration command"},
+    {"idioma desconhecido: {}; os idiomas são {}", "idioma desconocido: {}; los idiomas son {}",
+     "unknown language: {}; the languages are {}"},
+    {"1 (português), 2 (espanhol) ou 3 (inglês)", "1 (portugués), 2 (español) o 3 (inglés)",
+     "1 (Portuguese), 2 (Spanish) or 3 (English)"},
+
+    // ---- how a job ended
+    {"zorvafin-host: {}", "zorvafin-host: {}", "zorvafin-host: {}"},
+    {"zorvafin-host {}: {}", "zorvafin-host {}: {}", "zorvafin-host {}: {}"},
+    {"{}: cancelado", "{}: cancelado", "{}: cancelled"},
     {"cancelado", "cancelado", "cancelled"},
+    {"erro: {}", "error: {}", "error: {}"},
     {"erro", "error", "error"},
-    {"inconsistencias", "detenido por inconsistencias; no se grabó ningún archivo",
+    {"erro em LibExit: {}", "error en LibExit: {}", "error in LibExit: {}"},
+    {"parado por inconsistências; nenhum arquivo foi gravado",
+     "detenido por inconsistencias; no se grabó ningún archivo",
      "stopped by inconsistencies; no file was written"},
-    {"arquivo", "archivo de remesa", "remittance file"},
+    {"parado por inconsistências; nenhum arquivo foi gravado ({})",
+     "detenido por inconsistencias; no se grabó ningún archivo ({})",
+     "stopped by inconsistencies; no file was written ({})"},
+
+    // ---- the session
+    {"banco de dados {} não existe; crie-o com: zorvafin-host init",
+     "la base de datos {} no existe; créela con: zorvafin-host init",
+     "database {} does not exist; create it with: zorvafin-host init"},
+    {"o arquivo {} não é um banco de dados do zorvafin: confira --db ou crie um com: zorvafin-host "
+     "init ({})",
+     "el archivo {} no es una base de datos de zorvafin: revise --db o cree una con: zorvafin-host "
+     "init ({})",
+     "the file {} is not a zorvafin database: check --db or create one with: zorvafin-host init "
+     "({})"},
+    {"banco de dados {}: {}", "base de datos {}: {}", "database {}: {}"},
+    {"banco de dados não aberto", "base de datos no abierta", "database not open"},
+    {"biblioteca não carregada: {}", "biblioteca no cargada: {}", "library not loaded: {}"},
+    {"biblioteca não carregada", "biblioteca no cargada", "library not loaded"},
+    {"a biblioteca não exporta {}", "la biblioteca no exporta {}",
+     "the library does not export {}"},
+    {"biblioteca não descarregada: {}", "biblioteca no descargada: {}", "library not unloaded: {}"},
+    {"banco de dados criado: {}", "base de datos creada: {}", "database created: {}"},
+    {"banco de dados {} já existe; apague-o para criá-lo de novo",
+     "la base de datos {} ya existe; bórrela para crearla de nuevo",
+     "database {} already exists; delete it to create it again"},
+
+    // ---- what dbsync tells
+    {"Data_Base: conexão do host adotada", "Data_Base: conexión del host adoptada",
+     "Data_Base: the host's connection adopted"},
+    {"Data_Base: NÃO adotada", "Data_Base: NO adoptada", "Data_Base: NOT adopted"},
+    {"parâmetros da sessão: {}", "parámetros de la sesión: {}", "session parameters: {}"},
+    {"nenhum", "ninguno", "none"},
+    {"usuário: {}", "usuario: {}", "user: {}"},
+    {"empresa: {}", "empresa: {}", "company: {}"},
+    {"idioma: {}", "idioma: {}", "language: {}"},
+    {"linhas *BDE* restantes: {}", "filas *BDE* restantes: {}", "*BDE* rows left: {}"},
+    {"janelas da biblioteca: {}", "ventanas de la biblioteca: {}", "the library's windows: {}"},
+    {"LibExit: Data_Base liberada; janelas restantes: {}",
+     "LibExit: Data_Base liberada; ventanas restantes: {}",
+     "LibExit: Data_Base released; windows left: {}"},
+    {"LibExit: Data_Base ainda existe; janelas restantes: {}",
+     "LibExit: Data_Base todavía existe; ventanas restantes: {}",
+     "LibExit: Data_Base still exists; windows left: {}"},
+    {"dbsync: ok", "dbsync: ok", "dbsync: ok"},
+    {"verificação falhou: {}", "la verificación falló: {}", "check failed: {}"},
+    {"a biblioteca não tem a conexão Data_Base", "la biblioteca no tiene la conexión Data_Base",
+     "the library has no Data_Base connection"},
+    {"Data_Base não adotou a conexão do host", "Data_Base no adoptó la conexión del host",
+     "Data_Base did not adopt the host's connection"},
+    {"o parâmetro LANGUAGE não veio do host", "el parámetro LANGUAGE no vino del host",
+     "the LANGUAGE parameter did not come from the host"},
+    {"o idioma não é o do host", "el idioma no es el del host", "the language is not the host's"},
+    {"o usuário não é o do host", "el usuario no es el del host", "the user is not the host's"},
+    {"a empresa não é a do host", "la empresa no es la del host", "the company is not the host's"},
+    {"a biblioteca não tem o despachante de idiomas",
+     "la biblioteca no tiene el despachador de idiomas",
+     "the library has no translation dispatcher"},
+    {"as linhas *BDE* não foram apagadas", "las filas *BDE* no fueron borradas",
+     "the *BDE* rows were not deleted"},
+    {"LibExit não liberou o módulo de dados", "LibExit no liberó el módulo de datos",
+     "LibExit did not release the data module"},
+
+    // ---- what other jobs tell
+    {"arquivo de remessa", "archivo de remesa", "remittance file"},
+    {"arquivo de remessa: {}", "archivo de remesa: {}", "remittance file: {}"},
     {"resumo", "resumen", "summary"},
+    {"resumo:", "resumen:", "summary:"},
     {"lotes", "lotes", "lots"},
+    {"lotes: {}", "lotes: {}", "lots: {}"},
     {"itens", "ítems", "items"},
-    {"valor", "importe total", "total amount"},
+    {"itens: {}", "ítems: {}", "items: {}"},
+    {"valor total", "importe total", "total amount"},
+    {"valor total: {}", "importe total: {}", "total amount: {}"},
     {"registros", "registros", "records"},
-    {"nao_enviado",
+    {"registros: {}", "registros: {}", "records: {}"},
+    {"o arquivo não passou na conferência; nenhum arquivo foi gravado e o pagamento não foi "
+     "enviado",
      "el archivo no pasó la verificación; no se grabó ningún archivo y el pago no fue enviado",
      "the file failed its check; no file was written and the payment was not sent"},
-    {"bloqueado",
-     "la base de datos está bloqueada por otro programa: espere que termine (o ciérrelo) y "
-     "ejecute de nuevo",
-     "the database is locked by another program: wait for it to finish (or close it) and run "
-     "again"},
-    {"nao_banco",
-     "el archivo no es una base de datos de zorvafin: revise --db o cree una con: zorvafin-host "
-     "init",
-     "the file is not a zorvafin database: check --db or create one with: zorvafin-host init"},
-    {"erro_banco",
-     "error en la base de datos: revise los datos y ejecute de nuevo, o llame al soporte con "
-     "este mensaje",
-     "database error: check the data and run again, or call support with this message"},
-    {"inconsistencias_titulo", "inconsistencias del pago", "inconsistencies of payment"},
-    {"titulo", "título", "title"},
+    {"inconsistências do pagamento", "inconsistencias del pago", "inconsistencies of payment"},
+    {"título", "título", "title"},
     {"fornecedor", "proveedor", "supplier"},
-    {"lotes_cabecalho", "número | fecha | banco | diseño | ítems | total | estado",
+    {"número | data | banco | leiaute | itens | total | situação",
+     "número | fecha | banco | diseño | ítems | total | estado",
      "number | date | bank | layout | items | total | state"},
-    {"nenhum_lote", "ningún lote de pago electrónico", "no electronic payment batch"},
-    {"aviso_resposta", "aviso: el pago fue enviado, pero una respuesta no sirvió al último diálogo",
+    {"nenhum lote de pagamento eletrônico", "ningún lote de pago electrónico",
+     "no electronic payment batch"},
+    {"aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo",
+     "aviso: el pago fue enviado, pero una respuesta no sirvió al último diálogo",
      "warning: the payment was sent, but an answer did not fit the last dialog"},
-    {"aviso_resposta_inconsistencias",
-     "aviso: una respuesta no sirvió al diálogo de las inconsistencias",
-     "warning: an answer did not fit the dialog of the inconsistencies"},
-    {"pendente", "remesa interrumpida, archivo pendiente", "interrupted remittance, file pending"},
+    {"aviso: uma resposta não serviu ao diálogo das inconsistências ({})",
+     "aviso: una respuesta no sirvió al diálogo de las inconsistencias ({})",
+     "warning: an answer did not fit the dialog of the inconsistencies ({})"},
+    {"remessa interrompida, arquivo pendente {}", "remesa interrumpida, archivo pendiente {}",
+     "interrupted remittance, file pending {}"},
+    {"aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo ({})",
+     "aviso: el pago fue enviado, pero una respuesta no sirvió al último diálogo ({})",
+     "warning: the payment was sent, but an answer did not fit the last dialog ({})"},
+    {"boleto impresso", "boleto impreso", "boleto printed"},
+    {"boleto: {}", "boleto: {}", "boleto: {}"},
+    {"boletos impressos", "boletos impresos", "boletos printed"},
+    {"duplicatas impressas", "duplicatas impresas", "duplicatas printed"},
+    {"duplicatas enviadas à impressão", "duplicatas enviadas a la impresión",
+     "duplicatas sent to the printer"},
+    {"janela fechada: {}", "ventana cerrada: {}", "window closed: {}"},
+    {"aviso: {}", "aviso: {}", "warning: {}"},
+
+    // ---- the dialogs on the terminal
+    {"mensagem ({}): {}", "mensaje ({}): {}", "message ({}): {}"},
+    {"aviso", "advertencia", "warning"},
+    {"informação", "información", "information"},
+    {"confirmação", "confirmación", "confirmation"},
+    {"mensagem", "mensaje", "message"},
+    {"resposta [{}]:", "respuesta [{}]:", "answer [{}]:"},
+    {"resposta inválida", "respuesta no válida", "invalid answer"},
+    {"janela: {} ({})", "ventana: {} ({})", "window: {} ({})"},
+    {"janela aberta: {} ({})", "ventana abierta: {} ({})", "window open: {} ({})"},
+
+    // ---- failures of the database and of the file system (the technical text follows)
+    {"o banco de dados está bloqueado por outro programa: espere ele terminar (ou feche-o) e rode "
+     "de novo ({})",
+     "la base de datos está bloqueada por otro programa: espere que termine (o ciérrelo) y ejecute "
+     "de nuevo ({})",
+     "the database is locked by another program: wait for it to finish (or close it) and run "
+     "again ({})"},
+    {"o arquivo não é um banco de dados do zorvafin: confira --db ou crie um com: zorvafin-host "
+     "init ({})",
+     "el archivo no es una base de datos de zorvafin: revise --db o cree una con: zorvafin-host "
+     "init ({})",
+     "the file is not a zorvafin database: check --db or create one with: zorvafin-host init ({})"},
+    {"o disco está cheio: libere espaço no disco (ou peça mais cota) e rode de novo ({})",
+     "el disco está lleno: libere espacio en el disco (o pida más cuota) y ejecute de nuevo ({})",
+     "the disk is full: free space on the disk (or ask for a larger quota) and run again ({})"},
+    {"sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) e "
+     "rode de novo ({})",
+     "sin permiso de acceso al archivo o a la carpeta: pida el permiso (o use otra ruta) y ejecute "
+     "de nuevo ({})",
+     "no permission to access the file or the folder: ask for the permission (or use another "
+     "path) and run again ({})"},
+    {"o caminho passa por um laço de links simbólicos: corrija os links (ou use outro caminho) e "
+     "rode de novo ({})",
+     "la ruta pasa por un bucle de enlaces simbólicos: corrija los enlaces (o use otra ruta) y "
+     "ejecute de nuevo ({})",
+     "the path runs through a loop of symbolic links: fix the links (or use another path) and run "
+     "again ({})"},
+    {"erro de leitura ou gravação no disco: confira o disco e rode de novo ({})",
+     "error de lectura o escritura en el disco: revise el disco y ejecute de nuevo ({})",
+     "the disk failed to read or write: check the disk and run again ({})"},
+    {"não foi possível abrir o arquivo: confira se o caminho existe e está escrito certo e rode de "
+     "novo ({})",
+     "no fue posible abrir el archivo: revise que la ruta exista y esté bien escrita y ejecute de "
+     "nuevo ({})",
+     "the file could not be opened: check that the path exists and is written right and run "
+     "again ({})"},
+    {"erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
+     "mensagem: {}",
+     "error en la base de datos: revise los datos y ejecute de nuevo, o llame al soporte con este "
+     "mensaje: {}",
+     "database error: check the data and run again, or call support with this message: {}"},
 };
 
 TsiLangDispatcher& dispatcher() {
     static TsiLangDispatcher* d = [] {
         auto* made = new TsiLangDispatcher(nullptr);  // lives for the process, as the host does
-        for (const Texts& t : kTexts) made->AddMessage(kForm, t.id, {"", t.es, t.en});
+        for (const Text& t : kTexts) made->AddText({t.pt, t.es, t.en});
+        // The library's routines the host runs itself (the settings file) speak its words.
+        addLibraryTexts(*made);
         return made;
     }();
     return *d;
@@ -73,35 +310,155 @@ bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
-}  // namespace
+// A failure of the database or of the file system, told by the technical text it carries.
+struct Cause {
+    std::vector<const char*> signs;
+    const char* words;  // ends with " ({})", where the technical text goes
+    // A message that already says what to do with this cause is left as it is.
+    const char* remedySaid = nullptr;
+};
 
-void setHostLanguage(int language) {
-    dispatcher().SetActiveLanguage(language);
+// The first cause whose sign the text holds; the more particular first.
+const std::vector<Cause>& causes() {
+    static const std::vector<Cause> list = {
+        {{"database is locked", "database is busy", "database table is locked"},
+         "o banco de dados está bloqueado por outro programa: espere ele terminar (ou feche-o) e "
+         "rode de novo ({})"},
+        {{"file is not a database"},
+         "o arquivo não é um banco de dados do zorvafin: confira --db ou crie um com: "
+         "zorvafin-host init ({})"},
+        {{"database or disk is full", "No space left on device", "Disk quota exceeded",
+          "File too large"},
+         "o disco está cheio: libere espaço no disco (ou peça mais cota) e rode de novo ({})",
+         "libere espaço"},
+        {{"Permission denied", "Operation not permitted", "readonly database",
+          "Read-only file system", "access permission denied"},
+         "sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) "
+         "e rode de novo ({})"},
+        {{"Too many levels of symbolic links"},
+         "o caminho passa por um laço de links simbólicos: corrija os links (ou use outro "
+         "caminho) e rode de novo ({})"},
+        {{"disk I/O error", "Input/output error", "I/O error"},
+         "erro de leitura ou gravação no disco: confira o disco e rode de novo ({})"},
+        {{"unable to open database file", "Cannot open file", "Cannot create file",
+          "No such file or directory", "Not a directory", "Is a directory"},
+         "não foi possível abrir o arquivo: confira se o caminho existe e está escrito certo e "
+         "rode de novo ({})"},
+    };
+    return list;
 }
 
-std::string hostText(const std::string& id, const std::string& portuguese) {
-    std::string t = dispatcher().Message(kForm, id, portuguese);
-    return t.empty() ? portuguese : t;
+int language = 1;
+
+}  // namespace
+
+bool knownLanguage(int n) {
+    return n >= 1 && n <= 3;
+}
+
+std::string knownLanguages() {
+    return "1 (português), 2 (espanhol) ou 3 (inglês)";
+}
+
+void setHostLanguage(int n) {
+    if (!knownLanguage(n))
+        throw UsageError("idioma desconhecido: " + std::to_string(n) + "; os idiomas são " +
+                         knownLanguages());
+    language = n;
+    dispatcher().SetActiveLanguage(n);
+}
+
+int hostLanguage() {
+    return language;
+}
+
+std::string hostText(const std::string& portuguese) {
+    return dispatcher().TranslateText(portuguese);
+}
+
+std::string hostText(const std::string& /*id*/, const std::string& portuguese) {
+    return hostText(portuguese);
 }
 
 std::string userMessage(const std::exception& e) {
     const auto* ex = dynamic_cast<const Exception*>(&e);
     const std::string technical = ex ? ex->Message() : std::string(e.what());
+    for (const Cause& cause : causes()) {
+        bool found = false;
+        for (const char* sign : cause.signs) found = found || contains(technical, sign);
+        if (!found) continue;
+        if (cause.remedySaid != nullptr && contains(technical, cause.remedySaid)) return technical;
+        std::string words = cause.words;
+        return words.replace(words.rfind("{}"), 2, technical);
+    }
     if (!dynamic_cast<const EDatabaseError*>(&e)) return technical;  // already the user's words
-    if (contains(technical, "database is locked") || contains(technical, "database is busy"))
-        return hostText("bloqueado",
-                        "o banco de dados está bloqueado por outro programa: espere ele terminar "
-                        "(ou feche-o) e rode de novo") +
-               " (" + technical + ")";
-    if (contains(technical, "file is not a database"))
-        return hostText("nao_banco",
-                        "o arquivo não é um banco de dados do zorvafin: confira --db ou crie um "
-                        "com: zorvafin-host init") +
-               " (" + technical + ")";
-    return hostText("erro_banco",
-                    "erro no banco de dados: confira os dados e rode de novo, ou chame o "
-                    "suporte com esta mensagem") +
-           ": " + technical;
+    return "erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
+           "mensagem: " +
+           technical;
+}
+
+std::string translatedLine(const std::string& line) {
+    if (language == 1) return line;
+    const std::size_t begin = line.find_first_not_of(' ');
+    if (begin == std::string::npos) return line;
+    const std::size_t end = line.find_last_not_of(' ') + 1;
+    dispatcher();  // the host's table is there before anything is looked up
+    return line.substr(0, begin) +
+           TsiLangDispatcher::TranslateWithAny(line.substr(begin, end - begin)) + line.substr(end);
+}
+
+// Keeps the text of a line until its end ('\n' or '\r') or a flush, then passes it on translated.
+class TranslatedOutput::Buffer : public std::streambuf {
+  public:
+    explicit Buffer(std::streambuf* target) : target_(target) {}
+    std::streambuf* target() const { return target_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        if (ch == '\n' || ch == '\r') {
+            if (!pass() || traits_type::eq_int_type(target_->sputc(ch), traits_type::eof()))
+                return traits_type::eof();
+        } else {
+            pending_ += ch;
+        }
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i)
+            if (traits_type::eq_int_type(overflow(traits_type::to_int_type(s[i])),
+                                         traits_type::eof()))
+                return i;
+        return n;
+    }
+    int sync() override { return pass() ? target_->pubsync() : -1; }
+
+  private:
+    bool pass() {
+        if (pending_.empty()) return true;
+        const std::string out = translatedLine(pending_);
+        pending_.clear();
+        return target_->sputn(out.data(), static_cast<std::streamsize>(out.size())) ==
+               static_cast<std::streamsize>(out.size());
+    }
+
+    std::streambuf* target_;
+    std::string pending_;
+};
+
+TranslatedOutput::TranslatedOutput(std::ostream& stream)
+    : stream_(stream), buffer_(std::make_unique<Buffer>(stream.rdbuf())), flags_(stream.flags()) {
+    // A stream that flushes after every insertion (the error output) would hand over the pieces
+    // of a line; a whole line is passed on at its end anyway.
+    stream_.unsetf(std::ios::unitbuf);
+    stream_.rdbuf(buffer_.get());
+}
+
+TranslatedOutput::~TranslatedOutput() {
+    stream_.flush();
+    stream_.rdbuf(buffer_->target());
+    stream_.flags(flags_);
 }
 
 }  // namespace zv::host

@@ -1,16 +1,18 @@
-// zorvafin-host dbsync: hands the connection to the library and checks what it adopted, then
-// releases it and checks what it freed.
+// zorvafin-host dbsync: hands the connection to the library and checks what it adopted (the
+// session's parameters, user, company and language), then releases it and checks what it freed.
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/u_zorva_db.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/translation.h"
@@ -24,6 +26,13 @@ std::vector<std::string> applicationForms() {
         if (form->Owner() == Application) names.push_back(form->Name());
     }
     return names;
+}
+
+// The data module's dispatcher: the library's, whatever other dispatchers live in the process.
+TsiLangDispatcher* libraryDispatcher() {
+    TComponent* module = Application->FindComponent("DataModule_Library");
+    return module ? dynamic_cast<TsiLangDispatcher*>(module->FindComponent("siLangDispatcher_Main"))
+                  : nullptr;
 }
 
 std::string listed(const std::vector<std::string>& words) {
@@ -54,12 +63,20 @@ void checkAdoption(JobContext& ctx) {
               "o parâmetro LANGUAGE não veio do host", failures);
     }
 
-    if (TsiLangDispatcher* lang = TsiLangDispatcher::Default()) {
+    // What the library sees of this session, through its own connection and dispatcher.
+    if (lib != nullptr && lib->Connected()) {
+        const std::string user = UsuarioAtual();
+        ctx.out << "usuário: " << user << "\n";
+        check(user == UpperCase(ctx.options.user), "o usuário não é o do host", failures);
+        const int company = EmpresaAtual().AsInteger();
+        ctx.out << "empresa: " << company << "\n";
+        check(company == ctx.options.company, "a empresa não é a do host", failures);
+    }
+    if (TsiLangDispatcher* lang = libraryDispatcher()) {
         int n = lang->ActiveLanguage();
         ctx.out << "idioma: " << n << " (" << lang->LangNames.at(static_cast<std::size_t>(n - 1))
                 << ")\n";
-        check(n == ctx.options.language || (ctx.options.language < 1 || ctx.options.language > 3),
-              "o idioma não é o do host", failures);
+        check(n == ctx.options.language, "o idioma não é o do host", failures);
     } else {
         check(false, "a biblioteca não tem o despachante de idiomas", failures);
     }

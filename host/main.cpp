@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data_module.h"
 #include "host/host_texts.h"
 #include "host/job.h"
 #include "host/session.h"
@@ -26,24 +27,62 @@ constexpr int kCancelled = 1;
 constexpr int kFailed = 2;
 constexpr int kInconsistent = 3;
 
+struct UsageOption {
+    const char* option;
+    const char* description;
+};
+
+constexpr UsageOption kOptions[] = {
+    {"--db ARQUIVO", "banco de dados embutido (padrão: zorvafin.db)"},
+    {"--lib ARQUIVO", "a biblioteca (padrão: libzorvafin.so ao lado do programa)"},
+    {"--answers ARQUIVO", "respostas aos diálogos, uma por linha"},
+    {"--out PASTA",
+     "onde as visualizações e os relatórios são salvos em PDF (padrão: .); o arquivo de remessa "
+     "vai para a pasta de remessa da conta pagadora"},
+    {"--language N", "idioma da sessão: 1 português, 2 espanhol, 3 inglês"},
+    {"--empresa N", "empresa padrão da sessão (padrão: 1)"},
+    {"--user NOME", "usuário da sessão (padrão: ZORVA)"},
+};
+
+// Words put in lines of at most `width` characters (a longer word has its own line).
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines{""};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width)
+            lines.emplace_back();
+        lines.back() += (lines.back().empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// In the host's language: the texts are translated here, where the columns are laid out.
 void printUsage(std::ostream& out) {
-    out << "uso: zorvafin-host [opções] <comando> [argumentos]\n\n"
-           "opções:\n"
-           "  --db ARQUIVO        banco de dados embutido (padrão: zorvafin.db)\n"
-           "  --lib ARQUIVO       a biblioteca (padrão: libzorvafin.so ao lado do programa)\n"
-           "  --answers ARQUIVO   respostas aos diálogos, uma por linha\n"
-           "  --out PASTA         onde as visualizações e os relatórios são salvos em PDF\n"
-           "                      (padrão: .); o arquivo de remessa vai para a pasta de\n"
-           "                      remessa da conta pagadora\n"
-           "  --language N        idioma da sessão: 1 português, 2 espanhol, 3 inglês\n"
-           "  --empresa N         empresa padrão da sessão (padrão: 1)\n"
-           "  --user NOME         usuário da sessão (padrão: ZORVA)\n\n"
-           "saída: 0 feito, 1 cancelado pelo usuário, 2 erro, 3 parado por inconsistências\n\n"
-           "comandos:\n"
-           "  demo\n      roda o comando principal com os dados de demonstração\n";
+    constexpr std::size_t kColumn = 22;
+    out << hostText("uso: zorvafin-host [opções] <comando> [argumentos]") << "\n\n"
+        << hostText("opções:") << "\n";
+    for (const UsageOption& o : kOptions) {
+        std::string margin = "  " + std::string(o.option);
+        margin.resize(kColumn, ' ');
+        for (const std::string& line : wrapped(hostText(o.description), 99 - kColumn)) {
+            out << margin << line << "\n";
+            margin.assign(kColumn, ' ');
+        }
+    }
+    out << "\n"
+        << hostText(
+               "saída: 0 feito, 1 cancelado pelo usuário, 2 erro, 3 parado por inconsistências")
+        << "\n\n"
+        << hostText("comandos:") << "\n"
+        << "  demo\n      " << hostText("roda o comando principal com os dados de demonstração")
+        << "\n";
     for (const auto& [name, info] : jobs()) {
-        out << "  " << (info.usage.empty() ? name : info.usage) << "\n      " << info.summary
-            << "\n";
+        out << "  " << (info.usage.empty() ? name : info.usage) << "\n      "
+            << hostText(info.summary) << "\n";
     }
 }
 
@@ -65,6 +104,13 @@ CommandLine parse(int argc, char** argv) {
         if (n < 0) throw UsageError(option + " espera um número: " + v);
         return n;
     };
+    auto languageOption = [&](int& i, const std::string& option) {
+        const int n = number(i, option);
+        if (!knownLanguage(n))
+            throw UsageError("idioma desconhecido: " + std::to_string(n) + "; os idiomas são " +
+                             knownLanguages());
+        return n;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--db")
@@ -76,7 +122,7 @@ CommandLine parse(int argc, char** argv) {
         else if (a == "--out")
             cl.options.outputDir = value(i, a);
         else if (a == "--language")
-            cl.options.language = number(i, a);
+            cl.options.language = languageOption(i, a);
         else if (a == "--empresa")
             cl.options.company = number(i, a);
         else if (a == "--user")
@@ -123,7 +169,7 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
         }
         info.run(ctx);
     } catch (const EAbort&) {
-        std::cout << cl.job << ": " << hostText("cancelado", "cancelado") << "\n";
+        std::cout << cl.job << ": cancelado\n";
         status = kCancelled;
     } catch (const StoppedByInconsistencies& e) {
         std::cerr << "zorvafin-host " << cl.job << ": " << e.what() << "\n";
@@ -133,8 +179,7 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
                   << info.usage << "\n";
         status = kFailed;
     } catch (const std::exception& e) {
-        std::cerr << "zorvafin-host " << cl.job << ": " << hostText("erro", "erro") << ": "
-                  << userMessage(e) << "\n";
+        std::cerr << "zorvafin-host " << cl.job << ": erro: " << userMessage(e) << "\n";
         status = kFailed;
     }
     if (session.libraryLoaded()) {
@@ -147,19 +192,27 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
         try {
             session.unloadLibrary();
         } catch (const Exception& e) {
-            std::cerr << "zorvafin-host " << cl.job << ": erro: " << e.Message() << "\n";
+            std::cerr << "zorvafin-host " << cl.job << ": erro: " << userMessage(e) << "\n";
             status = kFailed;
         }
     }
     return status;
 }
 
-}  // namespace
-}  // namespace zv::host
+// A valid --language anywhere on the line, so that even a mistake before it is told in it.
+int earlyLanguage(int argc, char** argv) {
+    int language = 1;
+    for (int i = 1; i + 1 < argc; ++i) {
+        int n = 0;
+        if (std::string(argv[i]) == "--language" && TryStrToInt(argv[i + 1], n) && knownLanguage(n))
+            language = n;
+    }
+    return language;
+}
 
-int main(int argc, char** argv) {
-    using namespace zv::host;
+int run(int argc, char** argv) {
     registerHostJobs();
+    setHostLanguage(earlyLanguage(argc, argv));
     CommandLine cl;
     try {
         cl = parse(argc, argv);
@@ -199,9 +252,11 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<TerminalScreen> screen;
     try {
+        // A settings file named but missing or unreadable is told before anything is done.
+        checkSettingsFile();
         screen = makeScreen(cl.options);
     } catch (const std::exception& e) {
-        std::cerr << "zorvafin-host: " << e.what() << "\n";
+        std::cerr << "zorvafin-host: " << userMessage(e) << "\n";
         return kFailed;
     }
     zv::Screen* previous = zv::Screen::SetCurrent(screen.get());
@@ -214,4 +269,14 @@ int main(int argc, char** argv) {
     zv::SetProgressHandler(std::move(before));
     zv::Screen::SetCurrent(previous);
     return status;
+}
+
+}  // namespace
+}  // namespace zv::host
+
+int main(int argc, char** argv) {
+    // Everything the program and the library write reaches the user in the session's language.
+    zv::host::TranslatedOutput out(std::cout);
+    zv::host::TranslatedOutput err(std::cerr);
+    return zv::host::run(argc, argv);
 }

@@ -30,14 +30,16 @@ class HostSession {
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
 
-    // Opens the existing database file; a missing one is an error that says how to create it.
+    // Opens the existing database file (a missing one is an error that says how to create it) as
+    // the host's login: the session's user, working for the session's company.
     void openDatabase();
     sqlite3* handle() const { return db_; }
     // The host's own connection component over the same handle.
     TDatabase& database();
 
     // The connection parameters the library reads at DBSync, as rows "*BDE*<name>" of
-    // zorva.zorva_session; rows of earlier runs are replaced.
+    // zorva.zorva_session, which on this connection is a table of its own; rows written before on
+    // it are replaced.
     void writeSessionRows();
     void loadLibrary();
     void dbSync();
@@ -53,6 +55,7 @@ class HostSession {
     const std::string& libraryPath() const { return libraryPathUsed_; }
 
   private:
+    void makeSessionTablePrivate();
     void* symbol(const std::string& name) const;
 
     const HostOptions& options_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cx_controls.h"
@@ -44,6 +45,18 @@ void applyProperty(TComponent& c, const std::string& property, const std::string
     } else if (auto* col = dynamic_cast<TcxGridDBColumn*>(&c)) {
         if (p == "CAPTION") col->Caption = text;
     }
+}
+
+constexpr std::string_view kHole = "{}";
+
+std::vector<std::string> splitAtHoles(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(kHole, start)) != std::string::npos;
+         start = at + kHole.size())
+        pieces.push_back(text.substr(start, at - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
 }
 
 }  // namespace
@@ -111,6 +124,82 @@ void TsiLangDispatcher::TranslateComponent(TComponent& form) const {
         TComponent* target = comp.empty() ? &form : form.FindComponentDeep(comp);
         if (target) applyProperty(*target, prop, pick(texts));
     }
+}
+
+void TsiLangDispatcher::AddText(std::vector<std::string> texts) {
+    if (texts.empty()) throw ELogicError("AddText: no Portuguese form");
+    TextForm form{splitAtHoles(texts[0]), 0, {}};
+    for (std::size_t i = 0; i < form.pieces.size(); ++i) {
+        if (i > 0 && i + 1 < form.pieces.size() && form.pieces[i].empty())
+            throw ELogicError("AddText: two holes side by side in \"" + texts[0] + "\"");
+        form.fixed += form.pieces[i].size();
+    }
+    if (form.fixed == 0)
+        throw ELogicError("AddText: a form without fixed text: \"" + texts[0] + "\"");
+    for (const std::string& t : texts) {
+        if (!t.empty() && splitAtHoles(t).size() != form.pieces.size())
+            throw ELogicError("AddText: \"" + t + "\" does not hold the holes of \"" + texts[0] +
+                              "\"");
+    }
+    form.texts = std::move(texts);
+    textForms_.push_back(std::move(form));
+}
+
+const TsiLangDispatcher::TextForm* TsiLangDispatcher::findText(
+    const std::string& text, std::vector<std::string>& holes) const {
+    const TextForm* best = nullptr;
+    std::vector<std::string> found;
+    for (const TextForm& form : textForms_) {
+        if (best != nullptr && form.fixed <= best->fixed) continue;
+        const std::vector<std::string>& p = form.pieces;
+        const std::string& last = p.back();
+        if (p.size() == 1) {
+            if (text == p[0]) best = &form, holes.clear();
+            continue;
+        }
+        // Each hole takes at least one character; the middle pieces are taken leftmost.
+        if (text.size() < form.fixed + p.size() - 1 || !text.starts_with(p[0]) ||
+            !text.ends_with(last))
+            continue;
+        const std::size_t end = text.size() - last.size();
+        std::size_t pos = p[0].size();
+        found.clear();
+        bool fits = true;
+        for (std::size_t i = 1; i + 1 < p.size() && fits; ++i) {
+            const std::size_t at = text.find(p[i], pos + 1);
+            fits = at != std::string::npos && at + p[i].size() <= end;
+            if (fits) {
+                found.push_back(text.substr(pos, at - pos));
+                pos = at + p[i].size();
+            }
+        }
+        if (!fits || pos >= end) continue;
+        found.push_back(text.substr(pos, end - pos));
+        best = &form;
+        holes = found;
+    }
+    return best;
+}
+
+std::string TsiLangDispatcher::TranslateText(const std::string& text) const {
+    if (active_ == 1) return text;
+    std::vector<std::string> holes;
+    const TextForm* form = findText(text, holes);
+    if (form == nullptr) return text;
+    std::vector<std::string> pieces = splitAtHoles(pick(form->texts));
+    std::string out = pieces[0];
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        out += TranslateWithAny(holes[i]) + pieces[i + 1];
+    return out;
+}
+
+std::string TsiLangDispatcher::TranslateWithAny(const std::string& text) {
+    const auto& live = liveDispatchers();
+    std::vector<std::string> holes;
+    for (auto it = live.rbegin(); it != live.rend(); ++it) {
+        if ((*it)->findText(text, holes) != nullptr) return (*it)->TranslateText(text);
+    }
+    return text;
 }
 
 TsiLang::TsiLang(TComponent* AOwner, TsiLangDispatcher* dispatcher) : TComponent(AOwner) {

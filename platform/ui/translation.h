@@ -40,10 +40,31 @@ class TsiLangDispatcher : public TComponent {
     // Applies the tables of one form to its components (Caption, Hint, Text).
     void TranslateComponent(TComponent& form) const;
 
+    // Whole texts (a message, a line the program writes) found by their Portuguese form, the first
+    // of `texts`. "{}" in a form stands for any text of at least one character, given back in
+    // the same place, itself translated when some table knows it (a name or a number stays as it
+    // is). Raises ELogicError for a form without fixed text or with two "{}" side by side, and
+    // for a translation that does not hold as many "{}" as its form.
+    void AddText(std::vector<std::string> texts);
+    // `text` in the active language; as it is when no form fits. When several fit, the one with
+    // the most fixed text.
+    std::string TranslateText(const std::string& text) const;
+    // `text` through the live dispatchers, the newest first: the first that has a form for it
+    // translates it into its own active language.
+    static std::string TranslateWithAny(const std::string& text);
+
   private:
     friend class TsiLang;
+    struct TextForm {
+        std::vector<std::string> pieces;  // the fixed text around the "{}"s
+        std::size_t fixed = 0;            // their length together
+        std::vector<std::string> texts;
+    };
     std::string pick(const std::vector<std::string>& texts) const;
+    // The best form for `text`, with what its "{}"s stand for; nullptr when none fits.
+    const TextForm* findText(const std::string& text, std::vector<std::string>& holes) const;
     int active_ = 1;
+    std::vector<TextForm> textForms_;
     std::map<std::string, std::vector<std::string>> strings_;
     std::map<std::string, std::vector<std::string>> messages_;
     std::vector<TsiLang*> links_;

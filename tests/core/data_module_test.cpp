@@ -189,6 +189,43 @@ TEST(DataModule, RolePasswordMustBeLettersAndDigits) {
     EXPECT_THROW(dm.Database1->Open(), EDatabaseError);
 }
 
+// The file ZORVAFIN_CONFIG names must be there and readable; only the default beside the program
+// may be missing.
+TEST(DataModule, SettingsFile) {
+    TempDir dir;
+    EXPECT_EQ(settingValue("database", "user_name"), "");  // no ZORVAFIN_CONFIG, nothing beside
+    EXPECT_NO_THROW(checkSettingsFile());
+    {
+        Settings settings(dir.file("zorvafin.ini", "[Database]\n User_Name = operador \n"));
+        EXPECT_EQ(settingValue("database", "USER_NAME"), "operador");
+        EXPECT_EQ(settingValue("database", "password"), "");
+    }
+    fs::create_symlink(dir.path / "b.ini", dir.path / "a.ini");
+    fs::create_symlink(dir.path / "a.ini", dir.path / "b.ini");
+    struct Case {
+        fs::path file;
+        const char* says;
+    } cases[] = {
+        {dir.path / "nada.ini",
+         "(ZORVAFIN_CONFIG) não existe: confira o caminho ou crie o arquivo"},
+        {dir.path / "nada" / "zorvafin.ini", "não existe"},
+        {dir.path, "não é um arquivo comum"},
+        {dir.path / "a.ini", "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        Settings settings(c.file.string());
+        for (int call = 0; call < 2; ++call) {
+            try {
+                call == 0 ? checkSettingsFile() : (void)settingValue("database", "user_name");
+                ADD_FAILURE() << c.file;
+            } catch (const EFOpenError& e) {
+                EXPECT_NE(e.Message().find(c.file.string()), std::string::npos) << e.Message();
+                EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
+            }
+        }
+    }
+}
+
 TEST(DataModule, GridTranslationsWhenTheFileIsThere) {
     TempDir dir;
     TDataModule_Library dm;

@@ -56,17 +56,18 @@ TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
     ASSERT_EQ(init.status, 0) << init.output;
     EXPECT_TRUE(fs::exists(dir / "demo.db"));
 
-    HostRun sync = host(db + "--language 2 dbsync");
+    HostRun sync = host(db + "--user operador --empresa 2 dbsync");
     ASSERT_EQ(sync.status, 0) << sync.output;
     for (const char* line :
          {"Data_Base: conexão do host adotada",
           "parâmetros da sessão: SERVER NAME, USER NAME, LANGUAGE, DEFAULT COMPANY",
-          "idioma: 2 (Spanish)", "linhas *BDE* restantes: 0", "LibExit: Data_Base liberada",
-          "janelas restantes: F_PesquisaGlobal5Report", "dbsync: ok"}) {
+          "usuário: OPERADOR", "empresa: 2", "idioma: 1 (Portuguese)", "linhas *BDE* restantes: 0",
+          "LibExit: Data_Base liberada", "janelas restantes: F_PesquisaGlobal5Report",
+          "dbsync: ok"}) {
         EXPECT_NE(sync.output.find(line), std::string::npos) << line << "\n" << sync.output;
     }
-    // The connection's values (a login among them) are never printed.
-    EXPECT_EQ(sync.output.find("ZORVA"), std::string::npos) << sync.output;
+    // The parameters' values (a login among them) are never printed.
+    EXPECT_EQ(sync.output.find("demo.db"), std::string::npos) << sync.output;
 }
 
 TEST_F(HostCommandTest, SoapListsTheServiceAreasWithoutADatabase) {

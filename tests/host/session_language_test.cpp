@@ -1,0 +1,278 @@
+// zorvafin-host in the session's language and with the session's own parameters: the texts of
+// the program and of the library in the language asked for, the failures of the database and of
+// the file system told with what to do, and jobs started together on one file each seeing their
+// own user, company and language.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+// Started at once, read to their ends in order.
+std::vector<HostRun> hostsTogether(const std::vector<std::string>& commands) {
+    std::vector<FILE*> pipes;
+    for (const std::string& c : commands) {
+        const std::string line = c + " 2>&1 </dev/null";
+        pipes.push_back(popen(line.c_str(), "r"));
+    }
+    std::vector<HostRun> runs(commands.size());
+    for (std::size_t i = 0; i < pipes.size(); ++i) {
+        if (pipes[i] == nullptr) continue;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipes[i]))
+            runs[i].output.append(buffer, n);
+        const int status = pclose(pipes[i]);
+        runs[i].status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return runs;
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+class HostSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = zv::test::uniqueTempPath("zv_host_session");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        database = dir / "demo.db";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The program with `args`, after `before` (shell commands that end with ";": settings,
+    // limits).
+    std::string command(const std::string& args, const std::string& before = "") const {
+        return before + " exec " + quoted(ZV_HOST_PATH) + " --db " + quoted(database) + " " + args;
+    }
+    HostRun host(const std::string& args, const std::string& before = "") const {
+        return hostsTogether({command(args, before)}).front();
+    }
+    void init() const { ASSERT_EQ(host("init").status, 0); }
+
+    fs::path dir;
+    fs::path database;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
+    init();
+    struct Case {
+        std::string args;
+        int status;
+        std::vector<std::string> says;
+    };
+    const std::string missing = " --db " + quoted(dir / "nada.db") + " ";
+    // a remittance file offered as a return: its file header says so at position 143
+    const fs::path remittance = dir / "remessa.rem";
+    std::string header(240, ' ');
+    header[7] = '0';
+    header[142] = '1';
+    std::ofstream(remittance) << header << "\r\n";
+    const Case cases[] = {
+        {"--language 2 --help",
+         0,
+         {"uso: zorvafin-host [opciones] <comando> [argumentos]\n\nopciones:\n",
+          "  --db ARQUIVO        base de datos embebida (predeterminada: zorvafin.db)\n",
+          "\n      entrega la conexión a la biblioteca (DBSync), verifica lo que adoptó y la "
+          "libera\n",
+          "salida: 0 hecho, 1 cancelado por el usuario, 2 error, 3 detenido por "
+          "inconsistencias\n"}},
+        {"--help --language 3",
+         0,
+         {"usage: zorvafin-host [options] <command> [arguments]\n\noptions:\n",
+          "  --language N        language of the session: 1 Portuguese, 2 Spanish, 3 English\n",
+          "\ncommands:\n  demo\n      runs the main command with the demonstration data\n"}},
+        {"--language 3 dbsync",
+         0,
+         {"Data_Base: the host's connection adopted\n", "language: 3 (English)\n",
+          "*BDE* rows left: 0\n", "dbsync: ok\n"}},
+        {"--language 2 dbsync",
+         0,
+         {"Data_Base: conexión del host adoptada\n", "idioma: 2 (Spanish)\n", "dbsync: ok\n"}},
+        {"--language 2" + missing + "dbsync",
+         2,
+         {"zorvafin-host dbsync: error: la base de datos " + (dir / "nada.db").string() +
+          " no existe; créela con: zorvafin-host init\n"}},
+        {"--language 3" + missing + "dbsync",
+         2,
+         {"zorvafin-host dbsync: error: database " + (dir / "nada.db").string() +
+          " does not exist; create it with: zorvafin-host init\n"}},
+        // a mistake before the option is told in its language too
+        {"--nada --language 3 dbsync", 2, {"zorvafin-host: unknown option: --nada\n"}},
+        // the library's own message, through its dispatcher, in the language of the session
+        {"--language 3 retorno itau " + quoted(remittance),
+         1,
+         {"message (warning): Attention! A remittance file cannot be processed as a return!\n",
+          "retorno: cancelled\n"}},
+        {"--language 2 retorno itau " + quoted(remittance),
+         1,
+         {"mensaje (advertencia): ¡Atención! ¡No se puede procesar en el Retorno un archivo de "
+          "Remesa!\n"}},
+    };
+    for (const Case& c : cases) {
+        HostRun run = host(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+        for (const std::string& s : c.says)
+            EXPECT_NE(run.output.find(s), std::string::npos) << c.args << ": " << s << "\n"
+                                                             << run.output;
+    }
+}
+
+// Every command's summary has its translation: a new command without one is caught here.
+TEST_F(HostSessionTest, EveryLineOfTheUsageIsTranslated) {
+    const std::vector<std::string> pt = linesOf(host("--help").output);
+    for (const char* language : {"2", "3"}) {
+        const std::vector<std::string> other =
+            linesOf(host(std::string("--language ") + language + " --help").output);
+        ASSERT_EQ(other.size(), pt.size()) << language;
+        for (std::size_t i = 0; i < pt.size(); ++i) {
+            if (pt[i].starts_with("      ")) {  // a summary
+                EXPECT_NE(other[i], pt[i]) << "language " << language;
+            }
+        }
+    }
+}
+
+TEST_F(HostSessionTest, AnUnknownLanguageIsRefused) {
+    init();
+    for (const char* args : {"--language 9 dbsync", "--language 0 --help", "dbsync --language 4"}) {
+        HostRun run = host(args);
+        EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find("idioma desconhecido: "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("os idiomas são 1 (português), 2 (espanhol) ou 3 (inglês)"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("dbsync: ok"), std::string::npos) << run.output;
+    }
+}
+
+// Failures of the settings, the database and the file system: the cause in plain words with what
+// to do, then the technical text (a full disk: host_texts_test).
+TEST_F(HostSessionTest, SystemFailuresSayWhatToDo) {
+    init();
+    const fs::path loop = dir / "laco.ini";
+    fs::create_symlink(dir / "laco2.ini", loop);
+    fs::create_symlink(loop, dir / "laco2.ini");
+    // a print command nobody may run, root included
+    const fs::path printer = dir / "imprime";
+    std::ofstream(printer) << "#!/bin/sh\n";
+    fs::permissions(printer, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(dir / "comando.ini") << "[impressao]\ncomando = " << printer.string() << "\n";
+    auto config = [](const fs::path& file) {
+        return "export ZORVAFIN_CONFIG=" + quoted(file) + ";";
+    };
+
+    struct Case {
+        std::string before;
+        std::string args;
+        std::vector<std::string> says;
+    };
+    const std::string fresh = " --db " + quoted(dir / "novo.db") + " ";
+    const Case cases[] = {
+        {config(dir / "nada.ini"),
+         "dbsync",
+         {"zorvafin-host: O arquivo de configurações \"" + (dir / "nada.ini").string() +
+          "\" (ZORVAFIN_CONFIG) não existe: confira o caminho ou crie o arquivo\n"}},
+        {config(dir / "nada.ini"),
+         "--language 3 init",
+         {"zorvafin-host: The settings file \"" + (dir / "nada.ini").string() +
+          "\" (ZORVAFIN_CONFIG) does not exist: check the path or create the file\n"}},
+        {config(loop),
+         "dbsync",
+         {"zorvafin-host: o caminho passa por um laço de links simbólicos: corrija os links (ou "
+          "use outro caminho) e rode de novo (Não é possível abrir o arquivo de configurações "
+          "\"" +
+          loop.string() + "\": Too many levels of symbolic links)\n"}},
+        // a file that may not grow: a write of the database fails
+        {"trap '' XFSZ; ulimit -f 65;",
+         fresh + "init",
+         {"zorvafin-host init: erro: erro de leitura ou gravação no disco: confira o disco e rode "
+          "de novo (disk I/O error)\n"}},
+        {"trap '' XFSZ; ulimit -f 65;",
+         "--language 2" + fresh + "init",
+         {"zorvafin-host init: error: error de lectura o escritura en el disco: revise el disco y "
+          "ejecute de nuevo (disk I/O error)\n"}},
+        {config(dir / "comando.ini"),
+         "boleto-nf bradesco 500 2001",
+         {"zorvafin-host boleto-nf: erro: sem permissão de acesso ao arquivo ou à pasta: peça a "
+          "permissão (ou use outro caminho) e rode de novo (",
+          printer.string() + "\": Permission denied)\n"}},
+        {"",
+         "--language 3 retorno itau " + quoted(dir / "nada.ret"),
+         {"zorvafin-host retorno: error: the file could not be opened: check that the path "
+          "exists and is written right and run again (Cannot open file \"" +
+          (dir / "nada.ret").string() + "\")\n"}},
+    };
+    for (const Case& c : cases) {
+        HostRun run = host(c.args, c.before);
+        EXPECT_EQ(run.status, 2) << c.before << " " << c.args << "\n" << run.output;
+        for (const std::string& s : c.says)
+            EXPECT_NE(run.output.find(s), std::string::npos)
+                << c.before << " " << c.args << ": " << s << "\n"
+                << run.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "novo.db"));  // the database that did not fit is not left
+}
+
+// Thirty pairs of jobs started together on one file, each pair with two languages, users and
+// companies: each job sees its own, and every one finds its parameters (none read another's).
+TEST_F(HostSessionTest, JobsStartedTogetherEachSeeTheirOwnSession) {
+    init();
+    constexpr int kPairs = 30;
+    constexpr int kTogether = 5;  // pairs started at once; more would only crowd the machine
+    for (int first = 0; first < kPairs; first += kTogether) {
+        std::vector<std::string> commands;
+        std::vector<std::vector<std::string>> expected;
+        for (int pair = first; pair < first + kTogether; ++pair) {
+            for (int side = 0; side < 2; ++side) {
+                const int company = 10 + pair * 2 + side;
+                const std::string user = "OPERADOR" + std::to_string(company);
+                const std::string language = side == 0 ? "3" : "2";
+                commands.push_back(command("--language " + language + " --user " + user +
+                                           " --empresa " + std::to_string(company) + " dbsync"));
+                if (side == 0)
+                    expected.push_back({"user: " + user + "\n",
+                                        "company: " + std::to_string(company) + "\n",
+                                        "language: 3 (English)\n", "dbsync: ok\n"});
+                else
+                    expected.push_back({"usuario: " + user + "\n",
+                                        "empresa: " + std::to_string(company) + "\n",
+                                        "idioma: 2 (Spanish)\n", "dbsync: ok\n"});
+            }
+        }
+        const std::vector<HostRun> runs = hostsTogether(commands);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].status, 0) << commands[i] << "\n" << runs[i].output;
+            for (const std::string& s : expected[i])
+                EXPECT_NE(runs[i].output.find(s), std::string::npos)
+                    << commands[i] << ": " << s << "\n"
+                    << runs[i].output;
+        }
+    }
+}
+
+}  // namespace
