@@ -1,8 +1,10 @@
 #include "host/host_texts.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/translation.h"
 
@@ -52,6 +54,8 @@ constexpr Texts kTexts[] = {
     {"lotes_cabecalho", "número | fecha | banco | diseño | ítems | total | estado",
      "number | date | bank | layout | items | total | state"},
     {"nenhum_lote", "ningún lote de pago electrónico", "no electronic payment batch"},
+    {"valor_invalido_campo", "'%s' no es un valor válido para el campo '%s'",
+     "'%s' is not a valid value for field '%s'"},
     {"aviso_resposta", "aviso: el pago fue enviado, pero una respuesta no sirvió al último diálogo",
      "warning: the payment was sent, but an answer did not fit the last dialog"},
 };
@@ -69,6 +73,59 @@ bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
+// Platform texts with values in them: the id of their translations and the Portuguese form,
+// "%s" where each value goes.
+struct Pattern {
+    const char* id;
+    const char* portuguese;
+};
+constexpr Pattern kPatterns[] = {
+    {"valor_invalido_campo", kValorInvalidoCampo},
+};
+
+// The values of `text` in the places of the pattern's "%s", when the text has its form.
+bool matchPattern(std::string_view pattern, std::string_view text,
+                  std::vector<std::string>& values) {
+    std::vector<std::string_view> literals;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = pattern.find("%s", from);
+        if (at == std::string_view::npos) {
+            literals.push_back(pattern.substr(from));
+            break;
+        }
+        literals.push_back(pattern.substr(from, at - from));
+        from = at + 2;
+    }
+    values.clear();
+    if (literals.size() < 2) return text == pattern;
+    const std::string_view head = literals.front();
+    const std::string_view tail = literals.back();
+    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
+        return false;
+    std::size_t pos = head.size();
+    const std::size_t end = text.size() - tail.size();
+    for (std::size_t i = 1; i + 1 < literals.size(); ++i) {
+        const std::size_t at = text.find(literals[i], pos);
+        if (at == std::string_view::npos || at + literals[i].size() > end) return false;
+        values.emplace_back(text.substr(pos, at - pos));
+        pos = at + literals[i].size();
+    }
+    values.emplace_back(text.substr(pos, end - pos));
+    return true;
+}
+
+std::string fillPattern(const std::string& pattern, const std::vector<std::string>& values) {
+    std::string out;
+    std::size_t from = 0;
+    for (const std::string& v : values) {
+        std::size_t at = pattern.find("%s", from);
+        if (at == std::string::npos) break;
+        out += pattern.substr(from, at - from) + v;
+        from = at + 2;
+    }
+    return out + pattern.substr(from);
+}
+
 }  // namespace
 
 void setHostLanguage(int language) {
@@ -80,10 +137,19 @@ std::string hostText(const std::string& id, const std::string& portuguese) {
     return t.empty() ? portuguese : t;
 }
 
+std::string hostMessage(const std::string& text) {
+    std::vector<std::string> values;
+    for (const Pattern& p : kPatterns)
+        if (matchPattern(p.portuguese, text, values))
+            return fillPattern(hostText(p.id, p.portuguese), values);
+    return text;
+}
+
 std::string userMessage(const std::exception& e) {
     const auto* ex = dynamic_cast<const Exception*>(&e);
     const std::string technical = ex ? ex->Message() : std::string(e.what());
-    if (!dynamic_cast<const EDatabaseError*>(&e)) return technical;  // already the user's words
+    if (!dynamic_cast<const EDatabaseError*>(&e))
+        return hostMessage(technical);  // already the user's words
     if (contains(technical, "database is locked") || contains(technical, "database is busy"))
         return hostText("bloqueado",
                         "o banco de dados está bloqueado por outro programa: espere ele terminar "

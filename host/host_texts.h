@@ -12,6 +12,10 @@ void setHostLanguage(int language);
 // The text `id` in the host's language; `portuguese` when it has no other.
 std::string hostText(const std::string& id, const std::string& portuguese);
 
+// A text of the platform shown to the user (a message, an error), in the host's language when it
+// is one the host knows; any other text as it is.
+std::string hostMessage(const std::string& text);
+
 // What the user reads for a failed job: the cause in plain words with what to do, the
 // technical text of a database error kept after it.
 std::string userMessage(const std::exception& e);
