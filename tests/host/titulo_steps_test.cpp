@@ -36,36 +36,57 @@ const char* const kChaveErrada =
     "escolhe cxTipoChave: CPF/CNPJ\ndigita memoChave: 123456789012\n";
 // A new title's value that is no amount, left with Tab: the error window, then the window closed
 // without saving.
-const char* const kValorInvalido = "clica B_Novo\ndigita DBEdit7: 12a,50\ntecla Tab\nok\nfecha\nno\nfecha\n";
+const char* const kValorInvalido =
+    "clica B_Novo\ndigita DBEdit7: 12a,50\ntecla Tab\nok\nfecha\nno\nfecha\n";
 const char* const kDuasLinhas =
     "mensagem (erro): Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.\n";
 
 TEST(TituloSteps, StepsActOnWhatTheyNameAndTheHostSaysWhatHappened) {
     const Case cases[] = {
-        {"the discount typed where the fine has the focus", "titulo",
-         std::string(kNovoValor) + "digita AdrockDBCalcEdit4: 5\n", 2,
-         {"-> digita AdrockDBCalcEdit4: 5 (", "AdrockDBCalcEdit4 não recebeu o foco: o foco está "
-                                              "em dbMultaPerc"},
+        {"the discount typed where the fine has the focus",
+         "titulo",
+         std::string(kNovoValor) + "digita AdrockDBCalcEdit4: 5\n",
+         2,
+         {"-> digita AdrockDBCalcEdit4: 5 (",
+          "AdrockDBCalcEdit4 não recebeu o foco: o foco está "
+          "em dbMultaPerc"},
          {}},
-        {"the discount typed after the fine took the focus", "titulo",
-         std::string(kNovoValor) + "tecla Tab\ndigita AdrockDBCalcEdit4: 5\nmostra\nfecha\nno\nfecha\n",
+        {"the discount typed after the fine took the focus",
+         "titulo",
+         std::string(kNovoValor) +
+             "tecla Tab\ndigita AdrockDBCalcEdit4: 5\nmostra\nfecha\nno\nfecha\n",
          0,
          {"    foco: AdrockDBCalcEdit4\n", "AdrockDBCalcEdit4 [DESCONTO] = \"5\"",
           "dbMultaPerc [JUROS_MULTA] = \"0\""},
          {}},
-        {"a key type chosen while the refused key keeps the focus", "titulo 1001",
-         std::string(kChaveErrada) + "escolhe cxTipoChave: E-mail\nok\n", 2,
+        {"a key type chosen while the refused key keeps the focus",
+         "titulo 1001",
+         std::string(kChaveErrada) + "escolhe cxTipoChave: E-mail\nok\n",
+         2,
          {kDuasLinhas, "cxTipoChave não recebeu o foco: o foco está em memoChave"},
          {}},
-        {"no such title", "titulo 999999", "", 2, {"não há título a pagar de chave 999999"},
+        {"no such title",
+         "titulo 999999",
+         "",
+         2,
+         {"não há título a pagar de chave 999999"},
          {"janela"}},
-        {"answers left when the windows have closed", "titulo 1004", "fecha\nfecha\nok\nfecha\n", 2,
+        {"answers left when the windows have closed",
+         "titulo 1004",
+         "fecha\nfecha\nok\nfecha\n",
+         2,
          {".answers:3: passo não usado: \"ok\""},
          {}},
-        {"the conversion error of the data layer", "titulo", kValorInvalido, 0,
+        {"the conversion error of the data layer",
+         "titulo",
+         kValorInvalido,
+         0,
          {"mensagem (erro): '12a,50' não é um valor válido para o campo 'VALOR'\n  -> ok ("},
          {"janela: Mensagem"}},
-        {"the conversion error in English", "--language 3 titulo", kValorInvalido, 0,
+        {"the conversion error in English",
+         "--language 3 titulo",
+         kValorInvalido,
+         0,
          {"mensagem (erro): '12a,50' is not a valid value for field 'VALOR'\n"},
          {}},
     };
