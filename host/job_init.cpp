@@ -1,9 +1,14 @@
-// zorvafin-host init: a fresh embedded database with the demo data.
+// zorvafin-host init: a fresh embedded database with the demo data, and beside it what the demo
+// scenes of db/seeds/ use: the settings file zorvafin.ini (the application role's password, made
+// at random, and the attachment types the demo opens) and the receipt a scene attaches.
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
+#include <random>
 
 #include "host/job.h"
 #include "platform/db/schema.h"
@@ -12,6 +17,34 @@
 
 namespace zv::host {
 namespace {
+
+// The role's password of the demo's settings: 29 upper-case letters and digits, from the system's
+// random source, so that no two demo folders share one.
+std::string senhaPapel() {
+    static constexpr char kDigitos[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device fonte;
+    std::uniform_int_distribution<std::size_t> escolhe(0, sizeof kDigitos - 2);
+    std::string senha;
+    for (int i = 0; i < 29; ++i) senha += kDigitos[escolhe(fonte)];
+    return senha;
+}
+
+// Writes a demo file of the folder unless the user already has one of that name.
+void arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::string& texto,
+                 mode_t modo) {
+    if (std::filesystem::exists(path)) {
+        ctx.out << "mantido: " << path.string() << "\n";
+        return;
+    }
+    const mode_t antes = ::umask(0077);
+    std::ofstream out(path, std::ios::binary);
+    ::umask(antes);
+    out << texto;
+    out.close();
+    if (!out) throw Exception("não foi possível gravar " + path.string());
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(modo));
+    ctx.out << "criado: " << path.string() << "\n";
+}
 
 void initDatabase(JobContext& ctx) {
     const std::string& path = ctx.options.databasePath;
@@ -33,6 +66,12 @@ void initDatabase(JobContext& ctx) {
     }
     closeServerConnection(db);
     ctx.out << "banco de dados criado: " << path << "\n";
+    const std::filesystem::path pasta = std::filesystem::absolute(path).parent_path();
+    arquivoDemo(ctx, pasta / "zorvafin.ini",
+                "[database]\nrole_password=" + senhaPapel() +
+                    "\n\n[anexos]\ntxt=editor\npdf=visualizador\n",
+                0600);
+    arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n", 0644);
 }
 
 }  // namespace

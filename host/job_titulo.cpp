@@ -13,6 +13,7 @@
 #include "host/job.h"
 #include "host/session.h"
 #include "host/terminal_screen.h"
+#include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -62,6 +63,12 @@ void runTitulo(JobContext& ctx) {
         std::int64_t chave = 0;
         if (!TryStrToInt64(ctx.args[0], chave) || chave <= 0)
             throw UsageError("chave de título inválida: " + ctx.args[0]);
+        TQuery titulo(kHostAlias);
+        titulo.SQL().Add("SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR");
+        titulo.SQL().Add(" WHERE SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar");
+        titulo.ParamByName("sequencial_titulo_pagar").SetAsLargeInt(chave);
+        titulo.Open();
+        if (titulo.IsEmpty()) throw Exception("não há título a pagar de chave " + ctx.args[0]);
         auto* screen = dynamic_cast<TerminalScreen*>(&Screen::Current());
         if (!screen) throw Exception("a janela não tem tela para os passos da chave");
         // Settled and overdue titles are found by their key too.

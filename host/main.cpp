@@ -168,6 +168,9 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
             session.dbSync();
         }
         info.run(ctx);
+        // Every window has closed: an answer left over was meant for a window that never came.
+        if (auto* terminal = dynamic_cast<TerminalScreen*>(&zv::Screen::Current()))
+            terminal->requireAnswersUsed();
     } catch (const EAbort&) {
         std::cout << cl.job << ": cancelado\n";
         status = kCancelled;

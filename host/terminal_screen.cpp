@@ -8,6 +8,7 @@
 #include <istream>
 #include <ostream>
 
+#include "host/host_texts.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/renderer.h"
@@ -99,6 +100,27 @@ const char* typeName(TMsgDlgType type) {
             break;
     }
     return "mensagem";
+}
+
+// A message as printed: its line breaks (CR, LF or CR LF) as the terminal's; the host's output
+// step translates each line.
+std::string printable(const std::string& translated) {
+    std::string out;
+    for (std::size_t i = 0; i < translated.size(); ++i) {
+        if (translated[i] != '\r') {
+            out += translated[i];
+            continue;
+        }
+        out += '\n';
+        if (i + 1 < translated.size() && translated[i + 1] == '\n') ++i;
+    }
+    return out;
+}
+
+// The library's error window shows its message in a memo, as a message dialog would.
+TMemo* errorWindowText(TCustomForm& form) {
+    if (form.Name() != "F_Erro") return nullptr;
+    return dynamic_cast<TMemo*>(form.FindComponent("Memo1"));
 }
 
 // The page viewer of a preview window, wherever it sits in the window.
@@ -208,6 +230,14 @@ void TerminalScreen::Progress(const std::string& task, long long done, long long
     out_ << std::flush;
 }
 
+void TerminalScreen::requireAnswersUsed() {
+    if (nextLine_ >= lines_.size()) return;
+    auto [number, text] = lines_[nextLine_];
+    const std::string origin =
+        number == 0 ? std::string("comando") : answersName_ + ":" + std::to_string(number);
+    throw EAnswers(origin + ": passo não usado: \"" + text + "\" (nenhuma janela o esperava)");
+}
+
 void TerminalScreen::prependSteps(const std::vector<std::string>& steps) {
     std::vector<std::pair<int, std::string>> first;
     for (const std::string& s : steps) first.emplace_back(0, s);
@@ -269,6 +299,13 @@ void TerminalScreen::RunModal(TCustomForm& form) {
         savePreview(form, *viewer);
         return;
     }
+    if (TMemo* text = errorWindowText(form)) {
+        out_ << "mensagem (erro): " << printable(text->Text()) << "\n";
+        ask({"ok"}, "ok");
+        form.SetModalResult(mrOk);
+        form.CloseModal();
+        return;
+    }
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
     static const std::vector<std::string> allowed = {
         "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
@@ -318,8 +355,25 @@ void mustBeUsable(TControl* c, const std::string& origin) {
         throw EAnswers(origin + ": " + c->Name() + " está oculto ou desabilitado");
 }
 
-void focusIfPossible(TCustomForm& form, TControl* c) {
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus()) form.SetActiveControl(w);
+// A step on a control that takes the focus moves it there first: the exit of the focused control,
+// the enter of this one. When another control holds the focus after that, the step is not done.
+void takeFocus(TCustomForm& form, TControl* c, const std::string& origin) {
+    auto* w = dynamic_cast<TWinControl*>(c);
+    if (!w || !w->FocusOnClick || !w->CanFocus()) return;
+    try {
+        form.SetActiveControl(w);
+    } catch (EAnswers&) {
+        throw;
+    } catch (EHeadlessScript&) {
+        throw;
+    } catch (...) {
+        Application->HandleException(&form);  // a refusing exit shows its error and keeps the focus
+    }
+    TWinControl* holder = form.ActiveControl();
+    if (holder == w) return;
+    throw EAnswers(
+        origin + ": " + c->Name() + " não recebeu o foco: " +
+        (holder ? "o foco está em " + holder->Name() : std::string("nenhum controle o tem")));
 }
 
 std::vector<int> rowNumbers(const std::string& text, const std::string& origin) {
@@ -371,7 +425,7 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
         if (!edit) throw EAnswers(o + ": " + a.target + " não é um campo de texto");
         mustBeUsable(edit, o);
         if (!edit->CanFocus()) throw EAnswers(o + ": " + a.target + " não recebe o foco");
-        form.SetActiveControl(edit);
+        takeFocus(form, edit, o);
         edit->SelectAll();
         if (!edit->SelText().empty()) {
             TKeyChar del = 8;  // backspace clears the selection as the user does
@@ -381,7 +435,7 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
     } else if (a.word == "escolhe") {
         TControl* c = controlOf(form, a.target, o);
         mustBeUsable(c, o);
-        focusIfPossible(form, c);
+        takeFocus(form, c, o);
         auto indexIn = [&](const std::vector<std::string>& items) {
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (items[i] == a.value) return static_cast<int>(i);
@@ -416,6 +470,7 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
     } else if (a.word == "marca") {
         TControl* c = controlOf(form, a.target, o);
         mustBeUsable(c, o);
+        takeFocus(form, c, o);
         std::string v = LowerCase(a.value);
         bool on = !(v == "não" || v == "nao" || v == "no" || v == "0");
         if (auto* cb = dynamic_cast<TCustomCheckBox*>(c)) {
@@ -427,7 +482,7 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
         }
     } else if (a.word == "linha") {
         TControl* c = controlOf(form, a.target, o);
-        focusIfPossible(form, c);
+        takeFocus(form, c, o);
         std::vector<int> rows = rowNumbers(a.value, o);
         auto* grid = dynamic_cast<TDBGrid*>(c);
         if (rows.size() > 1 && !(grid && grid->Options.count(dgMultiSelect)))
@@ -595,6 +650,8 @@ void showControl(std::ostream& out, TControl* c, int depth) {
 
 void TerminalScreen::show(TCustomForm& form) {
     out_ << "  janela " << form.Name() << " \"" << form.Caption << "\"\n";
+    TWinControl* focused = form.ActiveControl();
+    out_ << "    foco: " << (focused ? focused->Name() : std::string("nenhum")) << "\n";
     for (int i = 0; i < form.ControlCount(); ++i) showControl(out_, form.Controls(i), 0);
 }
 
@@ -626,7 +683,7 @@ int TerminalScreen::MessageDlg(const std::string& msg, TMsgDlgType type,
         out_ << "\n";
         progressOpen_ = false;
     }
-    out_ << "mensagem (" << typeName(type) << "): " << msg << "\n";
+    out_ << "mensagem (" << typeName(type) << "): " << printable(msg) << "\n";
     return resultOf(ask(allowed, safest(allowed)).word);
 }
 
@@ -652,7 +709,7 @@ int TerminalScreen::MessageBox(const std::string& text, const std::string& capti
             allowed = {"ok"};
             break;
     }
-    out_ << "caixa " << caption << ": " << text << "\n";
+    out_ << "caixa " << caption << ": " << printable(text) << "\n";
     return resultOf(ask(allowed, safest(allowed)).word);
 }
 

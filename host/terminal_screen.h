@@ -24,9 +24,14 @@
 //                          "tecla NOME: TECLA" on that control
 //   menu NOME              clicks a menu item
 //   fecha                  closes the window (its close button)
-//   mostra                 prints the window: visible pages, panels, controls with their
-//                          values, disabled ones marked, and the rows of its grids
+//   mostra                 prints the window: the control with the focus, visible pages,
+//                          panels, controls with their values, disabled ones marked, and the
+//                          rows of its grids
 // A window whose steps run out is closed with the safe answer (cancel).
+//
+// digita, escolhe, marca and linha first move the focus to the control they name (the exit of the
+// focused control runs); when another control holds the focus after that, the step fails naming
+// it. The library's error window is printed as a message and answered with ok.
 
 #include <iosfwd>
 #include <memory>
@@ -63,6 +68,10 @@ class TerminalScreen : public Screen {
 
     // Steps taken before the answers, in this order (as if they were the first lines).
     void prependSteps(const std::vector<std::string>& steps);
+
+    // After the job: answers of the file nobody took are a script the program did not follow;
+    // throws EAnswers naming the first of them.
+    void requireAnswersUsed();
 
     // Folder where previewed documents are saved as PDF.
     void setOutputDir(std::string dir) { outputDir_ = std::move(dir); }

@@ -80,6 +80,18 @@ Variant TField::OldValue() const {
     return v.isEmpty() ? Null() : v;
 }
 
+namespace {
+
+std::string valorInvalido(const std::string& valor, const std::string& campo) {
+    std::string texto = kValorInvalidoCampo;
+    const std::size_t primeiro = texto.find("%s");
+    texto.replace(primeiro, 2, valor);
+    texto.replace(texto.find("%s", primeiro + valor.size()), 2, campo);
+    return texto;
+}
+
+}  // namespace
+
 Variant TField::convert(const Variant& value) const {
     if (VarIsClear(value)) return Null();
     try {
@@ -128,9 +140,10 @@ Variant TField::convert(const Variant& value) const {
             case ftUnknown:
                 break;
         }
-    } catch (const EVariantError& e) {
-        throw EConvertError("'" + VarToStr(value) + "' is not a valid value for field '" +
-                            fieldName_ + "'");
+    } catch (const EVariantError&) {
+        throw EConvertError(valorInvalido(VarToStr(value), fieldName_));
+    } catch (const EConvertError&) {
+        throw EConvertError(valorInvalido(VarToStr(value), fieldName_));
     }
     return value;
 }

@@ -12,6 +12,10 @@ namespace zv {
 
 class TDataSet;
 
+// The message of a value that does not fit its field: the value, then the field's name, each in
+// place of a "%s".
+inline constexpr const char* kValorInvalidoCampo = "'%s' não é um valor válido para o campo '%s'";
+
 enum TFieldType {
     ftUnknown,
     ftString,

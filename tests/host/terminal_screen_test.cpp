@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/host_texts.h"
 #include "platform/db/data_source.h"
 #include "platform/db/field.h"
 #include "platform/db/memory_dataset.h"
@@ -230,10 +231,10 @@ TEST_F(TerminalScreenTest, WindowStepsDriveTheWaitingWindowThenItClosesWithCance
     EXPECT_EQ(w.rows.FieldByName("NUMERO").AsString(), "C3");
     EXPECT_EQ(w.grid->SelectedRows().size(), 2u);
     const std::string text = out.str();
-    for (const char* shown :
-         {"Word_Search = \"1001\"", "[x] CheckBox1 \"Abertos\"", "ComboBox1 = \"Valor\"",
-          "grade DBGrid1: 3 linhas", "  +1: A1", "  2: B2", "> +3: C3",
-          "botão B_Desligado \"\" (desabilitado)", "-> cancel (padrão, fim das respostas)"}) {
+    for (const char* shown : {"Word_Search = \"1001\"", "[x] CheckBox1 \"Abertos\"",
+                              "ComboBox1 = \"Valor\"", "grade DBGrid1: 3 linhas", "  +1: A1",
+                              "  2: B2", "> +3: C3", "botão B_Desligado \"\" (desabilitado)",
+                              "    foco: DBGrid1\n", "-> cancel (padrão, fim das respostas)"}) {
         EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
     }
 }
@@ -277,6 +278,158 @@ TEST_F(TerminalScreenTest, WindowStepThatDoesNotFitNamesTheLine) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         EXPECT_EQ(opened, !c.whenRead) << c.line;
+    }
+}
+
+// The title's value, whose exit sends the focus to the fine; a PIX key whose exit refuses an
+// empty key and keeps the focus; the key type, a check box and a grid beside them.
+struct FocusWindow {
+    FocusWindow() {
+        form.SetName("F_Foco");
+        rows.addFieldDef("NUMERO", ftString, 10);
+        rows.Open();
+        for (const char* n : {"A1", "B2"}) {
+            rows.Append();
+            rows.FieldByName("NUMERO").SetAsString(n);
+            rows.Post();
+        }
+        rows.First();
+        source.SetDataSet(&rows);
+        int order = 0;
+        for (auto [c, name] : std::initializer_list<std::pair<TWinControl*, const char*>>{
+                 {chave, "DBM_chave_pix"},
+                 {valor, "DBEdit7"},
+                 {multa, "dbMultaPerc"},
+                 {desconto, "AdrockDBCalcEdit4"},
+                 {tipo, "cxDBRG_tipo_chave_pix"},
+                 {aberto, "CheckBox1"},
+                 {grade, "DBGrid1"}}) {
+            c->SetName(name);
+            c->SetParent(&form);
+            c->TabStop = true;
+            c->TabOrder = order++;
+        }
+        chave->SetText("12345678909");
+        tipo->Items = {"Telefone", "E-mail"};
+        tipo->SetItemIndex(0);
+        grade->SetDataSource(&source);
+        valor->OnExit = [this](TObject*) { multa->SetFocus(); };
+        chave->OnExit = [this](TObject*) {
+            if (!chave->Text().empty()) return;
+            MessageDlg("Informe a chave PIX", mtError, {mbOK});
+            chave->SetFocus();
+        };
+    }
+    TForm form;
+    TMemoryDataset rows;
+    TDataSource source;
+    TEdit* valor = new TEdit(&form);
+    TEdit* multa = new TEdit(&form);
+    TEdit* desconto = new TEdit(&form);
+    TMemo* chave = new TMemo(&form);
+    TRadioGroup* tipo = new TRadioGroup(&form);
+    TCheckBox* aberto = new TCheckBox(&form);
+    TDBGrid* grade = new TDBGrid(&form);
+};
+
+TEST_F(TerminalScreenTest, AStepWhoseControlDoesNotKeepTheFocusFailsNamingTheHolder) {
+    struct Case {
+        const char* steps;
+        const char* says;  // of the last step
+    };
+    const Case cases[] = {
+        {"digita DBEdit7: 100\ndigita AdrockDBCalcEdit4: 5\n",
+         ":2: AdrockDBCalcEdit4 não recebeu o foco: o foco está em dbMultaPerc"},
+        {"digita DBM_chave_pix:\nescolhe cxDBRG_tipo_chave_pix: E-mail\nok\n",
+         ":2: cxDBRG_tipo_chave_pix não recebeu o foco: o foco está em DBM_chave_pix"},
+        {"digita DBEdit7: 100\nmarca CheckBox1\n",
+         ":2: CheckBox1 não recebeu o foco: o foco está em dbMultaPerc"},
+        {"digita DBEdit7: 100\nlinha DBGrid1: 2\n",
+         ":2: DBGrid1 não recebeu o foco: o foco está em dbMultaPerc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        FocusWindow w;
+        auto screen = TerminalScreen::fromFile(answers(c.steps).string(), out);
+        Screen* previous = Screen::SetCurrent(screen.get());
+        try {
+            w.form.ShowModal();
+            ADD_FAILURE() << "the step was taken";
+        } catch (const EAnswers& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        Screen::SetCurrent(previous);
+        // Nothing of the failed step reached any control.
+        EXPECT_EQ(w.desconto->Text(), "");
+        EXPECT_EQ(w.multa->Text(), "");
+        EXPECT_EQ(w.tipo->ItemIndex(), 0);
+        EXPECT_FALSE(w.aberto->Checked());
+        EXPECT_EQ(w.rows.FieldByName("NUMERO").AsString(), "A1");
+    }
+}
+
+TEST_F(TerminalScreenTest, MessagesPrintTheirLineBreaksInTheHostsLanguage) {
+    struct Case {
+        std::string shown;
+        int language;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {"Tipo Chave E-mail incorreto\rFavor verificar.", 1,
+         "mensagem (erro): Tipo Chave E-mail incorreto\nFavor verificar.\n"},
+        {"Linha 1\r\nLinha 2\nLinha 3\r\rLinha 5", 1,
+         "mensagem (erro): Linha 1\nLinha 2\nLinha 3\n\nLinha 5\n"},
+        {"'12a,50' não é um valor válido para o campo 'VALOR'", 1,
+         "mensagem (erro): '12a,50' não é um valor válido para o campo 'VALOR'\n"},
+        {"'12a,50' não é um valor válido para o campo 'VALOR'", 2,
+         "mensagem (erro): '12a,50' no es un valor válido para el campo 'VALOR'\n"},
+        {"'12a,50' não é um valor válido para o campo 'VALOR'", 3,
+         "mensagem (erro): '12a,50' is not a valid value for field 'VALOR'\n"},
+        // Only the whole text is translated.
+        {"Erro: '1' não é um valor válido para o campo 'X'", 3,
+         "mensagem (erro): Erro: '1' não é um valor válido para o campo 'X'\n"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        setHostLanguage(c.language);
+        auto screen = TerminalScreen::unattended(out);
+        screen->MessageDlg(c.shown, mtError, {mbOK}, 0);
+        EXPECT_EQ(out.str().substr(0, out.str().find("  -> ")), c.printed);
+    }
+    setHostLanguage(1);
+}
+
+TEST_F(TerminalScreenTest, TheLibrarysErrorWindowIsPrintedAsAMessage) {
+    auto screen = TerminalScreen::fromFile(answers("ok\n").string(), out);
+    TForm erro;
+    erro.SetName("F_Erro");
+    erro.Caption = "Mensagem";
+    auto* memo = new TMemo(&erro);
+    memo->SetName("Memo1");
+    memo->SetParent(&erro);
+    memo->SetText("Registro já cadastrado.\r\nFavor verificar.");
+    Screen* previous = Screen::SetCurrent(screen.get());
+    EXPECT_EQ(erro.ShowModal(), mrOk);
+    Screen::SetCurrent(previous);
+    EXPECT_NE(
+        out.str().find("mensagem (erro): Registro já cadastrado.\nFavor verificar.\n  -> ok ("),
+        std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("janela"), std::string::npos) << out.str();
+    EXPECT_NO_THROW(screen->requireAnswersUsed());
+}
+
+TEST_F(TerminalScreenTest, AnswersNobodyTookAreAnErrorNamingTheFirst) {
+    fs::path p = answers("ok\nfecha\nok\n");
+    auto screen = TerminalScreen::fromFile(p.string(), out);
+    screen->MessageDlg("Aviso", mtWarning, {mbOK}, 0);
+    try {
+        screen->requireAnswersUsed();
+        FAIL() << "the steps left over were dropped";
+    } catch (const EAnswers& e) {
+        EXPECT_NE(std::string(e.what()).find(p.string() + ":2: passo não usado: \"fecha\""),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_scene.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -24,18 +25,21 @@ class TituloCommand : public ::testing::Test {
     void SetUp() override {
         dir = zv::test::uniqueTempPath("zv_titulo");
         fs::remove_all(dir);
-        fs::create_directories(dir / "out");
+        fs::create_directories(dir);
         ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
     }
     std::string host(const std::string& args) {
         return run("cd '" + dir.string() + "' && (ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' '" +
-                   ZV_HOST_PATH + "' --db demo.db --out out " + args + ") 2>&1");
+                   ZV_HOST_PATH + "' " + args + ") 2>&1");
     }
-    std::string answers(const std::string& name) {
-        return "'" + std::string(ZV_SOURCE_DIR) + "/db/seeds/" + name + "'";
+    // A demo scene as its first line runs it; it must end with exit status 0.
+    std::string scene(const std::string& name) {
+        std::string out = zv::test::runDemoScene(dir, name, ZV_HOST_PATH);
+        EXPECT_TRUE(out.ends_with("status=0\n")) << name << "\n" << out;
+        return out;
     }
     std::string pdf(const std::string& name) {
-        return run("pdftotext '" + (dir / "out" / name).string() + "' -");
+        return run("pdftotext '" + (dir / name).string() + "' -");
     }
     fs::path dir;
 };
@@ -50,7 +54,7 @@ std::vector<std::string> lines(const std::string& text) {
 // The answers' place ("(/path/x.answers:3)") as "(:3)", the output folder left out.
 std::string normal(std::string l) {
     l = std::regex_replace(l, std::regex(R"(\([^()]*\.answers:([0-9]+)\))"), "(:$1)");
-    return std::regex_replace(l, std::regex("salva em out/"), "salva em ");
+    return std::regex_replace(l, std::regex("salva em \\./"), "salva em ");
 }
 
 // Every line of the hand-written transcript appears in the output, in its order.
@@ -72,29 +76,23 @@ void expectAll(const std::string& text, const std::vector<std::string>& parts) {
         EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
 }
 
-TEST_F(TituloCommand, SearchesSortsPrintsAndRefusesTheInvoiceTitleDelete) {
-    std::string out = host("--answers " + answers("demo_payables_lista.answers") + " titulo");
+TEST_F(TituloCommand, SearchesSortsPrintsAndIsRefusedTheReceiptAndTheInvoiceTitleDelete) {
+    std::string out = scene("demo_payables_lista.answers");
     expectTranscript(out, "lista.transcript");
     expectAll(pdf("visualizacao-1.pdf"),
               {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[ ] Vencidos",
                "[ ] PagFor", "Empresa: <Todas>", "Vr. Atualizado", "Papelaria Central Ltda",
                "Total", "4.300,00", "Emissão: 15/12/2026 10:00:00", "Usuário: ZORVA"});
-    // Layout A: one receipt per selected title, the words of its value.
-    expectAll(
-        pdf("visualizacao-2.pdf"),
-        {"A Importância de : (mil e quinhentos reais)", "A Importância de : (trezentos reais)",
-         "Recebemos de ZORVA DEMONSTRAÇÃO LTDA", "Referente a:", "CAMPINAS, 28 de Dezembro de 2026",
-         "CAMPINAS, 20 de Dezembro de 2026", "CNPJ/CPF:", "45.987.654/0001-12"});
-    EXPECT_EQ(run("sqlite3 '" + (dir / "demo.db").string() +
+    // The demo's receipts are in layout C: titles never paid have none.
+    EXPECT_FALSE(fs::exists(dir / "visualizacao-2.pdf"));
+    EXPECT_EQ(run("sqlite3 '" + (dir / "zorvafin.db").string() +
                   "' 'SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR WHERE "
                   "SEQUENCIAL_TITULO_PAGAR = 1005'"),
               "1\n");
 }
 
 TEST_F(TituloCommand, LayoutCReceiptOfTheLastPaymentDay) {
-    run("sqlite3 '" + (dir / "demo.db").string() +
-        "' \"UPDATE ZORVA__CONFIG_ZORVA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C'\"");
-    std::string out = host("--answers " + answers("demo_payables_recibo_c.answers") + " titulo");
+    std::string out = scene("demo_payables_recibo_c.answers");
     EXPECT_NE(out.find("janela: Informe a data (F_Titulo_Pagar_DataPagamento)"), std::string::npos)
         << out;
     std::string text = pdf("visualizacao-1.pdf");
@@ -123,9 +121,9 @@ TEST_F(TituloCommand, BadKeyIsAUsageError) {
 class TituloDetalheCommand : public TituloCommand {
   protected:
     std::string sql(const std::string& q) {
-        return run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + q + "\"");
+        return run("sqlite3 '" + (dir / "zorvafin.db").string() + "' \"" + q + "\"");
     }
-    std::string dump() { return run("sqlite3 '" + (dir / "demo.db").string() + "' .dump"); }
+    std::string dump() { return run("sqlite3 '" + (dir / "zorvafin.db").string() + "' .dump"); }
 };
 
 TEST_F(TituloDetalheCommand, ViewingTheApprovedTitleLeavesTheDatabaseUnchanged) {
@@ -141,8 +139,7 @@ TEST_F(TituloDetalheCommand, ViewingTheApprovedTitleLeavesTheDatabaseUnchanged) 
 }
 
 TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
-    std::string out =
-        host("--answers " + answers("demo_payables_encargos.answers") + " titulo 1001");
+    std::string out = scene("demo_payables_encargos.answers");
     expectAll(out, {"DBEdit8 [MULTA] = \"30\"", "DBEdit12 [VALOR_JUROS] = \"0\""});
     EXPECT_EQ(sql("SELECT MULTA, MORA_DIARIA, JUROS_MULTA, JUROS_MORA, VALOR_JUROS FROM "
                   "ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
@@ -154,17 +151,17 @@ TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
 }
 
 TEST_F(TituloDetalheCommand, CloseAnswersCancelNoAndYes) {
-    std::string out = host("--answers " + answers("demo_payables_fechar.answers") + " titulo 1001");
+    std::string out = scene("demo_payables_fechar.answers");
     expectAll(
-        out, {"  -> cancel (", "demo_payables_fechar.answers:6)", "  -> no (",
-              "demo_payables_fechar.answers:8)", "  -> yes (", "demo_payables_fechar.answers:13)"});
+        out, {"  -> cancel (", "demo_payables_fechar.answers:7)", "  -> no (",
+              "demo_payables_fechar.answers:9)", "  -> yes (", "demo_payables_fechar.answers:14)"});
     EXPECT_EQ(sql("SELECT DESPESAS FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
                   "1001"),
               "7\n");
 }
 
 TEST_F(TituloDetalheCommand, InvoiceKeptApportionmentRefusesAnotherCommitment) {
-    std::string out = host("--answers " + answers("demo_payables_nota.answers") + " titulo 1005");
+    std::string out = scene("demo_payables_nota.answers");
     expectAll(out, {"mensagem (erro): Operação não permitida ! Para ajustar a Distribuição "
                     "Financeira de Títulos originados de Notas de Entrada, é necessário ajustar a "
                     "Distribuição Financeira da Nota!",
@@ -176,7 +173,7 @@ TEST_F(TituloDetalheCommand, InvoiceKeptApportionmentRefusesAnotherCommitment) {
 }
 
 TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
-    std::string out = host("--answers " + answers("demo_payables_dolar.answers") + " titulo 1006");
+    std::string out = scene("demo_payables_dolar.answers");
     expectAll(out, {"painel pnlFechamentoCambio \"Fechamento Câmbio\"", "painel pCotacao",
                     "painel pMoedaEstrangeira", "\"US$\"", "(TED) 5601"});
     // The summary: 1,000.00 paid in dollars at 5.30 is 5,300.00 in reais, nothing open; the rate
@@ -199,7 +196,7 @@ TEST_F(TituloDetalheCommand, DollarTitleShowsItsForeignCurrencyPanels) {
 // 1007 was settled by an invoice payment abated by return invoice 4501 from the receivables'
 // side, a plain invoice payment and a payment without a bank movement.
 TEST_F(TituloDetalheCommand, SettlementsOfTheAdvanceByDocumentAndOrigin) {
-    std::string out = host("--answers " + answers("demo_payables_baixas.answers") + " titulo 1007");
+    std::string out = scene("demo_payables_baixas.answers");
     expectAll(out, {"grade DBGrid1: 3 linhas\n",
                     "1:  | 02/12/2026 | 1 |  | 100,00 | 0,00 | 0,00 | 100,00 |  | 0 | 0 | 0 | "
                     "Aprovado | (DEV-NF: 4501) | Devolução de material |  |  | Receber\n",
@@ -211,7 +208,7 @@ TEST_F(TituloDetalheCommand, SettlementsOfTheAdvanceByDocumentAndOrigin) {
 }
 
 TEST_F(TituloDetalheCommand, BearerBankFoundWithF3AndSaved) {
-    std::string out = host("--answers " + answers("demo_payables_banco.answers") + " titulo 1001");
+    std::string out = scene("demo_payables_banco.answers");
     expectAll(out, {"DBEdit10 [CODIGO_BANCO] = \"341\""});
     EXPECT_EQ(out.find("mensagem (erro)"), std::string::npos) << out;
     EXPECT_EQ(sql("SELECT CODIGO_BANCO FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR "
@@ -220,7 +217,7 @@ TEST_F(TituloDetalheCommand, BearerBankFoundWithF3AndSaved) {
 }
 
 TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
-    std::string out = host("--answers " + answers("demo_payables_novo.answers") + " titulo");
+    std::string out = scene("demo_payables_novo.answers");
     EXPECT_EQ(out.find("mensagem (erro)"), std::string::npos) << out;
     EXPECT_EQ(sql("SELECT T.NUMERO_TITULO || '|' || T.VALOR || '|' || T.CODIGO_FORNECEDOR || '|' "
                   "|| C.CODIGO_EMPENHO || '|' || C.CODIGO_OBJETO_CUSTO || '|' || C.VALOR FROM "
@@ -233,7 +230,7 @@ TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
 // The modality tab of 1001: a credit and a boleto row per demo paying bank, PIX rows at 341, 41
 // and 637, the refusals of the modality checks in their order, the rows read back.
 TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
-    std::string out = host("titulo 1001 --answers " + answers("demo_payables_modalidade.answers"));
+    std::string out = scene("demo_payables_modalidade.answers");
     expectTranscript(out, "modalidade.transcript");
     expectAll(out, {"caixa .:: Somente Transferência Bancária ::.: Atenção !",
                     "mensagem (erro): Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!",
@@ -272,11 +269,10 @@ TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
               "0\n");
 }
 
-// Bradesco in its CNAB 240 layout pays by PIX: a key row and a QR-code row, each refused first.
+// Bradesco, set to its CNAB 240 layout in the bank register, pays by PIX: a key row and a QR-code
+// row, each refused first.
 TEST_F(TituloDetalheCommand, BradescoCnab240PixRows) {
-    sql("UPDATE ZORVA_FIN__BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237");
-    std::string out =
-        host("--answers " + answers("demo_payables_modalidade_cnab240.answers") + " titulo 1001");
+    std::string out = scene("demo_payables_modalidade_cnab240.answers");
     expectTranscript(out, "modalidade_cnab240.transcript");
     EXPECT_EQ(
         sql("SELECT GROUP_CONCAT(MODALIDADE_PAGAMENTO || '|' || IFNULL(TIPO_CHAVE, '-') || '|' "
@@ -306,7 +302,7 @@ class TituloCapturaCommand : public TituloDetalheCommand {
 };
 
 TEST_F(TituloCapturaCommand, BoletosCutByTheirBanksLayoutsInssAndTheSupplier) {
-    std::string out = host("titulo 1001 --answers " + answers("demo_payables_captura.answers"));
+    std::string out = scene("demo_payables_captura.answers");
     expectTranscript(out, "captura.transcript");
     // Each boleto: 1,500.00 at positions 10-19, due factor 9500 at 6-9.
     EXPECT_EQ(cortados(1, 902), "1|150000|9500|1|-|-\n") << out;
@@ -331,8 +327,7 @@ TEST_F(TituloCapturaCommand, BoletosCutByTheirBanksLayoutsInssAndTheSupplier) {
 }
 
 TEST_F(TituloCapturaCommand, SantanderBillTypedByBlocks) {
-    std::string out =
-        host("titulo 1001 --answers " + answers("demo_payables_captura_conta.answers"));
+    std::string out = scene("demo_payables_captura_conta.answers");
     expectTranscript(out, "captura_conta.transcript");
     // 8-2-6, general digit 6 (modulus 10), 1,500.00 at positions 5-15, due 2026-12-31 at 20-27.
     EXPECT_EQ(sql("SELECT CODIGO_BARRA_BOLETO || '|' || LINHA_DIGITAVEL_BOLETO || '|' || "

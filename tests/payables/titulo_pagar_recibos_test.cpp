@@ -147,6 +147,33 @@ TEST(TituloPagarReceipts, LayoutsEAndFShowAndSpellTheAmountPaid) {
     }
 }
 
+// Layout A (any other setting, null included): one receipt per selected title, each with the
+// words of its own value and its due date, without asking a date.
+TEST(TituloPagarReceipts, LayoutAGivesEachSelectedTitleItsReceipt) {
+    test::PayablesDatabase db;
+    db.run("UPDATE ZORVA__CONFIG_ZORVA SET IMPRIME_RECIBO_PAGAR = NULL");
+    TempDir dir;
+    HeadlessScreen screen;
+    std::string text;
+    test::showList(screen, [&](HeadlessScreen& s) {
+        allTitlesByKey(s);
+        select(s, {0, 4}, 4);
+        s.Click("B_Recibo").Do("pages", [&](TCustomForm& preview) {
+            auto* viewer = preview.Find<TDocumentViewer>("ppViewer1");
+            ASSERT_NE(viewer, nullptr);
+            text = receiptText(dir, *viewer);
+        });
+        s.CloseWindow();
+    });
+    for (const char* p :
+         {"A Importância de : (mil e quinhentos reais)", "A Importância de : (trezentos reais)",
+          "Recebemos de ZORVA DEMONSTRAÇÃO LTDA",
+          "Referente a:", "CAMPINAS, 28 de Dezembro de 2026", "CAMPINAS, 20 de Dezembro de 2026",
+          "CNPJ/CPF:", "45.987.654/0001-12"})
+        EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
+    EXPECT_EQ(text.find("(mil reais)"), std::string::npos) << text;
+}
+
 // Layout D asks the date (the title's last payment, 10/12/2026), then shows what was paid that
 // day (400.00 of the 1,000.00) in one copy: the title's second payment, so "final", with every
 // payment line of the day.

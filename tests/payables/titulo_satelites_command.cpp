@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_scene.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -26,25 +27,19 @@ class TituloSatelites : public ::testing::Test {
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                std::to_string(::getpid()));
         fs::remove_all(dir);
-        fs::create_directories(dir / "out");
         fs::create_directories(dir / "tmp");
-        std::ofstream(dir / "zorvafin.ini")
-            << "[database]\nrole_password=ZORVA2026ANEXOSPAPELUSUARIO01\n"
-               "[anexos]\ntxt=editor\npdf=visualizador\n";
-        ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
+        ASSERT_NE(run("cd '" + dir.string() + "' && '" + ZV_HOST_PATH + "' init 2>&1")
+                      .find("banco de dados criado"),
+                  std::string::npos);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string host(const std::string& args, const std::string& relogio = "10:00:00") {
-        return run("cd '" + dir.string() + "' && (TMPDIR='" + (dir / "tmp").string() +
-                   "' ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() +
-                   "' ZORVAFIN_DATA_SERVIDOR='2026-12-15 " + relogio + "' '" + ZV_HOST_PATH +
-                   "' --db demo.db --out out " + args + ") 2>&1");
-    }
-    std::string cena(const std::string& answers, const std::string& chave,
-                     const std::string& relogio = "10:00:00") {
-        return host("--answers '" + std::string(ZV_SOURCE_DIR) + "/db/seeds/" + answers +
-                        "' titulo " + chave,
-                    relogio);
+    // A demo scene as its first line runs it (after the one it follows); it must end with exit
+    // status 0. Attachments are copied under the test's own temporary folder.
+    std::string cena(const std::string& name) {
+        std::string out = zv::test::runDemoScene(dir, name, ZV_HOST_PATH,
+                                                 "TMPDIR='" + (dir / "tmp").string() + "' ");
+        EXPECT_TRUE(out.ends_with("status=0\n")) << name << "\n" << out;
+        return out;
     }
     std::string vencimento1005() {
         return sql(
@@ -52,7 +47,7 @@ class TituloSatelites : public ::testing::Test {
             "SEQUENCIAL_TITULO_PAGAR = 1005");
     }
     std::string sql(const std::string& q) {
-        return run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + q + "\"");
+        return run("sqlite3 '" + (dir / "zorvafin.db").string() + "' \"" + q + "\"");
     }
     // Key, number, due date, value and apportioned total of the installments.
     std::string parcelas() {
@@ -87,7 +82,7 @@ TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
     };
     for (const Caso& c : casos) {
         SetUp();
-        std::string out = cena(c.answers, "1001");
+        std::string out = cena(c.answers);
         expectAll(out, {"mensagem (informação): Confirma a criação das parcelas?",
                         "Parcelas geradas com sucesso !"});
         EXPECT_EQ(parcelas(), c.linhas) << c.answers << "\n" << out;
@@ -99,7 +94,7 @@ TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
 }
 
 TEST_F(TituloSatelites, ARunWithADuplicateNumberWritesNoneOfItsInstallments) {
-    std::string out = cena("demo_payables_parcelas_duplicada.answers", "1001");
+    std::string out = cena("demo_payables_parcelas_duplicada.answers");
     expectAll(out, {"Parcelas geradas com sucesso !",
                     "mensagem (aviso): Operação não permitida! Já existe um título a pagar com "
                     "este mesmo número, fornecedor, espécie e empresa!"});
@@ -111,7 +106,7 @@ TEST_F(TituloSatelites, ARunWithADuplicateNumberWritesNoneOfItsInstallments) {
 }
 
 TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
-    std::string out = cena("demo_payables_ocorrencias.answers", "1005");
+    std::string out = cena("demo_payables_ocorrencias.answers");
     expectAll(out, {"janela: Detalhes Ocorrências (F_Titulo_Pagar_Detalhe_Ocorrencia)",
                     "PRORROGACAO DE VENCIMENTO", "grade DBGrid4: 1 linha",
                     "mensagem (confirmação): Deseja excluir registro?"});
@@ -120,9 +115,11 @@ TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
 }
 
 TEST_F(TituloSatelites, ExtensionsAreDeletedLastInFirstOut) {
-    cena("demo_payables_ocorrencias_prorroga.answers", "1005");
+    cena("demo_payables_ocorrencias_prorroga.answers");
     EXPECT_EQ(vencimento1005(), "2027-01-10 00:00:00\n");
-    std::string out = cena("demo_payables_ocorrencias_ordem.answers", "1005", "10:05:00");
+    SetUp();
+    // The scene runs the extension it follows first.
+    std::string out = cena("demo_payables_ocorrencias_ordem.answers");
     expectAll(out, {"grade DBGrid4: 2 linhas",
                     "mensagem (erro): Exclusão Não Permitida! As instruções que estão "
                     "configuradas para atualizar dados do titulo devem ser excluídas de acordo "
@@ -133,12 +130,14 @@ TEST_F(TituloSatelites, ExtensionsAreDeletedLastInFirstOut) {
 }
 
 TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
-    std::ofstream(dir / "recibo-frete.txt") << "recibo do frete da nota 7001\n";
-    std::string out = cena("demo_payables_anexos.answers", "1005");
+    // The receipt and the settings allowing text files come with the folder made by init.
+    std::string out = cena("demo_payables_anexos.answers");
     const fs::path copia =
         dir / "tmp" / ("KORVALDE-" + std::to_string(::getuid())) / "recibo-frete.txt";
-    // The refusal of the script reaches the library's error window.
-    expectAll(out, {"abrir arquivo com editor: " + copia.string(), "janela: Mensagem (F_Erro)"});
+    // The refusal of the script reaches the library's error window, printed as its message.
+    expectAll(out, {"abrir arquivo com editor: " + copia.string(),
+                    "mensagem (erro): O tipo do arquivo \"limpa.sh\" não está liberado para "
+                    "abertura nas configurações.\n  -> ok ("});
     EXPECT_EQ(sql("SELECT DESCRICAO || '|' || NOME_ARQUIVO || '|' || LENGTH(ARQUIVO) FROM "
                   "ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 1005 AND "
                   "ID_TITULO_PAGAR_ANEXOS < 3201"),
@@ -151,10 +150,9 @@ TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
 }
 
 TEST_F(TituloSatelites, TheHistoryOf1003GoesToPdf) {
-    std::string out = cena("demo_payables_historico.answers", "1003");
-    expectAll(out, {"salva em out/visualizacao-1.pdf"});
-    std::string texto =
-        run("pdftotext -layout '" + (dir / "out" / "visualizacao-1.pdf").string() + "' -");
+    std::string out = cena("demo_payables_historico.answers");
+    expectAll(out, {"salva em ./visualizacao-1.pdf"});
+    std::string texto = run("pdftotext -layout '" + (dir / "visualizacao-1.pdf").string() + "' -");
     expectAll(texto, {"Histórico Pagamento", "Maria das Graças Souza", "05/12/2026", "600,00",
                       "10/12/2026", "400,00", "Original", "Em Aberto", "Liquidado"});
 }
