@@ -4,19 +4,18 @@
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
 #include "cobranca/collection_files.h"
-#include "cobranca/collection_layouts.h"
+#include "cobranca/collection_records.h"
+#include "layouts/collection_shapes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
 namespace zv::cobranca::arquivos {
 namespace {
 
+namespace caixa240 = layouts::collection::caixa240;
+
 constexpr std::string_view banco = "104";
 constexpr std::string_view nomeBanco = "Caixa Econ. Federal";
-
-const TcbContaBancaria& conta(const Contexto& c) {
-    return c.titulo.Cedente.ContaBancaria;
-}
 
 std::string tipoInscricaoCedente(const Contexto& c) {
     switch (c.titulo.Cedente.TipoInscricao) {
@@ -41,8 +40,8 @@ std::string tipoInscricaoSacado(const Contexto& c) {
 }
 
 std::string digitoAgenciaConta(const Contexto& c) {
-    return DigitoModulo11Base(FormatarCampoBoleto(conta(c).CodigoAgencia, 5, false, '0') +
-                                  FormatarCampoBoleto(conta(c).NumeroConta, 12, false, '0'),
+    return DigitoModulo11Base(FormatarCampoBoleto(contaCedente(c).CodigoAgencia, 5, false, '0') +
+                                  FormatarCampoBoleto(contaCedente(c).NumeroConta, 12, false, '0'),
                               9, false);
 }
 
@@ -147,336 +146,173 @@ Valor valor(Currency TcbTitulo::*membro, std::string_view nome) {
     return [membro, nome](const Contexto& c) { return centavos(c.titulo, c.titulo.*membro, nome); };
 }
 
-// Positions 1-17 of every detail segment.
-std::vector<Campo> inicioSegmento(const char* segmento) {
+std::string sequencial(const Contexto& c) {
+    return std::to_string(c.sequencial);
+}
+std::string movimentoDoTitulo(const Contexto& c) {
+    return movimento(c.titulo);
+}
+
+// The payee's account, alike in the headers and in segment P.
+std::vector<Regra> contaDoCedente() {
     return {
-        K(1, "104", "banco"),
-        K(4, "0001", "lote"),
-        K(8, "3", "tipo de registro"),
-        N(9, 5, "sequencial", [](const Contexto& c) { return std::to_string(c.sequencial); }),
-        K(14, segmento, "segmento"),
-        B(15, 1),
-        N(16, 2, "movimento", [](const Contexto& c) { return movimento(c.titulo); }),
+        {"agência", [](const Contexto& c) { return contaCedente(c).CodigoAgencia; }},
+        {"dígito da agência", [](const Contexto& c) { return contaCedente(c).DigitoAgencia; }},
+        {"conta", [](const Contexto& c) { return contaCedente(c).NumeroConta; }},
+        {"dígito da conta", [](const Contexto& c) { return contaCedente(c).DigitoConta; }},
+        {"dígito da agência e conta", digitoAgenciaConta},
     };
 }
 
-std::vector<Campo> mais(std::vector<Campo> a, std::initializer_list<Campo> b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+// The rules of the payee's fields in both headers.
+std::vector<Regra> cedenteDoCabecalho() {
+    return mais(
+        contaDoCedente(),
+        {
+            {"tipo de inscrição do cedente", tipoInscricaoCedente},
+            {"inscrição do cedente",
+             [](const Contexto& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
+            {"código do cedente", [](const Contexto& c) { return c.titulo.Cedente.CodigoCedente; }},
+            {"nome do cedente", [](const Contexto& c) { return c.titulo.Cedente.Nome; }},
+        });
 }
 
-const Registro& cabecalhoArquivo() {
-    static const Registro r(
-        "cabeçalho do arquivo Caixa 240", 240,
-        {
-            K(1, "104", "banco"),
-            K(4, "0000", "lote"),
-            K(8, "0", "tipo de registro"),
-            B(9, 9),
-            N(18, 1, "tipo de inscrição do cedente", tipoInscricaoCedente),
-            N(19, 14, "inscrição do cedente",
-              [](const Contexto& c) { return c.titulo.Cedente.NumeroCPFCGC; }),
-            N(33, 16, "código do cedente",
-              [](const Contexto& c) { return c.titulo.Cedente.CodigoCedente; }),
-            B(49, 4),
-            N(53, 5, "agência", [](const Contexto& c) { return conta(c).CodigoAgencia; }),
-            N(58, 1, "dígito da agência", [](const Contexto& c) { return conta(c).DigitoAgencia; }),
-            N(59, 12, "conta", [](const Contexto& c) { return conta(c).NumeroConta; }),
-            N(71, 1, "dígito da conta", [](const Contexto& c) { return conta(c).DigitoConta; }),
-            N(72, 1, "dígito da agência e conta", digitoAgenciaConta),
-            X(73, 30, "nome do cedente", [](const Contexto& c) { return c.titulo.Cedente.Nome; }),
-            X(103, 30, "nome do banco",
-              [](const Contexto&) { return std::string("CAIXA ECONOMICA FEDERAL"); }),
-            B(133, 10),
-            K(143, "1", "remessa"),
-            N(144, 8, "data do arquivo",
-              [](const Contexto& c) { return ddmmyyyy(c.cobranca.DataArquivo); }),
-            N(152, 6, "hora do arquivo",
-              [](const Contexto& c) { return FormatDateTime("hhnnss", c.cobranca.DataArquivo); }),
-            N(158, 6, "número do arquivo",
-              [](const Contexto& c) { return std::to_string(c.cobranca.NumeroArquivo); }),
-            K(164, "030", "versão do leiaute"),
-            K(167, "00000"),
-            B(172, 20),
-            X(192, 20, "uso da empresa",
-              [](const Contexto& c) {
-                  return std::string(c.cobranca.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE"
-                                                                                : "");
-              }),
-            B(212, 29),
-        });
+std::string numeroArquivo(const Contexto& c) {
+    return std::to_string(c.cobranca.NumeroArquivo);
+}
+std::string dataArquivo(const Contexto& c) {
+    return ddmmyyyy(c.cobranca.DataArquivo);
+}
+std::string quantidade(const Contexto& c) {
+    return std::to_string(c.quantidade);
+}
+
+const LayoutRemessa& cabecalhoArquivo() {
+    static const LayoutRemessa r = layoutRemessa(
+        caixa240::fileHeader(),
+        mais(cedenteDoCabecalho(),
+             {
+                 {"nome do banco",
+                  [](const Contexto&) { return std::string("CAIXA ECONOMICA FEDERAL"); }},
+                 {"data do arquivo", dataArquivo},
+                 {"hora do arquivo",
+                  [](const Contexto& c) {
+                      return FormatDateTime("hhnnss", c.cobranca.DataArquivo);
+                  }},
+                 {"número do arquivo", numeroArquivo},
+                 {"uso da empresa",
+                  [](const Contexto& c) {
+                      return std::string(
+                          c.cobranca.TipoMovimento == tmRemessaTeste ? "REMESSA-TESTE" : "");
+                  }},
+             }));
     return r;
 }
 
-const Registro& cabecalhoLote() {
-    static const Registro r(
-        "cabeçalho do lote Caixa 240", 240,
-        {
-            K(1, "104", "banco"),
-            K(4, "0001", "lote"),
-            K(8, "1", "tipo de registro"),
-            K(9, "R", "operação"),
-            K(10, "01", "serviço"),
-            K(12, "00"),
-            K(14, "020", "versão do leiaute"),
-            B(17, 1),
-            N(18, 1, "tipo de inscrição do cedente", tipoInscricaoCedente),
-            N(19, 15, "inscrição do cedente",
-              [](const Contexto& c) { return c.titulo.Cedente.NumeroCPFCGC; }),
-            N(34, 16, "código do cedente",
-              [](const Contexto& c) { return c.titulo.Cedente.CodigoCedente; }),
-            B(50, 4),
-            N(54, 5, "agência", [](const Contexto& c) { return conta(c).CodigoAgencia; }),
-            N(59, 1, "dígito da agência", [](const Contexto& c) { return conta(c).DigitoAgencia; }),
-            N(60, 12, "conta", [](const Contexto& c) { return conta(c).NumeroConta; }),
-            N(72, 1, "dígito da conta", [](const Contexto& c) { return conta(c).DigitoConta; }),
-            N(73, 1, "dígito da agência e conta", digitoAgenciaConta),
-            X(74, 30, "nome do cedente", [](const Contexto& c) { return c.titulo.Cedente.Nome; }),
-            B(104, 40),
-            B(144, 40),
-            N(184, 8, "número do arquivo",
-              [](const Contexto& c) { return std::to_string(c.cobranca.NumeroArquivo); }),
-            N(192, 8, "data do arquivo",
-              [](const Contexto& c) { return ddmmyyyy(c.cobranca.DataArquivo); }),
-            B(200, 41),
-        });
+const LayoutRemessa& cabecalhoLote() {
+    static const LayoutRemessa r = layoutRemessa(
+        caixa240::lotHeader(), mais(cedenteDoCabecalho(), {
+                                                              {"número do arquivo", numeroArquivo},
+                                                              {"data do arquivo", dataArquivo},
+                                                          }));
     return r;
 }
 
-const Registro& segmentoP() {
-    static const Registro r(
-        "segmento P Caixa 240", 240,
-        mais(
-            inicioSegmento("P"),
-            {
-                N(18, 5, "agência", [](const Contexto& c) { return conta(c).CodigoAgencia; }),
-                N(23, 1, "dígito da agência",
-                  [](const Contexto& c) { return conta(c).DigitoAgencia; }),
-                N(24, 12, "conta", [](const Contexto& c) { return conta(c).NumeroConta; }),
-                N(36, 1, "dígito da conta", [](const Contexto& c) { return conta(c).DigitoConta; }),
-                N(37, 1, "dígito da agência e conta", digitoAgenciaConta),
-                B(38, 9),
-                N(47, 11, "nosso número", [](const Contexto& c) { return c.titulo.NossoNumero; }),
-                K(58, "111", "modalidade"),
-                N(61, 2, "emissão e distribuição",
-                  [](const Contexto& c) { return emissao(c.titulo.EmissaoBoleto); }),
-                N(63, 11, "seu número", [](const Contexto& c) { return c.titulo.SeuNumero; }),
-                B(74, 4),
-                N(78, 8, "vencimento",
-                  [](const Contexto& c) { return ddmmyyyy(c.titulo.DataVencimento); }),
-                N(86, 15, "valor do documento",
-                  valor(&TcbTitulo::ValorDocumento, "ValorDocumento")),
-                K(101, "00000", "agência cobradora"),
-                B(106, 1),
-                N(107, 2, "espécie",
-                  [](const Contexto& c) { return especie(c.titulo.EspecieDocumento); }),
-                X(109, 1, "aceite",
+const LayoutRemessa& segmentoP() {
+    static const LayoutRemessa r = layoutRemessa(
+        caixa240::segmentP(),
+        mais(contaDoCedente(),
+             {
+                 {"sequencial", sequencial},
+                 {"movimento", movimentoDoTitulo},
+                 {"nosso número", [](const Contexto& c) { return c.titulo.NossoNumero; }},
+                 {"emissão e distribuição",
+                  [](const Contexto& c) { return emissao(c.titulo.EmissaoBoleto); }},
+                 {"seu número", [](const Contexto& c) { return c.titulo.SeuNumero; }},
+                 {"vencimento", [](const Contexto& c) { return ddmmyyyy(c.titulo.DataVencimento); }},
+                 {"valor do documento", valor(&TcbTitulo::ValorDocumento, "ValorDocumento")},
+                 {"espécie", [](const Contexto& c) { return especie(c.titulo.EspecieDocumento); }},
+                 {"aceite",
                   [](const Contexto& c) {
                       return std::string(c.titulo.AceiteDocumento == adSim ? "A" : "N");
-                  }),
-                N(110, 8, "data do documento",
-                  [](const Contexto& c) { return ddmmyyyy(c.titulo.DataDocumento); }),
-                N(118, 1, "código dos juros",
-                  [](const Contexto& c) { return std::string(temJuros(c.titulo) ? "1" : "4"); }),
-                N(119, 8, "data dos juros",
+                  }},
+                 {"data do documento",
+                  [](const Contexto& c) { return ddmmyyyy(c.titulo.DataDocumento); }},
+                 {"código dos juros",
+                  [](const Contexto& c) { return std::string(temJuros(c.titulo) ? "1" : "4"); }},
+                 {"data dos juros",
                   [](const Contexto& c) {
                       return temJuros(c.titulo) && c.titulo.DataMoraJuros != TDateTime()
                                  ? ddmmyyyy(c.titulo.DataMoraJuros)
                                  : std::string("0");
-                  }),
-                N(127, 15, "juros",
+                  }},
+                 {"juros",
                   [](const Contexto& c) {
                       return temJuros(c.titulo)
                                  ? centavos(c.titulo, c.titulo.ValorMoraJuros, "ValorMoraJuros")
                                  : std::string("0");
-                  }),
-                N(142, 1, "código do desconto",
-                  [](const Contexto& c) { return std::string(temDesconto(c.titulo) ? "1" : "0"); }),
-                N(143, 8, "data do desconto",
+                  }},
+                 {"código do desconto",
+                  [](const Contexto& c) { return std::string(temDesconto(c.titulo) ? "1" : "0"); }},
+                 {"data do desconto",
                   [](const Contexto& c) {
                       return temDesconto(c.titulo) && c.titulo.DataDesconto != TDateTime()
                                  ? ddmmyyyy(c.titulo.DataDesconto)
                                  : std::string("0");
-                  }),
-                N(151, 15, "valor do desconto",
+                  }},
+                 {"valor do desconto",
                   [](const Contexto& c) {
                       return temDesconto(c.titulo)
                                  ? centavos(c.titulo, c.titulo.ValorDesconto, "ValorDesconto")
                                  : std::string("0");
-                  }),
-                N(166, 15, "valor do IOF", valor(&TcbTitulo::ValorIOF, "ValorIOF")),
-                N(181, 15, "valor do abatimento",
-                  valor(&TcbTitulo::ValorAbatimento, "ValorAbatimento")),
-                X(196, 25, "identificação do título",
-                  [](const Contexto& c) { return c.titulo.SeuNumero; }),
-                N(221, 1, "código de protesto",
+                  }},
+                 {"valor do IOF", valor(&TcbTitulo::ValorIOF, "ValorIOF")},
+                 {"valor do abatimento", valor(&TcbTitulo::ValorAbatimento, "ValorAbatimento")},
+                 {"identificação do título", [](const Contexto& c) { return c.titulo.SeuNumero; }},
+                 {"código de protesto",
                   [](const Contexto& c) {
                       return std::string(protestoImediato(c.titulo) ? "3" : "1");
-                  }),
-                N(222, 2, "dias para protesto",
+                  }},
+                 {"dias para protesto",
                   [](const Contexto& c) {
                       return protestoImediato(c.titulo)
                                  ? std::string("0")
                                  : dias(c.titulo, c.titulo.DataProtesto, 2, "o protesto");
-                  }),
-                N(224, 1, "código de baixa",
+                  }},
+                 {"código de baixa",
                   [](const Contexto& c) {
                       return std::string(baixaImediata(c.titulo) ? "2" : "1");
-                  }),
-                N(225, 3, "dias para baixa",
+                  }},
+                 {"dias para baixa",
                   [](const Contexto& c) {
                       return baixaImediata(c.titulo)
                                  ? std::string("0")
                                  : dias(c.titulo, c.titulo.DataBaixa, 3, "a baixa");
-                  }),
-                K(228, "09", "moeda"),
-                B(230, 11),
-            }));
+                  }},
+             }));
     return r;
 }
 
-const Registro& segmentoQ() {
-    static const Registro r(
-        "segmento Q Caixa 240", 240,
-        mais(
-            inicioSegmento("Q"),
-            {
-                N(18, 1, "tipo de inscrição do sacado", tipoInscricaoSacado),
-                N(19, 15, "inscrição do sacado",
-                  [](const Contexto& c) { return c.titulo.Sacado.NumeroCPFCGC; }),
-                X(34, 40, "nome do sacado", [](const Contexto& c) { return c.titulo.Sacado.Nome; }),
-                X(74, 40, "endereço do sacado",
-                  [](const Contexto& c) { return enderecoSacado(c.titulo); }),
-                X(114, 15, "bairro do sacado",
-                  [](const Contexto& c) { return c.titulo.Sacado.Endereco.Bairro; }),
-                CEP(129, 8, "CEP do sacado",
-                    [](const Contexto& c) { return c.titulo.Sacado.Endereco.CEP.str(); }),
-                X(137, 15, "cidade do sacado",
-                  [](const Contexto& c) { return c.titulo.Sacado.Endereco.Cidade; }),
-                XD(152, 2, "estado do sacado",
-                   [](const Contexto& c) { return c.titulo.Sacado.Endereco.Estado.str(); }),
-                K(154, "0", "tipo de inscrição do avalista"),
-                Z(155, 15),
-                B(170, 71),
-            }));
+const LayoutRemessa& segmentoQ() {
+    static const LayoutRemessa r =
+        layoutRemessa(caixa240::segmentQ(),
+                      mais(regrasSacado(), {
+                                               {"sequencial", sequencial},
+                                               {"movimento", movimentoDoTitulo},
+                                               {"tipo de inscrição do sacado", tipoInscricaoSacado},
+                                           }));
     return r;
 }
 
-const Registro& trailerLote() {
-    static const Registro r("trailer do lote Caixa 240", 240,
-                            {
-                                K(1, "104", "banco"),
-                                K(4, "0001", "lote"),
-                                K(8, "5", "tipo de registro"),
-                                B(9, 9),
-                                N(18, 6, "quantidade de registros",
-                                  [](const Contexto& c) { return std::to_string(c.quantidade); }),
-                                Z(24, 6),
-                                Z(30, 17),
-                                B(47, 23),
-                                Z(70, 6),
-                                Z(76, 17),
-                                B(93, 148),
-                            });
+const LayoutRemessa& trailerLote() {
+    static const LayoutRemessa r =
+        layoutRemessa(caixa240::lotTrailer(), {{"quantidade de registros", quantidade}});
     return r;
 }
 
-const Registro& trailerArquivo() {
-    static const Registro r("trailer do arquivo Caixa 240", 240,
-                            {
-                                K(1, "104", "banco"),
-                                K(4, "9999", "lote"),
-                                K(8, "9", "tipo de registro"),
-                                B(9, 9),
-                                K(18, "000001", "quantidade de lotes"),
-                                N(24, 6, "quantidade de registros",
-                                  [](const Contexto& c) { return std::to_string(c.quantidade); }),
-                                B(30, 211),
-                            });
-    return r;
-}
-
-// The return's records, as read.
-const Registro& cabecalhoArquivoRetorno() {
-    static const Registro r("cabeçalho do arquivo de retorno Caixa 240", 240,
-                            {
-                                R(1, 3, "banco"),
-                                B(4, 4),
-                                R(8, 1, "tipo de registro"),
-                                B(9, 9),
-                                R(18, 1, "tipo de inscrição do cedente"),
-                                R(19, 14, "inscrição do cedente"),
-                                R(33, 16, "código do cedente"),
-                                B(49, 4),
-                                R(53, 5, "agência"),
-                                R(58, 1, "dígito da agência"),
-                                R(59, 12, "conta"),
-                                R(71, 1, "dígito da conta"),
-                                B(72, 1),
-                                R(73, 30, "nome do cedente"),
-                                B(103, 40),
-                                R(143, 1, "código de retorno"),
-                                B(144, 97),
-                            });
-    return r;
-}
-
-const Registro& cabecalhoLoteRetorno() {
-    static const Registro r("cabeçalho do lote de retorno Caixa 240", 240,
-                            {
-                                B(1, 8),
-                                R(9, 3, "operação e serviço"),
-                                B(12, 172),
-                                R(184, 8, "número do arquivo"),
-                                R(192, 8, "data do arquivo"),
-                                B(200, 41),
-                            });
-    return r;
-}
-
-const Registro& segmentoTRetorno() {
-    static const Registro r("segmento T de retorno Caixa 240", 240,
-                            {
-                                B(1, 13),
-                                R(14, 1, "segmento"),
-                                B(15, 1),
-                                R(16, 2, "ocorrência"),
-                                B(18, 29),
-                                R(47, 10, "nosso número"),
-                                B(57, 2),
-                                R(59, 11, "seu número"),
-                                B(70, 4),
-                                R(74, 8, "vencimento"),
-                                R(82, 15, "valor do documento"),
-                                B(97, 36),
-                                R(133, 1, "tipo de inscrição do sacado"),
-                                R(134, 15, "inscrição do sacado"),
-                                R(149, 40, "nome do sacado"),
-                                B(189, 10),
-                                R(199, 15, "despesa de cobrança"),
-                                R(214, 10, "motivos de rejeição"),
-                                B(224, 17),
-                            });
-    return r;
-}
-
-const Registro& segmentoURetorno() {
-    static const Registro r("segmento U de retorno Caixa 240", 240,
-                            {
-                                B(1, 13),
-                                R(14, 1, "segmento"),
-                                B(15, 3),
-                                R(18, 15, "juros"),
-                                R(33, 15, "desconto"),
-                                R(48, 15, "abatimento"),
-                                R(63, 15, "IOF"),
-                                B(78, 30),
-                                R(108, 15, "outras despesas"),
-                                R(123, 15, "outros créditos"),
-                                B(138, 8),
-                                R(146, 8, "data do crédito"),
-                                B(154, 87),
-                            });
+const LayoutRemessa& trailerArquivo() {
+    static const LayoutRemessa r =
+        layoutRemessa(caixa240::fileTrailer(), {{"quantidade de registros", quantidade}});
     return r;
 }
 
@@ -571,24 +407,16 @@ void lerU(const Linha& l, TcbTitulo& t) {
 }
 
 void conferirLote(const TcbCobranca& cobranca, const std::string& linha, int numeroLinha) {
-    Linha l(cobranca, cabecalhoLoteRetorno(), linha, numeroLinha);
+    Linha l(cobranca, caixa240::returnLotHeader(), linha, numeroLinha);
     if (l.texto("operação e serviço") != "T01")
         throw Exception("Este não é um lote de retorno de cobrança");
 }
 
 }  // namespace
 
-std::vector<const Registro*> registrosCaixa240() {
-    return {&cabecalhoArquivo(),
-            &cabecalhoLote(),
-            &segmentoP(),
-            &segmentoQ(),
-            &trailerLote(),
-            &trailerArquivo(),
-            &cabecalhoArquivoRetorno(),
-            &cabecalhoLoteRetorno(),
-            &segmentoTRetorno(),
-            &segmentoURetorno()};
+std::vector<const LayoutRemessa*> layoutsCaixa240() {
+    return {&cabecalhoArquivo(), &cabecalhoLote(), &segmentoP(),
+            &segmentoQ(),        &trailerLote(),   &trailerArquivo()};
 }
 
 bool gerarRemessaCaixa240(TcbCobranca& cobranca, TStringList& remessa) {
@@ -602,16 +430,16 @@ bool gerarRemessaCaixa240(TcbCobranca& cobranca, TStringList& remessa) {
     };
     const TcbTitulo& primeiro = cobranca.Titulos[0];
     conferirBanco(primeiro);
-    remessa.Add(cabecalhoArquivo().escrever({cobranca, primeiro}));
-    remessa.Add(cabecalhoLote().escrever({cobranca, primeiro}));
+    remessa.Add(cabecalhoArquivo().render({cobranca, primeiro}));
+    remessa.Add(cabecalhoLote().render({cobranca, primeiro}));
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {
         const TcbTitulo& t = cobranca.Titulos[i];
         conferirBanco(t);
-        remessa.Add(segmentoP().escrever({cobranca, t, 2 * i + 1}));
-        remessa.Add(segmentoQ().escrever({cobranca, t, 2 * i + 2}));
+        remessa.Add(segmentoP().render({cobranca, t, 2 * i + 1}));
+        remessa.Add(segmentoQ().render({cobranca, t, 2 * i + 2}));
     }
-    remessa.Add(trailerLote().escrever({cobranca, primeiro, 0, remessa.Count()}));
-    remessa.Add(trailerArquivo().escrever({cobranca, primeiro, 0, remessa.Count() + 1}));
+    remessa.Add(trailerLote().render({cobranca, primeiro, 0, remessa.Count()}));
+    remessa.Add(trailerArquivo().render({cobranca, primeiro, 0, remessa.Count() + 1}));
     return true;
 }
 
@@ -625,7 +453,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
                         std::to_string(tamanho) + " bytes");
     }
     cobranca.LayoutArquivo = laCNAB240;
-    Linha cabecalho(cobranca, cabecalhoArquivoRetorno(), primeira, 1);
+    Linha cabecalho(cobranca, caixa240::returnFileHeader(), primeira, 1);
     if (cabecalho.texto("código de retorno") != "2")
         throw Exception(cobranca.NomeArquivo +
                         " não é um arquivo de retorno de cobrança com layout CNAB240");
@@ -636,7 +464,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
             "com layout CNAB240");
     if (retorno.Count() < 2) throw Exception("Este não é um lote de retorno de cobrança");
     conferirLote(cobranca, retorno[1], 2);
-    Linha lote(cobranca, cabecalhoLoteRetorno(), retorno[1], 2);
+    Linha lote(cobranca, caixa240::returnLotHeader(), retorno[1], 2);
     const int numero = lote.inteiroAparado("número do arquivo");
     const TDateTime data = lote.data("data do arquivo");
 
@@ -676,7 +504,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
         } else if (tipo == '3' && noLote && (s[13] == 'T' || s[13] == 'U')) {
             if (s[13] == 'T') {
                 fechar();
-                Linha l(cobranca, segmentoTRetorno(), s, numeroLinha);
+                Linha l(cobranca, caixa240::returnSegmentT(), s, numeroLinha);
                 pendente = std::make_unique<TcbTitulo>();
                 preencherCedente(*pendente, ced);
                 lerT(l, *pendente);
@@ -684,7 +512,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
                 if (!pendente)
                     throw Exception(ondeLinha(cobranca, numeroLinha) +
                                     "segmento U sem o segmento T do título");
-                lerU(Linha(cobranca, segmentoURetorno(), s, numeroLinha), *pendente);
+                lerU(Linha(cobranca, caixa240::returnSegmentU(), s, numeroLinha), *pendente);
                 fechar();
             }
         } else if (tipo == '5' && noLote) {

@@ -10,6 +10,10 @@
 #include "platform/rtl/class_registry.h"
 #include "platform/rtl/string_list.h"
 
+namespace zv::layouts {
+class RecordShape;
+}
+
 namespace zv::cobranca {
 
 // Publishes GerarRemessa and LerRetorno of bank `codigo` (display name `nome`) on its class;
@@ -39,7 +43,6 @@ std::string tipoInscricao2(TTipoInscricao tipo);
 TTipoInscricao tipoInscricaoLido(std::string_view codigo);
 
 class Linha;
-class Registro;
 // The reading steps of the return readers.
 void conferirRetornoNaoVazio(const TStringList& retorno);
 // Refuses a return whose header names another bank than `banco`.
@@ -48,8 +51,9 @@ void conferirBancoRetorno(std::string_view lido, std::string_view banco,
 // The lines after a 400-character return's header: each detail (type "1") read through `detalhe`
 // by `ler` into a new title of `lidos`, other types noted in the warnings and passed over; the
 // trailer (type "9") must close the file.
-void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno, const Registro& detalhe,
-                    TcbTituloList& lidos, const std::function<void(const Linha&, TcbTitulo&)>& ler);
+void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
+                    const layouts::RecordShape& detalhe, TcbTituloList& lidos,
+                    const std::function<void(const Linha&, TcbTitulo&)>& ler);
 // The fields both 400-character return details name alike: the payee's registration and
 // account, the title's numbers, carteira, amounts, credit date and payer name.
 void lerDetalhe400(const Linha& l, TcbTitulo& t);

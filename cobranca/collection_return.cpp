@@ -2,7 +2,7 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/collection_files.h"
-#include "cobranca/collection_layouts.h"
+#include "cobranca/collection_records.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv::cobranca::arquivos {
@@ -24,8 +24,8 @@ void conferirBancoRetorno(std::string_view lido, std::string_view banco,
             mensagem("Este não é um retorno de cobrança do banco %s - %s", banco, nomeBanco));
 }
 
-void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno, const Registro& detalhe,
-                    TcbTituloList& lidos,
+void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
+                    const layouts::RecordShape& detalhe, TcbTituloList& lidos,
                     const std::function<void(const Linha&, TcbTitulo&)>& ler) {
     lidos.Reserve(retorno.Count());
     bool trailer = false;

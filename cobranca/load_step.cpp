@@ -1,9 +1,9 @@
 // While the library loads, the collection title becomes creatable by class name (so that a
-// window's object text can hold titles) and the bank classes enter the class registry; both go
-// when the library unloads.
+// window's object text can hold titles), the bank classes enter the class registry (both go when
+// the library unloads) and the collection files' records are proved.
 
 #include "cobranca/bank_dispatch.h"
-#include "cobranca/collection_layouts.h"
+#include "cobranca/collection_records.h"
 #include "cobranca/published.h"
 #include "core/load_steps.h"
 
@@ -14,9 +14,10 @@ void addCobrancaLoadSteps() {
                  &registerPublishedClasses, nullptr, &unregisterPublishedClasses});
     addLoadStep({"cobranca.bank_classes", LoadOrder::BankClasses, &cobranca::registrarClassesBancos,
                  nullptr, &cobranca::retirarClassesBancos});
-    // A table that does not add up must stop the library's load, not the first file written.
+    // A record that does not add up, or a field left without its rule, must stop the library's
+    // load, not the first file written.
     addLoadStep({"cobranca.collection_layouts", LoadOrder::CollectionLayouts,
-                 [] { cobranca::arquivos::todosOsRegistros(); }, nullptr, nullptr});
+                 &cobranca::arquivos::provarRegistrosCobranca, nullptr, nullptr});
 }
 
 }  // namespace zv

@@ -23,12 +23,20 @@ int64_t textLength(std::string_view s) {
     return lengthChars(s);
 }
 
+char fillChar(Fill fill) {
+    return fill == Fill::Zeros || fill == Fill::ZerosRight ? '0' : ' ';
+}
+
+bool valueOnLeft(Fill fill) {
+    return fill == Fill::Blanks || fill == Fill::ZerosRight;
+}
+
 std::string fillField(const FieldDef& def, std::string_view value) {
     // A longer value is kept whole: overflow is the caller's to report.
     const int64_t missing = def.width - lengthChars(value);
     if (missing <= 0) return std::string(value);
-    const std::string fill(static_cast<size_t>(missing), def.fill == Fill::Zeros ? '0' : ' ');
-    return def.fill == Fill::Zeros ? fill + std::string(value) : std::string(value) + fill;
+    const std::string fill(static_cast<size_t>(missing), fillChar(def.fill));
+    return valueOnLeft(def.fill) ? std::string(value) + fill : fill + std::string(value);
 }
 
 std::string RecordShape::verify(std::string_view name, int length,
@@ -45,6 +53,9 @@ std::string RecordShape::verify(std::string_view name, int length,
                    (f.first > next ? " (gap)" : " (overlap)");
         if (!f.name.empty() && !names.insert(f.name).second)
             return where + "field " + f.name + " appears twice";
+        if (!f.constant.empty() && lengthChars(f.constant) != f.width)
+            return where + "constant \"" + f.constant + "\" at " + std::to_string(f.first) +
+                   " is not " + std::to_string(f.width) + " characters wide";
         next = f.last() + 1;
     }
     if (next - 1 != length)

@@ -19,15 +19,24 @@ namespace zv::layouts {
 
 // How a field's value reaches its width.
 enum class Fill {
-    Zeros,   // "0" on the left (PreencherZeros); the field reads back as a number
-    Blanks,  // blanks on the right (PreencherEspacos)
+    Zeros,       // "0" on the left (PreencherZeros); the field reads back as a number
+    Blanks,      // blanks on the right (PreencherEspacos)
+    BlanksLeft,  // blanks on the left: a text standing to the right
+    ZerosRight,  // "0" on the right: digits standing to the left (a postal code)
 };
+
+// The character a picture fills with, and whether the value stands on the left of the fill.
+char fillChar(Fill fill);
+bool valueOnLeft(Fill fill);
 
 struct FieldDef {
     std::string name;
     int first = 0;  // 1-based position
     int width = 0;
     Fill fill = Fill::Blanks;
+    // A field the record always carries as this text: it takes no rule, and the start-up check
+    // proves it as wide as the field.
+    std::string constant{};
     int last() const { return first + width - 1; }
 };
 
@@ -158,7 +167,8 @@ class RecordLayout : public RecordShape {
         : RecordLayout(std::move(name), base.length(), merged(base, std::move(replacements))) {}
 
     // The record of `shape` with a rule bound to each of its fields by name. A field whose rule is
-    // Unused keeps its place and picture but is written empty, as a filler of this record.
+    // Unused keeps its place and picture but is written empty, as a filler of this record. The
+    // shape's constants and its unnamed fields (fillers) take no rule.
     RecordLayout(std::string name, const RecordShape& shape, std::vector<Rule> rules)
         : RecordLayout(std::move(name), shape.length(), bound(shape, std::move(rules))) {}
 
@@ -182,9 +192,13 @@ class RecordLayout : public RecordShape {
         std::vector<Field> out;
         std::vector<bool> used(rules.size(), false);
         for (const FieldDef& def : shape.fields()) {
+            if (def.name.empty() || !def.constant.empty()) {
+                out.emplace_back(def, Maker{});
+                continue;
+            }
             size_t r = 0;
             while (r < rules.size() && (used[r] || rules[r].field != def.name)) ++r;
-            if (def.name.empty() || r == rules.size())
+            if (r == rules.size())
                 throw LayoutError("layout " + shape.name() + ": field " + def.name + " at " +
                                   std::to_string(def.first) + " has no rule");
             used[r] = true;
@@ -194,10 +208,11 @@ class RecordLayout : public RecordShape {
         }
         for (size_t r = 0; r < rules.size(); ++r) {
             if (used[r]) continue;
-            bool known = false;
-            for (const FieldDef& def : shape.fields()) known = known || def.name == rules[r].field;
-            throw LayoutError("layout " + shape.name() + ": rule for " + rules[r].field +
-                              (known ? " given twice" : " has no field"));
+            const char* problem = " has no field";
+            for (const FieldDef& def : shape.fields())
+                if (def.name == rules[r].field)
+                    problem = def.constant.empty() ? " given twice" : " names a constant";
+            throw LayoutError("layout " + shape.name() + ": rule for " + rules[r].field + problem);
         }
         return out;
     }
@@ -220,7 +235,11 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
     line.reserve(static_cast<size_t>(length()) + 8);
     for (size_t i = 0; i < fields().size(); ++i) {
         const FieldDef& def = fields()[i];
-        const std::string value = makers_[i](ctx);
+        if (!def.constant.empty()) {
+            line += def.constant;
+            continue;
+        }
+        const std::string value = makers_[i] ? makers_[i](ctx) : std::string();
         if (textLength(value) > def.width) {
             FieldOverflow o{name(), def.name, def.first, def.width, value};
             if (!overflows)
@@ -229,8 +248,7 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
                                   std::to_string(def.width) + "): valor '" + value +
                                   "' maior que o campo");
             overflows->push_back(std::move(o));
-            line +=
-                std::string(static_cast<size_t>(def.width), def.fill == Fill::Zeros ? '0' : ' ');
+            line += std::string(static_cast<size_t>(def.width), fillChar(def.fill));
             continue;
         }
         line += fillField(def, value);

@@ -7,13 +7,15 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <unistd.h>
 
 #include "cobranca/cobranca.h"
-#include "cobranca/collection_layouts.h"
+#include "cobranca/collection_records.h"
 #include "cobranca/titulos_demo.h"
+#include "layouts/collection_shapes.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/test_folder.h"
 
@@ -503,23 +505,20 @@ TEST_F(RemessaCobranca, ComponentRules) {
     EXPECT_FALSE(std::filesystem::exists(cob.NomeArquivo));
 }
 
-// Every table adds up to its record and names its fields once.
-TEST(CollectionLayouts, TablesAreSoundAndRefuseFaults) {
+// The collection records are shapes of the one layout engine: twenty of them, each writer record
+// bound to a rule for every field that is neither a constant nor a filler.
+TEST(CollectionLayouts, RecordsAreShapesOfTheLayoutEngine) {
+    std::set<std::string> nomes;
+    for (const layouts::RecordShape* s : layouts::collection::allShapes()) nomes.insert(s->name());
+    EXPECT_EQ(nomes.size(), 20u);
+    EXPECT_NO_THROW(cobranca::arquivos::provarRegistrosCobranca());
+
     using namespace cobranca::arquivos;
-    const auto todos = todosOsRegistros();
-    EXPECT_EQ(todos.size(), 20u);
-    for (const Registro* r : todos) {
-        int soma = 0;
-        for (const Campo& c : r->campos()) soma += c.largura;
-        EXPECT_EQ(soma, r->tamanho()) << r->nome();
-    }
-    EXPECT_THROW(Registro("lacuna", 10, {K(1, "12"), B(4, 7)}), ELogicError);
-    EXPECT_THROW(Registro("sobreposição", 10, {K(1, "12"), B(2, 9)}), ELogicError);
-    EXPECT_THROW(Registro("curto", 10, {K(1, "12"), B(3, 7)}), ELogicError);
-    EXPECT_THROW(Registro("sem regra", 3, {N(1, 3, "n", {})}), ELogicError);
-    auto v = [](const Contexto&) { return std::string(); };
-    EXPECT_THROW(Registro("repetido", 4, {X(1, 2, "a", v), X(3, 2, "a", v)}), ELogicError);
-    EXPECT_NO_THROW(Registro("certo", 10, {K(1, "12"), B(3, 8)}));
+    const auto v = [](const Contexto&) { return std::string("x"); };
+    EXPECT_THROW(layoutRemessa(layouts::collection::itau400::trailer(), {}), layouts::LayoutError);
+    EXPECT_THROW(layoutRemessa(layouts::collection::itau400::trailer(),
+                               {{"número do registro", v}, {"tipo de registro", v}}),
+                 layouts::LayoutError);
 }
 
 }  // namespace

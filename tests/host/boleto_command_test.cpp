@@ -1,10 +1,12 @@
 // zorvafin-host boleto: every demonstration title becomes a one-page A4 PDF whose bar code reads.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/run_command.h"
@@ -82,6 +84,20 @@ TEST_F(BoletoCommand, EveryDemoTitleIsOneA4PageWithItsCodeAndBars) {
         // the digitable line carries the same code: bank, currency and the free field's start
         EXPECT_NE(texto.find(barras.substr(0, 4) + barras.substr(19, 1)), std::string::npos);
     }
+}
+
+// A boleto names its payer: its PDF is the owner's only, also over an older file others could read.
+TEST_F(BoletoCommand, PdfIsOwnerOnly) {
+    const fs::path pdf = dir / "antigo.pdf";
+    std::ofstream(pdf) << "antigo";
+    fs::permissions(pdf, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read);
+    const HostRun r = host("boleto 237 --pdf '" + pdf.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    struct stat st {};
+    ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_GT(st.st_size, 1000);
 }
 
 TEST_F(BoletoCommand, UnknownTitlesAndMixedOptionsAreRefused) {

@@ -132,5 +132,38 @@ TEST(Layout, RulesBindToEveryFieldOfAShapeByName) {
     }
 }
 
+TEST(Layout, EachPictureFillsItsOwnSide) {
+    const struct {
+        Fill fill;
+        const char* filled;
+    } cases[] = {
+        {Fill::Zeros, "00012"},
+        {Fill::Blanks, "12   "},
+        {Fill::BlanksLeft, "   12"},
+        {Fill::ZerosRight, "12000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fillField({"f", 1, 5, c.fill}, "12"), c.filled);
+}
+
+// A shape may carry its constants and unnamed fillers: they take no rule and keep their bytes.
+TEST(Layout, ConstantsAndFillersOfAShapeNeedNoRule) {
+    const RecordShape shape("fixo", 12,
+                            {{"tipo", 1, 2, Fill::Blanks, "01"},
+                             {"", 3, 3, Fill::Zeros},
+                             {"nome", 6, 4, Fill::Blanks},
+                             {"", 10, 1, Fill::Blanks, "I"},
+                             {"", 11, 2, Fill::Blanks}});
+    auto b = [](const Ctx& c) { return c.b; };
+    const TestLayout l("registro", shape, {FieldRule<decltype(b)>{"nome", b}});
+    EXPECT_EQ(l.render({"", "AB"}), "01000AB  I  ");
+    EXPECT_EQ(shape.parse("01000AB  I  ").text("tipo"), "01");
+
+    EXPECT_THROW(TestLayout("r", shape,
+                            {FieldRule<decltype(b)>{"nome", b}, FieldRule<decltype(b)>{"tipo", b}}),
+                 LayoutError);  // a constant takes no rule
+    const std::string p = RecordShape::verify("x", 4, {{"k", 1, 4, Fill::Blanks, "ABC"}});
+    EXPECT_NE(p.find("constant \"ABC\" at 1 is not 4 characters wide"), std::string::npos) << p;
+}
+
 }  // namespace
 }  // namespace zv::layouts
