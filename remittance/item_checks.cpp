@@ -70,9 +70,9 @@ std::string badCharacterMessage(const layouts::RecordShape& shape, const RowView
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(b.character));
     const bool printable = b.character >= 0xA0 || (b.character >= 0x20 && b.character < 0x7F);
     const std::string shown = printable ? " '" + utf8::encode(b.character) + "'" : std::string();
-    return (item ? itemName(*item) + ": " : std::string()) + "campo " + b.field + " do registro " + shape.name() + " (posição " +
-           std::to_string(b.position) + ") tem o caractere" + shown + " (" + code +
-           "), que o arquivo do banco não aceita!";
+    return (item ? itemName(*item) + ": " : std::string()) + "campo " + b.field + " do registro " +
+           shape.name() + " (posição " + std::to_string(b.position) + ") tem o caractere" + shown +
+           " (" + code + "), que o arquivo do banco não aceita!";
 }
 
 }  // namespace zv::remessa

@@ -15,12 +15,12 @@ char plainCharacter(char32_t c) {
     if (c >= 0xD9 && c <= 0xDC) return 'U';
     if (c >= 0xF9 && c <= 0xFC) return 'u';
     switch (c) {
-        case 0xA0:    // no-break space
+        case 0xA0:  // no-break space
         case 0xA3:
         case 0xA4:
         case 0xA9:
         case 0xAC:
-        case 0xAE:    // ®
+        case 0xAE:  // ®
         case 0xB1:
         case 0xB6:
         case 0xBC:

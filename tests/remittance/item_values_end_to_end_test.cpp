@@ -49,8 +49,8 @@ struct Case {
     const char* what;
     std::vector<const char*> columns;  // set to `value` on the batch's items
     const char* value;
-    bool firstItemOnly;   // else every item of the batch
-    const char* logged;   // a text the log holds (LIKE pattern)
+    bool firstItemOnly;    // else every item of the batch
+    const char* logged;    // a text the log holds (LIKE pattern)
     const char* amountAs;  // the host's file query hands a zero VALOR_BRUTO over as this
 };
 
@@ -62,13 +62,24 @@ const Case kCases[] = {
     {"null_amount", {"VALOR_BRUTO"}, "0", true, kNotFilled, "NULL"},
     {"empty_amount", {"VALOR_BRUTO"}, "0", true, kNotFilled, "' '"},
     {"zero_amount", {"VALOR_BRUTO"}, "0", true, "%o valor a pagar é zero!", nullptr},
-    {"long_agency", {"CODIGO_AGENCIA_FORNECEDOR"}, "98765432109876", false,
-     "%98765432109876%maior que o campo!", nullptr},
-    {"long_account", {"CONTA_CORRENTE", "CONTA_CORRENTE_HSBC"}, "12345678901234567", false,
-     "%12345678901234567%maior que o campo!", nullptr},
+    {"long_agency",
+     {"CODIGO_AGENCIA_FORNECEDOR"},
+     "98765432109876",
+     false,
+     "%98765432109876%maior que o campo!",
+     nullptr},
+    {"long_account",
+     {"CONTA_CORRENTE", "CONTA_CORRENTE_HSBC"},
+     "12345678901234567",
+     false,
+     "%12345678901234567%maior que o campo!",
+     nullptr},
     {"unmapped_character",
-     {"RAZAO_SOCIAL_FAVORECIDO", "NOME_CONTRIBUINTE", "RAZAO_SOCIAL_FORNECEDOR"}, "Ж", false,
-     "%caractere 'Ж' (U+0416), que o arquivo do banco não aceita!", nullptr},
+     {"RAZAO_SOCIAL_FAVORECIDO", "NOME_CONTRIBUINTE", "RAZAO_SOCIAL_FORNECEDOR"},
+     "Ж",
+     false,
+     "%caractere 'Ж' (U+0416), que o arquivo do banco não aceita!",
+     nullptr},
 };
 
 // One layout's job on its demo batch with one case applied (none for the typographic names).
@@ -101,9 +112,10 @@ class ItemValuesEndToEnd : public HostJobTest<LayoutRun> {
              bool firstItemOnly) {
         std::string where = "SEQUENCIAL_PAGAMENTO = " + std::to_string(GetParam().payment);
         if (firstItemOnly)
-            where = "SEQUENCIAL_ITEM_PAGAMENTO = (SELECT MIN(SEQUENCIAL_ITEM_PAGAMENTO) FROM "
-                    "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE " +
-                    where + ")";
+            where =
+                "SEQUENCIAL_ITEM_PAGAMENTO = (SELECT MIN(SEQUENCIAL_ITEM_PAGAMENTO) FROM "
+                "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE " +
+                where + ")";
         for (const char* column : columns) {
             TQuery q(kHostAlias);
             q.SQL().Add(std::string("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET ") + column +
@@ -121,10 +133,10 @@ class ItemValuesEndToEnd : public HostJobTest<LayoutRun> {
         std::string columns;
         for (int i = 0; i < q.FieldCount(); ++i) {
             const std::string& f = q.Fields(i).FieldName();
-            columns += (i ? ", " : "") +
-                       (f == "VALOR_BRUTO" ? "CASE WHEN I.VALOR_BRUTO = 0 THEN " + amountAs +
-                                                 " ELSE I.VALOR_BRUTO END VALOR_BRUTO"
-                                           : "I." + f);
+            columns += (i ? ", " : "") + (f == "VALOR_BRUTO"
+                                              ? "CASE WHEN I.VALOR_BRUTO = 0 THEN " + amountAs +
+                                                    " ELSE I.VALOR_BRUTO END VALOR_BRUTO"
+                                              : "I." + f);
         }
         std::string text = host::kHostFileQuery;
         text.replace(text.find("I.*"), 3, columns);
@@ -139,8 +151,7 @@ class ItemValuesEndToEnd : public HostJobTest<LayoutRun> {
         host::prepareHostRemittanceForm(form, r.payment);
         if (amountAs) form.sSQLArquivo = fileQueryWithAmountsAs(amountAs);
         TF_Enviar_Pagamento_Banco* ref = &form;
-        session_->job(std::string("ex_gera_pagamento_eletronico_") + r.name)(&ref, &senha,
-                                                                            nullptr);
+        session_->job(std::string("ex_gera_pagamento_eletronico_") + r.name)(&ref, &senha, nullptr);
     }
 };
 
@@ -186,8 +197,7 @@ TEST_P(ItemValuesSent, TypographicNamesReachTheFileAsPlainAscii) {
     EXPECT_EQ(batchState().substr(0, 2), "E/");
 
     std::ifstream in(path, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in),
-                              std::istreambuf_iterator<char>()};
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(written.empty());
     int64_t line = 1;
     for (size_t i = 0; i < written.size(); ++i) {
