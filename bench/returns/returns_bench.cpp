@@ -13,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
+#include "platform/rtl/exceptions.h"
 #include "returns/cnab240_readers.h"
 #include "returns/fixed_readers.h"
 #include "tests/returns/return_lines.h"
@@ -28,13 +29,8 @@ long peakKilobytes() {
     return u.ru_maxrss;
 }
 
-void BM_GenericCnab240Return(benchmark::State& state) {
-    const auto details = static_cast<int>(state.range(0));
-    const fs::path dir =
-        fs::temp_directory_path() / ("zv_returns_bench_" + std::to_string(details));
-    fs::create_directories(dir);
-    const fs::path file = dir / "RETORNO.RET";
-
+// An embedded database holding the items 1..details, open on its own connection.
+sqlite3* databaseWithItems(benchmark::State& state, int details) {
     sqlite3* handle = zv::openServerConnection(":memory:", "ZORVA");
     zv::loadSchema(handle);
     // Raw SQL on the connection: the items are set-up, not what is measured.
@@ -46,24 +42,38 @@ void BM_GenericCnab240Return(benchmark::State& state) {
         " ID_TITULO_PAGAR_MODALIDADE) SELECT n, 1, 'D', 100000 + n, 1, 10, n FROM k";
     if (sqlite3_exec(handle, items.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(handle));
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << fileHeader("237") << "\r\n" << lotHeader("237", "20", "41") << "\r\n";
-        for (int k = 1; k <= details; ++k)
-            out << detail("237", 'A',
-                          {{21, "341"},
-                           {24, "01234"},
-                           {30, "000000456789"},
-                           {44, "FORNECEDOR"},
-                           {74, "D" + std::to_string(k)},
-                           {94, "18122026"},
-                           {120, "000000000001000"},
-                           {155, "18122026"},
-                           {163, "000000000001000"},
-                           {231, "00"}})
-                << "\r\n";
-        out << lotTrailer("237") << "\r\n" << fileTrailer("237") << "\r\n";
-    }
+    return handle;
+}
+
+// A CNAB 240 return of one lot of `details` credits, the item k at the k-th.
+void writeCnab240Return(const fs::path& file, int details) {
+    std::ofstream out(file, std::ios::binary);
+    out << fileHeader("237") << "\r\n" << lotHeader("237", "20", "41") << "\r\n";
+    for (int k = 1; k <= details; ++k)
+        out << detail("237", 'A',
+                      {{21, "341"},
+                       {24, "01234"},
+                       {30, "000000456789"},
+                       {44, "FORNECEDOR"},
+                       {74, "D" + std::to_string(k)},
+                       {94, "18122026"},
+                       {120, "000000000001000"},
+                       {155, "18122026"},
+                       {163, "000000000001000"},
+                       {231, "00"}})
+            << "\r\n";
+    out << lotTrailer("237", details + 2) << "\r\n" << fileTrailer("237", 1, details + 4) << "\r\n";
+}
+
+void BM_GenericCnab240Return(benchmark::State& state) {
+    const auto details = static_cast<int>(state.range(0));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zv_returns_bench_" + std::to_string(details));
+    fs::create_directories(dir);
+    const fs::path file = dir / "RETORNO.RET";
+
+    sqlite3* handle = databaseWithItems(state, details);
+    writeCnab240Return(file, details);
     zv::TDatabase database("Data_Base");
     database.SetHandle(handle);
     for (auto _ : state) {
@@ -85,6 +95,74 @@ void BM_GenericCnab240Return(benchmark::State& state) {
 
 BENCHMARK(BM_GenericCnab240Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericCnab240Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The floor beside it: the same file read line by line and one indexed look-up of each detail's
+// item by its key, on the same database, nothing more.
+void BM_Cnab240ReadAndLookUpFloor(benchmark::State& state) {
+    const auto details = static_cast<int>(state.range(0));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zv_returns_floor_" + std::to_string(details));
+    fs::create_directories(dir);
+    const fs::path file = dir / "RETORNO.RET";
+    sqlite3* handle = databaseWithItems(state, details);
+    writeCnab240Return(file, details);
+    sqlite3_stmt* lookup = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "SELECT SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE FROM "
+                       "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_ITEM_PAGAMENTO = ? "
+                       "AND (RETORNO <> 'O' OR RETORNO IS NULL)",
+                       -1, &lookup, nullptr);
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        int64_t found = 0;
+        while (std::getline(in, line)) {
+            if (line.size() < 240 || line[7] != '3') continue;
+            int64_t key = 0;
+            for (char c : line.substr(73, 20))
+                if (c >= '0' && c <= '9') key = key * 10 + (c - '0');
+            sqlite3_bind_int64(lookup, 1, key);
+            if (sqlite3_step(lookup) == SQLITE_ROW) found += sqlite3_column_int64(lookup, 0) > 0;
+            sqlite3_reset(lookup);
+        }
+        if (found != details) state.SkipWithError("not every detail found");
+        benchmark::DoNotOptimize(found);
+    }
+    sqlite3_finalize(lookup);
+    zv::closeServerConnection(handle);
+    fs::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * details);
+}
+
+BENCHMARK(BM_Cnab240ReadAndLookUpFloor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A 100 MB file without a line break is refused at its first line: the time and the peak memory
+// of the process stay those of reading one line.
+void BM_FileWithoutLineBreaks(benchmark::State& state) {
+    const fs::path dir = fs::temp_directory_path() / "zv_returns_no_breaks";
+    fs::create_directories(dir);
+    const fs::path file = dir / "RETORNO.RET";
+    {
+        std::ofstream out(file, std::ios::binary);
+        const std::string block(1 << 20, '0');
+        for (int i = 0; i < 100; ++i) out << block;
+    }
+    const long before = peakKilobytes();
+    for (auto _ : state) {
+        zv::TF_Processar_Retorno form;
+        zv::host::prepareHostReturnForm(form, file.string());
+        zv::TF_Processar_Retorno* ref = &form;
+        try {
+            zv::ProcessarRetornoCNAB240(&ref);
+            state.SkipWithError("the file was read");
+        } catch (const zv::Exception&) {
+        }
+    }
+    fs::remove_all(dir);
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(peakKilobytes() - before);
+}
+
+BENCHMARK(BM_FileWithoutLineBreaks)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The line of record k (1-based) of a one-record-per-line file, its item key k.
 using LineOf = std::string (*)(int k);
@@ -141,16 +219,7 @@ void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorn
     fs::create_directories(dir);
     const fs::path file = dir / "RETORNO.RET";
 
-    sqlite3* handle = zv::openServerConnection(":memory:", "ZORVA");
-    zv::loadSchema(handle);
-    const std::string items =
-        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " +
-        std::to_string(details) +
-        ") INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
-        " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
-        " ID_TITULO_PAGAR_MODALIDADE) SELECT n, 1, 'D', 100000 + n, 1, 10, n FROM k";
-    if (sqlite3_exec(handle, items.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        state.SkipWithError(sqlite3_errmsg(handle));
+    sqlite3* handle = databaseWithItems(state, details);
     {
         std::ofstream out(file, std::ios::binary);
         out << header << "\r\n";
