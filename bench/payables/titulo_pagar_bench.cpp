@@ -7,12 +7,11 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <time.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/payables/demo_banco.h"
+#include "bench/versus_bare.h"
 #include "core/u_zorva_db.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_data_pagamento.h"
@@ -53,13 +52,6 @@ struct Titulos : bench::DemoBanco {
 };
 
 using bench::peakMiB;
-
-// CPU time of this thread: on a shared machine the wall clock also counts other processes' turns.
-std::chrono::nanoseconds threadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
 
 // The heap the program holds, without the row blocks kept for the next result.
 std::size_t heapInUse() {
@@ -124,36 +116,13 @@ TColumn* coluna(TDBGrid& g, const std::string& campo) {
     throw std::runtime_error("sem coluna " + campo);
 }
 
-// Wall and CPU time of `work`, and of `bare` run right after it.
-struct Comparison {
-    std::chrono::nanoseconds wall{}, cpu{}, bareWall{}, bareCpu{};
-
-    template <typename Work, typename Bare>
-    void run(Work work, Bare bare) {
-        using Clock = std::chrono::steady_clock;
-        auto t0 = Clock::now();
-        auto c0 = threadCpu();
-        work();
-        auto t1 = Clock::now();
-        auto c1 = threadCpu();
-        bare();
-        auto t2 = Clock::now();
-        auto c2 = threadCpu();
-        wall += t1 - t0;
-        cpu += c1 - c0;
-        bareWall += t2 - t1;
-        bareCpu += c2 - c1;
-    }
-    void report(benchmark::State& state) const {
-        state.counters["bare_ratio"] =
-            static_cast<double>(wall.count()) / static_cast<double>(bareWall.count());
-        state.counters["cpu_ratio"] =
-            static_cast<double>(cpu.count()) / static_cast<double>(bareCpu.count());
-        state.counters["bare_ms"] =
-            static_cast<double>(bareWall.count()) / 1e6 / static_cast<double>(state.iterations());
-        state.counters["peak_rss_MiB"] = peakMiB();
-    }
-};
+void report(benchmark::State& state, const bench::VersusBare& t) {
+    state.counters["bare_ratio"] = t.ratio();
+    state.counters["cpu_ratio"] = t.cpuRatio();
+    state.counters["bare_ms"] =
+        static_cast<double>(t.bareWall.count()) / 1e6 / static_cast<double>(state.iterations());
+    state.counters["peak_rss_MiB"] = peakMiB();
+}
 
 // A click on the "Valor" title of the open list, until its first row is shown; the bare read
 // steps the whole sorted statement.
@@ -164,7 +133,7 @@ void ListSortByValor(benchmark::State& state) {
     F_Titulo_Pagar->B_PesquisaClick(nullptr);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
-    Comparison c;
+    bench::VersusBare c;
     for (auto _ : state) {
         c.run(
             [&] {
@@ -174,7 +143,7 @@ void ListSortByValor(benchmark::State& state) {
             [&] { benchmark::DoNotOptimize(bareRead(q, -1)); });
     }
     FreeAndNil(F_Titulo_Pagar);
-    c.report(state);
+    report(state, c);
 }
 BENCHMARK(ListSortByValor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -188,7 +157,7 @@ void ListFarRow(benchmark::State& state) {
     Application->CreateForm(F_Titulo_Pagar);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
-    Comparison c;
+    bench::VersusBare c;
     std::size_t heap = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -206,7 +175,7 @@ void ListFarRow(benchmark::State& state) {
     }
     state.counters["fields"] = q.FieldCount();
     FreeAndNil(F_Titulo_Pagar);
-    c.report(state);
+    report(state, c);
     state.counters["heap_bytes/row"] = static_cast<double>(heap) / (alvo - 1);
 }
 BENCHMARK(ListFarRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
