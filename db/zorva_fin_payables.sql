@@ -239,3 +239,7 @@ SELECT T.*,
                                   AND T.CODIGO_CLIENTE IS NULL
   LEFT JOIN ZORVA_FIN.CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE
   LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO;
+
+-- A click on the list's "Valor" title orders the titles by amount: read in that order, the list
+-- shows its first rows without sorting every title first.
+CREATE INDEX ZORVA_FIN.IX_TITULO_PAGAR_VALOR ON ZORVA_FIN.TITULO_PAGAR (VALOR);

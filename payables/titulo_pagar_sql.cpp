@@ -62,10 +62,11 @@ const char* const kRetornoPendente =
     "EXISTS (SELECT 1 FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO IT "
     "WHERE IT.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND IT.RETORNO IS NULL)";
 
-// A value over the title's payments: the single one, or `diversos` when they differ.
+// A value over the title's payments: the single one, or `diversos` when they differ. Two values
+// differ when the least is not the greatest: no set of distinct values is built for every title.
 std::string unicoOuDiversos(const std::string& expr, const std::string& diversos) {
-    return "(SELECT CASE WHEN COUNT(DISTINCT " + expr + ") > 1 THEN '" + diversos + "' ELSE MAX(" +
-           expr +
+    return "(SELECT CASE WHEN MIN(" + expr + ") <> MAX(" + expr + ") THEN '" + diversos +
+           "' ELSE MAX(" + expr +
            ") END FROM ZORVA_FIN.PAGAMENTO_TITULO PG WHERE PG.SEQUENCIAL_TITULO_PAGAR = "
            "T.SEQUENCIAL_TITULO_PAGAR)";
 }
@@ -294,8 +295,9 @@ std::string consultaTitulos() {
         "= T.SEQUENCIAL_TITULO_PAGAR AND A.TIPO = 'V') EXISTE_VISTO");
     col("TO_CHAR(T.DATA_REDIRECIONAMENTO, 'DD/MM/YYYY HH24:MI:SS') DATA_HORA_REDIRECIONAMENTO");
     col("DECODE(T.TIPO_DESCONTO, 'P', '%', 'V', '$') DESC_TIPO_DESCONTO");
-    col("(SELECT CASE WHEN COUNT(DISTINCT M.DESCRICAO_MODALIDADE) > 1 THEN 'DIVERSAS' ELSE "
-        "MAX(M.DESCRICAO_MODALIDADE) END FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE M WHERE "
+    col("(SELECT CASE WHEN MIN(M.DESCRICAO_MODALIDADE) <> MAX(M.DESCRICAO_MODALIDADE) THEN "
+        "'DIVERSAS' ELSE MAX(M.DESCRICAO_MODALIDADE) END FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE M "
+        "WHERE "
         "M.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO");
     col(unicoOuDiversos("TO_CHAR(NVL(PG.CODIGO_BANCO, 0))", "DIVERSOS") +
         " CODIGO_BANCO_PAGAMENTO");

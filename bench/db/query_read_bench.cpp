@@ -5,10 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <time.h>
-
-#include <chrono>
-
+#include "bench/versus_bare.h"
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/query.h"
@@ -102,36 +99,14 @@ void BM_BareStepRead100k(benchmark::State& state) {
 }
 BENCHMARK(BM_BareStepRead100k)->Unit(benchmark::kMillisecond);
 
-// CPU time of this thread: on a shared machine the wall clock also counts other processes' turns.
-std::chrono::nanoseconds threadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 void BM_TQueryVersusBareStep(benchmark::State& state) {
     Fixture& f = fixture();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration query{}, bare{};
-    std::chrono::nanoseconds queryCpu{}, bareCpu{};
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        auto c0 = threadCpu();
-        benchmark::DoNotOptimize(readWithQuery());
-        auto t1 = Clock::now();
-        auto c1 = threadCpu();
-        benchmark::DoNotOptimize(readBare(f.db, f.bareSql));
-        auto t2 = Clock::now();
-        auto c2 = threadCpu();
-        query += t1 - t0;
-        bare += t2 - t1;
-        queryCpu += c1 - c0;
-        bareCpu += c2 - c1;
-    }
-    state.counters["ratio"] =
-        static_cast<double>(query.count()) / static_cast<double>(bare.count());
-    state.counters["cpu_ratio"] =
-        static_cast<double>(queryCpu.count()) / static_cast<double>(bareCpu.count());
+    zv::bench::VersusBare t;
+    for (auto _ : state)
+        t.run([] { benchmark::DoNotOptimize(readWithQuery()); },
+              [&f] { benchmark::DoNotOptimize(readBare(f.db, f.bareSql)); });
+    state.counters["ratio"] = t.ratio();
+    state.counters["cpu_ratio"] = t.cpuRatio();
 }
 BENCHMARK(BM_TQueryVersusBareStep)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,24 @@
 // The payable-title list opened on 10,000 and 100,000 titles (rows per second and the process's
-// peak memory; the larger should stay within 12 times the smaller), and layout-A receipts for
-// 1,000 selected titles (pages per second).
+// peak memory; the larger should stay within 12 times the smaller); a title click on "Valor" and
+// a move to the row at 99 % of the list, each against a bare SQLite read of the same statement
+// ("bare_ratio", aim under 10; "cpu_ratio" the same in this thread's CPU time), with the heap
+// each fetched row holds ("heap_bytes/row", aim under 1,000); and layout-A receipts for 1,000
+// selected titles (pages per second).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
 #include "bench/payables/demo_banco.h"
+#include "bench/versus_bare.h"
 #include "core/u_zorva_db.h"
 #include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_data_pagamento.h"
 #include "platform/db/field.h"
+#include "platform/db/oracle_translator.h"
+#include "platform/db/param.h"
+#include "platform/db/row_blocks.h"
 #include "platform/report/quick_report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_screen.h"
@@ -44,6 +52,133 @@ struct Titulos : bench::DemoBanco {
 };
 
 using bench::peakMiB;
+
+// The heap the program holds, without the row blocks kept for the next result.
+std::size_t heapInUse() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd - RowBlockMemory::keptBytes();
+}
+
+// The statement of `q` as it stands, with its parameters, stepped for `rows` rows (all when
+// negative) with every column read as SQLite gives it: what the list costs without the dataset.
+long bareRead(TQuery& q, long rows) {
+    ParsedSql parsed = parseSqlParams(q.SQL().joined());
+    Translation t = translateOracle(parsed.text);
+    sqlite3_stmt* s = nullptr;
+    sqlite3* db = q.Database().Handle();
+    if (sqlite3_prepare_v2(db, t.statements.at(0).sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (std::size_t i = 0; i < parsed.names.size(); ++i) {
+        const Variant v = q.ParamByName(parsed.names[i]).boundValue();
+        const int n = static_cast<int>(i + 1);
+        switch (v.type()) {
+            case varEmpty:
+            case varNull:
+                sqlite3_bind_null(s, n);
+                break;
+            case varDate: {
+                std::string d = isoDateTime(v.AsDateTime());
+                sqlite3_bind_text(s, n, d.c_str(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            case varString: {
+                std::string text = v.AsString();
+                sqlite3_bind_text(s, n, text.c_str(), -1, SQLITE_TRANSIENT);
+                break;
+            }
+            case varDouble:
+            case varCurrency:
+                sqlite3_bind_double(s, n, v.AsFloat());
+                break;
+            default:
+                sqlite3_bind_int64(s, n, v.AsInt64());
+        }
+    }
+    long read = 0;
+    std::size_t bytes = 0;
+    const int cols = sqlite3_column_count(s);
+    while ((rows < 0 || read < rows) && sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c)
+            if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
+        ++read;
+    }
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(bytes);
+    return read;
+}
+
+TColumn* coluna(TDBGrid& g, const std::string& campo) {
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        if (g.Columns(i)->FieldName == campo) return g.Columns(i);
+    throw std::runtime_error("sem coluna " + campo);
+}
+
+void report(benchmark::State& state, const bench::VersusBare& t) {
+    state.counters["bare_ratio"] = t.ratio();
+    state.counters["cpu_ratio"] = t.cpuRatio();
+    state.counters["bare_ms"] =
+        static_cast<double>(t.bareWall.count()) / 1e6 / static_cast<double>(state.iterations());
+    state.counters["peak_rss_MiB"] = peakMiB();
+}
+
+// A click on the "Valor" title of the open list, until its first row is shown; the bare read
+// steps the whole sorted statement.
+void ListSortByValor(benchmark::State& state) {
+    Titulos db(static_cast<int>(state.range(0)));
+    HeadlessScreen screen;
+    Application->CreateForm(F_Titulo_Pagar);
+    F_Titulo_Pagar->B_PesquisaClick(nullptr);
+    TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
+    TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    bench::VersusBare c;
+    for (auto _ : state) {
+        c.run(
+            [&] {
+                grid.TitleClick(coluna(grid, "VALOR"));
+                benchmark::DoNotOptimize(q.FieldByName("VALOR").DisplayText());
+            },
+            [&] { benchmark::DoNotOptimize(bareRead(q, -1)); });
+    }
+    FreeAndNil(F_Titulo_Pagar);
+    report(state, c);
+}
+BENCHMARK(ListSortByValor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// From the first row of the open list to the row at 99 % of it through the grid; the bare read
+// steps as many rows of the same statement.
+void ListFarRow(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int alvo = n / 100 * 99;
+    Titulos db(n);
+    HeadlessScreen screen;
+    Application->CreateForm(F_Titulo_Pagar);
+    TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
+    TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    bench::VersusBare c;
+    std::size_t heap = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        F_Titulo_Pagar->B_PesquisaClick(nullptr);
+        const std::size_t before = heapInUse();
+        state.ResumeTiming();
+        c.run(
+            [&] {
+                grid.SelectRow(alvo - 1);
+                benchmark::DoNotOptimize(q.FieldByName("VALOR").DisplayText());
+            },
+            [&] { benchmark::DoNotOptimize(bareRead(q, alvo)); });
+        heap = heapInUse() - before;
+        if (q.RecNo() != alvo) state.SkipWithError("the grid did not reach the row");
+    }
+    state.counters["fields"] = q.FieldCount();
+    FreeAndNil(F_Titulo_Pagar);
+    report(state, c);
+    state.counters["heap_bytes/row"] = static_cast<double>(heap) / (alvo - 1);
+}
+BENCHMARK(ListFarRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void ListOpen(benchmark::State& state) {
     Titulos db(static_cast<int>(state.range(0)));

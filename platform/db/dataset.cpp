@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/db/data_source.h"
@@ -122,7 +123,7 @@ void TDataSet::destroyFields() {
     fields_.clear();
 }
 
-bool TDataSet::fetchRow(std::span<Variant>) {
+bool TDataSet::fetchRow(PackedValues&) {
     return false;
 }
 
@@ -131,23 +132,91 @@ void TDataSet::clearRecords() {
     deleted_.clear();
     changeLog_.clear();
     spare_ = nullptr;
-    rows_.reset(fields_.size());
+    forgetShown();
+    rows_.reset();
+}
+
+void TDataSet::releaseRow(StoredRecord* row) {
+    if (row == shown_) forgetShown();
+    rows_.release(row);
+}
+
+void TDataSet::packRead(StoredRecord& stored, const PackedValues& row) {
+    if (&stored == shown_) forgetShown();
+    const auto bytes = row.bytes();
+    if (bytes.size() > stored.room) {
+        // A row read again into the same head (a forward-only walk) grows by half at a time.
+        const std::size_t room = stored.room ? bytes.size() + bytes.size() / 2 : bytes.size();
+        stored.packed = rows_.bytes(room);
+        stored.room = static_cast<std::uint32_t>(room);
+    }
+    if (!bytes.empty()) std::memcpy(stored.packed, bytes.data(), bytes.size());
+}
+
+void TDataSet::pack(StoredRecord& stored, std::span<const Variant> values) {
+    reading_.clear();
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        reading_.add(i < values.size() ? values[i] : nullValue());
+    packRead(stored, reading_);
+}
+
+// Reads the next row into reading_, one value per field; false when no row is left.
+bool TDataSet::readRow() {
+    reading_.clear();
+    if (!fetchRow(reading_)) return false;
+    while (reading_.count() < fields_.size()) reading_.addNull();
+    return true;
+}
+
+std::vector<Variant> TDataSet::valuesOf(const StoredRecord& r) const {
+    std::vector<Variant> values;
+    values.reserve(fields_.size());
+    const std::byte* at = r.packed;
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        values.push_back(at ? PackedValues::read(at) : Null());
+    return values;
+}
+
+Variant TDataSet::valueAt(const StoredRecord& r, std::size_t index) const {
+    if (!r.packed || index >= fields_.size()) return Null();
+    return PackedValues::readAt(r.packed, index);
+}
+
+const Variant& TDataSet::valueOf(const StoredRecord& r, std::size_t index) const {
+    if (!r.packed || index >= fields_.size()) return nullValue();
+    if (shown_ != &r) {
+        shown_ = &r;
+        shownValues_.resize(fields_.size());
+        shownRead_.assign(fields_.size(), false);
+        shownAt_.assign(1, r.packed);
+    }
+    // Values are found by walking the row; the places found so far are kept.
+    while (shownAt_.size() <= index) {
+        const std::byte* at = shownAt_.back();
+        PackedValues::skip(at);
+        shownAt_.push_back(at);
+    }
+    if (!shownRead_[index]) {
+        const std::byte* at = shownAt_[index];
+        shownValues_[index] = PackedValues::read(at);
+        shownRead_[index] = true;
+    }
+    return shownValues_[index];
 }
 
 bool TDataSet::fetchNext() {
     if (exhausted_) return false;
-    // Read in place: a long read moves no value it has just read.
+    if (!readRow()) {
+        exhausted_ = true;
+        return false;
+    }
     StoredRecord* row = rows_.add();
     try {
-        if (!fetchRow(rows_.values(row))) {
-            rows_.release(row);
-            exhausted_ = true;
-            return false;
-        }
+        packRead(*row, reading_);
         row->id = newRecordId();
         records_.push_back(row);
     } catch (...) {
-        rows_.release(row);
+        releaseRow(row);
         throw;
     }
     return true;
@@ -160,11 +229,12 @@ void TDataSet::fetchAll() {
 
 bool TDataSet::stepForward() {
     if (exhausted_) return false;
-    if (!spare_) spare_ = rows_.add();
-    if (!fetchRow(rows_.values(spare_))) {
+    if (!readRow()) {
         exhausted_ = true;
         return false;
     }
+    if (!spare_) spare_ = rows_.add();
+    packRead(*spare_, reading_);
     spare_->id = newRecordId();
     if (records_.empty()) {
         records_.push_back(spare_);
@@ -240,23 +310,23 @@ void TDataSet::EnableControls() {
 // ---- values -------------------------------------------------------------------------------
 
 const Variant& TDataSet::fieldValue(int index) const {
-    std::span<const Variant> values;
+    if (index < 0) return nullValue();
+    const auto i = static_cast<std::size_t>(index);
     if (inEditModes(state_))
-        values = editBuffer_.values;
-    else if (current_ >= 0 && current_ < static_cast<long>(records_.size()))
-        values = valuesOf(*records_[static_cast<std::size_t>(current_)]);
-    if (index < 0 || index >= static_cast<int>(values.size())) return nullValue();
-    return values[static_cast<std::size_t>(index)];
+        return i < editBuffer_.values.size() ? editBuffer_.values[i] : nullValue();
+    if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return nullValue();
+    return valueOf(*records_[static_cast<std::size_t>(current_)], i);
 }
 
 const Variant& TDataSet::fieldOldValue(int index) const {
-    if (state_ == dsInsert) return nullValue();
+    if (state_ == dsInsert || index < 0) return nullValue();
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return nullValue();
     const StoredRecord& r = *records_[static_cast<std::size_t>(current_)];
     if (r.status == usInserted) return nullValue();
-    const auto values = originalOf(r);
-    if (index < 0 || index >= static_cast<int>(values.size())) return nullValue();
-    return values[static_cast<std::size_t>(index)];
+    const auto i = static_cast<std::size_t>(index);
+    if (r.changes && !r.changes->original.empty())
+        return i < r.changes->original.size() ? r.changes->original[i] : nullValue();
+    return valueOf(r, i);
 }
 
 bool TDataSet::fieldModified(int index) const {
@@ -276,7 +346,11 @@ void TDataSet::setStoredFieldValue(TField& field, const Variant& value) {
     auto i = static_cast<std::size_t>(field.Index());
     StoredRecord& r = *records_[static_cast<std::size_t>(current_)];
     if (r.status == usInserted) return;
-    if (i < rows_.width()) rows_.values(&r)[i] = value;
+    if (i < fields_.size()) {
+        std::vector<Variant> values = valuesOf(r);
+        values[i] = value;
+        pack(r, values);
+    }
     if (r.changes && i < r.changes->original.size()) r.changes->original[i] = value;
     if (inEditModes(state_) && i < editBuffer_.values.size()) editBuffer_.values[i] = value;
     dataEvent(deFieldChange, &field);
@@ -284,17 +358,11 @@ void TDataSet::setStoredFieldValue(TField& field, const Variant& value) {
 
 // ---- records ------------------------------------------------------------------------------
 
-std::span<const Variant> TDataSet::originalOf(const StoredRecord& r) const {
-    if (r.changes && !r.changes->original.empty()) return r.changes->original;
-    return valuesOf(r);
-}
-
 TDataSet::Record TDataSet::copyOf(const StoredRecord& r) const {
     Record copy;
     copy.id = r.id;
     copy.status = r.status;
-    const auto values = valuesOf(r);
-    copy.values.assign(values.begin(), values.end());
+    copy.values = valuesOf(r);
     if (r.changes) {
         copy.original = r.changes->original;
         copy.changed = r.changes->changed;
@@ -307,9 +375,7 @@ void TDataSet::store(StoredRecord& stored, Record&& record) {
     if (!record.original.empty() || !record.changed.empty())
         changes = std::make_unique<RecordChanges>(
             RecordChanges{std::move(record.original), std::move(record.changed)});
-    const auto values = rows_.values(&stored);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = i < record.values.size() ? std::move(record.values[i]) : Null();
+    pack(stored, record.values);
     stored.id = record.id;
     stored.status = record.status;
     stored.changes = std::move(changes);
@@ -320,7 +386,7 @@ TDataSet::StoredRecord* TDataSet::newStored(Record&& record) {
     try {
         store(*stored, std::move(record));
     } catch (...) {
-        rows_.release(stored);
+        releaseRow(stored);
         throw;
     }
     return stored;
@@ -367,20 +433,17 @@ void TDataSet::revertChanges() {
             kept.push_back(newStored(std::move(back)));
         }
     } catch (...) {
-        for (std::size_t i = stored; i < kept.size(); ++i) rows_.release(kept[i]);
+        for (std::size_t i = stored; i < kept.size(); ++i) releaseRow(kept[i]);
         throw;
     }
     for (std::size_t i = 0; i < records_.size(); ++i) {
         StoredRecord* r = records_[i];
         if (r->status == usInserted) {
-            rows_.release(r);
+            releaseRow(r);
             continue;
         }
-        if (r->status == usModified && r->changes && !r->changes->original.empty()) {
-            const auto values = rows_.values(r);
-            for (std::size_t v = 0; v < values.size() && v < r->changes->original.size(); ++v)
-                values[v] = std::move(r->changes->original[v]);
-        }
+        if (r->status == usModified && r->changes && !r->changes->original.empty())
+            pack(*r, r->changes->original);
         r->changes.reset();
         r->status = usUnmodified;
     }
@@ -545,23 +608,27 @@ void TDataSet::SetRecNo(int recNo) {
 TBookmark TDataSet::GetBookmark() const {
     checkBidirectional("GetBookmark");
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return {};
-    return {records_[static_cast<std::size_t>(current_)]->id};
+    return {records_[static_cast<std::size_t>(current_)]->id, current_};
 }
 
-long TDataSet::indexOfId(std::uint64_t id) const {
+long TDataSet::indexOf(const TBookmark& bookmark) const {
+    if (!bookmark) return -1;
+    if (bookmark.place >= 0 && bookmark.place < static_cast<long>(records_.size()) &&
+        records_[static_cast<std::size_t>(bookmark.place)]->id == bookmark.id)
+        return bookmark.place;
     for (std::size_t i = 0; i < records_.size(); ++i)
-        if (records_[i]->id == id) return static_cast<long>(i);
+        if (records_[i]->id == bookmark.id) return static_cast<long>(i);
     return -1;
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
-    return !uniDirectional_ && bookmark && indexOfId(bookmark.id) >= 0;
+    return !uniDirectional_ && indexOf(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     checkBidirectional("GotoBookmark");
     CheckBrowseMode();
-    long i = bookmark ? indexOfId(bookmark.id) : -1;
+    long i = indexOf(bookmark);
     if (i < 0) throw EDatabaseError("Record not found");
     scrollTo(i);
 }
@@ -628,9 +695,9 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues,
     for (std::size_t r = 0; r < records_.size(); ++r) {
         bool match = true;
         for (std::size_t k = 0; k < keys.size() && match; ++k)
-            match = sameKey(*keys[k],
-                            valuesOf(*records_[r])[static_cast<std::size_t>(keys[k]->Index())],
-                            values[k], options);
+            match =
+                sameKey(*keys[k], valueAt(*records_[r], static_cast<std::size_t>(keys[k]->Index())),
+                        values[k], options);
         if (match) {
             scrollTo(static_cast<long>(r));
             return true;
@@ -730,7 +797,7 @@ void TDataSet::Post() {
         try {
             records_.insert(static_cast<std::size_t>(at), row);
         } catch (...) {
-            rows_.release(row);
+            releaseRow(row);
             throw;
         }
         // A new record cannot be in the log yet.
@@ -740,10 +807,7 @@ void TDataSet::Post() {
     } else {
         Record r = editBuffer_;
         StoredRecord& stored = *records_[static_cast<std::size_t>(current_)];
-        if (r.original.empty() && r.status != usInserted) {
-            const auto values = valuesOf(stored);
-            r.original.assign(values.begin(), values.end());
-        }
+        if (r.original.empty() && r.status != usInserted) r.original = valuesOf(stored);
         doPost(r, false);
         store(stored, std::move(r));
         if (stored.status != usUnmodified) noteChange(stored.id);
@@ -797,7 +861,7 @@ void TDataSet::Delete() {
             deleted_.push_back(std::move(r));
         }
     }
-    rows_.release(records_[static_cast<std::size_t>(current_)]);
+    releaseRow(records_[static_cast<std::size_t>(current_)]);
     records_.erase(static_cast<std::size_t>(current_));
     if (current_ >= static_cast<long>(records_.size())) {
         if (!fetchNext()) current_ = static_cast<long>(records_.size()) - 1;

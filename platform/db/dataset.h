@@ -37,8 +37,10 @@ enum TDataEvent {
 // A position that survives scrolling; valid while the record exists.
 struct TBookmark {
     std::uint64_t id = 0;
+    // Where the record was when the bookmark was taken: looked at first when going back to it.
+    long place = -1;
     explicit operator bool() const { return id != 0; }
-    friend bool operator==(TBookmark, TBookmark) = default;
+    friend bool operator==(TBookmark a, TBookmark b) { return a.id == b.id; }
 };
 
 using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
@@ -149,9 +151,8 @@ class TDataSet {
     // Creates the fields (addField) and prepares the rows.
     virtual void doOpen() = 0;
     virtual void doClose() {}
-    // Reads one more row, writing every one of `values` (one per field); false when no row is
-    // left.
-    virtual bool fetchRow(std::span<Variant> values);
+    // Reads one more row, adding one value per field to `row`; false when no row is left.
+    virtual bool fetchRow(PackedValues& row);
     // Stores a posted record; the default keeps it in memory only.
     virtual void doPost(Record& record, bool inserted);
     // Removes a record at its source; returns false to keep it as a deleted row (cached updates).
@@ -188,21 +189,32 @@ class TDataSet {
         std::vector<Variant> original;
         std::vector<bool> changed;
     };
-    // A record of the dataset, at the head of its row of `rows_`.
+    // A record of the dataset: the head of its row of `rows_`, its values packed.
     struct StoredRecord {
         std::uint64_t id = 0;
-        TUpdateStatus status = usUnmodified;
+        std::byte* packed = nullptr;
         std::unique_ptr<RecordChanges> changes;
+        std::uint32_t room = 0;  // bytes at `packed`
+        TUpdateStatus status = usUnmodified;
     };
 
-    std::span<const Variant> valuesOf(const StoredRecord& r) const { return rows_.values(&r); }
-    std::span<const Variant> originalOf(const StoredRecord& r) const;
+    // The values of `r`, unpacked.
+    std::vector<Variant> valuesOf(const StoredRecord& r) const;
+    // Value `index` of `r`; of the current record it is kept unpacked while the record stays.
+    const Variant& valueOf(const StoredRecord& r, std::size_t index) const;
+    Variant valueAt(const StoredRecord& r, std::size_t index) const;
     Record copyOf(const StoredRecord& r) const;
+    // Packs `values` into the row of `stored`, in its place when they fit.
+    void pack(StoredRecord& stored, std::span<const Variant> values);
+    void packRead(StoredRecord& stored, const PackedValues& row);
     // Moves `record` into `stored`, whose row it fills.
     void store(StoredRecord& stored, Record&& record);
     // A new row holding `record`.
     StoredRecord* newStored(Record&& record);
+    void releaseRow(StoredRecord* row);
+    void forgetShown() const { shown_ = nullptr; }
 
+    bool readRow();
     bool fetchNext();
     void fetchAll();
     void setCurrent(long index);
@@ -210,7 +222,7 @@ class TDataSet {
     void setState(TDataSetState state);
     void beginInsert(bool append);
     void noteChange(std::uint64_t id);
-    long indexOfId(std::uint64_t id) const;
+    long indexOf(const TBookmark& bookmark) const;
     bool stepForward();
     void checkBidirectional(const char* operation) const;
 
@@ -241,6 +253,13 @@ class TDataSet {
     long rowsRead_ = 0;
     // Unidirectional: the next row is read here, so a failing read leaves the current row whole.
     StoredRecord* spare_ = nullptr;
+    // Where fetchRow packs a row before it is stored.
+    PackedValues reading_;
+    // The record whose values are unpacked in shownValues_, as far as they were asked for.
+    mutable const StoredRecord* shown_ = nullptr;
+    mutable std::vector<Variant> shownValues_;
+    mutable std::vector<const std::byte*> shownAt_;
+    mutable std::vector<bool> shownRead_;
 };
 
 }  // namespace zv

@@ -302,6 +302,27 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
     }
 }
 
+// The kinds whose stored text cell() hands on as it stands.
+bool textKind(TFieldType kind) {
+    switch (kind) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint:
+        case ftBCD:
+        case ftCurrency:
+        case ftFloat:
+        case ftBoolean:
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+        case ftBlob:
+            return false;
+        default:
+            return true;
+    }
+}
+
 void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
     switch (v.type()) {
         case varEmpty:
@@ -569,7 +590,7 @@ void TQuery::doOpen() {
     }
 }
 
-bool TQuery::fetchRow(std::span<Variant> values) {
+bool TQuery::fetchRow(PackedValues& row) {
     if (!prepared_ || prepared_->stmts.empty()) return false;
     sqlite3_stmt* s = prepared_->stmts[0];
     if (!prepared_->pendingRow) {
@@ -585,9 +606,21 @@ bool TQuery::fetchRow(std::span<Variant> values) {
         }
     }
     prepared_->pendingRow = false;
-    const std::size_t cols = std::min(columnKinds_.size(), values.size());
-    for (std::size_t c = 0; c < cols; ++c)
-        values[c] = cell(s, static_cast<int>(c), columnKinds_[c]);
+    for (std::size_t c = 0; c < columnKinds_.size(); ++c) {
+        const int col = static_cast<int>(c);
+        const int type = sqlite3_column_type(s, col);
+        if (type == SQLITE_TEXT && textKind(columnKinds_[c])) {
+            // Straight from the statement into the row, with no value in between.
+            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+            if (t.empty())
+                row.addNull();  // the server reads empty text as null
+            else
+                row.addText(t);
+        } else {
+            row.add(cell(s, col, columnKinds_[c]));
+        }
+    }
     return true;
 }
 

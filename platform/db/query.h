@@ -74,7 +74,7 @@ class TQuery : public TDataSet {
   protected:
     void doOpen() override;
     void doClose() override;
-    bool fetchRow(std::span<Variant> values) override;
+    bool fetchRow(PackedValues& row) override;
     void doPost(Record& record, bool inserted) override;
     bool doDelete(Record& record) override;
     void checkCanModify() const override;

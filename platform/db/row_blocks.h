@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/variant.h"
@@ -18,6 +20,9 @@ namespace zv {
 class RowBlockMemory {
   public:
     static constexpr std::size_t kFullBytes = 256 * 1024;
+    // The bytes of the full blocks kept for the next result: measurements of what rows hold leave
+    // them out.
+    static std::size_t keptBytes();
 
   protected:
     // Raises std::bad_alloc when there is no memory.
@@ -25,123 +30,175 @@ class RowBlockMemory {
     static void giveFull(void* block) noexcept;
 };
 
-// The records of a dataset: each is a `Head` followed by the same number of values, held in
-// blocks that never move. Reading a row costs no allocation of its own, and a value stays where
-// it was read until its row is released. Blocks grow from a few rows (a look-up reads one) to
-// kFullBytes; a row is made when it is first handed out, so a block costs nothing before.
+// The values of a row packed one after the other: a tag byte (the kind, and a length when it is
+// short) and then only the bytes the value needs. A null costs one byte, a small amount four, a
+// short text its length and one; a row of many columns costs close to its data.
+class PackedValues {
+  public:
+    void clear() {
+        bytes_.clear();
+        count_ = 0;
+    }
+    void add(const Variant& value);
+    // A text value, straight from where it was read.
+    void addText(std::string_view text);
+    void addNull();
+    std::size_t count() const { return count_; }
+    std::span<const std::byte> bytes() const { return bytes_; }
+
+    // The value packed at `at`, which moves past it.
+    static Variant read(const std::byte*& at);
+    static void skip(const std::byte*& at);
+    // The value `index` of the packed row at `row`.
+    static Variant readAt(const std::byte* row, std::size_t index);
+
+  private:
+    void tag(unsigned kind, unsigned info) {
+        bytes_.push_back(static_cast<std::byte>(kind | (info << 4)));
+    }
+    void number(std::uint64_t v, std::size_t n);
+    void length(std::size_t n);
+
+    std::vector<std::byte> bytes_;
+    std::size_t count_ = 0;
+};
+
+// The records of a dataset: each a `Head`, held in blocks that never move, with its packed values
+// in blocks of bytes beside them. Reading a row costs no allocation of its own; blocks grow from a
+// few rows (a look-up reads one) to kFullBytes.
 template <typename Head>
 class RowBlocks : RowBlockMemory {
   public:
     RowBlocks() = default;
     RowBlocks(const RowBlocks&) = delete;
     RowBlocks& operator=(const RowBlocks&) = delete;
-    ~RowBlocks() { freeBlocks(); }
+    ~RowBlocks() {
+        freeHeads();
+        freeBytes();
+    }
 
-    // Releases every row; rows of `width` values from now on. The first block stays when the
-    // width does not change: a dataset opened again and again (a look-up per record) then asks
-    // for no memory.
-    void reset(std::size_t width) {
-        if (width == width_ && !blocks_.empty() && !blocks_.front().full) {
-            destroyRows(blocks_.front());
-            blocks_.front().made = 0;
-            for (std::size_t i = 1; i < blocks_.size(); ++i) freeBlock(blocks_[i]);
-            blocks_.resize(1);
+    // Releases every row. The first blocks stay: a dataset opened again and again (a look-up
+    // per record) then asks for no memory.
+    void reset() {
+        if (!heads_.empty() && !heads_.front().full) {
+            destroyHeads(heads_.front());
+            heads_.front().used = 0;
+            for (std::size_t i = 1; i < heads_.size(); ++i) {
+                destroyHeads(heads_[i]);
+                freeBlock(heads_[i]);
+            }
+            heads_.resize(1);
         } else {
-            freeBlocks();
+            freeHeads();
+        }
+        if (!bytes_.empty() && !bytes_.front().full) {
+            bytes_.front().used = 0;
+            for (std::size_t i = 1; i < bytes_.size(); ++i) freeBlock(bytes_[i]);
+            bytes_.resize(1);
+        } else {
+            freeBytes();
         }
         free_.clear();
-        width_ = width;
     }
-    std::size_t width() const { return width_; }
 
-    // A new row: a fresh head and empty values.
+    // A new row: a fresh head.
     Head* add() {
         if (!free_.empty()) {
             Head* row = free_.back();
             free_.pop_back();
             return row;
         }
-        if (blocks_.empty() || blocks_.back().made == blocks_.back().rows) newBlock();
-        Block& b = blocks_.back();
-        std::byte* at = b.memory + b.made * stride();
-        // Neither constructor can throw.
-        Head* head = ::new (at) Head();
-        std::uninitialized_value_construct_n(valuesAt(at), width_);
-        ++b.made;
+        if (heads_.empty() || heads_.back().used == heads_.back().size) newHeadBlock();
+        Block& b = heads_.back();
+        // The constructor cannot throw.
+        Head* head = ::new (b.memory + b.used) Head();
+        b.used += kHeadBytes;
         return head;
     }
-    // The row's head is made afresh and its values cleared; a later add takes its place.
+    // The row's head is made afresh; a later add takes its place. Its bytes stay unused until
+    // the next reset.
     void release(Head* row) noexcept {
         if (!row) return;
         *row = Head();
-        for (Variant& v : values(row)) v = Variant();
         try {
             free_.push_back(row);
         } catch (const std::bad_alloc&) {
-            // Not reused, then: the row stays empty until the blocks go.
+            // Not reused, then: the head stays empty until the blocks go.
         }
     }
 
-    std::span<Variant> values(Head* row) const {
-        return {valuesAt(reinterpret_cast<std::byte*>(row)), width_};
-    }
-    std::span<const Variant> values(const Head* row) const {
-        return {valuesAt(reinterpret_cast<std::byte*>(const_cast<Head*>(row))), width_};
+    // `n` bytes that stay where they are until the next reset.
+    std::byte* bytes(std::size_t n) {
+        if (n > kFullBytes / 4) {
+            // A long row has a block of its own, put before the one being filled.
+            if (bytes_.size() == bytes_.capacity()) bytes_.reserve(bytes_.size() * 2 + 4);
+            Block own = allocate(n);
+            own.used = n;
+            bytes_.insert(bytes_.empty() ? bytes_.end() : bytes_.end() - 1, own);
+            return own.memory;
+        }
+        if (bytes_.empty() || bytes_.back().size - bytes_.back().used < n) newBytesBlock();
+        Block& b = bytes_.back();
+        std::byte* at = b.memory + b.used;
+        b.used += n;
+        return at;
     }
 
   private:
     struct Block {
         std::byte* memory = nullptr;
-        std::size_t rows = 0;
-        std::size_t made = 0;  // rows made so far
-        bool full = false;     // kFullBytes long, to be kept for the next result
+        std::size_t size = 0;
+        std::size_t used = 0;
+        bool full = false;  // kFullBytes long, to be kept for the next result
     };
-    static constexpr std::size_t kHeadBytes =
-        (sizeof(Head) + alignof(Variant) - 1) / alignof(Variant) * alignof(Variant);
-    static constexpr std::size_t kFirstBlockRows = 4;
-    // Every row starts where a value could: heads stay aligned whatever the width.
-    static_assert(alignof(Head) <= alignof(Variant));
+    static constexpr std::size_t kHeadBytes = (sizeof(Head) + alignof(std::max_align_t) - 1) /
+                                              alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kFirstBytes = 1024;
 
-    std::size_t stride() const { return kHeadBytes + width_ * sizeof(Variant); }
-    static Variant* valuesAt(std::byte* row) {
-        return std::launder(reinterpret_cast<Variant*>(row + kHeadBytes));
+    static Block allocate(std::size_t size) {
+        const bool full = size == kFullBytes;
+        void* memory = full ? takeFull() : ::operator new(size);
+        return Block{static_cast<std::byte*>(memory), size, 0, full};
     }
-
-    void newBlock() {
-        const std::size_t fullRows = std::max<std::size_t>(kFullBytes / stride(), 1);
-        std::size_t rows = blocks_.empty() ? kFirstBlockRows : blocks_.back().rows * 2;
-        // A full block is always kFullBytes long, so any one can be kept for any width;
-        // a row longer than that has a block of its own.
-        const bool full = rows >= fullRows / 2 && stride() <= kFullBytes;
-        if (rows >= fullRows / 2) rows = fullRows;
+    void push(std::vector<Block>& blocks, std::size_t size) {
         // Room first: once the memory is taken, noting it cannot fail.
-        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() * 2 + 4);
-        const std::size_t bytes = rows * stride();
-        void* memory = full ? takeFull() : ::operator new(bytes);
-        blocks_.push_back(Block{static_cast<std::byte*>(memory), rows, 0, full});
+        if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.size() * 2 + 4);
+        blocks.push_back(allocate(size));
+    }
+    void newHeadBlock() {
+        const std::size_t size = heads_.empty() ? 4 * kHeadBytes : heads_.back().size * 2;
+        push(heads_, std::min(size, kFullBytes / kHeadBytes * kHeadBytes));
+    }
+    void newBytesBlock() {
+        std::size_t size = bytes_.empty() ? kFirstBytes : bytes_.back().size * 2;
+        if (size >= kFullBytes / 2) size = kFullBytes;
+        push(bytes_, size);
     }
 
-    void destroyRows(const Block& b) noexcept {
-        for (std::size_t i = 0; i < b.made; ++i) {
-            std::byte* at = b.memory + i * stride();
-            std::destroy_n(valuesAt(at), width_);
-            std::launder(reinterpret_cast<Head*>(at))->~Head();
-        }
+    static void destroyHeads(const Block& b) noexcept {
+        for (std::size_t at = 0; at < b.used; at += kHeadBytes)
+            std::launder(reinterpret_cast<Head*>(b.memory + at))->~Head();
     }
-    void freeBlock(const Block& b) noexcept {
-        destroyRows(b);
+    static void freeBlock(const Block& b) noexcept {
         if (b.full)
             giveFull(b.memory);
         else
             ::operator delete(b.memory);
     }
-    void freeBlocks() noexcept {
-        for (const Block& b : blocks_) freeBlock(b);
-        blocks_.clear();
+    void freeHeads() noexcept {
+        for (const Block& b : heads_) {
+            destroyHeads(b);
+            freeBlock(b);
+        }
+        heads_.clear();
+    }
+    void freeBytes() noexcept {
+        for (const Block& b : bytes_) freeBlock(b);
+        bytes_.clear();
     }
 
-    std::size_t width_ = 0;
-    std::vector<Block> blocks_;
+    std::vector<Block> heads_;
+    std::vector<Block> bytes_;
     std::vector<Head*> free_;
 };
 

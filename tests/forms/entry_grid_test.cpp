@@ -167,6 +167,30 @@ TEST(EntryGrid, TitleClickSortsAscendingDescendingAndBack) {
     EXPECT_NE(w->consulta.SQL().Text().find("ORDER BY \"NUMERO_TITULO\"\r\n"), std::string::npos);
 }
 
+// The sorted list is read again: its current row is the first one of the new order, in the grid
+// as in the query, whichever row was current before the click.
+TEST(EntryGrid, TitleClickReopensOnTheFirstRowOfTheNewOrder) {
+    Banco b;
+    HeadlessScreen screen;
+    auto w = abre();
+    auto atual = [&w](int linha, const char* chave) {
+        return [&w, linha, chave](TCustomForm&) {
+            EXPECT_EQ(w->Grade->Row(), linha);
+            EXPECT_EQ(w->consulta.RecNo(), linha + 1);
+            EXPECT_EQ(w->consulta.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), chave);
+        };
+    };
+    screen.SelectRow("Grade", 1)
+        .Do("before the click", atual(1, "2"))
+        .TitleClick("Grade", "NUMERO_TITULO")
+        .Do("ascending: A-3 first", atual(0, "3"))
+        .SelectRow("Grade", 2)
+        .TitleClick("Grade", "NUMERO_TITULO")
+        .Do("descending: C-2 first", atual(0, "2"))
+        .Click("B_Sair");
+    w->ShowModal();
+}
+
 TEST(EntryGrid, FilterComposeRunAndRemember) {
     Banco b;
     HeadlessScreen screen;

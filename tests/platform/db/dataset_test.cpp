@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
+#include "platform/db/row_blocks.h"
 #include "platform/db/update_sql.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/db/db_fixture.h"
@@ -340,16 +343,15 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     m.Open();
     for (int i = 1; i <= 3000; ++i) addItem(m, i, "item numero " + std::to_string(i) + " longo");
     m.First();
-    const Variant& first = m.FieldByName("NOME").Value();
     const TBookmark mark = m.GetBookmark();
     m.Last();
     m.MoveBy(-1000);
     for (int i = 0; i < 500; ++i) m.Delete();
     for (int i = 0; i < 500; ++i) addItem(m, 9000 + i, "novo", false);
-    EXPECT_EQ(first.AsString(), "item numero 1 longo");
     EXPECT_EQ(m.RecordCount(), 3000);
     m.GotoBookmark(mark);
     EXPECT_EQ(m.FieldByName("ID").AsInteger(), 1);
+    EXPECT_EQ(m.FieldByName("NOME").AsString(), "item numero 1 longo");
     ASSERT_TRUE(m.Locate("ID", 9499));
     EXPECT_EQ(m.FieldByName("NOME").AsString(), "novo");
     EXPECT_EQ(m.RecNo(), 2000);          // each insert went before the one posted last
@@ -381,6 +383,63 @@ TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     EXPECT_EQ(i, 1500);
 }
 
+// Every kind of value comes back from its packed row as it went in, bit for bit, in its own
+// kind, and a value is found by its place in the row.
+TEST(DataSetRows, PackedValuesComeBackAsTheyWent) {
+    const std::string longa(300, 'x');
+    const Variant values[] = {
+        Variant(),
+        Null(),
+        Variant(0),
+        Variant(-1),
+        Variant(2147483647),
+        Variant(static_cast<long long>(INT64_MIN)),
+        Variant(static_cast<long long>(INT64_MAX)),
+        Variant::ofKind(200, varByte),
+        Variant::ofKind(-5, varSmallint),
+        Variant(true),
+        Variant(false),
+        Variant(100.0),
+        Variant(-0.0),
+        Variant(0.1),
+        Variant(Currency::fromRaw(1234500)),
+        Variant(Currency::fromRaw(-1)),
+        Variant(EncodeDateTime(2026, 12, 15, 10, 30, 0)),
+        Variant(std::string()),
+        Variant("abcdefghijklmn"),   // the longest text whose length fits the tag
+        Variant("abcdefghijklmno"),  // the shortest that carries its length apart
+        Variant(longa),
+        VarArrayOf({Variant(1), Variant("dois"), VarArrayOf({Null()})}),
+    };
+    PackedValues row;
+    for (const Variant& v : values) row.add(v);
+    row.addText("lido");
+    row.addNull();
+    ASSERT_EQ(row.count(), std::size(values) + 2);
+    const std::byte* at = row.bytes().data();
+    for (const Variant& v : values) {
+        Variant back = PackedValues::read(at);
+        EXPECT_EQ(back.type(), v.type()) << VarToStr(v.isArray() ? Variant() : v);
+        if (Variant::fixedSize(v.type())) {
+            EXPECT_EQ(back.bits(), v.bits());
+        } else if (v.isArray()) {
+            EXPECT_EQ(back[1].AsString(), "dois");
+        } else if (VarIsStr(v)) {
+            EXPECT_EQ(back.AsString(), v.AsString());
+        }
+    }
+    EXPECT_EQ(PackedValues::read(at).AsString(), "lido");
+    EXPECT_TRUE(PackedValues::read(at).isNull());
+    EXPECT_EQ(at, row.bytes().data() + row.bytes().size());
+    EXPECT_EQ(PackedValues::readAt(row.bytes().data(), 20).AsString(), longa);
+    EXPECT_EQ(PackedValues::readAt(row.bytes().data(), std::size(values)).AsString(), "lido");
+    // Small values cost a few bytes: a null one, an amount of 100.00 four.
+    PackedValues small;
+    small.add(Null());
+    small.add(Variant(Currency(100)));
+    EXPECT_EQ(small.bytes().size(), 1u + 1u + 3u);
+}
+
 // Deleting from the first row on and inserting before the first row, across several hundred rows.
 TEST(DataSetRows, RowsComeAndGoAtBothEnds) {
     TMemoryDataset m;
@@ -392,10 +451,16 @@ TEST(DataSetRows, RowsComeAndGoAtBothEnds) {
         ASSERT_EQ(m.FieldByName("ID").AsInteger(), i);
         m.Delete();
     }
+    const TBookmark primeira = m.GetBookmark();
     for (int i = 1; i <= 600; ++i) {
         m.First();
         addItem(m, -i, "n", false);
     }
+    // The record moved 600 places down since its bookmark was taken.
+    m.GotoBookmark(primeira);
+    EXPECT_EQ(m.FieldByName("ID").AsInteger(), 401);
+    EXPECT_EQ(m.RecNo(), 601);
+    m.First();
     m.MoveBy(300);
     addItem(m, 0, "n", false);  // in the middle, nearer the first row
     std::vector<int> ids;
