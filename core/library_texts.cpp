@@ -6,15 +6,9 @@ namespace zv {
 
 namespace {
 
-struct Text {
-    const char* pt;
-    const char* es;
-    const char* en;
-};
-
 // Portuguese as the library writes it, then Spanish and English; "{}" stands for any text, which
 // keeps its place. Add a line for every message a user may read.
-constexpr Text kTexts[] = {
+constexpr TranslatedText kTexts[] = {
     // ---- start-up, connection and settings
     {"DBSync depois de LibExit: a biblioteca precisa ser carregada de novo",
      "DBSync después de LibExit: la biblioteca debe cargarse de nuevo",
@@ -99,7 +93,7 @@ constexpr Text kTexts[] = {
 }  // namespace
 
 void addLibraryTexts(TsiLangDispatcher& dispatcher) {
-    for (const Text& t : kTexts) dispatcher.AddText({t.pt, t.es, t.en});
+    dispatcher.AddTexts(kTexts);
 }
 
 }  // namespace zv

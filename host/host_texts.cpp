@@ -13,16 +13,10 @@ namespace zv::host {
 
 namespace {
 
-struct Text {
-    const char* pt;
-    const char* es;
-    const char* en;
-};
-
 // The host's texts: Portuguese as the program writes it, then Spanish and English. A text is a
 // whole line or message, or a part that a "{}" of another text stands for; "{}" stands for any
 // text (a name, a number, a message), which keeps its place. Add a line for every new text.
-constexpr Text kTexts[] = {
+constexpr TranslatedText kTexts[] = {
     // ---- usage
     {"uso: zorvafin-host [opções] <comando> [argumentos]",
      "uso: zorvafin-host [opciones] <comando> [argumentos]",
@@ -300,7 +294,7 @@ constexpr Text kTexts[] = {
 TsiLangDispatcher& dispatcher() {
     static TsiLangDispatcher* d = [] {
         auto* made = new TsiLangDispatcher(nullptr);  // lives for the process, as the host does
-        for (const Text& t : kTexts) made->AddText({t.pt, t.es, t.en});
+        made->AddTexts(kTexts);
         // The library's routines the host runs itself (the settings file) speak its words.
         addLibraryTexts(*made);
         return made;
@@ -358,14 +352,13 @@ bool knownLanguage(int n) {
     return n >= 1 && n <= 3;
 }
 
-std::string knownLanguages() {
-    return "1 (português), 2 (espanhol) ou 3 (inglês)";
+std::string unknownLanguage(int n) {
+    return "idioma desconhecido: " + std::to_string(n) +
+           "; os idiomas são 1 (português), 2 (espanhol) ou 3 (inglês)";
 }
 
 void setHostLanguage(int n) {
-    if (!knownLanguage(n))
-        throw UsageError("idioma desconhecido: " + std::to_string(n) + "; os idiomas são " +
-                         knownLanguages());
+    if (!knownLanguage(n)) throw UsageError(unknownLanguage(n));
     language = n;
     dispatcher().SetActiveLanguage(n);
 }

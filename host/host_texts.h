@@ -14,8 +14,8 @@ namespace zv::host {
 
 // The languages of the user interface: 1 Portuguese, 2 Spanish, 3 English.
 bool knownLanguage(int language);
-// The words that list them, for a refusal ("1 (português), 2 (espanhol) ou 3 (inglês)").
-std::string knownLanguages();
+// The refusal of a language it does not know, listing those it knows.
+std::string unknownLanguage(int language);
 // The language of the host's texts; raises UsageError for one it does not know.
 void setHostLanguage(int language);
 int hostLanguage();

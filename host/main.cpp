@@ -106,9 +106,7 @@ CommandLine parse(int argc, char** argv) {
     };
     auto languageOption = [&](int& i, const std::string& option) {
         const int n = number(i, option);
-        if (!knownLanguage(n))
-            throw UsageError("idioma desconhecido: " + std::to_string(n) + "; os idiomas são " +
-                             knownLanguages());
+        if (!knownLanguage(n)) throw UsageError(unknownLanguage(n));
         return n;
     };
     for (int i = 1; i < argc; ++i) {

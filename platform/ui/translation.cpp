@@ -145,6 +145,10 @@ void TsiLangDispatcher::AddText(std::vector<std::string> texts) {
     textForms_.push_back(std::move(form));
 }
 
+void TsiLangDispatcher::AddTexts(std::span<const TranslatedText> texts) {
+    for (const TranslatedText& t : texts) AddText({t.pt, t.es, t.en});
+}
+
 const TsiLangDispatcher::TextForm* TsiLangDispatcher::findText(
     const std::string& text, std::vector<std::string>& holes) const {
     const TextForm* best = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@
 namespace zv {
 
 class TsiLang;
+
+// A line of a table of whole texts: Portuguese, Spanish, English ("{}" as in AddText).
+struct TranslatedText {
+    const char* pt;
+    const char* es;
+    const char* en;
+};
 
 // The translation dispatcher: the active language of every translatable window, and the string
 // tables keyed by form, component and property, and by message id. Languages are numbered from
@@ -46,6 +54,7 @@ class TsiLangDispatcher : public TComponent {
     // is). Raises ELogicError for a form without fixed text or with two "{}" side by side, and
     // for a translation that does not hold as many "{}" as its form.
     void AddText(std::vector<std::string> texts);
+    void AddTexts(std::span<const TranslatedText> texts);
     // `text` in the active language; as it is when no form fits. When several fit, the one with
     // the most fixed text.
     std::string TranslateText(const std::string& text) const;
