@@ -16,8 +16,8 @@
 namespace zv::host {
 
 // The words from `primeira` on as keys; UsageError for one that is not a whole number.
-inline std::vector<std::int64_t> lerChaves(const std::vector<std::string>& palavras, std::size_t primeira,
-                                  const std::string& oque) {
+inline std::vector<std::int64_t> lerChaves(const std::vector<std::string>& palavras,
+                                           std::size_t primeira, const std::string& oque) {
     std::vector<std::int64_t> chaves;
     for (std::size_t i = primeira; i < palavras.size(); ++i) {
         std::int64_t n = 0;

@@ -236,8 +236,8 @@ constexpr TranslatedText kTexts[] = {
     {"aviso: {}", "aviso: {}", "warning: {}"},
 
     // ---- the dialogs on the terminal
-    {"'{}' não é um valor válido para o campo '{}'", "'{}' no es un valor válido para el campo '{}'",
-     "'{}' is not a valid value for field '{}'"},
+    {"'{}' não é um valor válido para o campo '{}'",
+     "'{}' no es un valor válido para el campo '{}'", "'{}' is not a valid value for field '{}'"},
     {"mensagem ({}): {}", "mensaje ({}): {}", "message ({}): {}"},
     {"aviso", "advertencia", "warning"},
     {"informação", "información", "information"},

@@ -3,7 +3,6 @@
 // of the settings, else to a spool folder under --out. A title that does not exist is an error.
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -45,7 +44,6 @@ void runBoletoNf(JobContext& ctx) {
         "SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER t JOIN ZORVA_FIN.CLIENTE c"
         " ON c.CODIGO_CLIENTE = t.CODIGO_CLIENTE WHERE t.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
         "título não encontrado");
-    setDefaultSpoolFolder((std::filesystem::path(ctx.options.outputDir) / "spool").string());
     THostDataSet dados(kHostAlias);
     dados.SQL().Add(
         "SELECT :PRIMEIRO numero_primeiro_boleto, t.SEQUENCIAL_TITULO_RECEBER"

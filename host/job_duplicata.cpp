@@ -4,7 +4,6 @@
 // error; a run that prints nothing ends as cancelled.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -70,7 +69,6 @@ void runDuplicata(JobContext& ctx) {
     if (layout != "graulmon" && layout != "fernolda")
         throw UsageError("leiaute desconhecido: " + layout);
     // Without a printer in the settings the jobs are kept under --out, as every printer's are.
-    setDefaultSpoolFolder((std::filesystem::path(ctx.options.outputDir) / "spool").string());
     const std::vector<std::int64_t> chaves = lerChaves(ctx.args, 1, "chave");
     if (layout == "graulmon") {
         exigirChaves(chaves,

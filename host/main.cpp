@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "host/job.h"
 #include "host/session.h"
 #include "host/terminal_screen.h"
+#include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/progress.h"
@@ -158,6 +160,8 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
             throw UsageError(info.maxArgs == 0 ? cl.job + " não tem argumentos"
                                                : "número de argumentos errado");
         }
+        // A print job of any kind goes to the spool folder when the settings name no printer.
+        setDefaultSpoolFolder((std::filesystem::path(cl.options.outputDir) / "spool").string());
         JobContext ctx{cl.options, cl.args, session, std::cout};
         if (info.usesLibrary) {
             session.openDatabase();

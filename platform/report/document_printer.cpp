@@ -11,16 +11,26 @@ std::vector<std::string>& command() {
     static std::vector<std::string> c{"lp"};
     return c;
 }
+bool& commandChosen() {
+    static bool chosen = false;
+    return chosen;
+}
 }  // namespace
 
 void setDocumentPrintCommand(std::vector<std::string> c) {
     command() = std::move(c);
+    commandChosen() = true;
 }
 const std::vector<std::string>& documentPrintCommand() {
     return command();
 }
 
 void printDocument(const Document& doc, const TDocumentPrintJob& job) {
+    // No printer named anywhere: the job goes to the spool folder, as the text printer's do.
+    if (!commandChosen() && !defaultSpoolFolder().empty()) {
+        TSpoolFolderSink(defaultSpoolFolder()).printDocument(doc, job.Title);
+        return;
+    }
     TTempPrintFile file("zorvafin-report-", ".pdf");
     renderPdf(doc, file.path());
     std::vector<std::string> args = command();

@@ -13,6 +13,7 @@ struct TDocumentPrintJob {
     int Copies = 1;
     int FromPage = 0;  // 0: every page
     int ToPage = 0;
+    std::string Title = "documento";  // the spool file's name, when the job is spooled
 };
 
 // The command documents are printed with; the job's options and the file's path are appended
@@ -20,7 +21,8 @@ struct TDocumentPrintJob {
 void setDocumentPrintCommand(std::vector<std::string> command);
 const std::vector<std::string>& documentPrintCommand();
 
-// Raises EInOutError when the command fails.
+// Without a command set here and with a default spool folder (print_sink.h), the document is
+// written as the folder's next PDF job instead. Raises EInOutError when the command fails.
 void printDocument(const Document& doc, const TDocumentPrintJob& job = {});
 
 }  // namespace zv

@@ -295,6 +295,12 @@ void TSpoolFolderSink::print(const std::vector<TTextPage>& pages, const TTextSet
     renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
 }
 
+std::string TSpoolFolderSink::printDocument(const Document& doc, const std::string& title) {
+    const std::string pdf = nextJob(title) + ".pdf";
+    renderPdf(doc, pdf);
+    return pdf;
+}
+
 void TSpoolFolderSink::printFile(const std::string& path, const std::string& title,
                                  int linesPerPage) {
     const std::vector<TTextPage> pages = textFilePages(path, linesPerPage);

@@ -35,6 +35,8 @@ class TSpoolFolderSink : public TPrintSink {
     void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                const std::string& title) override;
     void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    // A laid-out document as the next job's PDF; returns its path.
+    std::string printDocument(const Document& doc, const std::string& title);
     const std::string& folder() const { return folder_; }
 
   private:
