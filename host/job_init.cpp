@@ -19,13 +19,15 @@ namespace zv::host {
 namespace {
 
 // The role's password of the demo's settings: 29 upper-case letters and digits, from the system's
-// random source, so that no two demo folders share one.
+// random source, so that no two demo folders share one. It starts with a letter, as a password
+// written without quotes in SET ROLE must.
 std::string senhaPapel() {
     static constexpr char kDigitos[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device fonte;
-    std::uniform_int_distribution<std::size_t> escolhe(0, sizeof kDigitos - 2);
-    std::string senha;
-    for (int i = 0; i < 29; ++i) senha += kDigitos[escolhe(fonte)];
+    std::uniform_int_distribution<std::size_t> letra(0, 25);
+    std::uniform_int_distribution<std::size_t> qualquer(0, sizeof kDigitos - 2);
+    std::string senha(1, kDigitos[letra(fonte)]);
+    while (senha.size() < 29) senha += kDigitos[qualquer(fonte)];
     return senha;
 }
 

@@ -2,8 +2,7 @@
 // The demo scenes of db/seeds/ (*.answers) as their first line runs them, in a folder made by
 // `zorvafin-host init`:
 //
-//     # [after <scene>.answers:] [VAR=value ...] zorvafin-host <job> ... --answers
-//     db/seeds/<scene>.answers
+//     # [after <scene>.answers:] [VAR=value ...] zorvafin-host <job> ... --answers <scene file>
 //
 // A scene that follows another names it first; that one (and what it follows) runs before it.
 
