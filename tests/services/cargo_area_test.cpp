@@ -159,7 +159,7 @@ TEST(CargoArea, DescribesTheInterfaceBinding) {
     EXPECT_EQ(registered().inv.GetActionURIOfInfo(*i.intf, "AtualizarPLPeObejtoPostalCorreios"),
               std::string(kDefaultServiceNamespace) + "ICargas/AtualizarPLPeObejtoPostalCorreios");
     std::map<std::string, int> replies;
-    for (const auto& m : i.intf->methods()) ++replies[m.result.displayName()];
+    for (const auto& m : i.intf->methods()) ++replies[m.result ? m.result->displayName() : "-"];
     EXPECT_EQ(replies.size(), 29u);
     EXPECT_EQ(replies["RetornoOfboolean2"], 54);
     EXPECT_EQ(replies["RetornoOfint2"], 5);
