@@ -21,6 +21,13 @@ struct Texts {
 // Spanish and English for the host's texts; Portuguese is the text at the call.
 constexpr Texts kTexts[] = {
     {"cancelado", "cancelado", "cancelled"},
+    {"soap_interfaces", "interfaz | operaciones | métodos | parámetros | espacio de nombres",
+     "interface | operations | methods | parameters | namespace"},
+    {"soap_credenciais_url", "no usar con credenciales: van en la URL",
+     "not for use with credentials: they go in the URL"},
+    {"soap_tipos", "clases | enumeraciones | arrays | tipos de texto | nombres de ítem",
+     "classes | enumerations | arrays | text types | item names"},
+    {"soap_sem_host", "no registrado; falta la configuración", "not registered; missing setting"},
     {"erro", "error", "error"},
     {"inconsistencias", "detenido por inconsistencias; no se grabó ningún archivo",
      "stopped by inconsistencies; no file was written"},
