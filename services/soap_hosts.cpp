@@ -51,8 +51,8 @@ std::optional<std::string> soapHost(std::string_view key) {
         if (value.empty()) value = std::string(s.published);
         if (value.empty()) return std::nullopt;
         if (!isHostName(value))
-            throw Exception("Configuração [soap] " + std::string(key) + " inválida: " +
-                            quotedExcerpt(value) + " não é um nome de host");
+            throw Exception("Configuração [soap] " + std::string(key) +
+                            " inválida: " + quotedExcerpt(value) + " não é um nome de host");
         return value;
     }
     throw Exception("Configuração [soap] desconhecida: " + std::string(key));

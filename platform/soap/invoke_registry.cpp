@@ -30,17 +30,32 @@ TIntfInvokeOptions& TIntfInvokeOptions::operator+=(TIntfInvokeOptions other) {
     return *this;
 }
 
-const MethodRegistration* InterfaceRegistration::method(std::string_view name) const {
-    for (const auto& m : methods)
+namespace {
+
+// The entries of an operation and of a parameter, by names compared without regard to case.
+template <class Methods>
+auto* methodEntry(Methods& methods, std::string_view name) {
+    for (auto& m : methods)
         if (SameText(m.name, name)) return &m;
-    return nullptr;
+    return static_cast<decltype(&methods.front())>(nullptr);
+}
+
+template <class Params>
+auto* paramEntry(Params& params, std::string_view method, std::string_view param) {
+    for (auto& p : params)
+        if (SameText(p.methodName, method) && SameText(p.paramName, param)) return &p;
+    return static_cast<decltype(&params.front())>(nullptr);
+}
+
+}  // namespace
+
+const MethodRegistration* InterfaceRegistration::method(std::string_view name) const {
+    return methodEntry(methods, name);
 }
 
 const ParamRegistration* InterfaceRegistration::param(std::string_view method,
                                                       std::string_view param) const {
-    for (const auto& p : params)
-        if (SameText(p.methodName, method) && SameText(p.paramName, param)) return &p;
-    return nullptr;
+    return paramEntry(params, method, param);
 }
 
 TInvokableClassRegistry::TInvokableClassRegistry() = default;
@@ -84,7 +99,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const InvokableInterface& intf,
                                                  std::string externalName, std::string info,
                                                  int flags) {
     InterfaceRegistration& e = entryOf(intf);
-    auto* m = const_cast<MethodRegistration*>(e.method(method));
+    MethodRegistration* m = methodEntry(e.methods, method);
     if (!m) m = &e.methods.emplace_back(MethodRegistration{std::move(method), {}, {}, 0});
     m->externalName = std::move(externalName);
     m->info = std::move(info);
@@ -95,7 +110,7 @@ void TInvokableClassRegistry::RegisterParamInfo(const InvokableInterface& intf, 
                                                 std::string param, std::string externalName,
                                                 std::string info, int flags) {
     InterfaceRegistration& e = entryOf(intf);
-    auto* p = const_cast<ParamRegistration*>(e.param(method, param));
+    ParamRegistration* p = paramEntry(e.params, method, param);
     if (!p)
         p = &e.params.emplace_back(
             ParamRegistration{std::move(method), std::move(param), {}, {}, 0});
