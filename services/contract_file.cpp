@@ -1,6 +1,9 @@
 #include "services/contract_file.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "services/soap_hosts.h"
 
 namespace zv {
 
@@ -124,13 +127,34 @@ class ContractFileParser {
         return line.tokens[i];
     }
 
+    // The host of a [soap] setting, read once per file; a provider's host that is not set
+    // leaves its "{key}" in place and the area unregistered.
+    std::string host(const Line& line, const std::string& key) {
+        if (!isSoapHostKey(key)) fail(line, "namespace", "host desconhecido {" + key + "}");
+        auto it = hosts_.find(key);
+        if (it == hosts_.end()) it = hosts_.emplace(key, soapHost(key)).first;
+        if (it->second) return *it->second;
+        auto& missing = area_.missingSettings_;
+        if (std::find(missing.begin(), missing.end(), key) == missing.end()) missing.push_back(key);
+        return "{" + key + "}";
+    }
+
     std::string resolveNamespace(const Line& line, const std::string& ns) {
-        if (ns == "service") return std::string(kDefaultServiceNamespace);
+        if (ns == "service") return "http://" + host(line, "service_namespace_host") + "/";
         if (ns.rfind("dc:", 0) == 0 && ns.size() > 3)
-            return std::string(kDataContractNamespace) + ns.substr(3);
-        if (ns == "ms:Arrays") return std::string(kSerializationArraysNamespace);
-        if (ns == "ms:Message") return std::string(kSerializationMessageNamespace);
-        if (ns.find("://") != std::string::npos || ns.rfind("urn:", 0) == 0) return ns;
+            return "http://" + host(line, "datacontract_host") + "/2004/07/" + ns.substr(3);
+        if (ns == "ms:Arrays")
+            return "http://" + host(line, "microsoft_schemas_host") +
+                   "/2003/10/Serialization/Arrays";
+        if (ns == "ms:Message")
+            return "http://" + host(line, "microsoft_schemas_host") + "/Message";
+        if (ns.rfind("urn:", 0) == 0) return ns;
+        if (ns.rfind("http://{", 0) == 0) {
+            std::size_t close = ns.find('}');
+            if (close == std::string::npos) fail(line, "namespace", "falta \"}\"");
+            return "http://" + host(line, ns.substr(8, close - 8)) + ns.substr(close + 1);
+        }
+        if (ns.find("://") != std::string::npos) return ns;
         fail(line, "namespace", "namespace desconhecido \"" + ns + "\"");
     }
 
@@ -464,6 +488,8 @@ class ContractFileParser {
                 if (!method) fail(line, kw, "fora de uma operação");
                 if (kw == "result") {
                     if (method->resultRegistered) fail(line, "result", "resultado repetido");
+                    if (!signature->result)
+                        fail(line, "result", "a operação " + method->name + " não tem resultado");
                     if (token(line, 1, "reg") != "reg") fail(line, "reg", "falta \"reg\"");
                     method->resultRegistered = true;
                     method->resultFlags = number(line, token(line, 2, "reg"), "reg");
@@ -521,6 +547,7 @@ class ContractFileParser {
     }
 
     ServiceArea& area_;
+    std::map<std::string, std::optional<std::string>> hosts_;
     std::vector<Line> lines_;
     std::vector<std::pair<const Line*, ArrayType*>> pendingArrays_;
     std::vector<PendingField> pendingFields_;
@@ -575,6 +602,8 @@ std::unique_ptr<TRemotable> ServiceArea::create(std::string_view className) cons
 
 void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                                TRemotableTypeRegistry& types) const {
+    // Nothing calls a service whose namespace cannot be written; it is left out whole.
+    if (!missingSettings_.empty()) return;
     auto typeText = [this](const FieldType& type, const std::string& item) -> std::string {
         if (!type.info) return {};
         std::string ns = nameSpaceOf(*type.info);
@@ -610,7 +639,7 @@ void ServiceArea::registerWith(TInvokableClassRegistry& invokables,
                     }
                     if (m.resultRegistered)
                         invokables.RegisterParamInfo(*intf, m.name, resultName, "",
-                                                     info(m.resultBare, sig->result, m.resultItem),
+                                                     info(m.resultBare, *sig->result, m.resultItem),
                                                      m.resultFlags);
                 }
                 break;

@@ -28,9 +28,10 @@
 //                                            enumeration or array), every type exactly once
 // An array of Byte (a body sent as base64) needs no item name.
 // <ns> is `service` (the default service namespace), dc:<CLR namespace>, ms:Arrays, ms:Message
-// or a full URI. Scalar types: string, Integer, Int64, Smallint, Byte, Boolean, Double, dateTime,
-// decimal, base64, Variant, XMLDocument; any other type names an enumeration, array or class of
-// the file.
+// or a full URI, whose host may be a [soap] setting, as http://{sivirafull_host}/path (their
+// hosts too are settings; services/soap_hosts.h). Scalar types: string, Integer, Int64, Smallint,
+// Byte, Boolean, Double, dateTime, decimal, base64, Variant, XMLDocument; any other type names an
+// enumeration, array or class of the file.
 
 #include <map>
 #include <memory>
@@ -44,7 +45,7 @@
 
 namespace zv {
 
-// The URI hosts of the notations above, as the outside services publish them.
+// The namespaces of the notations above under their published hosts, which are the defaults.
 inline constexpr std::string_view kDefaultServiceNamespace = "http://tempuri.org/";
 inline constexpr std::string_view kDataContractNamespace =
     "http://schemas.datacontract.org/2004/07/";
@@ -138,6 +139,10 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     // A new, empty object of the named class; ESOAPError for a name the area does not declare.
     std::unique_ptr<TRemotable> create(std::string_view className) const;
 
+    // The [soap] host settings the area's namespaces need and the settings file lacks; while
+    // any is missing, registerWith registers nothing.
+    const std::vector<std::string>& missingSettings() const { return missingSettings_; }
+
     // Makes every registration of the area, in file order.
     void registerWith(TInvokableClassRegistry& invokables, TRemotableTypeRegistry& types) const;
 
@@ -168,6 +173,7 @@ class ServiceArea : public std::enable_shared_from_this<ServiceArea> {
     std::vector<InterfaceDecl> interfaces_;
     std::vector<Decl> order_;
     std::vector<RegistrationStep> steps_;
+    std::vector<std::string> missingSettings_;
 };
 
 }  // namespace zv

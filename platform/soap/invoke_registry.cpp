@@ -1,5 +1,7 @@
 #include "platform/soap/invoke_registry.h"
 
+#include "platform/rtl/strutils.h"
+
 namespace zv {
 
 InvokableInterface::InvokableInterface(std::string name, std::string guid)
@@ -15,7 +17,7 @@ void InvokableInterface::addMethod(InvokableMethod method) {
 
 const InvokableMethod* InvokableInterface::method(std::string_view name) const {
     for (const auto& m : methods_)
-        if (m.name == name) return &m;
+        if (SameText(m.name, name)) return &m;
     return nullptr;
 }
 
@@ -28,17 +30,32 @@ TIntfInvokeOptions& TIntfInvokeOptions::operator+=(TIntfInvokeOptions other) {
     return *this;
 }
 
+namespace {
+
+// The entries of an operation and of a parameter, by names compared without regard to case.
+template <class Methods>
+auto* methodEntry(Methods& methods, std::string_view name) {
+    for (auto& m : methods)
+        if (SameText(m.name, name)) return &m;
+    return static_cast<decltype(&methods.front())>(nullptr);
+}
+
+template <class Params>
+auto* paramEntry(Params& params, std::string_view method, std::string_view param) {
+    for (auto& p : params)
+        if (SameText(p.methodName, method) && SameText(p.paramName, param)) return &p;
+    return static_cast<decltype(&params.front())>(nullptr);
+}
+
+}  // namespace
+
 const MethodRegistration* InterfaceRegistration::method(std::string_view name) const {
-    for (const auto& m : methods)
-        if (m.name == name) return &m;
-    return nullptr;
+    return methodEntry(methods, name);
 }
 
 const ParamRegistration* InterfaceRegistration::param(std::string_view method,
                                                       std::string_view param) const {
-    for (const auto& p : params)
-        if (p.methodName == method && p.paramName == param) return &p;
-    return nullptr;
+    return paramEntry(params, method, param);
 }
 
 TInvokableClassRegistry::TInvokableClassRegistry() = default;
@@ -81,15 +98,25 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const InvokableInterface& in
 void TInvokableClassRegistry::RegisterMethodInfo(const InvokableInterface& intf, std::string method,
                                                  std::string externalName, std::string info,
                                                  int flags) {
-    entryOf(intf).methods.push_back(
-        MethodRegistration{std::move(method), std::move(externalName), std::move(info), flags});
+    InterfaceRegistration& e = entryOf(intf);
+    MethodRegistration* m = methodEntry(e.methods, method);
+    if (!m) m = &e.methods.emplace_back(MethodRegistration{std::move(method), {}, {}, 0});
+    m->externalName = std::move(externalName);
+    m->info = std::move(info);
+    m->flags = flags;
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const InvokableInterface& intf, std::string method,
                                                 std::string param, std::string externalName,
                                                 std::string info, int flags) {
-    entryOf(intf).params.push_back(ParamRegistration{
-        std::move(method), std::move(param), std::move(externalName), std::move(info), flags});
+    InterfaceRegistration& e = entryOf(intf);
+    ParamRegistration* p = paramEntry(e.params, method, param);
+    if (!p)
+        p = &e.params.emplace_back(
+            ParamRegistration{std::move(method), std::move(param), {}, {}, 0});
+    p->externalName = std::move(externalName);
+    p->info = std::move(info);
+    p->flags |= flags;
 }
 
 bool TInvokableClassRegistry::UnregisterInterface(const InvokableInterface& intf) {
@@ -122,10 +149,12 @@ std::string TInvokableClassRegistry::GetActionURIOfInfo(const InvokableInterface
                                                         std::string_view method) const {
     const auto* e = registrationOf(intf);
     if (!e) throw ESOAPError("Interface " + intf.name() + " não registrada");
+    const InvokableMethod* declared = intf.method(method);
+    if (!declared) return {};
     std::string action = e->defaultSOAPAction;
     static constexpr std::string_view placeholder = "%operationName%";
     auto pos = action.find(placeholder);
-    if (pos != std::string::npos) action.replace(pos, placeholder.size(), method);
+    if (pos != std::string::npos) action.replace(pos, placeholder.size(), declared->name);
     return action;
 }
 

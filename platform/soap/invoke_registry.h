@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ struct InvokableParam {
 struct InvokableMethod {
     std::string name;
     std::vector<InvokableParam> params;
-    FieldType result;
+    // Empty for a procedure, which returns nothing.
+    std::optional<FieldType> result;
 };
 
 // A declared service interface (derived from the invokable base `IInvokable`). Each module that
@@ -38,7 +40,9 @@ class InvokableInterface {
     const std::string& name() const { return name_; }
     const std::string& guid() const { return guid_; }
     const std::vector<InvokableMethod>& methods() const { return methods_; }
+    // Two operations whose names differ only in case are one operation (ESOAPError).
     void addMethod(InvokableMethod method);
+    // Found by name without regard to case; null for an operation the interface does not declare.
     const InvokableMethod* method(std::string_view name) const;
 
   private:
@@ -102,6 +106,7 @@ struct InterfaceRegistration {
     const std::string& wireName() const {
         return externalName.empty() ? intf->name() : externalName;
     }
+    // Entries are found by their names compared without regard to case.
     const MethodRegistration* method(std::string_view name) const;
     const ParamRegistration* param(std::string_view method, std::string_view param) const;
 };
@@ -121,8 +126,12 @@ class TInvokableClassRegistry {
     void RegisterDefaultSOAPAction(const InvokableInterface& intf, std::string action);
     // Adds to the interface's options.
     void RegisterInvokeOptions(const InvokableInterface& intf, TIntfInvokeOptions options);
+    // The entry is made on the first mention of the operation (names compared without regard to
+    // case); a later one replaces its external name, text and flags.
     void RegisterMethodInfo(const InvokableInterface& intf, std::string method,
                             std::string externalName, std::string info, int flags);
+    // Likewise per operation and parameter, but a later registration adds its flags to those
+    // already registered.
     void RegisterParamInfo(const InvokableInterface& intf, std::string method, std::string param,
                            std::string externalName, std::string info, int flags);
     // Drops the declaration's registration, as a library does when it unloads; false when it
@@ -136,7 +145,8 @@ class TInvokableClassRegistry {
     // Every registration under that name, in registration order: where two declarations share
     // a name, the first is the one findInterface answers with.
     std::vector<const InterfaceRegistration*> interfacesNamed(std::string_view name) const;
-    // The default action with its first "%operationName%" replaced by the operation's name.
+    // The default action with its first "%operationName%" replaced by the operation's name;
+    // empty for an operation the interface does not declare.
     std::string GetActionURIOfInfo(const InvokableInterface& intf, std::string_view method) const;
 
   private:

@@ -212,7 +212,7 @@ std::size_t TRemotable::slotIndex(std::string_view element, TypeKind kind) const
     int index = cls_->indexOf(element);
     if (index < 0)
         throw ESOAPError("A classe " + cls_->name() + " não tem o elemento " +
-                         std::string(element));
+                         quotedExcerpt(element));
     const FieldInfo& field = cls_->field(static_cast<std::size_t>(index));
     if (field.type.kind != kind) wrongKind(*cls_, field, kind);
     return static_cast<std::size_t>(index);
@@ -396,7 +396,7 @@ bool TRemotable::IsStored(std::string_view element) const {
     int index = cls_->indexOf(element);
     if (index < 0)
         throw ESOAPError("A classe " + cls_->name() + " não tem o elemento " +
-                         std::string(element));
+                         quotedExcerpt(element));
     return IsStored(static_cast<std::size_t>(index));
 }
 

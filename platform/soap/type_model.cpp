@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/utf8.h"
 #include "platform/soap/xml_document.h"
 
 namespace zv {
@@ -12,6 +13,13 @@ IXMLDocument::~IXMLDocument() = default;
 EnumType::~EnumType() = default;
 ArrayType::~ArrayType() = default;
 RemotableClass::~RemotableClass() = default;
+
+std::string quotedExcerpt(std::string_view value) {
+    constexpr std::size_t kShown = 40;
+    std::string_view head = utf8::substr(value, 0, kShown);
+    if (head.size() == value.size()) return "\"" + std::string(value) + "\"";
+    return "\"" + std::string(head) + "…\" (" + std::to_string(value.size()) + " bytes)";
+}
 
 const char* typeKindName(TypeKind kind) {
     switch (kind) {
@@ -77,7 +85,7 @@ const std::string& EnumType::wireName(int ordinal) const {
 int EnumType::ordinalOf(std::string_view wireName) const {
     auto it = std::find(members_.begin(), members_.end(), wireName);
     if (it == members_.end())
-        throw EConvertError("Valor \"" + std::string(wireName) + "\" inválido para a enumeração " +
+        throw EConvertError("Valor " + quotedExcerpt(wireName) + " inválido para a enumeração " +
                             name());
     return static_cast<int>(it - members_.begin());
 }

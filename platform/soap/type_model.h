@@ -20,6 +20,10 @@ class ESOAPError : public Exception {
     ~ESOAPError() override;
 };
 
+// A value as an error message quotes it: in double quotes, cut after its first 40 characters
+// (a reply may hold megabytes), with the full length in bytes where it was cut.
+std::string quotedExcerpt(std::string_view value);
+
 enum class TypeKind {
     String,    // xsd:string, UTF-8 text
     Integer,   // xsd:int

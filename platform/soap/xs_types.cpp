@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/soap/type_model.h"
 
 namespace zv {
 
@@ -145,7 +146,7 @@ TXSDateTime::~TXSDateTime() = default;
 
 void TXSDateTime::XSToNative(std::string_view lexical) {
     if (!parseDateTime(lexical))
-        throw EConvertError("\"" + std::string(lexical) + "\" não é uma data e hora XML válida");
+        throw EConvertError(quotedExcerpt(lexical) + " não é uma data e hora XML válida");
     lexical_ = std::string(lexical);
 }
 
@@ -153,7 +154,7 @@ TDateTime TXSDateTime::AsDateTime() const {
     auto p = parseDateTime(lexical_);
     if (!p) throw EConvertError("Data e hora XML vazia");
     if (p->negativeYear || p->year > 9999)
-        throw EConvertError("Ano fora do intervalo de datas: " + lexical_);
+        throw EConvertError("Ano fora do intervalo de datas: " + quotedExcerpt(lexical_));
     bool endOfDay = p->hour == 24;
     TDateTime t = EncodeDateTime(static_cast<int>(p->year), p->month, p->day,
                                  endOfDay ? 0 : p->hour, p->minute, p->second, p->millis);
@@ -191,7 +192,7 @@ TXSDecimal::~TXSDecimal() = default;
 
 void TXSDecimal::XSToNative(std::string_view lexical) {
     if (!isDecimalText(lexical))
-        throw EConvertError("\"" + std::string(lexical) + "\" não é um decimal XML válido");
+        throw EConvertError(quotedExcerpt(lexical) + " não é um decimal XML válido");
     lexical_ = std::string(lexical);
 }
 
@@ -207,7 +208,11 @@ Currency TXSDecimal::AsCurrency() const {
     if (text[0] == '.') text.insert(0, "0");
     if (text.back() == '.') text.pop_back();
     if (negative) text.insert(0, "-");
-    return Currency::parse(text);
+    try {
+        return Currency::parse(text);
+    } catch (const EConvertError&) {
+        throw EConvertError(quotedExcerpt(lexical_) + " não cabe num valor monetário");
+    }
 }
 
 void TXSDecimal::setAsCurrency(Currency value) {

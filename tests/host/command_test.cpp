@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,33 +71,55 @@ TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
     EXPECT_EQ(sync.output.find("demo.db"), std::string::npos) << sync.output;
 }
 
-TEST_F(HostCommandTest, SoapListsTheServiceAreasWithoutADatabase) {
-    HostRun soap = host(db + "soap");
-    ASSERT_EQ(soap.status, 0) << soap.output;
-    EXPECT_FALSE(fs::exists(dir / "demo.db"));
+// What the library's load registered, read from the SOAP registries while it is loaded; a
+// provider's service registers only once its host is set.
+TEST_F(HostCommandTest, SoapListsWhatTheLoadRegistered) {
+    ASSERT_EQ(host(db + "init").status, 0);
+    const fs::path config = dir / "zorvafin.ini";
+    struct Settings {
+        explicit Settings(const fs::path& file) { setenv("ZORVAFIN_CONFIG", file.c_str(), 1); }
+        ~Settings() { unsetenv("ZORVAFIN_CONFIG"); }
+    } settings(config);
+
+    std::ofstream(config) << "[soap]\ntransacional_host=pagamento.example\n";
+    HostRun unset = host(db + "soap");
+    ASSERT_EQ(unset.status, 0) << unset.output;
     for (const char* line :
-         {"WSNFe           INFe                                  34           50      30         "
-          "87\n",
-          "WSCTe           ICTe                                  42           62      49        "
-          "119\n",
-          "WSMDFe          IMDFe                                 11           32      17         "
-          "47\n",
-          "SiviraFull      SiviraFullWebServiceSoap              27            0      16         "
-          "31\n",
-          "SiviraFull      SiviraFullWebServiceHttpGet           11            0      16         31"
-          "  (não usar com credenciais: vão na URL)\n",
-          "U_SDMCep        ISDMCep                                9            0       1          "
-          "1\n",
-          "ATMWebSvr       ATMWebSvrPortType                      7            0       0          "
-          "0\n",
-          "VezadoLog       ISMP                                  12            0      19         "
-          "44\n"}) {
-        EXPECT_NE(soap.output.find(line), std::string::npos) << line << "\n" << soap.output;
-    }
-    // Load order: postal code, trip monitoring, ..., cargo, invoice, ..., the second trip plan.
-    EXPECT_LT(soap.output.find("U_SDMCep"), soap.output.find("SiviraFull"));
-    EXPECT_LT(soap.output.find("WSCargas"), soap.output.find("WSNFe"));
-    EXPECT_LT(soap.output.find("ATMWebSvr"), soap.output.find("VezadoLog  "));
+         {"interface | operações | métodos | parâmetros | namespace\n",
+          "ISDMCep | 9 | 0 | 0 | urn:U_SDM-ISDMCep\n",
+          "ICargas | 101 | 101 | 187 | http://tempuri.org/\n",
+          "WSTransacional | 1 | 1 | 2 | http://pagamento.example\n",
+          "ATMWebSvrPortType | 7 | 0 | 0 | urn:ATMWebSvr\n",
+          "SiviraFull | não registrado; falta a configuração [soap] sivirafull_host\n",
+          "LeitorCarnesWS | não registrado; falta a configuração [soap] leitor_carnes_host\n",
+          "classes | enumerações | arrays | tipos de texto | nomes de item\n"})
+        EXPECT_NE(unset.output.find(line), std::string::npos) << line << "\n" << unset.output;
+    EXPECT_EQ(unset.output.find("SiviraFullWebServiceSoap"), std::string::npos) << unset.output;
+    // Load order: postal code, ..., cargo, invoice, ...
+    EXPECT_LT(unset.output.find("ISDMCep"), unset.output.find("ICargas"));
+    EXPECT_LT(unset.output.find("ICargas"), unset.output.find("INFe |"));
+    // The two trip-plan modules register apart: before the freight payment and last of all.
+    const std::size_t firstTripPlan = unset.output.find("ISMP | 12 |");
+    EXPECT_LT(unset.output.find("VisiLog_Rotas_PRO_WSSoap"), firstTripPlan);
+    EXPECT_LT(firstTripPlan, unset.output.find("WSTransacional |"));
+    EXPECT_LT(unset.output.find("ATMWebSvrPortType"),
+              unset.output.find("ISMP | 12 |", firstTripPlan + 1));
+
+    std::ofstream(config) << "[soap]\nsivirafull_host=monitor.example\n";
+    HostRun set = host(db + "soap");
+    ASSERT_EQ(set.status, 0) << set.output;
+    for (
+        const char* line :
+        {"SiviraFullWebServiceSoap | 27 | 0 | 0 | http://monitor.example/sivirafull/Service.asmx\n",
+         "SiviraFullWebServiceHttpGet | 11 | 0 | 0 | "
+         "http://monitor.example/sivirafull/Service.asmx | não usar com credenciais: vão na URL\n"})
+        EXPECT_NE(set.output.find(line), std::string::npos) << line << "\n" << set.output;
+    EXPECT_EQ(set.output.find("sivirafull_host"), std::string::npos) << set.output;
+
+    std::ofstream(config) << "[soap]\nsivirafull_host=monitor.example/x?y=\n";
+    HostRun bad = host(db + "soap");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.output.find("[soap] sivirafull_host"), std::string::npos) << bad.output;
 }
 
 TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -66,10 +68,17 @@ class LibraryReload : public ::testing::Test {
         }
         closeServerConnection(db);
 
+        // Every provider's host set, so that every service area registers.
+        std::ofstream(dir / "zorvafin.ini") << "[soap]\nsivirafull_host=monitor.example\n"
+                                               "transacional_host=pagamento.example\n"
+                                               "leitor_carnes_host=carnes.example\n";
+        setenv("ZORVAFIN_CONFIG", (dir / "zorvafin.ini").c_str(), 1);
+
         screen = TerminalScreen::unattended(transcript);
         previous = Screen::SetCurrent(screen.get());
     }
     void TearDown() override {
+        unsetenv("ZORVAFIN_CONFIG");
         Screen::SetCurrent(previous);
         fs::remove_all(dir);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -159,7 +160,7 @@ TEST(CargoArea, DescribesTheInterfaceBinding) {
     EXPECT_EQ(registered().inv.GetActionURIOfInfo(*i.intf, "AtualizarPLPeObejtoPostalCorreios"),
               std::string(kDefaultServiceNamespace) + "ICargas/AtualizarPLPeObejtoPostalCorreios");
     std::map<std::string, int> replies;
-    for (const auto& m : i.intf->methods()) ++replies[m.result.displayName()];
+    for (const auto& m : i.intf->methods()) ++replies[m.result ? m.result->displayName() : "-"];
     EXPECT_EQ(replies.size(), 29u);
     EXPECT_EQ(replies["RetornoOfboolean2"], 54);
     EXPECT_EQ(replies["RetornoOfint2"], 5);
@@ -408,6 +409,53 @@ TEST(CargoArea, ContractObjectsSendOnlyWhatWasAssignedAndFreeTheirTree) {
     fronteira->setObject("FronteiraOutroLado", area.create("Fronteira2"));
     fronteira->object("FronteiraOutroLado")->setObject("Localidade", area.create("Localidade2"));
     // Freed with their holders; the sanitizer build reports anything left behind.
+}
+
+// Each contract written back in its catalogue's line format, compared with the catalogue line by
+// line: a renamed, retyped, re-marked or moved element shows as the class whose line differs.
+std::string catalogueLine(const ServiceArea::Contract& c) {
+    auto named = [](const std::string& name) { return "`" + name + "`"; };
+    auto typeWord = [&](const FieldType& t) {
+        return t.info ? named(t.info->name()) : std::string(typeKindName(t.kind));
+    };
+    std::string line = named(c.cls->name()) + " (XML type \"" + c.xmlName + "\", namespace " +
+                       named(c.nameSpace.substr(kDc.size())) + "; alias " + named(c.alias->name()) +
+                       "):";
+    const char* separator = " ";
+    for (const auto& f : c.cls->ownFields()) {
+        line += separator + named(f.name) + " " + typeWord(f.type);
+        if (f.type.kind == TypeKind::Array) {
+            auto item = std::find_if(c.itemNames.begin(), c.itemNames.end(),
+                                     [&](const auto& e) { return e.first == f.name; });
+            line += " of " + typeWord(f.type.arrayType()->element()) + " item \"" +
+                    (item == c.itemNames.end() ? std::string("?") : item->second) + "\"";
+        }
+        if (f.optional()) line += " opt";
+        if (f.nillable()) line += " nil";
+        separator = "; ";
+    }
+    return line + ".";
+}
+
+TEST(CargoArea, EveryContractMatchesItsCatalogueLine) {
+    std::ifstream in(std::string(ZV_SOURCE_DIR) + "/tests/services/fixtures/cargo_contracts.txt");
+    ASSERT_TRUE(in) << "cargo_contracts.txt";
+    std::map<std::string, std::string> expected;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            expected.emplace(line.substr(1, line.find('`', 1) - 1), line);
+    ASSERT_EQ(expected.size(), 234u);
+    std::size_t compared = 0;
+    for (const auto& c : cargoArea().contracts()) {
+        auto it = expected.find(c.cls->name());
+        if (it == expected.end()) {
+            ADD_FAILURE() << "not in the catalogue: " << c.cls->name();
+            continue;
+        }
+        EXPECT_EQ(catalogueLine(c), it->second);
+        ++compared;
+    }
+    EXPECT_EQ(compared, expected.size());
 }
 
 }  // namespace

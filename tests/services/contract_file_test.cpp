@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/test_folder.h"
+
 namespace zv {
 namespace {
 
@@ -102,7 +108,8 @@ TEST(ServiceArea, BuildsWorkingContractsAndScopesNames) {
     ASSERT_NE(enviar, nullptr);
     ASSERT_EQ(enviar->params.size(), 4u);
     EXPECT_EQ(enviar->params[3].type.kind, TypeKind::Integer);
-    EXPECT_EQ(enviar->result.classType(), area->classNamed("RetornoOfboolean2").get());
+    ASSERT_TRUE(enviar->result.has_value());
+    EXPECT_EQ(enviar->result->classType(), area->classNamed("RetornoOfboolean2").get());
 }
 
 // A file that states its own registration order, with an element class apart from its
@@ -239,7 +246,10 @@ TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
         {"enum E dc:X = a\nregister um\n  E Nada\n", "linha 3, campo registro: tipo desconhecido"},
         {"class A2 \"A\" dc:X alias A\nclass B2 \"B\" dc:X alias B extends A\n",
          "linha 2, campo extends"},
-        {"interface I service utf-8\n  op X\n    result reg 4 depois\n", "linha 3, campo depois"},
+        {"interface I service utf-8\n  op X returns string\n    result reg 4 depois\n",
+         "linha 3, campo depois"},
+        {"interface I service utf-8\n  op X\n    result reg 4\n",
+         "linha 3, campo result: a operação X não tem resultado"},
         {"interface I service utf-8\n  credentials-in-url sim\n", "linha 2, campo fim"},
     };
     for (const auto& c : cases) {
@@ -251,6 +261,88 @@ TEST(ServiceArea, AMalformedFileIsRefusedNamingFileLineAndField) {
             EXPECT_THAT(e.Message(), HasSubstr(c.expected)) << c.text;
         }
     }
+}
+
+// The namespace hosts come from the [soap] section of the settings file: the published WCF and
+// Microsoft hosts by default, a provider's host only from the file.
+class SoapHostSettings : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        unsetenv("ZORVAFIN_CONFIG");
+        std::filesystem::remove(path_);
+    }
+    void settings(const std::string& soapSection) {
+        path_ = zv::test::uniqueTempPath("zv_soap_hosts").string() + ".ini";
+        std::ofstream(path_) << "[database]\nserver_name=x\n[soap]\n" << soapSection;
+        setenv("ZORVAFIN_CONFIG", path_.c_str(), 1);
+    }
+    static std::shared_ptr<const ServiceArea> area() {
+        return ServiceArea::parse(
+            R"(interface IMonitor http://{sivirafull_host}/sivirafull/Service.asmx utf-8
+  action http://{sivirafull_host}/sivirafull/Service.asmx /%operationName%
+  op Autenticar returns Retorno
+class Retorno "Retorno" http://{sivirafull_host}/sivirafull/Service.asmx
+  Codigo Integer
+enum Tipo dc:Loja = A
+array ArrayOfstring ms:Arrays of string item string
+interface IWcf service utf-8
+)",
+            "monitor.contracts");
+    }
+    std::string path_;
+};
+
+TEST_F(SoapHostSettings, AProviderHostComesOnlyFromTheSettings) {
+    settings("");
+    auto unset = area();
+    EXPECT_THAT(unset->missingSettings(), ::testing::ElementsAre("sivirafull_host"));
+    TInvokableClassRegistry inv;
+    TRemotableTypeRegistry types;
+    unset->registerWith(inv, types);
+    EXPECT_TRUE(inv.interfaces().empty());
+    EXPECT_TRUE(types.registrations().empty());
+
+    settings("SIVIRAFULL_HOST = monitor.example:8443\n");
+    auto set = area();
+    EXPECT_TRUE(set->missingSettings().empty());
+    set->registerWith(inv, types);
+    const InterfaceRegistration& monitor = *inv.findInterface("IMonitor");
+    EXPECT_EQ(monitor.nameSpace, "http://monitor.example:8443/sivirafull/Service.asmx");
+    EXPECT_EQ(inv.GetActionURIOfInfo(*monitor.intf, "Autenticar"),
+              "http://monitor.example:8443/sivirafull/Service.asmx/Autenticar");
+    EXPECT_NE(types.classOf("http://monitor.example:8443/sivirafull/Service.asmx", "Retorno"),
+              nullptr);
+    // The published hosts stand where the file names none.
+    EXPECT_EQ(inv.findInterface("IWcf")->nameSpace, kDefaultServiceNamespace);
+    EXPECT_EQ(set->nameSpaceOf(*set->enumNamed("Tipo")), kDc + "Loja");
+    EXPECT_EQ(set->nameSpaceOf(*set->arrayNamed("ArrayOfstring")), kSerializationArraysNamespace);
+}
+
+TEST_F(SoapHostSettings, PublishedHostsMayBeSetAndABadHostIsRefused) {
+    settings(
+        "sivirafull_host=monitor.example\nservice_namespace_host=servicos.example\n"
+        "datacontract_host=contratos.example\nmicrosoft_schemas_host=ms.example\n");
+    auto a = area();
+    EXPECT_EQ(a->nameSpaceOf(*a->enumNamed("Tipo")), "http://contratos.example/2004/07/Loja");
+    EXPECT_EQ(a->nameSpaceOf(*a->arrayNamed("ArrayOfstring")),
+              "http://ms.example/2003/10/Serialization/Arrays");
+    EXPECT_EQ(a->interfaceDecls().back().nameSpace, "http://servicos.example/");
+
+    for (const char* bad : {"evil.example/x?", "a b", "host:", "host:80a", ".start", ""}) {
+        settings(std::string("sivirafull_host=") + bad + "\n");
+        if (*bad == 0) {
+            EXPECT_FALSE(area()->missingSettings().empty());
+            continue;
+        }
+        try {
+            area();
+            ADD_FAILURE() << "accepted host " << bad;
+        } catch (const Exception& e) {
+            EXPECT_THAT(e.Message(), HasSubstr("[soap] sivirafull_host")) << bad;
+        }
+    }
+    EXPECT_THROW(ServiceArea::parse("interface I http://{senha}/x utf-8\n", "t.contracts"),
+                 EContractFileError);
 }
 
 }  // namespace

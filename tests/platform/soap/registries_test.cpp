@@ -45,9 +45,16 @@ TEST(TRemotableTypeRegistry, AnItemNameRegisteredOnAClassServesItsElementClass) 
     EXPECT_EQ(reg.externalPropName(*grupo, "TiposOperacaoes"), "");
 }
 
+std::shared_ptr<InvokableInterface> declare(std::string name,
+                                            std::initializer_list<const char*> operations) {
+    auto intf = std::make_shared<InvokableInterface>(std::move(name));
+    for (const char* op : operations) intf->addMethod(InvokableMethod{op, {}, std::nullopt});
+    return intf;
+}
+
 TEST(TInvokableClassRegistry, InterfaceRegistrationBuildsOptionsAndActions) {
     TInvokableClassRegistry reg;
-    auto intf = std::make_shared<InvokableInterface>("ICargas");
+    auto intf = declare("ICargas", {"FecharCarga"});
     reg.RegisterInterface(intf, "http://tempuri.org/", "utf-8");
     reg.RegisterDefaultSOAPAction(*intf, "http://tempuri.org/ICargas/%operationName%");
     reg.RegisterInvokeOptions(*intf, {ioDocument});
@@ -74,6 +81,47 @@ TEST(TInvokableClassRegistry, InterfaceRegistrationBuildsOptionsAndActions) {
     EXPECT_EQ(reg.interfaces()[0].encoding, "utf-8");
 }
 
+// A repeated registration reaches the entry of the first, whatever the case of its names: an
+// operation's entry takes the new values, a parameter's adds the new flags to its own.
+TEST(TInvokableClassRegistry, RepeatedRegistrationsCombineInOneEntryFoundWithoutCase) {
+    TInvokableClassRegistry reg;
+    auto intf = declare("IFrete", {"AverbarCarga"});
+    reg.RegisterInterface(intf, "urn:frete", "utf-8");
+    reg.RegisterMethodInfo(*intf, "AverbarCarga", "", "[ReturnName=\"AverbarCargaResult\"]", 5);
+    reg.RegisterMethodInfo(*intf, "averbarcarga", "Averbar", "[ReturnName=\"R\"]", 1);
+    reg.RegisterParamInfo(*intf, "AverbarCarga", "forma", "", "[Namespace=\"urn:a\"]", 4);
+    reg.RegisterParamInfo(*intf, "AVERBARCARGA", "Forma", "f", "[Namespace=\"urn:b\"]", 1);
+    reg.RegisterParamInfo(*intf, "AverbarCarga", "outro", "", "", 0);
+
+    const InterfaceRegistration& e = *reg.registrationOf(*intf);
+    ASSERT_EQ(e.methods.size(), 1u);
+    EXPECT_EQ(e.methods[0].name, "AverbarCarga");
+    EXPECT_EQ(e.methods[0].externalName, "Averbar");
+    EXPECT_EQ(e.methods[0].info, "[ReturnName=\"R\"]");
+    EXPECT_EQ(e.methods[0].flags, 1);
+    ASSERT_EQ(e.params.size(), 2u);
+    const ParamRegistration* forma = e.param("averbarCarga", "FORMA");
+    ASSERT_EQ(forma, &e.params[0]);
+    EXPECT_EQ(forma->paramName, "forma");
+    EXPECT_EQ(forma->externalName, "f");
+    EXPECT_EQ(forma->info, "[Namespace=\"urn:b\"]");
+    EXPECT_EQ(forma->flags, 5);
+    EXPECT_EQ(e.method("AVERBARCARGA"), &e.methods[0]);
+    EXPECT_EQ(e.param("AverbarCarga", "nenhum"), nullptr);
+}
+
+TEST(TInvokableClassRegistry, OnlyADeclaredOperationHasAnAction) {
+    TInvokableClassRegistry reg;
+    auto intf = declare("ICargas", {"FecharCarga"});
+    reg.RegisterInterface(intf, "http://tempuri.org/", "utf-8");
+    reg.RegisterDefaultSOAPAction(*intf, "http://tempuri.org/ICargas/%operationName%");
+    EXPECT_EQ(reg.GetActionURIOfInfo(*intf, "Inexistente"), "");
+    // The action carries the operation's own name, not the case it was asked in.
+    EXPECT_EQ(reg.GetActionURIOfInfo(*intf, "fecharcarga"),
+              "http://tempuri.org/ICargas/FecharCarga");
+    EXPECT_THROW(intf->addMethod(InvokableMethod{"FECHARCARGA", {}, std::nullopt}), ESOAPError);
+}
+
 TEST(TInvokableClassRegistry, TwoDeclarationsOfOneInterfaceAreRegisteredApart) {
     TInvokableClassRegistry reg;
     auto first =
@@ -89,7 +137,7 @@ TEST(TInvokableClassRegistry, TwoDeclarationsOfOneInterfaceAreRegisteredApart) {
 
 TEST(TInvokableClassRegistry, OnlyTheFirstPlaceholderIsReplacedAndUnknownInterfacesFail) {
     TInvokableClassRegistry reg;
-    auto intf = std::make_shared<InvokableInterface>("IX");
+    auto intf = declare("IX", {"Op"});
     auto stranger = std::make_shared<InvokableInterface>("IY");
     reg.RegisterInterface(intf, "", "utf-8");
     EXPECT_FALSE(reg.registrationOf(*intf)->options.has(ioHasNamespace));
@@ -129,7 +177,7 @@ TEST(TRemotableTypeRegistry, UnregisteringADescriptionDropsAllItsEntriesOnly) {
 
 TEST(TInvokableClassRegistry, UnregisteringADeclarationLetsTheNextOneAnswerByName) {
     TInvokableClassRegistry reg;
-    auto first = std::make_shared<InvokableInterface>("ICargas");
+    auto first = declare("ICargas", {"Op"});
     auto other = std::make_shared<InvokableInterface>("IFrete");
     reg.RegisterInterface(first, "urn:a", "utf-8");
     reg.RegisterInterface(other, "urn:b", "utf-8");

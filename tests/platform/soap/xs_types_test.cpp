@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/rtl/exceptions.h"
+#include "platform/soap/type_model.h"
 
 namespace zv {
 namespace {
@@ -73,6 +76,40 @@ TEST(TXSDecimal, ConvertsToAndFromCurrency) {
     TXSDecimal d;
     d.setAsCurrency(Currency::fromRaw(-12345));
     EXPECT_EQ(d.NativeToXS(), "-1.2345");
+}
+
+// A bad value from a reply may be huge: its message quotes the head of it, cut on a whole
+// character, and says how long it was.
+TEST(SoapValueErrors, QuoteAShortExcerptOfTheBadValue) {
+    const std::string huge = "2024-01-01T" + std::string(5'000'000, '9');
+    const std::string accented = std::string(39, 'a') + "çç" + std::string(100, 'b');
+    EnumType tipo("TipoConta", {"Corrente", "Poupança"});
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"dateTime", [&] { TXSDateTime(huge).NativeToXS(); }, "\"2024-01-01T99999"},
+        {"decimal", [&] { TXSDecimal(huge).NativeToXS(); }, "\"2024-01-01T99999"},
+        {"currency", [&] { TXSDecimal("0." + std::string(5'000'000, '1')).AsCurrency(); },
+         "\"0.1111"},
+        {"enum", [&] { tipo.ordinalOf(accented); }, "\"" + std::string(39, 'a') + "ç…\""},
+        {"year", [&] { TXSDateTime("10000-01-01T00:00:00." + std::string(100, '0')).AsDateTime(); },
+         "\"10000-01-01T00:00:00.000"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << " accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_LT(e.Message().size(), 200u) << c.what;
+            EXPECT_NE(e.Message().find(c.head), std::string::npos) << c.what << ": " << e.Message();
+            EXPECT_NE(e.Message().find(" bytes)"), std::string::npos) << c.what;
+        }
+    }
+    // A short value is quoted whole.
+    EXPECT_EQ(quotedExcerpt("Lucro Real"), "\"Lucro Real\"");
 }
 
 }  // namespace

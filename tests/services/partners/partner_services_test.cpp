@@ -3,7 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "services/leftovers/leftover_globals.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -12,7 +17,28 @@ using ::testing::ElementsAre;
 using P = PartnerService;
 
 const std::string kDc(kDataContractNamespace);
-const std::string kSivira = "http://sivirafull.provider/sivirafull/Service.asmx";
+const std::string kSivira = "http://monitoramento.example:8080/sivirafull/Service.asmx";
+
+// The providers' hosts are the installation's settings; set before any area is read.
+class ProviderHosts : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        path_ = zv::test::uniqueTempPath("zv_partner_hosts").string() + ".ini";
+        std::ofstream(path_) << "[soap]\nsivirafull_host = monitoramento.example:8080\n"
+                                "transacional_host=pagamento.example\n"
+                                "leitor_carnes_host=carnes.example\n";
+        setenv("ZORVAFIN_CONFIG", path_.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("ZORVAFIN_CONFIG");
+        std::filesystem::remove(path_);
+    }
+
+  private:
+    std::string path_;
+};
+[[maybe_unused]] ::testing::Environment* const providerHosts =
+    ::testing::AddGlobalTestEnvironment(new ProviderHosts);
 
 struct Registered {
     TInvokableClassRegistry inv;
@@ -156,10 +182,13 @@ TEST(TripMonitoring, RegistersThreeBindings) {
     EXPECT_FALSE(area.interfaceDecls()[0].credentialsInUrl);
     EXPECT_TRUE(area.interfaceDecls()[1].credentialsInUrl);
     EXPECT_FALSE(area.interfaceDecls()[2].credentialsInUrl);
-    EXPECT_EQ(soap.intf->method("GravarLog")->result.info, nullptr);
-    EXPECT_EQ(soap.intf->method("RetornarAnomalias")->result.displayName(), "ArrayOfAnomalia2");
-    EXPECT_EQ(get.intf->method("RetornarAnomalias")->result.displayName(), "ArrayOfAnomalia");
-    EXPECT_EQ(get.intf->method("Autenticar")->result.displayName(), "Retorno");
+    EXPECT_FALSE(soap.intf->method("GravarLog")->result.has_value());
+    EXPECT_EQ(soap.intf->method("RetornarAnomalias")->result.value_or(FieldType{}).displayName(),
+              "ArrayOfAnomalia2");
+    EXPECT_EQ(get.intf->method("RetornarAnomalias")->result.value_or(FieldType{}).displayName(),
+              "ArrayOfAnomalia");
+    EXPECT_EQ(get.intf->method("Autenticar")->result.value_or(FieldType{}).displayName(),
+              "Retorno");
 
     EXPECT_EQ(r.count(XSRegistration::Kind::Class), 35u);
     EXPECT_EQ(r.count(XSRegistration::Kind::Info), 16u);
@@ -218,7 +247,7 @@ TEST(ApplicationServers, AreRpcEncodedWithInOutParameters) {
         EXPECT_FALSE(e->options.has(ioDocument));
         EXPECT_TRUE(e->methods.empty());
         EXPECT_EQ(e->intf->methods()[0].name, "AS_ApplyUpdates");
-        EXPECT_EQ(e->intf->method("AS_Execute")->result.info, nullptr);
+        EXPECT_FALSE(e->intf->method("AS_Execute")->result.has_value());
     }
     EXPECT_EQ(r.inv.GetActionURIOfInfo(*cep.intf, "ConsultaCep"), "urn:U_SDM-ISDMCep#ConsultaCep");
     EXPECT_EQ(r.inv.GetActionURIOfInfo(*sdm.intf, "XmlArmazenado"), "urn:U_SDM-ISDM#XmlArmazenado");
@@ -229,9 +258,9 @@ TEST(ApplicationServers, AreRpcEncodedWithInOutParameters) {
     EXPECT_EQ(records.params[4].mode, ParamMode::InOut);
     EXPECT_EQ(records.params[4].type.kind, TypeKind::Variant);
     EXPECT_EQ(records.params[6].mode, ParamMode::Out);
-    EXPECT_EQ(records.result.kind, TypeKind::Variant);
+    EXPECT_EQ(records.result.value_or(FieldType{}).kind, TypeKind::Variant);
     EXPECT_TRUE(sdm.intf->method("AS_GetProviderNames")->params.empty());
-    EXPECT_EQ(sdm.intf->method("XmlArmazenado")->result.kind, TypeKind::Byte);
+    EXPECT_EQ(sdm.intf->method("XmlArmazenado")->result.value_or(FieldType{}).kind, TypeKind::Byte);
 
     EXPECT_EQ(
         r.types.registrationOf(*partnerArea(P::PostalCode).classNamed("CepStruct"))->nameSpace,
@@ -258,6 +287,10 @@ TEST(OtherPartners, RegisterTheirBindings) {
     EXPECT_EQ(r.inv.GetActionURIOfInfo(*rotas.intf, "getRotas"),
               std::string(kDefaultServiceNamespace) + "getRotas");
     EXPECT_EQ(r.intf("LeitorCarnesWS").encoding, "UTF-8");
+    EXPECT_EQ(r.intf("LeitorCarnesWS").nameSpace, "http://carnes.example/");
+    EXPECT_EQ(r.intf("WSTransacional").nameSpace, "http://pagamento.example");
+    EXPECT_EQ(r.types.classOf("http://pagamento.example", "requestTO"),
+              partnerArea(P::FreightPayment).classNamed("requestTO"));
     EXPECT_EQ(r.inv.GetActionURIOfInfo(*r.intf("LeitorCarnesWS").intf, "xml"), "");
 
     const auto& pay = r.intf("WSTransacional");
@@ -277,7 +310,10 @@ TEST(OtherPartners, RegisterTheirBindings) {
     auto dados = r.types.infoOf(std::string(kDefaultServiceNamespace), "ObterDadosNFeResult");
     ASSERT_NE(dados, nullptr);
     EXPECT_EQ(dados->kind(), TypeKind::String);
-    EXPECT_EQ(r.intf("InvoiceCareServicesSoap").intf->method("ObterDadosNFe")->result.info,
+    EXPECT_EQ(r.intf("InvoiceCareServicesSoap")
+                  .intf->method("ObterDadosNFe")
+                  ->result.value_or(FieldType{})
+                  .info,
               dados.get());
 }
 
