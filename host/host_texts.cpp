@@ -121,6 +121,7 @@ constexpr TranslatedText kTexts[] = {
     {"retorno precisa do leiaute e do arquivo", "retorno necesita el diseño y el archivo",
      "retorno needs the layout and the file"},
     {"leiaute inválido: {}", "diseño no válido: {}", "invalid layout: {}"},
+    {"Arquivo {} não encontrado.", "Archivo {} no encontrado.", "File {} not found."},
     {"formulário desconhecido: {}", "formulario desconocido: {}", "unknown form: {}"},
     {"chave de título inválida: {}", "clave de título no válida: {}", "invalid title key: {}"},
     {"não há título a pagar de chave {}", "no hay título por pagar de clave {}",

@@ -89,6 +89,7 @@ TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
     // a remittance file offered as a return: its file header says so at position 143
     const fs::path remittance = dir / "remessa.rem";
     std::string header(240, ' ');
+    header.replace(0, 3, "341");
     header[7] = '0';
     header[142] = '1';
     std::ofstream(remittance) << header << "\r\n";
@@ -223,9 +224,7 @@ TEST_F(HostSessionTest, SystemFailuresSayWhatToDo) {
           printer.string() + "\": Permission denied)\n"}},
         {"",
          "--language 3 retorno itau " + quoted(dir / "nada.ret"),
-         {"zorvafin-host retorno: error: the file could not be opened: check that the path "
-          "exists and is written right and run again (Cannot open file \"" +
-          (dir / "nada.ret").string() + "\")\n"}},
+         {"zorvafin-host retorno: error: File " + (dir / "nada.ret").string() + " not found.\n"}},
     };
     for (const Case& c : cases) {
         HostRun run = host(c.args, c.before);

@@ -382,18 +382,22 @@ TEST_F(TerminalScreenTest, MessagesPrintTheirLineBreaksInTheHostsLanguage) {
         {"'12a,50' não é um valor válido para o campo 'VALOR'", 1,
          "mensagem (erro): '12a,50' não é um valor válido para o campo 'VALOR'\n"},
         {"'12a,50' não é um valor válido para o campo 'VALOR'", 2,
-         "mensagem (erro): '12a,50' no es un valor válido para el campo 'VALOR'\n"},
+         "mensaje (error): '12a,50' no es un valor válido para el campo 'VALOR'\n"},
         {"'12a,50' não é um valor válido para o campo 'VALOR'", 3,
-         "mensagem (erro): '12a,50' is not a valid value for field 'VALOR'\n"},
+         "message (error): '12a,50' is not a valid value for field 'VALOR'\n"},
         // Only the whole text is translated.
         {"Erro: '1' não é um valor válido para o campo 'X'", 3,
-         "mensagem (erro): Erro: '1' não é um valor válido para o campo 'X'\n"},
+         "message (error): Erro: '1' não é um valor válido para o campo 'X'\n"},
     };
     for (const Case& c : cases) {
         out.str("");
         setHostLanguage(c.language);
-        auto screen = TerminalScreen::unattended(out);
-        screen->MessageDlg(c.shown, mtError, {mbOK}, 0);
+        {
+            // As the host prints: through its one translation step.
+            TranslatedOutput translated(out);
+            auto screen = TerminalScreen::unattended(out);
+            screen->MessageDlg(c.shown, mtError, {mbOK}, 0);
+        }
         EXPECT_EQ(out.str().substr(0, out.str().find("  -> ")), c.printed);
     }
     setHostLanguage(1);

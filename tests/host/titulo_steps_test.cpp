@@ -87,7 +87,7 @@ TEST(TituloSteps, StepsActOnWhatTheyNameAndTheHostSaysWhatHappened) {
          "--language 3 titulo",
          kValorInvalido,
          0,
-         {"mensagem (erro): '12a,50' is not a valid value for field 'VALOR'\n"},
+         {"message (error): '12a,50' is not a valid value for field 'VALOR'\n"},
          {}},
     };
     for (const Case& c : cases) {
