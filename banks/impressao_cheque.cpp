@@ -70,13 +70,6 @@ void exec(const std::string& sql, const std::vector<std::pair<std::string, Varia
     q.ExecSQL();
 }
 
-bool soDigitos(const std::string& s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -323,7 +316,7 @@ void TF_Impressao_Cheque_Pelvarin::E_ContaExit(TObject*) {
     std::int64_t maior = -1;
     for (; !d.Eof(); d.Next()) {
         const std::string doc = Trim(d.Fields(0).AsString());
-        if (soDigitos(doc) && doc.size() <= 15) maior = std::max(maior, StrToInt64(doc));
+        if (allDigits(doc) && doc.size() <= 15) maior = std::max(maior, StrToInt64(doc));
     }
     if (maior >= 0) E_Inicial->SetText(inteiro(maior + 1));
 }

@@ -1,6 +1,7 @@
 #include "cobranca/bank_classes.h"
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
+#include "platform/rtl/check_digits.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -14,8 +15,8 @@ std::string duploDigito(const std::string& s) {
     // Each step moves the weighted sum by 2 (or 4 on the wrap), so a remainder of 1 recurs at
     // most once; the bound only guards the loop.
     for (int tentativa = 0; tentativa < 10; ++tentativa) {
-        int r = restoModulo11(s + std::to_string(d1), 7);
-        if (r != 1) return std::to_string(d1) + std::to_string(r == 0 ? 0 : 11 - r);
+        const int soma = modulo11Sum(s + std::to_string(d1), 7);
+        if (soma % 11 != 1) return std::to_string(d1) + std::to_string(modulo11Digit(soma));
         d1 = (d1 + 1) % 10;
     }
     throw Exception("Dígito duplo do código ASBACE sem solução para " + s);

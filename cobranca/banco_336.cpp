@@ -6,10 +6,7 @@ namespace zv::cobranca {
 namespace {
 
 std::string digito(const CamposTitulo& c) {
-    int d = 11 - restoModulo11(c.Cart(3) + c.NN(10), 7);
-    if (d == 10) return "P";
-    if (d == 11) return "0";
-    return std::to_string(d);
+    return digitoRestoP(DigitoModulo11Base(c.Cart(3) + c.NN(10), 7, true));
 }
 
 std::string campoLivre(const CamposTitulo& c) {

@@ -1,6 +1,7 @@
 #include "cobranca/bank_classes.h"
 #include "cobranca/bank_rules.h"
 #include "cobranca/boleto_routines.h"
+#include "platform/rtl/check_digits.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -23,11 +24,7 @@ std::string DigitoNossoNumeroSicoob(const std::string& agencia, const std::strin
     if (numero == ".") return ".";
     std::string s = zeros(agencia, 4) + zeros(cliente, 10) + zeros(numero, 7);
     static constexpr int pesos[4] = {3, 1, 9, 7};
-    int soma = 0;
-    DigitoModulo10(s);  // refuses a character that is not a digit, as every check routine
-    for (std::size_t i = 0; i < s.size(); ++i) soma += (s[i] - '0') * pesos[i % 4];
-    int r = soma % 11;
-    return std::to_string(r <= 1 ? 0 : 11 - r);
+    return std::to_string(modulo11Digit(weightedSum(s, pesos)));
 }
 
 std::string digito(const CamposTitulo& c) {

@@ -54,10 +54,6 @@ std::string digitoRestoP(std::string_view resto) {
     return std::to_string(11 - r);
 }
 
-int restoModulo11(std::string_view numero, int pesoMaximo) {
-    return StrToInt(DigitoModulo11Base(numero, pesoMaximo, true));
-}
-
 CamposTitulo::CamposTitulo(TcbTitulo& t, int larguraNossoNumero, int larguraCarteira)
     : titulo(t),
       conta(t.Cedente.ContaBancaria),

@@ -76,8 +76,6 @@ std::string trecho(std::string_view valor, int a, int b);
 // Remainder r of the modulo-11 rules mapped to "0" (r = 0), "P" (r = 1) or 11 - r.
 std::string digitoRestoP(std::string_view resto);
 
-int restoModulo11(std::string_view numero, int pesoMaximo);
-
 // The five texts of FormatarBoleto; a bank sets those it defines and leaves the others as the
 // caller passed them.
 struct TextosBoleto {

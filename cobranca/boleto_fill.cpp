@@ -110,14 +110,9 @@ struct Comum {
 };
 
 void conferirNossoNumero(const std::string& nn) {
-    bool digitos = !nn.empty();
-    bool zero = true;
-    for (char c : nn) {
-        if (c < '0' || c > '9') digitos = false;
-        if (c != '0') zero = false;
-    }
     // a text that is not a number fails as the number routine fails
-    if (!nn.empty() && !digitos) zero = StrToInt64(nn) == 0;
+    const bool zero = !nn.empty() && (allDigits(nn) ? nn.find_first_not_of('0') == std::string::npos
+                                                    : StrToInt64(nn) == 0);
     if (nn.empty() || zero) throw Exception("Nosso Número em branco ou Inválido (" + nn + ")!");
 }
 

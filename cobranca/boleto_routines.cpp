@@ -1,9 +1,11 @@
 #include "cobranca/boleto_routines.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
+#include "platform/rtl/check_digits.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/mask_format.h"
@@ -14,23 +16,6 @@
 namespace zv {
 
 namespace {
-
-int digito(std::string_view numero, char c) {
-    if (c < '0' || c > '9')
-        throw EConvertError("\"" + std::string(numero) +
-                            "\" não é um número válido para o cálculo do dígito verificador");
-    return c - '0';
-}
-
-int somaModulo11(std::string_view numero, int pesoMaximo) {
-    int soma = 0;
-    int peso = 2;
-    for (auto it = numero.rbegin(); it != numero.rend(); ++it) {
-        soma += digito(numero, *it) * peso;
-        peso = peso >= pesoMaximo ? 2 : peso + 1;
-    }
-    return soma;
-}
 
 bool permitido(char32_t c) {
     if (c == U' ' || (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
@@ -51,22 +36,12 @@ char32_t semAcento(char32_t c) {
 }  // namespace
 
 std::string DigitoModulo10(std::string_view numero) {
-    int soma = 0;
-    int peso = 2;
-    for (auto it = numero.rbegin(); it != numero.rend(); ++it) {
-        int produto = digito(numero, *it) * peso;
-        soma += produto / 10 + produto % 10;
-        peso = peso == 2 ? 1 : 2;
-    }
-    int resto = soma % 10;
-    return std::to_string(resto == 0 ? 0 : 10 - resto);
+    return std::to_string(modulo10Digit(numero));
 }
 
 std::string DigitoModulo11Base(std::string_view numero, int pesoMaximo, bool resto) {
-    int r = somaModulo11(numero, pesoMaximo) % 11;
-    if (resto) return std::to_string(r);
-    int d = 11 - r;
-    return std::to_string(d > 9 ? 0 : d);
+    const int soma = modulo11Sum(numero, pesoMaximo);
+    return std::to_string(resto ? soma % 11 : modulo11Digit(soma));
 }
 
 std::string DigitoModulo11(std::string_view numero) {
@@ -74,7 +49,7 @@ std::string DigitoModulo11(std::string_view numero) {
 }
 
 std::string DigitoModulo11Resto(std::string_view numero, int pesoMaximo, bool resto) {
-    int r = somaModulo11(numero, pesoMaximo) % 11;
+    const int r = modulo11Sum(numero, pesoMaximo) % 11;
     if (resto) return std::to_string(r);
     if (r == 0) return "1";
     if (r == 1) return "0";
@@ -82,20 +57,16 @@ std::string DigitoModulo11Resto(std::string_view numero, int pesoMaximo, bool re
 }
 
 std::string digitoGeralCodigoBarras(std::string_view codigo43) {
-    int r = somaModulo11(codigo43, 9) % 11;
-    return std::to_string(r <= 1 ? 1 : 11 - r);
+    return std::to_string(barCodeDigit(codigo43));
 }
 
 std::string DigitoModulo10Pesos1973(std::string_view numero) {
-    static constexpr std::string_view pesos = "019731973197319731973";
-    if (numero.size() > pesos.size())
+    static constexpr int pesos[] = {0, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3, 1, 9, 7, 3};
+    if (numero.size() > std::size(pesos))
         throw EConvertError("\"" + std::string(numero) + "\" tem mais de " +
-                            std::to_string(pesos.size()) +
+                            std::to_string(std::size(pesos)) +
                             " dígitos para o cálculo do dígito verificador");
-    int soma = 0;
-    for (std::size_t i = 0; i < numero.size(); ++i)
-        soma += digito(numero, numero[i]) * (pesos[i] - '0');
-    return std::to_string(soma % 10);
+    return std::to_string(weightedSum(numero, pesos) % 10);
 }
 
 std::string FormatarCampoBoleto(std::string_view texto, int tamanho, bool alinharEsquerda,

@@ -2,6 +2,7 @@
 
 #include "cobranca/boleto_routines.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
@@ -49,8 +50,8 @@ std::string TcbCobCodBar::LinhaDigitavel() const {
 
 std::string TcbCobCodBar::MontarBarras2de5() const {
     std::string digitos = Codigo;
-    for (char ch : digitos)
-        if (ch < '0' || ch > '9') return "Erro";
+    // An empty code draws the start and stop patterns alone.
+    if (!digitos.empty() && !allDigits(digitos)) return "Erro";
     if (digitos.size() % 2 != 0) digitos.insert(digitos.begin(), '0');
     std::string r = "0000";
     r.reserve(4 + digitos.size() * 5 + 3);

@@ -5,6 +5,7 @@
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
@@ -22,10 +23,6 @@ std::string codigoBancoDoTitulo(const TcbTitulo& t) {
 // Bank 229 is served only as a correspondent of 237; the messages name the bank the user knows.
 std::string codigoExibido(const std::string& codigo) {
     return codigo == "229" ? "237" : codigo;
-}
-
-bool soDigitos(std::string_view s) {
-    return s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 }  // namespace
@@ -96,7 +93,7 @@ std::unique_ptr<TcbCobCodBar> TcbTitulo::CodigoBarra() {
     std::string campoLivre = cobranca::chamarBanco<std::string, TcbTitulo&>(
         banco, cobranca::opGetCampoLivreCodigoBarra, exibido, semClasseBoleto,
         "A geração de código de barras para títulos do banco %s não está disponível", *this);
-    if (campoLivre.size() != 25 || !soDigitos(campoLivre))
+    if (campoLivre.size() != 25 || !allDigits(campoLivre))
         throw Exception("O campo livre do código de barras do banco " + exibido + " (\"" +
                         campoLivre + "\") não tem 25 dígitos");
 

@@ -74,8 +74,7 @@ void gerar(TQrCodePIX& qr, Routine&& routine) {
 // The stored location id as a number; 0 when it is empty or not a number (nothing to read).
 std::int64_t idLocationNumerico(const std::string& id) {
     const std::string t = Trim(id);
-    if (t.empty() || t.size() > 18 || t.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+    if (t.size() > 18 || !allDigits(t)) return 0;
     return std::stoll(t);
 }
 

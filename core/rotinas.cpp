@@ -1,7 +1,8 @@
 #include "core/rotinas.h"
 
-#include <array>
+#include <string>
 
+#include "platform/rtl/check_digits.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/plain_text.h"
@@ -26,44 +27,30 @@ std::string preencheEsquerda(std::string_view s, int width, char fill) {
     return missing > 0 ? std::string(static_cast<std::size_t>(missing), fill) + trimmed : trimmed;
 }
 
-// The digits of a code held in a fixed table of `places`; places past the text are 0.
+// The digits of a code held in a fixed table of N places; places past the text are "0".
 template <std::size_t N>
-std::array<int, N> leDigitos(std::string_view s, const char* what) {
-    std::array<int, N> d{};
+std::string leDigitos(std::string_view s, const char* what) {
     const std::u32string cps = utf8::decode(s);
     if (cps.size() > N)
         throw EConvertError(std::string(what) + " com mais de " + std::to_string(N) + " dígitos");
+    std::string d(N, '0');
     for (std::size_t i = 0; i < cps.size(); ++i) {
         if (cps[i] < U'0' || cps[i] > U'9')
             throw EConvertError("'" + utf8::encode(cps[i]) + "' não é um valor inteiro válido");
-        d[i] = static_cast<int>(cps[i] - U'0');
+        d[i] = static_cast<char>(cps[i]);
     }
     return d;
 }
 
-// Weights 2..9 from position 44 leftwards, position 5 left out.
-int digitoGeral(const std::array<int, 44>& d) {
-    int sum = 0;
-    int weight = 2;
-    for (int pos = 44; pos >= 1; --pos) {
-        if (pos == 5) continue;
-        sum += d[pos - 1] * weight;
-        weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int r = sum % 11;
-    return r == 0 || r == 1 || r == 10 ? 1 : 11 - r;
+// The general digit of 44 digits, position 5 being its own place.
+int digitoGeral(std::string_view d) {
+    return barCodeDigit(std::string(d.substr(0, 4)) + std::string(d.substr(5)));
 }
 
-// Modulo 10 of positions first..last (1-based), weights 2, 1, ... from the last.
-int modulo10Campo(const std::array<int, 47>& d, int first, int last) {
-    int total = 0;
-    int weight = 2;
-    for (int pos = last; pos >= first; --pos) {
-        const int p = d[pos - 1] * weight;
-        total += p / 10 + p % 10;
-        weight = weight == 2 ? 1 : 2;
-    }
-    return total % 10 == 0 ? 0 : 10 - total % 10;
+// Modulo 10 of positions first..last (1-based).
+int modulo10Campo(std::string_view d, int first, int last) {
+    return modulo10Digit(
+        d.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
 }
 
 }  // namespace
@@ -153,72 +140,43 @@ void DecompoeDataHora(TDateTime t, TDataHoraDecomposta& partes) {
 
 int DigitoCodigoBarras(std::string_view codigo) {
     const std::string trimmed = Trim(codigo);
-    std::array<int, 44> d{};
+    std::string d(44, '0');
     std::size_t i = 0;
     for (std::size_t pos = 0; pos < trimmed.size() && i < 44; ++i) {
         const char32_t c = utf8::next(trimmed, pos);
-        d[i] = c >= U'0' && c <= U'9' ? static_cast<int>(c - U'0') : 0;
+        if (c >= U'0' && c <= U'9') d[i] = static_cast<char>(c);
     }
     return digitoGeral(d);
 }
 
 bool ValidaCodigoBarras(std::string_view codigo) {
-    const auto d = leDigitos<44>(codigo, "Código de barras");
-    return digitoGeral(d) == d[4];
+    const std::string d = leDigitos<44>(codigo, "Código de barras");
+    return digitoGeral(d) == d[4] - '0';
 }
 
 bool ValidaLinhaDigitavel(std::string_view linha) {
-    const auto d = leDigitos<47>(linha, "Linha digitável");
-    if (modulo10Campo(d, 1, 9) != d[9] || modulo10Campo(d, 11, 20) != d[20] ||
-        modulo10Campo(d, 22, 31) != d[31])
+    const std::string d = leDigitos<47>(linha, "Linha digitável");
+    if (modulo10Campo(d, 1, 9) != d[9] - '0' || modulo10Campo(d, 11, 20) != d[20] - '0' ||
+        modulo10Campo(d, 22, 31) != d[31] - '0')
         return false;
     // The bar code behind the line: bank and currency, general digit, due factor and amount,
     // then the free field spread over the three fields.
-    std::array<int, 44> code{};
-    std::size_t k = 0;
-    auto take = [&](int first, int last) {
-        for (int pos = first; pos <= last; ++pos) code[k++] = d[pos - 1];
-    };
-    take(1, 4);
-    take(33, 33);
-    take(34, 47);
-    take(5, 9);
-    take(11, 20);
-    take(22, 31);
-    return digitoGeral(code) == d[32];
+    const std::string code = d.substr(0, 4) + d.substr(32, 1) + d.substr(33, 14) + d.substr(4, 5) +
+                             d.substr(10, 10) + d.substr(21, 10);
+    return digitoGeral(code) == d[32] - '0';
 }
 
 std::string DigitoModulo11Pesos7(std::string_view numero) {
-    const auto d = leDigitos<7>(ZerosEsquerda(numero, 7), "Número");
-    static constexpr int pesos[7] = {2, 7, 6, 5, 4, 3, 2};
-    int sum = 0;
-    for (int i = 0; i < 7; ++i) sum += d[i] * pesos[i];
-    const int r = sum % 11;
-    return std::string(1, static_cast<char>('0' + (r <= 1 ? 0 : 11 - r)));
+    const std::string d = leDigitos<7>(ZerosEsquerda(numero, 7), "Número");
+    return std::string(1, static_cast<char>('0' + modulo11Digit(modulo11Sum(d, 7))));
 }
 
 int DigitoVerificador(std::string_view s, int modulo) {
     if (modulo != 10 && modulo != 11)
         throw EConvertError("Módulo " + std::to_string(modulo) +
                             " inválido para dígito verificador");
-    int total = 0;
-    int weight = 2;
-    for (std::size_t i = s.size(); i-- > 0;) {
-        const char c = s[i];
-        if (c < '0' || c > '9') continue;
-        const int p = (c - '0') * weight;
-        if (modulo == 10) {
-            total += p / 10 + p % 10;
-            weight = weight == 2 ? 1 : 2;
-        } else {
-            total += p;
-            weight = weight == 9 ? 2 : weight + 1;
-        }
-    }
-    const int r = total % modulo;
-    if (r == 0) return 0;
-    if (modulo == 10) return 10 - r;
-    return r == 1 ? 0 : 11 - r;
+    if (modulo == 10) return modulo10Digit(s, NonDigit::Skip);
+    return modulo11Digit(modulo11Sum(s, 9, NonDigit::Skip));
 }
 
 namespace {

@@ -1,17 +1,13 @@
 #include "payables/captura_codbar.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/rotinas.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
 namespace {
-
-bool soDigitos(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
 
 // Position `pos` (from 1) of the text, `len` characters, fewer where the text ends.
 std::string_view trecho(std::string_view s, int pos, int len) {
@@ -40,7 +36,7 @@ int moduloFEBRABAN(char indicador) {
 std::string ChecaCodigoBoleto(std::string_view texto, TipoLeiauteCodBar tipo) {
     bool linha = tipo == TipoLeiauteCodBar::LinhaDigitavel;
     if (texto.size() != (linha ? 47u : 44u)) return linha ? kContagemLinha : kContagemCodigo;
-    if (!soDigitos(texto)) return kSoDigitos;
+    if (!allDigits(texto)) return kSoDigitos;
     if (linha) {
         if (!ValidaLinhaDigitavel(texto))
             return "Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!";
@@ -89,7 +85,7 @@ ResultadoCorte CortaCodigoBoleto(
     for (auto& c : campos) {
         if (c.tipo != TipoCampoCorte::Numero) continue;
         // Fourteen digits of whole units still fit the exact amount.
-        if (c.texto.empty() || !soDigitos(c.texto) || c.texto.size() > 14) {
+        if (!allDigits(c.texto) || c.texto.size() > 14) {
             r.mensagem = "Atenção! O trecho \"" + c.texto +
                          "\" do Código de Barra não é um número "
                          "válido para o campo " +
@@ -116,7 +112,7 @@ std::string LinhaDigitavelParaCodBarra(std::string_view l) {
 }
 
 TDateTime VencimentoCodBarFEBRABAN(std::string_view texto, TDateTime emissao) {
-    if (texto.size() != 44 || !soDigitos(texto)) return TDateTime();
+    if (texto.size() != 44 || !allDigits(texto)) return TDateTime();
     std::string_view livre = texto[1] == '6' ? trecho(texto, 24, 21) : trecho(texto, 20, 25);
     auto num = [&](int from, int len) {
         int n = 0;
@@ -134,7 +130,7 @@ std::string DecompoeCodBarFEBRABAN(std::string_view texto, TDateTime emissao,
                                    TCodBarFEBRABAN& out) {
     out = TCodBarFEBRABAN{};
     if (texto.size() != 44) return kContagemCodigo;
-    if (!soDigitos(texto)) return kSoDigitos;
+    if (!allDigits(texto)) return kSoDigitos;
     int modulo = moduloFEBRABAN(texto[2]);
     std::string semDigito = std::string(texto.substr(0, 3)) + std::string(texto.substr(4));
     if (DigitoVerificador(semDigito, modulo) != texto[3] - '0')
@@ -154,7 +150,7 @@ std::string DecompoeCodBarFEBRABAN(std::string_view texto, TDateTime emissao,
 FalhaBlocoFEBRABAN ChecaBlocoFEBRABAN(std::string_view bloco, std::string_view bloco1) {
     if (bloco.size() != 12) return FalhaBlocoFEBRABAN::Tamanho;
     if (bloco1.size() < 12) return FalhaBlocoFEBRABAN::Bloco1Vazio;
-    if (!soDigitos(bloco)) return FalhaBlocoFEBRABAN::Digito;
+    if (!allDigits(bloco)) return FalhaBlocoFEBRABAN::Digito;
     int modulo = moduloFEBRABAN(bloco1[2]);
     if (DigitoVerificador(bloco.substr(0, 11), modulo) != bloco[11] - '0')
         return FalhaBlocoFEBRABAN::Digito;

@@ -1,8 +1,5 @@
 #include "payables/chave_pix.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/rtl/check_cpf_cgc.h"
 #include "platform/rtl/strutils.h"
 
@@ -27,9 +24,7 @@ std::string ChecaChavePix(int posicao, std::string_view texto) {
     if (posicao == pcEmail && chave.find('@') == std::string::npos)
         return "O padrão do Tipo Chave E-mail está incorreto\rFavor verificar.";
     if (posicao == pcCpfCnpj) {
-        bool digitos = std::all_of(chave.begin(), chave.end(),
-                                   [](unsigned char c) { return std::isdigit(c); });
-        if (!digitos || (chave.size() != 11 && chave.size() != 14))
+        if (!allDigits(chave) || (chave.size() != 11 && chave.size() != 14))
             return "Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\rFavor verificar.";
         bool valido = false;
         if (chave.size() == 11) {

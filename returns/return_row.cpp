@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv::retorno {
@@ -44,12 +45,6 @@ Variant numberOrNull(const std::optional<int64_t>& v) {
 
 Variant textOrNull(const std::string& s) {
     return s.empty() ? Null() : Variant(s);
-}
-
-bool allDigits(std::string_view t) {
-    for (char c : t)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace

@@ -6,14 +6,11 @@
 
 #include "platform/pix/pix_types.h"
 #include "platform/rtl/check_cpf_cgc.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
 namespace {
-
-bool allDigits(std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-}
 
 bool isHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

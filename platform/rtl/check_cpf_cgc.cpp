@@ -1,9 +1,10 @@
 #include "platform/rtl/check_cpf_cgc.h"
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "platform/rtl/check_digits.h"
 
 namespace zv {
 
@@ -11,45 +12,39 @@ namespace {
 
 // The digits of a tax number, or nothing when it holds a character that is neither a digit nor
 // punctuation, or the wrong number of digits.
-template <std::size_t N>
-std::optional<std::array<int, N>> digitsOf(std::string_view text) {
-    std::array<int, N> digits{};
-    std::size_t count = 0;
+std::optional<std::string> digitsOf(std::string_view text, std::size_t n) {
+    std::string digits;
     for (char c : text) {
         if (c >= '0' && c <= '9') {
-            if (count == N) return std::nullopt;
-            digits[count++] = c - '0';
+            if (digits.size() == n) return std::nullopt;
+            digits += c;
         } else if (c != '.' && c != '-' && c != '/' && c != ' ') {
             return std::nullopt;
         }
     }
-    if (count != N) return std::nullopt;
+    if (digits.size() != n) return std::nullopt;
     return digits;
 }
 
-// Modulus-11 check digit of the first `n` digits, weights given from the first digit on.
-template <std::size_t N, std::size_t W>
-int checkDigit(const std::array<int, N>& digits, const std::array<int, W>& weights, std::size_t n) {
-    int sum = 0;
-    for (std::size_t i = 0; i < n; ++i) sum += digits[i] * weights[W - n + i];
-    int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
+// Both check digits at the end of `d`, each the modulo-11 digit of the digits before it.
+bool checkDigitsRight(const std::string& d, int maxWeight) {
+    const std::size_t n = d.size() - 2;
+    const std::string_view v = d;
+    return modulo11Digit(modulo11Sum(v.substr(0, n), maxWeight)) == d[n] - '0' &&
+           modulo11Digit(modulo11Sum(v.substr(0, n + 1), maxWeight)) == d[n + 1] - '0';
 }
 
 }  // namespace
 
+// CPF weights run 2 to 11 from the right without restarting; CNPJ weights restart after 9.
 bool CPFValido(std::string_view text) {
-    auto d = digitsOf<11>(text);
-    if (!d) return false;
-    static constexpr std::array<int, 10> weights{11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
-    return checkDigit(*d, weights, 9) == (*d)[9] && checkDigit(*d, weights, 10) == (*d)[10];
+    const auto d = digitsOf(text, 11);
+    return d && checkDigitsRight(*d, 11);
 }
 
 bool CNPJValido(std::string_view text) {
-    auto d = digitsOf<14>(text);
-    if (!d) return false;
-    static constexpr std::array<int, 13> weights{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    return checkDigit(*d, weights, 12) == (*d)[12] && checkDigit(*d, weights, 13) == (*d)[13];
+    const auto d = digitsOf(text, 14);
+    return d && checkDigitsRight(*d, 9);
 }
 
 void TCheckCPF::SetCPF(std::string cpf) {

@@ -23,6 +23,9 @@ std::string AnsiLowerCase(std::string_view s);
 
 // The text's digits 0-9, in order; everything else dropped.
 std::string digitsOnly(std::string_view s);
+// True when the text has at least one character and all of them are 0-9: an empty text is no
+// number. A caller that accepts an empty text says so before asking.
+bool allDigits(std::string_view s);
 
 // One character of UpperCase / LowerCase.
 char UpCase(char c);

@@ -1,7 +1,6 @@
 #include "platform/serial/com_port.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -145,9 +144,7 @@ std::string ComDevicePath(const std::string& port,
     if (port.size() < 4) return {};
     if (!SameText(port.substr(0, 3), "COM")) return {};
     std::string digits = port.substr(3);
-    if (digits.size() > 3 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return {};
+    if (digits.size() > 3 || !allDigits(digits)) return {};
     int n = std::stoi(digits);
     if (n < 1) return {};
     std::string canonical = "COM" + std::to_string(n);

@@ -327,6 +327,21 @@ TEST(BankRules, Banestes021DoubleDigitMovesOnWhileTheRemainderIsOne) {
     EXPECT_EQ(t.ChaveASBACE, "0000003500000000001402106");
 }
 
+TEST(BankRules, C6RemaindersZeroAndOneGiveZeroAndP) {
+    // Portfolio 009 weighs 9 x 6 = 54; the our-number's last digit weighs 2 (weights 2 to 7).
+    const struct {
+        const char* nossoNumero;
+        const char* digito;
+    } casos[] = {{"1", "P"}, {"6", "0"}, {"5", "2"}};  // sums 56, 66 and 64: remainders 1, 0, 9
+    for (const auto& c : casos) {
+        TcbTitulo t;
+        preencher(t, "336");
+        t.NossoNumero = c.nossoNumero;
+        t.Carteira = "09";
+        EXPECT_EQ(t.CalcularDigitoNossoNumero(), c.digito) << c.nossoNumero;
+    }
+}
+
 // The bank files of the banks that do not produce them: False and nothing written, or a refusal
 // naming the bank.
 TEST(BankRules, BankFilesEachBankDoesNotProduce) {

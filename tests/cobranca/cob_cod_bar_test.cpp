@@ -34,6 +34,11 @@ TEST(Barras2de5, InterleavesPairsBetweenStartAndStop) {
               227u);
 }
 
+TEST(Barras2de5, EmptyCodeIsStartAndStopOnly) {
+    // No character fails the digit test, so the result leaves "Erro".
+    EXPECT_EQ(codigo("").MontarBarras2de5(), "0000100");
+}
+
 TEST(Imagem, DrawsBarsAndSpacesOnePixelNarrowThreeWide) {
     auto img = codigo("12").Imagem();
     ASSERT_EQ(img->Width(), 27);

@@ -75,6 +75,18 @@ TEST(StrUtils, TrimAndCase) {
     EXPECT_LT(CompareText("abc", "ABD"), 0);
 }
 
+TEST(StrUtils, AllDigitsWantsAtLeastOne) {
+    struct Case {
+        const char* text;
+        bool digits;
+    } cases[] = {
+        {"0123456789", true}, {"0", true},    {"", false},   {" 12", false},
+        {"12a", false},       {"1.2", false}, {"-1", false}, {"١٢", false},  // Arabic-Indic
+        {"12\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(allDigits(c.text), c.digits) << '"' << c.text << '"';
+}
+
 TEST(StrUtils, CopyPosAndLengthCountCharacters) {
     EXPECT_EQ(Copy("Conceição", 6, 3), "içã");
     EXPECT_EQ(Copy("abc", 0, 2), "ab");
