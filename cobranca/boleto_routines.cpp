@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/mask_format.h"
+#include "platform/rtl/plain_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -39,15 +40,12 @@ bool permitido(char32_t c) {
     return sinais.find(c) != std::u32string_view::npos;
 }
 
-// Accented capitals and the plain letter each stands for; any other character becomes a space.
+// The field folds only the accented capitals of Portuguese (not Å, Æ, Ð, × or Ø), through the
+// system's one table; every other character it does not take becomes a blank.
 char32_t semAcento(char32_t c) {
-    static constexpr std::pair<std::u32string_view, char32_t> letras[] = {
-        {U"ÀÁÂÃÄ", U'A'}, {U"Ç", U'C'},     {U"ÈÉÊË", U'E'}, {U"ÌÍÎÏ", U'I'},
-        {U"Ñ", U'N'},     {U"ÒÓÔÕÖ", U'O'}, {U"ÙÚÛÜ", U'U'},
-    };
-    for (const auto& [acentuadas, letra] : letras)
-        if (acentuadas.find(c) != std::u32string_view::npos) return letra;
-    return U' ';
+    const bool folded =
+        c >= 0xC0 && c <= 0xDC && c != 0xC5 && c != 0xC6 && c != 0xD0 && c != 0xD7 && c != 0xD8;
+    return folded ? static_cast<char32_t>(plainCharacter(c)) : U' ';
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/plain_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -109,125 +110,12 @@ std::string RemoveAcentos(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[pos]);
-        if (b < 0x80) {
-            out += b == '"' || b == '\'' ? ' ' : static_cast<char>(b);
-            ++pos;
-            continue;
-        }
         const std::size_t start = pos;
         const char32_t c = utf8::next(s, pos);
-        char r = 0;
-        if (c >= 0xC0 && c <= 0xC6)
-            r = 'A';
-        else if (c >= 0xE0 && c <= 0xE6)
-            r = 'a';
-        else if (c >= 0xC8 && c <= 0xCB)
-            r = 'E';
-        else if (c >= 0xE8 && c <= 0xEB)
-            r = 'e';
-        else if (c >= 0xCC && c <= 0xCF)
-            r = 'I';
-        else if (c >= 0xEC && c <= 0xEF)
-            r = 'i';
-        else if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8)
-            r = 'O';
-        else if ((c >= 0xF2 && c <= 0xF6) || c == 0xF8)
-            r = 'o';
-        else if (c >= 0xD9 && c <= 0xDC)
-            r = 'U';
-        else if (c >= 0xF9 && c <= 0xFC)
-            r = 'u';
-        else {
-            switch (c) {
-                case 0xA3:
-                case 0xA4:
-                case 0xA9:
-                case 0xAC:
-                case 0xB1:
-                case 0xB6:
-                case 0xBC:
-                case 0xBD:
-                case 0xBE:
-                case 0xBF:
-                case 0xDE:
-                case 0xF7:
-                case 0xFE:
-                case 0x201D:
-                case 0x2020:
-                case 0x2021:
-                    r = ' ';
-                    break;
-                case 0xA6:
-                case 0xAA:
-                    r = 'a';
-                    break;
-                case 0xDF:
-                    r = 'b';
-                    break;
-                case 0xC7:
-                    r = 'C';
-                    break;
-                case 0xA2:
-                case 0xE7:
-                    r = 'c';
-                    break;
-                case 0xD0:
-                    r = 'D';
-                    break;
-                case 0xA1:
-                    r = 'I';
-                    break;
-                case 0xD1:
-                    r = 'N';
-                    break;
-                case 0xF1:
-                    r = 'n';
-                    break;
-                case 0xA7:
-                case 0xB0:
-                case 0xBA:
-                    r = 'o';
-                    break;
-                case 0xB5:
-                    r = 'u';
-                    break;
-                case 0xDD:
-                case 0x178:
-                    r = 'Y';
-                    break;
-                case 0xA5:
-                case 0xFD:
-                case 0xFF:
-                    r = 'y';
-                    break;
-                case 0xB2:
-                    r = '2';
-                    break;
-                case 0xB3:
-                    r = '3';
-                    break;
-                case 0x152:
-                    r = 'R';
-                    break;
-                case 0x153:
-                case 0x160:
-                    r = 'S';
-                    break;
-                case 0x17D:
-                    r = 'Z';
-                    break;
-                case 0x17E:
-                    r = 'z';
-                    break;
-                case 0x192:
-                    r = 'f';
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (r)
+        const char r = plainCharacter(c);
+        if (r == '"' || r == '\'')
+            out += ' ';  // quotes of any kind break the banks' fields
+        else if (r)
             out += r;
         else
             out.append(s.substr(start, pos - start));

@@ -48,9 +48,8 @@ Rules detailStart(const char* segment) {
 Rules company(bool lotHeader) {
     Rules r;
     r.push_back(F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }));
-    r.push_back(F("inscricao_empresa", [](const Ctx& c) {
-        return firstChars(SomenteNumeros(txt(c.account, "CNPJ_EMPRESA")), 14);
-    }));
+    r.push_back(
+        F("inscricao_empresa", [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }));
     if (lotHeader)
         r.push_back(F("convenio", [](const Ctx& c) {
             return firstChars(txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"), 9);
@@ -58,12 +57,10 @@ Rules company(bool lotHeader) {
     else
         r.push_back(F("convenio",
                       [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"); }));
+    r.push_back(F("agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }));
     r.push_back(
-        F("agencia", [](const Ctx& c) { return firstChars(txt(c.account, "CODIGO_AGENCIA"), 5); }));
-    r.push_back(F("digito_agencia",
-                  [](const Ctx& c) { return firstChars(txt(c.account, "DIGITO_AGENCIA"), 1); }));
-    r.push_back(
-        F("conta", [](const Ctx& c) { return firstChars(txt(c.account, "NUMERO_CONTA"), 12); }));
+        F("digito_agencia", [](const Ctx& c) { return whole(c.account, "DIGITO_AGENCIA"); }));
+    r.push_back(F("conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }));
     r.push_back(F("digito_conta", [](const Ctx& c) {
         return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1));
     }));
@@ -157,9 +154,7 @@ const L& segmentALayout() {
                 notPix("agencia_favorecido", 5,
                        [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
                 notPix("digito_agencia_favorecido", 1,
-                       [](const Ctx& c) {
-                           return firstChars(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1);
-                       }),
+                       [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
                 notPix("conta_favorecido", 12,
                        [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
                 notPix("digito_conta_favorecido", 1,
@@ -217,9 +212,7 @@ Rules segmentBStart() {
             F("tipo_inscricao_favorecido",
               [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
             F("inscricao_favorecido",
-              [](const Ctx& c) {
-                  return firstChars(SomenteNumeros(txt(c.item, "CNPJ_FAVORECIDO")), 14);
-              }),
+              [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
         });
 }
 
@@ -299,7 +292,7 @@ std::string barCode(const Ctx& c) {
         return code;
     }
     return PreencherZeros(txt(r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
-           PreencherZeros(firstChars(txt(r, "DIGITO_CODIGO_BARRA"), 1), 1) +
+           PreencherZeros(whole(r, "DIGITO_CODIGO_BARRA"), 1) +
            PreencherZeros(txt(r, "FATOR_VENCIMENTO"), 4) +
            PreencherZeros(std::to_string(r->value("VALOR_DOCUMENTO").asCents()), 10) + livre;
 }

@@ -38,15 +38,14 @@ std::vector<Fld> company() {
     return {
         Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+          [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
         B(33, 20, "convenio",
           [](const Ctx& c) {
               return PreencherZeros(first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9) + "0126";
           }),
-        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
-        B(58, 1, "digito_agencia",
-          [](const Ctx& c) { return first(c.account, "DIGITO_AGENCIA", 1); }),
-        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        Z(53, 5, "agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
+        B(58, 1, "digito_agencia", [](const Ctx& c) { return whole(c.account, "DIGITO_AGENCIA"); }),
+        Z(59, 12, "conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
         B(71, 1, "digito_conta_1",
           [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }),
         B(72, 1, "digito_conta_2",
@@ -130,9 +129,8 @@ const L& segmentALayout() {
                         }),
                 account(29, 1, "digito_agencia_favorecido",
                         [](const Ctx& c) {
-                            return mod2In(c, {"03"})
-                                       ? std::string()
-                                       : first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1);
+                            return mod2In(c, {"03"}) ? std::string()
+                                                     : whole(c.item, "DIGITO_AGENCIA_FORNECEDOR");
                         }),
                 account(
                     30, 12, "conta_favorecido",
@@ -173,7 +171,7 @@ const L& segmentBLayout() {
                 B(18, 1, "tipo_inscricao_favorecido",
                   [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
                 Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                  [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                 B(33, 30, "endereco_favorecido",
                   [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
                 S(63, 5),
@@ -321,7 +319,7 @@ std::string titleBarCode(const RowView& r, int64_t paymentCents) {
     const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
     const int64_t document = cents(&r, "VALOR_DOCUMENTO");
     if (document != 0)
-        return bank + "9" + PreencherZeros(firstChars(txt(&r, "DIGITO_CODIGO_BARRA"), 1), 1) +
+        return bank + "9" + PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
                PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
     const auto due = dateOf(&r, "DATA_VENCIMENTO_SEM_FORMATO");
     const std::string factor = due ? FatorVencimento(*due) : std::string();

@@ -23,7 +23,7 @@ const L& payLayout() {
             K(1, "PAY", "tipo_registro"),
             K(4, "076", "codigo_pais"),
             Z(7, 10, "conta_empresa",
-              [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 10); }),
+              [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
             Z(17, 6, "data_pagamento",
               [](const Ctx& c) { return datePattern(c.paymentDate, "yymmdd"); }),
             Z(23, 3, "camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
@@ -31,7 +31,7 @@ const L& payLayout() {
               [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
             Z(41, 8, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
             Z(49, 14, "inscricao_favorecido",
-              [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+              [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
             K(63, "BRL", "moeda"),
             S(66, 10),
             Z(76, 15, "valor_documento", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
@@ -54,18 +54,16 @@ const L& payLayout() {
             Zeros(302, 11),
             Z(313, 3, "banco_favorecido",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? std::string()
-                                       : first(c.item, "CODIGO_BANCO_FORNECEDOR", 3);
+                  return payeeAt745(c) ? std::string() : whole(c.item, "CODIGO_BANCO_FORNECEDOR");
               }),
             Z(316, 4, "agencia_favorecido",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? std::string()
-                                       : first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4);
+                  return payeeAt745(c) ? std::string() : whole(c.item, "CODIGO_AGENCIA_FORNECEDOR");
               }),
             S(320, 4),
             Z(324, 15, "conta_favorecido",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? std::string() : first(c.item, "CONTA_CORRENTE", 15);
+                  return payeeAt745(c) ? std::string() : whole(c.item, "CONTA_CORRENTE");
               }),
             S(339, 1),
             K(340, "01", "tipo_conta"),
@@ -77,13 +75,13 @@ const L& payLayout() {
             Zeros(419, 15),
             Z(434, 10, "conta_citibank",
               [](const Ctx& c) {
-                  return payeeAt745(c) ? first(c.item, "CONTA_CORRENTE", 10) : std::string();
+                  return payeeAt745(c) ? whole(c.item, "CONTA_CORRENTE") : std::string();
               }),
             B(444, 2, "indicador_citibank",
               [](const Ctx& c) { return std::string(payeeAt745(c) ? "01" : "00"); }),
             Z(446, 3, "filial", [](const Ctx& c) { return first(c.item, "CODIGO_FILIAL", 3); }),
             Z(449, 50, "linha_digitavel",
-              [](const Ctx& c) { return first(c.item, "LINHA_DIGITAVEL_BOLETO", 50); }),
+              [](const Ctx& c) { return whole(c.item, "LINHA_DIGITAVEL_BOLETO"); }),
             S(499, 102),
         });
     return l;

@@ -61,9 +61,7 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 C("tipo_movimento", "0"),
                 C("codigo_instrucao", "00"),
                 F("codigo_barras",
-                  [](const Ctx& c) {
-                      return plainUpper(firstChars(txt(c.item, "CODIGO_BARRA_BOLETO"), 44));
-                  }),
+                  [](const Ctx& c) { return plainUpper(whole(c.item, "CODIGO_BARRA_BOLETO")); }),
                 F("nome_concessionaria",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento",
@@ -93,17 +91,14 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 S(97, 80),
                 K(177, "01", "identificador_tributo"),
                 B(179, 6, "codigo_receita",
-                  [](const Ctx& c) {
-                      return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6);
-                  }),
+                  [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
                 B(185, 2, "tipo_contribuinte",
                   [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
                 B(187, 14, "id_contribuinte",
                   [](const Ctx& c) {
-                      return firstChars(SomenteLetrasNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14);
+                      return SomenteLetrasNumeros(txt(c.item, "ID_CONTRIBUINTE"));
                   }),
-                B(201, 16, "id_fgts",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "ID_FGTS"), 16); }),
+                B(201, 16, "id_fgts", [](const Ctx& c) { return whole(c.item, "ID_FGTS"); }),
                 Z(217, 9, "lacre",
                   [](const Ctx& c) {
                       return firstChars(txt(c.item, "NUMERO_LACRE_CONECT_SOCIAL"), 9);
@@ -131,15 +126,11 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
                 Z(96, 15, "valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
                 filled(R.revenueCodeFill, 111, 6, "codigo_receita",
-                       [](const Ctx& c) {
-                           return firstChars(txt(c.item, "CODIGO_RECEITA_TRIBUTO"), 6);
-                       }),
+                       [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
                 Z(117, 2, "tipo_contribuinte",
                   [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
                 Z(119, 14, "id_contribuinte",
-                  [](const Ctx& c) {
-                      return firstChars(SomenteNumeros(txt(c.item, "ID_CONTRIBUINTE")), 14);
-                  }),
+                  [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
             });
     };
     auto lotModality = [](Fill fill) {
@@ -155,9 +146,7 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 Z(135, 8, "exercicio",
                   [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
                 filled(R.darfReferenceFill, 143, 17, "numero_referencia",
-                       [](const Ctx& c) {
-                           return firstChars(txt(c.item, "NUMERO_REFERENCIA_TRIBUTO"), 17);
-                       }),
+                       [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
                 Z(160, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
                 Z(175, 15, "valor_multa",
                   [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),

@@ -123,6 +123,16 @@ inline std::string digits(const RowView* r, const char* column, int n) {
     return firstChars(SomenteNumeros(txt(r, column)), n);
 }
 
+// Values that tell where money goes (bank, agency, account and their digits, ISPB, CPF/CNPJ,
+// bar code, PIX key, tax identifiers) are never cut: one longer than its field is refused by the
+// record, naming the item and the field, before any file exists.
+inline std::string whole(const RowView* r, const char* column) {
+    return txt(r, column);
+}
+inline std::string allDigits(const RowView* r, const char* column) {
+    return SomenteNumeros(txt(r, column));
+}
+
 inline std::string first(const RowView* r, const char* column, int n) {
     return firstChars(txt(r, column), n);
 }

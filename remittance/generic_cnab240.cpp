@@ -140,7 +140,7 @@ const L& segmentWLayout() {
     static const L l(
         "segmento_W", BradescoCnab240Writer::layout("segmento_W"),
         {
-            Z(1, 3, "banco", [](const Ctx& c) { return first(c.batch, "CODIGO_BANCO", 3); }),
+            Z(1, 3, "banco", [](const Ctx& c) { return whole(c.batch, "CODIGO_BANCO"); }),
             Z(179, 9, "lacre",
               [](const Ctx& c) { return first(c.item, "NUMERO_LACRE_CONECT_SOCIAL", 9); }),
             Z(188, 2, "digito_lacre",

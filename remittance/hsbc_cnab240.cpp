@@ -93,7 +93,7 @@ const L& lotHeaderLayout() {
                     {
                         B(71, 1, "digito_conta",
                           [](const Ctx& c) {
-                              return upperAscii(firstChars(txt(c.account, "DIGITO_CONTA_HSBC"), 1));
+                              return upperAscii(whole(c.account, "DIGITO_CONTA_HSBC"));
                           }),
                         S(72, 1),
                         B(73, 30, "nome_empresa", companyName),
@@ -114,7 +114,7 @@ std::string payeeAccountDigit(const Ctx& c) {
     const std::string m = rowModality(c);
     if (mod2In(m, {"02", "34"})) return "0";
     if (mod2In(m, {"07"})) return "1";
-    return firstChars(trim(txt(c.item, "DIGITO_CONTA_CORRENTE_HSBC")), 1);
+    return trim(whole(c.item, "DIGITO_CONTA_CORRENTE_HSBC"));
 }
 
 const L& segmentALayout() {
@@ -225,7 +225,7 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                 K(21, "9", "moeda"),
                 B(22, 1, "digito_codigo_barras",
-                  [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                  [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
                 Z(23, 4, "fator_vencimento",
                   [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
                 Z(27, 10, "valor_codigo_barras",

@@ -67,11 +67,11 @@ namespace {
 Rules company() {
     return {
         F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
-        F("inscricao_empresa", [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+        F("inscricao_empresa", [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
         Unused("convenio"),
-        F("agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        F("agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
         Unused("digito_agencia"),
-        F("conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        F("conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
         Unused("uso_banco_conta"),
         F("digito_conta", [](const Ctx& c) { return name(c.account, "DIGITO_CONTA", 1); }),
         F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
@@ -141,9 +141,9 @@ std::string payeeAgency(const Ctx& c) {
         case PayeeCase::Pix:
             return {};
         case PayeeCase::OtherBank:
-            return PreencherZeros(first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 5), 5);
+            return PreencherZeros(whole(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5);
         default:
-            return "0" + PreencherZeros(first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4), 4);
+            return "0" + PreencherZeros(whole(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 4);
     }
 }
 
@@ -152,7 +152,7 @@ std::string payeeAccount(const Ctx& c) {
         case PayeeCase::Pix:
             return {};
         case PayeeCase::OtherBank:
-            return PreencherZeros(first(c.item, "CONTA_CORRENTE", 12), 12);
+            return PreencherZeros(whole(c.item, "CONTA_CORRENTE"), 12);
         case PayeeCase::Itau0210:
             return std::string(12, '0');
         case PayeeCase::Itau:
@@ -225,7 +225,7 @@ const L& segmentALayout() {
                 Unused("uso_banco_2"),
                 Unused("uso_banco_3"),
                 F("inscricao_favorecido",
-                  [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                  [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                 Unused("finalidade_doc"),
                 Unused("finalidade_ted"),
                 Unused("finalidade_complementar"),
@@ -250,7 +250,7 @@ const L& segmentBLayout() {
                               return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
                           }),
                         F("inscricao_favorecido",
-                          [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                          [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                     }),
                 payeeAddress()),
             {
@@ -271,7 +271,8 @@ bool qrCodeLot(const Ctx& c) {
     return c.modality == "47";
 }
 
-// Amount of positions 100-114 and 153-167: the face amount of a title, the payment of a QR code.
+// Amount of positions 100-114: the face amount of a title, the payment of a QR code. 153-167
+// always asks the bank for the payment the batch approved.
 int64_t titleAmount(const Ctx& c) {
     return qrCodeLot(c) ? c.amounts.payment : c.amounts.face();
 }
@@ -290,7 +291,7 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return std::string(qrCodeLot(c) ? "0" : "9"); }),
                 F("digito_barras",
                   [](const Ctx& c) {
-                      return qrCodeLot(c) ? std::string() : first(c.item, "DIGITO_CODIGO_BARRA", 1);
+                      return qrCodeLot(c) ? std::string() : whole(c.item, "DIGITO_CODIGO_BARRA");
                   }),
                 F("fator_vencimento",
                   [](const Ctx& c) {
@@ -317,7 +318,7 @@ const L& segmentJLayout() {
                       return amount(cents(c.item, "VALOR_MORA") + cents(c.item, "MULTA"), 15);
                   }),
                 F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                F("valor_pagamento", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 Unused("quantidade_moeda"),
                 F("seu_numero",
                   [](const Ctx& c) { return name(c.item, "SEQUENCIAL_ITEM_PAGAMENTO", 20); }),
@@ -433,7 +434,8 @@ class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
         const RecordShape* s = &r.shape();
         if (s == &segmentALayout())
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
-        if (s == &segmentJLayout() && (modality == "30" || modality == "31")) return fromBatch(r);
+        if (s == &segmentJLayout() && (modality == "30" || modality == "31"))
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
         if (s == &segmentOLayout()) return fromBatch(r);
         if (r.shape().name().starts_with("segmento_N")) {
             const std::string tax = r.text("tributo");
@@ -551,11 +553,13 @@ void ItauCnab240Writer::beginLot(ItauContext& c) const {
     c.lotIpvaDiscountCents = 0;
 }
 
-// Credit rows add their payment to the lot, the others their face amount; tax rows feed the sums
-// of the tax trailer. The trailer takes the form of the last record other than B.
+// Credit and bar-code rows add their payment to the lot, tax and bill rows their face amount; tax
+// rows feed the sums of the tax trailer. The trailer takes the form of the last record other
+// than B.
 void ItauCnab240Writer::addToLot(ItauContext& c,
                                  const std::vector<const ItauLayout*>& records) const {
-    c.lotAmountCents += records.front() == &segmentALayout() ? c.amounts.payment : c.amounts.face();
+    const bool pays = records.front() == &segmentALayout() || records.front() == &segmentJLayout();
+    c.lotAmountCents += pays ? c.amounts.payment : c.amounts.face();
     if (const std::string form = taxForm(c.modality); !form.empty()) {
         c.lotAdditionsCents += c.amounts.additions;
         if (c.modality == "25") c.lotIpvaDiscountCents += c.amounts.discounts;

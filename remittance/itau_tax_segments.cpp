@@ -72,13 +72,13 @@ Rules taxpayer(const std::string& form, Code code) {
         C("tributo", form),
         std::move(code),
         itemText("tipo_contribuinte", "TIPO_CONTRIBUINTE", 1),
-        F("id_contribuinte", [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
+        F("id_contribuinte", [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
     };
 }
 
 auto revenueCode() {
     return F("codigo_receita",
-             [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); });
+             [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); });
 }
 
 // The fields after the amounts in the forms but 01: total, due date, payment date, blanks.
@@ -110,7 +110,7 @@ const L& segmentOLayout() {
             {
                 C("camara", "000"),
                 F("linha_digitavel",
-                  [](const Ctx& c) { return first(c.item, "LINHA_DIGITAVEL_BOLETO", 48); }),
+                  [](const Ctx& c) { return whole(c.item, "LINHA_DIGITAVEL_BOLETO"); }),
                 F("nome_contribuinte",
                   [](const Ctx& c) { return first(c.item, "NOME_CONTRIBUINTE", 30); }),
                 F("data_vencimento", dueDate),
@@ -131,21 +131,21 @@ const L& segmentOLayout() {
 namespace {
 
 const L& formN01() {
-    static const L l =
-        nSegment("01", {
-                           C("tributo", "01"),
-                           itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
-                           itemText("competencia", "EXERCICIO", 6),
-                           F("id_contribuinte",
-                             [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
-                           paymentAmount(),
-                           additionsAmount(),
-                           Unused("atualizacao_monetaria"),
-                           F("valor_total", faceAmount14),
-                           F("data_pagamento", paymentDate),
-                           Unused("uso_banco"),
-                           Unused("informacoes_complementares"),
-                       });
+    static const L l = nSegment(
+        "01",
+        {
+            C("tributo", "01"),
+            itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
+            itemText("competencia", "EXERCICIO", 6),
+            F("id_contribuinte", [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
+            paymentAmount(),
+            additionsAmount(),
+            Unused("atualizacao_monetaria"),
+            F("valor_total", faceAmount14),
+            F("data_pagamento", paymentDate),
+            Unused("uso_banco"),
+            Unused("informacoes_complementares"),
+        });
     return l;
 }
 

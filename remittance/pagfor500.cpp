@@ -96,9 +96,9 @@ const std::vector<Block>& blocks() {
             block("informacao_31",
                   {
                       B(1, 25, "campo_livre",
-                        [](const Ctx& c) { return upperAscii(first(c.item, "CAMPO_LIVRE", 25)); }),
+                        [](const Ctx& c) { return upperAscii(whole(c.item, "CAMPO_LIVRE")); }),
                       B(26, 1, "digito_codigo_barra",
-                        [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                        [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
                       B(27, 1, "codigo_indice",
                         [](const Ctx& c) { return first(c.item, "CODIGO_INDICE", 1); }),
                       S(28, 13),
@@ -107,9 +107,9 @@ const std::vector<Block>& blocks() {
             block("informacao_30",
                   {
                       B(1, 25, "campo_livre",
-                        [](const Ctx& c) { return name(c.item, "CAMPO_LIVRE", 25); }),
+                        [](const Ctx& c) { return plainUpper(whole(c.item, "CAMPO_LIVRE")); }),
                       B(26, 1, "digito_codigo_barra",
-                        [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                        [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
                       B(27, 1, "moeda", [](const Ctx& c) { return first(c.item, "MOEDA", 1); }),
                       B(28, 2, "reconhecimento_divida",
                         [](const Ctx& c) { return txt(c.item, "RECONHECIMENTO_DIVIDA"); }),
@@ -224,7 +224,7 @@ const L& detailLayout() {
             B(118, 2, "digito_conta_favorecido",
               [](const Ctx& c) {
                   return accountGroup(c)
-                             ? firstChars(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")) + "  ", 2)
+                             ? PreencherEspacos(trim(whole(c.item, "DIGITO_CONTA_CORRENTE")), 2)
                              : std::string();
               }),
             B(120, 16, "numero_pagamento",

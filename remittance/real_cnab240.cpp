@@ -26,8 +26,8 @@ std::string referenceUpper(const Ctx& c) {
 // Positions 33-52 of the file and lot headers: agency and account, then "PG".
 Fld agreement() {
     return B(33, 20, "convenio", [](const Ctx& c) {
-        return PreencherZeros(first(c.account, "CODIGO_AGENCIA", 4), 4) +
-               PreencherZeros(first(c.account, "NUMERO_CONTA", 7), 7) + "PG";
+        return PreencherZeros(whole(c.account, "CODIGO_AGENCIA"), 4) +
+               PreencherZeros(whole(c.account, "NUMERO_CONTA"), 7) + "PG";
     });
 }
 
@@ -71,7 +71,7 @@ const L& segmentALayout() {
             Z(24, 5, "agencia_favorecido",
               [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
             B(29, 1, "digito_agencia_favorecido",
-              [](const Ctx& c) { return first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1); }),
+              [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
             Z(30, 12, "conta_favorecido",
               [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
             B(42, 1, "digito_conta_favorecido_1",

@@ -313,6 +313,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
             problems.push_back(titleName(tag) + ": o valor " +
                                StringReplace(item.value("VALOR_BRUTO").asText(), ".", ",") +
                                " tem fração de centavo!");
+        if (std::string p = grossAmountProblem(item); !p.empty()) problems.push_back(std::move(p));
         try {
             writer.validateItem(item, vctx, problems);
         } catch (const ConversionError& e) {

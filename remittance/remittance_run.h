@@ -13,6 +13,7 @@
 #include "layouts/layout.h"
 #include "remittance/cell_value.h"
 #include "remittance/file_check.h"
+#include "remittance/item_checks.h"
 #include "remittance/remittance_file.h"
 #include "remittance/writer_profile.h"
 
@@ -175,14 +176,15 @@ ItemTag itemTag(const RemittanceWriter& writer, const RowView& item);
 void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, const RowView* item,
                        const std::string& what);
 
-// Writes the record of `layout` for `ctx`. In a dry run a value too long for its field, or one
-// that does not convert, is collected for the item instead of raised; the line is still written.
+// Writes the record of `layout` for `ctx`, every character in printable ASCII (bankLine). In a
+// dry run a value too long for its field, one that does not convert, or a character without a
+// plain stand-in, is collected for the item instead of raised; the line is still written.
 template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
     if (!state.dryRun) {
-        out.writeLine(layout.render(ctx));
+        out.writeLine(bankLine(layout, layout.render(ctx)));
         return;
     }
     std::vector<FieldOverflow> overflows;
@@ -198,6 +200,11 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
                           "campo " + o.field + " do registro " + o.record + " (posição " +
                               std::to_string(o.first) + ", " + std::to_string(o.width) +
                               " caracteres) recebeu '" + o.value + "', maior que o campo!");
+    std::vector<BadCharacter> bad;
+    line = bankLine(layout, line, &bad);
+    for (const auto& b : bad)
+        state.problems.push_back({ctx.item ? itemTag(writer, *ctx.item) : ItemTag{},
+                                  badCharacterMessage(layout, ctx.item, b)});
     out.writeLine(line);
 }
 

@@ -34,13 +34,13 @@ std::vector<Fld> company() {
     return {
         Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return digits(c.account, "CNPJ_EMPRESA", 14); }),
+          [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
         Z(33, 20, "convenio",
           [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_SANTANDER"); }),
-        Z(53, 5, "agencia", [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 5); }),
+        Z(53, 5, "agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
         Z(58, 1, "digito_agencia",
           [](const Ctx& c) { return name(c.account, "DIGITO_AGENCIA", 1); }),
-        Z(59, 12, "conta", [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 12); }),
+        Z(59, 12, "conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
         Z(71, 1, "digito_conta", [](const Ctx& c) { return name(c.account, "DIGITO_CONTA", 1); }),
         S(72, 1),
         B(73, 30, "nome_empresa",
@@ -131,10 +131,10 @@ const L& segmentALayout() {
                 Z(21, 3, "banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                 Z(24, 5, "agencia_favorecido",
-                  [](const Ctx& c) { return first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 5); }),
+                  [](const Ctx& c) { return whole(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
                 S(29, 1),
                 Z(30, 12, "conta_favorecido",
-                  [](const Ctx& c) { return first(c.item, "CONTA_CORRENTE", 12); }),
+                  [](const Ctx& c) { return whole(c.item, "CONTA_CORRENTE"); }),
                 B(42, 1, "digito_conta_1",
                   [](const Ctx& c) {
                       return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
@@ -177,7 +177,7 @@ const L& segmentBLayout() {
                               return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
                           }),
                         Z(19, 14, "cnpj_favorecido",
-                          [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); }),
+                          [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                     }),
                 payeeAddressFields()),
             {
@@ -210,7 +210,7 @@ const L& segmentJLayout() {
         cat(opening("J"),
             {
                 Z(18, 44, "codigo_barras",
-                  [](const Ctx& c) { return first(c.item, "CODIGO_BARRA_BOLETO", 44); }),
+                  [](const Ctx& c) { return whole(c.item, "CODIGO_BARRA_BOLETO"); }),
                 B(62, 30, "nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 Z(92, 8, "data_vencimento",
@@ -276,7 +276,7 @@ const L& billLayout() {
         cat(opening("O"),
             {
                 Z(18, 44, "codigo_barras",
-                  [](const Ctx& c) { return first(c.item, "CODIGO_BARRA_BOLETO", 44); }),
+                  [](const Ctx& c) { return whole(c.item, "CODIGO_BARRA_BOLETO"); }),
                 B(62, 30, "nome_concessionaria",
                   [](const Ctx& c) { return first(c.item, "NOME_CONTRIBUINTE", 30); }),
                 Z(92, 8, "data_vencimento",
@@ -308,14 +308,14 @@ std::vector<Fld> taxStart() {
                    Z(96, 15, "valor_pagamento",
                      [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                    B(111, 6, "codigo_receita",
-                     [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 6); }),
+                     [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
                    Z(117, 2, "tipo_contribuinte",
                      [](const Ctx& c) {
                          const std::string t = txt(c.item, "TIPO_CONTRIBUINTE");
                          return firstChars(c.modality == "17" ? SomenteNumeros(t) : t, 2);
                      }),
                    Z(119, 14, "id_contribuinte",
-                     [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); }),
+                     [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
                });
 }
 
@@ -347,7 +347,7 @@ const L& darfLayout() {
                 K(133, "16", "tributo"),
                 Z(135, 8, "periodo", [](const Ctx& c) { return dmy(c.paymentDate); }),
                 Z(143, 17, "numero_referencia",
-                  [](const Ctx& c) { return first(c.item, "NUMERO_REFERENCIA_TRIBUTO", 17); }),
+                  [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
                 Z(160, 15, "valor_principal",
                   [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 Zeros(175, 15),

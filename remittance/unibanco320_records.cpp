@@ -40,11 +40,11 @@ std::string upperPlain(const Ctx& c, const char* column, int n) {
 std::vector<Fld> companyAccount(int at, const std::string& suffix = {}) {
     return {
         Z(at, 4, "agencia_empresa" + suffix,
-          [](const Ctx& c) { return first(c.account, "CODIGO_AGENCIA", 4); }),
+          [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
         Z(at + 4, 6, "conta_empresa" + suffix,
-          [](const Ctx& c) { return first(c.account, "NUMERO_CONTA", 6); }),
+          [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
         Z(at + 10, 1, "digito_conta_empresa" + suffix,
-          [](const Ctx& c) { return first(c.account, "DIGITO_CONTA", 1); }),
+          [](const Ctx& c) { return whole(c.account, "DIGITO_CONTA"); }),
     };
 }
 
@@ -97,24 +97,24 @@ Fld personType() {
 
 Fld payeeCnpj() {
     return Z(283, 14, "cnpj_favorecido",
-             [](const Ctx& c) { return digits(c.item, "CNPJ_FAVORECIDO", 14); });
+             [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); });
 }
 
 // Positions 41-50 of modality 01: ten account characters, or nine and the first digit character
 // when the digit has two.
 std::string account41(const RowView* item) {
     const std::string digit = trim(txt(item, "DIGITO_CONTA_CORRENTE"));
-    if (lengthChars(digit) < 2) return PreencherZeros(first(item, "CONTA_CORRENTE", 10), 10);
-    return PreencherZeros(first(item, "CONTA_CORRENTE", 9), 9) +
+    if (lengthChars(digit) < 2) return PreencherZeros(whole(item, "CONTA_CORRENTE"), 10);
+    return PreencherZeros(whole(item, "CONTA_CORRENTE"), 9) +
            PreencherZeros(firstChars(txt(item, "DIGITO_CONTA_CORRENTE"), 1), 1);
 }
 
 std::vector<Fld> payeeBank() {
     return {
         Z(33, 4, "banco_favorecido",
-          [](const Ctx& c) { return first(c.item, "CODIGO_BANCO_FORNECEDOR", 4); }),
+          [](const Ctx& c) { return whole(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
         Z(37, 4, "agencia_favorecido",
-          [](const Ctx& c) { return first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 4); }),
+          [](const Ctx& c) { return whole(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
     };
 }
 
@@ -146,7 +146,7 @@ Fld reference11() {
 }
 Fld accountDigit314() {
     return B(314, 1, "digito_conta_favorecido", [](const Ctx& c) {
-        return plain(upperAscii(first(c.item, "DIGITO_CONTA_CORRENTE", 1)));
+        return plain(upperAscii(whole(c.item, "DIGITO_CONTA_CORRENTE")));
     });
 }
 
@@ -190,7 +190,7 @@ const L& modality01() {
                             B(313, 1, "digito_agencia_favorecido",
                               [](const Ctx& c) {
                                   return plain(
-                                      upperAscii(first(c.item, "DIGITO_AGENCIA_FORNECEDOR", 1)));
+                                      upperAscii(whole(c.item, "DIGITO_AGENCIA_FORNECEDOR")));
                               }),
                             B(314, 1, "digito_conta_favorecido",
                               [](const Ctx& c) {
@@ -211,7 +211,7 @@ std::vector<Fld> nameAndBlanks() {
 
 std::vector<Fld> payeeAccountFields() {
     return cat(payeeBank(), {Z(41, 10, "conta_favorecido",
-                               [](const Ctx& c) { return first(c.item, "CONTA_CORRENTE", 10); })});
+                               [](const Ctx& c) { return whole(c.item, "CONTA_CORRENTE"); })});
 }
 
 const L& modality02() {
@@ -316,13 +316,13 @@ const L& modality04() {
 std::vector<Fld> contributor(int periodWidth) {
     return cat(
         cat({Z(69, 14, "id_contribuinte",
-               [](const Ctx& c) { return digits(c.item, "ID_CONTRIBUINTE", 14); })},
+               [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); })},
             dates()),
         {
             B(95, 30, "nome_contribuinte",
               [](const Ctx& c) { return upperPlain(c, "NOME_CONTRIBUINTE", 30); }),
             B(125, 4, "codigo_receita",
-              [](const Ctx& c) { return first(c.item, "CODIGO_RECEITA_TRIBUTO", 4); }),
+              [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
             periodWidth == 8 ? Fld(Z(129, 8, "exercicio",
                                      [](const Ctx& c) { return first(c.item, "EXERCICIO", 8); }))
                              : Fld(Z(129, 6, "exercicio",
@@ -381,9 +381,7 @@ const L& modality06() {
                     {
                         S(13, 20),
                         Z(33, 17, "referencia",
-                          [](const Ctx& c) {
-                              return first(c.item, "NUMERO_REFERENCIA_TRIBUTO", 17);
-                          }),
+                          [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
                         S(50, 1),
                     }),
                 cat(operation(true), {Z(68, 1, "tipo_contribuinte",
@@ -445,7 +443,7 @@ const L& modality31() {
                       [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                     K(128, "9", "moeda"),
                     Z(129, 1, "digito_codigo_barras",
-                      [](const Ctx& c) { return first(c.item, "DIGITO_CODIGO_BARRA", 1); }),
+                      [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
                     Z(130, 4, "fator_vencimento",
                       [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
                     Z(134, 10, "valor_codigo_barras",
@@ -470,9 +468,9 @@ const L& modality31() {
                     S(261, 2),
                     controlFieldOf(),
                     Z(281, 5, "agencia_favorecido",
-                      [](const Ctx& c) { return first(c.item, "CODIGO_AGENCIA_FORNECEDOR", 5); }),
+                      [](const Ctx& c) { return whole(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
                     Z(286, 15, "conta_favorecido",
-                      [](const Ctx& c) { return first(c.item, "CONTA_CORRENTE", 15); }),
+                      [](const Ctx& c) { return whole(c.item, "CONTA_CORRENTE"); }),
                     S(301, 14),
                     sequenceAt315(),
                 })));
@@ -567,6 +565,8 @@ std::vector<const UnibancoLayout*> allLayouts() {
             &modality30(),   &modality31(), &trailerLayout()};
 }
 
+// The inputs keep their first characters: a value too long for them is refused by the record's own
+// field, so the control field is never written from a cut value.
 ControlInputs controlInputs(const UnibancoContext& c) {
     ControlInputs in;
     const std::string m = mod2(c.modality);

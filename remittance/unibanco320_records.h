@@ -32,9 +32,11 @@ const UnibancoLayout& headerLayout();
 const UnibancoLayout& trailerLayout();
 std::vector<const UnibancoLayout*> allLayouts();
 
-// The amount a payment's details carry: VALOR_BRUTO less the charges plus the discounts.
+// The amount a payment's details and the trailer ask the bank to pay: the VALOR_BRUTO the batch
+// approved. The charges and discounts go in fields of their own; adding them back here would ask
+// for another amount than the batch's.
 inline int64_t paymentAmount(const ItemAmounts& a) {
-    return a.face();
+    return a.payment;
 }
 
 // The favoured-party number, value and operation of the control field, as the record's fields

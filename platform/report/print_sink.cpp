@@ -19,6 +19,7 @@
 #include "platform/report/renderer.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_text.h"
 #include "platform/rtl/utf8.h"
 
 extern char** environ;
@@ -45,24 +46,10 @@ int lastLine(const TTextPage& page) {
     return last;
 }
 
-// The plain letter of an accented one; the printer's character set has no accents.
+// The printer's character set is plain ASCII; what has no stand-in prints as "?".
 char plainLetter(char32_t c) {
-    if (c < 0x80) return static_cast<char>(c);
-    static const struct {
-        const char32_t* from;
-        char to;
-    } table[] = {
-        {U"ÀÁÂÃÄÅ", 'A'}, {U"àáâãäåª", 'a'}, {U"ÈÉÊË", 'E'},   {U"èéêë", 'e'}, {U"ÌÍÎÏ", 'I'},
-        {U"ìíîï", 'i'},   {U"ÒÓÔÕÖ", 'O'},   {U"òóôõöº", 'o'}, {U"ÙÚÛÜ", 'U'}, {U"ùúûü", 'u'},
-        {U"Ç", 'C'},      {U"ç", 'c'},       {U"Ñ", 'N'},      {U"ñ", 'n'},    {U"ÝŸ", 'Y'},
-        {U"ýÿ", 'y'},     {U"\u00A0", ' '},
-    };
-    for (const auto& row : table) {
-        for (const char32_t* p = row.from; *p; ++p) {
-            if (*p == c) return row.to;
-        }
-    }
-    return '?';
+    const char r = plainCharacter(c);
+    return r ? r : '?';
 }
 
 std::string pitchCode(int cpi) {

@@ -63,7 +63,11 @@ TEST(Rotinas, RemoveAcentosTable) {
         {"Œ œ Š Ž ž", "R S S Z z"},  // as the file layouts expect them
         {"\"D'x\"", " D x "},
         {"£¤©¬±¶¼½¾¿Þ÷þ”†‡", "                "},  // sixteen blanks
-        {"š € “ Ø", "š € “ O"},                    // not in the table: copied
+        // Typographic quotes go the way of the plain ones; dashes become "-".
+        {"“X” ‘y’ «Z» ‹w› „v‟", " X   y   Z   w   v "},
+        {"a – b — c ‒ d ― e − f", "a - b - c - d - e - f"},
+        {"• € ™ ® … \u00A0", "  E     .  "},
+        {"š ð Ж 中 😀", "š ð Ж 中 😀"},  // not in the table: copied
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(RemoveAcentos(c.in), c.out) << c.in;

@@ -96,17 +96,34 @@ TEST(BradescoCnab240, BarCodeWithoutDocumentValueIsBuiltWithFactorAndCheckDigit)
 TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
     MapRow b = demoItems()[4];
     b.set("PAGAMENTO_FGTS", N(0))
-        .set("CODIGO_BARRA_BOLETO", T("8589000001234567000100002026121800000000001299"));
+        .set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"));
     FakeEnvironment env = oneItem(b);
     ComposeState state;
     const auto lines = compose(env, state);
     ASSERT_EQ(lines.size(), 5u);  // header, lot header, O, lot trailer, trailer
     const auto o = BradescoCnab240Writer::layout("segmento_O").parse(lines[2], 3);
-    EXPECT_EQ(o.text("codigo_barras"), "85890000012345670001000020261218000000000012");  // first 44
+    EXPECT_EQ(o.text("codigo_barras"), "85890000012345670001000020261218000000000012");
     EXPECT_EQ(BradescoCnab240Writer::layout("trailer_lote")
                   .parse(lines[3], 4)
                   .number("quantidade_registros"),
               3);
+}
+
+// A bar code is never cut to its field: two more digits are a problem of the item.
+TEST(BradescoCnab240, BarCodeLongerThanItsFieldIsRefused) {
+    MapRow b = demoItems()[4];
+    b.set("PAGAMENTO_FGTS", N(0))
+        .set("CODIGO_BARRA_BOLETO", T("8589000001234567000100002026121800000000001299"));
+    FakeEnvironment env = oneItem(b);
+    ComposeState state;
+    state.dryRun = true;
+    compose(env, state);
+    ASSERT_EQ(state.problems.size(), 1u);
+    EXPECT_NE(state.problems[0].message.find(
+                  "campo codigo_barras do registro segmento_O (posição 18, 44 caracteres) recebeu "
+                  "'8589000001234567000100002026121800000000001299', maior que o campo!"),
+              std::string::npos)
+        << state.problems[0].message;
 }
 
 TEST(BradescoCnab240, TaxLayoutsBySegmentNModality) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "remittance/cell_value.h"
 #include "remittance/field_shorthands.h"
+#include "remittance/item_checks.h"
 #include "remittance/remittance_file.h"
 
 namespace zv {
@@ -110,6 +115,73 @@ TEST(FieldFilling, LinesReachTheChosenCodePage) {
     EXPECT_EQ(codePageByName(""), CodePage::Windows1252);
     EXPECT_EQ(codePageByName("utf-8"), CodePage::Utf8);
     EXPECT_EQ(codePageByName("EBCDIC"), std::nullopt);
+}
+
+// A record of three fields: what a bank gets of each character, and where one it cannot get lies.
+TEST(ItemChecks, BankLinesArePrintableAsciiAndNameTheFieldOfACharacterWithoutStandIn) {
+    const layouts::RecordShape shape("detalhe", 12,
+                                     {{"nome", 1, 6, layouts::Fill::Blanks},
+                                      {"conta", 7, 5, layouts::Fill::Zeros},
+                                      {"", 12, 1, layouts::Fill::Blanks}});
+    struct Case {
+        const char* line;
+        const char* out;
+        std::vector<std::string> bad;  // field@position U+code
+    } cases[] = {
+        {"ABC   00012 ", "ABC   00012 ", {}},
+        {"“A”–€ 00012 ", "\"A\"-E 00012 ", {}},  // typographic kin to ASCII
+        {"Ação  00012 ", "Acao  00012 ", {}},    // accents of fields the layout left as they are
+        {"AЖ    000\t2 ", "A     000 2 ", {"nome@2 U+0416", "conta@10 U+0009"}},
+        {"A     00012😀", "A     00012 ", {"filler@12 U+1F600"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<remessa::BadCharacter> bad;
+        EXPECT_EQ(remessa::bankLine(shape, c.line, &bad), c.out) << c.line;
+        std::vector<std::string> got;
+        for (const auto& b : bad) {
+            char code[12];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(b.character));
+            got.push_back(b.field + "@" + std::to_string(b.position) + " " + code);
+        }
+        EXPECT_EQ(got, c.bad) << c.line;
+    }
+
+    const remessa::MapRow item{{"NUMERO_TITULO", remessa::T("NF-7")},
+                               {"SEQUENCIAL_ITEM_PAGAMENTO", remessa::N(6006)}};
+    EXPECT_EQ(remessa::badCharacterMessage(shape, &item, {"nome", 2, 0x416}),
+              "Título NF-7, item 6006: campo nome do registro detalhe (posição 2) tem o caractere "
+              "'Ж' (U+0416), que o arquivo do banco não aceita!");
+    EXPECT_EQ(remessa::badCharacterMessage(shape, nullptr, {"conta", 10, 9}),
+              "campo conta do registro detalhe (posição 10) tem o caractere (U+0009), que o "
+              "arquivo do banco não aceita!");
+}
+
+TEST(ItemChecks, AnAmountToPayMustBeThere) {
+    using remessa::MapRow;
+    using remessa::N;
+    using remessa::T;
+    struct Case {
+        remessa::CellValue amount;
+        const char* problem;
+    } cases[] = {
+        {remessa::CellValue(), "Título NF-7, item 6006: o valor a pagar não está preenchido!"},
+        {T(""), "Título NF-7, item 6006: o valor a pagar não está preenchido!"},
+        {T("  "), "Título NF-7, item 6006: o valor a pagar não está preenchido!"},
+        {N(0), "Título NF-7, item 6006: o valor a pagar é zero!"},
+        {T("0,00"), "Título NF-7, item 6006: o valor a pagar é zero!"},
+        {N(0.01), ""},
+        {T("abc"), ""},  // no number: the writing names its column
+    };
+    for (const auto& c : cases) {
+        const MapRow item{{"NUMERO_TITULO", T("NF-7")},
+                          {"SEQUENCIAL_ITEM_PAGAMENTO", N(6006)},
+                          {"VALOR_BRUTO", c.amount}};
+        EXPECT_EQ(remessa::grossAmountProblem(item), c.problem) << c.amount.asText();
+    }
+    // A transfer has no title number.
+    const MapRow transfer{
+        {"NUMERO_TITULO", T("")}, {"SEQUENCIAL_ITEM_PAGAMENTO", N(6009)}, {"VALOR_BRUTO", N(0)}};
+    EXPECT_EQ(remessa::grossAmountProblem(transfer), "Item 6009: o valor a pagar é zero!");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ const Bank kBanks[] = {
      409,
      unibanco::goldenLines,
      90,
-     {unibanco::kPaidTotal, unibanco::kPaidTotal},
+     {unibanco::kGrossTotal, unibanco::kGrossTotal},
      "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = '08'"
      " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4091",
      "40901/4091"},

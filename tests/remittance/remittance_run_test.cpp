@@ -96,14 +96,16 @@ TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
     EXPECT_EQ(r.counters.ValorTotalGerado, 0);  // this writer keeps no run totals
 }
 
-TEST(RemittanceRun, TextReachesTheFileInWindows1252) {
+// A field the layout writes as it stands still reaches the bank in plain ASCII.
+TEST(RemittanceRun, TextReachesTheFileAsPlainAscii) {
     const fs::path dir = freshDir("cp1252");
     FakeEnvironment env = demoEnv(dir);
     env.items[0].set("NUMERO_TITULO", T("NF-1001"));
-    env.items[5].set("NUMERO_REFERENCIA_TRIBUTO", T("Nº 5"));  // kept as the tax reference has it
+    env.items[5].set("NUMERO_REFERENCIA_TRIBUTO", T("Nº 5"));
     runRemittance(BradescoCnab240Writer(), env);
     const std::string bytes = slurp((dir / "PG151200.REM").string());
-    EXPECT_NE(bytes.find(std::string("N\xBA 5")), std::string::npos);
+    EXPECT_NE(bytes.find("No 5"), std::string::npos);
+    for (char b : bytes) EXPECT_TRUE((b >= 0x20 && b <= 0x7E) || b == '\r' || b == '\n') << int{b};
     EXPECT_EQ(bytes.size(), 32u * 242u);  // every line 240 bytes + CR LF
 }
 
@@ -207,9 +209,10 @@ TEST(RemittanceRun, Cases) {
          true,
          false,
          false},
-        {"character the code page lacks",
+        {"character without a plain stand-in (the euro sign has one)",
          [](FakeEnvironment& e, const fs::path&) { e.items[4].set("NOSSO_NUMERO", T("FGTS€✓")); },
-         {"Linha 7, posição 148: caractere que a página de código do arquivo não representa!"},
+         {"Título NF-1005, item 5: campo nosso_numero do registro segmento_O (posição 148) tem o "
+          "caractere '✓' (U+2713), que o arquivo do banco não aceita!"},
          {"report", kCancelled},
          true,
          false,

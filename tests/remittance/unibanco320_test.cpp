@@ -61,8 +61,8 @@ TEST(Unibanco320, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 9);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 2);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 11);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2331.00"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2331.00"));
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2330.00"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2330.00"));
 }
 
 TEST(Unibanco320, RunCases) {

@@ -51,7 +51,7 @@ TEST(UnibancoRecords, EveryModalityLayoutGivesItsHandWrittenLine) {
     c.today = EncodeDate(2026, 12, 15);
     EXPECT_EQ(unibanco::headerLayout().render(c), golden.front());
     c.sequence = 11;
-    c.generatedCents = 233100;
+    c.generatedCents = 233000;
     c.paymentCount = "9";
     EXPECT_EQ(unibanco::trailerLayout().render(c), golden.back());
 }

@@ -216,19 +216,20 @@ inline std::vector<std::string> goldenLines() {
         start("0005", "00002", "B") + sp(18) + paulista + sp(39) + sp(74),
         taxTrailer("0005", "00000000052000", "00000000002000", zeros(14).c_str()),
 
-        // lot 6, modality 31: title with expenses 5.00, fine 4.00 and a 10.00 rebate
+        // lot 6, modality 31: title with expenses 5.00, fine 4.00 and a 10.00 rebate; the face
+        // amount 1,001.00 in 100-114, the 1,000.00 to pay in 153-167 and in the lot's sum
         lotHeader("0006", "31"),
         start("0006", "00001", "J") + "000" + "237" + "9" + "7" + "1045" + "0000100100" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" +
             "000000000100100" + "000000000001000" + "000000000000400" + "18122026" +
-            "000000000100100" + zeros(15) + key(6) + sp(13) + sp(15) + sp(10),
+            "000000000100000" + zeros(15) + key(6) + sp(13) + sp(15) + sp(10),
         start("0006", "00002", "J") + "000" + "52" + payer + "2" + "098765432000110" +
             "PAPELARIA ESTRELA LTDA" + sp(18) + "2" + "033444555000166" + "ESTRELA HOLDING SA" +
             sp(22) + sp(53),
         start("0006", "00003", "B") + sp(3) + "2" + "98765432000110" + "RUA DAS FLORES, 12" +
             sp(12) + sp(5) + sp(15) + "JARDIM AMERICA" + sp(1) + "BELO HORIZONTE" + sp(6) +
             "30130000" + "MG" + "FINANCEIRO@ESTRELA.COM" + sp(78) + sp(3) + sp(10),
-        creditTrailer("0006", "000005", "000000000000100100"),
+        creditTrailer("0006", "000005", "000000000000100000"),
 
         // lot 7, modality 45: PIX by e-mail key
         lotHeader("0007", "45"),

@@ -13,8 +13,7 @@
 
 namespace zv::remessa::testing::unibanco {
 
-inline constexpr double kGrossTotal = 2330.00;  // VALOR_TOTAL: the sum of VALOR_BRUTO
-inline constexpr double kPaidTotal = 2331.00;   // the amounts the details carry
+inline constexpr double kGrossTotal = 2330.00;  // VALOR_TOTAL: the sum of VALOR_BRUTO, as paid
 
 inline MapRow batchRow() {
     return MapRow{
@@ -182,16 +181,17 @@ inline std::vector<std::string> goldenLines() {
             "0000000000100" + sp(40) + sp(4) + sp(15) + "14" + "1" + sp(2) + "20261218" +
             "00000004096" + "01" + sp(2) + "000000000000056150" + sp(30) + sp(4) + "000007",
 
-        // 07: GPS two days late: 300.00 less 9.00 of charges
-        two + sp(38) + "4" + "0" + "7" + "1" + "0000000029100" + "1" + contributor + "2100" +
+        // 07: GPS two days late: the 300.00 to pay, its 9.00 of charges in a field of their own;
+        // (0 + 30000) x 7 in the control field
+        two + sp(38) + "4" + "0" + "7" + "1" + "0000000030000" + "1" + contributor + "2100" +
             "122026" + "0000000030000" + zeros(13) + "0000000000900" + sp(40) + sp(6) + sp(15) +
-            "14" + "2" + sp(10) + "00000004097" + "01" + sp(2) + "000000000000203700" + sp(30) +
+            "14" + "2" + sp(10) + "00000004097" + "01" + sp(2) + "000000000000210000" + sp(30) +
             sp(4) + "000008",
 
-        // 30: the bank's own title with a rebate of 10.00, paid at 190.00
+        // 30: the bank's own title with a rebate of 10.00 in its field, paid at the 180.00 to pay
         std::string("1") + company + company + company + "01" + sp(7) +
             "0000000000000000000004098" + "14" + "01" + "12345678901" + "181226" + "0000000018000" +
-            zeros(13) + zeros(13) + "0000000001000" + "0000000019000" + zeros(13) + sp(147) +
+            zeros(13) + zeros(13) + "0000000001000" + "0000000018000" + zeros(13) + sp(147) +
             "000009",
 
         // 31: another bank's title
@@ -202,8 +202,8 @@ inline std::vector<std::string> goldenLines() {
             "00000000000" + "01" + sp(2) + "118500000000250000" + "00000" + zeros(15) + sp(14) +
             "000010",
 
-        // trailer: 9 payments, 2,331.00, 11 records
-        std::string("9") + "000009" + "0000000233100" + "000011" + sp(288) + "000011",
+        // trailer: 9 payments, the batch's 2,330.00, 11 records
+        std::string("9") + "000009" + "0000000233000" + "000011" + sp(288) + "000011",
     };
 }
 

@@ -1,0 +1,78 @@
+#include "remittance/item_checks.h"
+
+#include <cstdio>
+
+#include "platform/rtl/plain_text.h"
+#include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv::remessa {
+
+namespace {
+
+std::string column(const RowView& r, const char* name) {
+    return r.hasColumn(name) ? Trim(r.value(name).asText()) : std::string();
+}
+
+}  // namespace
+
+std::string itemName(const RowView& item) {
+    const std::string title = column(item, "NUMERO_TITULO");
+    const std::string seq = column(item, "SEQUENCIAL_ITEM_PAGAMENTO");
+    std::string out;
+    if (!title.empty()) out = "Título " + title;
+    if (!seq.empty()) out += (out.empty() ? "Item " : ", item ") + seq;
+    return out.empty() ? "Item" : out;
+}
+
+std::string grossAmountProblem(const RowView& item) {
+    const CellValue v = item.value("VALOR_BRUTO");
+    if (v.isNull() || Trim(v.asText()).empty())
+        return itemName(item) + ": o valor a pagar não está preenchido!";
+    try {
+        if (v.asDecimal().isZero()) return itemName(item) + ": o valor a pagar é zero!";
+    } catch (const ConversionError&) {
+        // Text that is no number is refused by the writing, naming its column.
+    }
+    return {};
+}
+
+std::string bankLine(const layouts::RecordShape& shape, std::string_view line,
+                     std::vector<BadCharacter>* bad) {
+    bool ascii = true;
+    for (char c : line) ascii = ascii && c >= 0x20 && c <= 0x7E;
+    if (ascii) return std::string(line);
+
+    std::string out;
+    out.reserve(line.size());
+    int position = 0;
+    for (size_t pos = 0; pos < line.size();) {
+        ++position;
+        const char32_t c = utf8::next(line, pos);
+        char r = c >= 0x20 && c <= 0x7E ? static_cast<char>(c) : plainCharacter(c);
+        if (r < 0x20 || r > 0x7E) {
+            if (bad) {
+                std::string field;
+                for (const auto& f : shape.fields())
+                    if (position >= f.first && position <= f.last()) field = f.name;
+                bad->push_back({field.empty() ? "filler" : field, position, c});
+            }
+            r = ' ';
+        }
+        out += r;
+    }
+    return out;
+}
+
+std::string badCharacterMessage(const layouts::RecordShape& shape, const RowView* item,
+                                const BadCharacter& b) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(b.character));
+    const bool printable = b.character >= 0xA0 || (b.character >= 0x20 && b.character < 0x7F);
+    const std::string shown = printable ? " '" + utf8::encode(b.character) + "'" : std::string();
+    return (item ? itemName(*item) + ": " : std::string()) + "campo " + b.field + " do registro " +
+           shape.name() + " (posição " + std::to_string(b.position) + ") tem o caractere" + shown +
+           " (" + code + "), que o arquivo do banco não aceita!";
+}
+
+}  // namespace zv::remessa
