@@ -73,6 +73,40 @@ TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
     });
 }
 
+// The server's today is 15/12/2026 (at 10:00): a title due that day is not yet due, one due the
+// day before is overdue.
+TEST_F(TituloPagarList, DueTodayIsNotYetDueAndDueYesterdayIsOverdue) {
+    db.run(
+        "CREATE TEMP TABLE novos AS SELECT * FROM ZORVA_FIN__TITULO_PAGAR "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = 1001;"
+        "UPDATE novos SET SEQUENCIAL_TITULO_PAGAR = 1008, NUMERO_TITULO = '1008', "
+        "DATA_VENCIMENTO = '2026-12-15 00:00:00';"
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR SELECT * FROM novos;"
+        "UPDATE novos SET SEQUENCIAL_TITULO_PAGAR = 1009, NUMERO_TITULO = '1009', "
+        "DATA_VENCIMENTO = '2026-12-14 00:00:00';"
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR SELECT * FROM novos;");
+    struct Case {
+        bool aberto, liquidado, vencido;
+        Keys rows;
+    };
+    const Case cases[] = {
+        {true, false, false, {"1001", "1004", "1005", "1008"}},
+        {true, true, false, {"1001", "1003", "1004", "1005", "1008"}},
+        {false, false, true, {"1002", "1009"}},
+        {false, true, true, {"1002", "1003", "1009"}},
+    };
+    showList(screen, [&](HeadlessScreen& s) {
+        for (const Case& c : cases) {
+            s.Check("CheckBox1", c.aberto)
+                .Check("CheckBox2", c.liquidado)
+                .Check("CheckBox3", c.vencido);
+            s.Click("B_Pesquisa").Do("rows", [&](TCustomForm&) {
+                EXPECT_EQ(keySet(lista()), c.rows) << c.aberto << c.liquidado << c.vencido;
+            });
+        }
+    });
+}
+
 TEST_F(TituloPagarList, CompanyAndPagForNarrowTheList) {
     db.run(
         "INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "

@@ -237,6 +237,14 @@ TEST(Pagfor500, RunCases) {
          {},
          true,
          false},
+        {"savings credit without the account",
+         [&](FakeEnvironment& e) {
+             credit(e).set("MODALIDADE_PAGAMENTO", T("05")).set("CONTA_CORRENTE", T(" "));
+         },
+         {wholeAccount},
+         {},
+         true,
+         false},
         {"DOC without the account digit",
          [&](FakeEnvironment& e) { doc(e).set("DIGITO_CONTA_CORRENTE", T("")); },
          {"Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"},
