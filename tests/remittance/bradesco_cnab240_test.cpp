@@ -11,11 +11,7 @@ namespace {
 using namespace testing;
 
 FakeEnvironment demoEnvironment() {
-    FakeEnvironment env;
-    env.batchRow = demoBatch();
-    env.accountRow = demoAccount("remessas");
-    env.items = demoItems();
-    return env;
+    return demoBatchOf(demoBatch(), demoAccount("remessas"), demoItems());
 }
 
 std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
