@@ -851,6 +851,10 @@ void TEntradaModalidade::B_AtualizaCadFornClick(TObject*) {
 // Shortcuts and small handlers
 // ---------------------------------------------------------------------
 
+std::span<const std::pair<const char*, const char*>> atalhosF3() {
+    return kF3;
+}
+
 // A locked field never changes through F3: the button must be shown and enabled, the edit enabled.
 void TEntradaModalidade::PesquisaF3KeyDown(TObject* Sender, std::uint16_t& Key, TShiftState) {
     if (Key != VK_F3) return;

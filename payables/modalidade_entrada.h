@@ -5,7 +5,9 @@
 // control is left. The window owns one and binds its controls to it.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/keys.h"
@@ -13,6 +15,9 @@
 namespace zv {
 
 class TF_Titulo_Pagar_Detalhe_Modalidade;
+
+// The lookup edits whose F3 presses the search button beside them: edit, button.
+std::span<const std::pair<const char*, const char*>> atalhosF3();
 
 class TEntradaModalidade {
   public:

@@ -32,11 +32,6 @@ HostRun host(const std::string& args) {
     return run;
 }
 
-std::string ler(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class CobrancaCommand : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,7 +52,7 @@ TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
     HostRun r = host(db + "cobranca remessa '" + rem.string() + "' 104 cnab240");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("(2 títulos do banco 104)"), std::string::npos) << r.output;
-    const std::string bytes = ler(rem);
+    const std::string bytes = zv::test::readFile(rem);
     ASSERT_EQ(bytes.size(), 8u * 242u);
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(bytes.substr(i * 242 + 240, 2), "\r\n");
     EXPECT_EQ(bytes.substr(242 * 2, 14), "1040001300001P");

@@ -22,13 +22,6 @@ std::string sp(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 
-std::string ler(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class ReceivablesCommand : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -80,7 +73,7 @@ TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
         "DUPLICATA MERCANTIL POR INDICACAO\n" + sp(4) + "COMERCIAL ALFA LTDA - 11222333000144\n" +
         sp(4) + "RUA DAS FLORES 100 - CENTRO\n" + sp(4) + "01010-000 - SAO PAULO - SP" + sp(42) +
         "501/3\n";
-    const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+    const std::string dump = zv::test::readFile(dir / "spool" / "0001-Boleto.txt");
     EXPECT_EQ(dump.substr(0, pagina1.size()), pagina1);
     // The third title is below the minimum of 100.
     const std::string pagina3 = dump.substr(dump.find("--- página 3 ---"));
@@ -135,7 +128,7 @@ TEST_F(ReceivablesCommand, TaxaAdicionalOnlyBelowTheMinimum) {
             ", SITUACAO = 'A' WHERE SEQUENCIAL_TITULO_RECEBER = 2003");
         auto r = host("boleto-nf bradesco 500 2003");
         ASSERT_EQ(r.first, 0) << r.second;
-        const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+        const std::string dump = zv::test::readFile(dir / "spool" / "0001-Boleto.txt");
         EXPECT_EQ(dump.find("Taxa Adicional: 2,50") != std::string::npos, c.taxa) << dump;
     }
 }
@@ -143,7 +136,7 @@ TEST_F(ReceivablesCommand, TaxaAdicionalOnlyBelowTheMinimum) {
 TEST_F(ReceivablesCommand, CredinospPrintsTheInvoiceNoteAndStoresTheNumber) {
     auto r = host("boleto-nf credinosp 700 2001 2003");
     ASSERT_EQ(r.first, 0) << r.second;
-    const std::string dump = ler(dir / "spool" / "0001-Boleto.txt");
+    const std::string dump = zv::test::readFile(dir / "spool" / "0001-Boleto.txt");
     EXPECT_NE(dump.find("\nNota Fiscal: 1001\n"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("700"), std::string::npos) << dump;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO").substr(0, 29),
@@ -159,10 +152,10 @@ TEST_F(ReceivablesCommand, GraulmonFileHandedToThePrintCommandThenMarked) {
     settings("comando = " + script.string() + " -d");
     auto r = host("duplicata graulmon 1001");
     ASSERT_EQ(r.first, 0) << r.second;
-    const std::string argv = ler(dir / "argv");
+    const std::string argv = zv::test::readFile(dir / "argv");
     EXPECT_EQ(argv.substr(0, 3), "-d\n");
     EXPECT_NE(argv.find("/Dup.txt\n"), std::string::npos) << argv;
-    const std::string f = ler(dir / "copia");
+    const std::string f = zv::test::readFile(dir / "copia");
     // Three forms of 36 lines and the closing ESC DC2.
     std::size_t linhas = 0;
     for (std::size_t p = 0; (p = f.find("\r\n", p)) != std::string::npos; p += 2) ++linhas;
@@ -193,7 +186,7 @@ TEST_F(ReceivablesCommand, FernoldaWordsFillTheThreeLinesAndOneCharacterMoreIsRe
         " WHERE SEQUENCIAL_TITULO_RECEBER = 2005");
     auto r = host(respostas + "duplicata fernolda 2005");
     ASSERT_EQ(r.first, 0) << r.second;
-    const std::string dump = ler(dir / "spool" / "0001-Duplicata.txt");
+    const std::string dump = zv::test::readFile(dir / "spool" / "0001-Duplicata.txt");
     EXPECT_NE(dump.find(sp(37) + "SETECENTOS E SETENTA E SETE MILHOES, SETECE\n" + sp(37) +
                         "NTOS E SETENTA E SETE MIL, SETECENTOS E SET\n" + sp(37) +
                         "ENTA E SETE REAIS E SETENTA E SETE CENTAVOS\n"),
@@ -225,7 +218,7 @@ TEST_F(ReceivablesCommand, BoletosAndFernoldaGoToThePrintCommandOfTheSettings) {
     r = host("--answers '" + (dir / "respostas.txt").string() + "' duplicata fernolda 2004");
     ASSERT_EQ(r.first, 0) << r.second;
     // Two jobs, each handed over as "-o raw FILE"; no spool folder.
-    const std::string argv = ler(dir / "argv");
+    const std::string argv = zv::test::readFile(dir / "argv");
     std::size_t jobs = 0;
     for (std::size_t p = 0; (p = argv.find("-o\nraw\n/", p)) != std::string::npos; ++p) ++jobs;
     EXPECT_EQ(jobs, 2u) << argv;
@@ -243,14 +236,14 @@ TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21),
               "2004|I\n2005|G\n2006|I\n" + intocados("|G"));
-    const std::string dump = ler(dir / "spool" / "0001-Duplicata.txt");
+    const std::string dump = zv::test::readFile(dir / "spool" / "0001-Duplicata.txt");
     EXPECT_NE(dump.find(sp(28) + "1002-1   R$     300,00  1002-1   C/Apresen.\n"),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find(sp(37) + "TREZENTOS REAIS " + std::string(27, '*') + "\n"),
               std::string::npos);
     // The third title: abatement with the agreement, before its discount.
-    EXPECT_NE(ler(dir / "spool" / "0002-Duplicata.txt")
+    EXPECT_NE(zv::test::readFile(dir / "spool" / "0002-Duplicata.txt")
                   .find("\n" + sp(35) + "R$ 12,00 REF. ACORDO COMERCIAL\n"),
               std::string::npos);
 }

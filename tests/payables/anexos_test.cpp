@@ -17,6 +17,7 @@
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/payables/satelites_fixture.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -78,13 +79,6 @@ std::string gravado(sqlite3* banco, int id) {
     return bytes;
 }
 
-std::string conteudo(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 unsigned modo(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
@@ -144,11 +138,11 @@ TEST(AnexosRegras, CopiesAreTheUsersAloneAndReplaceTheEarlierOne) {
     EXPECT_EQ(modo(caminho), 0600u);
     ::chmod(caminho.c_str(), 0644);
     GravaCopiaAnexo("x.pdf", "dois");
-    EXPECT_EQ(conteudo(caminho), "dois");
+    EXPECT_EQ(zv::test::readFile(caminho), "dois");
     EXPECT_EQ(modo(caminho), 0600u);
     ::chmod(a.copias().c_str(), 0755);
     EXPECT_THROW(GravaCopiaAnexo("x.pdf", "tres"), EFCreateError);
-    EXPECT_EQ(conteudo(caminho), "dois");
+    EXPECT_EQ(zv::test::readFile(caminho), "dois");
 }
 
 TEST(AnexosRegras, AStreamedCopyIsWholeOrNothing) {
@@ -159,7 +153,7 @@ TEST(AnexosRegras, AStreamedCopyIsWholeOrNothing) {
         escreve(std::string_view("\0", 1));
         escreve("dois");
     });
-    EXPECT_EQ(conteudo(caminho), bytes);
+    EXPECT_EQ(zv::test::readFile(caminho), bytes);
     EXPECT_EQ(modo(caminho), 0600u);
     const auto falhaNoMeio = [](const EscreveAnexo& escreve) {
         escreve("meio");
@@ -167,7 +161,7 @@ TEST(AnexosRegras, AStreamedCopyIsWholeOrNothing) {
     };
     EXPECT_THROW(GravaCopiaAnexo("x.pdf", falhaNoMeio), EDatabaseError);
     EXPECT_THROW(GravaCopiaAnexo("novo.pdf", falhaNoMeio), EDatabaseError);
-    EXPECT_EQ(conteudo(caminho), bytes);
+    EXPECT_EQ(zv::test::readFile(caminho), bytes);
     std::vector<std::string> arquivos;
     for (const auto& e : fs::directory_iterator(a.copias()))
         arquivos.push_back(e.path().filename().string());
@@ -233,7 +227,7 @@ TEST_F(AnexosJanela, ButtonsFollowTheRowsAndAFileIsAddedWithItsBytes) {
     ASSERT_EQ(screen.OpenedDocuments().size(), 1u);
     const fs::path copia = ambiente.copias() / "recibo_de_frete.txt";
     EXPECT_EQ(screen.OpenedDocuments()[0], std::make_pair(std::string("editor"), copia.string()));
-    EXPECT_EQ(conteudo(copia), std::string("linha 1\n\0linha 2\n", 17));
+    EXPECT_EQ(zv::test::readFile(copia), std::string("linha 1\n\0linha 2\n", 17));
     EXPECT_EQ(modo(copia), 0600u);
 }
 
@@ -251,7 +245,7 @@ TEST_F(AnexosJanela, AllowedTypesOpenAndOthersAreRefusedWithTheReason) {
     ASSERT_EQ(screen.OpenedDocuments().size(), 1u);
     const fs::path copia = ambiente.copias() / "conhecimento_frete_7001.pdf";
     EXPECT_EQ(screen.OpenedDocuments()[0].second, copia.string());
-    EXPECT_EQ(conteudo(copia).rfind("%PDF-1.4\n", 0), 0u);
+    EXPECT_EQ(zv::test::readFile(copia).rfind("%PDF-1.4\n", 0), 0u);
     EXPECT_FALSE(fs::exists(ambiente.pasta / "limpa.sh"));
     EXPECT_FALSE(fs::exists(ambiente.copias() / "limpa.sh"));
 }
@@ -330,7 +324,7 @@ TEST_F(AnexosJanela, ALargeFileIsCopiedWholeAndAGoneRowIsToldWithoutACopy) {
     ASSERT_EQ(screen.OpenedDocuments().size(), 1u);
     const fs::path copia = ambiente.copias() / "conhecimento_frete_7001.pdf";
     EXPECT_EQ(screen.OpenedDocuments()[0].second, copia.string());
-    EXPECT_TRUE(conteudo(copia) == bytes);
+    EXPECT_TRUE(zv::test::readFile(copia) == bytes);
     std::vector<std::string> arquivos;
     for (const auto& e : fs::directory_iterator(ambiente.copias()))
         arquivos.push_back(e.path().filename().string());

@@ -470,65 +470,9 @@ TEST(ModalidadeAtalhos, F3PressesOnlyAnUsableSearch) {
 }
 
 TEST(ModalidadeAtalhos, F3OfEveryLookupEditPressesItsButton) {
-    const std::pair<const char*, const char*> pares[] = {
-        {"DBEdit2", "SpeedButton6"},
-        {"DBEdit19", "SpeedButton2"},
-        {"DBEdit26", "SpeedButton3"},
-        {"DBEdit6", "SpeedButton8"},
-        {"DBEdit11", "SpeedButton9"},
-        {"DBEdit13", "SpeedButton10"},
-        {"DBEdit115", "SpeedButton4"},
-        {"DBEdit156", "SpeedButton29"},
-        {"edBanco", "B_Banco_Pagfor"},
-        {"dbeCodBancoForn", "psqBancoBB1"},
-        {"dbeCodBancoFornUnb", "psqBancoUnb1"},
-        {"dbeCodBancoFornCtb", "psqBancoCtb1"},
-        {"dbeCodBancoFornItau", "psqBancoItau1"},
-        {"dbeCodBancoFornSantander", "psqBancoSantander1"},
-        {"dbeCodBancoFornBradesco", "psqBancoBradesco"},
-        {"dbeFilialCitiBank", "psqFilialCitiBank"},
-        {"DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob"},
-        {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor"},
-        {"edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT"},
-        {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor"},
-        {"edtSafraBancoFornecedorTT", "btnSafraBancoTT"},
-        {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor"},
-        {"edtSofisaBancoFornecedorTT", "btnSofisaBancoTT"},
-        {"edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra"},
-        {"edtSafraTipoCodBarraTT", "btnSafraTipoCodigoBarra"},
-        {"edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra"},
-        {"dbeCodReceitaUnb", "psqCodPagGPSUnb"},
-        {"dbeTipoDocUnb", "psqTipoDocUnb"},
-        {"dbeCodBancoFornReal", "psqBancoReal1"},
-        {"dbtTipoCodBar", "psqTipoCodBar"},
-        {"dbtTipoCodBarHSBC", "psqTipoCodBarHSBC"},
-        {"dbtTipoCodBarReal", "psqTipoCodBarReal"},
-        {"dbtTipoCodBarUnb", "psqTipoCodBarUnb"},
-        {"dbtTipoCodBarCtb", "psqTipoCodBarCtb"},
-        {"dbtTipoCodBarItau", "psqTipoCodBarItau"},
-        {"dbtTipoCodBarSantander", "psqTipoCodBarSantander"},
-        {"dbtTipoCodBarBradesco", "psqTipoCodBarbradesco"},
-        {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento"},
-        {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento"},
-        {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau"},
-        {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco"},
-        {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob"},
-        {"DBEdt_CodBancoFornSicredi", "SpB_BancoFornSicredi"},
-        {"DBEd_TipoCodBarSicredi", "SpB_TipoCodigoBarraSicredi"},
-        {"EdtSicrediTributoCodPagamento", "SpbSicrediTributoCodPagamento"},
-        {"Edt_CredioBancoFornecedorSicredi", "SpB_CredioBancoFornecedorSicredi"},
-        {"dbtCodBancoFornBB", "psqBancoBB"},
-        {"dbtCodBancoFornReal", "psqBancoReal"},
-        {"dbtCodBancoFornUnb", "psqBancoUnb"},
-        {"dbtCodBancoFornCtb", "psqBancoCtb"},
-        {"dbtCodBancoFornItau", "psqBancoItau"},
-        {"dbtCodBancoFornSantander", "psqBancoSantander"},
-        {"dbtCodBancoFornBradesco", "psqBancoBradesco1"},
-        {"dbtTipoCodBarBB", "psqTipoCodBarBB"},
-    };
     ModalidadeTitulo t;
     Janela& j = abre(t, 1, "30");
-    for (auto [nomeEdit, nomeBotao] : pares) {
+    for (auto [nomeEdit, nomeBotao] : atalhosF3()) {
         SCOPED_TRACE(nomeEdit);
         auto* edit = j.C<TWinControl>(nomeEdit);
         auto* botao = j.C<TControl>(nomeBotao);

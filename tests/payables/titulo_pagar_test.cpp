@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_sql.h"
 #include "platform/report/viewer.h"
@@ -17,11 +19,27 @@ using test::keySet;
 using test::showList;
 using Keys = std::set<std::string>;
 
+// The status boxes "Abertos", "Liquidados" and "Vencidos", and the titles a search then lists.
+struct StatusCase {
+    bool aberto, liquidado, vencido;
+    Keys rows;
+};
+
 class TituloPagarList : public ::testing::Test {
   protected:
     test::PayablesDatabase db;
     HeadlessScreen screen;
     TQuery& lista() { return *F_Titulo_Pagar->Q_TituloPagar; }
+    void searchByStatus(HeadlessScreen& s, const std::vector<StatusCase>& cases) {
+        for (const StatusCase& c : cases) {
+            s.Check("CheckBox1", c.aberto)
+                .Check("CheckBox2", c.liquidado)
+                .Check("CheckBox3", c.vencido);
+            s.Click("B_Pesquisa").Do("rows", [this, c](TCustomForm&) {
+                EXPECT_EQ(keySet(lista()), c.rows) << c.aberto << c.liquidado << c.vencido;
+            });
+        }
+    }
 };
 
 TEST_F(TituloPagarList, ShowSearchesOpenTitlesNotYetDueOfAllCompanies) {
@@ -38,12 +56,8 @@ TEST_F(TituloPagarList, ShowSearchesOpenTitlesNotYetDueOfAllCompanies) {
 }
 
 TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
-    struct Case {
-        bool aberto, liquidado, vencido;
-        Keys rows;
-    };
     const Keys todos{"1001", "1002", "1003", "1004", "1005"};
-    const Case cases[] = {
+    const std::vector<StatusCase> cases = {
         {true, false, false, {"1001", "1004", "1005"}},
         {true, true, false, {"1001", "1003", "1004", "1005"}},
         {true, false, true, {"1001", "1002", "1004", "1005"}},
@@ -54,14 +68,7 @@ TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
         {false, false, false, todos},
     };
     showList(screen, [&](HeadlessScreen& s) {
-        for (const Case& c : cases) {
-            s.Check("CheckBox1", c.aberto)
-                .Check("CheckBox2", c.liquidado)
-                .Check("CheckBox3", c.vencido);
-            s.Click("B_Pesquisa").Do("rows", [&](TCustomForm&) {
-                EXPECT_EQ(keySet(lista()), c.rows) << c.aberto << c.liquidado << c.vencido;
-            });
-        }
+        searchByStatus(s, cases);
         // A single title (as the installment generator reopens it) skips the status blocks.
         s.Check("CheckBox1", false).Check("CheckBox2", false).Check("CheckBox3", true);
         s.Do("chave", [&](TCustomForm&) {
@@ -71,6 +78,27 @@ TEST_F(TituloPagarList, StatusBoxesChooseTheBlocks) {
             EXPECT_EQ(keys(lista()), "1003");
         });
     });
+}
+
+// The server's today is 15/12/2026 (at 10:00): a title due that day is not yet due, one due the
+// day before is overdue.
+TEST_F(TituloPagarList, DueTodayIsNotYetDueAndDueYesterdayIsOverdue) {
+    db.run(
+        "CREATE TEMP TABLE novos AS SELECT * FROM ZORVA_FIN__TITULO_PAGAR "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = 1001;"
+        "UPDATE novos SET SEQUENCIAL_TITULO_PAGAR = 1008, NUMERO_TITULO = '1008', "
+        "DATA_VENCIMENTO = '2026-12-15 00:00:00';"
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR SELECT * FROM novos;"
+        "UPDATE novos SET SEQUENCIAL_TITULO_PAGAR = 1009, NUMERO_TITULO = '1009', "
+        "DATA_VENCIMENTO = '2026-12-14 00:00:00';"
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR SELECT * FROM novos;");
+    const std::vector<StatusCase> cases = {
+        {true, false, false, {"1001", "1004", "1005", "1008"}},
+        {true, true, false, {"1001", "1003", "1004", "1005", "1008"}},
+        {false, false, true, {"1002", "1009"}},
+        {false, true, true, {"1002", "1003", "1009"}},
+    };
+    showList(screen, [&](HeadlessScreen& s) { searchByStatus(s, cases); });
 }
 
 TEST_F(TituloPagarList, CompanyAndPagForNarrowTheList) {

@@ -9,6 +9,7 @@
 #include "pix/u_qr_code.h"
 #include "tests/pix/fake_psp.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -42,11 +43,6 @@ std::vector<FakeRequest> since(const FakeItau& psp, std::size_t from) {
 
 bool isToken(const FakeRequest& r) {
     return r.path == "/api/jwt" || r.path == "/as/token.oauth2";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string txidOf(const FakeRequest& r) {
@@ -174,7 +170,7 @@ TEST(ChargeRoutinesTls, LogAtLevelThreeHoldsNoSecret) {
     cob.QR_TXID = cobv.IdTX;
     CancelarCobrancaComVencimento(pix, cob);
 
-    const std::string log = readFile(cfg.logFile());
+    const std::string log = zv::test::readFile(cfg.logFile());
     ASSERT_NE(log.find("TransmitirHttp( POST"), std::string::npos);
     ASSERT_NE(log.find("Req.Body:"), std::string::npos);
     for (const char* secret : {PixSettings::kClientID, PixSettings::kClientSecret, "tok-segredo-",

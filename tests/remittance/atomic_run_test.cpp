@@ -29,16 +29,12 @@
 #include "platform/ui/headless_screen.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/host_environment.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string goldenBytes() {
     std::string out;
@@ -173,7 +169,7 @@ TEST_F(AtomicRun, WriteFailureAtAnyRecordLeavesNoFileAndTheBatchUnsent) {
     HeadlessScreen screen;
     screen.Answer(mrOk);
     EXPECT_EQ(run().end, RunEnd::Sent);
-    EXPECT_EQ(slurp(dir_ / "remessas" / "PG151200.REM"), goldenBytes());
+    EXPECT_EQ(test::readFile(dir_ / "remessas" / "PG151200.REM"), goldenBytes());
 }
 
 TEST_F(AtomicRun, FullDiskIsToldWithWhatToDo) {
@@ -247,7 +243,7 @@ TEST_F(AtomicRun, LeftoversOfAnInterruptedRunNeverBlockTheNext) {
     EXPECT_EQ(run().end, RunEnd::Sent);
     EXPECT_TRUE(screen.Failures().empty());
     EXPECT_EQ(folder(), std::vector<std::string>{"PG151200.REM"});
-    EXPECT_EQ(slurp(folderPath / "PG151200.REM"), goldenBytes());
+    EXPECT_EQ(test::readFile(folderPath / "PG151200.REM"), goldenBytes());
     EXPECT_EQ(batchState(), "E/PG151200/13");
 }
 

@@ -11,11 +11,7 @@ namespace {
 using namespace testing;
 
 FakeEnvironment demoEnvironment() {
-    FakeEnvironment env;
-    env.batchRow = demoBatch();
-    env.accountRow = demoAccount("remessas");
-    env.items = demoItems();
-    return env;
+    return demoBatchOf(demoBatch(), demoAccount("remessas"), demoItems());
 }
 
 std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
@@ -186,6 +182,9 @@ TEST(BradescoCnab240, ValidationRules) {
          {{"MODALIDADE_PAGAMENTO", T(" ")}},
          {"Modalidade de pagamento inválida ou não preenchida!"}},
         {"credit without account digit", {{"DIGITO_CONTA_CORRENTE", T("")}}, {fullAccount}},
+        {"savings credit without agency digit",
+         {{"MODALIDADE_PAGAMENTO", T("05")}, {"DIGITO_AGENCIA_FORNECEDOR", T(" ")}},
+         {fullAccount}},
         {"DOC without bank and agency",
          {{"MODALIDADE_PAGAMENTO", T("03")},
           {"CODIGO_BANCO_FORNECEDOR", T("")},

@@ -10,6 +10,7 @@
 #include "fake_environment.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -17,19 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_brasil" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = brasil::batchRow();
-    env.accountRow = brasil::account(dir.string());
-    env.items = brasil::items();
-    return env;
+    return demoBatchOf(brasil::batchRow(), brasil::account(dir.string()), brasil::items());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -45,13 +35,8 @@ FakeEnvironment oneItem(MapRow item) {
     return env;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(BrasilCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(BrasilCnab240Writer(), env);
 
@@ -62,15 +47,7 @@ TEST(BrasilCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : brasil::goldenLines()) {
-        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 242)
-        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+    test::expectFileLines(path, brasil::goldenLines(), 240);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 31);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
@@ -273,11 +250,11 @@ TEST(BrasilCnab240, RunCases) {
     };
     runCases(
         BrasilCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 TEST(BrasilCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnvironment(notADir);
@@ -287,7 +264,7 @@ TEST(BrasilCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
 }
 
 TEST(BrasilCnab240, CheckCountsTheItemsAndTheirPayments) {
-    const fs::path dir = freshDir("check");
+    const fs::path dir = test::freshFolder("check");
     FakeEnvironment env = demoEnvironment(dir);
     // A lot lost between writing and checking: the item count and the sum tell.
     class LosingWriter : public BrasilCnab240Writer {

@@ -10,6 +10,7 @@
 #include "record/demo_batches.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -17,19 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_citibank" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = record::citibankBatch();
-    env.accountRow = record::citibankAccount(dir.string());
-    env.items = record::citibankItems();
-    return env;
+    return demoBatchOf(record::citibankBatch(), record::citibankAccount(dir.string()),
+                       record::citibankItems());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -39,13 +30,8 @@ std::vector<std::string> compose(FakeEnvironment env) {
     return sink.lines;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(Citibank600, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(Citibank600Writer(), env);
 
@@ -56,16 +42,7 @@ TEST(Citibank600, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    const auto golden = record::citibankGoldenLines();
-    std::string expected;
-    for (size_t i = 0; i < golden.size(); ++i) {
-        ASSERT_EQ(golden[i].size(), i + 1 < golden.size() ? 600u : 100u) << "golden line " << i + 1;
-        expected += golden[i] + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 602)
-        EXPECT_EQ(written.substr(i, 602), expected.substr(i, 602)) << "line " << i / 602 + 1;
+    test::expectFileLines(path, record::citibankGoldenLines(), 600, 100);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 4);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
@@ -149,11 +126,11 @@ TEST(Citibank600, RunCases) {
     };
     runCases(
         Citibank600Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 TEST(Citibank600, EmptyBatchWritesNothingAndSaysSo) {
-    const fs::path dir = freshDir("empty");
+    const fs::path dir = test::freshFolder("empty");
     FakeEnvironment env = demoEnvironment(dir);
     env.items.clear();
     const RunResult r = runRemittance(Citibank600Writer(), env);
@@ -165,7 +142,7 @@ TEST(Citibank600, EmptyBatchWritesNothingAndSaysSo) {
 }
 
 TEST(Citibank600, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnvironment(notADir);

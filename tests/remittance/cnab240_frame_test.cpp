@@ -24,19 +24,11 @@ const std::string kLeftOut =
     "não pode ser gerado sem ele.";
 
 FakeEnvironment bradescoBatch(const fs::path& dir) {
-    FakeEnvironment env;
-    env.batchRow = demoBatch();
-    env.accountRow = demoAccount(dir.string());
-    env.items = demoItems();
-    return env;
+    return demoBatchOf(demoBatch(), demoAccount(dir.string()), demoItems());
 }
 
 FakeEnvironment itauBatch(const fs::path& dir) {
-    FakeEnvironment env;
-    env.batchRow = itau::batchRow();
-    env.accountRow = demoAccount(dir.string());
-    env.items = itau::items();
-    return env;
+    return demoBatchOf(itau::batchRow(), demoAccount(dir.string()), itau::items());
 }
 
 // A row with an amount that does not convert is named once, by that problem, not as left out of

@@ -20,6 +20,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/test_folder.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
 extern "C" const char* __lsan_default_suppressions() {
@@ -31,11 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::kHostAlias;
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class EndToEnd : public ::testing::Test {
   protected:
@@ -100,7 +96,7 @@ TEST_F(EndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
 
     std::string golden;
     for (const auto& l : remessa::testing::demoGoldenLines()) golden += l + "\r\n";
-    EXPECT_EQ(slurp(file), golden);
+    EXPECT_EQ(test::readFile(file), golden);
     EXPECT_EQ(
         one("SELECT SITUACAO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501"),
         "E");

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "remittance/field_filling.h"
@@ -108,5 +110,15 @@ class LinesSink : public LineSink {
     std::vector<std::string> lines;
     void writeLine(std::string_view l) override { lines.emplace_back(l); }
 };
+
+// A run over a demo batch: its batch row, its account row and its item rows.
+inline FakeEnvironment demoBatchOf(MapRow batch, std::optional<MapRow> account,
+                                   std::vector<MapRow> items) {
+    FakeEnvironment env;
+    env.batchRow = std::move(batch);
+    env.accountRow = std::move(account);
+    env.items = std::move(items);
+    return env;
+}
 
 }  // namespace zv::remessa::testing

@@ -72,6 +72,8 @@ TEST(FileCheck, BankRules) {
     badLot[1] = withAt(badLot[1], 8, "2");
     auto letters = itau7();
     letters[0] = withAt(letters[0], 1, "3A1");
+    auto hsbc = itau7();
+    for (auto& x : hsbc) x.replace(0, 3, "399");
     std::vector<std::string> citi(5, "PAY" + std::string(597, '0'));
     citi.push_back("TRL" + std::string("000000000000005") + std::string(82, ' '));
     auto citiShort = citi;
@@ -105,6 +107,8 @@ TEST(FileCheck, BankRules) {
          }(),
          {6, 3, 3, 0, 0},
          {kFinal}},
+        {"bank 399 counts the file's records less the checked ones", 399, "CNAB 240", hsbc, ok, {}},
+        {"bank 399 counts disagree", 399, "CNAB 240", hsbc, {7, 4, 2, 0, 0}, {kCount}},
         {"wrong lot header ends the check",
          341,
          "CNAB 240",

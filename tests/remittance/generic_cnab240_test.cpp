@@ -10,6 +10,7 @@
 #include "generic/demo_batch.h"
 #include "remittance/field_shorthands.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -19,19 +20,9 @@ using namespace testing;
 using generic::kBanrisul;
 using generic::kSicredi;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_generic" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const generic::Bank& b, const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = generic::batchRow(b);
-    env.accountRow = generic::account(b, dir.string());
-    env.items = b.code == 748 ? generic::sicrediItems() : generic::banrisulItems();
-    return env;
+    return demoBatchOf(generic::batchRow(b), generic::account(b, dir.string()),
+                       b.code == 748 ? generic::sicrediItems() : generic::banrisulItems());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -39,11 +30,6 @@ std::vector<std::string> compose(FakeEnvironment env) {
     LinesSink sink;
     GenericCnab240Writer().compose(env, sink, state);
     return sink.lines;
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(GenericCnab240, DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent) {
@@ -57,7 +43,7 @@ TEST(GenericCnab240, DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent) {
         {&kBanrisul, generic::banrisulGolden(), 13, 8, 5},
     };
     for (const auto& c : cases) {
-        const fs::path dir = freshDir("demo" + std::to_string(c.bank->code));
+        const fs::path dir = test::freshFolder("demo" + std::to_string(c.bank->code));
         FakeEnvironment env = demoEnvironment(*c.bank, dir);
         const RunResult r = runRemittance(GenericCnab240Writer(), env);
         const std::string bank = std::to_string(c.bank->code);
@@ -70,16 +56,10 @@ TEST(GenericCnab240, DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent) {
                   std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"})
             << bank;
 
-        std::string expected;
-        for (const auto& line : c.golden) {
-            ASSERT_EQ(line.size(), 240u) << bank << " golden line " << expected.size() / 242 + 1;
-            expected += line + "\r\n";
+        {
+            SCOPED_TRACE(bank);
+            test::expectFileLines(path, c.golden, 240);
         }
-        const std::string written = readBytes(path);
-        ASSERT_EQ(written.size(), expected.size()) << bank;
-        for (size_t i = 0; i < expected.size(); i += 242)
-            EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242))
-                << bank << " line " << i / 242 + 1;
 
         EXPECT_EQ(r.counters.QtdeRegistrosArquivo, c.records) << bank;
         EXPECT_EQ(r.counters.QtdeRegistrosConferidos, c.control) << bank;
@@ -266,7 +246,7 @@ TEST(GenericCnab240, RunCases) {
              false});
     runCases(
         GenericCnab240Writer(), [](const fs::path& d) { return demoEnvironment(kSicredi, d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 
     // Modality 10 is a credit only for bank 748.
     runCases(GenericCnab240Writer(),
@@ -275,7 +255,7 @@ TEST(GenericCnab240, RunCases) {
                  e.items[0].set("MODALIDADE_PAGAMENTO", T("10"));
                  return e;
              },
-             freshDir("cases41"),
+             test::freshFolder("cases41"),
              {{"modality 10 outside bank 748",
                [](FakeEnvironment&) {},
                {refused, leftOutOfTheFile("Item D4101")},

@@ -12,6 +12,7 @@
 #include "platform/rtl/format.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -19,19 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_hsbc" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = hsbc::batchRow();
-    env.accountRow = hsbc::account(dir.string());
-    env.items = hsbc::items();
-    return env;
+    return demoBatchOf(hsbc::batchRow(), hsbc::account(dir.string()), hsbc::items());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -41,13 +31,8 @@ std::vector<std::string> compose(FakeEnvironment env) {
     return sink.lines;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(HsbcCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(HsbcCnab240Writer(), env);
 
@@ -58,15 +43,7 @@ TEST(HsbcCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : hsbc::goldenLines()) {
-        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 242)
-        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+    test::expectFileLines(path, hsbc::goldenLines(), 240);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 19);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 10);
@@ -279,7 +256,7 @@ TEST(HsbcCnab240, RunCases) {
     };
     runCases(
         HsbcCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 // A database error while the file is written: shown at once, the half-written file removed.
@@ -293,7 +270,7 @@ class FailingLots : public FakeEnvironment {
 };
 
 TEST(HsbcCnab240, WriteErrorRemovesTheFileAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     FailingLots env;
     static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
     EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), std::runtime_error);

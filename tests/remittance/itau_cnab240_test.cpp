@@ -9,6 +9,7 @@
 #include "fake_environment.h"
 #include "itau/demo_batch.h"
 #include "remittance/file_check.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -16,19 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_itau" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = itau::batchRow();
-    env.accountRow = demoAccount(dir.string());
-    env.items = itau::items();
-    return env;
+    return demoBatchOf(itau::batchRow(), demoAccount(dir.string()), itau::items());
 }
 
 std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
@@ -53,13 +43,8 @@ ParsedRecord parse(const std::vector<std::string>& lines, int n, const char* lay
     return ItauCnab240Writer::layout(layout).parse(lines.at(static_cast<size_t>(n - 1)), n);
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(ItauCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(ItauCnab240Writer(), env);
 
@@ -71,15 +56,7 @@ TEST(ItauCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     ASSERT_FALSE(env.transcript.empty());
     EXPECT_EQ(env.transcript.back(), "info: Arquivo " + path.string() + " gerado !");
 
-    std::string expected;
-    for (const auto& line : itau::goldenLines()) {
-        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 242)
-        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+    test::expectFileLines(path, itau::goldenLines(), 240);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 38);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
@@ -358,7 +335,7 @@ TEST(ItauCnab240, ValidationCases) {
           "recebeu '123456789012345678901', maior que o campo!"}},
     };
     for (const auto& c : cases) {
-        const fs::path dir = freshDir("validation");
+        const fs::path dir = test::freshFolder("validation");
         FakeEnvironment env = demoEnvironment(dir);
         env.items.push_back(c.row);
         EXPECT_THROW(runRemittance(ItauCnab240Writer(), env), RunCancelled) << c.what;
@@ -372,7 +349,7 @@ TEST(ItauCnab240, ValidationCases) {
 }
 
 TEST(ItauCnab240, CheckFindsEveryItemOnceWithItsPayment) {
-    const fs::path dir = freshDir("check");
+    const fs::path dir = test::freshFolder("check");
     const auto golden = itau::goldenLines();
     ItauCnab240Writer writer;
     FakeEnvironment env = demoEnvironment();

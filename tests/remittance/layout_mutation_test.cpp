@@ -84,19 +84,11 @@ std::vector<ShapedSink::Line> composeShaped(FakeEnvironment env) {
 }
 
 FakeEnvironment bradescoDemo() {
-    FakeEnvironment env;
-    env.batchRow = demoBatch();
-    env.accountRow = demoAccount("remessas");
-    env.items = demoItems();
-    return env;
+    return demoBatchOf(demoBatch(), demoAccount("remessas"), demoItems());
 }
 
 FakeEnvironment itauDemo() {
-    FakeEnvironment env;
-    env.batchRow = itau::batchRow();
-    env.accountRow = demoAccount("remessas");
-    env.items = itau::items();
-    return env;
+    return demoBatchOf(itau::batchRow(), demoAccount("remessas"), itau::items());
 }
 
 // What the golden lines of a writer pin: for each layout, the adjacent field pairs whose swap
@@ -446,11 +438,7 @@ TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
 }
 
 FakeEnvironment hsbcDemo() {
-    FakeEnvironment env;
-    env.batchRow = hsbc::batchRow();
-    env.accountRow = hsbc::account("remessas");
-    env.items = hsbc::items();
-    return env;
+    return demoBatchOf(hsbc::batchRow(), hsbc::account("remessas"), hsbc::items());
 }
 
 TEST(LayoutMutation, HsbcGoldenLinesPinEveryFieldOfEveryLayout) {
@@ -478,11 +466,7 @@ std::vector<ShapedSink::Line> composeShaped(const Writer& writer, FakeEnvironmen
 }
 
 FakeEnvironment recordDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {
-    FakeEnvironment env;
-    env.batchRow = std::move(batch);
-    env.accountRow = std::move(account);
-    env.items = std::move(items);
-    return env;
+    return demoBatchOf(std::move(batch), std::move(account), std::move(items));
 }
 
 FakeEnvironment febrabanDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {

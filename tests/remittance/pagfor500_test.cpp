@@ -10,6 +10,7 @@
 #include "record/demo_batches.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -18,19 +19,9 @@ namespace fs = std::filesystem;
 using namespace testing;
 using Variant = Pagfor500Writer::Variant;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_pagfor" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = record::pagforBatch();
-    env.accountRow = record::pagforAccount(dir.string());
-    env.items = record::pagforItems();
-    return env;
+    return demoBatchOf(record::pagforBatch(), record::pagforAccount(dir.string()),
+                       record::pagforItems());
 }
 
 std::vector<std::string> compose(FakeEnvironment env, Variant v = Variant::Bradesco) {
@@ -40,13 +31,8 @@ std::vector<std::string> compose(FakeEnvironment env, Variant v = Variant::Brade
     return sink.lines;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(Pagfor500, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(Pagfor500Writer(Variant::Bradesco), env);
 
@@ -57,15 +43,7 @@ TEST(Pagfor500, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : record::pagforGoldenLines()) {
-        ASSERT_EQ(line.size(), 500u) << "golden line " << expected.size() / 502 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 502)
-        EXPECT_EQ(written.substr(i, 502), expected.substr(i, 502)) << "line " << i / 502 + 1;
+    test::expectFileLines(path, record::pagforGoldenLines(), 500);
 
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 9);
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 0);
@@ -97,7 +75,7 @@ TEST(Pagfor500, CancelMessagesDifferBetweenTheWriters) {
                     std::string("plain: Atenção: Envio do arquivo cancelado! Devido as "
                                 "inconsistência o arquivo não foi gerado")},
           std::pair{Variant::BradescoV2, std::string("info: Envio do arquivo cancelado !")}}) {
-        FakeEnvironment env = demoEnvironment(freshDir("cancel"));
+        FakeEnvironment env = demoEnvironment(test::freshFolder("cancel"));
         env.settledTitles.insert(21001);
         EXPECT_THROW(runRemittance(Pagfor500Writer(variant), env), RunCancelled);
         EXPECT_EQ(env.transcript, (std::vector<std::string>{"report", message}));
@@ -105,7 +83,7 @@ TEST(Pagfor500, CancelMessagesDifferBetweenTheWriters) {
 }
 
 TEST(Pagfor500, EmptyBatchWritesNothingAndSaysSo) {
-    const fs::path dir = freshDir("empty");
+    const fs::path dir = test::freshFolder("empty");
     FakeEnvironment env = demoEnvironment(dir);
     env.items.clear();
     const RunResult r = runRemittance(Pagfor500Writer(Variant::Bradesco), env);
@@ -237,6 +215,14 @@ TEST(Pagfor500, RunCases) {
          {},
          true,
          false},
+        {"savings credit without the account",
+         [&](FakeEnvironment& e) {
+             credit(e).set("MODALIDADE_PAGAMENTO", T("05")).set("CONTA_CORRENTE", T(" "));
+         },
+         {wholeAccount},
+         {},
+         true,
+         false},
         {"DOC without the account digit",
          [&](FakeEnvironment& e) { doc(e).set("DIGITO_CONTA_CORRENTE", T("")); },
          {"Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"},
@@ -302,11 +288,11 @@ TEST(Pagfor500, RunCases) {
     };
     runCases(
         Pagfor500Writer(Variant::Bradesco), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 TEST(Pagfor500, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnvironment(notADir);
@@ -316,7 +302,7 @@ TEST(Pagfor500, WriteFailureEndsTheRunAndNothingIsSent) {
 }
 
 TEST(Pagfor500, CheckFindsALostDetail) {
-    const fs::path dir = freshDir("check");
+    const fs::path dir = test::freshFolder("check");
     FakeEnvironment env = demoEnvironment(dir);
     class LosingWriter : public Pagfor500Writer {
       public:

@@ -10,6 +10,7 @@
 #include "real/demo_batch.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -17,19 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_real" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = real::batchRow();
-    env.accountRow = real::account(dir.string());
-    env.items = real::items();
-    return env;
+    return demoBatchOf(real::batchRow(), real::account(dir.string()), real::items());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -45,13 +35,8 @@ FakeEnvironment oneItem(MapRow item) {
     return env;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(RealCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     env.log = {"linha de outra remessa"};  // the run empties the log first
     const RunResult r = runRemittance(RealCnab240Writer(), env);
@@ -63,15 +48,7 @@ TEST(RealCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : real::goldenLines()) {
-        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 242)
-        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+    test::expectFileLines(path, real::goldenLines(), 240);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 28);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
@@ -228,11 +205,11 @@ TEST(RealCnab240, RunCases) {
     };
     runCases(
         RealCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 TEST(RealCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnvironment(notADir);

@@ -12,6 +12,7 @@
 #include "demo_batch.h"
 #include "fake_environment.h"
 #include "remittance/bradesco_cnab240.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -19,24 +20,8 @@ namespace {
 using namespace testing;
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_run" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnv(const fs::path& dir) {
-    FakeEnvironment env;
-    env.batchRow = demoBatch();
-    env.accountRow = demoAccount(dir.string());
-    env.items = demoItems();
-    return env;
+    return demoBatchOf(demoBatch(), demoAccount(dir.string()), demoItems());
 }
 
 std::string goldenBytes() {
@@ -77,7 +62,7 @@ class TaxCheckingWriter : public BradescoCnab240Writer {
 const std::string kCancelled = "info: Envio do arquivo cancelado !";
 
 TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnv(dir);
     env.accountRow->set("DIRETORIO_ARQUIVO_REMESSA", T(dir.string() + "/"));  // one separator only
     env.fileNumber = "3";
@@ -86,7 +71,7 @@ TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
     const std::string path = (dir / "PG151203.REM").string();
     EXPECT_EQ(r.end, RunEnd::Sent);
     EXPECT_EQ(r.path, path);
-    EXPECT_EQ(slurp(path), goldenBytes());
+    EXPECT_EQ(test::readFile(path), goldenBytes());
     EXPECT_EQ(env.sent, std::vector<std::string>{"PG151203"});
     EXPECT_EQ(env.transcript, std::vector<std::string>{"info: Arquivo " + path + " gerado !"});
     EXPECT_TRUE(env.log.empty());
@@ -98,12 +83,12 @@ TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
 
 // A field the layout writes as it stands still reaches the bank in plain ASCII.
 TEST(RemittanceRun, TextReachesTheFileAsPlainAscii) {
-    const fs::path dir = freshDir("cp1252");
+    const fs::path dir = test::freshFolder("cp1252");
     FakeEnvironment env = demoEnv(dir);
     env.items[0].set("NUMERO_TITULO", T("NF-1001"));
     env.items[5].set("NUMERO_REFERENCIA_TRIBUTO", T("Nº 5"));
     runRemittance(BradescoCnab240Writer(), env);
-    const std::string bytes = slurp((dir / "PG151200.REM").string());
+    const std::string bytes = test::readFile((dir / "PG151200.REM").string());
     EXPECT_NE(bytes.find("No 5"), std::string::npos);
     for (char b : bytes) EXPECT_TRUE((b >= 0x20 && b <= 0x7E) || b == '\r' || b == '\n') << int{b};
     EXPECT_EQ(bytes.size(), 32u * 242u);  // every line 240 bytes + CR LF
@@ -226,7 +211,7 @@ TEST(RemittanceRun, Cases) {
          false},
     };
     for (const auto& c : cases) {
-        const fs::path dir = freshDir("case");
+        const fs::path dir = test::freshFolder("case");
         FakeEnvironment env = demoEnv(dir);
         c.setup(env, dir);
         bool cancelled = false;
@@ -246,13 +231,13 @@ TEST(RemittanceRun, Cases) {
 }
 
 TEST(RemittanceRun, TaxNumbersAreCheckedWhenTheWriterAndTheSettingAskForIt) {
-    const fs::path dir = freshDir("taxes");
+    const fs::path dir = test::freshFolder("taxes");
     FakeEnvironment env = demoEnv(dir);
     env.items.resize(1);
     env.items[0].set("CGC_FORNECEDOR", T("11222333000180"));
     EXPECT_NO_THROW(runRemittance(TaxCheckingWriter(), env));  // setting missing: no check
 
-    env = demoEnv(freshDir("taxes2"));
+    env = demoEnv(test::freshFolder("taxes2"));
     env.items.resize(1);
     env.items[0].set("CGC_FORNECEDOR", T("11222333000180"));
     env.items.push_back(env.items[0]);
@@ -265,7 +250,7 @@ TEST(RemittanceRun, TaxNumbersAreCheckedWhenTheWriterAndTheSettingAskForIt) {
 }
 
 TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
-    const fs::path dir = freshDir("existing");
+    const fs::path dir = test::freshFolder("existing");
     const std::string first = (dir / "PG151200.REM").string();
     std::ofstream(first) << "old";
 
@@ -277,7 +262,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
         env.dialogAnswers = {taken, chosen};
         const RunResult r = runRemittance(BradescoCnab240Writer(), env);
         EXPECT_EQ(r.path, chosen);
-        EXPECT_EQ(slurp(chosen), goldenBytes());
+        EXPECT_EQ(test::readFile(chosen), goldenBytes());
         EXPECT_EQ(env.sent, std::vector<std::string>{"Outro"});
         EXPECT_EQ(env.transcript.front(),
                   "warning: O arquivo " + first +
@@ -287,7 +272,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
     {  // cancelled: nothing written, nothing marked
         FakeEnvironment env = demoEnv(dir);
         EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
-        EXPECT_EQ(slurp(first), "old");
+        EXPECT_EQ(test::readFile(first), "old");
         EXPECT_TRUE(env.sent.empty());
     }
 }
@@ -295,7 +280,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
 // A file that fails its check is not left where it could be sent: neither under its final name
 // nor under the temporary one.
 TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
-    const fs::path dir = freshDir("checkfail");
+    const fs::path dir = test::freshFolder("checkfail");
     FakeEnvironment env = demoEnv(dir);
     SpoilingWriter writer;
     writer.spoil = [](int64_t n, std::string& line) {
@@ -312,7 +297,7 @@ TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
 }
 
 TEST(RemittanceRun, WriteFailureEndsTheRunWithItsMessage) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnv(notADir);
@@ -390,7 +375,7 @@ TEST(RemittanceRunFiles, NameOfTheDayTakesTheNextNumberNoOtherBatchHas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
-        const fs::path dir = freshDir("day");
+        const fs::path dir = test::freshFolder("day");
         FakeEnvironment env = demoEnv(dir);
         env.fileNumber = c.number;
         env.usedNames = c.used;
@@ -406,8 +391,8 @@ TEST(RemittanceRunFiles, NameOfTheDayTakesTheNextNumberNoOtherBatchHas) {
 TEST(RemittanceRunFiles, EveryNameChosenInTheDialogIsTestedAgain) {
     for (const ExistingFile v2 : {ExistingFile::AskOnce, ExistingFile::AskUntilFree}) {
         SCOPED_TRACE(v2 == ExistingFile::AskOnce ? "ask once" : "ask until free");
-        const fs::path dir = freshDir("chosen");
-        const fs::path outside = freshDir("chosen_outside");
+        const fs::path dir = test::freshFolder("chosen");
+        const fs::path outside = test::freshFolder("chosen_outside");
         const std::string first = (dir / "PG151200.REM").string();
         std::ofstream(first) << "primeiro lote";
         FakeEnvironment env = demoEnv(dir);
@@ -433,14 +418,14 @@ TEST(RemittanceRunFiles, EveryNameChosenInTheDialogIsTestedAgain) {
                       "dialog: " + used, "info: Arquivo " + chosen + " gerado !"}));
         EXPECT_EQ(r.end, RunEnd::Sent);
         EXPECT_EQ(env.sent, std::vector<std::string>{"livre"});
-        EXPECT_EQ(slurp(first), "primeiro lote");
+        EXPECT_EQ(test::readFile(first), "primeiro lote");
         EXPECT_EQ(folder(dir), (std::vector<std::string>{"PG151200.REM", "livre.rem"}));
         EXPECT_TRUE(fs::is_empty(outside));
     }
 }
 
 TEST(RemittanceRunFiles, DanglingLinkHoldsItsName) {
-    const fs::path dir = freshDir("link");
+    const fs::path dir = test::freshFolder("link");
     fs::create_symlink(dir / "nada", dir / "PG151200.REM");
     FakeEnvironment env = demoEnv(dir);
     EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
@@ -450,7 +435,7 @@ TEST(RemittanceRunFiles, DanglingLinkHoldsItsName) {
 
 // A file that takes the name between the test and the rename stays as it is.
 TEST(RemittanceRunFiles, FileAppearingMeanwhileIsNeverReplaced) {
-    const fs::path dir = freshDir("meanwhile");
+    const fs::path dir = test::freshFolder("meanwhile");
     PublishingEnvironment env;
     static_cast<FakeEnvironment&>(env) = demoEnv(dir);
     env.beforePublish = [&] { std::ofstream(dir / "PG151200.REM") << "de outro programa"; };
@@ -462,13 +447,13 @@ TEST(RemittanceRunFiles, FileAppearingMeanwhileIsNeverReplaced) {
                                    " apareceu na pasta enquanto a remessa era gravada: nada foi "
                                    "substituído; gere a remessa de novo.");
     }
-    EXPECT_EQ(slurp(dir / "PG151200.REM"), "de outro programa");
+    EXPECT_EQ(test::readFile(dir / "PG151200.REM"), "de outro programa");
     EXPECT_EQ(folder(dir), std::vector<std::string>{"PG151200.REM"});
     EXPECT_TRUE(env.sent.empty());
 }
 
 TEST(RemittanceRunFiles, FilesAreReadableByTheirOwnerOnly) {
-    const fs::path dir = freshDir("modes");
+    const fs::path dir = test::freshFolder("modes");
     PublishingEnvironment env;
     static_cast<FakeEnvironment&>(env) = demoEnv(dir);
     mode_t staged = 0, marker = 0;
@@ -483,7 +468,7 @@ TEST(RemittanceRunFiles, FilesAreReadableByTheirOwnerOnly) {
 }
 
 TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
-    const fs::path dir = freshDir("recovery");
+    const fs::path dir = test::freshFolder("recovery");
     auto put = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
     put(".PG101100.REM.parcial", "de outro dia");
     put(".escolhido.rem.parcial", "de um nome escolhido");

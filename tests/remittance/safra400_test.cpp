@@ -10,6 +10,7 @@
 #include "record/demo_batches.h"
 #include "remittance/remittance_file.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -17,28 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_safra" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = record::safraBatch();
-    env.accountRow = record::safraAccount(dir.string());
-    env.items = record::safraItems();
-    return env;
-}
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return demoBatchOf(record::safraBatch(), record::safraAccount(dir.string()),
+                       record::safraItems());
 }
 
 TEST(Safra400, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(Safra400Writer(), env);
 
@@ -49,15 +35,7 @@ TEST(Safra400, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : record::safraGoldenLines()) {
-        ASSERT_EQ(line.size(), 400u) << "golden line " << expected.size() / 402 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 402)
-        EXPECT_EQ(written.substr(i, 402), expected.substr(i, 402)) << "line " << i / 402 + 1;
+    test::expectFileLines(path, record::safraGoldenLines(), 400);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
     EXPECT_EQ(r.counters.ValorTotalGerado, 2030.50);
 }
@@ -163,12 +141,12 @@ TEST(Safra400, RunCases) {
             "recebeu '123456780001950', maior que o campo!",
     };
     runCases(
-        Safra400Writer(), [](const fs::path& d) { return demoEnvironment(d); }, freshDir("cases"),
-        all);
+        Safra400Writer(), [](const fs::path& d) { return demoEnvironment(d); },
+        test::freshFolder("cases"), all);
 }
 
 TEST(Safra400, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
     FakeEnvironment env = demoEnvironment(notADir);

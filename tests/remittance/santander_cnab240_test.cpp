@@ -9,6 +9,7 @@
 #include "fake_environment.h"
 #include "run_cases.h"
 #include "santander/demo_batch.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa {
 namespace {
@@ -16,19 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_santander" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = santander::batchRow();
-    env.accountRow = santander::account(dir.string());
-    env.items = santander::items();
-    return env;
+    return demoBatchOf(santander::batchRow(), santander::account(dir.string()), santander::items());
 }
 
 std::vector<std::string> compose(FakeEnvironment env) {
@@ -38,13 +28,8 @@ std::vector<std::string> compose(FakeEnvironment env) {
     return sink.lines;
 }
 
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(SantanderCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     const RunResult r = runRemittance(SantanderCnab240Writer(), env);
 
@@ -55,15 +40,7 @@ TEST(SantanderCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado!"});
 
-    std::string expected;
-    for (const auto& line : santander::goldenLines()) {
-        ASSERT_EQ(line.size(), 240u) << "golden line " << expected.size() / 242 + 1;
-        expected += line + "\r\n";
-    }
-    const std::string written = readBytes(path);
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 242)
-        EXPECT_EQ(written.substr(i, 242), expected.substr(i, 242)) << "line " << i / 242 + 1;
+    test::expectFileLines(path, santander::goldenLines(), 240);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 20);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 12);
@@ -211,7 +188,7 @@ TEST(SantanderCnab240, RunCases) {
     };
     runCases(
         SantanderCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        freshDir("cases"), cases);
+        test::freshFolder("cases"), cases);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "fake_environment.h"
 #include "run_cases.h"
+#include "tests/support/test_folder.h"
 #include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
@@ -19,23 +20,12 @@ namespace demo = testing::unibanco;
 using testing::FakeEnvironment;
 using testing::RunCase;
 
-fs::path freshDir(const std::string& name) {
-    const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_unibanco" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    FakeEnvironment env;
-    env.batchRow = demo::batchRow();
-    env.accountRow = demo::account(dir.string());
-    env.items = demo::items();
-    return env;
+    return testing::demoBatchOf(demo::batchRow(), demo::account(dir.string()), demo::items());
 }
 
 TEST(Unibanco320, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = freshDir("demo");
+    const fs::path dir = test::freshFolder("demo");
     FakeEnvironment env = demoEnvironment(dir);
     env.log = {"linha de outra remessa"};  // the run empties the log first
     const RunResult r = runRemittance(UnibancoWriter(), env);
@@ -47,16 +37,7 @@ TEST(Unibanco320, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(env.transcript,
               std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
 
-    std::string expected;
-    for (const auto& line : demo::goldenLines()) {
-        ASSERT_EQ(line.size(), 320u);
-        expected += line + "\r\n";
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); i += 322)
-        EXPECT_EQ(written.substr(i, 322), expected.substr(i, 322)) << "line " << i / 322 + 1;
+    test::expectFileLines(path, demo::goldenLines(), 320);
 
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 9);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 2);
@@ -204,8 +185,8 @@ TEST(Unibanco320, RunCases) {
          false},
     };
     testing::runCases(
-        UnibancoWriter(), [](const fs::path& d) { return demoEnvironment(d); }, freshDir("cases"),
-        cases);
+        UnibancoWriter(), [](const fs::path& d) { return demoEnvironment(d); },
+        test::freshFolder("cases"), cases);
 }
 
 // A database error while the file is written: what was written is checked first, then the error
@@ -225,7 +206,7 @@ class FailingItems : public FakeEnvironment {
 };
 
 TEST(Unibanco320, WriteErrorIsRaisedAfterTheCheckOfWhatWasWritten) {
-    const fs::path dir = freshDir("writefail");
+    const fs::path dir = test::freshFolder("writefail");
     FailingItems env;
     static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
     EXPECT_THROW(runRemittance(UnibancoWriter(), env), std::runtime_error);

@@ -17,13 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ler(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct Pasta {
     Pasta() {
         path = zv::test::uniqueTempPath("zv-spool");
@@ -48,10 +41,10 @@ TEST(SpoolFolderSink, EachJobKeepsItsTextDumpAndPdfNumberedOn) {
     rd.Imp(1, 1, "segundo");
     rd.Fechar();
     const fs::path dir = pasta.path / "novo";
-    EXPECT_EQ(ler(dir / "0001-Cheque.txt"),
+    EXPECT_EQ(zv::test::readFile(dir / "0001-Cheque.txt"),
               "--- página 1 ---\n  Olá\n\nfim\n--- página 2 ---\n\n x\n");
-    EXPECT_EQ(ler(dir / "0002-Cheque.txt"), "--- página 1 ---\nsegundo\n");
-    EXPECT_EQ(ler(dir / "0001-Cheque.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_EQ(zv::test::readFile(dir / "0002-Cheque.txt"), "--- página 1 ---\nsegundo\n");
+    EXPECT_EQ(zv::test::readFile(dir / "0001-Cheque.pdf").rfind("%PDF", 0), 0u);
     EXPECT_TRUE(fs::exists(dir / "0002-Cheque.pdf"));
 }
 
@@ -65,8 +58,9 @@ TEST(SpoolFolderSink, AFilePrintedAsItStandsIsKeptAndPagedByItsLines) {
     }
     TSpoolFolderSink sink((pasta.path / "spool").string());
     sink.printFile(arquivo.string(), "Cópia", 2);
-    EXPECT_EQ(ler(pasta.path / "spool" / "0001-Copia.prn"), ler(arquivo));
-    EXPECT_EQ(ler(pasta.path / "spool" / "0001-Copia.txt"),
+    EXPECT_EQ(zv::test::readFile(pasta.path / "spool" / "0001-Copia.prn"),
+              zv::test::readFile(arquivo));
+    EXPECT_EQ(zv::test::readFile(pasta.path / "spool" / "0001-Copia.txt"),
               "--- página 1 ---\na\nb\n--- página 2 ---\n\nc\n--- página 3 ---\nÇ\n");
 }
 

@@ -18,13 +18,6 @@ namespace {
 
 const std::string kFixtures = std::string(ZV_SOURCE_DIR) + "/tests/platform/report/fixtures/";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string tempPath(const std::string& name) {
     return zv::test::uniqueTempPath("zv-text-printer-" + name).string();
 }
@@ -189,7 +182,7 @@ TEST(PrintSinks, SpoolFileIsWindows1252WithFormFeeds) {
     printer.Novapagina();
     printer.Imp(1, 1, "b");
     printer.Fechar();
-    EXPECT_EQ(readFile(path), "\r\n  N\xE3o\r\n\fb\r\n\f");
+    EXPECT_EQ(zv::test::readFile(path), "\r\n  N\xE3o\r\n\fb\r\n\f");
     std::remove(path.c_str());
 }
 
@@ -202,7 +195,7 @@ TEST(PrintSinks, PrintCommandReceivesThePrinterBytes) {
     printer.Abrir();
     printer.Imp(1, 1, "ok");
     printer.Fechar();
-    EXPECT_EQ(readFile(out), escpBytes(printer.Paginas(), printer.setup()));
+    EXPECT_EQ(zv::test::readFile(out), escpBytes(printer.Paginas(), printer.setup()));
     std::remove(out.c_str());
 }
 
