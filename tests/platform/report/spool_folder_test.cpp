@@ -98,10 +98,10 @@ TEST(PrintFiles, AreWrittenOwnerOnly) {
     TPrinterBytesSink(antigos[2].string()).print({pagina}, TTextSetup{}, "Boleto");
     for (const fs::path& p : antigos) {
         EXPECT_EQ(modo(p), 0600u) << p;
-        EXPECT_NE(ler(p).substr(0, 6), "antigo") << p;
+        EXPECT_NE(zv::test::readFile(p).substr(0, 6), "antigo") << p;
     }
-    EXPECT_EQ(ler(antigos[0]).rfind("%PDF", 0), 0u);
-    EXPECT_EQ(ler(antigos[1]).substr(1, 3), "PNG");
+    EXPECT_EQ(zv::test::readFile(antigos[0]).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(zv::test::readFile(antigos[1]).substr(1, 3), "PNG");
 }
 
 TEST(PrintFiles, AFolderThatCannotBeWrittenIsNamed) {
