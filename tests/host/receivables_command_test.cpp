@@ -273,8 +273,8 @@ TEST_F(ReceivablesCommand, WithoutPrintSettingsEveryPrinterSpoolsOwnerOnlyUnderO
         EXPECT_EQ(modo(spool / nome), 0600u);
     }
     // Graulmon's file as it went to the printer, and its forms paged by their 36 lines.
-    EXPECT_EQ(ler(spool / "0001-Dup.prn").substr(0, 4), "\x1b\x0f\r\n");
-    const std::string dump = ler(spool / "0001-Dup.txt");
+    EXPECT_EQ(zv::test::readFile(spool / "0001-Dup.prn").substr(0, 4), "\x1b\x0f\r\n");
+    const std::string dump = zv::test::readFile(spool / "0001-Dup.txt");
     EXPECT_NE(dump.find("--- página 3 ---"), std::string::npos) << dump;
     EXPECT_NE(dump.find(sp(38) + "001001" + sp(17) + "1.234,50"), std::string::npos) << dump;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(0, 28),
