@@ -53,7 +53,16 @@ void initDatabase(JobContext& ctx) {
     if (std::filesystem::exists(path)) {
         throw Exception("banco de dados " + path + " já existe; apague-o para criá-lo de novo");
     }
-    createDatabase(path);
+    // The database holds bank and payer data: the owner's only (SQLite gives its journals the
+    // same mode).
+    const mode_t antes = ::umask(0077);
+    try {
+        createDatabase(path);
+    } catch (...) {
+        ::umask(antes);
+        throw;
+    }
+    ::umask(antes);
     sqlite3* db = openServerConnection(path, ctx.options.user);
     try {
         // The demo seed first, then the demo data each area adds ("demo_<area>").
@@ -73,7 +82,7 @@ void initDatabase(JobContext& ctx) {
                 "[database]\nrole_password=" + senhaPapel() +
                     "\n\n[anexos]\ntxt=editor\npdf=visualizador\n",
                 0600);
-    arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n", 0644);
+    arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n", 0600);
 }
 
 }  // namespace
