@@ -7,6 +7,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "host/host_texts.h"
 #include "platform/db/dataset.h"
@@ -552,9 +553,14 @@ void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
     int rows = set->RecordCount();
     out << ": " << rows << (rows == 1 ? " linha\n" : " linhas\n");
     std::string titles;
-    for (int i = 0; i < g.ColumnCount(); ++i)
-        if (g.Columns(i)->Visible)
-            titles += (titles.empty() ? "" : " | ") + g.Columns(i)->Title.Caption;
+    // The visible columns' fields, found once for the whole grid (null: no such field).
+    std::vector<TField*> cells;
+    for (int i = 0; i < g.ColumnCount(); ++i) {
+        TColumn* col = g.Columns(i);
+        if (!col->Visible) continue;
+        titles += (titles.empty() ? "" : " | ") + col->Title.Caption;
+        cells.push_back(set->FindField(col->FieldName));
+    }
     out << indent << "  " << titles << "\n";
     std::vector<TBookmark> picked = g.SelectedRows();
     TBookmark keep = set->GetBookmark();
@@ -565,14 +571,8 @@ void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
         TBookmark here = set->GetBookmark();
         bool sel = std::find(picked.begin(), picked.end(), here) != picked.end();
         out << indent << (here == keep ? "> " : "  ") << (sel ? "+" : "") << n << ": ";
-        bool first = true;
-        for (int i = 0; i < g.ColumnCount(); ++i) {
-            TColumn* col = g.Columns(i);
-            if (!col->Visible) continue;
-            TField* f = set->FindField(col->FieldName);
-            out << (first ? "" : " | ") << (f ? f->DisplayText() : std::string());
-            first = false;
-        }
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            out << (i ? " | " : "") << (cells[i] ? cells[i]->DisplayText() : std::string());
         out << "\n";
     }
     if (keep) set->GotoBookmark(keep);
