@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct ServerSession {
     Variant empresa = Null();
     bool nlsSet = false;
     std::vector<std::string> roles;
+    // What a package keeps between calls (results reused while the data is unchanged), by the
+    // package's name; it goes with the connection.
+    std::map<std::string, std::shared_ptr<void>> packageState;
 };
 
 using ServerRoutine =

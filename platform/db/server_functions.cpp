@@ -404,18 +404,27 @@ void fnCurrval(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void fnCall(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     guarded(ctx, [&] {
-        std::string name = UpperCase(textOf(argv[0]));
+        // A name written in the statement is looked up once per run, not once per row.
+        auto* found = static_cast<ServerRoutine*>(sqlite3_get_auxdata(ctx, 0));
         ServerRoutine routine;
-        {
-            std::lock_guard lock(registryMutex);
-            auto it = routines().find(name);
-            if (it != routines().end()) routine = it->second;
+        if (!found) {
+            std::string name = UpperCase(textOf(argv[0]));
+            {
+                std::lock_guard lock(registryMutex);
+                auto it = routines().find(name);
+                if (it != routines().end()) routine = it->second;
+            }
+            if (!routine)
+                throw ServerError{"PLS-00201: identifier '" + name + "' must be declared"};
+            sqlite3_set_auxdata(ctx, 0, new ServerRoutine(routine),
+                                [](void* p) { delete static_cast<ServerRoutine*>(p); });
         }
-        if (!routine) throw ServerError{"PLS-00201: identifier '" + name + "' must be declared"};
+        const ServerRoutine& call = found ? *found : routine;
         std::vector<Variant> args;
+        args.reserve(static_cast<std::size_t>(argc));
         for (int i = 1; i < argc; ++i) args.push_back(fromValue(argv[i]));
         ConnectionState* st = stateOf(ctx);
-        setResult(ctx, routine(st->db, st->session, args));
+        setResult(ctx, call(st->db, st->session, args));
     });
 }
 

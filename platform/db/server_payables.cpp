@@ -57,7 +57,7 @@ std::optional<Titulo> leTitulo(sqlite3* db, std::int64_t seq) {
 }
 
 // Payments and invoice payments of the title up to the day (all of them without a day).
-Currency liquidado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> ate) {
+Currency leLiquidado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> ate) {
     struct Pagamentos {
         const char* sql;
         const char* chave;
@@ -84,22 +84,144 @@ Currency liquidado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> at
     return total;
 }
 
-Currency aberto(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> dia) {
-    auto t = leTitulo(db, seq);
-    if (!t) return {};
-    if (t->baixa && (!dia || *t->baixa <= *dia)) return {};
-    Currency v = t->valor - liquidado(db, seq, dia) - t->abatimento;
-    return v > 0 ? v : Currency();
+using Dia = std::optional<std::int64_t>;
+
+// The last results of the title and rate routines, kept while the connection's data stays as it
+// was: the list asks three times a row for a title's updated value and four times for the rate
+// of the day. A few entries serve, as a row's calls come together.
+struct Lembrancas {
+    static constexpr std::size_t kEntradas = 16;
+    struct Lido {
+        std::int64_t seq;
+        std::optional<Titulo> titulo;
+    };
+    struct Pago {
+        std::int64_t seq;
+        Dia dia;
+        Currency valor;
+    };
+    struct Taxa {
+        std::int64_t indice;
+        Dia dia;
+        Variant valor;
+    };
+    std::int64_t mudancas = -1;
+    unsigned versao = 0;
+    std::vector<Lido> titulos;
+    std::vector<Pago> pagos;
+    std::vector<Taxa> taxas;
+
+    template <typename T, typename Igual>
+    static const T* procura(const std::vector<T>& v, Igual igual) {
+        for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if (igual(*it)) return &*it;
+        return nullptr;
+    }
+    template <typename T>
+    static void guarda(std::vector<T>& v, T e) {
+        if (v.size() >= kEntradas) v.clear();
+        v.push_back(std::move(e));
+    }
+};
+
+// The connection's memory, emptied when its data changed since the last call. None while a write
+// is under way, as a rollback takes back what was counted as changed, nor outside a read of the
+// file, where another connection's commit is not yet seen.
+Lembrancas* lembrancas(sqlite3* db, ServerSession& session) {
+    if (sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE ||
+        sqlite3_txn_state(db, "main") != SQLITE_TXN_READ)
+        return nullptr;
+    static const std::string pacote = "ZORVA_FIN.PKG_TITULO_PAGAR";
+    std::shared_ptr<void>& slot = session.packageState[pacote];
+    if (!slot) slot = std::make_shared<Lembrancas>();
+    auto* m = static_cast<Lembrancas*>(slot.get());
+    const std::int64_t mudancas = sqlite3_total_changes64(db);
+    unsigned versao = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &versao);
+    if (m->mudancas != mudancas || m->versao != versao) {
+        m->titulos.clear();
+        m->pagos.clear();
+        m->taxas.clear();
+        m->mudancas = mudancas;
+        m->versao = versao;
+    }
+    return m;
 }
 
-// Open value plus the fine and the daily interest once the title is overdue on the day.
-Currency atualizado(sqlite3* db, std::int64_t seq, std::optional<std::int64_t> dia) {
-    auto t = leTitulo(db, seq);
-    if (!t) return {};
-    Currency v = aberto(db, seq, dia);
-    if (v <= 0) return {};
-    if (dia && t->vencimento && *dia > *t->vencimento)
-        v += t->multa + t->mora * Currency(*dia - *t->vencimento);
+// A title's stored values and payments as the package reads them, each once while the data
+// stays the same.
+class Titulos {
+  public:
+    Titulos(sqlite3* db, ServerSession& session) : db_(db), memoria_(lembrancas(db, session)) {}
+
+    std::optional<Titulo> titulo(std::int64_t seq) {
+        if (!memoria_) return leTitulo(db_, seq);
+        if (auto* e = Lembrancas::procura(memoria_->titulos,
+                                          [&](const Lembrancas::Lido& l) { return l.seq == seq; }))
+            return e->titulo;
+        auto t = leTitulo(db_, seq);
+        Lembrancas::guarda(memoria_->titulos, Lembrancas::Lido{seq, t});
+        return t;
+    }
+
+    Currency liquidado(std::int64_t seq, Dia ate) {
+        if (!memoria_) return leLiquidado(db_, seq, ate);
+        if (auto* e = Lembrancas::procura(memoria_->pagos, [&](const Lembrancas::Pago& p) {
+                return p.seq == seq && p.dia == ate;
+            }))
+            return e->valor;
+        const Currency v = leLiquidado(db_, seq, ate);
+        Lembrancas::guarda(memoria_->pagos, Lembrancas::Pago{seq, ate, v});
+        return v;
+    }
+
+    Currency aberto(std::int64_t seq, Dia dia) {
+        auto t = titulo(seq);
+        if (!t) return {};
+        if (t->baixa && (!dia || *t->baixa <= *dia)) return {};
+        Currency v = t->valor - liquidado(seq, dia) - t->abatimento;
+        return v > 0 ? v : Currency();
+    }
+
+    // Open value plus the fine and the daily interest once the title is overdue on the day.
+    Currency atualizado(std::int64_t seq, Dia dia) {
+        auto t = titulo(seq);
+        if (!t) return {};
+        Currency v = aberto(seq, dia);
+        if (v <= 0) return {};
+        if (dia && t->vencimento && *dia > *t->vencimento)
+            v += t->multa + t->mora * Currency(*dia - *t->vencimento);
+        return v;
+    }
+
+  private:
+    sqlite3* db_;
+    Lembrancas* memoria_;
+};
+
+// The index's rate on the day: the latest quotation up to it; 1 for the national currency.
+Variant leIndice(sqlite3* db, std::int64_t indice, Dia dia) {
+    Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
+    if (n.step() && !n.isNull(0) && n.key(0) == indice) return Variant(1.0);
+    Statement s(db,
+                "SELECT VALOR, CODIGO_INDICE, DATA FROM ZORVA_FIN__COTACAO_INDICE WHERE "
+                "CODIGO_INDICE = ?1 AND substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY "
+                "DATA DESC LIMIT 1");
+    s.bind(1, indice).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
+    if (!s.step()) return Null();
+    s.row("CODIGO_INDICE = " + s.text(1) + ", DATA = " + s.text(2));
+    return Variant(s.number(0));
+}
+
+Variant indice(sqlite3* db, ServerSession& session, std::int64_t codigo, Dia dia) {
+    Lembrancas* m = lembrancas(db, session);
+    if (!m) return leIndice(db, codigo, dia);
+    if (auto* e = Lembrancas::procura(m->taxas, [&](const Lembrancas::Taxa& t) {
+            return t.indice == codigo && t.dia == dia;
+        }))
+        return e->valor;
+    Variant v = leIndice(db, codigo, dia);
+    Lembrancas::guarda(m->taxas, Lembrancas::Taxa{codigo, dia, v});
     return v;
 }
 
@@ -155,46 +277,39 @@ void registerPayablesServerRoutines() {
         s.bind(1, session.user).bind(2, keyArg(a[0]));
         return Variant(s.step() && s.key(0) > 0 ? 1 : 0);
     });
-    // The index's rate on the day: the latest quotation up to it; 1 for the national currency.
+    registerServerRoutine("ZORVA_FIN.VALOR_INDICE",
+                          [](sqlite3* db, ServerSession& session, const std::vector<Variant>& a) {
+                              needArgs(a, 2, "VALOR_INDICE");
+                              return indice(db, session, keyArg(a[0]), dayOf(a[1]));
+                          });
     registerServerRoutine(
-        "ZORVA_FIN.VALOR_INDICE", [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-            needArgs(a, 2, "VALOR_INDICE");
-            Statement n(db, "SELECT MOEDA_NACIONAL FROM ZORVA__CONFIG_ZORVA");
-            if (n.step() && !n.isNull(0) && n.key(0) == keyArg(a[0])) return Variant(1.0);
-            auto dia = dayOf(a[1]);
-            Statement s(db,
-                        "SELECT VALOR, CODIGO_INDICE, DATA FROM ZORVA_FIN__COTACAO_INDICE WHERE "
-                        "CODIGO_INDICE = ?1 AND substr(DATA, 1, 10) <= substr(?2, 1, 10) ORDER BY "
-                        "DATA DESC LIMIT 1");
-            s.bind(1, keyArg(a[0])).bind(2, dia ? isoDay(*dia) : std::string("9999-12-31"));
-            if (!s.step()) return Null();
-            s.row("CODIGO_INDICE = " + s.text(1) + ", DATA = " + s.text(2));
-            return Variant(s.number(0));
+        "ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
+        [](sqlite3* db, ServerSession& session, const std::vector<Variant>& a) {
+            needArgs(a, 2, "VALOR_LIQUIDADO");
+            return Variant(Titulos(db, session).liquidado(keyArg(a[0]), dayOf(a[1])));
         });
-    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
-                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-                              needArgs(a, 2, "VALOR_LIQUIDADO");
-                              return Variant(liquidado(db, keyArg(a[0]), dayOf(a[1])));
-                          });
-    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
-                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-                              needArgs(a, 2, "VALOR_ABERTO");
-                              return Variant(aberto(db, keyArg(a[0]), dayOf(a[1])));
-                          });
-    registerServerRoutine("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO",
-                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
-                              needArgs(a, 2, "VALOR_ATUALIZADO");
-                              return Variant(atualizado(db, keyArg(a[0]), dayOf(a[1])));
-                          });
+    registerServerRoutine(
+        "ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
+        [](sqlite3* db, ServerSession& session, const std::vector<Variant>& a) {
+            needArgs(a, 2, "VALOR_ABERTO");
+            return Variant(Titulos(db, session).aberto(keyArg(a[0]), dayOf(a[1])));
+        });
+    registerServerRoutine(
+        "ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO",
+        [](sqlite3* db, ServerSession& session, const std::vector<Variant>& a) {
+            needArgs(a, 2, "VALOR_ATUALIZADO");
+            return Variant(Titulos(db, session).atualizado(keyArg(a[0]), dayOf(a[1])));
+        });
     // Net value to pay: what was paid for a settled title, else its updated value today.
     registerServerRoutine("ZORVA_FIN.VALOR_LIQUIDO_PAGAR",
-                          [](sqlite3* db, ServerSession&, const std::vector<Variant>& a) {
+                          [](sqlite3* db, ServerSession& session, const std::vector<Variant>& a) {
                               needArgs(a, 1, "VALOR_LIQUIDO_PAGAR");
                               std::int64_t seq = keyArg(a[0]);
-                              auto t = leTitulo(db, seq);
+                              Titulos titulos(db, session);
+                              auto t = titulos.titulo(seq);
                               if (!t) return Null();
-                              if (t->baixa) return Variant(liquidado(db, seq, std::nullopt));
-                              return Variant(atualizado(db, seq, hoje()));
+                              if (t->baixa) return Variant(titulos.liquidado(seq, std::nullopt));
+                              return Variant(titulos.atualizado(seq, hoje()));
                           });
     registerServerRoutine("ZORVA_FIN.DESCRICAO_TITULO", [](sqlite3* db, ServerSession&,
                                                            const std::vector<Variant>& a) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/exceptions.h"
 
@@ -19,8 +20,11 @@ struct Entry {
 std::mutex cacheMutex;
 
 // Entries are held by pointer so that a flag's address survives later insertions.
-std::map<sqlite3*, std::map<std::string, std::unique_ptr<Entry>>>& caches() {
-    static std::map<sqlite3*, std::map<std::string, std::unique_ptr<Entry>>> map;
+// Texts are found without copying them: a routine asks for its statements once a row.
+using Entries = std::map<std::string, std::unique_ptr<Entry>, std::less<>>;
+
+std::map<sqlite3*, Entries>& caches() {
+    static std::map<sqlite3*, Entries> map;
     return map;
 }
 
@@ -37,12 +41,14 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
 
 CachedStatement::CachedStatement(sqlite3* db, const char* sql) {
     std::lock_guard lock(cacheMutex);
-    std::unique_ptr<Entry>& e = caches()[db][sql];
-    if (!e) {
+    Entries& entries = caches()[db];
+    auto it = entries.find(std::string_view(sql));
+    if (it == entries.end()) {
         auto fresh = std::make_unique<Entry>();
         fresh->stmt = prepare(db, sql);
-        e = std::move(fresh);
+        it = entries.emplace(sql, std::move(fresh)).first;
     }
+    std::unique_ptr<Entry>& e = it->second;
     if (e->inUse) {
         stmt_ = prepare(db, sql);
         return;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -48,8 +48,12 @@ void roundDigits(Decimal& d, int keep) {
 Decimal toDecimal(double value, int significant) {
     Decimal d;
     if (value == 0 || !std::isfinite(value)) return d;
+    // The text of printf's "%.*e", without printf's cost: the server converts a number a row.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
+    const auto end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific,
+                                   significant - 1);
+    if (end.ec != std::errc()) return d;
+    *end.ptr = '\0';
     const char* p = buf;
     if (*p == '-') d.negative = true, ++p;
     for (; *p && *p != 'e'; ++p)

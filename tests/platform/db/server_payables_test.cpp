@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/schema.h"
+#include "platform/db/server.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/db/db_fixture.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -116,6 +119,93 @@ TEST_F(PayablesServerRoutines, TextInANumberOrDateColumnIsAnError) {
         q.Close();
         db.run("ROLLBACK TO caso; RELEASE caso;");
     }
+}
+
+// Results are reused while the data stays as it was: every change, a rolled-back one, another
+// connection's and the server's day are seen by the next call.
+TEST_F(PayablesServerRoutines, ReusedValuesFollowEveryChange) {
+    // As the list reads it: over the title's row.
+    auto naLista = [&](const char* rotina) {
+        q.Close();
+        q.SQL().SetText(std::string("SELECT ZORVA_FIN.PKG_TITULO_PAGAR.") + rotina +
+                        "(T.SEQUENCIAL_TITULO_PAGAR, TO_DATE('15/12/2026', 'DD/MM/YYYY')) V FROM "
+                        "ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = 10");
+        q.Open();
+        return q.FieldByName("V").AsFloat();
+    };
+    auto aberto = [&] { return naLista("VALOR_ABERTO"); };
+    EXPECT_EQ(aberto(), 999.65);
+    db.run("UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 2000.10 WHERE SEQUENCIAL_TITULO_PAGAR = 10");
+    EXPECT_EQ(aberto(), 1999.65);
+    db.run(
+        "INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO_TITULO, "
+        "SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR_LIQUIDO) VALUES "
+        "(4, 10, '2026-12-05 00:00:00', 1)");
+    EXPECT_EQ(aberto(), 1998.65);
+    EXPECT_EQ(naLista("VALOR_LIQUIDADO"), 1.40);
+    // Read before and inside a transaction that is then rolled back.
+    db.run("BEGIN");
+    EXPECT_EQ(aberto(), 1998.65);
+    db.run("UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 3000.10 WHERE SEQUENCIAL_TITULO_PAGAR = 10");
+    EXPECT_EQ(aberto(), 2998.65);
+    db.run("ROLLBACK");
+    EXPECT_EQ(aberto(), 1998.65);
+
+    // The rate of the day, after a newer quotation.
+    db.run(
+        "INSERT INTO ZORVA__CONFIG_ZORVA (MOEDA_NACIONAL) VALUES (1);"
+        "INSERT INTO ZORVA_FIN__COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES "
+        "(2, '2026-12-01 00:00:00', 5.1)");
+    const std::string taxa =
+        "SELECT zv_call('ZORVA_FIN.VALOR_INDICE', 2, '2026-12-15 00:00:00') FROM "
+        "ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 10";
+    EXPECT_EQ(db.scalar(taxa), "5.1");
+    db.run(
+        "INSERT INTO ZORVA_FIN__COTACAO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES "
+        "(2, '2026-12-14 00:00:00', 5.3)");
+    EXPECT_EQ(db.scalar(taxa), "5.3");
+
+    // Net value to pay on the server's day: overdue since 01/12, 0.29 a day.
+    const std::string liquido = "SELECT zv_call('ZORVA_FIN.VALOR_LIQUIDO_PAGAR', " +
+                                std::to_string(kChaveGrande) +
+                                ") FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 10";
+    setServerClock([] { return EncodeDateTime(2026, 12, 1, 10, 0, 0); });
+    EXPECT_EQ(db.scalar(liquido), "0.01");
+    setServerClock([] { return EncodeDateTime(2026, 12, 11, 10, 0, 0); });
+    EXPECT_EQ(db.scalar(liquido), "2.91");
+    setServerClock({});
+}
+
+TEST(PayablesServerRoutinesShared, AnotherConnectionsCommitIsSeen) {
+    const std::string path = test::uniqueTempPath("reuso").string() + ".db";
+    sqlite3* lista = openServerConnection(path, "TESTE");
+    sqlite3* outra = openServerConnection(path, "TESTE");
+    auto valor = [&] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(
+            lista,
+            "SELECT zv_call('ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO', SEQUENCIAL_TITULO_PAGAR, "
+            "'2026-12-15 00:00:00') FROM ZORVA_FIN__TITULO_PAGAR",
+            -1, &s, nullptr);
+        double v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_double(s, 0) : -1;
+        sqlite3_finalize(s);
+        return v;
+    };
+    auto run = [](sqlite3* db, const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    };
+    loadSchema(lista);
+    run(lista,
+        "INSERT INTO ZORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, NUMERO_TITULO, VALOR, "
+        "ABATIMENTO) VALUES "
+        "(10, '10', 100, 0)");
+    EXPECT_EQ(valor(), 100);
+    run(outra, "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 70 WHERE SEQUENCIAL_TITULO_PAGAR = 10");
+    EXPECT_EQ(valor(), 70);
+    closeServerConnection(outra);
+    closeServerConnection(lista);
+    std::filesystem::remove(path);
 }
 
 TEST_F(PayablesServerRoutines, IndexRateIsReadAsANumberOnly) {
