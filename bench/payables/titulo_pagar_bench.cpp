@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <string>
 
 #include "bench/payables/demo_banco.h"
@@ -147,8 +148,9 @@ void ListSortByValor(benchmark::State& state) {
 }
 BENCHMARK(ListSortByValor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// From the first row of the open list to the row at 99 % of it through the grid; the bare read
-// steps as many rows of the same statement.
+// From the first row of the open list to the row at 99 % of it through the grid ("reach_ms",
+// aim under 2,000 at 100,000 titles; "open_ms" the search that opened it, untimed); the bare
+// read steps as many rows of the same statement.
 void ListFarRow(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int alvo = n / 100 * 99;
@@ -159,9 +161,12 @@ void ListFarRow(benchmark::State& state) {
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
     bench::VersusBare c;
     std::size_t heap = 0;
+    std::chrono::nanoseconds abertura{};
     for (auto _ : state) {
         state.PauseTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         F_Titulo_Pagar->B_PesquisaClick(nullptr);
+        abertura += std::chrono::steady_clock::now() - t0;
         const std::size_t before = heapInUse();
         state.ResumeTiming();
         c.run(
@@ -176,6 +181,10 @@ void ListFarRow(benchmark::State& state) {
     state.counters["fields"] = q.FieldCount();
     FreeAndNil(F_Titulo_Pagar);
     report(state, c);
+    const double iteracoes = static_cast<double>(state.iterations());
+    state.counters["open_ms"] = static_cast<double>(abertura.count()) / 1e6 / iteracoes;
+    state.counters["reach_ms"] = static_cast<double>(c.wall.count()) / 1e6 / iteracoes;
+    state.counters["reach_cpu_ms"] = static_cast<double>(c.cpu.count()) / 1e6 / iteracoes;
     state.counters["heap_bytes/row"] = static_cast<double>(heap) / (alvo - 1);
 }
 BENCHMARK(ListFarRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);

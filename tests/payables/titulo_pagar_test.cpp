@@ -228,6 +228,32 @@ TEST_F(TituloPagarList, GridColoursFollowDueAndSettlement) {
     });
 }
 
+// A title click reads the list again in the new order and keeps its first row current, in the
+// grid as in the query, whichever row was current; the values shown are today's, after a change.
+TEST_F(TituloPagarList, SortKeepsTheFirstRowOfTheNewOrderWithCurrentValues) {
+    auto atual = [&](const char* chave, double atualizado) {
+        return [&, chave, atualizado](TCustomForm&) {
+            EXPECT_EQ(F_Titulo_Pagar->DBGrid1->Row(), 0);
+            EXPECT_EQ(lista().RecNo(), 1);
+            EXPECT_EQ(lista().FieldByName("SEQUENCIAL_TITULO_PAGAR").AsString(), chave);
+            EXPECT_EQ(lista().FieldByName("VALOR_ATUALIZADO").AsFloat(), atualizado);
+        };
+    };
+    showList(screen, [&](HeadlessScreen& s) {
+        s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
+        s.TitleClick("DBGrid1", "SEQUENCIAL_TITULO_PAGAR").SelectRow("DBGrid1", 3);
+        s.TitleClick("DBGrid1", "VALOR").Do("ascending: 300.00 first", atual("1005", 300));
+        s.Do("1005 now the largest", [&](TCustomForm&) {
+            db.run(
+                "UPDATE ZORVA_FIN__TITULO_PAGAR SET VALOR = 3000 WHERE SEQUENCIAL_TITULO_PAGAR = "
+                "1005");
+        });
+        s.SelectRow("DBGrid1", 2).TitleClick("DBGrid1", "VALOR");
+        s.Do("descending: 3,000.00 first", atual("1005", 3000));
+        s.Do("order", [&](TCustomForm&) { EXPECT_EQ(keys(lista()), "1005,1004,1001,1003,1002"); });
+    });
+}
+
 // Record rules ------------------------------------------------------------------------------------
 
 TEST_F(TituloPagarList, NewTitleGetsItsDefaultsAndIsWrittenByTheInsertStatement) {
