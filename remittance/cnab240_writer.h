@@ -14,11 +14,6 @@
 #include "remittance/remittance_run.h"
 #include "remittance/row_amount.h"
 
-// The record tables are shared with the return readers.
-namespace zv::remessa {
-using namespace layouts;
-}
-
 namespace zv::remessa {
 
 // What a CNAB 240 record's fields are made from.

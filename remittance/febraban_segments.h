@@ -16,6 +16,8 @@
 
 namespace zv::remessa {
 
+using layouts::Fill;
+
 struct FebrabanSegmentRules {
     std::string bank;  // positions 1-3
     // O 108-122 and every amount of N that is the row's own: the face amount, else the payment.

@@ -15,10 +15,13 @@
 #include "remittance/cell_value.h"
 #include "remittance/field_filling.h"
 
-// The record tables are shared with the return readers.
 namespace zv::remessa {
-using namespace layouts;
-}
+using layouts::FieldPlan;
+using layouts::FieldRule;
+using layouts::Fill;
+using layouts::LayoutError;
+using layouts::RecordLayout;
+}  // namespace zv::remessa
 
 namespace zv::remessa::fields {
 

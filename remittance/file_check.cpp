@@ -60,7 +60,7 @@ std::string fieldOf(const std::string* line, int from, int to) {
 
 int64_t numberOf(const std::string* line, int64_t n, int from, int to) {
     const std::string text = fieldOf(line, from, to);
-    if (auto v = strictWholeNumber(text)) return *v;
+    if (auto v = layouts::strictWholeNumber(text)) return *v;
     throw notNumeric(n, from, to, text);
 }
 
@@ -224,7 +224,7 @@ class Check {
                                         std::to_string(n_) + ")! Tente gerá-lo novamente!");
             ++itemCount_;
             itemCents_ += item->cents;
-        } catch (const RecordError& e) {
+        } catch (const layouts::RecordError& e) {
             itemsStop_ = e.what();
         }
     }

@@ -15,12 +15,9 @@
 #include "platform/rtl/currency.h"
 #include "remittance/remittance_file.h"
 
-// The record tables are shared with the return readers.
 namespace zv::remessa {
-using namespace layouts;
-}
 
-namespace zv::remessa {
+using layouts::ParsedRecord;
 
 // One payment item as a detail record carries it.
 struct ItemRef {

@@ -7,6 +7,8 @@
 
 namespace zv::remessa {
 
+using namespace fields;
+
 namespace itau {
 
 Rules lotControl() {

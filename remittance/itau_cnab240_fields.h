@@ -14,7 +14,6 @@
 
 namespace zv::remessa::itau {
 
-using namespace fields;
 using Ctx = ItauContext;
 using L = ItauLayout;
 using Fld = L::Field;
@@ -24,7 +23,7 @@ namespace shapes = layouts::cnab240;
 
 // Positions 1-14 of every detail segment.
 inline Rules detailStart(const char* segment) {
-    return detailRules<Ctx>("341", segment);
+    return fields::detailRules<Ctx>("341", segment);
 }
 
 // Positions 1-23 of every lot trailer.

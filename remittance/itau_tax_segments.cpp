@@ -5,6 +5,8 @@
 
 namespace zv::remessa {
 
+using namespace fields;
+
 int64_t itauRevenuePercentage(int64_t faceCents, int64_t revenueCents) {
     if (revenueCents == 0)
         throw ConversionError(

@@ -28,7 +28,8 @@ void proveSameBoundaries(const RecordShape& writer, const RecordShape& shared, i
         return out;
     };
     if (writer.length() != shared.length() || starts(writer) != starts(shared))
-        throw LayoutError(writer.name() + ": fields differ from the shared shape " + shared.name());
+        throw layouts::LayoutError(writer.name() + ": fields differ from the shared shape " +
+                                   shared.name());
 }
 
 void proveRecordShapesShared() {

@@ -65,7 +65,7 @@ struct Block {
 };
 
 Block block(std::string name, std::vector<Fld> fields) {
-    std::vector<FieldDef> defs;
+    std::vector<layouts::FieldDef> defs;
     for (const auto& f : fields) defs.push_back(f.def);
     if (std::string problem = RecordShape::verify(name, 40, defs); !problem.empty())
         throw LayoutError(problem);

@@ -20,7 +20,7 @@ std::string titleNumberKey(const std::string& numeroTitulo) {
 }
 
 bool titleKeyIsNumber(const std::string& key) {
-    return strictWholeNumber(key).has_value();
+    return layouts::strictWholeNumber(key).has_value();
 }
 
 }  // namespace zv::remessa::fields

@@ -14,11 +14,6 @@
 #include "remittance/remittance_run.h"
 #include "remittance/row_amount.h"
 
-// The record tables are shared with the return readers.
-namespace zv::remessa {
-using namespace layouts;
-}
-
 namespace zv::remessa {
 
 // What a record's fields are made from.
@@ -136,7 +131,7 @@ std::string datePattern(const std::optional<TDateTime>& d, const char* pattern);
 
 // A code column read as a number ("0745" is 745); nullopt when it holds anything but digits.
 inline std::optional<int64_t> codeNumber(const RowView* r, const char* column) {
-    return strictWholeNumber(trim(r->value(column).asText()));
+    return layouts::strictWholeNumber(trim(r->value(column).asText()));
 }
 
 // The first ten characters of a title number without their first "-" and first "/": a key

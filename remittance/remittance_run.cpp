@@ -199,7 +199,7 @@ std::string fileNameOfTheDay(RunEnvironment& env) {
     const std::string day = "PG" + FormatDateTime("ddmm", env.today());
     const std::string number = trim(env.nextFileNumber());
     std::string name = day + PreencherZeros(number, 2);
-    if (const auto n = strictWholeNumber(number); n && *n >= 0)
+    if (const auto n = layouts::strictWholeNumber(number); n && *n >= 0)
         for (int64_t next = *n; env.fileNameUsed(name);)
             name = day + PreencherZeros(std::to_string(++next), 2);
     return name;

@@ -17,12 +17,10 @@
 #include "remittance/remittance_file.h"
 #include "remittance/writer_profile.h"
 
-// The record tables are shared with the return readers.
 namespace zv::remessa {
-using namespace layouts;
-}
 
-namespace zv::remessa {
+using layouts::FieldOverflow;
+using layouts::RecordLayout;
 
 using RowFn = std::function<void(const RowView&)>;
 

@@ -5,6 +5,8 @@
 
 namespace zv::remessa {
 
+using namespace fields;
+
 namespace {
 
 using namespace itau;

@@ -110,7 +110,7 @@ void UnibancoWriter::validateItem(const RowView& item, const ValidationContext& 
         if (m2 == "02") {
             if (!bank409(item)) problems.push_back(wrongBank);
             const std::string clearing = text(item, "CODIGO_COMPENSACAO");
-            const auto code = strictWholeNumber(clearing);
+            const auto code = layouts::strictWholeNumber(clearing);
             if (!code && !clearing.empty())
                 problems.push_back(who(item) + ": a câmara de compensação \"" + clearing +
                                    "\" não é um número!");

@@ -263,8 +263,8 @@ const L& modality03() {
                         K(235, "14"),
                         B(237, 5, "codigo_servico",
                           [](const Ctx& c) {
-                              const auto bank =
-                                  strictWholeNumber(trim(txt(c.item, "CODIGO_BANCO_FORNECEDOR")));
+                              const auto bank = layouts::strictWholeNumber(
+                                  trim(txt(c.item, "CODIGO_BANCO_FORNECEDOR")));
                               return bank && *bank == 409 ? std::string("77445")
                                                           : std::string("77500");
                           }),

@@ -55,15 +55,15 @@ class ShapedSink : public LineSink {
 
 // The line as it would read with fields i and i + 1 of its layout trading places.
 std::string swapped(const RecordShape& shape, const std::string& line, size_t i) {
-    const FieldDef& a = shape.fields()[i];
-    const FieldDef& b = shape.fields()[i + 1];
+    const layouts::FieldDef& a = shape.fields()[i];
+    const layouts::FieldDef& b = shape.fields()[i + 1];
     const std::string before = LeftStr(line, a.first - 1);
     const std::string fa = Copy(line, a.first, a.width);
     const std::string fb = Copy(line, b.first, b.width);
     return before + fb + fa + Copy(line, b.last() + 1, Length(line));
 }
 
-std::string fieldName(const FieldDef& f) {
+std::string fieldName(const layouts::FieldDef& f) {
     return f.name.empty() ? "(" + std::to_string(f.first) + ")" : f.name;
 }
 
