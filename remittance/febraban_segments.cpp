@@ -44,19 +44,30 @@ int64_t revenueShare(int64_t amount, int64_t revenue) {
     return static_cast<int64_t>(negative ? -q : q);
 }
 
-FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
-    const FebrabanSegmentRules R = rules;
-    auto own = [face = R.faceAmount](const Ctx& c) {
-        return face ? c.amounts.face() : c.amounts.payment;
-    };
-    auto interest = [with = R.interestWithOtherEntities](const Ctx& c) {
-        return cents(c.item, "VALOR_MORA") + (with ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0);
-    };
-    auto start = [&](const char* segment) { return detailStart<Ctx>(R.bank, segment); };
+namespace {
 
-    o_ = std::make_unique<L>(
+using Rules = FebrabanSegmentRules;
+
+// The row's own amount: its face amount or its payment, as the bank says.
+int64_t ownCents(bool face, const Ctx& c) {
+    return face ? c.amounts.face() : c.amounts.payment;
+}
+Maker ownAmount(const Rules& r, int digits) {
+    return [face = r.faceAmount, digits](const Ctx& c) { return money(ownCents(face, c), digits); };
+}
+
+Maker interest(const Rules& r, int digits) {
+    return [with = r.interestWithOtherEntities, digits](const Ctx& c) {
+        return money(
+            cents(c.item, "VALOR_MORA") + (with ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0),
+            digits);
+    };
+}
+
+std::unique_ptr<L> segmentOLayout(const Rules& r) {
+    return std::make_unique<L>(
         "segmento_O", layouts::cnab240::segmentO(),
-        cat(detailRules<Ctx>(R.bank, "O"),
+        cat(detailRules<Ctx>(r.bank, "O"),
             {
                 C("tipo_movimento", "0"),
                 C("codigo_instrucao", "00"),
@@ -65,25 +76,27 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 F("nome_concessionaria",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento",
-                  [b = R.boletoDates](const Ctx& c) {
+                  [b = r.boletoDates](const Ctx& c) {
                       return dmy(c.item,
                                  b ? "DATA_VENCIMENTO_BOLETO" : "DATA_VENCIMENTO_SEM_FORMATO");
                   }),
                 F("data_pagamento",
-                  [b = R.boletoDates](const Ctx& c) {
+                  [b = r.boletoDates](const Ctx& c) {
                       return b ? dmy(c.item, "DATA_PAGAMENTO_BOLETO") : dmy(c.paymentDate);
                   }),
-                F("valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
-                F("seu_numero", R.yourNumber),
+                F("valor_pagamento", ownAmount(r, 15)),
+                F("seu_numero", r.yourNumber),
                 F("nosso_numero",
                   [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
                 Unused("uso_febraban"),
                 Unused("ocorrencias"),
             }));
+}
 
-    w_ = std::make_unique<L>(
+std::unique_ptr<L> segmentWLayout(const Rules& r) {
+    return std::make_unique<L>(
         "segmento_W", 240,
-        cat(start("W"),
+        cat(detailStart<Ctx>(r.bank, "W"),
             {
                 K(15, "1", "complemento"),
                 K(16, "1", "uso_informacoes"),
@@ -111,172 +124,186 @@ FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules) {
                 S(229, 2),
                 S(231, 10),
             }));
-
-    // Positions 1-132 of every N.
-    auto nStart = [&] {
-        return cat(
-            start("N"),
-            {
-                K(15, "0", "tipo_movimento"),
-                K(16, "00", "codigo_instrucao"),
-                B(18, 20, "seu_numero", R.yourNumber),
-                S(38, 20),
-                B(58, 30, "nome_contribuinte",
-                  [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
-                Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                Z(96, 15, "valor_pagamento", [own](const Ctx& c) { return money(own(c), 15); }),
-                filled(R.revenueCodeFill, 111, 6, "codigo_receita",
-                       [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
-                Z(117, 2, "tipo_contribuinte",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
-                Z(119, 14, "id_contribuinte",
-                  [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
-            });
-    };
-    auto lotModality = [](Fill fill) {
-        return filled(fill, 133, 2, "modalidade",
-                      [](const Ctx& c) { return firstChars(c.modality, 2); });
-    };
-
-    darf_ = std::make_unique<L>(
-        "segmento_N_darf", 240,
-        cat(nStart(),
-            {
-                lotModality(Fill::Blanks),
-                Z(135, 8, "exercicio",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-                filled(R.darfReferenceFill, 143, 17, "numero_referencia",
-                       [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
-                Z(160, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
-                Z(175, 15, "valor_multa",
-                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-                Z(190, 15, "valor_juros",
-                  [interest](const Ctx& c) { return money(interest(c), 15); }),
-                Z(205, 8, "data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                S(213, 18),
-                S(231, 10),
-            }));
-
-    gps_ = std::make_unique<L>(
-        "segmento_N_gps", 240,
-        cat(nStart(),
-            {
-                lotModality(Fill::Blanks),
-                Z(135, 6, "competencia",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-                Z(141, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
-                Z(156, 15, "valor_outras_entidades",
-                  [add = R.gpsAdditions](const Ctx& c) {
-                      return money(
-                          add ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES"), 15);
-                  }),
-                Zeros(171, 15),
-                S(186, 45),
-                S(231, 10),
-            }));
-
-    simples_ = std::make_unique<L>(
-        "segmento_N_darf_simples", 240,
-        cat(nStart(),
-            {
-                lotModality(Fill::Blanks),
-                Z(135, 8, "exercicio",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-                Z(143, 15, "receita_bruta",
-                  [](const Ctx& c) {
-                      return money(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15);
-                  }),
-                Z(158, 7, "percentual",
-                  [own](const Ctx& c) {
-                      return money(
-                          revenueShare(own(c), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")), 7);
-                  }),
-                Z(165, 15, "valor_principal", [own](const Ctx& c) { return money(own(c), 15); }),
-                Z(180, 15, "valor_multa",
-                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-                Z(195, 15, "valor_juros",
-                  [interest](const Ctx& c) { return money(interest(c), 15); }),
-                S(210, 21),
-                S(231, 10),
-            }));
-
-    gare_ = std::make_unique<L>(
-        "segmento_N_gare", 240,
-        cat(nStart(),
-            {
-                lotModality(R.gareModalityFill),
-                Z(135, 8, "data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                Z(143, 12, "inscricao_estadual",
-                  [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
-                Z(155, 13, "divida_ativa",
-                  [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
-                Z(168, 6, "referencia",
-                  [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-                Z(174, 13, "parcela_notificacao",
-                  [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
-                Z(187, 15, "valor_receita", [own](const Ctx& c) { return money(own(c), 15); }),
-                Z(202, 14, "valor_juros",
-                  [interest](const Ctx& c) { return money(interest(c), 14); }),
-                Z(216, 14, "valor_multa",
-                  [](const Ctx& c) { return money(cents(c.item, "MULTA"), 14); }),
-                S(230, 1),
-                S(231, 10),
-            }));
-
-    if (R.darj)
-        darj_ = std::make_unique<L>(
-            "segmento_N_darj", 240,
-            cat(nStart(),
-                {
-                    Z(133, 8, "inscricao_estadual",
-                      [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
-                    Z(141, 16, "documento_origem",
-                      [](const Ctx& c) { return digitsPlain(c, "NUMERO_TITULO", 16); }),
-                    Z(157, 15, "valor_principal",
-                      [own](const Ctx& c) { return money(own(c), 15); }),
-                    Zeros(172, 15),
-                    Z(187, 15, "valor_juros",
-                      [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
-                    Z(202, 15, "valor_multa",
-                      [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-                    Z(217, 8, "data_vencimento",
-                      [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                    Z(225, 6, "periodo_parcela",
-                      [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-                    S(231, 10),
-                }));
-
-    if (R.vehicles)
-        vehicle_ = std::make_unique<L>(
-            "segmento_N_veiculo", 240,
-            cat(nStart(),
-                {
-                    lotModality(Fill::Blanks),
-                    Z(135, 4, "exercicio",
-                      [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 4); }),
-                    Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
-                    B(148, 2, "uf",
-                      [](const Ctx& c) {
-                          return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2);
-                      }),
-                    Z(150, 5, "municipio",
-                      [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
-                    // The plate's field is numeric: its letters are dropped.
-                    Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
-                    B(162, 1, "parcela",
-                      [](const Ctx& c) {
-                          return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);
-                      }),
-                    B(163, 1, "indicador",
-                      [](const Ctx& c) {
-                          return mod2(c.modality) == "26" ? std::string("1") : std::string();
-                      }),
-                    S(164, 67),
-                    S(231, 10),
-                }));
 }
+
+// Positions 1-132 of every N, then the tax's own fields.
+std::unique_ptr<L> segmentNLayout(const Rules& r, const char* record, std::vector<Fld> own) {
+    return std::make_unique<L>(
+        record, 240,
+        cat(cat(detailStart<Ctx>(r.bank, "N"),
+                {
+                    K(15, "0", "tipo_movimento"),
+                    K(16, "00", "codigo_instrucao"),
+                    B(18, 20, "seu_numero", r.yourNumber),
+                    S(38, 20),
+                    B(58, 30, "nome_contribuinte",
+                      [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
+                    Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                    Z(96, 15, "valor_pagamento", ownAmount(r, 15)),
+                    filled(r.revenueCodeFill, 111, 6, "codigo_receita",
+                           [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
+                    Z(117, 2, "tipo_contribuinte",
+                      [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
+                    Z(119, 14, "id_contribuinte",
+                      [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
+                }),
+            std::move(own)));
+}
+
+Fld lotModality(Fill fill) {
+    return filled(fill, 133, 2, "modalidade",
+                  [](const Ctx& c) { return firstChars(c.modality, 2); });
+}
+
+std::unique_ptr<L> darfLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_darf",
+        {
+            lotModality(Fill::Blanks),
+            Z(135, 8, "exercicio",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
+            filled(r.darfReferenceFill, 143, 17, "numero_referencia",
+                   [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
+            Z(160, 15, "valor_principal", ownAmount(r, 15)),
+            Z(175, 15, "valor_multa",
+              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+            Z(190, 15, "valor_juros", interest(r, 15)),
+            Z(205, 8, "data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            S(213, 18),
+            S(231, 10),
+        });
+}
+
+std::unique_ptr<L> gpsLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_gps",
+        {
+            lotModality(Fill::Blanks),
+            Z(135, 6, "competencia",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+            Z(141, 15, "valor_principal", ownAmount(r, 15)),
+            Z(156, 15, "valor_outras_entidades",
+              [add = r.gpsAdditions](const Ctx& c) {
+                  return money(add ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES"),
+                               15);
+              }),
+            Zeros(171, 15),
+            S(186, 45),
+            S(231, 10),
+        });
+}
+
+std::unique_ptr<L> simplesLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_darf_simples",
+        {
+            lotModality(Fill::Blanks),
+            Z(135, 8, "exercicio",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
+            Z(143, 15, "receita_bruta",
+              [](const Ctx& c) {
+                  return money(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15);
+              }),
+            Z(158, 7, "percentual",
+              [face = r.faceAmount](const Ctx& c) {
+                  return money(revenueShare(ownCents(face, c),
+                                            cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")),
+                               7);
+              }),
+            Z(165, 15, "valor_principal", ownAmount(r, 15)),
+            Z(180, 15, "valor_multa",
+              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+            Z(195, 15, "valor_juros", interest(r, 15)),
+            S(210, 21),
+            S(231, 10),
+        });
+}
+
+std::unique_ptr<L> gareLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_gare",
+        {
+            lotModality(r.gareModalityFill),
+            Z(135, 8, "data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            Z(143, 12, "inscricao_estadual",
+              [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
+            Z(155, 13, "divida_ativa",
+              [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
+            Z(168, 6, "referencia",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+            Z(174, 13, "parcela_notificacao",
+              [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
+            Z(187, 15, "valor_receita", ownAmount(r, 15)),
+            Z(202, 14, "valor_juros", interest(r, 14)),
+            Z(216, 14, "valor_multa",
+              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 14); }),
+            S(230, 1),
+            S(231, 10),
+        });
+}
+
+std::unique_ptr<L> darjLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_darj",
+        {
+            Z(133, 8, "inscricao_estadual",
+              [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
+            Z(141, 16, "documento_origem",
+              [](const Ctx& c) { return digitsPlain(c, "NUMERO_TITULO", 16); }),
+            Z(157, 15, "valor_principal", ownAmount(r, 15)),
+            Zeros(172, 15),
+            Z(187, 15, "valor_juros",
+              [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
+            Z(202, 15, "valor_multa",
+              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
+            Z(217, 8, "data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            Z(225, 6, "periodo_parcela",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
+            S(231, 10),
+        });
+}
+
+std::unique_ptr<L> vehicleLayout(const Rules& r) {
+    return segmentNLayout(
+        r, "segmento_N_veiculo",
+        {
+            lotModality(Fill::Blanks),
+            Z(135, 4, "exercicio",
+              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 4); }),
+            Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
+            B(148, 2, "uf",
+              [](const Ctx& c) { return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2); }),
+            Z(150, 5, "municipio",
+              [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
+            // The plate's field is numeric: its letters are dropped.
+            Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
+            B(162, 1, "parcela",
+              [](const Ctx& c) {
+                  return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);
+              }),
+            B(163, 1, "indicador",
+              [](const Ctx& c) {
+                  return mod2(c.modality) == "26" ? std::string("1") : std::string();
+              }),
+            S(164, 67),
+            S(231, 10),
+        });
+}
+
+}  // namespace
+
+FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules)
+    : o_(segmentOLayout(rules)),
+      w_(segmentWLayout(rules)),
+      darf_(darfLayout(rules)),
+      gps_(gpsLayout(rules)),
+      simples_(simplesLayout(rules)),
+      darj_(rules.darj ? darjLayout(rules) : nullptr),
+      gare_(gareLayout(rules)),
+      vehicle_(rules.vehicles ? vehicleLayout(rules) : nullptr) {}
 
 FebrabanSegments::~FebrabanSegments() = default;
 

@@ -256,6 +256,240 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     }
 }
 
+namespace {
+
+// Problems are stored together once both passes are done (one transaction, however many).
+class PendingLog {
+  public:
+    void add(const std::string& message, const ItemTag& tag) {
+        entries_.push_back({message, tag.sequencial, tag.codigo});
+    }
+    void store(RunEnvironment& env) {
+        if (!entries_.empty()) env.writeLogEntries(entries_);
+        entries_ = {};
+    }
+
+  private:
+    std::vector<LogEntry> entries_;
+};
+
+// The batch as the validation pass met it.
+struct ValidatedBatch {
+    std::vector<ItemTag> items;
+    BatchTotals totals;
+};
+
+// The common checks of one item (settled title, tax number, amount), then the writer's own.
+void checkItem(const RemittanceWriter& writer, RunEnvironment& env, const RowView& item,
+               const ItemTag& tag, const ValidationContext& vctx, bool checkTaxNumbers,
+               PendingLog& log) {
+    if (trim(item.value("TIPO").asText()) == "D") {
+        if (env.titleSettled(item)) log.add("Título já está liquidado!", tag);
+        if (checkTaxNumbers) {
+            const std::string cgc = item.value("CGC_FORNECEDOR").asText();
+            const bool person = trim(env.supplierPersonType(item)) == "F";
+            if (person ? !env.validCpf(cgc) : !env.validCnpj(cgc))
+                log.add(std::string(person ? "CPF " : "CNPJ ") + cgc + " está inválido!", tag);
+        }
+    }
+    std::vector<std::string> problems;
+    // A fraction of a cent cannot reach the file: rounded per item, the items would no longer
+    // add up to the batch's total. A value that is no number is reported by the writing.
+    if (hasFractionOfCent(item.value("VALOR_BRUTO")))
+        problems.push_back(titleName(tag) + ": o valor " +
+                           StringReplace(item.value("VALOR_BRUTO").asText(), ".", ",") +
+                           " tem fração de centavo!");
+    if (std::string p = grossAmountProblem(item); !p.empty()) problems.push_back(std::move(p));
+    try {
+        writer.validateItem(item, vctx, problems);
+    } catch (const ConversionError& e) {
+        problems.push_back(e.what());
+    }
+    for (const auto& p : problems) log.add(p, tag);
+}
+
+// Validation pass over the whole batch; every problem of every row is logged.
+ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env, PendingLog& log) {
+    const RowView& batch = env.batch();
+    ValidationContext vctx;
+    vctx.today = env.today();
+    if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
+    vctx.account = env.account();
+
+    const bool checkTaxNumbers = writer.profile().taxNumbers == TaxNumberCheck::WhenConfigured &&
+                                 integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
+
+    ValidatedBatch out;
+    bool totalsRead = false;
+    env.forEachItem([&](const RowView& item) {
+        ItemTag tag = itemTag(writer, item);
+        if (!totalsRead) {
+            out.totals.items = item.value("QTD_PAGAMENTOS").asInteger();
+            env.showProgress(RunPhase::Validation, 0, out.totals.items);
+            out.totals.cents = item.value("VALOR_TOTAL").asCents();
+            totalsRead = true;
+        }
+        checkItem(writer, env, item, tag, vctx, checkTaxNumbers, log);
+        out.items.push_back(std::move(tag));
+        ++vctx.itemIndex;
+        const auto done = static_cast<int64_t>(out.items.size());
+        if (done % 1024 == 0 || done == out.totals.items)
+            env.showProgress(RunPhase::Validation, done, out.totals.items);
+    });
+    return out;
+}
+
+// Dry run of the writing: values too long for their fields, characters the code page lacks and
+// items no lot takes are found before any file exists. Gives the lines the file will have.
+int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage codePage,
+               const std::vector<ItemTag>& items, PendingLog& log) {
+    ComposeState dry;
+    dry.dryRun = true;
+    std::vector<std::string> badLines;
+    ProbeSink probe(codePage, badLines);
+    writer.compose(env, probe, dry);
+    for (const auto& p : dry.problems) log.add(p.message, p.item);
+    for (const auto& b : badLines) log.add(b, ItemTag{});
+    std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
+    for (const auto& item : items) {
+        if (written.count(item.key)) continue;
+        log.add(titleName(item) +
+                    " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
+                    " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
+                item);
+    }
+    return probe.lines();
+}
+
+// The inconsistency report, then the writer's cancel message; the run ends without a file.
+[[noreturn]] void cancelAfterReport(RunEnvironment& env, const WriterProfile& profile) {
+    env.showInconsistencyReport();
+    if (profile.cancelNotice == CancelNotice::InfoBox)
+        env.showInformation("Envio do arquivo cancelado !");
+    else
+        env.showPlainMessage(
+            "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi "
+            "gerado");
+    throw RunCancelled();
+}
+
+struct FilePlace {
+    std::string path;
+    std::string bareName;
+};
+
+// The file's place in the account's folder: the name of the day, or one the user chooses.
+FilePlace chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
+    FilePlace place;
+    place.bareName = fileNameOfTheDay(env);
+
+    const RowView* account = env.account();
+    const std::string directory =
+        account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
+    if (directory.empty()) {
+        env.showError("É necessário parametrizar o diretório do arquivo de remessa!");
+        throw RunCancelled();
+    }
+    place.path = joinPath(directory, place.bareName + std::string(profile.extension));
+
+    // Every name, computed or chosen, is tested until a free one is given (whatever the writer's
+    // option): the run never replaces a file, writes outside the account's folder, or sends two
+    // batches under one name.
+    for (bool chosen = false;; chosen = true) {
+        std::string warning;
+        if (chosen && !placedInFolder(place.path, directory))
+            warning = "O arquivo " + place.path + " não fica na pasta de remessa " + directory +
+                      "! Por favor, digite outro nome!";
+        else if (env.fileExists(place.path))
+            warning = "O arquivo " + place.path +
+                      " já existe no diretório! Por favor, digite outro nome!";
+        else if (chosen && env.fileNameUsed(place.bareName))
+            warning = "O nome " + place.bareName +
+                      " já é o de outro pagamento enviado! Por favor, digite outro nome!";
+        if (warning.empty()) return place;
+        env.showWarning(warning);
+        auto other = env.chooseOtherFile(place.path);
+        if (!other) throw RunCancelled();
+        // A bare name is one of the remittance folder.
+        place.path =
+            std::filesystem::path(*other).has_parent_path() ? *other : joinPath(directory, *other);
+        place.bareName = std::filesystem::path(place.path).stem().string();
+    }
+}
+
+// Writes the records under the temporary name; a failure raises with its message and removes
+// it. A writer that shows its write error after the check gets the error back instead, with
+// what was written kept for the check.
+std::exception_ptr writeStaged(const RemittanceWriter& writer, RunEnvironment& env,
+                               StagedFile& file, int64_t expectedLines, ComposeState& state) {
+    try {
+        ProgressSink out(file, env, expectedLines);
+        writer.compose(env, out, state);
+        env.showProgress(RunPhase::Writing, out.lines(), expectedLines);
+        file.finish();
+    } catch (...) {
+        if (!writer.checksBeforeWriteError()) throw;
+        file.finish();
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+RunCounters runCounters(const ComposeState& state, const WriterProfile& profile,
+                        const BatchTotals& totals) {
+    RunCounters counters;
+    counters.QtdeRegistrosArquivo = state.QtdeRegistrosArquivo;
+    counters.QtdeRegistrosConferidos = state.QtdeRegistrosConferidos;
+    counters.QtdeRegistrosRemessa = state.QtdeRegistrosRemessa;
+    if (profile.keepsRunTotals) {
+        counters.ValorTotalGerado = Currency::fromRaw(state.ValorTotalGeradoCents * 100);
+        counters.ValorTotalPagar =
+            Currency::fromRaw(state.ValorTotalPagarCents.value_or(totals.cents) * 100);
+    }
+    return counters;
+}
+
+// The check of the staged file against the run; its messages are shown.
+CheckOutcome checkStaged(const RemittanceWriter& writer, RunEnvironment& env,
+                         const StagedFile& file, CodePage codePage, const RunResult& result,
+                         const BatchTotals& totals) {
+    const RowView& batch = env.batch();
+    CheckRequest check;
+    check.bankCode = batch.value("CODIGO_BANCO").asInteger();
+    check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
+    check.path = file.stagedPath();
+    check.codePage = codePage;
+    check.progress = [&](int64_t lines) {
+        env.showProgress(RunPhase::Check, lines, result.records);
+    };
+    check.counters = result.counters;
+    check.batch = totals;
+    check.layout = &writer.fileLayout();
+    CheckOutcome outcome = checkRemittanceFile(check);
+    for (const auto& m : outcome.messages) env.showInformation(m);
+    return outcome;
+}
+
+// The file takes its final name and the batch is marked sent together; a marking that fails
+// takes the file away again.
+void publishAndMark(RunEnvironment& env, StagedFile& file, const FilePlace& place) {
+    const std::string marker = markerPathFor(place.path);
+    try {
+        env.publishAndMarkSent(place.bareName, [&] {
+            writeMarker(marker, env.batch().value("SEQUENCIAL_PAGAMENTO").asInteger(),
+                        place.bareName, place.path);
+            file.publish();
+        });
+    } catch (...) {
+        file.withdraw();
+        ::unlink(marker.c_str());
+        throw;
+    }
+    ::unlink(marker.c_str());
+}
+
+}  // namespace
+
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const WriterProfile& profile = writer.profile();
     RunResult result;
@@ -270,192 +504,41 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
     writer.checkSettings(env);
 
-    const RowView& batch = env.batch();
-    ValidationContext vctx;
-    vctx.today = env.today();
-    if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
-    vctx.account = env.account();
-
-    const bool checkTaxNumbers = profile.taxNumbers == TaxNumberCheck::WhenConfigured &&
-                                 integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
-
-    // Problems are stored together once both passes are done (one transaction, however many).
-    std::vector<LogEntry> pending;
-    auto log = [&](const std::string& message, const ItemTag& tag) {
-        pending.push_back({message, tag.sequencial, tag.codigo});
-    };
-
-    // Validation pass over the whole batch; every problem of every row is logged.
-    std::vector<ItemTag> items;
-    BatchTotals totals;
-    bool totalsRead = false;
-    env.forEachItem([&](const RowView& item) {
-        ItemTag tag = itemTag(writer, item);
-        if (!totalsRead) {
-            totals.items = item.value("QTD_PAGAMENTOS").asInteger();
-            env.showProgress(RunPhase::Validation, 0, totals.items);
-            totals.cents = item.value("VALOR_TOTAL").asCents();
-            totalsRead = true;
-        }
-        if (trim(item.value("TIPO").asText()) == "D") {
-            if (env.titleSettled(item)) log("Título já está liquidado!", tag);
-            if (checkTaxNumbers) {
-                const std::string cgc = item.value("CGC_FORNECEDOR").asText();
-                const bool person = trim(env.supplierPersonType(item)) == "F";
-                if (person ? !env.validCpf(cgc) : !env.validCnpj(cgc))
-                    log(std::string(person ? "CPF " : "CNPJ ") + cgc + " está inválido!", tag);
-            }
-        }
-        std::vector<std::string> problems;
-        // A fraction of a cent cannot reach the file: rounded per item, the items would no longer
-        // add up to the batch's total. A value that is no number is reported by the writing.
-        if (hasFractionOfCent(item.value("VALOR_BRUTO")))
-            problems.push_back(titleName(tag) + ": o valor " +
-                               StringReplace(item.value("VALOR_BRUTO").asText(), ".", ",") +
-                               " tem fração de centavo!");
-        if (std::string p = grossAmountProblem(item); !p.empty()) problems.push_back(std::move(p));
-        try {
-            writer.validateItem(item, vctx, problems);
-        } catch (const ConversionError& e) {
-            problems.push_back(e.what());
-        }
-        for (const auto& p : problems) log(p, tag);
-        items.push_back(std::move(tag));
-        ++vctx.itemIndex;
-        const auto done = static_cast<int64_t>(items.size());
-        if (done % 1024 == 0 || done == totals.items)
-            env.showProgress(RunPhase::Validation, done, totals.items);
-    });
-
-    const bool writesFile = !items.empty() || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
+    PendingLog log;
+    const ValidatedBatch validated = validateBatch(writer, env, log);
+    const bool empty = validated.items.empty();
+    const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
     const CodePage codePage = env.codePage();
 
-    // Dry run of the writing: values too long for their fields, characters the code page lacks
-    // and items no lot takes are found before any file exists. Without account parameters the
-    // run stops at the directory step anyway.
-    int64_t expectedLines = 0;
-    if (writesFile && env.account()) {
-        ComposeState dry;
-        dry.dryRun = true;
-        std::vector<std::string> badLines;
-        ProbeSink probe(codePage, badLines);
-        writer.compose(env, probe, dry);
-        expectedLines = probe.lines();
-        for (const auto& p : dry.problems) log(p.message, p.item);
-        for (const auto& b : badLines) log(b, ItemTag{});
-        std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
-        for (const auto& item : items) {
-            if (written.count(item.key)) continue;
-            log(titleName(item) +
-                    " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
-                    " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
-                item);
-        }
-    }
+    // Without account parameters the run stops at the directory step anyway.
+    const int64_t expectedLines =
+        writesFile && env.account() ? dryRun(writer, env, codePage, validated.items, log) : 0;
+    log.store(env);
 
-    if (!pending.empty()) env.writeLogEntries(pending);
-    pending = {};
-
-    if (env.logHasRows()) {
-        result.ErroArquivoRemessa = 1;
-        env.showInconsistencyReport();
-        if (profile.cancelNotice == CancelNotice::InfoBox)
-            env.showInformation("Envio do arquivo cancelado !");
-        else
-            env.showPlainMessage(
-                "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi "
-                "gerado");
-        throw RunCancelled();
-    }
-    if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
+    if (env.logHasRows()) cancelAfterReport(env, profile);
+    if (empty && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
         env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;
         return result;
     }
 
-    // File name and place.
-    std::string bareName = fileNameOfTheDay(env);
-
-    const RowView* account = env.account();
-    const std::string directory =
-        account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
-    if (directory.empty()) {
-        env.showError("É necessário parametrizar o diretório do arquivo de remessa!");
-        throw RunCancelled();
-    }
-    std::string path = joinPath(directory, bareName + std::string(profile.extension));
-
-    // Every name, computed or chosen, is tested until a free one is given (whatever the writer's
-    // option): the run never replaces a file, writes outside the account's folder, or sends two
-    // batches under one name.
-    for (bool chosen = false;; chosen = true) {
-        std::string warning;
-        if (chosen && !placedInFolder(path, directory))
-            warning = "O arquivo " + path + " não fica na pasta de remessa " + directory +
-                      "! Por favor, digite outro nome!";
-        else if (env.fileExists(path))
-            warning =
-                "O arquivo " + path + " já existe no diretório! Por favor, digite outro nome!";
-        else if (chosen && env.fileNameUsed(bareName))
-            warning = "O nome " + bareName +
-                      " já é o de outro pagamento enviado! Por favor, digite outro nome!";
-        if (warning.empty()) break;
-        env.showWarning(warning);
-        auto other = env.chooseOtherFile(path);
-        if (!other) throw RunCancelled();
-        // A bare name is one of the remittance folder.
-        path =
-            std::filesystem::path(*other).has_parent_path() ? *other : joinPath(directory, *other);
-        bareName = std::filesystem::path(path).stem().string();
-    }
-
-    if (items.empty() && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {
+    const FilePlace place = chooseFilePlace(env, profile);
+    if (empty && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {
         env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;
         return result;
     }
 
-    // Write under the temporary name; a failure raises with its message and removes it. A writer
-    // that shows its write error after the check gets what was written checked first.
     ComposeState state;
-    std::unique_ptr<StagedFile> file = env.stageFile(path, codePage);
-    std::exception_ptr writeError;
-    try {
-        ProgressSink out(*file, env, expectedLines);
-        writer.compose(env, out, state);
-        env.showProgress(RunPhase::Writing, out.lines(), expectedLines);
-        file->finish();
-    } catch (...) {
-        if (!writer.checksBeforeWriteError()) throw;
-        writeError = std::current_exception();
-        file->finish();
-    }
+    std::unique_ptr<StagedFile> file = env.stageFile(place.path, codePage);
+    const std::exception_ptr writeError = writeStaged(writer, env, *file, expectedLines, state);
     result.records = file->lines();
+    result.path = place.path;
+    result.bareName = place.bareName;
+    result.counters = runCounters(state, profile, validated.totals);
 
-    result.path = path;
-    result.bareName = bareName;
-    result.counters.QtdeRegistrosArquivo = state.QtdeRegistrosArquivo;
-    result.counters.QtdeRegistrosConferidos = state.QtdeRegistrosConferidos;
-    result.counters.QtdeRegistrosRemessa = state.QtdeRegistrosRemessa;
-    if (profile.keepsRunTotals) {
-        result.counters.ValorTotalGerado = Currency::fromRaw(state.ValorTotalGeradoCents * 100);
-        result.counters.ValorTotalPagar =
-            Currency::fromRaw(state.ValorTotalPagarCents.value_or(totals.cents) * 100);
-    }
-
-    CheckRequest check;
-    check.bankCode = batch.value("CODIGO_BANCO").asInteger();
-    check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
-    check.path = file->stagedPath();
-    check.codePage = codePage;
-    check.progress = [&](int64_t lines) {
-        env.showProgress(RunPhase::Check, lines, result.records);
-    };
-    check.counters = result.counters;
-    check.batch = totals;
-    check.layout = &writer.fileLayout();
-    const CheckOutcome outcome = checkRemittanceFile(check);
-    for (const auto& m : outcome.messages) env.showInformation(m);
+    const CheckOutcome outcome =
+        checkStaged(writer, env, *file, codePage, result, validated.totals);
     // The temporary file goes with `file`: nothing half written reaches the final name.
     if (writeError) std::rethrow_exception(writeError);
     if (outcome.failed) {
@@ -464,21 +547,8 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
         return result;
     }
 
-    // The file takes its final name and the batch is marked sent together; a marking that fails
-    // takes the file away again.
-    const std::string marker = markerPathFor(path);
-    try {
-        env.publishAndMarkSent(bareName, [&] {
-            writeMarker(marker, batch.value("SEQUENCIAL_PAGAMENTO").asInteger(), bareName, path);
-            file->publish();
-        });
-    } catch (...) {
-        file->withdraw();
-        ::unlink(marker.c_str());
-        throw;
-    }
-    ::unlink(marker.c_str());
-    result.path = realPath(path);
+    publishAndMark(env, *file, place);
+    result.path = realPath(place.path);
     env.fileSent(result.path, result.records);
     env.showInformation("Arquivo " + result.path + std::string(profile.doneSuffix));
     result.end = RunEnd::Sent;
