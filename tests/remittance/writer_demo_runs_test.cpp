@@ -1,5 +1,6 @@
 // Every writer run whole on its demo batch, one table a writer family: the hand-written file, the
-// batch marked sent and the confirmation form's counters; and a file that cannot be written.
+// batch marked sent and the confirmation form's counters; a file that cannot be written; and, for
+// the record layouts, a batch without items.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,16 @@
 
 #include "demo_environments.h"
 #include "remittance/brasil_cnab240.h"
+#include "remittance/citibank600.h"
 #include "remittance/generic_cnab240.h"
 #include "remittance/hsbc_cnab240.h"
 #include "remittance/itau_cnab240.h"
+#include "remittance/pagfor500.h"
 #include "remittance/real_cnab240.h"
 #include "remittance/remittance_file.h"
+#include "remittance/safra400.h"
 #include "remittance/santander_cnab240.h"
+#include "remittance/unibanco320.h"
 #include "tests/support/test_folder.h"
 
 namespace zv::remessa {
@@ -103,7 +108,42 @@ const DemoRun kCnab240[] = {
      .counters = {13, 8, 5, Currency(), std::nullopt}},
 };
 
+const DemoRun kRecords[] = {
+    {.name = "pagfor",
+     .writer = std::make_shared<Pagfor500Writer>(Pagfor500Writer::Variant::Bradesco),
+     .demo = record::pagforDemo,
+     .golden = record::pagforGoldenLines,
+     .width = 500,
+     .counters = {0, 0, 9, Currency::parse("9455.50"), Currency::parse("9455.50")}},
+    {.name = "pagfor_v2",
+     .writer = std::make_shared<Pagfor500Writer>(Pagfor500Writer::Variant::BradescoV2),
+     .demo = record::pagforDemo,
+     .golden = record::pagforV2GoldenLines,
+     .width = 500},
+    {.name = "safra",
+     .writer = std::make_shared<Safra400Writer>(),
+     .demo = record::safraDemo,
+     .golden = record::safraGoldenLines,
+     .width = 400,
+     .counters = {.remessa = 5, .gerado = Currency::parse("2030.50")}},
+    {.name = "citibank",
+     .writer = std::make_shared<Citibank600Writer>(),
+     .demo = record::citibankDemo,
+     .golden = record::citibankGoldenLines,
+     .width = 600,
+     .lastWidth = 100,
+     .counters = {4, 1, 5, Currency::parse("1135.00")}},
+    {.name = "unibanco",
+     .writer = std::make_shared<UnibancoWriter>(),
+     .demo = testing::unibanco::demo,
+     .golden = testing::unibanco::goldenLines,
+     .width = 320,
+     .counters = {9, 2, 11, Currency::parse("2330.00"), Currency::parse("2330.00")},
+     .staleLog = true},
+};
+
 class DemoRunTest : public ::testing::TestWithParam<DemoRun> {};
+class RecordDemoRunTest : public DemoRunTest {};
 
 TEST_P(DemoRunTest, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     const DemoRun& d = GetParam();
@@ -149,9 +189,27 @@ TEST_P(DemoRunTest, WriteFailureEndsTheRunAndNothingIsSent) {
     EXPECT_TRUE(env.transcript.empty());
 }
 
+TEST_P(RecordDemoRunTest, EmptyBatchWritesNothingAndSaysSo) {
+    const DemoRun& d = GetParam();
+    const fs::path dir = test::freshFolder("empty");
+    FakeEnvironment env = d.demo(dir);
+    env.items.clear();
+    const RunResult r = runRemittance(*d.writer, env);
+    EXPECT_EQ(r.end, RunEnd::NothingToSend);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(env.log.empty());
+    EXPECT_EQ(env.transcript,
+              std::vector<std::string>{
+                  "info: O lote de pagamento não tem pagamentos: não há nada a enviar ao banco e "
+                  "nenhum arquivo foi gerado."});
+}
+
 auto byName = [](const auto& info) { return std::string(info.param.name); };
 
 INSTANTIATE_TEST_SUITE_P(Cnab240, DemoRunTest, ::testing::ValuesIn(kCnab240), byName);
+INSTANTIATE_TEST_SUITE_P(Records, DemoRunTest, ::testing::ValuesIn(kRecords), byName);
+INSTANTIATE_TEST_SUITE_P(Records, RecordDemoRunTest, ::testing::ValuesIn(kRecords), byName);
 
 }  // namespace
 }  // namespace zv::remessa
