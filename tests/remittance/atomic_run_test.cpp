@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 
+#include "batch_queries.h"
 #include "demo_batch.h"
 #include "host/remittance_queries.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
@@ -102,26 +103,11 @@ class AtomicRun : public ::testing::Test {
         closeServerConnection(handle_);
     }
 
-    void sql(const std::string& text) {
-        TQuery q("Data_Base");
-        q.SQL().Add(text);
-        q.ExecSQL();
-    }
+    void sql(const std::string& text) { remessa::testing::execSql("Data_Base", text); }
     std::string one(const std::string& text) {
-        TQuery q("Data_Base");
-        q.SQL().Add(text);
-        q.Open();
-        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+        return remessa::testing::firstValue("Data_Base", text);
     }
-    // SITUACAO/NOME_ARQUIVO of the batch and the account's sequence.
-    std::string batchState() {
-        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
-                   "ZORVA_FIN.PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_PAGAMENTO = 501") +
-               "/" +
-               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM "
-                   "ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO");
-    }
+    std::string batchState() { return remessa::testing::batchState("Data_Base", 501, 7); }
     std::vector<std::string> folder() {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_ / "remessas"))

@@ -2,17 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "demo_batch.h"
-#include "fake_environment.h"
+#include "demo_environments.h"
 
 namespace zv::remessa {
 namespace {
 
 using namespace testing;
-
-FakeEnvironment demoEnvironment() {
-    return demoBatchOf(demoBatch(), demoAccount("remessas"), demoItems());
-}
 
 std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
     LinesSink sink;
@@ -21,7 +16,7 @@ std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
 }
 
 FakeEnvironment oneItem(MapRow item) {
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = bradescoDemo();
     item.set("FINALIDADE_DOC", T("01")).set("TIPO", T("D")).set("SEQUENCIAL_ITEM_PAGAMENTO", N(1));
     env.items = {item};
     return env;
@@ -35,7 +30,7 @@ ParsedRecord recordOf(FakeEnvironment env, int n, const char* layout) {
 }
 
 TEST(BradescoCnab240, DemoBatchGivesTheHandWrittenFile) {
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = bradescoDemo();
     ComposeState state;
     const auto lines = compose(env, state);
     const auto golden = demoGoldenLines();

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "brasil/demo_batch.h"
-#include "fake_environment.h"
-#include "remittance/remittance_file.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -18,42 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(brasil::batchRow(), brasil::account(dir.string()), brasil::items());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    BrasilCnab240Writer().compose(env, sink, state);
-    return sink.lines;
+    return composeLines(BrasilCnab240Writer(), std::move(env));
 }
 
 FakeEnvironment oneItem(MapRow item) {
-    FakeEnvironment env = demoEnvironment();
-    env.items = {std::move(item)};
-    return env;
-}
-
-TEST(BrasilCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(BrasilCnab240Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, brasil::goldenLines(), 240);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 31);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 13);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 0);  // this bank keeps no run totals
-    EXPECT_EQ(r.counters.ValorTotalPagar, 0);
+    return withItems(brasil::demo(), {std::move(item)});
 }
 
 TEST(BrasilCnab240, PayeeFieldsOfSegmentA) {
@@ -142,11 +109,7 @@ TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
 }
 
 TEST(BrasilCnab240, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
-    auto item = [](int n) {
-        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; };
-    };
-    const auto credit = item(0), title = item(8), darf = item(3);
+    const auto credit = itemAt(0), title = itemAt(8), darf = itemAt(3);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
@@ -186,19 +149,19 @@ TEST(BrasilCnab240, RunCases) {
          false},
         {"modality empty",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
-         {refused, leftOutOfTheFile("Item 1104")},
+         {kRefused, leftOutOfTheFile("Item 1104")},
          {},
          true,
          false},
         {"modality without records (a phantom lot)",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("07")); },
-         {refused, leftOutOfTheFile("Item 1104")},
+         {kRefused, leftOutOfTheFile("Item 1104")},
          {},
          true,
          false},
         {"empty service type: no lot takes the row",
          [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T("")); },
-         {refused, leftOutOfTheFile("Item 1104")},
+         {kRefused, leftOutOfTheFile("Item 1104")},
          {},
          true,
          false},
@@ -248,24 +211,12 @@ TEST(BrasilCnab240, RunCases) {
          false,
          true},
     };
-    runCases(
-        BrasilCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
-}
-
-TEST(BrasilCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = test::freshFolder("writefail");
-    const fs::path notADir = dir / "arquivo";
-    std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnvironment(notADir);
-    EXPECT_THROW(runRemittance(BrasilCnab240Writer(), env), FileWriteError);
-    EXPECT_TRUE(env.sent.empty());
-    EXPECT_TRUE(env.transcript.empty());
+    runCases(BrasilCnab240Writer(), brasil::demo, test::freshFolder("cases"), cases);
 }
 
 TEST(BrasilCnab240, CheckCountsTheItemsAndTheirPayments) {
     const fs::path dir = test::freshFolder("check");
-    FakeEnvironment env = demoEnvironment(dir);
+    FakeEnvironment env = brasil::demo(dir);
     // A lot lost between writing and checking: the item count and the sum tell.
     class LosingWriter : public BrasilCnab240Writer {
         void compose(RunEnvironment& e, LineSink& out, ComposeState& s) const override {

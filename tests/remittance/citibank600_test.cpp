@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "record/demo_batches.h"
-#include "remittance/remittance_file.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -18,36 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(record::citibankBatch(), record::citibankAccount(dir.string()),
-                       record::citibankItems());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    Citibank600Writer().compose(env, sink, state);
-    return sink.lines;
-}
-
-TEST(Citibank600, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(Citibank600Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, record::citibankGoldenLines(), 600, 100);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 4);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 1);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 1135.00);
+    return composeLines(Citibank600Writer(), std::move(env));
 }
 
 TEST(Citibank600, DailyDiscountIsNeverNegative) {
@@ -62,7 +30,7 @@ TEST(Citibank600, DailyDiscountIsNeverNegative) {
         {EncodeDate(2026, 12, 20), "000000000020000"},
     };
     for (const auto& c : cases) {
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = record::citibankDemo();
         MapRow r = record::citibankItems()[0];
         r.set("DESCONTO", N(0))
             .set("DESCONTO_DIARIO", N(1.00))
@@ -77,7 +45,7 @@ TEST(Citibank600, DailyDiscountIsNeverNegative) {
 
 TEST(Citibank600, PayeeBankComparedAsANumber) {
     for (const char* bank : {"745", "0745", " 745"}) {
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = record::citibankDemo();
         MapRow r = record::citibankItems()[0];
         r.set("CODIGO_BANCO_FORNECEDOR", T(bank));
         env.items = {r};
@@ -124,31 +92,7 @@ TEST(Citibank600, RunCases) {
          true,
          false},
     };
-    runCases(
-        Citibank600Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
-}
-
-TEST(Citibank600, EmptyBatchWritesNothingAndSaysSo) {
-    const fs::path dir = test::freshFolder("empty");
-    FakeEnvironment env = demoEnvironment(dir);
-    env.items.clear();
-    const RunResult r = runRemittance(Citibank600Writer(), env);
-    EXPECT_EQ(r.end, RunEnd::NothingToSend);
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_TRUE(env.sent.empty());
-    ASSERT_EQ(env.transcript.size(), 1u);
-    EXPECT_TRUE(env.transcript[0].starts_with("info: O lote de pagamento não tem pagamentos"));
-}
-
-TEST(Citibank600, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = test::freshFolder("writefail");
-    const fs::path notADir = dir / "arquivo";
-    std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnvironment(notADir);
-    EXPECT_THROW(runRemittance(Citibank600Writer(), env), FileWriteError);
-    EXPECT_TRUE(env.sent.empty());
-    EXPECT_TRUE(env.transcript.empty());
+    runCases(Citibank600Writer(), record::citibankDemo, test::freshFolder("cases"), cases);
 }
 
 }  // namespace

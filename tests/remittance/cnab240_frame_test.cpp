@@ -7,9 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "demo_batch.h"
-#include "fake_environment.h"
-#include "itau/demo_batch.h"
+#include "demo_environments.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/itau_cnab240.h"
 
@@ -22,14 +20,6 @@ using namespace testing;
 const std::string kLeftOut =
     " não entrou em nenhum lote do arquivo (modalidade ou finalidade sem lote/registro)! O arquivo "
     "não pode ser gerado sem ele.";
-
-FakeEnvironment bradescoBatch(const fs::path& dir) {
-    return demoBatchOf(demoBatch(), demoAccount(dir.string()), demoItems());
-}
-
-FakeEnvironment itauBatch(const fs::path& dir) {
-    return demoBatchOf(itau::batchRow(), demoAccount(dir.string()), itau::items());
-}
 
 // A row with an amount that does not convert is named once, by that problem, not as left out of
 // the file too; a row of a modality without records is only left out, whatever its amounts hold.
@@ -73,7 +63,7 @@ TEST(Cnab240Frame, RowWithUnreadableAmountIsReportedOnce) {
         const fs::path dir = fs::path(ZV_BINARY_DIR) / "remittance_frame";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        FakeEnvironment env = c.itau ? itauBatch(dir) : bradescoBatch(dir);
+        FakeEnvironment env = c.itau ? itau::demo(dir) : bradescoDemo(dir);
         c.spoil(env);
         const std::unique_ptr<RemittanceWriter> writer =
             c.itau ? std::unique_ptr<RemittanceWriter>(std::make_unique<ItauCnab240Writer>())

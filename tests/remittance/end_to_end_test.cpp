@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "batch_queries.h"
 #include "demo_batch.h"
 #include "host/remittance_queries.h"
 #include "host/session.h"
@@ -58,16 +59,9 @@ class EndToEnd : public ::testing::Test {
     }
     void TearDown() override { session_.reset(); }
 
-    void sql(const std::string& text) {
-        TQuery q(kHostAlias);
-        q.SQL().Add(text);
-        q.ExecSQL();
-    }
+    void sql(const std::string& text) { remessa::testing::execSql(kHostAlias, text); }
     std::string one(const std::string& text) {
-        TQuery q(kHostAlias);
-        q.SQL().Add(text);
-        q.Open();
-        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+        return remessa::testing::firstValue(kHostAlias, text);
     }
 
     // Runs the export on the demo batch at 15/12/2026 08:30:05.

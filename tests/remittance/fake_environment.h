@@ -111,6 +111,20 @@ class LinesSink : public LineSink {
     void writeLine(std::string_view l) override { lines.emplace_back(l); }
 };
 
+// The lines `writer` composes for the batch of `env`, as a run writes them.
+inline std::vector<std::string> composeLines(const RemittanceWriter& writer, FakeEnvironment env) {
+    ComposeState state;
+    LinesSink sink;
+    writer.compose(env, sink, state);
+    return sink.lines;
+}
+
+// `env` with `items` in place of its own item rows.
+inline FakeEnvironment withItems(FakeEnvironment env, std::vector<MapRow> items) {
+    env.items = std::move(items);
+    return env;
+}
+
 // A run over a demo batch: its batch row, its account row and its item rows.
 inline FakeEnvironment demoBatchOf(MapRow batch, std::optional<MapRow> account,
                                    std::vector<MapRow> items) {

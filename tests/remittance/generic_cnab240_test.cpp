@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "generic/demo_batch.h"
+#include "demo_environments.h"
 #include "remittance/field_shorthands.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
@@ -20,52 +17,8 @@ using namespace testing;
 using generic::kBanrisul;
 using generic::kSicredi;
 
-FakeEnvironment demoEnvironment(const generic::Bank& b, const fs::path& dir = "remessas") {
-    return demoBatchOf(generic::batchRow(b), generic::account(b, dir.string()),
-                       b.code == 748 ? generic::sicrediItems() : generic::banrisulItems());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    GenericCnab240Writer().compose(env, sink, state);
-    return sink.lines;
-}
-
-TEST(GenericCnab240, DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent) {
-    struct Case {
-        const generic::Bank* bank;
-        std::vector<std::string> golden;
-        double records, control, details;
-    };
-    const Case cases[] = {
-        {&kSicredi, generic::sicrediGolden(), 21, 12, 9},
-        {&kBanrisul, generic::banrisulGolden(), 13, 8, 5},
-    };
-    for (const auto& c : cases) {
-        const fs::path dir = test::freshFolder("demo" + std::to_string(c.bank->code));
-        FakeEnvironment env = demoEnvironment(*c.bank, dir);
-        const RunResult r = runRemittance(GenericCnab240Writer(), env);
-        const std::string bank = std::to_string(c.bank->code);
-
-        EXPECT_EQ(r.end, RunEnd::Sent) << bank;
-        EXPECT_TRUE(env.log.empty()) << bank << ": " << env.log.front();
-        const fs::path path = dir / "PG151200.REM";
-        EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"}) << bank;
-        EXPECT_EQ(env.transcript,
-                  std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"})
-            << bank;
-
-        {
-            SCOPED_TRACE(bank);
-            test::expectFileLines(path, c.golden, 240);
-        }
-
-        EXPECT_EQ(r.counters.QtdeRegistrosArquivo, c.records) << bank;
-        EXPECT_EQ(r.counters.QtdeRegistrosConferidos, c.control) << bank;
-        EXPECT_EQ(r.counters.QtdeRegistrosRemessa, c.details) << bank;
-        EXPECT_EQ(r.counters.ValorTotalGerado, 0) << bank;  // kept by no CNAB 240 twin
-    }
+    return composeLines(GenericCnab240Writer(), std::move(env));
 }
 
 // Positions 14-16 of the lot header and what a row of the lot writes, by paying bank.
@@ -82,7 +35,7 @@ TEST(GenericCnab240, LotVersionAndRecordsByPayingBank) {
         {756, "03", "045", 2}, {756, "43", "045", 2}, {756, "11", "012", 1},
     };
     for (const auto& c : cases) {
-        FakeEnvironment env = demoEnvironment(kSicredi);
+        FakeEnvironment env = generic::demo(kSicredi);
         env.accountRow->set("CODIGO_BANCO", N(c.bank))
             .set("VERSAO_LEIAUTE_ARQUIVO_PAGFOR", T("060"));
         MapRow r = env.items[0];
@@ -109,7 +62,7 @@ TEST(GenericCnab240, BankSpecificFieldsOfTheCredit) {
         {41, "01", sp(2), zeros(15), sp(8)},
     };
     for (const auto& c : cases) {
-        FakeEnvironment env = demoEnvironment(kSicredi);
+        FakeEnvironment env = generic::demo(kSicredi);
         env.accountRow->set("CODIGO_BANCO", N(c.bank));
         env.items[0].set("MODALIDADE_PAGAMENTO", T(c.modality));
         env.items = {env.items[0]};
@@ -134,7 +87,6 @@ TEST(GenericCnab240, DifferencesReplaceWholeFields) {
 }
 
 TEST(GenericCnab240, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
     const std::string fullAccount =
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
     const std::string bankRow =
@@ -142,10 +94,7 @@ TEST(GenericCnab240, RunCases) {
         "preenchidos corretamente no Cadastro do Banco 748";
     const std::string lotVersion =
         "O campo \"Versão Layout Lote\" não está preenchido corretamente no Cadastro do Banco 748";
-    auto item = [](int n) {
-        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; };
-    };
-    const auto ted = item(0), own = item(1), title = item(2);
+    const auto ted = itemAt(0), own = itemAt(1), title = itemAt(2);
     std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(74801); },
@@ -155,7 +104,7 @@ TEST(GenericCnab240, RunCases) {
          false},
         {"modality empty",
          [&](FakeEnvironment& e) { ted(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
-         {refused, leftOutOfTheFile("Item D7481")},
+         {kRefused, leftOutOfTheFile("Item D7481")},
          {},
          true,
          false},
@@ -240,25 +189,25 @@ TEST(GenericCnab240, RunCases) {
         cases.push_back(
             {m,
              [m, &own](FakeEnvironment& e) { own(e).set("MODALIDADE_PAGAMENTO", T(m)); },
-             {refused, leftOutOfTheFile("Item T7482")},
+             {kRefused, leftOutOfTheFile("Item T7482")},
              {},
              true,
              false});
     runCases(
-        GenericCnab240Writer(), [](const fs::path& d) { return demoEnvironment(kSicredi, d); },
+        GenericCnab240Writer(), [](const fs::path& d) { return generic::demo(kSicredi, d); },
         test::freshFolder("cases"), cases);
 
     // Modality 10 is a credit only for bank 748.
     runCases(GenericCnab240Writer(),
              [](const fs::path& d) {
-                 FakeEnvironment e = demoEnvironment(kBanrisul, d);
+                 FakeEnvironment e = generic::demo(kBanrisul, d);
                  e.items[0].set("MODALIDADE_PAGAMENTO", T("10"));
                  return e;
              },
              test::freshFolder("cases41"),
              {{"modality 10 outside bank 748",
                [](FakeEnvironment&) {},
-               {refused, leftOutOfTheFile("Item D4101")},
+               {kRefused, leftOutOfTheFile("Item D4101")},
                {},
                true,
                false}});

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch_queries.h"
 #include "host/remittance_queries.h"
 #include "host/session.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
@@ -73,27 +74,10 @@ class HostJobTest : public ::testing::TestWithParam<Job> {
         fs::remove_all(dir_);
     }
 
-    void sql(const std::string& text) {
-        TQuery q(kHostAlias);
-        q.SQL().Add(text);
-        q.ExecSQL();
-    }
-    std::string one(const std::string& text) {
-        TQuery q(kHostAlias);
-        q.SQL().Add(text);
-        q.Open();
-        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
-    }
-    // The batch's SITUACAO/NOME_ARQUIVO and the account's SEQUENCIAL_PAGA_ELETRONICO.
+    void sql(const std::string& text) { execSql(kHostAlias, text); }
+    std::string one(const std::string& text) { return firstValue(kHostAlias, text); }
     std::string batchState() {
-        const Job& j = this->GetParam();
-        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
-                   "ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = " +
-                   std::to_string(j.payment)) +
-               "/" +
-               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_CONTA_CORRENTE = " +
-                   std::to_string(j.account));
+        return testing::batchState(kHostAlias, this->GetParam().payment, this->GetParam().account);
     }
 
     // Runs the job on the demo batch at 15/12/2026 08:30:05.

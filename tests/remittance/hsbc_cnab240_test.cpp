@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include "fake_environment.h"
-#include "hsbc/demo_batch.h"
+#include "demo_environments.h"
 #include "platform/rtl/format.h"
-#include "remittance/remittance_file.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -20,36 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(hsbc::batchRow(), hsbc::account(dir.string()), hsbc::items());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    HsbcCnab240Writer().compose(env, sink, state);
-    return sink.lines;
-}
-
-TEST(HsbcCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(HsbcCnab240Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, hsbc::goldenLines(), 240);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 19);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 10);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 9);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2230.00"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2230.00"));
+    return composeLines(HsbcCnab240Writer(), std::move(env));
 }
 
 // Amounts come from whole cents: the regional decimal separator never reaches the file.
@@ -58,19 +26,19 @@ TEST(HsbcCnab240, AmountsDoNotDependOnTheDecimalSeparator) {
     for (char separator : {'.', ','}) {
         FormatSettings.DecimalSeparator = separator;
         FormatSettings.ThousandSeparator = separator == '.' ? ',' : '.';
-        EXPECT_EQ(compose(demoEnvironment()), hsbc::goldenLines()) << "separator " << separator;
+        EXPECT_EQ(compose(hsbc::demo()), hsbc::goldenLines()) << "separator " << separator;
     }
     FormatSettings = saved;
 }
 
 TEST(HsbcCnab240, CepIsSplitAfterItsDigits) {
     for (const char* cep : {"13010-000", "13010000", " 13010 000"}) {
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = hsbc::demo();
         env.items.resize(1);
         env.items[0].set("CEP_FORNECEDOR", T(cep));
         EXPECT_EQ(compose(env).at(3).substr(117, 8), "13010000") << cep;
     }
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = hsbc::demo();
     env.items.resize(1);
     env.items[0].set("CEP_FORNECEDOR", T("1301"));
     EXPECT_EQ(compose(env).at(3).substr(117, 8), "1301    ");
@@ -87,7 +55,7 @@ TEST(HsbcCnab240, PayeeAccountBySegmentAModality) {
         {"07", "00000 1111111111111 "}, {"05", "00000 0000003333345 "},
     };
     for (const auto& c : cases) {
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = hsbc::demo();
         env.items.resize(1);
         env.items[0].set("MODALIDADE_PAGAMENTO", T(c.modality));
         const auto lines = compose(env);
@@ -95,14 +63,14 @@ TEST(HsbcCnab240, PayeeAccountBySegmentAModality) {
         // header, lot header, A, B (and D for 34), lot trailer, trailer
         EXPECT_EQ(lines.size(), std::string(c.modality) == "34" ? 7u : 6u) << c.modality;
     }
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = hsbc::demo();
     env.items.resize(1);
     env.items[0].set("DIGITO_CONTA_CORRENTE_HSBC", T(""));
     EXPECT_EQ(compose(env).at(2).substr(41, 1), " ");
 }
 
 TEST(HsbcCnab240, TitleDiscountOrSurchargeField) {
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = hsbc::demo();
     MapRow title = hsbc::items()[4];
     title.set("DIAS_ATRASO", N(2)).set("MULTA", N(4.00)).set("VALOR_MORA", N(1.00));
     env.items = {title};
@@ -114,7 +82,7 @@ TEST(HsbcCnab240, TitleDiscountOrSurchargeField) {
 
 // An empty batch: the header always opens the file; the check then misses a lot header.
 TEST(HsbcCnab240, BatchWithoutLotsGivesHeaderAndTrailerOnly) {
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = hsbc::demo();
     env.items.clear();
     const auto lines = compose(env);
     ASSERT_EQ(lines.size(), 2u);
@@ -123,12 +91,8 @@ TEST(HsbcCnab240, BatchWithoutLotsGivesHeaderAndTrailerOnly) {
 }
 
 TEST(HsbcCnab240, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
     const std::string account =
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
-    auto set = [](int item, const char* column, CellValue v) {
-        return [=](FakeEnvironment& e) { e.items[static_cast<size_t>(item)].set(column, v); };
-    };
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(39901); },
@@ -152,43 +116,43 @@ TEST(HsbcCnab240, RunCases) {
          true,
          false},
         {"modality empty",
-         set(0, "MODALIDADE_PAGAMENTO", T(" ")),
-         {refused, leftOutOfTheFile("Item 3991")},
+         setCell(0, "MODALIDADE_PAGAMENTO", T(" ")),
+         {kRefused, leftOutOfTheFile("Item 3991")},
          {},
          true,
          false},
         {"tax modality has no segment",
-         set(0, "MODALIDADE_PAGAMENTO", T("16")),
-         {refused, leftOutOfTheFile("Item 3991")},
+         setCell(0, "MODALIDADE_PAGAMENTO", T("16")),
+         {kRefused, leftOutOfTheFile("Item 3991")},
          {},
          true,
          false},
         {"empty service type is in no lot",
-         set(0, "FINALIDADE_DOC", T("")),
-         {refused, leftOutOfTheFile("Item 3991")},
+         setCell(0, "FINALIDADE_DOC", T("")),
+         {kRefused, leftOutOfTheFile("Item 3991")},
          {},
          true,
          false},
         {"payee bank empty",
-         set(0, "CODIGO_BANCO_FORNECEDOR", T(" ")),
+         setCell(0, "CODIGO_BANCO_FORNECEDOR", T(" ")),
          {"Código banco fornecedor incorreto!"},
          {},
          true,
          false},
         {"own bank credit without account digit",
-         set(1, "DIGITO_CONTA_CORRENTE", T("")),
+         setCell(1, "DIGITO_CONTA_CORRENTE", T("")),
          {account},
          {},
          true,
          false},
         {"own bank title without agency",
-         set(3, "CODIGO_AGENCIA_FORNECEDOR", T("")),
+         setCell(3, "CODIGO_AGENCIA_FORNECEDOR", T("")),
          {account},
          {},
          true,
          false},
         {"another bank's credit needs no account test",
-         set(0, "CONTA_CORRENTE", T("")),
+         setCell(0, "CONTA_CORRENTE", T("")),
          {},
          {},
          false,
@@ -212,7 +176,7 @@ TEST(HsbcCnab240, RunCases) {
          true,
          false},
         {"own bank title without wallet",
-         set(3, "CARTEIRA", T("")),
+         setCell(3, "CARTEIRA", T("")),
          {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou "
           "31!"},
          {},
@@ -229,19 +193,19 @@ TEST(HsbcCnab240, RunCases) {
          true,
          false},
         {"title without bar-code digit",
-         set(4, "DIGITO_CODIGO_BARRA", T("")),
+         setCell(4, "DIGITO_CODIGO_BARRA", T("")),
          {"É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!"},
          {},
          true,
          false},
         {"fine with a fraction of a cent",
-         set(0, "MULTA", N(2.005)),
+         setCell(0, "MULTA", N(2.005)),
          {"O valor 2,005 de MULTA tem fração de centavo!"},
          {},
          true,
          false},
         {"free field longer than its field",
-         set(4, "CAMPO_LIVRE", T("22220900123456789014444401")),
+         setCell(4, "CAMPO_LIVRE", T("22220900123456789014444401")),
          {"Item 3995: campo campo_livre do registro segmento_J (posição 37, 25 caracteres) "
           "recebeu '22220900123456789014444401', maior que o campo!"},
          {},
@@ -254,9 +218,7 @@ TEST(HsbcCnab240, RunCases) {
          false,
          false},
     };
-    runCases(
-        HsbcCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
+    runCases(HsbcCnab240Writer(), hsbc::demo, test::freshFolder("cases"), cases);
 }
 
 // A database error while the file is written: shown at once, the half-written file removed.
@@ -272,7 +234,7 @@ class FailingLots : public FakeEnvironment {
 TEST(HsbcCnab240, WriteErrorRemovesTheFileAndNothingIsSent) {
     const fs::path dir = test::freshFolder("writefail");
     FailingLots env;
-    static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
+    static_cast<FakeEnvironment&>(env) = hsbc::demo(dir);
     EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), std::runtime_error);
     EXPECT_EQ(env.lotWalks, 2);
     EXPECT_TRUE(fs::is_empty(dir));

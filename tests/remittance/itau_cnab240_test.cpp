@@ -4,10 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "itau/demo_batch.h"
+#include "demo_environments.h"
 #include "remittance/file_check.h"
 #include "tests/support/test_folder.h"
 
@@ -17,56 +15,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(itau::batchRow(), demoAccount(dir.string()), itau::items());
-}
-
-std::vector<std::string> compose(FakeEnvironment& env, ComposeState& state) {
-    LinesSink sink;
-    ItauCnab240Writer().compose(env, sink, state);
-    return sink.lines;
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    return compose(env, state);
+    return composeLines(ItauCnab240Writer(), std::move(env));
 }
 
-// A batch of the one item, completed with the columns every row has.
 FakeEnvironment oneItem(MapRow item) {
-    FakeEnvironment env = demoEnvironment();
-    env.items = {std::move(item)};
-    return env;
+    return withItems(itau::demo(), {std::move(item)});
 }
 
 ParsedRecord parse(const std::vector<std::string>& lines, int n, const char* layout) {
     return ItauCnab240Writer::layout(layout).parse(lines.at(static_cast<size_t>(n - 1)), n);
 }
 
-TEST(ItauCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(ItauCnab240Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(r.path, path.string());
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    ASSERT_FALSE(env.transcript.empty());
-    EXPECT_EQ(env.transcript.back(), "info: Arquivo " + path.string() + " gerado !");
-
-    test::expectFileLines(path, itau::goldenLines(), 240);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 38);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 20);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("4355.75"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("4355.75"));
-}
-
 TEST(ItauCnab240, BatchWithoutLotsIsOnlyTheFileTrailer) {
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = itau::demo();
     env.items.clear();
     EXPECT_EQ(compose(env), std::vector<std::string>{"341"
                                                      "9999"
@@ -267,7 +229,7 @@ TEST(ItauCnab240, RevenuePercentageRoundsHalvesToEven) {
 
 TEST(ItauCnab240, EmptyLotKeepsTheTrailerFormOfTheLotBefore) {
     // Lot 2 has a modality without records: its trailer takes the tax form of lot 1's N.
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = itau::demo();
     env.items = {itau::row(1, "D", "17", 10), itau::row(2, "D", "99", 10)};
     const auto lines = compose(env);
     ASSERT_EQ(lines.size(), 8u);
@@ -336,7 +298,7 @@ TEST(ItauCnab240, ValidationCases) {
     };
     for (const auto& c : cases) {
         const fs::path dir = test::freshFolder("validation");
-        FakeEnvironment env = demoEnvironment(dir);
+        FakeEnvironment env = itau::demo(dir);
         env.items.push_back(c.row);
         EXPECT_THROW(runRemittance(ItauCnab240Writer(), env), RunCancelled) << c.what;
         EXPECT_EQ(env.log, c.log) << c.what;
@@ -352,7 +314,7 @@ TEST(ItauCnab240, CheckFindsEveryItemOnceWithItsPayment) {
     const fs::path dir = test::freshFolder("check");
     const auto golden = itau::goldenLines();
     ItauCnab240Writer writer;
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = itau::demo();
     ComposeState state;
     LinesSink sink;
     writer.compose(env, sink, state);  // the amounts of the batch's items, as a run reads them

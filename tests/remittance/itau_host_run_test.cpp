@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "batch_queries.h"
 #include "host/remittance_queries.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "itau/demo_batch.h"
@@ -47,25 +48,11 @@ class ItauHostRun : public ::testing::Test {
         closeServerConnection(handle_);
     }
 
-    void sql(const std::string& text) {
-        TQuery q("Data_Base");
-        q.SQL().Add(text);
-        q.ExecSQL();
-    }
+    void sql(const std::string& text) { remessa::testing::execSql("Data_Base", text); }
     std::string one(const std::string& text) {
-        TQuery q("Data_Base");
-        q.SQL().Add(text);
-        q.Open();
-        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
+        return remessa::testing::firstValue("Data_Base", text);
     }
-    std::string batchState() {
-        return one("SELECT SITUACAO || '/' || NVL(NOME_ARQUIVO, '-') FROM "
-                   "ZORVA_FIN.PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_PAGAMENTO = 601") +
-               "/" +
-               one("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
-                   " WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
-    }
+    std::string batchState() { return remessa::testing::batchState("Data_Base", 601, 8); }
 
     // Runs the job on the demo batch at 15/12/2026 08:30:05.
     void runJob() {

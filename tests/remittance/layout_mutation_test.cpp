@@ -11,14 +11,7 @@
 #include <map>
 #include <set>
 
-#include "brasil/demo_batch.h"
-#include "demo_batch.h"
-#include "fake_environment.h"
-#include "generic/demo_batch.h"
-#include "hsbc/demo_batch.h"
-#include "itau/demo_batch.h"
-#include "real/demo_batch.h"
-#include "record/demo_batches.h"
+#include "demo_environments.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/brasil_cnab240.h"
 #include "remittance/citibank600.h"
@@ -30,8 +23,6 @@
 #include "remittance/safra400.h"
 #include "remittance/santander_cnab240.h"
 #include "remittance/unibanco320.h"
-#include "santander/demo_batch.h"
-#include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
 namespace {
@@ -81,14 +72,6 @@ std::vector<ShapedSink::Line> composeShaped(FakeEnvironment env) {
     ComposeState state;
     Writer().compose(env, sink, state);
     return sink.lines;
-}
-
-FakeEnvironment bradescoDemo() {
-    return demoBatchOf(demoBatch(), demoAccount("remessas"), demoItems());
-}
-
-FakeEnvironment itauDemo() {
-    return demoBatchOf(itau::batchRow(), demoAccount("remessas"), itau::items());
 }
 
 // What the golden lines of a writer pin: for each layout, the adjacent field pairs whose swap
@@ -308,7 +291,7 @@ TEST(LayoutMutation, BradescoGoldenLinesPinEveryFieldOfEveryLayout) {
 // The tax forms the Itaú demo batch has none of (DARF N-02, Simples N-03, DPVAT N-08) and a GARE
 // and an IPVA whose due dates are not the payment date, one lot each.
 FakeEnvironment itauTaxes() {
-    FakeEnvironment env = itauDemo();
+    FakeEnvironment env = itau::demo();
     const char* const company = "12.345.678/0001-95";
     const auto address = [](MapRow& r) {
         return payeeAddress(r, "Rua Direita, 25", "Sé", "São Paulo", "01002-000", "SP");
@@ -422,8 +405,8 @@ std::vector<std::string> itauTaxLines() {
 
 TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"ItauCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] { return composeShaped<ItauCnab240Writer>(itauDemo()); }, itau::goldenLines()},
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/itau",
+         [] { return composeShaped<ItauCnab240Writer>(itau::demo()); }, itau::goldenLines()},
         {"LayoutMutation.ItauGoldenLinesPinEveryFieldOfEveryLayout",
          [] { return composeShaped<ItauCnab240Writer>(itauTaxes()); }, itauTaxLines()},
     };
@@ -437,14 +420,10 @@ TEST(LayoutMutation, ItauGoldenLinesPinEveryFieldOfEveryLayout) {
     expectAllPinned(ItauCnab240Writer::allLayouts(), pins, "Itaú", unpinned);
 }
 
-FakeEnvironment hsbcDemo() {
-    return demoBatchOf(hsbc::batchRow(), hsbc::account("remessas"), hsbc::items());
-}
-
 TEST(LayoutMutation, HsbcGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"HsbcCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] { return composeShaped<HsbcCnab240Writer>(hsbcDemo()); }, hsbc::goldenLines()},
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/hsbc",
+         [] { return composeShaped<HsbcCnab240Writer>(hsbc::demo()); }, hsbc::goldenLines()},
     };
     Pins pins;
     for (const auto& g : goldens) checkGolden(g, pins);
@@ -463,14 +442,6 @@ std::vector<ShapedSink::Line> composeShaped(const Writer& writer, FakeEnvironmen
     ComposeState state;
     writer.compose(env, sink, state);
     return sink.lines;
-}
-
-FakeEnvironment recordDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {
-    return demoBatchOf(std::move(batch), std::move(account), std::move(items));
-}
-
-FakeEnvironment febrabanDemo(MapRow batch, MapRow account, std::vector<MapRow> items) {
-    return recordDemo(std::move(batch), std::move(account), std::move(items));
 }
 
 // A credit to a payee with an address, with its own abatement, dated discount and interest.
@@ -505,7 +476,7 @@ FakeEnvironment brasilCharges() {
         .set("MULTA", N(1.10))
         .set("VALOR_MORA", N(0.90))
         .set("VALOR_OUTRAS_ENTIDADES", N(0.05));
-    return febrabanDemo(brasil::batchRow(), brasil::account("remessas"), {credit, bill, simples});
+    return demoBatchOf(brasil::batchRow(), brasil::account("remessas"), {credit, bill, simples});
 }
 
 // Its file: lot 1 the credit (A, B), lot 2 the bill (O), lot 3 the DARF Simples (N).
@@ -543,12 +514,8 @@ std::vector<std::string> brasilChargeLines() {
 
 TEST(LayoutMutation, BrasilGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"BrasilCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped<BrasilCnab240Writer>(
-                 febrabanDemo(brasil::batchRow(), brasil::account("remessas"), brasil::items()));
-         },
-         brasil::goldenLines()},
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/brasil",
+         [] { return composeShaped<BrasilCnab240Writer>(brasil::demo()); }, brasil::goldenLines()},
         {"LayoutMutation.BrasilGoldenLinesPinEveryFieldOfEveryLayout",
          [] { return composeShaped<BrasilCnab240Writer>(brasilCharges()); }, brasilChargeLines()},
     };
@@ -594,8 +561,8 @@ FakeEnvironment realCharges() {
         .set("CODIGO_MUNICIPIO", T("3550308"))
         .set("PLACA", T("1234567"))
         .set("NUMERO_PARCELA_NOTIFICACAO", T("1"));
-    return febrabanDemo(real::batchRow(), real::account("remessas"),
-                        {credit, bill, simples, licensing});
+    return demoBatchOf(real::batchRow(), real::account("remessas"),
+                       {credit, bill, simples, licensing});
 }
 
 // Its file: lot 1 the credit (A, B), lot 2 the bill (O), lot 3 the DARF Simples and lot 4 the
@@ -642,12 +609,8 @@ std::vector<std::string> realChargeLines() {
 
 TEST(LayoutMutation, RealGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"RealCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped<RealCnab240Writer>(
-                 febrabanDemo(real::batchRow(), real::account("remessas"), real::items()));
-         },
-         real::goldenLines()},
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/real",
+         [] { return composeShaped<RealCnab240Writer>(real::demo()); }, real::goldenLines()},
         {"LayoutMutation.RealGoldenLinesPinEveryFieldOfEveryLayout",
          [] { return composeShaped<RealCnab240Writer>(realCharges()); }, realChargeLines()},
     };
@@ -686,7 +649,7 @@ FakeEnvironment santanderCharges() {
         .set("DESCONTO", N(3.00))
         .set("VALOR_MORA", N(2.50))
         .set("MULTA", N(4.00));
-    return febrabanDemo(santander::batchRow(), santander::account("remessas"), {credit});
+    return demoBatchOf(santander::batchRow(), santander::account("remessas"), {credit});
 }
 
 std::vector<std::string> santanderChargeLines() {
@@ -742,7 +705,7 @@ FakeEnvironment santanderTax(const char* modality) {
             .set("MULTA", N(1.10))
             .set("VALOR_MORA", N(0.90));
     }
-    return febrabanDemo(santander::batchRow(), santander::account("remessas"), {tax});
+    return demoBatchOf(santander::batchRow(), santander::account("remessas"), {tax});
 }
 
 // Its file: header, lot header, N, B, lot trailer, file trailer; only N is pinned here.
@@ -767,11 +730,8 @@ TEST(LayoutMutation, SantanderGoldenLinesPinEveryFieldOfEveryLayout) {
                               "000000000015000" + "000000000000110" + "000000000000090" + sp(21));
     simples[2].replace(110, 6, "6106  ");
     const Golden goldens[] = {
-        {"SantanderCnab240.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped<SantanderCnab240Writer>(febrabanDemo(
-                 santander::batchRow(), santander::account("remessas"), santander::items()));
-         },
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/santander",
+         [] { return composeShaped<SantanderCnab240Writer>(santander::demo()); },
          santander::goldenLines()},
         {"LayoutMutation.SantanderGoldenLinesPinEveryFieldOfEveryLayout (charges)",
          [] { return composeShaped<SantanderCnab240Writer>(santanderCharges()); },
@@ -839,8 +799,8 @@ FakeEnvironment genericCharges() {
         .set("MULTA", N(1.10))
         .set("VALOR_MORA", N(0.90))
         .set("VALOR_OUTRAS_ENTIDADES", N(0.05));
-    return febrabanDemo(generic::batchRow(kBanrisul).set("REMESSA_PIX", N(1)),
-                        generic::account(kBanrisul, "remessas"), {ted, simples});
+    return demoBatchOf(generic::batchRow(kBanrisul).set("REMESSA_PIX", N(1)),
+                       generic::account(kBanrisul, "remessas"), {ted, simples});
 }
 
 // Its file: lot 1 the DARF Simples (N), lot 2 the TED (A, B).
@@ -878,26 +838,18 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
     using generic::kBanrisul;
     using generic::kSicredi;
     const Golden goldens[] = {
-        {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
-         [] {
-             return composeShaped<GenericCnab240Writer>(
-                 febrabanDemo(generic::batchRow(kSicredi), generic::account(kSicredi, "remessas"),
-                              generic::sicrediItems()));
-         },
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/sicredi",
+         [] { return composeShaped<GenericCnab240Writer>(generic::demo(kSicredi)); },
          generic::sicrediGolden()},
-        {"GenericCnab240.DemoBatchesGiveTheHandWrittenFilesAndAreMarkedSent",
-         [] {
-             return composeShaped<GenericCnab240Writer>(
-                 febrabanDemo(generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"),
-                              generic::banrisulItems()));
-         },
+        {"Cnab240/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/banrisul",
+         [] { return composeShaped<GenericCnab240Writer>(generic::demo(kBanrisul)); },
          generic::banrisulGolden()},
         {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (GPS)",
          [] {
              MapRow gps = generic::row(kBanrisul, 4, "D", "17", 880.00);
              contributor(gps, "Zorva Serviços", "2100", "1", "123.45678.90-1", "112026");
              gps.set("VALOR_OUTRAS_ENTIDADES", N(20));
-             return composeShaped<GenericCnab240Writer>(febrabanDemo(
+             return composeShaped<GenericCnab240Writer>(demoBatchOf(
                  generic::batchRow(kBanrisul), generic::account(kBanrisul, "remessas"), {gps}));
          },
          {"", "",
@@ -930,15 +882,12 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
 
 TEST(LayoutMutation, PagforGoldenLinesPinEveryFieldOfEveryLayout) {
     using V = Pagfor500Writer::Variant;
-    auto demo = [] {
-        return recordDemo(record::pagforBatch(), record::pagforAccount("remessas"),
-                          record::pagforItems());
-    };
+    auto demo = [] { return record::pagforDemo(); };
     const Golden goldens[] = {
-        {"Pagfor500.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
+        {"Records/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/pagfor",
          [&] { return composeShaped(Pagfor500Writer(V::Bradesco), demo()); },
          record::pagforGoldenLines()},
-        {"RecordEndToEnd.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/bradesco_v2",
+        {"Records/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/pagfor_v2",
          [&] { return composeShaped(Pagfor500Writer(V::BradescoV2), demo()); },
          record::pagforV2GoldenLines()},
     };
@@ -952,12 +901,8 @@ TEST(LayoutMutation, PagforGoldenLinesPinEveryFieldOfEveryLayout) {
 
 TEST(LayoutMutation, SafraGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"Safra400.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped(Safra400Writer(),
-                                  recordDemo(record::safraBatch(), record::safraAccount("remessas"),
-                                             record::safraItems()));
-         },
+        {"Records/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/safra",
+         [] { return composeShaped(Safra400Writer(), record::safraDemo()); },
          record::safraGoldenLines()},
     };
     Pins pins;
@@ -974,13 +919,8 @@ TEST(LayoutMutation, SafraGoldenLinesPinEveryFieldOfEveryLayout) {
 
 TEST(LayoutMutation, CitibankGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"Citibank600.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped(
-                 Citibank600Writer(),
-                 recordDemo(record::citibankBatch(), record::citibankAccount("remessas"),
-                            record::citibankItems()));
-         },
+        {"Records/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/citibank",
+         [] { return composeShaped(Citibank600Writer(), record::citibankDemo()); },
          record::citibankGoldenLines()},
     };
     Pins pins;
@@ -1011,7 +951,7 @@ FakeEnvironment unibancoCharges() {
     payeeAccount(other, "237", "0500", "", "98765", "6");
     payee(other, "Gráfica Moderna Ltda", "44.555.666/0001-77");
     other.set("NOSSO_NUMERO", T("98765432101")).set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    return recordDemo(u::batchRow(), u::account("remessas"), {simples, own, other});
+    return demoBatchOf(u::batchRow(), u::account("remessas"), {simples, own, other});
 }
 
 std::vector<std::string> unibancoChargeLines() {
@@ -1044,13 +984,8 @@ std::vector<std::string> unibancoChargeLines() {
 
 TEST(LayoutMutation, UnibancoGoldenLinesPinEveryFieldOfEveryLayout) {
     const Golden goldens[] = {
-        {"Unibanco320.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent",
-         [] {
-             return composeShaped(
-                 UnibancoWriter(),
-                 recordDemo(testing::unibanco::batchRow(), testing::unibanco::account("remessas"),
-                            testing::unibanco::items()));
-         },
+        {"Records/DemoRunTest.DemoBatchGivesTheHandWrittenFileAndIsMarkedSent/unibanco",
+         [] { return composeShaped(UnibancoWriter(), testing::unibanco::demo()); },
          testing::unibanco::goldenLines()},
         {"LayoutMutation.UnibancoGoldenLinesPinEveryFieldOfEveryLayout",
          [] { return composeShaped(UnibancoWriter(), unibancoCharges()); }, unibancoChargeLines()},

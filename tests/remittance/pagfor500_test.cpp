@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "record/demo_batches.h"
-#include "remittance/remittance_file.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -19,42 +15,13 @@ namespace fs = std::filesystem;
 using namespace testing;
 using Variant = Pagfor500Writer::Variant;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(record::pagforBatch(), record::pagforAccount(dir.string()),
-                       record::pagforItems());
-}
-
 std::vector<std::string> compose(FakeEnvironment env, Variant v = Variant::Bradesco) {
-    ComposeState state;
-    LinesSink sink;
-    Pagfor500Writer(v).compose(env, sink, state);
-    return sink.lines;
-}
-
-TEST(Pagfor500, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(Pagfor500Writer(Variant::Bradesco), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, record::pagforGoldenLines(), 500);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 9);
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 0);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 0);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 9455.50);
-    EXPECT_EQ(r.counters.ValorTotalPagar, 9455.50);
+    return composeLines(Pagfor500Writer(v), std::move(env));
 }
 
 TEST(Pagfor500, SecondWriterAlwaysNamesTheSupplier) {
-    const auto first = compose(demoEnvironment(), Variant::Bradesco);
-    const auto second = compose(demoEnvironment(), Variant::BradescoV2);
+    const auto first = compose(record::pagforDemo(), Variant::Bradesco);
+    const auto second = compose(record::pagforDemo(), Variant::BradescoV2);
     ASSERT_EQ(first.size(), 11u);
     ASSERT_EQ(second.size(), 11u);
     // Item 2103 names a payee other than the supplier: only the second writer ignores it.
@@ -75,23 +42,11 @@ TEST(Pagfor500, CancelMessagesDifferBetweenTheWriters) {
                     std::string("plain: Atenção: Envio do arquivo cancelado! Devido as "
                                 "inconsistência o arquivo não foi gerado")},
           std::pair{Variant::BradescoV2, std::string("info: Envio do arquivo cancelado !")}}) {
-        FakeEnvironment env = demoEnvironment(test::freshFolder("cancel"));
+        FakeEnvironment env = record::pagforDemo(test::freshFolder("cancel"));
         env.settledTitles.insert(21001);
         EXPECT_THROW(runRemittance(Pagfor500Writer(variant), env), RunCancelled);
         EXPECT_EQ(env.transcript, (std::vector<std::string>{"report", message}));
     }
-}
-
-TEST(Pagfor500, EmptyBatchWritesNothingAndSaysSo) {
-    const fs::path dir = test::freshFolder("empty");
-    FakeEnvironment env = demoEnvironment(dir);
-    env.items.clear();
-    const RunResult r = runRemittance(Pagfor500Writer(Variant::Bradesco), env);
-    EXPECT_EQ(r.end, RunEnd::NothingToSend);
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_TRUE(env.sent.empty());
-    ASSERT_EQ(env.transcript.size(), 1u);
-    EXPECT_TRUE(env.transcript[0].starts_with("info: O lote de pagamento não tem pagamentos"));
 }
 
 TEST(Pagfor500, TitleNumberKey) {
@@ -140,7 +95,7 @@ TEST(Pagfor500, DetailFieldsByModality) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         MapRow r = item(rowOf[i]);
         cases[i].change(r);
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = record::pagforDemo();
         env.items = {r};
         const auto lines = compose(env);
         ASSERT_EQ(lines.size(), 3u) << cases[i].what;
@@ -152,14 +107,10 @@ TEST(Pagfor500, DetailFieldsByModality) {
 }
 
 TEST(Pagfor500, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
     const std::string wholeAccount =
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
-    auto item = [](int n) {
-        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n - 1)]; };
-    };
-    const auto credit = item(1), cheque = item(2), doc = item(3), transfer = item(4), own = item(8),
-               bill = item(9);
+    const auto credit = itemAt(0), cheque = itemAt(1), doc = itemAt(2), transfer = itemAt(3),
+               own = itemAt(7), bill = itemAt(8);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(21005); },
@@ -181,13 +132,13 @@ TEST(Pagfor500, RunCases) {
          false},
         {"modality empty, also on a transfer",
          [&](FakeEnvironment& e) { transfer(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
         {"modality without a detail shape",
          [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("04")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
@@ -286,24 +237,13 @@ TEST(Pagfor500, RunCases) {
          true,
          false},
     };
-    runCases(
-        Pagfor500Writer(Variant::Bradesco), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
-}
-
-TEST(Pagfor500, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = test::freshFolder("writefail");
-    const fs::path notADir = dir / "arquivo";
-    std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnvironment(notADir);
-    EXPECT_THROW(runRemittance(Pagfor500Writer(Variant::BradescoV2), env), FileWriteError);
-    EXPECT_TRUE(env.sent.empty());
-    EXPECT_TRUE(env.transcript.empty());
+    runCases(Pagfor500Writer(Variant::Bradesco), record::pagforDemo, test::freshFolder("cases"),
+             cases);
 }
 
 TEST(Pagfor500, CheckFindsALostDetail) {
     const fs::path dir = test::freshFolder("check");
-    FakeEnvironment env = demoEnvironment(dir);
+    FakeEnvironment env = record::pagforDemo(dir);
     class LosingWriter : public Pagfor500Writer {
       public:
         LosingWriter() : Pagfor500Writer(Variant::Bradesco) {}

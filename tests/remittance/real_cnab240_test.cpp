@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "real/demo_batch.h"
-#include "remittance/remittance_file.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -18,43 +14,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(real::batchRow(), real::account(dir.string()), real::items());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    RealCnab240Writer().compose(env, sink, state);
-    return sink.lines;
+    return composeLines(RealCnab240Writer(), std::move(env));
 }
 
 FakeEnvironment oneItem(MapRow item) {
-    FakeEnvironment env = demoEnvironment();
-    env.items = {std::move(item)};
-    return env;
-}
-
-TEST(RealCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    env.log = {"linha de outra remessa"};  // the run empties the log first
-    const RunResult r = runRemittance(RealCnab240Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, real::goldenLines(), 240);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 28);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 18);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 10);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2753.45"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2753.45"));
+    return withItems(real::demo(), {std::move(item)});
 }
 
 TEST(RealCnab240, LotVersionAndRecordsByModality) {
@@ -105,8 +70,7 @@ TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
 }
 
 TEST(RealCnab240, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
-    auto darf = [](FakeEnvironment& e) -> MapRow& { return e.items[2]; };
+    const auto darf = itemAt(2);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(35603); },
@@ -148,25 +112,25 @@ TEST(RealCnab240, RunCases) {
          false},
         {"modality 19 has no complement",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("19")); },
-         {refused, leftOutOfTheFile("Item 3563")},
+         {kRefused, leftOutOfTheFile("Item 3563")},
          {},
          true,
          false},
         {"unlisted modality is not paid as a credit",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("41")); },
-         {refused, leftOutOfTheFile("Item 3563")},
+         {kRefused, leftOutOfTheFile("Item 3563")},
          {},
          true,
          false},
         {"DARJ is not in this file",
          [&](FakeEnvironment& e) { darf(e).set("MODALIDADE_PAGAMENTO", T("21")); },
-         {refused, leftOutOfTheFile("Item 3563")},
+         {kRefused, leftOutOfTheFile("Item 3563")},
          {},
          true,
          false},
         {"empty service type",
          [&](FakeEnvironment& e) { darf(e).set("FINALIDADE_DOC", T(" ")); },
-         {refused, leftOutOfTheFile("Item 3563")},
+         {kRefused, leftOutOfTheFile("Item 3563")},
          {},
          true,
          false},
@@ -203,19 +167,7 @@ TEST(RealCnab240, RunCases) {
          false,
          true},
     };
-    runCases(
-        RealCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
-}
-
-TEST(RealCnab240, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = test::freshFolder("writefail");
-    const fs::path notADir = dir / "arquivo";
-    std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnvironment(notADir);
-    EXPECT_THROW(runRemittance(RealCnab240Writer(), env), FileWriteError);
-    EXPECT_TRUE(env.sent.empty());
-    EXPECT_TRUE(env.transcript.empty());
+    runCases(RealCnab240Writer(), real::demo, test::freshFolder("cases"), cases);
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include <functional>
 #include <iterator>
 
-#include "demo_batch.h"
-#include "fake_environment.h"
+#include "demo_environments.h"
 #include "remittance/bradesco_cnab240.h"
 #include "tests/support/test_folder.h"
 
@@ -19,10 +18,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-FakeEnvironment demoEnv(const fs::path& dir) {
-    return demoBatchOf(demoBatch(), demoAccount(dir.string()), demoItems());
-}
 
 std::string goldenBytes() {
     std::string out;
@@ -63,7 +58,7 @@ const std::string kCancelled = "info: Envio do arquivo cancelado !";
 
 TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
     const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     env.accountRow->set("DIRETORIO_ARQUIVO_REMESSA", T(dir.string() + "/"));  // one separator only
     env.fileNumber = "3";
     const RunResult r = runRemittance(BradescoCnab240Writer(), env);
@@ -84,7 +79,7 @@ TEST(RemittanceRun, DemoBatchIsWrittenCheckedAndMarkedSent) {
 // A field the layout writes as it stands still reaches the bank in plain ASCII.
 TEST(RemittanceRun, TextReachesTheFileAsPlainAscii) {
     const fs::path dir = test::freshFolder("cp1252");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     env.items[0].set("NUMERO_TITULO", T("NF-1001"));
     env.items[5].set("NUMERO_REFERENCIA_TRIBUTO", T("Nº 5"));
     runRemittance(BradescoCnab240Writer(), env);
@@ -212,7 +207,7 @@ TEST(RemittanceRun, Cases) {
     };
     for (const auto& c : cases) {
         const fs::path dir = test::freshFolder("case");
-        FakeEnvironment env = demoEnv(dir);
+        FakeEnvironment env = bradescoDemo(dir);
         c.setup(env, dir);
         bool cancelled = false;
         try {
@@ -232,12 +227,12 @@ TEST(RemittanceRun, Cases) {
 
 TEST(RemittanceRun, TaxNumbersAreCheckedWhenTheWriterAndTheSettingAskForIt) {
     const fs::path dir = test::freshFolder("taxes");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     env.items.resize(1);
     env.items[0].set("CGC_FORNECEDOR", T("11222333000180"));
     EXPECT_NO_THROW(runRemittance(TaxCheckingWriter(), env));  // setting missing: no check
 
-    env = demoEnv(test::freshFolder("taxes2"));
+    env = bradescoDemo(test::freshFolder("taxes2"));
     env.items.resize(1);
     env.items[0].set("CGC_FORNECEDOR", T("11222333000180"));
     env.items.push_back(env.items[0]);
@@ -255,7 +250,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
     std::ofstream(first) << "old";
 
     {  // the dialog's first choice exists too; the second is free
-        FakeEnvironment env = demoEnv(dir);
+        FakeEnvironment env = bradescoDemo(dir);
         const std::string taken = (dir / "taken.rem").string();
         std::ofstream(taken) << "x";
         const std::string chosen = (dir / "Outro.rem").string();
@@ -270,7 +265,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
         EXPECT_EQ(env.transcript.size(), 5u);  // two warnings, two dialogs, the final message
     }
     {  // cancelled: nothing written, nothing marked
-        FakeEnvironment env = demoEnv(dir);
+        FakeEnvironment env = bradescoDemo(dir);
         EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
         EXPECT_EQ(test::readFile(first), "old");
         EXPECT_TRUE(env.sent.empty());
@@ -281,7 +276,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
 // nor under the temporary one.
 TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
     const fs::path dir = test::freshFolder("checkfail");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     SpoilingWriter writer;
     writer.spoil = [](int64_t n, std::string& line) {
         if (n == 5) line.replace(17, 6, "00000X");  // lot trailer count is no number
@@ -300,7 +295,7 @@ TEST(RemittanceRun, WriteFailureEndsTheRunWithItsMessage) {
     const fs::path dir = test::freshFolder("writefail");
     const fs::path notADir = dir / "arquivo";
     std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnv(notADir);
+    FakeEnvironment env = bradescoDemo(notADir);
     try {
         runRemittance(BradescoCnab240Writer(), env);
         FAIL() << "no error";
@@ -376,7 +371,7 @@ TEST(RemittanceRunFiles, NameOfTheDayTakesTheNextNumberNoOtherBatchHas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         const fs::path dir = test::freshFolder("day");
-        FakeEnvironment env = demoEnv(dir);
+        FakeEnvironment env = bradescoDemo(dir);
         env.fileNumber = c.number;
         env.usedNames = c.used;
         const RunResult r = runRemittance(BradescoCnab240Writer(), env);
@@ -395,7 +390,7 @@ TEST(RemittanceRunFiles, EveryNameChosenInTheDialogIsTestedAgain) {
         const fs::path outside = test::freshFolder("chosen_outside");
         const std::string first = (dir / "PG151200.REM").string();
         std::ofstream(first) << "primeiro lote";
-        FakeEnvironment env = demoEnv(dir);
+        FakeEnvironment env = bradescoDemo(dir);
         env.usedNames = {"usado"};
         const std::string elsewhere = (outside / "fora.rem").string();
         const std::string hidden = (dir / ".oculto.rem").string();
@@ -427,7 +422,7 @@ TEST(RemittanceRunFiles, EveryNameChosenInTheDialogIsTestedAgain) {
 TEST(RemittanceRunFiles, DanglingLinkHoldsItsName) {
     const fs::path dir = test::freshFolder("link");
     fs::create_symlink(dir / "nada", dir / "PG151200.REM");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
     EXPECT_FALSE(fs::exists(dir / "nada"));
     EXPECT_TRUE(env.sent.empty());
@@ -437,7 +432,7 @@ TEST(RemittanceRunFiles, DanglingLinkHoldsItsName) {
 TEST(RemittanceRunFiles, FileAppearingMeanwhileIsNeverReplaced) {
     const fs::path dir = test::freshFolder("meanwhile");
     PublishingEnvironment env;
-    static_cast<FakeEnvironment&>(env) = demoEnv(dir);
+    static_cast<FakeEnvironment&>(env) = bradescoDemo(dir);
     env.beforePublish = [&] { std::ofstream(dir / "PG151200.REM") << "de outro programa"; };
     try {
         runRemittance(BradescoCnab240Writer(), env);
@@ -455,7 +450,7 @@ TEST(RemittanceRunFiles, FileAppearingMeanwhileIsNeverReplaced) {
 TEST(RemittanceRunFiles, FilesAreReadableByTheirOwnerOnly) {
     const fs::path dir = test::freshFolder("modes");
     PublishingEnvironment env;
-    static_cast<FakeEnvironment&>(env) = demoEnv(dir);
+    static_cast<FakeEnvironment&>(env) = bradescoDemo(dir);
     mode_t staged = 0, marker = 0;
     env.beforePublish = [&] { staged = modeOf(dir / ".PG151200.REM.parcial"); };
     env.afterPublish = [&] { marker = modeOf(dir / ".PG151200.REM.pendente"); };
@@ -479,7 +474,7 @@ TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
     put(".PG141200.REM.pendente", "503\nPG141200\nPG141200.REM\n");  // file never in place
     put(".x.pendente", "sem número\n");
     put("PG151298.REM", "arquivo sem marca");
-    FakeEnvironment env = demoEnv(dir);
+    FakeEnvironment env = bradescoDemo(dir);
     env.sentAs = {{502, "escolhido"}};
     runRemittance(BradescoCnab240Writer(), env);
 

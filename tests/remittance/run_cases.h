@@ -25,6 +25,18 @@ struct RunCase {
 };
 
 inline const std::string kReportAndCancel = "info: Envio do arquivo cancelado !";
+inline const std::string kRefused = "Modalidade de pagamento inválida ou não preenchida!";
+
+// The item row at `index` of a case's batch, for a setup to change.
+inline std::function<MapRow&(FakeEnvironment&)> itemAt(size_t index) {
+    return [index](FakeEnvironment& e) -> MapRow& { return e.items.at(index); };
+}
+
+// A setup that sets one column of the item row at `index`.
+inline std::function<void(FakeEnvironment&)> setCell(size_t index, const char* column,
+                                                     CellValue value) {
+    return [=](FakeEnvironment& e) { e.items.at(index).set(column, value); };
+}
 
 inline std::string leftOutOfTheFile(const std::string& who) {
     return who +

@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
-#include "record/demo_batches.h"
-#include "remittance/remittance_file.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
 
@@ -17,28 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(record::safraBatch(), record::safraAccount(dir.string()),
-                       record::safraItems());
-}
-
-TEST(Safra400, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(Safra400Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, record::safraGoldenLines(), 400);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 2030.50);
-}
 
 TEST(Safra400, GroupsAreExactMembers) {
     struct Case {
@@ -71,11 +45,7 @@ TEST(Safra400, PersonNumberKeepsEveryDigit) {
 }
 
 TEST(Safra400, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
-    auto item = [](int n) {
-        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n - 1)]; };
-    };
-    const auto ted = item(1), bill = item(3), transfer = item(5);
+    const auto ted = itemAt(0), bill = itemAt(2), transfer = itemAt(4);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(31002); },
@@ -85,25 +55,25 @@ TEST(Safra400, RunCases) {
          false},
         {"modality empty",
          [&](FakeEnvironment& e) { bill(e).set("MODALIDADE_PAGAMENTO", T("")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
         {"modality empty on a transfer row",
          [&](FakeEnvironment& e) { transfer(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
         {"a part of a group's text is no member",
          [&](FakeEnvironment& e) { ted(e).set("MODALIDADE_PAGAMENTO", T("DO")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
         {"unknown code",
          [&](FakeEnvironment& e) { bill(e).set("MODALIDADE_PAGAMENTO", T("XYZ")); },
-         {refused},
+         {kRefused},
          {},
          true,
          false},
@@ -140,19 +110,7 @@ TEST(Safra400, RunCases) {
             "3105: campo cnpj_empresa do registro detalhe_credito (posição 4, 14 caracteres) "
             "recebeu '123456780001950', maior que o campo!",
     };
-    runCases(
-        Safra400Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), all);
-}
-
-TEST(Safra400, WriteFailureEndsTheRunAndNothingIsSent) {
-    const fs::path dir = test::freshFolder("writefail");
-    const fs::path notADir = dir / "arquivo";
-    std::ofstream(notADir) << "x";
-    FakeEnvironment env = demoEnvironment(notADir);
-    EXPECT_THROW(runRemittance(Safra400Writer(), env), FileWriteError);
-    EXPECT_TRUE(env.sent.empty());
-    EXPECT_TRUE(env.transcript.empty());
+    runCases(Safra400Writer(), record::safraDemo, test::freshFolder("cases"), all);
 }
 
 }  // namespace

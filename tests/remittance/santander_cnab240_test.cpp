@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "fake_environment.h"
+#include "demo_environments.h"
 #include "run_cases.h"
-#include "santander/demo_batch.h"
 #include "tests/support/test_folder.h"
 
 namespace zv::remessa {
@@ -17,36 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return demoBatchOf(santander::batchRow(), santander::account(dir.string()), santander::items());
-}
-
 std::vector<std::string> compose(FakeEnvironment env) {
-    ComposeState state;
-    LinesSink sink;
-    SantanderCnab240Writer().compose(env, sink, state);
-    return sink.lines;
-}
-
-TEST(SantanderCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    const RunResult r = runRemittance(SantanderCnab240Writer(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.TXT";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado!"});
-
-    test::expectFileLines(path, santander::goldenLines(), 240);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 20);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 12);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 8);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("3260.50"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("3260.50"));
+    return composeLines(SantanderCnab240Writer(), std::move(env));
 }
 
 // Lots open at their first listed row: a lot of no such row leaves no trace, and the file
@@ -54,11 +23,11 @@ TEST(SantanderCnab240, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
 TEST(SantanderCnab240, LotsWithoutListedRowsLeaveNoRecord) {
     const std::string emptyFileTrailer =
         std::string("033") + "9999" + "9" + sp(9) + "000000" + "000001" + sp(211);
-    FakeEnvironment none = demoEnvironment();
+    FakeEnvironment none = santander::demo();
     none.items.clear();
     EXPECT_EQ(compose(none), std::vector<std::string>{emptyFileTrailer});
 
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = santander::demo();
     MapRow unlisted = santander::row(9, "D", "99", 10.00);
     env.items = {env.items[0], unlisted};  // modalities 01 and 99: two lots in Q_Lote
     const auto lines = compose(env);
@@ -108,7 +77,7 @@ TEST(SantanderCnab240, TaxSegmentsByModality) {
             .set("CODIGO_MUNICIPIO", T("3550308"))
             .set("PLACA", T("abc-1d23"))
             .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-        FakeEnvironment env = demoEnvironment();
+        FakeEnvironment env = santander::demo();
         env.items = {tax};
         const auto lines = compose(env);
         ASSERT_EQ(lines.size(), 6u) << c.modality;  // header, lot header, N, B, trailers
@@ -121,7 +90,7 @@ TEST(SantanderCnab240, TaxSegmentsByModality) {
 TEST(SantanderCnab240, DarfSimplesWithoutRevenueWritesZeroPercent) {
     MapRow simples = santander::row(1, "D", "18", 150.00);
     contributor(simples, "Industria Zorva", "6106", "2", "12.345.678/0001-95", "");
-    FakeEnvironment env = demoEnvironment();
+    FakeEnvironment env = santander::demo();
     env.items = {simples};
     auto lines = compose(env);
     ASSERT_EQ(lines.size(), 6u);
@@ -135,10 +104,7 @@ TEST(SantanderCnab240, DarfSimplesWithoutRevenueWritesZeroPercent) {
 }
 
 TEST(SantanderCnab240, RunCases) {
-    auto item = [](int n) {
-        return [n](FakeEnvironment& e) -> MapRow& { return e.items[static_cast<size_t>(n)]; };
-    };
-    const auto credit = item(0), bill = item(4);
+    const auto credit = itemAt(0), bill = itemAt(4);
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(33001); },
@@ -186,9 +152,7 @@ TEST(SantanderCnab240, RunCases) {
          true,
          false},
     };
-    runCases(
-        SantanderCnab240Writer(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
+    runCases(SantanderCnab240Writer(), santander::demo, test::freshFolder("cases"), cases);
 }
 
 }  // namespace

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-#include "fake_environment.h"
+#include "demo_environments.h"
 #include "run_cases.h"
 #include "tests/support/test_folder.h"
-#include "unibanco/demo_batch.h"
 
 namespace zv::remessa {
 namespace {
@@ -19,38 +16,9 @@ namespace fs = std::filesystem;
 namespace demo = testing::unibanco;
 using testing::FakeEnvironment;
 using testing::RunCase;
-
-FakeEnvironment demoEnvironment(const fs::path& dir = "remessas") {
-    return testing::demoBatchOf(demo::batchRow(), demo::account(dir.string()), demo::items());
-}
-
-TEST(Unibanco320, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
-    const fs::path dir = test::freshFolder("demo");
-    FakeEnvironment env = demoEnvironment(dir);
-    env.log = {"linha de outra remessa"};  // the run empties the log first
-    const RunResult r = runRemittance(UnibancoWriter(), env);
-
-    EXPECT_EQ(r.end, RunEnd::Sent);
-    EXPECT_TRUE(env.log.empty()) << env.log.front();
-    const fs::path path = dir / "PG151200.REM";
-    EXPECT_EQ(env.sent, std::vector<std::string>{"PG151200"});
-    EXPECT_EQ(env.transcript,
-              std::vector<std::string>{"info: Arquivo " + path.string() + " gerado !"});
-
-    test::expectFileLines(path, demo::goldenLines(), 320);
-
-    EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 9);
-    EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 2);
-    EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 11);
-    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2330.00"));
-    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("2330.00"));
-}
+using testing::setCell;
 
 TEST(Unibanco320, RunCases) {
-    const std::string refused = "Modalidade de pagamento inválida ou não preenchida!";
-    auto set = [](int item, const char* column, CellValue v) {
-        return [=](FakeEnvironment& e) { e.items[static_cast<size_t>(item)].set(column, v); };
-    };
     const std::vector<RunCase> cases = {
         {"settled title",
          [](FakeEnvironment& e) { e.settledTitles.insert(40901); },
@@ -59,20 +27,20 @@ TEST(Unibanco320, RunCases) {
          true,
          false},
         {"TED to another bank",
-         set(1, "CODIGO_BANCO_FORNECEDOR", T("237")),
+         setCell(1, "CODIGO_BANCO_FORNECEDOR", T("237")),
          {"Para esta modalidade DOC/TED o banco do favorecido deve ser 409-Unibanco!"},
          {},
          true,
          false},
         {"clearing code neither DOC nor TED",
-         set(1, "CODIGO_COMPENSACAO", T("8")),
+         setCell(1, "CODIGO_COMPENSACAO", T("8")),
          {"Para esta modalidade DOC/TED deve ser informado no campo \"Câmaras de Compensação\" a "
           "opção DOC ou TED!"},
          {},
          true,
          false},
         {"clearing code that is no number",
-         set(1, "CODIGO_COMPENSACAO", T("DOC")),
+         setCell(1, "CODIGO_COMPENSACAO", T("DOC")),
          {"Título NF-4092: a câmara de compensação \"DOC\" não é um número!",
           "Título NF-4092: A câmara de compensação \"DOC\" não informa a operação (DOC ou TED) do "
           "campo de controle!"},
@@ -80,32 +48,32 @@ TEST(Unibanco320, RunCases) {
          true,
          false},
         {"purchase order without its number",
-         set(2, "NUMERO_TITULO_BANCO", T(".")),
+         setCell(2, "NUMERO_TITULO_BANCO", T(".")),
          {"É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à "
           "pagar!"},
          {},
          true,
          false},
         {"salary card at another bank",
-         set(3, "CODIGO_BANCO_FORNECEDOR", T("237")),
+         setCell(3, "CODIGO_BANCO_FORNECEDOR", T("237")),
          {"Para esta modalidade Cartão Salário o banco do favorecido deve ser 409-Unibanco!"},
          {},
          true,
          false},
         {"bank title without our number",
-         set(7, "NOSSO_NUMERO", T(" ")),
+         setCell(7, "NOSSO_NUMERO", T(" ")),
          {"É necessário informar o \"Nosso Número\" na modalidade de pagamento!"},
          {},
          true,
          false},
         {"bank title without free field",
-         set(7, "CAMPO_LIVRE", T("")),
+         setCell(7, "CAMPO_LIVRE", T("")),
          {"É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"},
          {},
          true,
          false},
         {"unregistered collection",
-         set(7, "CAMPO_LIVRE", T("5111090012345678901333330")),
+         setCell(7, "CAMPO_LIVRE", T("5111090012345678901333330")),
          {"Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma "
           "cobrança sem registro!"},
          {},
@@ -121,27 +89,32 @@ TEST(Unibanco320, RunCases) {
          true,
          false},
         {"modality without layout",
-         set(0, "MODALIDADE_PAGAMENTO", T("08")),
-         {refused},
+         setCell(0, "MODALIDADE_PAGAMENTO", T("08")),
+         {testing::kRefused},
          {},
          true,
          false},
-        {"modality empty", set(0, "MODALIDADE_PAGAMENTO", T("")), {refused}, {}, true, false},
+        {"modality empty",
+         setCell(0, "MODALIDADE_PAGAMENTO", T("")),
+         {testing::kRefused},
+         {},
+         true,
+         false},
         {"DARF Simples without revenue",
-         set(4, "VALOR_RECEITA_BRUTA_ACUMULADA", N(0)),
-         {refused},
+         setCell(4, "VALOR_RECEITA_BRUTA_ACUMULADA", N(0)),
+         {testing::kRefused},
          {},
          true,
          false},
         {"zero operation",
-         set(0, "CODIGO_COMPENSACAO", T("")),
+         setCell(0, "CODIGO_COMPENSACAO", T("")),
          {"Título NF-4091: A câmara de compensação \"\" não informa a operação (DOC ou TED) do "
           "campo de controle!"},
          {},
          true,
          false},
         {"account with letters",
-         set(0, "CONTA_CORRENTE", T("12A45")),
+         setCell(0, "CONTA_CORRENTE", T("12A45")),
          {"Título NF-4091: O banco, a agência, a conta ou a referência do favorecido "
           "(\"040912340000012A45\") tem caracteres que não são dígitos: o campo de controle não "
           "pode ser calculado!"},
@@ -176,17 +149,8 @@ TEST(Unibanco320, RunCases) {
           "novamente!"},
          false,
          false},
-        {"empty batch: no file",
-         [](FakeEnvironment& e) { e.items.clear(); },
-         {},
-         {"info: O lote de pagamento não tem pagamentos: não há nada a enviar ao banco e nenhum "
-          "arquivo foi gerado."},
-         false,
-         false},
     };
-    testing::runCases(
-        UnibancoWriter(), [](const fs::path& d) { return demoEnvironment(d); },
-        test::freshFolder("cases"), cases);
+    testing::runCases(UnibancoWriter(), demo::demo, test::freshFolder("cases"), cases);
 }
 
 // A database error while the file is written: what was written is checked first, then the error
@@ -208,7 +172,7 @@ class FailingItems : public FakeEnvironment {
 TEST(Unibanco320, WriteErrorIsRaisedAfterTheCheckOfWhatWasWritten) {
     const fs::path dir = test::freshFolder("writefail");
     FailingItems env;
-    static_cast<FakeEnvironment&>(env) = demoEnvironment(dir);
+    static_cast<FakeEnvironment&>(env) = demo::demo(dir);
     EXPECT_THROW(runRemittance(UnibancoWriter(), env), std::runtime_error);
     EXPECT_EQ(env.walks, 3);
     for (const auto& e : fs::directory_iterator(dir))
