@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/schema.h"
+#include "platform/db/server.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -80,6 +82,46 @@ std::string cents(const std::string& shown) {
     c.resize(2, '0');
     return number(reais + c);
 }
+
+// An Itaú batch of every tax and bill the writer pays by segments N and O: each N form (GPS,
+// DARF, DARF Simples, GARE, IPVA, DPVAT) and a bill of each O modality, some with charges or a
+// discount so that the face amount the file carries is not the gross one.
+constexpr const char* kItauTaxBatch = R"sql(
+INSERT INTO ZORVA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, DATA_PAGAMENTO,
+    SEQUENCIAL_CONTA_CORRENTE, TIPO, SITUACAO, REMESSA_PIX, NOME_ARQUIVO)
+VALUES (602, 44, '2026-12-18 00:00:00', 8, 'E', 'A', 0, NULL);
+
+INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO,
+    TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, CGC_FORNECEDOR, MODALIDADE_PAGAMENTO,
+    FINALIDADE_DOC, LINHA_DIGITAVEL_BOLETO, NOME_CONTRIBUINTE, DATA_VENCIMENTO_SEM_FORMATO,
+    VALOR_BRUTO, DATA_PAGAMENTO_SEM_FORMATO)
+SELECT 6020 + K, 602, 'D', 9120 + K, 402, '11.222.333/0001-81', M, '01', L,
+    'Companhia de Saneamento', '2026-12-20 00:00:00', V, '2026-12-18 00:00:00'
+  FROM (SELECT 1 K, '13' M, '836400000021000000012345678901234567890123456789' L, 210.00 V
+        UNION ALL SELECT 2, '19', '858000000015000000012345678901234567890123456789', 150.00
+        UNION ALL SELECT 3, '28', '846700000011111100012345678901234567890123456789', 111.11);
+
+INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO,
+    TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, CGC_FORNECEDOR, MODALIDADE_PAGAMENTO,
+    FINALIDADE_DOC, CODIGO_PARAMETRO_PAG_INSS, CODIGO_RECEITA_TRIBUTO, TIPO_CONTRIBUINTE,
+    ID_CONTRIBUINTE, EXERCICIO, NUMERO_REFERENCIA_TRIBUTO, VALOR_RECEITA_BRUTA_ACUMULADA,
+    INSCRICAO_ESTADUAL_TRIBUTO, RENAVAM, UNIDADE_FEDERATIVA, CODIGO_MUNICIPIO, PLACA,
+    NUMERO_PARCELA_NOTIFICACAO, NOME_CONTRIBUINTE, DATA_VENCIMENTO_SEM_FORMATO, DIAS_ATRASO,
+    MULTA, VALOR_MORA, DATA_DESCONTO1, TIPO_DESCONTO, DESCONTO, ENDERECO_FORNECEDOR,
+    BAIRRO_FORNECEDOR, CIDADE_FORNECEDOR, CEP_FORNECEDOR, UF_FORNECEDOR, VALOR_BRUTO,
+    DATA_PAGAMENTO_SEM_FORMATO)
+SELECT 6020 + K, 602, 'D', 9120 + K, 403, '11.222.333/0001-81', M, '01', '2100', R, '2',
+    '12.345.678/0001-95', E, '01234567890123456', RB, '110.042.490.114', '123456789', 'SP',
+    '3550308', 'ABC1D23', '1', 'Indústria Zorva', '2026-12-18 00:00:00', A, F, J,
+    '2026-12-18 00:00:00', 'V', D, 'Av. Paulista, 1000', 'Bela Vista', 'São Paulo', '01310-100',
+    'SP', V, '2026-12-18 00:00:00'
+  FROM (SELECT 4 K, '17' M, NULL R, '122026' E, NULL RB, 3 A, 2.00 F, 1.50 J, 0 D, 300.00 V
+        UNION ALL SELECT 5, '16', '1708', '30112026', NULL, 2, 13.00, 6.50, 0, 650.00
+        UNION ALL SELECT 6, '18', '6106', '30112026', 100000.00, 0, 0, 0, 0, 6000.00
+        UNION ALL SELECT 7, '22', '0462', '122026', NULL, 1, 8.00, 2.00, 0, 400.00
+        UNION ALL SELECT 8, '25', NULL, '2026', NULL, 0, 0, 0, 20.00, 500.00
+        UNION ALL SELECT 9, '27', NULL, '2026', NULL, 0, 0, 0, 0, 98.40);
+)sql";
 
 struct Pair {
     const char* layout;  // `remessa` and `retorno` alike
@@ -208,11 +250,16 @@ TEST(RoundTrip, EveryDemoRemittanceComesBackWithTheAmountsWritten) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     ASSERT_EQ(host(dir, "init").status, 0);
+    sqlite3* db = zv::openServerConnection((dir / "zorvafin.db").string());
+    zv::runScript(db, "itau_tax_batch", kItauTaxBatch);
+    zv::closeServerConnection(db);
 
     const Pair pairs[] = {
-        {"bradescocnab240", "501"}, {"itau", "601", true}, {"brasil", "1001"},
-        {"santander", "3300"},      {"real", "3560"},      {"hsbc", "3990", false, true},
-        {"cnab240", "7480"},        {"bradesco", "2370"},  {"safra", "4220"},
+        {"bradescocnab240", "501"},    {"itau", "601", true},
+        {"itau", "602", true},         {"brasil", "1001"},
+        {"santander", "3300"},         {"real", "3560"},
+        {"hsbc", "3990", false, true}, {"cnab240", "7480"},
+        {"bradesco", "2370"},          {"safra", "4220"},
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.layout);
@@ -242,6 +289,9 @@ TEST(RoundTrip, EveryDemoRemittanceComesBackWithTheAmountsWritten) {
 
         const HostRun read = host(dir, "retorno " + layout + " '" + returned.string() + "'");
         ASSERT_EQ(read.status, 0) << read.output;
+        if (std::string(p.batch) == "602") {
+            EXPECT_EQ(expected.size(), 9u);
+        }
         std::vector<std::string> statuses;
         EXPECT_EQ(rowsOf(read.output, layout != "bradesco", statuses), expected) << read.output;
         for (const std::string& s : statuses) EXPECT_EQ(s, "OK") << read.output;
