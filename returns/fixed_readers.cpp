@@ -89,11 +89,11 @@ std::optional<ReturnRow> bradescoDetail(LineContext& ctx) {
 
     ReturnRow row;
     if (kind == "T") {
-        const auto value = wholeNumber(key);
+        const auto value = strictWholeNumber(key);
         if (!value || !ctx.lookup.transfer(*value)) return std::nullopt;
         row.idModalidade = 0;
     } else if (forma != "30") {
-        const auto value = wholeNumber(key);
+        const auto value = strictWholeNumber(key);
         if (!value) return std::nullopt;
         const auto item = ctx.lookup.titleItem(*value);
         if (!item) return std::nullopt;
@@ -222,7 +222,7 @@ std::optional<ReturnRow> safraDetail(LineContext& ctx) {
     std::string keyText = r.text({"sequencial_item"});
     const size_t significant = keyText.find_first_not_of('0');
     keyText.erase(0, significant == std::string::npos ? keyText.size() : significant);
-    const int64_t key = wholeNumber(keyText).value_or(0);
+    const int64_t key = strictWholeNumber(keyText).value_or(0);
 
     ReturnRow row;
     if (itemKind == "T") {
@@ -315,7 +315,7 @@ std::optional<ReturnRow> unibancoDetail(LineContext& ctx) {
     const ParsedRecord record = kind->shape->parse(ctx.line, ctx.lineNumber);
     const Reader r(ctx.file, record);
     const std::string key = r.text({"chave"});
-    const auto value = wholeNumber(key);
+    const auto value = strictWholeNumber(key);
     if (!value) return std::nullopt;
     const auto item = ctx.lookup.titleItem(*value);
     if (!item) return std::nullopt;

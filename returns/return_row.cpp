@@ -16,16 +16,6 @@ std::string cut(std::string_view s, int width) {
     return std::string(utf8::substr(s, 0, static_cast<size_t>(width)));
 }
 
-std::optional<int64_t> wholeNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 18) return std::nullopt;
-    int64_t v = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
-}
-
 std::string shown(std::optional<int64_t> n) {
     return n ? std::to_string(*n) : std::string();
 }
@@ -108,7 +98,7 @@ void Reader::fail(const FieldPart& p, const std::string& what) const {
 std::optional<int64_t> Reader::number(const FieldPart& p) const {
     const std::string t = text(p);
     if (t.empty()) return std::nullopt;
-    if (auto v = wholeNumber(t)) return v;
+    if (auto v = strictWholeNumber(t)) return v;
     fail(p, "'" + t + "' não é um número.");
 }
 
@@ -118,10 +108,10 @@ std::optional<int64_t> Reader::cents(const FieldPart& value, const FieldPart& ce
     const std::string c = centavos.empty() ? std::string() : text(centavos);
     // A blank amount is an empty column, as any numeric column set from an empty text.
     if (t.empty() && c.empty()) return std::nullopt;
-    auto v = wholeNumber(t);
+    auto v = strictWholeNumber(t);
     if (!v) fail(value, "'" + t + "' não é um valor.");
     if (centavos.empty()) return *v;
-    auto cv = wholeNumber(c);
+    auto cv = strictWholeNumber(c);
     if (!cv || c.size() != 2) fail(centavos, "'" + c + "' não são centavos.");
     return *v * 100 + *cv;
 }

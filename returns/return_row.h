@@ -20,6 +20,7 @@ namespace zv::retorno {
 
 using layouts::ParsedRecord;
 using layouts::RecordShape;
+using layouts::strictWholeNumber;
 using layouts::cnab240::FieldPart;
 
 inline constexpr int kTextWidth = 26;
@@ -38,8 +39,6 @@ struct ReturnRow {
 
 // The characters of `s` up to `width` (a column's width).
 std::string cut(std::string_view s, int width);
-// A whole number of up to 18 digits, nothing else.
-std::optional<int64_t> wholeNumber(std::string_view digits);
 // A numeric column as text: its digits, or empty.
 std::string shown(std::optional<int64_t> n);
 

@@ -41,17 +41,17 @@ Key keyOf(KeyForm form, const std::string& fieldText) {
     switch (form) {
         case KeyForm::Digits: {
             const std::string d = SomenteDigitos(trimmed);
-            return {wholeNumber(d), d};
+            return {strictWholeNumber(d), d};
         }
         case KeyForm::DigitsOrZero: {
             const std::string d = SomenteDigitos(trimmed);
-            const auto v = d.empty() ? std::optional<int64_t>(0) : wholeNumber(d);
+            const auto v = d.empty() ? std::optional<int64_t>(0) : strictWholeNumber(d);
             return {v, v ? std::to_string(*v) : std::string()};
         }
         case KeyForm::Trimmed:
             break;
     }
-    return {wholeNumber(trimmed), trimmed};
+    return {strictWholeNumber(trimmed), trimmed};
 }
 
 }  // namespace
@@ -91,13 +91,13 @@ std::string bankCode(int bank) {
 void checkBank(const ReturnProfile& profile, const ParsedRecord& header, const ReturnFile& file) {
     if (profile.bank <= 0) return;
     const std::string& found = header.text("banco");
-    if (wholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
+    if (strictWholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
 }
 
 // A trailer's count read as a number, or the line is malformed.
 int64_t countOf(const ReturnFile& file, const ParsedRecord& r, const char* field) {
     const auto& def = r.shape().field(field);
-    const auto v = wholeNumber(r.text(field));
+    const auto v = strictWholeNumber(r.text(field));
     if (!v)
         throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
                                "): '" + r.text(field) + "' não é um número.");
