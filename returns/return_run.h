@@ -1,7 +1,8 @@
 #pragma once
-// The run every CNAB 240 return reader shares: read the file once, refuse a remittance, walk the
-// lot headers and detail segments, look each item up, build the rows of the whole file, and only
-// then fill the host's work dataset. A reader is a profile: where its fields lie and its rules.
+// The run every CNAB 240 return reader shares: read the file once, refuse a remittance, read the
+// items of the file's keys ahead, walk the lot headers and detail segments, look each item up,
+// build the rows of the whole file, and only then fill the host's work dataset. A reader is a
+// profile: where its fields lie and its rules.
 
 #include <optional>
 #include <string>

@@ -247,15 +247,15 @@ void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorn
 
 void BM_Bradesco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoBradesco, bradescoLine, 500,
-                record({{1, "0"}, {68, "2"}, {106, "1"}}, 500));
+                record({{1, "0"}, {2, "00012345"}, {68, "2"}, {106, "1"}}, 500));
 }
 void BM_Safra400Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoSafra, safraLine, 400,
-                record({{1, "0"}, {2, "2"}}, 400));
+                record({{1, "0"}, {2, "2"}, {77, "422"}}, 400));
 }
 void BM_Unibanco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoUnibanco, unibancoLine, 500,
-                record({{1, "0"}, {3, "RETORNO"}}, 500));
+                record({{1, "0"}, {3, "RETORNO"}, {67, "409"}}, 500));
 }
 
 BENCHMARK(BM_Bradesco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -757,5 +757,36 @@ TEST_F(ReturnRun, SecondRunReplacesRowsAndSkipsItemsReturnedMeanwhile) {
     EXPECT_EQ(r.rows[0].at("ID"), "3");
 }
 
+// A long run of near keys is read in one go: it must answer as the look-up of each key would,
+// keys missing or returned inside the run and far keys outside it included.
+TEST_F(ReturnRun, ManyNearKeysAnswerAsOneLookUpEach) {
+    for (int k = 100; k < 140; ++k)
+        if (k != 105) item(k, 5000 + k, 600 + k, k == 110 || k == 139 ? "O" : "");
+    std::vector<int> keys;
+    for (int k = 99; k < 140; ++k) keys.push_back(k);
+    for (int k : {1234, 3, 100, 138}) keys.push_back(k);
+    std::vector<std::string> lines{fileHeader("001"), lotHeader("001", "20", "41")};
+    for (int k : keys) lines.push_back(detail("001", 'A', {{74, std::to_string(k)}}));
+    lines.push_back(lotTrailer("001", static_cast<int>(keys.size()) + 2));
+    lines.push_back(fileTrailer("001", 1, static_cast<int>(keys.size()) + 4));
+
+    const Result r = run("cnab240", lines);
+    std::vector<std::string> found;
+    for (size_t i = 0; i < r.rows.size(); ++i)
+        found.push_back(
+            r.row(i, {"ID", "NUMERO_PAGAMENTO", "NUMERO_TITULO", "ID_TITULO_PAGAR_MODALIDADE"}));
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int k = keys[i];
+        const bool open = (k >= 100 && k < 139 && k != 105 && k != 110) || k == 1234;
+        if (!open) continue;
+        const int titulo = k == 1234 ? 10234 : 5000 + k;
+        const int modalidade = k == 1234 ? 1304 : 600 + k;
+        expected.push_back(std::to_string(i + 1) + "|" + std::to_string(k) + "|" +
+                           std::to_string(titulo) + "|" + std::to_string(modalidade));
+    }
+    EXPECT_EQ(found, expected);
+}
+
 }  // namespace
 }  // namespace zv
