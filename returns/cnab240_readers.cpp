@@ -29,6 +29,7 @@ SegmentMap genericA() {
     m.valorDocumento = m.valorPagamento = {"valor_real_pagamento"};
     m.vencimento = {"data_pagamento"};
     m.pagoEm = {"data_real_pagamento"};
+    m.lotAmount = {"valor_pagamento"};  // the amount sent; the bank's return adds what it paid
     m.total = TotalShape::Account;
     return m;
 }
@@ -43,6 +44,7 @@ SegmentMap genericJ() {
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.vencimento = {"data_vencimento"};
     m.pagoEm = {"data_pagamento"};
+    m.lotAmount = {"valor_pagamento"};
     m.total = TotalShape::Name;
     return m;
 }
@@ -60,6 +62,7 @@ SegmentMap genericO() {
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.vencimento = {"data_vencimento"};
     m.pagoEm = {"data_pagamento"};
+    m.lotAmount = {"valor_pagamento"};
     m.total = TotalShape::AccountWhenBank;
     m.accountBank = 356;
     return m;
@@ -72,7 +75,7 @@ SegmentMap genericN() {
     m.key = {"seu_numero"};
     m.fornecedor = {"nome_contribuinte"};
     m.banco = {"banco"};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.valorDocumento = m.valorPagamento = m.lotAmount = {"valor_pagamento"};
     m.vencimento = m.pagoEm = {"data_pagamento"};
     m.total = TotalShape::Account;
     return m;
@@ -109,7 +112,7 @@ SegmentMap itauNForm(const char* form) {
     m.shape = &cnab::itauSegmentNForm(form);
     const std::string f = form;
     m.valorDocumento = {f == "07" || f == "08" ? "valor_receita" : "valor_pagamento"};
-    m.valorPagamento = {"valor_total"};
+    m.valorPagamento = m.lotAmount = {"valor_total"};
     // The GPS has no due date: its payment date stands for both.
     m.vencimento = {f == "01" ? "data_pagamento" : "data_vencimento"};
     m.pagoEm = {"data_pagamento"};
@@ -143,6 +146,7 @@ SegmentMap santanderI() {
     m.banco = {"banco"};
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.vencimento = m.pagoEm = {"data_pagamento"};
+    // No lot amount: the face amount, while the lot trailer sums the payment amounts.
     m.total = TotalShape::Name;
     return m;
 }
@@ -168,6 +172,7 @@ SegmentMap hsbcA() {
     m.digitoAgencia = {};
     m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
     m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    m.lotAmount = {"valor_pagamento", 3, 13};
     m.vencimento = m.pagoEm = {"data_pagamento"};
     return m;
 }
@@ -178,6 +183,7 @@ SegmentMap hsbcJ() {
     m.transferKey = {"nome_favorecido", 13, 16};
     m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
     m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    m.lotAmount = {"valor_titulo", 3, 13};  // the amount to pay; the document's is at 155
     return m;
 }
 
@@ -185,6 +191,13 @@ SegmentMap realA() {
     SegmentMap m = genericA();
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.pagoEm = {"data_pagamento"};
+    return m;
+}
+
+// Real sums the face amounts; its J keeps the document's amount at 153.
+SegmentMap realJ() {
+    SegmentMap m = genericJ();
+    m.lotAmount = {"valor_titulo"};
     return m;
 }
 
@@ -269,6 +282,18 @@ void hsbcFinish(RunState& s) {
 
 // --- the profiles -------------------------------------------------------------------------
 
+// The lot's sum of amounts at 24-41 of its trailer.
+std::vector<LotTotal> febrabanTotal() {
+    return {{0, &cnab::lotTrailer(), {{"somatorio_valores"}}}};
+}
+
+// Itaú's tax and bill lots repeat the sum in a second field of their own trailer forms.
+std::vector<LotTotal> itauTotals() {
+    return {{'N', &cnab::itauLotTrailerTax(), {{"valor_principal"}, {"valor_total"}}},
+            {'O', &cnab::itauLotTrailerBill(), {{"valor_total"}, {"valor_pagamento"}}},
+            {0, &cnab::itauLotTrailer(), {{"valor_total"}}}};
+}
+
 ReturnProfile genericProfile(KeyForm key, int bank, J52Rule j52) {
     ReturnProfile p{"/*PRG #8027*/", key, {genericA(), genericJ(), genericO(), genericN()}};
     p.bank = bank;
@@ -277,6 +302,7 @@ ReturnProfile genericProfile(KeyForm key, int bank, J52Rule j52) {
     p.startCaption = kConfirmacaoPagamentos;
     p.status = genericStatus;
     p.finish = enableAtEnd;
+    p.lotTotals = febrabanTotal();
     return p;
 }
 
@@ -306,6 +332,7 @@ const ReturnProfile& itauProfile() {
         p.candidate = itauCandidate;
         p.status = itauStatus;
         p.finish = itauFinish;
+        p.lotTotals = itauTotals();
         return p;
     }();
     return p;
@@ -321,6 +348,7 @@ const ReturnProfile& santanderProfile() {
         p.candidate = santanderCandidate;
         p.status = santanderStatus;
         p.finish = santanderFinish;
+        p.lotTotals = febrabanTotal();
         return p;
     }();
     return p;
@@ -335,6 +363,8 @@ const ReturnProfile& hsbcProfile() {
         p.readHeader = hsbcHeader;
         p.status = hsbcStatus;
         p.finish = hsbcFinish;
+        // 24-26 blank, the sum in the 15 positions after them.
+        p.lotTotals = {{0, &cnab::lotTrailer(), {{"somatorio_valores", 4, 15}}}};
         return p;
     }();
     return p;
@@ -343,13 +373,14 @@ const ReturnProfile& hsbcProfile() {
 const ReturnProfile& realProfile() {
     static const ReturnProfile p = [] {
         ReturnProfile p{
-            "/*PRG #7967*/", KeyForm::Trimmed, {realA(), genericJ(), genericO(), genericN()}};
+            "/*PRG #7967*/", KeyForm::Trimmed, {realA(), realJ(), genericO(), genericN()}};
         p.bank = 356;
         p.j52 = J52Rule::ReadEach;
         p.startFlag = 0;
         p.startCaption = kConfirmacaoPagamentos;
         p.status = realStatus;
         p.finish = enableAtEnd;
+        p.lotTotals = febrabanTotal();
         return p;
     }();
     return p;
