@@ -68,17 +68,23 @@ SegmentMap genericO() {
     return m;
 }
 
-SegmentMap genericN() {
+// A segment of one amount and one date, the file's bank in its first positions.
+SegmentMap oneAmountAndDate(char segment, const RecordShape& shape, const char* fornecedor,
+                            TotalShape total) {
     SegmentMap m;
-    m.segment = 'N';
-    m.shape = &cnab::segmentN();
+    m.segment = segment;
+    m.shape = &shape;
     m.key = {"seu_numero"};
-    m.fornecedor = {"nome_contribuinte"};
+    m.fornecedor = {fornecedor};
     m.banco = {"banco"};
     m.valorDocumento = m.valorPagamento = m.lotAmount = {"valor_pagamento"};
     m.vencimento = m.pagoEm = {"data_pagamento"};
-    m.total = TotalShape::Account;
+    m.total = total;
     return m;
+}
+
+SegmentMap genericN() {
+    return oneAmountAndDate('N', cnab::segmentN(), "nome_contribuinte", TotalShape::Account);
 }
 
 // Itaú and Santander: the document amount apart from the paid one.
@@ -138,16 +144,9 @@ SegmentMap itauN() {
 }
 
 SegmentMap santanderI() {
-    SegmentMap m;
-    m.segment = 'I';
-    m.shape = &cnab::santanderSegmentI();
-    m.key = {"seu_numero"};
-    m.fornecedor = {"nome_favorecido"};
-    m.banco = {"banco"};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
-    m.vencimento = m.pagoEm = {"data_pagamento"};
-    // No lot amount: the face amount, while the lot trailer sums the payment amounts.
-    m.total = TotalShape::Name;
+    SegmentMap m =
+        oneAmountAndDate('I', cnab::santanderSegmentI(), "nome_favorecido", TotalShape::Name);
+    m.lotAmount = {};  // the face amount; the lot trailer sums the payment amounts
     return m;
 }
 
@@ -295,15 +294,16 @@ std::vector<LotTotal> itauTotals() {
 }
 
 ReturnProfile genericProfile(KeyForm key, int bank, J52Rule j52) {
-    ReturnProfile p{"/*PRG #8027*/", key, {genericA(), genericJ(), genericO(), genericN()}};
-    p.bank = bank;
-    p.j52 = j52;
-    p.startFlag = 0;
-    p.startCaption = kConfirmacaoPagamentos;
-    p.status = genericStatus;
-    p.finish = enableAtEnd;
-    p.lotTotals = febrabanTotal();
-    return p;
+    return {.programTag = "/*PRG #8027*/",
+            .key = key,
+            .segments = {genericA(), genericJ(), genericO(), genericN()},
+            .bank = bank,
+            .j52 = j52,
+            .startFlag = 0,
+            .startCaption = kConfirmacaoPagamentos,
+            .status = genericStatus,
+            .finish = enableAtEnd,
+            .lotTotals = febrabanTotal()};
 }
 
 const ReturnProfile& cnab240Profile() {
@@ -322,67 +322,61 @@ const ReturnProfile& bradescoCnab240Profile() {
 }
 
 const ReturnProfile& itauProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"/*PRG# 7327*/",
-                        KeyForm::Trimmed,
-                        {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()}};
-        p.bank = 341;
-        p.j52 = J52Rule::ReadEach;
-        p.startFlag = 1;
-        p.candidate = itauCandidate;
-        p.status = itauStatus;
-        p.finish = itauFinish;
-        p.lotTotals = itauTotals();
-        return p;
-    }();
+    static const ReturnProfile p{
+        .programTag = "/*PRG# 7327*/",
+        .key = KeyForm::Trimmed,
+        .segments = {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()},
+        .bank = 341,
+        .j52 = J52Rule::ReadEach,
+        .startFlag = 1,
+        .candidate = itauCandidate,
+        .status = itauStatus,
+        .finish = itauFinish,
+        .lotTotals = itauTotals()};
     return p;
 }
 
 const ReturnProfile& santanderProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"",
-                        KeyForm::Digits,
-                        {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()}};
-        p.bank = 33;
-        p.startFlag = 1;
-        p.candidate = santanderCandidate;
-        p.status = santanderStatus;
-        p.finish = santanderFinish;
-        p.lotTotals = febrabanTotal();
-        return p;
-    }();
+    static const ReturnProfile p{
+        .programTag = "",
+        .key = KeyForm::Digits,
+        .segments = {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()},
+        .bank = 33,
+        .startFlag = 1,
+        .candidate = santanderCandidate,
+        .status = santanderStatus,
+        .finish = santanderFinish,
+        .lotTotals = febrabanTotal()};
     return p;
 }
 
 const ReturnProfile& hsbcProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"/*PRG# 7328*/", KeyForm::Trimmed, {hsbcA(), hsbcJ()}};
-        p.bank = 399;
-        p.codeCount = 1;
-        p.lotKind = true;
-        p.readHeader = hsbcHeader;
-        p.status = hsbcStatus;
-        p.finish = hsbcFinish;
+    static const ReturnProfile p{
+        .programTag = "/*PRG# 7328*/",
+        .key = KeyForm::Trimmed,
+        .segments = {hsbcA(), hsbcJ()},
+        .bank = 399,
+        .codeCount = 1,
+        .lotKind = true,
+        .readHeader = hsbcHeader,
+        .status = hsbcStatus,
+        .finish = hsbcFinish,
         // 24-26 blank, the sum in the 15 positions after them.
-        p.lotTotals = {{0, &cnab::lotTrailer(), {{"somatorio_valores", 4, 15}}}};
-        return p;
-    }();
+        .lotTotals = {{0, &cnab::lotTrailer(), {{"somatorio_valores", 4, 15}}}}};
     return p;
 }
 
 const ReturnProfile& realProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{
-            "/*PRG #7967*/", KeyForm::Trimmed, {realA(), realJ(), genericO(), genericN()}};
-        p.bank = 356;
-        p.j52 = J52Rule::ReadEach;
-        p.startFlag = 0;
-        p.startCaption = kConfirmacaoPagamentos;
-        p.status = realStatus;
-        p.finish = enableAtEnd;
-        p.lotTotals = febrabanTotal();
-        return p;
-    }();
+    static const ReturnProfile p{.programTag = "/*PRG #7967*/",
+                                 .key = KeyForm::Trimmed,
+                                 .segments = {realA(), realJ(), genericO(), genericN()},
+                                 .bank = 356,
+                                 .j52 = J52Rule::ReadEach,
+                                 .startFlag = 0,
+                                 .startCaption = kConfirmacaoPagamentos,
+                                 .status = realStatus,
+                                 .finish = enableAtEnd,
+                                 .lotTotals = febrabanTotal()};
     return p;
 }
 
