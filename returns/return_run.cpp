@@ -1,6 +1,8 @@
 #include "returns/return_run.h"
 
+#include <algorithm>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -8,7 +10,9 @@
 #include "include/zorvafin/processar_retorno.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/dialogs.h"
 #include "returns/item_lookup.h"
@@ -116,11 +120,17 @@ int64_t countOf(const ReturnFile& file, const ParsedRecord& r, const char* field
     return *v;
 }
 
+// A trailer's field that does not say what was read: the line, the field and both sides.
+[[noreturn]] void differs(const ReturnFile& file, const ParsedRecord& r, const FieldPart& part,
+                          const std::string& written, const std::string& found) {
+    const int first = part.first(r.shape());
+    throw EReturnFileError(file.where(r.lineNumber(), first, first + part.length(r.shape()) - 1) +
+                           " (" + part.field + "): " + written + "; " + found + ".");
+}
+
 [[noreturn]] void countDiffers(const ReturnFile& file, const ParsedRecord& r, const char* field,
                                const std::string& written, const std::string& found) {
-    const auto& def = r.shape().field(field);
-    throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
-                           "): " + written + "; " + found + ".");
+    differs(file, r, FieldPart{field}, written, found);
 }
 
 // A whole file: every lot closed by its trailer, the file trailer last, and the counts the
@@ -265,6 +275,94 @@ void walkDetails(ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCa
     }
 }
 
+// A lot's sum can pass no trailer field (18 digits) once it reaches this.
+constexpr int64_t kNoTrailerSum = 1'000'000'000'000'000'000;
+
+// Whole cents as the back office reads them ("1.234,56").
+std::string reais(int64_t cents) {
+    if (cents >= kNoTrailerSum) return "mais do que um trailer de lote comporta";
+    // Currency keeps 1/10,000 of a real in 64 bits: an 18-digit total can pass it.
+    if (cents > std::numeric_limits<int64_t>::max() / 100) {
+        const std::string c = std::to_string(cents % 100);
+        return std::to_string(cents / 100) + "," + (c.size() < 2 ? "0" : "") + c;
+    }
+    return FormatCurr("#,##0.00", Currency::fromCents(cents));
+}
+
+// The amount a detail adds to its lot's total, read where its segment keeps it.
+int64_t lotAmountOf(const ReturnFile& file, const SegmentMap& map, const std::string& line,
+                    int64_t lineNumber) {
+    const FieldPart& part = map.lotAmount;
+    const int first = part.first(*map.shape);
+    const int length = part.length(*map.shape);
+    const std::string t = TiraBrancos(std::string(
+        utf8::substr(line, static_cast<size_t>(first - 1), static_cast<size_t>(length))));
+    if (t.empty()) return 0;
+    if (const auto v = strictWholeNumber(t)) return *v;
+    throw EReturnFileError(file.where(lineNumber, first, first + length - 1) + " (" + part.field +
+                           "): '" + t + "' não é um valor.");
+}
+
+// The trailer form of a lot by the segments it holds.
+const LotTotal* lotTotalOf(const ReturnProfile& profile, const std::string& segments) {
+    for (const auto& t : profile.lotTotals)
+        if (t.segment && segments.find(t.segment) != std::string::npos) return &t;
+    for (const auto& t : profile.lotTotals)
+        if (!t.segment) return &t;
+    return nullptr;
+}
+
+// A J-52 complement by its layout: "52" where a bar code would start with its bank and currency.
+bool isComplementJ52(const std::string& line) {
+    return utf8::substr(line, 17, 2) == "52" && utf8::substr(line, 20, 1) != "9";
+}
+
+// Each lot's trailer total, where the layout carries one, against the sum of the amounts its
+// details carry; the refusal when one differs. The lots are whole here (checkLots). A J in a
+// lot of A's is the second record of a PIX payment whose A carries the amount already.
+void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
+    if (profile.lotTotals.empty()) return;
+    int64_t sum = 0, sumJ = 0;
+    bool carried = true;   // every detail of the lot carries its amount
+    std::string segments;  // the kinds of detail the lot holds
+    for (size_t i = 1; i < file.lines.size(); ++i) {
+        const std::string& line = file.lines[i];
+        const auto lineNumber = static_cast<int64_t>(i + 1);
+        const std::string_view type = utf8::substr(line, 7, 1);
+        if (type == "1") {
+            sum = sumJ = 0;
+            carried = true;
+            segments.clear();
+        } else if (type == "3") {
+            const std::string_view segment = utf8::substr(line, 13, 1);
+            if (segment.size() != 1 || (segment == "J" && isComplementJ52(line))) continue;
+            const SegmentMap* map = segmentOf(profile, segment[0]);
+            if (!map) continue;
+            if (map->formOf) map = &map->formOf(file, line, lineNumber);
+            if (segments.find(segment[0]) == std::string::npos) segments += segment[0];
+            if (map->lotAmount.empty()) {
+                carried = false;
+                continue;
+            }
+            int64_t& to = segment == "J" ? sumJ : sum;
+            to = std::min(to + lotAmountOf(file, *map, line, lineNumber), kNoTrailerSum);
+        } else if (type == "5" && carried) {
+            const LotTotal* form = lotTotalOf(profile, segments);
+            if (!form) continue;
+            const int64_t found =
+                segments.find('A') != std::string::npos ? sum : std::min(sum + sumJ, kNoTrailerSum);
+            const ParsedRecord t = form->trailer->parse(line, lineNumber);
+            const Reader r(file, t);
+            for (const FieldPart& part : form->sums) {
+                const int64_t written = r.cents(part).value_or(0);
+                if (written != found)
+                    differs(file, t, part, "o trailer de lote soma " + reais(written),
+                            "os detalhes do lote somam " + reais(found));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void refuseBank(const ReturnFile& file, int first, const std::string& found, int bank) {
@@ -285,6 +383,14 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     checkBank(profile, header, file);
     if (header.text("codigo_remessa") == "1") refuseRemittance();
     checkLots(file);
+    // A differing total is told after the details, whose own faults name their fields first;
+    // no row is posted before either.
+    std::optional<std::string> totals;
+    try {
+        checkLotTotals(file, profile);
+    } catch (const EReturnFileError& e) {
+        totals = e.Message();
+    }
     if (profile.startCaption) state.caption = profile.startCaption;
     if (profile.readHeader) profile.readHeader(state, header, file);
 
@@ -379,6 +485,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
             row.campoTotal = campoTotal(row, account);
         });
 
+    if (totals) throw EReturnFileError(*totals);
     if (profile.finish) profile.finish(state);
     // The file's text and the look-up state go before the work set grows by a row per detail.
     std::vector<std::string>().swap(file.lines);

@@ -52,8 +52,18 @@ struct SegmentMap {
     // Split amounts: the parts above are the whole reais, these the two-digit cents.
     FieldPart centavosDocumento, centavosPagamento;
     FieldPart vencimento, pagoEm;
+    // The amount the lot trailer sums for this segment; empty: the segment does not carry it,
+    // and the total of a lot that holds it is not checked.
+    FieldPart lotAmount;
     TotalShape total = TotalShape::Account;
     int accountBank = 0;
+};
+
+// A lot trailer form that carries the sum of its lot's amounts, in one field or more.
+struct LotTotal {
+    char segment = 0;  // the form of the lots that hold this segment; 0: of every other lot
+    const RecordShape* trailer = nullptr;
+    std::vector<FieldPart> sums;
 };
 
 // The bank's occurrence codes of a record, blanks removed.
@@ -100,6 +110,7 @@ struct ReturnProfile {
     void (*candidate)(RunState&, const Codes&) = nullptr;  // before each candidate's look-up
     Verdict (*status)(RunState&, const Codes&) = nullptr;
     void (*finish)(RunState&) = nullptr;
+    std::vector<LotTotal> lotTotals{};  // empty: the lot trailers carry no total
 };
 
 // A header whose bank (`found`, at `first` of line 1, three positions) is not the reader's.

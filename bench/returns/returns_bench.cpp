@@ -62,7 +62,8 @@ void writeCnab240Return(const fs::path& file, int details) {
                        {163, "000000000001000"},
                        {231, "00"}})
             << "\r\n";
-    out << lotTrailer("237", details + 2) << "\r\n" << fileTrailer("237", 1, details + 4) << "\r\n";
+    out << lotTrailer("237", details + 2, details * 1000LL) << "\r\n"
+        << fileTrailer("237", 1, details + 4) << "\r\n";
 }
 
 void BM_GenericCnab240Return(benchmark::State& state) {
