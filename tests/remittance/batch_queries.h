@@ -31,10 +31,11 @@ inline std::string batchState(const std::string& alias, int payment, int account
                       "ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = " +
                           std::to_string(payment)) +
            "/" +
-           firstValue(alias,
-                      "SELECT SEQUENCIAL_PAGA_ELETRONICO FROM "
-                      "ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = " +
-                          std::to_string(account));
+           firstValue(
+               alias,
+               "SELECT SEQUENCIAL_PAGA_ELETRONICO FROM "
+               "ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = " +
+                   std::to_string(account));
 }
 
 }  // namespace zv::remessa::testing
