@@ -314,23 +314,6 @@ class BrasilFileLayout : public Cnab240FileLayout {
 
 }  // namespace
 
-std::string titleBarCode(const RowView& r, int64_t paymentCents) {
-    const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
-    const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
-    const int64_t document = cents(&r, "VALOR_DOCUMENTO");
-    if (document != 0)
-        return bank + "9" + PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
-               PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
-    const auto due = dateOf(&r, "DATA_VENCIMENTO_SEM_FORMATO");
-    const std::string factor = due ? FatorVencimento(*due) : std::string();
-    std::string code =
-        bank + "9" + "0" + PreencherZeros(factor, 4) + centsText(paymentCents, 10) + livre;
-    if (lengthChars(code) >= 5)
-        code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
-               code.substr(firstChars(code, 5).size());
-    return code;
-}
-
 bool creditModality(const std::string& m) {
     for (const char* s : {"01", "02", "03", "04", "05", "10"})
         if (m == s) return true;
