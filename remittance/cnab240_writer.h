@@ -91,15 +91,9 @@ bool Cnab240Frame<Ctx>::modalityHasRecords(const std::string& modality) const {
 template <class Ctx>
 void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
     Ctx ctx;
-    ctx.batch = &env.batch();
-    ctx.account = env.account();
-    ctx.today = env.today();
-    ctx.secondsOfDay = env.secondsOfDay();
-    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
-    ctx.lotRecordCount = 1;
-
     MapRow noAccount;
-    if (!ctx.account) ctx.account = &noAccount;
+    startContext(ctx, env, noAccount);
+    ctx.lotRecordCount = 1;
 
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
 
@@ -143,10 +137,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 if (records.empty()) return;  // reported as an item left out of the file
                 ctx.amounts = itemAmounts(ctx);
             } catch (const ConversionError& e) {
-                if (!state.dryRun) throw;
-                // Its own problem names the item: it is not reported as left out as well.
-                addComposeProblem(state, *this, &item, e.what());
-                state.writtenKeys.push_back(itemKey(item));
+                setItemAside(state, *this, item, e);
                 return;
             }
             if (!lotOpen) openLot();
