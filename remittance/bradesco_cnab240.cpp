@@ -390,6 +390,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = {
         &fileHeaderLayout(),      &lotHeaderLayout(),       &segmentALayout(),
@@ -404,10 +408,7 @@ const std::vector<const L*>& tables() {
 
 class BradescoFileLayout : public Cnab240FileLayout {
   public:
-    BradescoFileLayout()
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "forma_lancamento") {}
+    BradescoFileLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         return identifyIn(line,
@@ -486,17 +487,8 @@ std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() {
     return tables();
 }
 
-const Cnab240Layout& BradescoCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> BradescoCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(

@@ -273,6 +273,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = [] {
         std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
@@ -287,10 +291,7 @@ const std::vector<const L*>& tables() {
 
 class BrasilFileLayout : public Cnab240FileLayout {
   public:
-    BrasilFileLayout()
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "modalidade") {}
+    BrasilFileLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
 
     const RecordShape* identify(std::string_view line) const override {
         const bool j52 = charsAt(line, 15, 1) == " ";
@@ -342,17 +343,8 @@ std::vector<const Cnab240Layout*> BrasilCnab240Writer::allLayouts() {
     return tables();
 }
 
-const Cnab240Layout& BrasilCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> BrasilCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> BrasilCnab240Writer::detailRecords(

@@ -83,6 +83,11 @@ using Cnab240Segments = std::initializer_list<std::pair<std::string_view, const 
 class Cnab240FileLayout : public FileLayout {
   public:
     Cnab240FileLayout(const Cnab240ControlRecords& records, const char* modalityField);
+    template <class Ctx>
+    Cnab240FileLayout(const Cnab240Controls<Ctx>& c, const char* modalityField)
+        : Cnab240FileLayout(
+              Cnab240ControlRecords{c.fileHeader, c.lotHeader, c.lotTrailer, c.fileTrailer},
+              modalityField) {}
     ~Cnab240FileLayout() override;
 
     std::string lotModality(const ParsedRecord& record) const override;
