@@ -49,7 +49,6 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
-    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
 
     // The record tables, for the tests and the check.
     static const ItauLayout& layout(std::string_view name);
@@ -57,24 +56,18 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     // The detail records a row of a lot of this modality gets, in order (empty: none).
     static std::vector<const ItauLayout*> detailRecords(const std::string& lotModality);
 
-    // VALOR_BRUTO of each item key the last composition read (for the check: titles, bills and
-    // some taxes carry another amount in the file).
-    const std::unordered_map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
-
   protected:
-    const ItauLayout& fileHeader() const override;
-    const ItauLayout& lotHeader() const override;
+    Cnab240Controls<ItauContext> controls() const override;
     const ItauLayout& lotTrailer(const ItauContext& ctx) const override;
-    const ItauLayout& fileTrailer() const override;
     std::vector<const ItauLayout*> detailRecords(const ItauContext& ctx) const override;
     ItemAmounts itemAmounts(const ItauContext& ctx) const override;
+    bool keepsItemPayments() const override { return true; }
     void beginLot(ItauContext& ctx) const override;
     void addToLot(ItauContext& ctx, const std::vector<const ItauLayout*>& records) const override;
 
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
 
 }  // namespace zv::remessa
