@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "banks/banco.h"
+#include "core/rotinas.h"
 #include "core/u_zorva_db.h"
 #include "forms/search_dialogs.h"
 #include "payables/captura_codbar.h"
