@@ -1,8 +1,6 @@
 // The modality window's INSS codes, FGTS flags, bank look-ups and searches, the supplier register
 // update, F3 and Enter, and the defaults set when a control is left.
 
-#include "payables/modalidade_entrada.h"
-
 #include <algorithm>
 #include <vector>
 

@@ -353,7 +353,9 @@ TModalidadesTitulo::~TModalidadesTitulo() {
 
 TF_Titulo_Pagar_Detalhe_Modalidade* TModalidadesTitulo::Janela() {
     if (!janela_) {
-        janela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(nullptr, *this);
+        janela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(
+            nullptr,
+            {*Q_Titulo_Modalidade, *DS_Titulo_Modalidade, colunasConsultaModalidade(), titulo_});
         janela_->FormCreate(janela_);
         F_Titulo_Pagar_Detalhe_Modalidade = janela_;
     }
