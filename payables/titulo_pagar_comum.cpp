@@ -31,4 +31,24 @@ bool mudou(const TField& f) {
            VarIsNull(f.Value()) != VarIsNull(f.OldValue());
 }
 
+TQRLabel* rotulo(TQRBand* b, int left, int top, const std::string& texto, bool negrito) {
+    auto* l = new TQRLabel(b);
+    l->Left = left;
+    l->Top = top;
+    l->Caption = texto;
+    if (negrito) l->Font.Style.insert(fsBold);
+    return l;
+}
+
+TQRDBText* campo(TQRBand* b, TDataSet* d, int left, int top, const std::string& nome,
+                 const std::string& mascara) {
+    auto* t = new TQRDBText(b);
+    t->Left = left;
+    t->Top = top;
+    t->DataSet = d;
+    t->DataField = nome;
+    t->Mask = mascara;
+    return t;
+}
+
 }  // namespace zv::pagar

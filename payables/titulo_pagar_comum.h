@@ -1,10 +1,11 @@
 #pragma once
-// Small readings and refusals shared by the payable-title windows.
+// Small readings, refusals and report parts shared by the payable-title windows.
 
 #include <string>
 
 #include "core/u_zorva_db.h"
 #include "platform/db/field.h"
+#include "platform/report/quick_report.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/variant.h"
 #include "platform/ui/dialogs.h"
@@ -21,5 +22,11 @@ bool existe(const std::string& sql, const TValoresParametros& p);
 [[noreturn]] void recusa(const std::string& mensagem, TMsgDlgType tipo = mtWarning);
 // The field's value differs from the one it was read with.
 bool mudou(const TField& f);
+
+// A label of a report band, owned by the band.
+TQRLabel* rotulo(TQRBand* b, int left, int top, const std::string& texto, bool negrito = false);
+// A band's text of one field of `d`, shown through `mascara`.
+TQRDBText* campo(TQRBand* b, TDataSet* d, int left, int top, const std::string& nome,
+                 const std::string& mascara = {});
 
 }  // namespace zv::pagar

@@ -4,6 +4,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/modalidade_titulo.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe_anexos.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
 #include "payables/titulo_pagar_detalhe_ocorrencias.h"
@@ -22,16 +23,9 @@ TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 namespace {
 
 using form_parts::make;
-
-Currency numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
-}
-
-Variant primeiro(const std::string& sql, const TValoresParametros& p) {
-    TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(AbreConsulta(q, sql, p));
-    return q->IsEmpty() ? Null() : q->Fields(0).Value();
-}
+using pagar::mudou;
+using pagar::numero;
+using pagar::primeiro;
 
 Currency moeda(const TField& f) {
     return f.IsNull() ? Currency() : f.AsCurrency();
@@ -40,11 +34,6 @@ Currency moeda(const TField& f) {
 std::optional<TDateTime> data(const TField& f) {
     if (f.IsNull()) return std::nullopt;
     return f.AsDateTime();
-}
-
-bool mudou(const TField& f) {
-    return VarToStr(f.Value()) != VarToStr(f.OldValue()) ||
-           VarIsNull(f.Value()) != VarIsNull(f.OldValue());
 }
 
 const char* const kSqlCusto =
