@@ -80,6 +80,11 @@ class TModalidadesTitulo {
     std::string PagamentoQueRetem();
 
   private:
+    // The checks of Q_Titulo_ModalidadeBeforePost, in the order it runs them.
+    void checaFavorecidoEPix(TDataSet& DataSet, long long banco, const std::string& forma);
+    void checaValorAPagar(TDataSet& DataSet);
+    void checaValorBoleto(TDataSet& DataSet);
+    void regrasDoBanco(TDataSet& DataSet, long long banco, const std::string& forma);
     void reabreTotais();
     Currency totalAberto();
     void guardaCarteira(Currency valor);
