@@ -352,7 +352,7 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
             const int64_t found =
                 segments.find('A') != std::string::npos ? sum : std::min(sum + sumJ, kNoTrailerSum);
             const ParsedRecord t = form->trailer->parse(line, lineNumber);
-            const Reader r(file, t);
+            const Reader r(file, line, lineNumber, *form->trailer);
             for (const FieldPart& part : form->sums) {
                 const int64_t written = r.cents(part).value_or(0);
                 if (written != found)
