@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "banks/banco_aberto.h"
 #include "banks/extrato_bancario.h"
 #include "banks/tipo_codbar.h"
 #include "core/control_enabling.h"
@@ -482,6 +483,15 @@ void TF_Banco_Detalhe::FormCreate(TObject* Sender) {
 
 std::int64_t TF_Banco_Detalhe::CodigoBanco() const {
     return MainTable ? MainTable->FieldByName("CODIGO_BANCO").AsLargeInt() : 0;
+}
+
+std::int64_t CodigoBancoAberto() {
+    return F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0;
+}
+
+TDataSource* FonteTiposCodBar(TComponent* owner) {
+    auto* banco = dynamic_cast<TF_Banco_Detalhe*>(owner);
+    return banco ? banco->DS_TipoCodBar.get() : nullptr;
 }
 
 void TF_Banco_Detalhe::FormShow(TObject* Sender) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "banks/cheque_report_calls.h"
 #include "forms/print_options.h"
 #include "forms/report_default.h"
 #include "platform/db/query.h"
@@ -60,8 +61,5 @@ extern TF_Relatorio_Recibo* F_Relatorio_Recibo;
 // "CIDADE, 05 de MARÇO de 2026".
 std::string LocalDataRecibo(const std::string& cidade, TDateTime data);
 std::string NomeMesMaiusculo(int mes);
-
-void MostraRelacaoChequesEmitidos(TF_Impressao_Cheque_Pelvarin& janela);
-void MostraRecibosCheque(TF_Impressao_Cheque_Pelvarin& janela);
 
 }  // namespace zv

@@ -1,6 +1,6 @@
 #include "banks/extrato_bancario.h"
 
-#include "banks/banco.h"
+#include "banks/banco_aberto.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "forms/search_dialogs.h"
@@ -90,8 +90,7 @@ void TF_Banco_Detalhe_Extrato_Bancario::FormShow(TObject* Sender) {
     if (t.State() != dsInsert) return;
     t.FieldByName("ID_HISTOR_CONCILIACAO_EXTRATO")
         .SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_HISTOR_CONCILIACAO_EXTRATO"));
-    t.FieldByName("CODIGO_BANCO")
-        .SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
+    t.FieldByName("CODIGO_BANCO").SetAsLargeInt(CodigoBancoAberto());
     t.FieldByName("ATUALIZA_EXTRATO").SetAsInteger(1);
     t.FieldByName("FORMA_BUSCA_HIST_BANCARIO").SetAsInteger(0);
 }

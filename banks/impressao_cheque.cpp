@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "banks/cheque_reports.h"
+#include "banks/cheque_report_calls.h"
 #include "core/library.h"
 #include "core/print_sink_config.h"
 #include "core/u_zorva_db.h"

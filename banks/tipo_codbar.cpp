@@ -1,6 +1,6 @@
 #include "banks/tipo_codbar.h"
 
-#include "banks/banco.h"
+#include "banks/banco_aberto.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "forms/search_dialogs.h"
@@ -100,8 +100,7 @@ TF_TipoCodBar::TF_TipoCodBar(TComponent* AOwner)
       DS_ConfigBoleto(std::make_unique<TDataSource>()) {
     SetName("F_TipoCodBar");
     Caption = "Tipo de CodBar";
-    auto* banco = dynamic_cast<TF_Banco_Detalhe*>(AOwner);
-    TDataSource* ds = banco ? banco->DS_TipoCodBar.get() : nullptr;
+    TDataSource* ds = FonteTiposCodBar(AOwner);
     E_Codigo = dbControl<TDBEdit>(this, "E_Codigo", ds, "ID_TIPO_CODBAR");
     E_Codigo->ReadOnly = true;
     E_Codigo->TabStop = false;
@@ -183,8 +182,7 @@ void TF_TipoCodBar::Novo() {
     TF_DetailGrid2::Novo();
     TQuery& t = *MainTable;
     t.FieldByName("ID_TIPO_CODBAR").SetAsLargeInt(ProximoSequencial("ZORVA_FIN.SQ_TIPO_CODBAR"));
-    t.FieldByName("CODIGO_BANCO")
-        .SetAsLargeInt(F_Banco_Detalhe ? F_Banco_Detalhe->CodigoBanco() : 0);
+    t.FieldByName("CODIGO_BANCO").SetAsLargeInt(CodigoBancoAberto());
     t.FieldByName("CODIGO_BARRA_PADRAO").SetAsInteger(0);
 }
 

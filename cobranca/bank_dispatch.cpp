@@ -7,7 +7,6 @@
 
 #include "cobranca/bank_classes.h"
 #include "cobranca/boleto_routines.h"
-#include "cobranca/titulo.h"
 
 namespace zv {
 
@@ -82,8 +81,7 @@ std::string mensagem(std::string_view modelo, std::string_view a, std::string_vi
 
 bool formatarBoleto(TcbTitulo& titulo, std::string& agenciaCodigoCedente, std::string& nossoNumero,
                     std::string& carteira, std::string& especieDocumento, std::string& usoBanco) {
-    const TRegisteredClass* classe =
-        classeBanco(codigoClasseBanco(titulo.Cedente.ContaBancaria.Banco.Codigo()));
+    const TRegisteredClass* classe = classeBanco(codigoClasseBanco(titulo));
     if (!classe) return false;
     const auto* op =
         classe->MethodAddress<void, TcbTitulo&, std::string&, std::string&, std::string&,

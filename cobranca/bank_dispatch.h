@@ -44,6 +44,8 @@ void retirarClassesBancos();
 
 // The three-character code a bank class is named by: "1" is "001", the empty code "000".
 std::string codigoClasseBanco(std::string_view codigoBanco);
+// The code of the class of the bank of the title's payee account (defined with the title).
+std::string codigoClasseBanco(const TcbTitulo& titulo);
 // The registered class "TcbBanco" + code, or nullptr; registers the bank classes on first use.
 const TRegisteredClass* classeBanco(std::string_view codigo3);
 // `mensagem` with each "%s" replaced in turn by the arguments.

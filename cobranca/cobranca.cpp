@@ -4,7 +4,7 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
-#include "cobranca/collection_records.h"
+#include "cobranca/collection_texts.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cobranca/collection_texts.h"
 #include "layouts/layout.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
@@ -89,16 +90,12 @@ class Linha {
 
 // "Arquivo <nome>, linha <n>: " for the messages of a reader.
 std::string ondeLinha(const TcbCobranca& cobranca, int numeroLinha);
-// A line's length in characters.
-int tamanhoLinha(std::string_view linha);
 
 // Values shared by the formats.
 std::string ddmmyy(TDateTime data);
 std::string ddmmyyyy(TDateTime data);
 // Whole cents, rounded; a negative amount is refused naming the title and the field.
 std::string centavos(const TcbTitulo& titulo, Currency valor, std::string_view campo);
-// "Nosso número: %s / Seu número: %s" of a title, for the messages.
-std::string identificacao(const TcbTitulo& titulo);
 // The payer's street, number and complement in one text.
 std::string enderecoSacado(const TcbTitulo& titulo);
 

@@ -9,16 +9,16 @@
 
 namespace zv {
 
+std::string cobranca::codigoClasseBanco(const TcbTitulo& titulo) {
+    return codigoClasseBanco(titulo.Cedente.ContaBancaria.Banco.Codigo());
+}
+
 namespace {
 
 constexpr std::string_view semClasseBoleto = "Os boletos para o banco %s não estão disponíveis";
 
 // Highest amount the ten-digit amount field carries, in cents.
 constexpr std::int64_t maiorValorCentavos = 9'999'999'999;
-
-std::string codigoBancoDoTitulo(const TcbTitulo& t) {
-    return cobranca::codigoClasseBanco(t.Cedente.ContaBancaria.Banco.Codigo());
-}
 
 // Bank 229 is served only as a correspondent of 237; the messages name the bank the user knows.
 std::string codigoExibido(const std::string& codigo) {
@@ -88,7 +88,7 @@ void TcbTitulo::Assign(const TcbTitulo& ATitulo) {
 }
 
 std::unique_ptr<TcbCobCodBar> TcbTitulo::CodigoBarra() {
-    const std::string banco = codigoBancoDoTitulo(*this);
+    const std::string banco = cobranca::codigoClasseBanco(*this);
     const std::string exibido = codigoExibido(banco);
     std::string campoLivre = cobranca::chamarBanco<std::string, TcbTitulo&>(
         banco, cobranca::opGetCampoLivreCodigoBarra, exibido, semClasseBoleto,
@@ -120,7 +120,7 @@ std::unique_ptr<TcbCobCodBar> TcbTitulo::CodigoBarra() {
 }
 
 std::string TcbTitulo::CalcularDigitoNossoNumero() {
-    const std::string banco = codigoBancoDoTitulo(*this);
+    const std::string banco = cobranca::codigoClasseBanco(*this);
     return cobranca::chamarBanco<std::string, TcbTitulo&>(
         banco, cobranca::opCalcularDigitoNossoNumero, codigoExibido(banco), semClasseBoleto,
         "O cálculo do dígito do nosso número para o banco %s não está disponível", *this);

@@ -159,11 +159,24 @@ bool ValidaLinhaDigitavel(std::string_view linha) {
     if (modulo10Campo(d, 1, 9) != d[9] - '0' || modulo10Campo(d, 11, 20) != d[20] - '0' ||
         modulo10Campo(d, 22, 31) != d[31] - '0')
         return false;
-    // The bar code behind the line: bank and currency, general digit, due factor and amount,
-    // then the free field spread over the three fields.
-    const std::string code = d.substr(0, 4) + d.substr(32, 1) + d.substr(33, 14) + d.substr(4, 5) +
-                             d.substr(10, 10) + d.substr(21, 10);
-    return digitoGeral(code) == d[32] - '0';
+    return digitoGeral(LinhaDigitavelParaCodBarra(d)) == d[32] - '0';
+}
+
+std::string LinhaDigitavelParaCodBarra(std::string_view linha) {
+    // Bank and currency, general digit, due factor and amount, then the free field spread over
+    // the line's three fields.
+    std::string c;
+    c.reserve(44);
+    auto trecho = [&](std::size_t primeira, std::size_t ultima) {
+        if (primeira <= linha.size()) c += linha.substr(primeira - 1, ultima - primeira + 1);
+    };
+    trecho(1, 4);
+    trecho(33, 33);
+    trecho(34, 47);
+    trecho(5, 9);
+    trecho(11, 20);
+    trecho(22, 31);
+    return c;
 }
 
 std::string DigitoModulo11Pesos7(std::string_view numero) {

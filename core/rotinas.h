@@ -54,6 +54,9 @@ bool ValidaCodigoBarras(std::string_view codigo);
 // The three field digits and the general digit of the bar code the line stands for.
 // EConvertError for a non-digit or more than 47 characters.
 bool ValidaLinhaDigitavel(std::string_view linha);
+// The 44-character bar code a typed line stands for: its positions 1-4, 33, 34-47, 5-9, 11-20
+// and 22-31, fewer where the line ends first. No digit is tested.
+std::string LinhaDigitavelParaCodBarra(std::string_view linha);
 // "0".."9". EConvertError for a non-digit or more than 7 characters.
 std::string DigitoModulo11Pesos7(std::string_view numero);
 // Modulus 10 or 11 over the digits of the text (others skipped); EConvertError for another modulus.

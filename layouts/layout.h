@@ -108,7 +108,8 @@ class ParsedRecord {
     int64_t lineNumber_;
 };
 
-// Strict whole-number reading of a field text; nullopt when it is not one.
+// Strict whole-number reading of a field text: 1 to 18 digits 0-9 and nothing else (no blank, no
+// sign), so the value always fits; nullopt when it is not one.
 std::optional<int64_t> strictWholeNumber(std::string_view s);
 
 // The fields of `base` with `replacements` in the places they cover, in position order: for each,

@@ -98,19 +98,6 @@ ResultadoCorte CortaCodigoBoleto(
     return r;
 }
 
-std::string LinhaDigitavelParaCodBarra(std::string_view l) {
-    std::string c;
-    c.reserve(44);
-    auto take = [&](int first, int last) { c += trecho(l, first, last - first + 1); };
-    take(1, 4);
-    take(33, 33);
-    take(34, 47);
-    take(5, 9);
-    take(11, 20);
-    take(22, 31);
-    return c;
-}
-
 TDateTime VencimentoCodBarFEBRABAN(std::string_view texto, TDateTime emissao) {
     if (texto.size() != 44 || !allDigits(texto)) return TDateTime();
     std::string_view livre = texto[1] == '6' ? trecho(texto, 24, 21) : trecho(texto, 20, 25);

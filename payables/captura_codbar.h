@@ -56,9 +56,6 @@ ResultadoCorte CortaCodigoBoleto(
     std::string_view texto, std::vector<LinhaLeiauteCodBar> leiaute,
     const std::function<TipoCampoCorte(const std::string& nomeCampo)>& tipoDe);
 
-// The 44-character bar code a 47-character typeable line stands for (no digit tested).
-std::string LinhaDigitavelParaCodBarra(std::string_view linha);
-
 // A FEBRABAN bill or tax bar code taken apart.
 struct TCodBarFEBRABAN {
     std::string codigoBarra;

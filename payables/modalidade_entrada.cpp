@@ -1,12 +1,11 @@
 // The modality window's INSS codes, FGTS flags, bank look-ups and searches, the supplier register
 // update, F3 and Enter, and the defaults set when a control is left.
 
-#include "payables/modalidade_entrada.h"
-
 #include <algorithm>
 #include <vector>
 
 #include "banks/banco.h"
+#include "core/rotinas.h"
 #include "core/u_zorva_db.h"
 #include "forms/search_dialogs.h"
 #include "payables/captura_codbar.h"

@@ -4,7 +4,6 @@
 
 #include "core/rotinas.h"
 #include "payables/captura_codbar.h"
-#include "payables/modalidade_entrada.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "forms/form_parts.h"
-#include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -57,6 +56,17 @@ bool liga(TComponent* c, TDataSource* ds, const std::string& campo) {
 }
 
 }  // namespace
+
+void TDBRadioGroupItens::HabilitaItem(int i, bool on) {
+    if (i < 0) return;
+    if (ItemEnabled.size() < Items.size()) ItemEnabled.resize(Items.size(), true);
+    if (i < static_cast<int>(ItemEnabled.size())) ItemEnabled[static_cast<std::size_t>(i)] = on;
+}
+
+void TDBRadioGroupItens::SetItemIndex(int index) {
+    if (!ItemHabilitado(index)) return;
+    TDBRadioGroup::SetItemIndex(index);
+}
 
 namespace modalidade_ui {
 TDBText::TDBText(TComponent* AOwner) : TDBEdit(AOwner) {

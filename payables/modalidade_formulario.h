@@ -35,6 +35,21 @@ class TDBText : public TDBEdit {
 };
 }  // namespace modalidade_ui
 
+// A radio group whose items are enabled one by one (disabled items cannot be picked).
+class TDBRadioGroupItens : public TDBRadioGroup {
+  public:
+    explicit TDBRadioGroupItens(TComponent* AOwner = nullptr) : TDBRadioGroup(AOwner) {}
+    std::string ClassName() const override { return "TDBRadioGroup"; }
+    std::vector<bool> ItemEnabled;
+    bool ItemHabilitado(int i) const {
+        return i < 0 || i >= static_cast<int>(ItemEnabled.size()) ||
+               ItemEnabled[static_cast<std::size_t>(i)];
+    }
+    void HabilitaItem(int i, bool on);
+    // A disabled item cannot be picked.
+    void SetItemIndex(int index) override;
+};
+
 struct TFontesFormulario {
     TDataSource* modalidade = nullptr;
     TDataSource* titulo = nullptr;

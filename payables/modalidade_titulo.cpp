@@ -5,6 +5,7 @@
 #include "core/rotinas.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/db/database.h"
 #include "platform/rtl/check_cpf_cgc.h"
@@ -172,10 +173,7 @@ bool em(const std::string& v, std::initializer_list<const char*> lista) {
     return false;
 }
 
-[[noreturn]] void recusa(const std::string& msg, TMsgDlgType tipo = mtWarning) {
-    MessageDlg(msg, tipo, {mbOK});
-    Abort();
-}
+using pagar::recusa;
 
 Currency centavos(Currency v) {
     return v.rounded(2);
@@ -353,7 +351,9 @@ TModalidadesTitulo::~TModalidadesTitulo() {
 
 TF_Titulo_Pagar_Detalhe_Modalidade* TModalidadesTitulo::Janela() {
     if (!janela_) {
-        janela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(nullptr, *this);
+        janela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(
+            nullptr,
+            {*Q_Titulo_Modalidade, *DS_Titulo_Modalidade, colunasConsultaModalidade(), titulo_});
         janela_->FormCreate(janela_);
         F_Titulo_Pagar_Detalhe_Modalidade = janela_;
     }
@@ -520,11 +520,75 @@ void TModalidadesTitulo::ValidaDocumentoFavorecido() {
     }
 }
 
+namespace {
+
+// PIX rows keep the account type with two digits.
+void contaPix(TDataSet& d) {
+    TField& tc = d.FieldByName("TIPO_CONTA");
+    if (tc.AsString() == "1") tc.SetAsString("01");
+    if (tc.AsString() == "2") tc.SetAsString("02");
+}
+
+void chaveMarcada(TDataSet& d) {
+    if (!vazio(d.FieldByName("TIPO_CHAVE")) && vazio(d.FieldByName("CHAVE_PIX")))
+        recusa("O tipo de chave está marcado, necessário informar a chave pix.");
+}
+
+void chaveFormato(TDataSet& d) {
+    std::string tipo = texto(d, "TIPO_CHAVE");
+    std::string chave = texto(d, "CHAVE_PIX");
+    if (tipo == "02" && chave.find('@') == std::string::npos)
+        recusa("O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.", mtError);
+    std::size_t n = utf8::length(Trim(chave));
+    if (tipo == "03" && n != 14 && n != 11)
+        recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.",
+               mtError);
+}
+
+void obrigatorios(TDataSet& d, std::initializer_list<const char*> campos, const std::string& msg) {
+    for (const char* c : campos)
+        if (vazio(d.FieldByName(c))) recusa(msg + "\nFavor Verificar!");
+}
+
+// A boleto row needs its bar code and its due and payment dates.
+void regrasBoleto(TDataSet& d) {
+    if (vazio(d.FieldByName("CODIGO_BARRA_BOLETO")))
+        recusa("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.",
+               mtError);
+    for (auto [campo, nome] : {std::pair{"DATA_VENCIMENTO_BOLETO", "data vencimento"},
+                               std::pair{"DATA_PAGAMENTO_BOLETO", "data pagamento"}}) {
+        TField& f = d.FieldByName(campo);
+        if (f.IsNull() || f.AsFloat() == 0)
+            recusa(std::string("Atenção! É obrigatório o preenchimento da ") + nome +
+                       " Por favor verique.",
+                   mtError);
+    }
+}
+
+}  // namespace
+
 void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
     TQuery& m = *Q_Titulo_Modalidade;
     TF_Titulo_Pagar_Detalhe_Modalidade* janela = janela_;
     const long long banco = numero(DataSet, "CODIGO_BANCO_MODALIDADE");
     const std::string forma = texto(DataSet, "MODALIDADE_PAGAMENTO");
+    if (m.State() == dsEdit) {
+        std::string retem = PagamentoQueRetem();
+        if (!retem.empty())
+            recusa("Esta modalidade está no(a) " + retem +
+                   " e pode ser consultada, mas não alterada.");
+    }
+    checaFavorecidoEPix(DataSet, banco, forma);
+    if (janela) janela->SetaValorCampoBoleto(true);
+    checaValorAPagar(DataSet);
+    checaValorBoleto(DataSet);
+    regrasDoBanco(DataSet, banco, forma);
+}
+
+// The favored party's document where the bank's form carries it, and the PIX fields of forms 45
+// (key) and 47 (QR code).
+void TModalidadesTitulo::checaFavorecidoEPix(TDataSet& DataSet, long long banco,
+                                             const std::string& forma) {
     long long formaN = 0;
     {
         std::int64_t n = 0;
@@ -533,47 +597,18 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
     auto inN = [&](std::initializer_list<int> l) {
         return std::find(l.begin(), l.end(), formaN) != l.end();
     };
-    if (m.State() == dsEdit) {
-        std::string retem = PagamentoQueRetem();
-        if (!retem.empty())
-            recusa("Esta modalidade está no(a) " + retem +
-                   " e pode ser consultada, mas não alterada.");
-    }
-    auto contaPix = [&] {
-        TField& tc = DataSet.FieldByName("TIPO_CONTA");
-        if (tc.AsString() == "1") tc.SetAsString("01");
-        if (tc.AsString() == "2") tc.SetAsString("02");
-    };
-    auto chaveMarcada = [&] {
-        if (!vazio(DataSet.FieldByName("TIPO_CHAVE")) && vazio(DataSet.FieldByName("CHAVE_PIX")))
-            recusa("O tipo de chave está marcado, necessário informar a chave pix.");
-    };
-    auto chaveFormato = [&] {
-        std::string tipo = texto(DataSet, "TIPO_CHAVE");
-        std::string chave = texto(DataSet, "CHAVE_PIX");
-        if (tipo == "02" && chave.find('@') == std::string::npos)
-            recusa("O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.", mtError);
-        std::size_t n = utf8::length(Trim(chave));
-        if (tipo == "03" && n != 14 && n != 11)
-            recusa("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\nFavor verificar.",
-                   mtError);
-    };
-    auto obrigatorios = [&](std::initializer_list<const char*> campos, const std::string& msg) {
-        for (const char* c : campos)
-            if (vazio(DataSet.FieldByName(c))) recusa(msg + "\nFavor Verificar!");
-    };
     if (banco == 237) {
         if (forma == "45") {
-            chaveMarcada();
-            chaveFormato();
-            contaPix();
-            obrigatorios({"TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA", "FINALIDADE_DOC"},
+            chaveMarcada(DataSet);
+            chaveFormato(DataSet);
+            contaPix(DataSet);
+            obrigatorios(DataSet, {"TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA", "FINALIDADE_DOC"},
                          "Os Campos: Tipo de Chave, Chave Pix, Tipo de Conta e Tipo de serviço são "
                          "obrigatórios para a modalidade 45.");
         }
         if (forma == "47") {
-            contaPix();
-            obrigatorios({"PIX_QRCODE", "TIPO_CONTA", "FINALIDADE_DOC"},
+            contaPix(DataSet);
+            obrigatorios(DataSet, {"PIX_QRCODE", "TIPO_CONTA", "FINALIDADE_DOC"},
                          "Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios "
                          "para a modalidade 47.");
         }
@@ -587,22 +622,25 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
         if (banco == 341) valida = !inN({16, 17, 18, 19, 22, 25, 27, 28});
         if (valida) ValidaDocumentoFavorecido();
         if (banco == 341 && forma == "45") {
-            chaveMarcada();
-            contaPix();
-            chaveFormato();
-            obrigatorios({"TIPO_CHAVE", "CHAVE_PIX", "FINALIDADE_DOC"},
+            chaveMarcada(DataSet);
+            contaPix(DataSet);
+            chaveFormato(DataSet);
+            obrigatorios(DataSet, {"TIPO_CHAVE", "CHAVE_PIX", "FINALIDADE_DOC"},
                          "Os Campos: Tipo de Chave, Chave Pix e Tipo de serviço são obrigatórios "
                          "para a modalidade 45.");
         }
         if (banco == 341 && forma == "47") {
-            contaPix();
-            obrigatorios({"PIX_QRCODE", "FINALIDADE_DOC"},
+            contaPix(DataSet);
+            obrigatorios(DataSet, {"PIX_QRCODE", "FINALIDADE_DOC"},
                          "Os Campos: Pix QR-CODE e Tipo de serviço são obrigatórios para a "
                          "modalidade 47.");
         }
     }
-    if (janela) janela->SetaValorCampoBoleto(true);
+}
 
+void TModalidadesTitulo::checaValorAPagar(TDataSet& DataSet) {
+    TQuery& m = *Q_Titulo_Modalidade;
+    TF_Titulo_Pagar_Detalhe_Modalidade* janela = janela_;
     // The limit counts only the rows still open: a rejected or settled row's old value is not in
     // VALOR_TOTAL - VALOR_MODALIDADE_BAIXADA, so it is not taken out again.
     Currency T = totalAberto() + dinheiro(DataSet, "VALOR");
@@ -624,7 +662,10 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
         if (janela) focaSePuder(janela->DBEdit1);
         Abort();
     }
+}
 
+void TModalidadesTitulo::checaValorBoleto(TDataSet& DataSet) {
+    TF_Titulo_Pagar_Detalhe_Modalidade* janela = janela_;
     // Boleto value against the title's figures, each as "0.00" text read back.
     Currency doc = dinheiro(DataSet, "VALOR_DOCUMENTO");
     if (numero(DataSet, "CODIGO_BANCO_FORNECEDOR") != 33 && doc > Currency()) {
@@ -640,6 +681,13 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
             Abort();
         }
     }
+}
+
+// The paying bank's own rules: forms allowed between accounts of one bank or of two, the
+// Bradesco account digits, the boleto fields, the bank code defaulted.
+void TModalidadesTitulo::regrasDoBanco(TDataSet& DataSet, long long banco,
+                                       const std::string& forma) {
+    TF_Titulo_Pagar_Detalhe_Modalidade* janela = janela_;
     const long long favorecido = numero(DataSet, "CODIGO_BANCO_FORNECEDOR");
     if (favorecido == 237 && forma == "31") {
         std::string conta = texto(DataSet, "CONTA_CORRENTE_FORNECEDOR");
@@ -675,29 +723,16 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeBeforePost(TDataSet& DataSet) {
             Abort();
         }
     }
-    auto regrasBoleto = [&] {
-        if (vazio(DataSet.FieldByName("CODIGO_BARRA_BOLETO")))
-            recusa("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.",
-                   mtError);
-        for (auto [campo, nome] : {std::pair{"DATA_VENCIMENTO_BOLETO", "data vencimento"},
-                                   std::pair{"DATA_PAGAMENTO_BOLETO", "data pagamento"}}) {
-            TField& f = DataSet.FieldByName(campo);
-            if (f.IsNull() || f.AsFloat() == 0)
-                recusa(std::string("Atenção! É obrigatório o preenchimento da ") + nome +
-                           " Por favor verique.",
-                       mtError);
-        }
-    };
     if (banco == 237 && janela && janela->leiaute_pagfor == "CNAB 240") {
         if (DataSet.FieldByName("CODIGO_BANCO").IsNull())
             DataSet.FieldByName("CODIGO_BANCO").SetAsLargeInt(banco);
-        if (forma == "11") regrasBoleto();
+        if (forma == "11") regrasBoleto(DataSet);
     }
     if (banco == 756) {
         ValidaDocumentoFavorecido();
         if (DataSet.FieldByName("CODIGO_BANCO").IsNull())
             DataSet.FieldByName("CODIGO_BANCO").SetAsLargeInt(banco);
-        if (forma == "11") regrasBoleto();
+        if (forma == "11") regrasBoleto(DataSet);
         if (forma != "16")
             for (const char* c : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS",
                                   "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"})

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "payables/titulo_pagar_ligacoes.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -23,23 +24,6 @@ namespace zv {
 
 class TF_DetailGrid2;
 class TF_Titulo_Pagar_Detalhe_Modalidade;
-
-// What the title detail window does for the modalities.
-struct TLigacoesTitulo {
-    // Stores the title and leaves it in edit state (the detail window's Grava).
-    std::function<void()> Grava;
-    std::function<void()> Calcula_Valor_Liquido;
-    // Net value and gross settled value of the title (figures of the detail window).
-    std::function<Currency()> ValorLiquidoCalculado;
-    std::function<Currency()> ValorBrutoBaixado;
-    // Reopens the settlement list of the detail window.
-    std::function<void()> ReabreBaixa;
-    // The supplier code typed in the detail window.
-    std::function<std::string()> CodigoFornecedor;
-    // The favored-party edit and its search button, enabled only while the title has no rows.
-    TControl* edtFavorecido = nullptr;
-    TControl* btnFavorecido = nullptr;
-};
 
 // The 73 stored columns, in the order the insert statement lists them.
 const std::vector<std::string>& colunasModalidade();
@@ -96,6 +80,11 @@ class TModalidadesTitulo {
     std::string PagamentoQueRetem();
 
   private:
+    // The checks of Q_Titulo_ModalidadeBeforePost, in the order it runs them.
+    void checaFavorecidoEPix(TDataSet& DataSet, long long banco, const std::string& forma);
+    void checaValorAPagar(TDataSet& DataSet);
+    void checaValorBoleto(TDataSet& DataSet);
+    void regrasDoBanco(TDataSet& DataSet, long long banco, const std::string& forma);
     void reabreTotais();
     Currency totalAberto();
     void guardaCarteira(Currency valor);

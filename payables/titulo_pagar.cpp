@@ -250,6 +250,9 @@ void TF_Titulo_Pagar::FormCreate(TObject* Sender) {
     MainTable = Q_TituloPagar.get();
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar.get();
     F_Titulo_Pagar_Detalhe->LigaDados(DS_TituloPagar.get());
+    F_Titulo_Pagar_Detalhe->Lista = {Q_TituloPagar.get(), DS_TituloPagar.get(),
+                                     Q_BloqueiaAlteracaoTitulo.get(), [this] { return Showing(); },
+                                     [this](TDataSet& d) { return habilitarDataEmissao(d); }};
     v_origem = "O";
     vCapitalGiro = false;
     sql_titulo_pagar = Q_TituloPagar->SQL().Text();

@@ -3,6 +3,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "forms/report_logo.h"
+#include "payables/titulo_pagar_comum.h"
 #include "platform/db/field.h"
 #include "platform/report/quick_report.h"
 #include "platform/rtl/format.h"
@@ -341,25 +342,8 @@ namespace zv {
 
 namespace {
 
-TQRLabel* texto(TQRBand* b, int left, int top, const std::string& t, bool negrito = false) {
-    auto* l = new TQRLabel(b);
-    l->Left = left;
-    l->Top = top;
-    l->Caption = t;
-    if (negrito) l->Font.Style.insert(fsBold);
-    return l;
-}
-
-TQRDBText* dado(TQRBand* b, TDataSet* d, int left, int top, const std::string& nome,
-                const std::string& mascara = {}) {
-    auto* t = new TQRDBText(b);
-    t->Left = left;
-    t->Top = top;
-    t->DataSet = d;
-    t->DataField = nome;
-    t->Mask = mascara;
-    return t;
-}
+using pagar::campo;
+using pagar::rotulo;
 
 TQRImage* logotipo(TQRBand* b, int top) {
     auto* i = new TQRImage(b);
@@ -388,7 +372,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         g->Expression = "NUMERO_TITULO";
         g->KeepTogether = true;
         g->Height = 20;
-        TQRLabel* importancia = texto(g, 1, 2, "A Importância de :");
+        TQRLabel* importancia = rotulo(g, 1, 2, "A Importância de :");
         g->BeforePrint = [this, &a, importancia](TObject*, bool&) {
             importancia->Caption =
                 "A Importância de : " + PorExtenso(a.FieldByName("VALOR").AsCurrency());
@@ -396,22 +380,22 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         TQRBand* d = r->CreateBand(rbDetail);
         d->Height = 330;
         const std::string m = "#,0.00;-#,0.00";
-        texto(d, 300, 0, "R E C I B O", true);
-        texto(d, 1, 30, "VALOR .....................");
-        texto(d, 200, 30, "R$");
-        dado(d, &a, 230, 30, "VALOR", m);
-        texto(d, 1, 50, "ACRÉSCIMOS..........");
-        texto(d, 200, 50, "R$");
-        dado(d, &a, 230, 50, "ACRESCIMOS", m);
-        texto(d, 1, 70, "DESCONTOS...........");
-        texto(d, 200, 70, "R$");
-        dado(d, &a, 230, 70, "DESCONTOS", m);
-        texto(d, 1, 90, "LÍQUIDO...................");
-        texto(d, 200, 90, "R$");
-        dado(d, &a, 230, 90, "VALOR_LIQUIDO", m);
+        rotulo(d, 300, 0, "R E C I B O", true);
+        rotulo(d, 1, 30, "VALOR .....................");
+        rotulo(d, 200, 30, "R$");
+        campo(d, &a, 230, 30, "VALOR", m);
+        rotulo(d, 1, 50, "ACRÉSCIMOS..........");
+        rotulo(d, 200, 50, "R$");
+        campo(d, &a, 230, 50, "ACRESCIMOS", m);
+        rotulo(d, 1, 70, "DESCONTOS...........");
+        rotulo(d, 200, 70, "R$");
+        campo(d, &a, 230, 70, "DESCONTOS", m);
+        rotulo(d, 1, 90, "LÍQUIDO...................");
+        rotulo(d, 200, 90, "R$");
+        campo(d, &a, 230, 90, "VALOR_LIQUIDO", m);
         // Upper case of accented names is the run time's, not the database's.
-        TQRLabel* recebemos = texto(d, 1, 120, "");
-        TQRLabel* local = texto(d, 1, 300, "");
+        TQRLabel* recebemos = rotulo(d, 1, 120, "");
+        TQRLabel* local = rotulo(d, 1, 300, "");
         d->BeforePrint = [&a, recebemos, local](TObject*, bool&) {
             recebemos->Caption =
                 "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
@@ -420,22 +404,22 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
             local->Caption =
                 AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
         };
-        texto(d, 1, 150, "Referente a:");
-        dado(d, &a, 100, 150, "NUMERO_TITULO");
-        texto(d, 1, 180, "BANCO");
-        dado(d, &a, 60, 180, "BANCO");
-        texto(d, 200, 180, "AGENCIA");
-        dado(d, &a, 270, 180, "AGENCIA");
-        texto(d, 400, 180, "C/ CORRENTE");
-        dado(d, &a, 500, 180, "CONTA");
-        dado(d, &a, 1, 210, "NOME");
-        dado(d, &a, 1, 230, "ENDERECO");
-        dado(d, &a, 1, 250, "CIDADE");
-        dado(d, &a, 300, 250, "UF");
-        texto(d, 1, 270, "CNPJ/CPF:");
-        dado(d, &a, 80, 270, "CGC");
-        texto(d, 300, 270, "FONE:");
-        dado(d, &a, 350, 270, "FONE");
+        rotulo(d, 1, 150, "Referente a:");
+        campo(d, &a, 100, 150, "NUMERO_TITULO");
+        rotulo(d, 1, 180, "BANCO");
+        campo(d, &a, 60, 180, "BANCO");
+        rotulo(d, 200, 180, "AGENCIA");
+        campo(d, &a, 270, 180, "AGENCIA");
+        rotulo(d, 400, 180, "C/ CORRENTE");
+        campo(d, &a, 500, 180, "CONTA");
+        campo(d, &a, 1, 210, "NOME");
+        campo(d, &a, 1, 230, "ENDERECO");
+        campo(d, &a, 1, 250, "CIDADE");
+        campo(d, &a, 300, 250, "UF");
+        rotulo(d, 1, 270, "CNPJ/CPF:");
+        campo(d, &a, 80, 270, "CGC");
+        rotulo(d, 300, 270, "FONE:");
+        campo(d, &a, 350, 270, "FONE");
         return r;
     }
 
@@ -468,55 +452,55 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
         int y = v * altura;
         Via via{};
         logotipo(d, y);
-        texto(d, 100, y, "  Recibo", true);
-        if (duasVias) texto(d, 600, y, v == 0 ? "1ª Via" : "2ª Via");
-        texto(d, 400, y + 20, "Valor Recebido");
-        via.valor = texto(d, 520, y + 20, "R$");
-        texto(d, 1, y + 45, "Empresa");
-        dado(d, &emp, 90, y + 45, "RAZAO_SOCIAL");
+        rotulo(d, 100, y, "  Recibo", true);
+        if (duasVias) rotulo(d, 600, y, v == 0 ? "1ª Via" : "2ª Via");
+        rotulo(d, 400, y + 20, "Valor Recebido");
+        via.valor = rotulo(d, 520, y + 20, "R$");
+        rotulo(d, 1, y + 45, "Empresa");
+        campo(d, &emp, 90, y + 45, "RAZAO_SOCIAL");
         if (layout == LayoutRecibo::F) {
-            texto(d, 1, y + 60, "Endereço");
-            dado(d, &emp, 90, y + 60, "Filial");
-            texto(d, 1, y + 75, "Inscrição Estadual");
-            dado(d, &emp, 130, y + 75, "INSCRICAO_ESTADUAL_FORMATADO");
-            texto(d, 300, y + 75, "CNPJ");
-            dado(d, &emp, 350, y + 75, "CGC_FORMATADO");
+            rotulo(d, 1, y + 60, "Endereço");
+            campo(d, &emp, 90, y + 60, "Filial");
+            rotulo(d, 1, y + 75, "Inscrição Estadual");
+            campo(d, &emp, 130, y + 75, "INSCRICAO_ESTADUAL_FORMATADO");
+            rotulo(d, 300, y + 75, "CNPJ");
+            campo(d, &emp, 350, y + 75, "CGC_FORMATADO");
         } else {
-            texto(d, 1, y + 60, "Filial");
-            dado(d, &emp, 90, y + 60, "Filial");
-            texto(d, 1, y + 75, "Endereço");
-            dado(d, &emp, 90, y + 75, "Endereço");
-            texto(d, 300, y + 75, "Fone/Fax");
-            dado(d, &emp, 370, y + 75, "FAX");
-            texto(d, 1, y + 90, "CNPJ");
-            dado(d, &emp, 90, y + 90, "CGC");
-            texto(d, 300, y + 90, "Inscr. Est.");
-            dado(d, &emp, 370, y + 90, "INSCRICAO_ESTADUAL");
+            rotulo(d, 1, y + 60, "Filial");
+            campo(d, &emp, 90, y + 60, "Filial");
+            rotulo(d, 1, y + 75, "Endereço");
+            campo(d, &emp, 90, y + 75, "Endereço");
+            rotulo(d, 300, y + 75, "Fone/Fax");
+            campo(d, &emp, 370, y + 75, "FAX");
+            rotulo(d, 1, y + 90, "CNPJ");
+            campo(d, &emp, 90, y + 90, "CGC");
+            rotulo(d, 300, y + 90, "Inscr. Est.");
+            campo(d, &emp, 370, y + 90, "INSCRICAO_ESTADUAL");
         }
-        texto(d, 1, y + 115,
-              layout == LayoutRecibo::F
-                  ? "DECLARO, para os devidos fins de direito, ter recebido da empresa "
-                  : "DECLARO, para os devidos fins de direito, ter recebido da firma");
-        dado(d, &firma, 500, y + 115, "RAZAO_SOCIAL");
-        via.importancia = texto(d, 1, y + 130, "a importância líquida de R$");
-        via.extenso = texto(d, 1, y + 145, "");
-        via.referente = texto(d, 1, y + 160, "referente ao pagamento do(s):");
-        texto(d, 1, y + 175, "Título(s):");
-        dado(d, &rec, 90, y + 175, "NUMERO_TITULO");
-        texto(d, 1, y + 190, layout == LayoutRecibo::F ? "Data de Emissão:" : "Emissão(ões):");
-        dado(d, &rec, 120, y + 190, "EMISSAO");
+        rotulo(d, 1, y + 115,
+               layout == LayoutRecibo::F
+                   ? "DECLARO, para os devidos fins de direito, ter recebido da empresa "
+                   : "DECLARO, para os devidos fins de direito, ter recebido da firma");
+        campo(d, &firma, 500, y + 115, "RAZAO_SOCIAL");
+        via.importancia = rotulo(d, 1, y + 130, "a importância líquida de R$");
+        via.extenso = rotulo(d, 1, y + 145, "");
+        via.referente = rotulo(d, 1, y + 160, "referente ao pagamento do(s):");
+        rotulo(d, 1, y + 175, "Título(s):");
+        campo(d, &rec, 90, y + 175, "NUMERO_TITULO");
+        rotulo(d, 1, y + 190, layout == LayoutRecibo::F ? "Data de Emissão:" : "Emissão(ões):");
+        campo(d, &rec, 120, y + 190, "EMISSAO");
         if (layout == LayoutRecibo::E) {
-            texto(d, 300, y + 190, "Vencimento(s):");
-            dado(d, &rec, 410, y + 190, "VENCIMENTO");
+            rotulo(d, 300, y + 190, "Vencimento(s):");
+            campo(d, &rec, 410, y + 190, "VENCIMENTO");
         }
         if (layout == LayoutRecibo::F) {
-            texto(d, 1, y + 205, "Observação:");
-            dado(d, &rec, 100, y + 205, "OBSERVACAO");
+            rotulo(d, 1, y + 205, "Observação:");
+            campo(d, &rec, 100, y + 205, "OBSERVACAO");
         }
         if (layout == LayoutRecibo::C || layout == LayoutRecibo::D || layout == LayoutRecibo::F) {
-            texto(d, 1, y + 220,
-                  layout == LayoutRecibo::F ? "Através das formas de Pagamento:"
-                                            : "Através das formas de pagamento:");
+            rotulo(d, 1, y + 220,
+                   layout == LayoutRecibo::F ? "Através das formas de Pagamento:"
+                                             : "Através das formas de pagamento:");
             via.formas = new TQRMemo(d);
             via.formas->Left = 1;
             via.formas->Top = y + 235;
@@ -526,7 +510,7 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
             via.formas->AutoStretch = true;
         }
         if (layout == LayoutRecibo::C) {
-            texto(d, 400, y + 220, "Observações:");
+            rotulo(d, 400, y + 220, "Observações:");
             via.observacoes = new TQRMemo(d);
             via.observacoes->Left = 400;
             via.observacoes->Top = y + 235;
@@ -534,21 +518,21 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
             via.observacoes->Width = 300;
             via.observacoes->AutoStretch = true;
         }
-        via.quitacao = texto(d, 1, y + 310,
-                             "Por ser verdade, firmo o presente recibo, dando ampla, geral e "
-                             "irrevogável quitação, nada mais tendo a receber. ");
-        dado(d, &firma, 1, y + 330, layout == LayoutRecibo::F ? "CIDADE_UF" : "CIDADE");
-        texto(d, 150, y + 330, ",");
-        dado(d, &rec, 160, y + 330, "ATUAL_EMISSAO");
-        texto(d, 400, y + 345, "Assinatura");
-        texto(d, 1, y + 355, "Nome");
-        dado(d, &rec, 60, y + 355, "NOME");
-        texto(d, 1, y + 370, "Endereço");
-        dado(d, &rec, 60, y + 370, "ENDERECO");
-        texto(d, 300, y + 370, "Cidade");
-        dado(d, &rec, 350, y + 370, "CIDADE");
-        texto(d, 1, y + 385, "CPF/CNPJ:");
-        dado(d, &rec, 80, y + 385, "CGC");
+        via.quitacao = rotulo(d, 1, y + 310,
+                              "Por ser verdade, firmo o presente recibo, dando ampla, geral e "
+                              "irrevogável quitação, nada mais tendo a receber. ");
+        campo(d, &firma, 1, y + 330, layout == LayoutRecibo::F ? "CIDADE_UF" : "CIDADE");
+        rotulo(d, 150, y + 330, ",");
+        campo(d, &rec, 160, y + 330, "ATUAL_EMISSAO");
+        rotulo(d, 400, y + 345, "Assinatura");
+        rotulo(d, 1, y + 355, "Nome");
+        campo(d, &rec, 60, y + 355, "NOME");
+        rotulo(d, 1, y + 370, "Endereço");
+        campo(d, &rec, 60, y + 370, "ENDERECO");
+        rotulo(d, 300, y + 370, "Cidade");
+        campo(d, &rec, 350, y + 370, "CIDADE");
+        rotulo(d, 1, y + 385, "CPF/CNPJ:");
+        campo(d, &rec, 80, y + 385, "CGC");
         vias.push_back(via);
     }
 

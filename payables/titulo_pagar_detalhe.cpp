@@ -4,7 +4,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/modalidade_titulo.h"
-#include "payables/titulo_pagar.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe_anexos.h"
 #include "payables/titulo_pagar_detalhe_custo.h"
 #include "payables/titulo_pagar_detalhe_ocorrencias.h"
@@ -23,16 +23,9 @@ TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 namespace {
 
 using form_parts::make;
-
-Currency numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
-}
-
-Variant primeiro(const std::string& sql, const TValoresParametros& p) {
-    TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(AbreConsulta(q, sql, p));
-    return q->IsEmpty() ? Null() : q->Fields(0).Value();
-}
+using pagar::mudou;
+using pagar::numero;
+using pagar::primeiro;
 
 Currency moeda(const TField& f) {
     return f.IsNull() ? Currency() : f.AsCurrency();
@@ -41,11 +34,6 @@ Currency moeda(const TField& f) {
 std::optional<TDateTime> data(const TField& f) {
     if (f.IsNull()) return std::nullopt;
     return f.AsDateTime();
-}
-
-bool mudou(const TField& f) {
-    return VarToStr(f.Value()) != VarToStr(f.OldValue()) ||
-           VarIsNull(f.Value()) != VarIsNull(f.OldValue());
 }
 
 const char* const kSqlCusto =
@@ -389,8 +377,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
         if (!d.IsEmpty()) {
             DBText11->SetDataSource(DSQ_Baixa.get());
             DBText11->SetDataField("VALOR_ABERTO");
-        } else if (F_Titulo_Pagar) {
-            DBText11->SetDataSource(F_Titulo_Pagar->DS_TituloPagar.get());
+        } else if (Lista.fonte) {
+            DBText11->SetDataSource(Lista.fonte);
             DBText11->SetDataField("VALOR_ATUALIZADO");
         }
     };
@@ -480,6 +468,30 @@ TQuery& TF_Titulo_Pagar_Detalhe::titulo() const {
     return *MainTable;
 }
 
+TLigacoesTitulo TF_Titulo_Pagar_Detalhe::ligacoes() {
+    TLigacoesTitulo lig;
+    lig.Titulo = [this]() -> TQuery& { return titulo(); };
+    lig.Grava = [this] { Grava(); };
+    lig.GravaCache = [this] { Gravar(titulo()); };
+    lig.RecarregaTitulo = [this] { RecarregaTitulo(); };
+    lig.ReabreTotalCusto = [this] { ReabreTotalCusto(); };
+    lig.Calcula_Valor_Liquido = [this] { Calcula_Valor_Liquido(); };
+    lig.ValorLiquidoCalculado = [this] { return ValorLiquidoCalculado(); };
+    lig.ValorBrutoBaixado = [this] { return ValorBrutoBaixado(); };
+    lig.ReabreBaixa = [this] {
+        Q_Baixa->Close();
+        if (!sql_baixa.empty()) Q_Baixa->SQL().SetText(sql_baixa);
+        Q_Baixa->ParamByName("SEQUENCIAL")
+            .SetValue(titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        Q_Baixa->ParamByName("HOJE").SetAsDateTime(DataServidor().datePart());
+        Q_Baixa->Open();
+    };
+    lig.CodigoFornecedor = [this] { return DBEdit2->Text(); };
+    lig.edtFavorecido = dynamic_cast<TControl*>(FindComponent("edtFavorecido"));
+    lig.btnFavorecido = dynamic_cast<TControl*>(FindComponent("btnFavorecido"));
+    return lig;
+}
+
 bool TF_Titulo_Pagar_Detalhe::editando() const {
     return MainTable && (MainTable->State() == dsEdit || MainTable->State() == dsInsert);
 }
@@ -564,9 +576,11 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(TObject* Sender) {
     TF_DetailGrid2::FormCreate(Sender);
     custo_ = std::make_unique<TF_Titulo_Pagar_Detalhe_Custo>(nullptr);
     F_Titulo_Pagar_Detalhe_Custo = custo_.get();
-    custo_->LigaDados(*this);
-    Ocorrencias = std::make_unique<AbaOcorrencias>(*this);
-    Anexos = std::make_unique<AbaAnexos>(*this);
+    custo_->LigaDados(DS_Custo_Titulo_Pagar.get(), DS_Total_Custo.get(), ligacoes());
+    Ocorrencias = std::make_unique<AbaOcorrencias>(this, TabSheet5, b_add_ocorrencia,
+                                                   b_del_ocorrencia, ligacoes());
+    Anexos = std::make_unique<AbaAnexos>(this, tabAnexos, cxGridAnexos, TabSheet6, *Q_NotaEntrada,
+                                         ligacoes());
     b_imprimir->OnClick = [this](TObject* s) { b_imprimirClick(s); };
     preencheOrigem();
 }
@@ -605,12 +619,12 @@ EntradaBloqueio TF_Titulo_Pagar_Detalhe::entradaBloqueio() {
     }
     e.replicacao = numero(ValorConfiguracao("utiliza_replicacao_dados")) == 1;
     e.academico = numero(ValorConfiguracao("utiliza_academico")) == 1;
-    if (F_Titulo_Pagar) {
-        TQuery& b = *F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo;
+    if (Lista.bloqueioAlteracao) {
+        TQuery& b = *Lista.bloqueioAlteracao;
         e.alteraTituloPagar =
             b.Active() && !b.IsEmpty() && numero(b.FieldByName("ALTERA_TITULO_PAGAR").Value()) != 0;
-        e.listaVisivel = F_Titulo_Pagar->Showing();
-        e.dataEmissaoLiberada = F_Titulo_Pagar->habilitarDataEmissao(t);
+        e.listaVisivel = Lista.visivel();
+        e.dataEmissaoLiberada = Lista.dataEmissaoLiberada(t);
     }
     TQuery* f = nullptr;
     std::unique_ptr<TQuery> dono(AbreConsulta(f,
@@ -809,8 +823,8 @@ void TF_Titulo_Pagar_Detalhe::ReabreTotalCusto() {
         if (!Q_Total_Custo->IsEmpty()) {
             t->SetDataSource(DS_Total_Custo.get());
             t->SetDataField("A_DISTRIBUIR");
-        } else if (F_Titulo_Pagar) {
-            t->SetDataSource(F_Titulo_Pagar->DS_TituloPagar.get());
+        } else if (Lista.fonte) {
+            t->SetDataSource(Lista.fonte);
             t->SetDataField("VALOR");
         }
     };
@@ -1211,8 +1225,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(TObject*) {
 }
 
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {
-    if (!F_Titulo_Pagar || !F_Titulo_Pagar->Showing()) return;
-    TQuery& t = *F_Titulo_Pagar->Q_TituloPagar;
+    if (!Lista.titulos || !Lista.visivel()) return;
+    TQuery& t = *Lista.titulos;
     if (!t.Active() || t.IsEmpty()) return;
     std::string origem = t.FieldByName("ORIGEM").AsString();
     if (origem != "D" && origem != "P") return;

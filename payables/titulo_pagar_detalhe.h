@@ -11,6 +11,7 @@
 #include "forms/detail_grid.h"
 #include "payables/titulo_pagar_bloqueios.h"
 #include "payables/titulo_pagar_calculos.h"
+#include "payables/titulo_pagar_ligacoes.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -39,6 +40,17 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
 
     // Filled by the payment-modality window: run when its tab becomes the active page.
     std::function<void(TF_Titulo_Pagar_Detalhe&)> AoMostrarModalidade;
+
+    // The list window that opened this one, as this one reads it; set by the list.
+    struct TLigacoesLista {
+        TQuery* titulos = nullptr;
+        TDataSource* fonte = nullptr;
+        // The company's row that says whether approved titles may be changed.
+        TQuery* bloqueioAlteracao = nullptr;
+        std::function<bool()> visivel;
+        std::function<bool(TDataSet&)> dataEmissaoLiberada;
+    };
+    TLigacoesLista Lista;
 
     // Header.
     TPanel* Panel_Cabecalho;
@@ -340,8 +352,9 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void b_imprimirClick(TObject* Sender);
 
   private:
-    friend class TF_Titulo_Pagar_Detalhe_Custo;
     TQuery& titulo() const;
+    // What the tabs and record windows are handed.
+    TLigacoesTitulo ligacoes();
     bool editando() const;
     void aplicaBloqueios();
     EntradaBloqueio entradaBloqueio();

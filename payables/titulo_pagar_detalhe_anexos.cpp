@@ -11,7 +11,6 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/titulo_pagar_calculos.h"
-#include "payables/titulo_pagar_detalhe.h"
 #include "platform/db/field.h"
 #include "platform/db/large_object.h"
 #include "platform/rtl/exceptions.h"
@@ -229,11 +228,14 @@ void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::AbreArquivo() {
 
 // Tab of the detail window ------------------------------------------------------------------------
 
-AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
+AbaAnexos::AbaAnexos(TComponent* dono, TTabSheet* aba, TDBGrid* grade, TTabSheet* abaNotas,
+                     TQuery& notas, TLigacoesTitulo ligacoes)
     : Q_TituloPagarAnexos(std::make_unique<TQuery>("data_base")),
       UPD_TituloPagarAnexos(std::make_unique<TUpdateSQL>()),
       DB_Anexos(std::make_unique<TDatabase>("Data_Anexos")),
-      detalhe_(detalhe) {
+      grade_(grade),
+      notas_(notas),
+      lig_(std::move(ligacoes)) {
     TQuery& q = *Q_TituloPagarAnexos;
     q.Name = "Q_TituloPagarAnexos";
     q.SQL().SetText(kSqlAnexos);
@@ -260,7 +262,7 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
             .SetAsLargeInt(
                 static_cast<std::int64_t>(ProximoSequencial("ZORVA_FIN.SQ_TITULO_PAGAR_ANEXOS")));
         d.FieldByName("SEQUENCIAL_TITULO_PAGAR")
-            .SetValue(detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+            .SetValue(lig_.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     };
     q.BeforePost = [](TDataSet& d) {
         if (Trim(texto(d.FieldByName("NOME_ARQUIVO"))).empty()) {
@@ -293,8 +295,6 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
         arquivo.clear();
     };
 
-    TTabSheet* aba = detalhe.tabAnexos;
-    TDBGrid* grade = detalhe.cxGridAnexos;
     grade->ReadOnly = true;
     grade->SetDataSource(DS_TituloPagarAnexos.get());
     grade->AddColumn("DESCRICAO", "Descrição");
@@ -303,16 +303,16 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
         if (c && c->FieldName == "NOME_ARQUIVO") AbreAnexo();
     };
     grade->OnDblClick = [this](TObject* s) { B_ModificaAnexosClick(s); };
-    B_AdicionaAnexos = make<TSpeedButton>(&detalhe, aba, "B_AdicionaAnexos", "&Adiciona");
+    B_AdicionaAnexos = make<TSpeedButton>(dono, aba, "B_AdicionaAnexos", "&Adiciona");
     B_AdicionaAnexos->Hint = "Adiciona Anexo";
-    B_ModificaAnexos = make<TSpeedButton>(&detalhe, aba, "B_ModificaAnexos", "&Modifica");
+    B_ModificaAnexos = make<TSpeedButton>(dono, aba, "B_ModificaAnexos", "&Modifica");
     B_ModificaAnexos->Hint = "Modifica Anexo";
-    B_ExcluiAnexos = make<TSpeedButton>(&detalhe, aba, "B_ExcluiAnexos", "E&xclui   ");
+    B_ExcluiAnexos = make<TSpeedButton>(dono, aba, "B_ExcluiAnexos", "E&xclui   ");
     B_ExcluiAnexos->Hint = "Exclui Anexo";
-    PopupMenu7 = make<TPopupMenu>(&detalhe, nullptr, "PopupMenu7");
-    Adiciona3 = form_parts::item(&detalhe, PopupMenu7, "Adiciona3", "&Adiciona", "Ins");
-    Modifica3 = form_parts::item(&detalhe, PopupMenu7, "Modifica3", "&Modifica", "Alt+Enter");
-    Exclui3 = form_parts::item(&detalhe, PopupMenu7, "Exclui3", "&Exclui", "Ctrl+Del");
+    PopupMenu7 = make<TPopupMenu>(dono, nullptr, "PopupMenu7");
+    Adiciona3 = form_parts::item(dono, PopupMenu7, "Adiciona3", "&Adiciona", "Ins");
+    Modifica3 = form_parts::item(dono, PopupMenu7, "Modifica3", "&Modifica", "Alt+Enter");
+    Exclui3 = form_parts::item(dono, PopupMenu7, "Exclui3", "&Exclui", "Ctrl+Del");
     grade->PopupMenu = PopupMenu7;
     B_AdicionaAnexos->OnClick = [this](TObject* s) { B_AdicionaAnexosClick(s); };
     B_ModificaAnexos->OnClick = [this](TObject* s) { B_ModificaAnexosClick(s); };
@@ -320,15 +320,14 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
     Adiciona3->OnClick = [this](TObject* s) { B_AdicionaAnexosClick(s); };
     Modifica3->OnClick = [this](TObject* s) { B_ModificaAnexosClick(s); };
     Exclui3->OnClick = [this](TObject* s) { B_ExcluiAnexosClick(s); };
-    B_AnexosNotaEntrada =
-        make<TSpeedButton>(&detalhe, detalhe.TabSheet6, "B_AnexosNotaEntrada", " &Anexos");
+    B_AnexosNotaEntrada = make<TSpeedButton>(dono, abaNotas, "B_AnexosNotaEntrada", " &Anexos");
     B_AnexosNotaEntrada->OnClick = [this](TObject* s) { B_AnexosNotaEntradaClick(s); };
     // The invoice button follows the invoice rows: after they open and after every scroll.
-    for (auto* evento : {&detalhe.Q_NotaEntrada->AfterOpen, &detalhe.Q_NotaEntrada->AfterScroll}) {
+    for (auto* evento : {&notas.AfterOpen, &notas.AfterScroll}) {
         auto anterior = *evento;
         *evento = [this, anterior](TDataSet& d) {
             if (anterior) anterior(d);
-            TQuery& n = *detalhe_.Q_NotaEntrada;
+            TQuery& n = notas_;
             B_AnexosNotaEntrada->Enabled = n.Active() && !n.IsEmpty();
         };
     }
@@ -351,7 +350,7 @@ AbaAnexos::AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe)
 
 AbaAnexos::~AbaAnexos() {
     janela_.reset();
-    detalhe_.cxGridAnexos->SetDataSource(nullptr);
+    grade_->SetDataSource(nullptr);
     try {
         DB_Anexos->Close();
     } catch (...) {
@@ -362,7 +361,7 @@ void AbaAnexos::Reabre() {
     TQuery& q = *Q_TituloPagarAnexos;
     q.Close();
     q.ParamByName("SEQUENCIAL_TITULO_PAGAR")
-        .SetValue(detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        .SetValue(lig_.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     q.Open();
 }
 
@@ -374,12 +373,12 @@ void AbaAnexos::HabilitaBotoes() {
         c->Enabled = tem;
     Modifica3->Enabled = tem;
     Exclui3->Enabled = tem;
-    TQuery& n = *detalhe_.Q_NotaEntrada;
+    TQuery& n = notas_;
     B_AnexosNotaEntrada->Enabled = n.Active() && !n.IsEmpty();
 }
 
 void AbaAnexos::B_AdicionaAnexosClick(TObject*) {
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     struct Reabre {
         AbaAnexos& a;
         TQuery& t;
@@ -393,7 +392,7 @@ void AbaAnexos::B_AdicionaAnexosClick(TObject*) {
     } reabre{*this, t};
     if (!B_AdicionaAnexos->Enabled || !editando(t)) return;
     if (t.State() == dsInsert) {
-        detalhe_.Grava();
+        lig_.Grava();
         if (t.State() == dsBrowse) t.Edit();
     }
     janela_->NovoRegistro(*Q_TituloPagarAnexos);
@@ -401,18 +400,18 @@ void AbaAnexos::B_AdicionaAnexosClick(TObject*) {
 
 void AbaAnexos::B_ModificaAnexosClick(TObject*) {
     if (!B_ModificaAnexos->Enabled) return;
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     try {
-        if (editando(t)) detalhe_.Grava();
+        if (editando(t)) lig_.Grava();
         if (t.State() == dsBrowse) t.Edit();
         janela_->AlteraRegistro(*Q_TituloPagarAnexos);
     } catch (const EAbort&) {
-        if (editando(t)) detalhe_.Gravar(t);
+        if (editando(t)) lig_.GravaCache();
         if (t.State() == dsBrowse) t.Edit();
     } catch (const Exception& e) {
         // The failure is shown; the title is kept stored and in edit state.
         Application->ShowException(e);
-        if (editando(t)) detalhe_.Gravar(t);
+        if (editando(t)) lig_.GravaCache();
         if (t.State() == dsBrowse) t.Edit();
     }
 }
@@ -425,7 +424,7 @@ void AbaAnexos::B_ExcluiAnexosClick(TObject*) {
 
 void AbaAnexos::B_AnexosNotaEntradaClick(TObject*) {
     if (!B_AnexosNotaEntrada->Enabled) return;
-    TQuery& n = *detalhe_.Q_NotaEntrada;
+    TQuery& n = notas_;
     if (!n.Active() || n.IsEmpty()) return;
     auto janela = std::make_unique<TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada>();
     F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada = janela.get();
@@ -438,7 +437,7 @@ void AbaAnexos::B_AnexosNotaEntradaClick(TObject*) {
 
 void AbaAnexos::conectaAnexos(int buffer) {
     DB_Anexos->Close();
-    TDatabase& principal = detalhe_.MainTable->Database();
+    TDatabase& principal = lig_.Titulo().Database();
     principal.ensureConnected();
     TSQLStrings& p = DB_Anexos->Params();
     p.Clear();

@@ -9,6 +9,7 @@
 
 #include "forms/base_forms.h"
 #include "forms/detail_grid.h"
+#include "payables/titulo_pagar_ligacoes.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -18,8 +19,6 @@
 #include "platform/ui/dialogs.h"
 
 namespace zv {
-
-class TF_Titulo_Pagar_Detalhe;
 
 // The copy's name of a stored name: its base name, the extension (from the last ".") taken out
 // wherever it occurs, the characters files may not carry replaced by "_", the extension again.
@@ -59,7 +58,10 @@ class TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada : public TF_Single_Form {
 
 class AbaAnexos {
   public:
-    explicit AbaAnexos(TF_Titulo_Pagar_Detalhe& detalhe);
+    // `dono` owns the tab's controls; `aba` and `grade` are the window's tab and its grid;
+    // `abaNotas` and `notas` its invoices tab and their rows, whose attachments are shown too.
+    AbaAnexos(TComponent* dono, TTabSheet* aba, TDBGrid* grade, TTabSheet* abaNotas, TQuery& notas,
+              TLigacoesTitulo ligacoes);
     ~AbaAnexos();
     AbaAnexos(const AbaAnexos&) = delete;
     AbaAnexos& operator=(const AbaAnexos&) = delete;
@@ -89,7 +91,9 @@ class AbaAnexos {
   private:
     void conectaAnexos(int buffer);
 
-    TF_Titulo_Pagar_Detalhe& detalhe_;
+    TDBGrid* grade_;
+    TQuery& notas_;
+    TLigacoesTitulo lig_;
     std::unique_ptr<TF_Titulo_Pagar_Detalhe_Anexos> janela_;
 };
 

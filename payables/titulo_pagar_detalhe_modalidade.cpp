@@ -6,9 +6,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/modalidade_comum.h"
-#include "payables/modalidade_entrada.h"
 #include "payables/modalidade_formulario.h"
-#include "payables/modalidade_titulo.h"
 #include "payables/titulo_pagar.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -105,23 +103,10 @@ const char* const kSqlBoleto =
 
 }  // namespace
 
-// TDBRadioGroupItens ---------------------------------------------------------------------------
-
-void TDBRadioGroupItens::HabilitaItem(int i, bool on) {
-    if (i < 0) return;
-    if (ItemEnabled.size() < Items.size()) ItemEnabled.resize(Items.size(), true);
-    if (i < static_cast<int>(ItemEnabled.size())) ItemEnabled[static_cast<std::size_t>(i)] = on;
-}
-
-void TDBRadioGroupItens::SetItemIndex(int index) {
-    if (!ItemHabilitado(index)) return;
-    TDBRadioGroup::SetItemIndex(index);
-}
-
 // The window -----------------------------------------------------------------------------------
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponent* AOwner,
-                                                                       TModalidadesTitulo& dados)
+                                                                       TLinhasModalidade dados)
     : TF_DetailGrid2(AOwner), dados_(dados) {
     SetName("F_Titulo_Pagar_Detalhe_Modalidade");
     Caption = "Modalidade de Pagamento";
@@ -179,10 +164,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     TFontesFormulario f;
-    f.modalidade = dados_.DS_Titulo_Modalidade.get();
+    f.modalidade = &dados_.fonte;
     f.titulo = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar.get() : nullptr;
     f.grid = DS_Grid.get();
-    f.camposModalidade = colunasConsultaModalidade();
+    f.camposModalidade = dados_.colunas;
     f.camposTitulo = {"FINALIDADE_DOC", "OBSERVACAO_PAGFOR"};
     f.camposGrid = {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO"};
     TControlesConstruidos c =
@@ -308,11 +293,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(TObject* Sender) {
 // Helpers of the screen --------------------------------------------------------------------------
 
 TDataSet& TF_Titulo_Pagar_Detalhe_Modalidade::Linha() const {
-    return *(MainTable ? MainTable : dados_.Q_Titulo_Modalidade.get());
+    return *(MainTable ? MainTable : &dados_.modalidades);
 }
 
 TQuery& TF_Titulo_Pagar_Detalhe_Modalidade::TituloAtual() const {
-    return dados_.Titulo();
+    return dados_.titulo;
 }
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::Editando() const {
@@ -419,7 +404,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Executa(const std::string& handler, TOb
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
     FirstTabField = DBEdit2;
-    MainTable = dados_.Q_Titulo_Modalidade.get();
+    MainTable = &dados_.modalidades;
     B_Novo->Enabled = true;
     TDataSet& m = Linha();
     // The boleto bank exits this show runs compare the bank with the row's own: a stored row
@@ -500,7 +485,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(TObject* Sender) {
         for (int i = ComponentCount() - 1; i >= 0; --i) {
             TComponent* c = Components(i);
             if (auto* e = dynamic_cast<TDBEdit*>(c)) {
-                if (e->DataSource() != dados_.DS_Titulo_Modalidade.get()) continue;
+                if (e->DataSource() != &dados_.fonte) continue;
                 if (std::any_of(travados.begin(), travados.end(),
                                 [&](const std::string& t) { return SameText(t, e->DataField()); }))
                     e->ReadOnly = true;
@@ -601,7 +586,7 @@ std::string TF_Titulo_Pagar_Detalhe_Modalidade::textoSantander() const {
     auto* cb = C<TCustomComboBox>("dbFormaLancamentoSantander");
     std::string t = cb ? cb->Text() : std::string();
     if (!t.empty()) return t;
-    return textoCampo(*dados_.Q_Titulo_Modalidade, "DESCRICAO_MODALIDADE");
+    return textoCampo(dados_.modalidades, "DESCRICAO_MODALIDADE");
 }
 
 // Handlers of the capture, PIX and lookup pieces

@@ -6,7 +6,6 @@
 #include "forms/form_parts.h"
 #include "payables/ocorrencias.h"
 #include "payables/titulo_pagar.h"
-#include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_detalhe_ocorrencia.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
@@ -39,10 +38,11 @@ std::string texto(const TField& f) {
 
 }  // namespace
 
-AbaOcorrencias::AbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe)
+AbaOcorrencias::AbaOcorrencias(TComponent* dono, TTabSheet* aba, TSpeedButton* adiciona,
+                               TSpeedButton* exclui, TLigacoesTitulo ligacoes)
     : Q_HistoricoOcorrencia(std::make_unique<TQuery>("Data_Base")),
       Upd_HistoricoOcorrencia(std::make_unique<TUpdateSQL>()),
-      detalhe_(detalhe) {
+      lig_(std::move(ligacoes)) {
     TQuery& q = *Q_HistoricoOcorrencia;
     q.Name = "Q_HistoricoOcorrencia";
     q.SQL().SetText(kSqlHistorico);
@@ -70,8 +70,7 @@ AbaOcorrencias::AbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe)
     q.AfterPost = [this](TDataSet& d) { Q_HistoricoOcorrenciaAfterPost(d); };
     q.BeforeDelete = [this](TDataSet& d) { Q_HistoricoOcorrenciaBeforeDelete(d); };
 
-    TTabSheet* aba = detalhe.TabSheet5;
-    DBGrid4 = make<TDBGrid>(&detalhe, aba, "DBGrid4");
+    DBGrid4 = make<TDBGrid>(dono, aba, "DBGrid4");
     DBGrid4->ReadOnly = true;
     DBGrid4->SetDataSource(DS_HistoricoOcorrencia.get());
     for (auto [campo, titulo] : {std::pair{"ID_HISTORICO_OCORRENCIA", "Id"},
@@ -83,18 +82,18 @@ AbaOcorrencias::AbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe)
                                  {"OBSERVACAO_MOSTRAR", "Observação"}})
         DBGrid4->AddColumn(campo, titulo);
     DBGrid4->OnCellClick = [this](TColumn* c) { DBGrid4CellClick(c); };
-    detalhe.b_add_ocorrencia->Caption = "Adiciona";
-    detalhe.b_del_ocorrencia->Caption = "Exclui";
-    detalhe.b_add_ocorrencia->OnClick = [this](TObject* s) { b_add_ocorrenciaClick(s); };
-    detalhe.b_del_ocorrencia->OnClick = [this](TObject* s) { b_del_ocorrenciaClick(s); };
-    PopupMenu4 = make<TPopupMenu>(&detalhe, nullptr, "PopupMenu4");
-    Adiciona2 = form_parts::item(&detalhe, PopupMenu4, "Adiciona2", "Adiciona", "Ins");
-    Exclui2 = form_parts::item(&detalhe, PopupMenu4, "Exclui2", "Exclui", "Ctrl+Del");
-    Adiciona2->OnClick = [&detalhe](TObject*) {
-        if (detalhe.b_add_ocorrencia->Enabled) detalhe.b_add_ocorrencia->Click();
+    adiciona->Caption = "Adiciona";
+    exclui->Caption = "Exclui";
+    adiciona->OnClick = [this](TObject* s) { b_add_ocorrenciaClick(s); };
+    exclui->OnClick = [this](TObject* s) { b_del_ocorrenciaClick(s); };
+    PopupMenu4 = make<TPopupMenu>(dono, nullptr, "PopupMenu4");
+    Adiciona2 = form_parts::item(dono, PopupMenu4, "Adiciona2", "Adiciona", "Ins");
+    Exclui2 = form_parts::item(dono, PopupMenu4, "Exclui2", "Exclui", "Ctrl+Del");
+    Adiciona2->OnClick = [adiciona](TObject*) {
+        if (adiciona->Enabled) adiciona->Click();
     };
-    Exclui2->OnClick = [&detalhe](TObject*) {
-        if (detalhe.b_del_ocorrencia->Enabled) detalhe.b_del_ocorrencia->Click();
+    Exclui2->OnClick = [exclui](TObject*) {
+        if (exclui->Enabled) exclui->Click();
     };
     DBGrid4->PopupMenu = PopupMenu4;
 
@@ -112,27 +111,27 @@ void AbaOcorrencias::Reabre() {
     TQuery& q = *Q_HistoricoOcorrencia;
     q.Close();
     q.ParamByName("sequencial_titulo_pagar")
-        .SetValue(detalhe_.MainTable->FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
+        .SetValue(lig_.Titulo().FieldByName("SEQUENCIAL_TITULO_PAGAR").Value());
     q.Open();
 }
 
 void AbaOcorrencias::gravaTitulo(bool inclusao) {
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     bool grava = (t.State() == dsEdit && t.FieldByName("DATA_BAIXA").IsNull()) ||
                  (inclusao && t.State() == dsInsert);
     if (!grava) return;
-    detalhe_.Grava();
+    lig_.Grava();
     if (t.State() == dsBrowse) t.Edit();
 }
 
 void AbaOcorrencias::b_add_ocorrenciaClick(TObject*) {
     gravaTitulo(true);
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     if (!Q_HistoricoOcorrencia->Active()) Reabre();
     janela_->numeroTitulo = texto(t.FieldByName("NUMERO_TITULO"));
     janela_->numeroTituloBanco = texto(t.FieldByName("NUMERO_TITULO_BANCO"));
     janela_->NovoRegistro(*Q_HistoricoOcorrencia);
-    detalhe_.RecarregaTitulo();
+    lig_.RecarregaTitulo();
     if (t.State() == dsBrowse) t.Edit();
     Reabre();
 }
@@ -163,8 +162,8 @@ void AbaOcorrencias::b_del_ocorrenciaClick(TObject*) {
         Abort();
     }
     janela_->ExcluiRegistro(h);
-    detalhe_.RecarregaTitulo();
-    TQuery& t = *detalhe_.MainTable;
+    lig_.RecarregaTitulo();
+    TQuery& t = lig_.Titulo();
     if (t.State() == dsBrowse) t.Edit();
     Reabre();
 }
@@ -182,7 +181,7 @@ void AbaOcorrencias::DBGrid4CellClick(TColumn* Column) {
 }
 
 void AbaOcorrencias::Q_HistoricoOcorrenciaAfterInsert(TDataSet& d) {
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     const TDateTime agora = DataServidor();
     d.FieldByName("ID_HISTORICO_OCORRENCIA")
         .SetAsLargeInt(
@@ -213,7 +212,7 @@ void AbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(TDataSet& d) {
 
 void AbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(TDataSet&) {
     if (!F_Titulo_Pagar) return;
-    TQuery& t = *detalhe_.MainTable;
+    TQuery& t = lig_.Titulo();
     auto valor = [&](const char* c) {
         const TField& f = t.FieldByName(c);
         return f.IsNull() ? FormatFloat("###,###,##0.00", 0.0)

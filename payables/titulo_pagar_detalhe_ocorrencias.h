@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "payables/titulo_pagar_ligacoes.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -12,12 +13,14 @@
 
 namespace zv {
 
-class TF_Titulo_Pagar_Detalhe;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 
 class AbaOcorrencias {
   public:
-    explicit AbaOcorrencias(TF_Titulo_Pagar_Detalhe& detalhe);
+    // `dono` owns the tab's controls, `aba` holds them; the add and delete buttons are the
+    // window's.
+    AbaOcorrencias(TComponent* dono, TTabSheet* aba, TSpeedButton* adiciona, TSpeedButton* exclui,
+                   TLigacoesTitulo ligacoes);
     ~AbaOcorrencias();
     AbaOcorrencias(const AbaOcorrencias&) = delete;
     AbaOcorrencias& operator=(const AbaOcorrencias&) = delete;
@@ -46,7 +49,7 @@ class AbaOcorrencias {
     // saved and left in edit state.
     void gravaTitulo(bool inclusao);
 
-    TF_Titulo_Pagar_Detalhe& detalhe_;
+    TLigacoesTitulo lig_;
     // Last, so that its controls let go of the data source first.
     std::unique_ptr<TF_Titulo_Pagar_Detalhe_Ocorrencia> janela_;
 };

@@ -7,6 +7,7 @@
 #include "forms/preview_window.h"
 #include "forms/report_logo.h"
 #include "payables/titulo_pagar.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_data_pagamento.h"
 #include "platform/db/field.h"
 #include "platform/report/document.h"
@@ -22,25 +23,8 @@ namespace zv {
 
 namespace {
 
-TQRLabel* rotulo(TQRBand* b, int left, int top, const std::string& texto, bool negrito = false) {
-    auto* l = new TQRLabel(b);
-    l->Left = left;
-    l->Top = top;
-    l->Caption = texto;
-    if (negrito) l->Font.Style.insert(fsBold);
-    return l;
-}
-
-TQRDBText* campo(TQRBand* b, TDataSet* d, int left, int top, const std::string& nome,
-                 const std::string& mascara = {}) {
-    auto* t = new TQRDBText(b);
-    t->Left = left;
-    t->Top = top;
-    t->DataSet = d;
-    t->DataField = nome;
-    t->Mask = mascara;
-    return t;
-}
+using pagar::campo;
+using pagar::rotulo;
 
 void previewRelatorio(TComponent* dono, TQuickRep& r) {
     auto* preview = new TF_Preview(dono);

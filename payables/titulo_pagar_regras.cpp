@@ -3,6 +3,7 @@
 
 #include "core/u_zorva_db.h"
 #include "payables/titulo_pagar.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -16,22 +17,9 @@ namespace zv {
 
 namespace {
 
-// A refusal: the message with an OK button, then the post or delete stops silently.
-[[noreturn]] void recusa(const std::string& mensagem, TMsgDlgType tipo) {
-    MessageDlg(mensagem, tipo, {mbOK});
-    Abort();
-}
-
-Variant consultaValor(const std::string& sql, const TValoresParametros& parametros) {
-    TQuery* q = nullptr;
-    std::unique_ptr<TQuery> dono(AbreConsulta(q, sql, parametros));
-    if (q->IsEmpty()) return Null();
-    return q->Fields(0).Value();
-}
-
-Currency numero(const Variant& v) {
-    return VarIsNull(v) || VarIsEmpty(v) ? Currency() : v.AsCurrency();
-}
+using pagar::numero;
+using pagar::primeiro;
+using pagar::recusa;
 
 bool inserindo(const TDataSet& d) {
     return d.State() == dsInsert;
@@ -50,7 +38,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(TDataSet& d) {
     d.FieldByName("RAZAO_SOCIAL_EMPRESA")
         .SetAsString(VarToStr(BuscaCampo("ZORVA_FIS.EMPRESA", "Razao_social", "Codigo_Empresa",
                                          d.FieldByName("CODIGO_EMPRESA").Value())));
-    Variant local = consultaValor(
+    Variant local = primeiro(
         "SELECT CODIGO_EMPRESA_LOCAL_TIT_PAGAR FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = "
         ":EMPRESA",
         {{"EMPRESA", EmpresaAtual()}});
@@ -117,8 +105,8 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
                mtError);
     d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").SetValue(especie);
     std::string descricao =
-        VarToStr(consultaValor("SELECT ZORVA_FIN.DESCRICAO_TITULO(:SEQ) FROM DUAL",
-                               {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
+        VarToStr(primeiro("SELECT ZORVA_FIN.DESCRICAO_TITULO(:SEQ) FROM DUAL",
+                          {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
     d.FieldByName("FAVORECIDO").SetAsString(descricao.substr(0, 40));
 
     if (d.FieldByName("ORIGEM").AsString() == "C") {
@@ -126,7 +114,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         std::int64_t matricula = 0;
         if (!TryStrToInt64(documento, matricula))
             recusa("O documento \"" + documento + "\" não é um número de matrícula!", mtError);
-        Variant achou = consultaValor(
+        Variant achou = primeiro(
             "SELECT 1 FROM zorva_acad.matricula M, zorva_acad.serie S, zorva_acad.curso C\n"
             " WHERE M.id_matricula = :MATRICULA AND S.id_serie = M.id_serie\n"
             "   AND C.id_curso = S.id_curso AND C.codigo_empresa = :EMPRESA",
@@ -137,7 +125,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
     }
 
     if (det && det->Q_Custo_Titulo_Pagar->Active() && !det->Q_Custo_Titulo_Pagar->IsEmpty()) {
-        Currency limite = numero(consultaValor(
+        Currency limite = numero(primeiro(
             "SELECT dias_vencimento_futuro_pagar FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA "
             "= :EMPRESA",
             {{"EMPRESA", d.FieldByName("codigo_empresa_local").Value()}}));
@@ -166,7 +154,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         numero(d.FieldByName("id_contrato_cambio").Value()) == 0) {
         if (numero(d.FieldByName("id_contrato").Value()) == 0)
             recusa("É necessário informar o contrato !", mtWarning);
-        Variant ok = consultaValor(
+        Variant ok = primeiro(
             "SELECT 1 FROM ZORVA_FIN.CONTRATO C, ZORVA_FIN.TIPO_CONTRATO T\n"
             " WHERE C.ID_CONTRATO = :CONTRATO AND T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO\n"
             "   AND T.TIPO IN ('FO', 'DP', 'CG')\n"
@@ -203,7 +191,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         Abort();
     }
 
-    Variant usa = consultaValor(
+    Variant usa = primeiro(
         "SELECT 1 FROM ZORVA_FIN.ESPECIE_TITULO_USUARIO WHERE SEQUENCIAL_ESPECIE_TITULO = :E AND "
         "USUARIO = :USUARIO",
         {{"E", d.FieldByName("SEQUENCIAL_ESPECIE_TITULO").Value()},
@@ -223,7 +211,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
         d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE").Clear();
     } else {
         d.FieldByName("ID_CONTA_CORRENTE_ENTIDADE")
-            .SetValue(consultaValor(
+            .SetValue(primeiro(
                 "SELECT MIN(CCE.ID_CONTA_CORRENTE_ENTIDADE)\n"
                 "  FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE, ZORVA_MAT.FORNECEDOR F,\n"
                 "       ZORVA_MAT.FORNECEDOR FF\n"
@@ -236,7 +224,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(TDataSet& d) {
     // Changing the favored party of an approved title is refused, and so is clearing it.
     if (!inserindo(d) && numero(favorecido.Value()) != numero(favorecido.OldValue()) &&
         numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) == 1) {
-        Variant aprovado = consultaValor(
+        Variant aprovado = primeiro(
             "SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR T, ZORVA_FIN.ESPECIE_TITULO E\n"
             " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQ AND T.SITUACAO_APROVACAO = 'A'\n"
             "   AND E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
@@ -257,7 +245,7 @@ void TF_Titulo_Pagar::AjustaTipoDesconto() {
 }
 
 short TF_Titulo_Pagar::DiasEmissaoTituloAvulso() {
-    Variant v = consultaValor(
+    Variant v = primeiro(
         "SELECT VALOR_N FROM ZORVA_FIS.PARAMETRO_CONTABIL WHERE NOME = "
         "'p$dias_emissao_titulo_avulso'",
         {});
@@ -352,7 +340,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforeDelete(TDataSet& d) {
             mtInformation);
     if (numero(ValorConfiguracao("APROVACAO_PAGAMENTO")) != 1) return;
     auto conta = [&](const char* tipo) {
-        return numero(consultaValor(
+        return numero(primeiro(
             "SELECT COUNT(*) FROM ZORVA_FIN.TITULO_PAGAR_APROVACAO WHERE "
             "SEQUENCIAL_TITULO_PAGAR = :SEQ AND TIPO = :TIPO",
             {{"SEQ", d.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}, {"TIPO", Variant(tipo)}}));

@@ -277,26 +277,6 @@ const L& segmentBPixLayout() {
     return l;
 }
 
-std::string barCode(const Ctx& c) {
-    const RowView* r = c.item;
-    const std::string livre = PreencherEspacos(plainUpper(txt(r, "CAMPO_LIVRE")), 25);
-    if (r->value("VALOR_DOCUMENTO").asCents() == 0) {
-        auto due = dateOf(r, "DATA_VENCIMENTO_ORIGINAL");
-        const std::string factor = due ? FatorVencimento(*due) : std::string();
-        std::string code = PreencherZeros(txt(r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" + "0" +
-                           PreencherZeros(factor, 4) +
-                           PreencherZeros(std::to_string(c.amounts.payment), 10) + livre;
-        if (lengthChars(code) >= 5)
-            code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
-                   code.substr(firstChars(code, 5).size());
-        return code;
-    }
-    return PreencherZeros(txt(r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
-           PreencherZeros(whole(r, "DIGITO_CODIGO_BARRA"), 1) +
-           PreencherZeros(txt(r, "FATOR_VENCIMENTO"), 4) +
-           PreencherZeros(std::to_string(r->value("VALOR_DOCUMENTO").asCents()), 10) + livre;
-}
-
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", shapes::segmentJ(),
@@ -305,7 +285,11 @@ const L& segmentJLayout() {
                 C("tipo_movimento", "0"),
                 C("codigo_instrucao", "00"),
                 F("codigo_barras",
-                  [](const Ctx& c) { return isPix(c) ? std::string(44, '0') : barCode(c); }),
+                  [](const Ctx& c) {
+                      return isPix(c) ? std::string(44, '0')
+                                      : titleBarCode(*c.item, c.amounts.payment,
+                                                     "DATA_VENCIMENTO_ORIGINAL");
+                  }),
                 F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento",
@@ -406,6 +390,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = {
         &fileHeaderLayout(),      &lotHeaderLayout(),       &segmentALayout(),
@@ -420,10 +408,7 @@ const std::vector<const L*>& tables() {
 
 class BradescoFileLayout : public Cnab240FileLayout {
   public:
-    BradescoFileLayout()
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "forma_lancamento") {}
+    BradescoFileLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         return identifyIn(line,
@@ -502,17 +487,8 @@ std::vector<const Cnab240Layout*> BradescoCnab240Writer::allLayouts() {
     return tables();
 }
 
-const Cnab240Layout& BradescoCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& BradescoCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> BradescoCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> BradescoCnab240Writer::detailRecords(

@@ -273,6 +273,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = [] {
         std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
@@ -287,10 +291,7 @@ const std::vector<const L*>& tables() {
 
 class BrasilFileLayout : public Cnab240FileLayout {
   public:
-    BrasilFileLayout()
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "modalidade") {}
+    BrasilFileLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
 
     const RecordShape* identify(std::string_view line) const override {
         const bool j52 = charsAt(line, 15, 1) == " ";
@@ -313,23 +314,6 @@ class BrasilFileLayout : public Cnab240FileLayout {
 };
 
 }  // namespace
-
-std::string titleBarCode(const RowView& r, int64_t paymentCents) {
-    const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
-    const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
-    const int64_t document = cents(&r, "VALOR_DOCUMENTO");
-    if (document != 0)
-        return bank + "9" + PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
-               PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
-    const auto due = dateOf(&r, "DATA_VENCIMENTO_SEM_FORMATO");
-    const std::string factor = due ? FatorVencimento(*due) : std::string();
-    std::string code =
-        bank + "9" + "0" + PreencherZeros(factor, 4) + centsText(paymentCents, 10) + livre;
-    if (lengthChars(code) >= 5)
-        code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
-               code.substr(firstChars(code, 5).size());
-    return code;
-}
 
 bool creditModality(const std::string& m) {
     for (const char* s : {"01", "02", "03", "04", "05", "10"})
@@ -359,17 +343,8 @@ std::vector<const Cnab240Layout*> BrasilCnab240Writer::allLayouts() {
     return tables();
 }
 
-const Cnab240Layout& BrasilCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& BrasilCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> BrasilCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> BrasilCnab240Writer::detailRecords(

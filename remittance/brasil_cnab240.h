@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
+#include "remittance/febraban_segments.h"
 
 namespace zv::remessa {
 
@@ -23,18 +24,10 @@ class BrasilCnab240Writer : public Cnab240Writer {
     static std::vector<const Cnab240Layout*> allLayouts();
 
   protected:
-    const Cnab240Layout& fileHeader() const override;
-    const Cnab240Layout& lotHeader() const override;
-    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
-    const Cnab240Layout& fileTrailer() const override;
+    Cnab240Controls<Cnab240Context> controls() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
 };
-
-// The 44-character bar code of a title as banks 001 and 356 write it in segment J: from its parts
-// when VALOR_DOCUMENTO is filled, else rebuilt from the due date and `paymentCents` with its
-// check digit computed.
-std::string titleBarCode(const RowView& item, int64_t paymentCents);
 
 // Lot modalities these writers pay as credits in segments A and B.
 bool creditModality(const std::string& modality2);

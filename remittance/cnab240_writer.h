@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layouts/layout.h"
@@ -37,6 +38,15 @@ struct Cnab240Context {
 
 using Cnab240Layout = RecordLayout<Cnab240Context>;
 
+// The control records of a CNAB 240 file.
+template <class Ctx>
+struct Cnab240Controls {
+    const RecordLayout<Ctx>* fileHeader = nullptr;
+    const RecordLayout<Ctx>* lotHeader = nullptr;
+    const RecordLayout<Ctx>* lotTrailer = nullptr;  // of every lot, unless the bank picks one
+    const RecordLayout<Ctx>* fileTrailer = nullptr;
+};
+
 // The lot loop over a context Ctx (Cnab240Context or one derived from it).
 template <class Ctx>
 class Cnab240Frame : public RemittanceWriter {
@@ -47,11 +57,14 @@ class Cnab240Frame : public RemittanceWriter {
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
     bool modalityHasRecords(const std::string& modality) const override;
 
+    // VALOR_BRUTO of each item key the last composition read, for the check of a bank whose
+    // records carry another amount (empty unless keepsItemPayments).
+    const std::unordered_map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
+
   protected:
-    virtual const Layout& fileHeader() const = 0;
-    virtual const Layout& lotHeader() const = 0;
-    virtual const Layout& lotTrailer(const Ctx& ctx) const = 0;
-    virtual const Layout& fileTrailer() const = 0;
+    virtual Cnab240Controls<Ctx> controls() const = 0;
+    // The trailer of the lot at hand; a bank whose trailer depends on the lot picks it here.
+    virtual const Layout& lotTrailer(const Ctx&) const { return *controls().lotTrailer; }
     // The detail records of the row at hand (or of any row of the lot's modality when there is
     // none), in order; empty when the layout has none for it.
     virtual Records detailRecords(const Ctx& ctx) const = 0;
@@ -72,7 +85,15 @@ class Cnab240Frame : public RemittanceWriter {
     virtual bool fileHeaderAlways() const { return false; }
     // All records of one row share its sequence number in the lot (else each record takes one).
     virtual bool sequencePerRow() const { return false; }
+    virtual bool keepsItemPayments() const { return false; }
+
+  private:
+    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
+
+// Keeps the item's VALOR_BRUTO under its key.
+void keepItemPayment(std::unordered_map<std::string, int64_t>& payments, const std::string& key,
+                     const RowView& item);
 
 using Cnab240Writer = Cnab240Frame<Cnab240Context>;
 
@@ -86,21 +107,18 @@ bool Cnab240Frame<Ctx>::modalityHasRecords(const std::string& modality) const {
 template <class Ctx>
 void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
     Ctx ctx;
-    ctx.batch = &env.batch();
-    ctx.account = env.account();
-    ctx.today = env.today();
-    ctx.secondsOfDay = env.secondsOfDay();
-    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
+    MapRow noAccount;
+    startContext(ctx, env, noAccount);
     ctx.lotRecordCount = 1;
 
-    MapRow noAccount;
-    if (!ctx.account) ctx.account = &noAccount;
-
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
+    const Cnab240Controls<Ctx> control = controls();
+    const bool keepPayments = keepsItemPayments();
+    itemPayments_.clear();
 
     bool headerWritten = false;
     if (fileHeaderAlways()) {
-        write(fileHeader());
+        write(*control.fileHeader);
         headerWritten = true;
         ++state.QtdeRegistrosConferidos;
         ++state.QtdeRegistrosArquivo;
@@ -112,14 +130,14 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
         ctx.modality = trim(lot.value("MODALIDADE_PAGAMENTO").asText());
         ctx.lotCount = lot.value("QTDE_LOTES").asInteger();
         if (!headerWritten) {
-            write(fileHeader());
+            write(*control.fileHeader);
             headerWritten = true;
             ++state.QtdeRegistrosConferidos;
             ++state.QtdeRegistrosArquivo;
         }
         bool lotOpen = false;
         auto openLot = [&] {
-            write(lotHeader());
+            write(*control.lotHeader);
             lotOpen = true;
             ++ctx.lotsWritten;
             ++ctx.lotRecordCount;
@@ -136,12 +154,10 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
             try {
                 records = detailRecords(ctx);
                 if (records.empty()) return;  // reported as an item left out of the file
+                if (keepPayments) keepItemPayment(itemPayments_, itemKey(item), item);
                 ctx.amounts = itemAmounts(ctx);
             } catch (const ConversionError& e) {
-                if (!state.dryRun) throw;
-                // Its own problem names the item: it is not reported as left out as well.
-                addComposeProblem(state, *this, &item, e.what());
-                state.writtenKeys.push_back(itemKey(item));
+                setItemAside(state, *this, item, e);
                 return;
             }
             if (!lotOpen) openLot();
@@ -173,7 +189,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
     ++state.QtdeRegistrosArquivo;
     ++state.QtdeRegistrosConferidos;
     ctx.fileRecordCount = state.QtdeRegistrosArquivo;
-    write(fileTrailer());
+    write(*control.fileTrailer);
 }
 
 extern template class Cnab240Frame<Cnab240Context>;

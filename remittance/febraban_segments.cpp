@@ -368,6 +368,23 @@ ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, in
     return ref;
 }
 
+std::string titleBarCode(const RowView& r, int64_t paymentCents, const char* dueColumn) {
+    const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
+    const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
+    const int64_t document = cents(&r, "VALOR_DOCUMENTO");
+    if (document != 0)
+        return bank + "9" + PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
+               PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
+    const auto due = dateOf(&r, dueColumn);
+    const std::string factor = due ? FatorVencimento(*due) : std::string();
+    std::string code =
+        bank + "9" + "0" + PreencherZeros(factor, 4) + centsText(paymentCents, 10) + livre;
+    if (lengthChars(code) >= 5)
+        code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
+               code.substr(firstChars(code, 5).size());
+    return code;
+}
+
 std::vector<std::string> chargeCentFractions(const RowView& item) {
     std::vector<std::string> out = centFractions(item);
     std::erase_if(

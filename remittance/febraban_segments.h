@@ -55,6 +55,12 @@ class FebrabanSegments {
     std::unique_ptr<Cnab240Layout> o_, w_, darf_, gps_, simples_, darj_, gare_, vehicle_;
 };
 
+// The 44-character bar code of a title as segment J carries it: from its parts when
+// VALOR_DOCUMENTO is filled, else rebuilt from the due date in `dueColumn` and `paymentCents`
+// with its check digit computed.
+std::string titleBarCode(const RowView& item, int64_t paymentCents,
+                         const char* dueColumn = "DATA_VENCIMENTO_SEM_FORMATO");
+
 // The fractions of a cent of the row's charge and discount columns, as centFractions names them;
 // the run itself names the payment's (VALOR_BRUTO), so it is left out here.
 std::vector<std::string> chargeCentFractions(const RowView& item);
@@ -79,6 +85,11 @@ using Cnab240Segments = std::initializer_list<std::pair<std::string_view, const 
 class Cnab240FileLayout : public FileLayout {
   public:
     Cnab240FileLayout(const Cnab240ControlRecords& records, const char* modalityField);
+    template <class Ctx>
+    Cnab240FileLayout(const Cnab240Controls<Ctx>& c, const char* modalityField)
+        : Cnab240FileLayout(
+              Cnab240ControlRecords{c.fileHeader, c.lotHeader, c.lotTrailer, c.fileTrailer},
+              modalityField) {}
     ~Cnab240FileLayout() override;
 
     std::string lotModality(const ParsedRecord& record) const override;

@@ -176,6 +176,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const L* segmentN(const Ctx& c) {
     if (mod2In(c, {"16"})) return &darfLayout();
     if (mod2In(c, {"17"})) return &gpsLayout();
@@ -199,10 +203,7 @@ const std::vector<const L*>& tables() {
 
 class GenericFileLayout : public Cnab240FileLayout {
   public:
-    GenericFileLayout()
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "forma_lancamento") {}
+    GenericFileLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         // Every N carries its key and payment alike.
@@ -244,17 +245,8 @@ std::vector<const Cnab240Layout*> GenericCnab240Writer::allLayouts() {
     return tables();
 }
 
-const Cnab240Layout& GenericCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& GenericCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& GenericCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& GenericCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> GenericCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> GenericCnab240Writer::detailRecords(

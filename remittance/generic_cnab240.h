@@ -24,10 +24,7 @@ class GenericCnab240Writer : public BradescoCnab240Writer {
     static std::vector<const Cnab240Layout*> allLayouts();
 
   protected:
-    const Cnab240Layout& fileHeader() const override;
-    const Cnab240Layout& lotHeader() const override;
-    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
-    const Cnab240Layout& fileTrailer() const override;
+    Cnab240Controls<Cnab240Context> controls() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
 };
 

@@ -295,6 +295,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = {
         &fileHeaderLayout(), &lotHeaderLayout(),       &segmentALayout(),
@@ -311,10 +315,7 @@ const std::vector<const L*>& tables() {
 class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
     explicit CheckLayout(const HsbcCnab240Writer& writer)
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "modalidade"),
-          writer_(writer) {}
+        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(writer) {}
 
     // A title lot's trailer carries the zeros of its currency quantity at 43.
     const RecordShape* identify(std::string_view line) const override {
@@ -328,7 +329,7 @@ class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() != &segmentALayout() && &r.shape() != &segmentJLayout()) return std::nullopt;
-        return paidItem(r, writer_.itemPayments_);
+        return paidItem(r, writer_.itemPayments());
     }
 
   private:
@@ -401,24 +402,13 @@ void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContex
             "É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!");
 }
 
-void HsbcCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
-    itemPayments_.clear();
-    Cnab240Frame::compose(env, out, state);
+Cnab240Controls<Cnab240Context> HsbcCnab240Writer::controls() const {
+    return controlRecords();
 }
 
-const Cnab240Layout& HsbcCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& HsbcCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
 const Cnab240Layout& HsbcCnab240Writer::lotTrailer(const Cnab240Context& c) const {
     return titleLot(c) ? titleLotTrailerLayout() : lotTrailerLayout();
 }
-const Cnab240Layout& HsbcCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
-}
-
 std::vector<const Cnab240Layout*> HsbcCnab240Writer::detailRecords(const Cnab240Context& c) const {
     if (!knownModality(c.modality)) return {};
     if (titleLot(c)) return {&segmentJLayout()};
@@ -428,7 +418,6 @@ std::vector<const Cnab240Layout*> HsbcCnab240Writer::detailRecords(const Cnab240
 }
 
 ItemAmounts HsbcCnab240Writer::itemAmounts(const Cnab240Context& c) const {
-    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
     return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today);
 }
 

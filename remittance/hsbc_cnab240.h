@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
@@ -22,7 +21,6 @@ class HsbcCnab240Writer : public Cnab240Writer {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
-    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
     bool removesFileOnWriteError() const override { return true; }
 
     // The record tables, for the tests and the check.
@@ -35,12 +33,11 @@ class HsbcCnab240Writer : public Cnab240Writer {
     static int64_t titleAmount(const ItemAmounts& a) { return a.face(); }
 
   protected:
-    const Cnab240Layout& fileHeader() const override;
-    const Cnab240Layout& lotHeader() const override;
+    Cnab240Controls<Cnab240Context> controls() const override;
     const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
-    const Cnab240Layout& fileTrailer() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
+    bool keepsItemPayments() const override { return true; }
     void addToLot(Cnab240Context& ctx, const Records& records) const override;
     bool fileHeaderAlways() const override { return true; }
     bool sequencePerRow() const override { return true; }
@@ -48,8 +45,6 @@ class HsbcCnab240Writer : public Cnab240Writer {
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    // VALOR_BRUTO of each item key the last composition read: the records carry other amounts.
-    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
 
 }  // namespace zv::remessa

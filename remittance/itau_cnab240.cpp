@@ -377,6 +377,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = [] {
         std::vector<const L*> v = {
@@ -414,10 +418,7 @@ const L* taxFormLayout(const std::string& form) {
 class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
     explicit CheckLayout(const ItauCnab240Writer& writer)
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "forma_lancamento"),
-          writer_(writer) {}
+        : Cnab240FileLayout(controlRecords(), "forma_lancamento"), writer_(writer) {}
 
     const RecordShape* identify(std::string_view line) const override {
         // A J-52 carries "52" in 18-19 where a bar code has its bank; a bar code's 21 is "9".
@@ -512,17 +513,8 @@ ItauTrailerForm formOf(const L* record) {
 
 }  // namespace
 
-void ItauCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
-    itemPayments_.clear();
-    Cnab240Frame::compose(env, out, state);
-}
-
-const ItauLayout& ItauCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-
-const ItauLayout& ItauCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
+Cnab240Controls<ItauContext> ItauCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 const ItauLayout& ItauCnab240Writer::lotTrailer(const ItauContext& c) const {
@@ -537,16 +529,11 @@ const ItauLayout& ItauCnab240Writer::lotTrailer(const ItauContext& c) const {
     return lotTrailerLayout();
 }
 
-const ItauLayout& ItauCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
-}
-
 std::vector<const ItauLayout*> ItauCnab240Writer::detailRecords(const ItauContext& c) const {
     return detailRecords(c.modality);
 }
 
 ItemAmounts ItauCnab240Writer::itemAmounts(const ItauContext& c) const {
-    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
     return itauRowAmounts(*c.item, c.paymentDate, c.today);
 }
 

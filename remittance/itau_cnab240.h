@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
+#include "remittance/itau_context.h"
 
 namespace zv::remessa {
-
-// How the lot trailer of the lot at hand is shaped: by the last detail segment other than B the
-// file holds (a lot of no detail takes the shape of the one before it).
-enum class ItauTrailerForm { Credit, Tax, Bill };
-
-// What an Itaú record's fields are made from: the CNAB 240 context plus the sums only this
-// bank's trailers carry.
-struct ItauContext : Cnab240Context {
-    int64_t lotAdditionsCents = 0;     // additions of the lot's N rows
-    int64_t lotIpvaDiscountCents = 0;  // discounts of the N rows of modality 25
-    ItauTrailerForm trailerForm = ItauTrailerForm::Credit;
-    std::string lastTaxForm;  // "01", "02", ... of the last N written
-};
-
-using ItauLayout = RecordLayout<ItauContext>;
 
 // Payment amount, additions and discounts of one row (whole cents), by the bank's rules on
 // fines, interest, rebate and discounts.
@@ -49,7 +35,6 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
-    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
 
     // The record tables, for the tests and the check.
     static const ItauLayout& layout(std::string_view name);
@@ -57,24 +42,18 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     // The detail records a row of a lot of this modality gets, in order (empty: none).
     static std::vector<const ItauLayout*> detailRecords(const std::string& lotModality);
 
-    // VALOR_BRUTO of each item key the last composition read (for the check: titles, bills and
-    // some taxes carry another amount in the file).
-    const std::unordered_map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
-
   protected:
-    const ItauLayout& fileHeader() const override;
-    const ItauLayout& lotHeader() const override;
+    Cnab240Controls<ItauContext> controls() const override;
     const ItauLayout& lotTrailer(const ItauContext& ctx) const override;
-    const ItauLayout& fileTrailer() const override;
     std::vector<const ItauLayout*> detailRecords(const ItauContext& ctx) const override;
     ItemAmounts itemAmounts(const ItauContext& ctx) const override;
+    bool keepsItemPayments() const override { return true; }
     void beginLot(ItauContext& ctx) const override;
     void addToLot(ItauContext& ctx, const std::vector<const ItauLayout*>& records) const override;
 
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
 
 }  // namespace zv::remessa

@@ -10,7 +10,7 @@
 #include "layouts/cnab240_shapes.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
-#include "remittance/itau_cnab240.h"
+#include "remittance/itau_context.h"
 
 namespace zv::remessa::itau {
 

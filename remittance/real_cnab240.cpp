@@ -150,6 +150,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 const std::vector<const L*>& tables() {
     static const std::vector<const L*> all = [] {
         std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
@@ -174,10 +178,7 @@ bool creditLot(const std::string& m) {
 class RealCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
     explicit CheckLayout(const RealCnab240Writer& writer)
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "modalidade"),
-          writer_(writer) {}
+        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(writer) {}
 
     const RecordShape* identify(std::string_view line) const override {
         // The key stands alike in every N.
@@ -249,22 +250,8 @@ void RealCnab240Writer::validateItem(const RowView& item, const ValidationContex
         problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
 }
 
-void RealCnab240Writer::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
-    itemPayments_.clear();
-    Cnab240Frame::compose(env, out, state);
-}
-
-const Cnab240Layout& RealCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
-}
-const Cnab240Layout& RealCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
-const Cnab240Layout& RealCnab240Writer::lotTrailer(const Cnab240Context&) const {
-    return lotTrailerLayout();
-}
-const Cnab240Layout& RealCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
+Cnab240Controls<Cnab240Context> RealCnab240Writer::controls() const {
+    return controlRecords();
 }
 
 std::vector<const Cnab240Layout*> RealCnab240Writer::detailRecords(const Cnab240Context& c) const {
@@ -274,7 +261,6 @@ std::vector<const Cnab240Layout*> RealCnab240Writer::detailRecords(const Cnab240
 }
 
 ItemAmounts RealCnab240Writer::itemAmounts(const Cnab240Context& c) const {
-    itemPayments_[itemKey(*c.item)] = cents(c.item, "VALOR_BRUTO");
     return rowAmounts(*c.item, RowAmountRule::Plain, c.paymentDate, c.today);
 }
 

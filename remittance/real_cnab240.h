@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "remittance/cnab240_writer.h"
@@ -23,28 +22,21 @@ class RealCnab240Writer : public Cnab240Writer {
     void checkSettings(RunEnvironment& env) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
-    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
 
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);
     static std::vector<const Cnab240Layout*> allLayouts();
 
-    // VALOR_BRUTO of each item key the last composition read: the file carries face amounts.
-    const std::unordered_map<std::string, int64_t>& itemPayments() const { return itemPayments_; }
-
   protected:
-    const Cnab240Layout& fileHeader() const override;
-    const Cnab240Layout& lotHeader() const override;
-    const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
-    const Cnab240Layout& fileTrailer() const override;
+    Cnab240Controls<Cnab240Context> controls() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
+    bool keepsItemPayments() const override { return true; }
     void addToLot(Cnab240Context& ctx, const Records& records) const override;
 
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    mutable std::unordered_map<std::string, int64_t> itemPayments_;
 };
 
 }  // namespace zv::remessa

@@ -66,13 +66,8 @@ class RecordFrame : public RemittanceWriter {
 template <class Ctx>
 void RecordFrame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
     Ctx ctx;
-    ctx.batch = &env.batch();
-    ctx.account = env.account();
-    ctx.today = env.today();
-    ctx.secondsOfDay = env.secondsOfDay();
-    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
     MapRow noAccount;
-    if (!ctx.account) ctx.account = &noAccount;
+    startContext(ctx, env, noAccount);
 
     auto write = [&](const Layout& layout) { writeRecord(*this, layout, ctx, out, state); };
     const bool payTrl = counters() == RecordCounters::PayTrl;
@@ -94,9 +89,7 @@ void RecordFrame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState&
         try {
             ctx.amounts = itemAmounts(ctx);
         } catch (const ConversionError& e) {
-            if (!state.dryRun) throw;
-            addComposeProblem(state, *this, &item, e.what());
-            state.writtenKeys.push_back(itemKey(item));
+            setItemAside(state, *this, item, e);
             return;
         }
         ++ctx.sequence;

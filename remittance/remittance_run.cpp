@@ -100,6 +100,13 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
     state.problems.push_back({std::move(tag), who + what});
 }
 
+void setItemAside(ComposeState& state, const RemittanceWriter& writer, const RowView& item,
+                  const ConversionError& e) {
+    if (!state.dryRun) throw;
+    addComposeProblem(state, writer, &item, e.what());
+    state.writtenKeys.push_back(writer.itemKey(item));
+}
+
 namespace {
 
 const char* const kNothingToSend =

@@ -174,6 +174,23 @@ ItemTag itemTag(const RemittanceWriter& writer, const RowView& item);
 void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, const RowView* item,
                        const std::string& what);
 
+// From the handler of an item's value that does not convert: a dry run collects the problem and
+// counts the item as written (its own problem names it); a real run raises the error again.
+void setItemAside(ComposeState& state, const RemittanceWriter& writer, const RowView& item,
+                  const ConversionError& e);
+
+// What every record context takes from the run: the batch, the account (`noAccount` without
+// parameters), today, the time and the payment date.
+template <class Ctx>
+void startContext(Ctx& ctx, RunEnvironment& env, const RowView& noAccount) {
+    ctx.batch = &env.batch();
+    ctx.account = env.account();
+    ctx.today = env.today();
+    ctx.secondsOfDay = env.secondsOfDay();
+    if (auto d = ctx.batch->value("DATA_PAGAMENTO").asDate()) ctx.paymentDate = *d;
+    if (!ctx.account) ctx.account = &noAccount;
+}
+
 // Writes the record of `layout` for `ctx`, every character in printable ASCII (bankLine). In a
 // dry run a value too long for its field, one that does not convert, or a character without a
 // plain stand-in, is collected for the item instead of raised; the line is still written.

@@ -122,6 +122,10 @@ const L& fileTrailerLayout() {
     return l;
 }
 
+Cnab240Controls<Ctx> controlRecords() {
+    return {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()};
+}
+
 // --- credits, titles and the identified credit -------------------------------------------------
 
 const L& segmentALayout() {
@@ -493,10 +497,7 @@ const std::vector<const L*>& tables() {
 class SantanderCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
     explicit CheckLayout(const SantanderCnab240Writer& w)
-        : Cnab240FileLayout(
-              {&fileHeaderLayout(), &lotHeaderLayout(), &lotTrailerLayout(), &fileTrailerLayout()},
-              "modalidade"),
-          writer_(w) {}
+        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(w) {}
 
     const RecordShape* identify(std::string_view line) const override {
         return identifyIn(line, {{"A", &segmentALayout()},
@@ -558,17 +559,12 @@ void SantanderCnab240Writer::validateItem(const RowView& item, const ValidationC
         problems.push_back("\"Pagamento\" obriga que seja informado o código de barras do boleto!");
 }
 
-const ItauLayout& SantanderCnab240Writer::fileHeader() const {
-    return fileHeaderLayout();
+Cnab240Controls<ItauContext> SantanderCnab240Writer::controls() const {
+    return controlRecords();
 }
-const ItauLayout& SantanderCnab240Writer::lotHeader() const {
-    return lotHeaderLayout();
-}
+
 const ItauLayout& SantanderCnab240Writer::lotTrailer(const ItauContext&) const {
     return lotTrailerLayout();
-}
-const ItauLayout& SantanderCnab240Writer::fileTrailer() const {
-    return fileTrailerLayout();
 }
 
 std::vector<const ItauLayout*> SantanderCnab240Writer::detailRecords(const ItauContext& c) const {

@@ -30,10 +30,9 @@ class SantanderCnab240Writer : public ItauCnab240Writer {
     static std::vector<const ItauLayout*> recordsOf(const std::string& lotModality);
 
   protected:
-    const ItauLayout& fileHeader() const override;
-    const ItauLayout& lotHeader() const override;
+    Cnab240Controls<ItauContext> controls() const override;
+    // One trailer for every lot, whatever its segments (not the Itaú forms).
     const ItauLayout& lotTrailer(const ItauContext& ctx) const override;
-    const ItauLayout& fileTrailer() const override;
     std::vector<const ItauLayout*> detailRecords(const ItauContext& ctx) const override;
     void addToLot(ItauContext& ctx, const std::vector<const ItauLayout*>& records) const override;
     bool lotHeaderAtFirstRecord() const override { return true; }

@@ -29,6 +29,7 @@ SegmentMap genericA() {
     m.valorDocumento = m.valorPagamento = {"valor_real_pagamento"};
     m.vencimento = {"data_pagamento"};
     m.pagoEm = {"data_real_pagamento"};
+    m.lotAmount = {"valor_pagamento"};  // the amount sent; the bank's return adds what it paid
     m.total = TotalShape::Account;
     return m;
 }
@@ -43,6 +44,7 @@ SegmentMap genericJ() {
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.vencimento = {"data_vencimento"};
     m.pagoEm = {"data_pagamento"};
+    m.lotAmount = {"valor_pagamento"};
     m.total = TotalShape::Name;
     return m;
 }
@@ -60,22 +62,29 @@ SegmentMap genericO() {
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.vencimento = {"data_vencimento"};
     m.pagoEm = {"data_pagamento"};
+    m.lotAmount = {"valor_pagamento"};
     m.total = TotalShape::AccountWhenBank;
     m.accountBank = 356;
     return m;
 }
 
-SegmentMap genericN() {
+// A segment of one amount and one date, the file's bank in its first positions.
+SegmentMap oneAmountAndDate(char segment, const RecordShape& shape, const char* fornecedor,
+                            TotalShape total) {
     SegmentMap m;
-    m.segment = 'N';
-    m.shape = &cnab::segmentN();
+    m.segment = segment;
+    m.shape = &shape;
     m.key = {"seu_numero"};
-    m.fornecedor = {"nome_contribuinte"};
+    m.fornecedor = {fornecedor};
     m.banco = {"banco"};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
+    m.valorDocumento = m.valorPagamento = m.lotAmount = {"valor_pagamento"};
     m.vencimento = m.pagoEm = {"data_pagamento"};
-    m.total = TotalShape::Account;
+    m.total = total;
     return m;
+}
+
+SegmentMap genericN() {
+    return oneAmountAndDate('N', cnab::segmentN(), "nome_contribuinte", TotalShape::Account);
 }
 
 // Itaú and Santander: the document amount apart from the paid one.
@@ -109,7 +118,7 @@ SegmentMap itauNForm(const char* form) {
     m.shape = &cnab::itauSegmentNForm(form);
     const std::string f = form;
     m.valorDocumento = {f == "07" || f == "08" ? "valor_receita" : "valor_pagamento"};
-    m.valorPagamento = {"valor_total"};
+    m.valorPagamento = m.lotAmount = {"valor_total"};
     // The GPS has no due date: its payment date stands for both.
     m.vencimento = {f == "01" ? "data_pagamento" : "data_vencimento"};
     m.pagoEm = {"data_pagamento"};
@@ -135,15 +144,9 @@ SegmentMap itauN() {
 }
 
 SegmentMap santanderI() {
-    SegmentMap m;
-    m.segment = 'I';
-    m.shape = &cnab::santanderSegmentI();
-    m.key = {"seu_numero"};
-    m.fornecedor = {"nome_favorecido"};
-    m.banco = {"banco"};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
-    m.vencimento = m.pagoEm = {"data_pagamento"};
-    m.total = TotalShape::Name;
+    SegmentMap m =
+        oneAmountAndDate('I', cnab::santanderSegmentI(), "nome_favorecido", TotalShape::Name);
+    m.lotAmount = {};  // the face amount; the lot trailer sums the payment amounts
     return m;
 }
 
@@ -168,6 +171,7 @@ SegmentMap hsbcA() {
     m.digitoAgencia = {};
     m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
     m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    m.lotAmount = {"valor_pagamento", 3, 13};
     m.vencimento = m.pagoEm = {"data_pagamento"};
     return m;
 }
@@ -178,6 +182,7 @@ SegmentMap hsbcJ() {
     m.transferKey = {"nome_favorecido", 13, 16};
     m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
     m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
+    m.lotAmount = {"valor_titulo", 3, 13};  // the amount to pay; the document's is at 155
     return m;
 }
 
@@ -185,6 +190,13 @@ SegmentMap realA() {
     SegmentMap m = genericA();
     m.valorDocumento = m.valorPagamento = {"valor_pagamento"};
     m.pagoEm = {"data_pagamento"};
+    return m;
+}
+
+// Real sums the face amounts; its J keeps the document's amount at 153.
+SegmentMap realJ() {
+    SegmentMap m = genericJ();
+    m.lotAmount = {"valor_titulo"};
     return m;
 }
 
@@ -269,15 +281,29 @@ void hsbcFinish(RunState& s) {
 
 // --- the profiles -------------------------------------------------------------------------
 
+// The lot's sum of amounts at 24-41 of its trailer.
+std::vector<LotTotal> febrabanTotal() {
+    return {{0, &cnab::lotTrailer(), {{"somatorio_valores"}}}};
+}
+
+// Itaú's tax and bill lots repeat the sum in a second field of their own trailer forms.
+std::vector<LotTotal> itauTotals() {
+    return {{'N', &cnab::itauLotTrailerTax(), {{"valor_principal"}, {"valor_total"}}},
+            {'O', &cnab::itauLotTrailerBill(), {{"valor_total"}, {"valor_pagamento"}}},
+            {0, &cnab::itauLotTrailer(), {{"valor_total"}}}};
+}
+
 ReturnProfile genericProfile(KeyForm key, int bank, J52Rule j52) {
-    ReturnProfile p{"/*PRG #8027*/", key, {genericA(), genericJ(), genericO(), genericN()}};
-    p.bank = bank;
-    p.j52 = j52;
-    p.startFlag = 0;
-    p.startCaption = kConfirmacaoPagamentos;
-    p.status = genericStatus;
-    p.finish = enableAtEnd;
-    return p;
+    return {.programTag = "/*PRG #8027*/",
+            .key = key,
+            .segments = {genericA(), genericJ(), genericO(), genericN()},
+            .bank = bank,
+            .j52 = j52,
+            .startFlag = 0,
+            .startCaption = kConfirmacaoPagamentos,
+            .status = genericStatus,
+            .finish = enableAtEnd,
+            .lotTotals = febrabanTotal()};
 }
 
 const ReturnProfile& cnab240Profile() {
@@ -296,62 +322,61 @@ const ReturnProfile& bradescoCnab240Profile() {
 }
 
 const ReturnProfile& itauProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"/*PRG# 7327*/",
-                        KeyForm::Trimmed,
-                        {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()}};
-        p.bank = 341;
-        p.j52 = J52Rule::ReadEach;
-        p.startFlag = 1;
-        p.candidate = itauCandidate;
-        p.status = itauStatus;
-        p.finish = itauFinish;
-        return p;
-    }();
+    static const ReturnProfile p{
+        .programTag = "/*PRG# 7327*/",
+        .key = KeyForm::Trimmed,
+        .segments = {documentAndPaidA(), documentAndPaidJ(), itauO(), itauN()},
+        .bank = 341,
+        .j52 = J52Rule::ReadEach,
+        .startFlag = 1,
+        .candidate = itauCandidate,
+        .status = itauStatus,
+        .finish = itauFinish,
+        .lotTotals = itauTotals()};
     return p;
 }
 
 const ReturnProfile& santanderProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"",
-                        KeyForm::Digits,
-                        {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()}};
-        p.bank = 33;
-        p.startFlag = 1;
-        p.candidate = santanderCandidate;
-        p.status = santanderStatus;
-        p.finish = santanderFinish;
-        return p;
-    }();
+    static const ReturnProfile p{
+        .programTag = "",
+        .key = KeyForm::Digits,
+        .segments = {documentAndPaidA(), santanderI(), santanderJ(), santanderO(), genericN()},
+        .bank = 33,
+        .startFlag = 1,
+        .candidate = santanderCandidate,
+        .status = santanderStatus,
+        .finish = santanderFinish,
+        .lotTotals = febrabanTotal()};
     return p;
 }
 
 const ReturnProfile& hsbcProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{"/*PRG# 7328*/", KeyForm::Trimmed, {hsbcA(), hsbcJ()}};
-        p.bank = 399;
-        p.codeCount = 1;
-        p.lotKind = true;
-        p.readHeader = hsbcHeader;
-        p.status = hsbcStatus;
-        p.finish = hsbcFinish;
-        return p;
-    }();
+    static const ReturnProfile p{
+        .programTag = "/*PRG# 7328*/",
+        .key = KeyForm::Trimmed,
+        .segments = {hsbcA(), hsbcJ()},
+        .bank = 399,
+        .codeCount = 1,
+        .lotKind = true,
+        .readHeader = hsbcHeader,
+        .status = hsbcStatus,
+        .finish = hsbcFinish,
+        // 24-26 blank, the sum in the 15 positions after them.
+        .lotTotals = {{0, &cnab::lotTrailer(), {{"somatorio_valores", 4, 15}}}}};
     return p;
 }
 
 const ReturnProfile& realProfile() {
-    static const ReturnProfile p = [] {
-        ReturnProfile p{
-            "/*PRG #7967*/", KeyForm::Trimmed, {realA(), genericJ(), genericO(), genericN()}};
-        p.bank = 356;
-        p.j52 = J52Rule::ReadEach;
-        p.startFlag = 0;
-        p.startCaption = kConfirmacaoPagamentos;
-        p.status = realStatus;
-        p.finish = enableAtEnd;
-        return p;
-    }();
+    static const ReturnProfile p{.programTag = "/*PRG #7967*/",
+                                 .key = KeyForm::Trimmed,
+                                 .segments = {realA(), realJ(), genericO(), genericN()},
+                                 .bank = 356,
+                                 .j52 = J52Rule::ReadEach,
+                                 .startFlag = 0,
+                                 .startCaption = kConfirmacaoPagamentos,
+                                 .status = realStatus,
+                                 .finish = enableAtEnd,
+                                 .lotTotals = febrabanTotal()};
     return p;
 }
 

@@ -78,8 +78,7 @@ std::string itemOfModality(TF_Processar_Retorno& form, int64_t modality) {
 }
 
 std::optional<ReturnRow> bradescoDetail(LineContext& ctx) {
-    const ParsedRecord record = pagfor::detail().parse(ctx.line, ctx.lineNumber);
-    const Reader r(ctx.file, record);
+    const Reader r(ctx.file, ctx.line, ctx.lineNumber, pagfor::detail());
     const std::string kind = r.raw({"numero_pagamento", 1, 1});
     const bool lettered = kind == "D" || kind == "T";
     const FieldPart keyField =
@@ -89,11 +88,11 @@ std::optional<ReturnRow> bradescoDetail(LineContext& ctx) {
 
     ReturnRow row;
     if (kind == "T") {
-        const auto value = wholeNumber(key);
+        const auto value = strictWholeNumber(key);
         if (!value || !ctx.lookup.transfer(*value)) return std::nullopt;
         row.idModalidade = 0;
     } else if (forma != "30") {
-        const auto value = wholeNumber(key);
+        const auto value = strictWholeNumber(key);
         if (!value) return std::nullopt;
         const auto item = ctx.lookup.titleItem(*value);
         if (!item) return std::nullopt;
@@ -213,8 +212,7 @@ bool safraRejection(const std::string& status) {
 }
 
 std::optional<ReturnRow> safraDetail(LineContext& ctx) {
-    const ParsedRecord record = safra::detail().parse(ctx.line, ctx.lineNumber);
-    const Reader r(ctx.file, record);
+    const Reader r(ctx.file, ctx.line, ctx.lineNumber, safra::detail());
     const std::string itemKind = r.text({"tipo_item"});
     const std::string kind = r.raw({"tipo_pagamento"});
     const std::string status = r.raw({"status"});
@@ -222,7 +220,7 @@ std::optional<ReturnRow> safraDetail(LineContext& ctx) {
     std::string keyText = r.text({"sequencial_item"});
     const size_t significant = keyText.find_first_not_of('0');
     keyText.erase(0, significant == std::string::npos ? keyText.size() : significant);
-    const int64_t key = wholeNumber(keyText).value_or(0);
+    const int64_t key = strictWholeNumber(keyText).value_or(0);
 
     ReturnRow row;
     if (itemKind == "T") {
@@ -312,10 +310,9 @@ std::optional<ReturnRow> unibancoDetail(LineContext& ctx) {
     const unibanco::Kind* kind = unibanco::kindOf(ctx.line);
     ++ctx.state.looked;
     if (!kind) return std::nullopt;
-    const ParsedRecord record = kind->shape->parse(ctx.line, ctx.lineNumber);
-    const Reader r(ctx.file, record);
+    const Reader r(ctx.file, ctx.line, ctx.lineNumber, *kind->shape);
     const std::string key = r.text({"chave"});
-    const auto value = wholeNumber(key);
+    const auto value = strictWholeNumber(key);
     if (!value) return std::nullopt;
     const auto item = ctx.lookup.titleItem(*value);
     if (!item) return std::nullopt;

@@ -1,7 +1,10 @@
 #include "returns/item_lookup.h"
 
+#include <algorithm>
+
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/rtl/exceptions.h"
 
 namespace zv::retorno {
 
@@ -37,14 +40,81 @@ std::string decimal(const TField& f) {
 ItemLookup::ItemLookup(std::string programTag) : tag_(std::move(programTag)) {}
 ItemLookup::~ItemLookup() = default;
 
+// Near keys: a run is read over its range when it holds at least kShortestRun keys and its range
+// at most twice as many rows as keys, and kSlack more.
+constexpr size_t kShortestRun = 16;
+constexpr int64_t kSlack = 64;
+
+void ItemLookup::readAhead(std::vector<int64_t> keys) {
+    ranges_.clear();
+    ahead_.clear();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::unique_ptr<TQuery> q;
+    try {
+        for (size_t i = 0; i < keys.size();) {
+            size_t j = i;
+            while (j + 1 < keys.size() &&
+                   keys[j + 1] - keys[i] + 1 <= 2 * static_cast<int64_t>(j + 2 - i) + kSlack)
+                ++j;
+            const size_t count = j - i + 1;
+            const Range range{keys[i], keys[j]};
+            i = j + 1;
+            if (count < kShortestRun) continue;
+            if (!q) {
+                q = std::make_unique<TQuery>("Data_Base");
+                q->SQL().Add("SELECT " + (tag_.empty() ? std::string() : tag_ + " ") +
+                             "SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
+                             "ID_TITULO_PAGAR_MODALIDADE");
+                q->SQL().Add("  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+                q->SQL().Add(" WHERE SEQUENCIAL_ITEM_PAGAMENTO BETWEEN :primeiro AND :ultimo");
+                q->SQL().Add("   AND (RETORNO <> 'O' OR RETORNO IS NULL)");
+                q->SQL().Add(" ORDER BY SEQUENCIAL_ITEM_PAGAMENTO");
+                q->SetUniDirectional(true);
+            }
+            q->Close();
+            q->ParamByName("primeiro").SetAsLargeInt(range.first);
+            q->ParamByName("ultimo").SetAsLargeInt(range.last);
+            q->Open();
+            for (; !q->Eof(); q->Next()) {
+                const TField& titulo = q->Fields(1);
+                const TField& modalidade = q->Fields(2);
+                ahead_.push_back({q->Fields(0).AsLargeInt(), titulo.AsLargeInt(),
+                                  modalidade.AsLargeInt(), titulo.IsNull(), modalidade.IsNull()});
+            }
+            ranges_.push_back(range);
+        }
+    } catch (const Exception&) {
+        ranges_.clear();
+        ahead_.clear();
+    }
+}
+
+std::optional<FoundItem> ItemLookup::readAheadFor(int64_t key, bool& covered) const {
+    const auto r = std::upper_bound(ranges_.begin(), ranges_.end(), key,
+                                    [](int64_t k, const Range& x) { return k < x.first; });
+    covered = r != ranges_.begin() && key <= std::prev(r)->last;
+    if (!covered) return std::nullopt;
+    const auto a = std::lower_bound(ahead_.begin(), ahead_.end(), key,
+                                    [](const Ahead& x, int64_t k) { return x.key < k; });
+    if (a == ahead_.end() || a->key != key) return std::nullopt;
+    FoundItem item;
+    if (!a->tituloNull) item.numeroTitulo = std::to_string(a->titulo);
+    if (!a->modalidadeNull) item.idModalidade = a->modalidade;
+    return item;
+}
+
 std::optional<FoundItem> ItemLookup::titleItem(int64_t key) {
+    bool covered = false;
+    if (auto item = readAheadFor(key, covered); covered) return item;
     if (!title_)
         title_ = prepared(tag_, "SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE",
                           "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "SEQUENCIAL_ITEM_PAGAMENTO");
     if (!openFor(*title_, key)) return std::nullopt;
     FoundItem item;
-    item.numeroTitulo = decimal(title_->FieldByName("SEQUENCIAL_TITULO_PAGAR"));
-    const TField& modalidade = title_->FieldByName("ID_TITULO_PAGAR_MODALIDADE");
+    // By place: the statement's columns, in its order.
+    item.numeroTitulo = decimal(title_->Fields(0));
+    const TField& modalidade = title_->Fields(1);
     if (!modalidade.IsNull()) item.idModalidade = modalidade.AsLargeInt();
     title_->Close();
     return item;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -106,6 +107,7 @@ ReturnFile readReturnLines(const std::string& path, int recordLength) {
     if (file.lines.empty())
         throw EReturnFileError(file.where(1) + ": arquivo vazio, sem header de arquivo.");
 
+    file.ascii = !anyNonAscii;
     if (anyNonAscii) {
         // UTF-8 when every line is; a Windows-1252 text is almost never valid UTF-8.
         bool utf8 = true;
@@ -132,12 +134,14 @@ void checkReturnLines(const ReturnFile& file, int recordLength, int typePosition
     for (size_t i = 0; i < file.lines.size(); ++i) {
         const std::string& l = file.lines[i];
         const auto n = static_cast<int64_t>(i + 1);
-        const size_t length = utf8::length(l);
+        const size_t length = file.ascii ? l.size() : utf8::length(l);
         if (length != static_cast<size_t>(recordLength))
             throw EReturnFileError(file.where(n) + ": tamanho " + std::to_string(length) +
                                    ", esperado " + std::to_string(recordLength) +
                                    (file.utf8 ? " (arquivo em UTF-8)." : "."));
-        const std::string_view type = utf8::substr(l, at, 1);
+        const std::string_view type = file.ascii
+                                          ? std::string_view(l).substr(std::min(at, l.size()), 1)
+                                          : utf8::substr(l, at, 1);
         if (i == 0 && type != "0")
             throw EReturnFileError(file.where(1, typePosition, typePosition) +
                                    ": o arquivo não começa com o header de arquivo (tipo 0).");

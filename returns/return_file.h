@@ -23,6 +23,7 @@ struct ReturnFile {
     std::string path;
     std::vector<std::string> lines;  // UTF-8, without line ends
     bool utf8 = false;               // the file's bytes were UTF-8 with multi-byte characters
+    bool ascii = false;              // every line holds one byte per character
 
     // "Arquivo <path>, linha <n>" and, when given, the positions first..last.
     std::string where(int64_t lineNumber, int first = 0, int last = 0) const;

@@ -13,17 +13,9 @@
 namespace zv::retorno {
 
 std::string cut(std::string_view s, int width) {
+    // A text no longer in bytes than the width is no longer in characters.
+    if (s.size() <= static_cast<size_t>(width)) return std::string(s);
     return std::string(utf8::substr(s, 0, static_cast<size_t>(width)));
-}
-
-std::optional<int64_t> wholeNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 18) return std::nullopt;
-    int64_t v = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + (c - '0');
-    }
-    return v;
 }
 
 std::string shown(std::optional<int64_t> n) {
@@ -31,10 +23,21 @@ std::string shown(std::optional<int64_t> n) {
 }
 
 std::string campoTotal(const ReturnRow& r, bool account) {
-    if (!account) return cut(shown(r.banco) + "/" + r.fornecedor, kTotalWidth);
-    return cut(shown(r.banco) + "/" + r.agencia + "-" + r.digitoAgencia + "/" + shown(r.conta) +
-                   "-" + r.digitoConta,
-               kTotalWidth);
+    std::string t = shown(r.banco);
+    t.reserve(kTotalWidth + 8);
+    t += '/';
+    if (!account) {
+        t += r.fornecedor;
+    } else {
+        t += r.agencia;
+        t += '-';
+        t += r.digitoAgencia;
+        t += '/';
+        t += shown(r.conta);
+        t += '-';
+        t += r.digitoConta;
+    }
+    return cut(t, kTotalWidth);
 }
 
 namespace {
@@ -43,8 +46,9 @@ Variant numberOrNull(const std::optional<int64_t>& v) {
     return v ? Variant(static_cast<long long>(*v)) : Null();
 }
 
-Variant textOrNull(const std::string& s) {
-    return s.empty() ? Null() : Variant(s);
+// The row is let go once posted: its texts move into the values.
+Variant textOrNull(std::string& s) {
+    return s.empty() ? Null() : Variant(std::move(s));
 }
 
 }  // namespace
@@ -59,7 +63,7 @@ void postAll(TQuery& q, ReturnRows& rows) {
         return cents ? Variant(Currency::fromRaw(*cents * 100)) : Null();
     };
     for (; !rows.empty(); rows.pop_front()) {
-        const ReturnRow& r = rows.front();
+        ReturnRow& r = rows.front();
         q.Append();
         size_t i = 0;
         f[i++]->SetValue(Variant(static_cast<long long>(r.id)));
@@ -79,7 +83,7 @@ void postAll(TQuery& q, ReturnRows& rows) {
         f[i++]->SetValue(numberOrNull(r.formaPagamento));
         f[i++]->SetValue(r.vencimento ? Variant(*r.vencimento) : Null());
         f[i++]->SetValue(r.pagamento ? Variant(*r.pagamento) : Null());
-        for (const std::string& code : r.ir) f[i++]->SetValue(textOrNull(code));
+        for (std::string& code : r.ir) f[i++]->SetValue(textOrNull(code));
         f[i++]->SetValue(textOrNull(r.numeroTitulo));
         f[i++]->SetValue(textOrNull(r.tipo));
         f[i++]->SetValue(numberOrNull(r.codigoBanco));
@@ -90,46 +94,63 @@ void postAll(TQuery& q, ReturnRows& rows) {
     }
 }
 
-std::string Reader::raw(const FieldPart& p) const {
-    return p.empty() ? std::string() : p.text(record_);
+Place placeOf(const RecordShape& shape, const FieldPart& part) {
+    if (part.empty()) return {};
+    return {part.first(shape), part.length(shape), part.field};
 }
 
-std::string Reader::text(const FieldPart& p) const {
-    return TiraBrancos(raw(p));
+std::string_view Reader::raw(const Place& p) const {
+    if (p.empty()) return {};
+    const auto from = static_cast<size_t>(p.first - 1);
+    const auto width = static_cast<size_t>(p.width);
+    if (!ascii_) return utf8::substr(line_, from, width);
+    return from < line_.size() ? line_.substr(from, width) : std::string_view();
 }
 
-void Reader::fail(const FieldPart& p, const std::string& what) const {
-    const int first = p.first(record_.shape());
-    throw EReturnFileError(
-        file_.where(record_.lineNumber(), first, first + p.length(record_.shape()) - 1) + " (" +
-        p.field + "): " + what);
+std::string_view Reader::text(const Place& p) const {
+    // The blanks TiraBrancos removes, without copying the text.
+    std::string_view t = raw(p);
+    const size_t start = t.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    t.remove_prefix(start);
+    return t.substr(0, t.find_last_not_of(' ') + 1);
 }
 
-std::optional<int64_t> Reader::number(const FieldPart& p) const {
-    const std::string t = text(p);
+void Reader::fail(const Place& p, const std::string& what) const {
+    throw EReturnFileError(file_.where(lineNumber_, p.first, p.first + p.width - 1) + " (" +
+                           p.field + "): " + what);
+}
+
+std::optional<int64_t> Reader::number(const Place& p) const {
+    const std::string_view t = text(p);
     if (t.empty()) return std::nullopt;
-    if (auto v = wholeNumber(t)) return v;
-    fail(p, "'" + t + "' não é um número.");
+    if (auto v = strictWholeNumber(t)) return v;
+    fail(p, "'" + std::string(t) + "' não é um número.");
 }
 
-std::optional<int64_t> Reader::cents(const FieldPart& value, const FieldPart& centavos) const {
+std::optional<int64_t> Reader::cents(const Place& value, const Place& centavos) const {
     if (value.empty()) return std::nullopt;
-    const std::string t = text(value);
-    const std::string c = centavos.empty() ? std::string() : text(centavos);
+    const std::string_view t = text(value);
+    const std::string_view c = text(centavos);
     // A blank amount is an empty column, as any numeric column set from an empty text.
     if (t.empty() && c.empty()) return std::nullopt;
-    auto v = wholeNumber(t);
-    if (!v) fail(value, "'" + t + "' não é um valor.");
+    auto v = strictWholeNumber(t);
+    if (!v) fail(value, "'" + std::string(t) + "' não é um valor.");
     if (centavos.empty()) return *v;
-    auto cv = wholeNumber(c);
-    if (!cv || c.size() != 2) fail(centavos, "'" + c + "' não são centavos.");
+    auto cv = strictWholeNumber(c);
+    if (!cv || c.size() != 2) fail(centavos, "'" + std::string(c) + "' não são centavos.");
     return *v * 100 + *cv;
 }
 
-std::optional<TDateTime> Reader::dateOf(const std::string& t, DateForm form) {
+std::optional<TDateTime> Reader::dateOf(std::string_view t, DateForm form) {
     const bool eight = form == DateForm::DayMonthYear8 || form == DateForm::YearMonthDay8;
     if (t.size() != (eight ? 8u : 6u) || !allDigits(t)) return std::nullopt;
-    auto n = [&](size_t at, size_t w) { return std::stoi(t.substr(at, w)); };
+    // Digits only, proved above.
+    auto n = [&](size_t at, size_t w) {
+        int v = 0;
+        for (char c : t.substr(at, w)) v = v * 10 + (c - '0');
+        return v;
+    };
     int year = 0, month = 0, day = 0;
     switch (form) {
         case DateForm::DayMonthYear8:
@@ -144,10 +165,11 @@ std::optional<TDateTime> Reader::dateOf(const std::string& t, DateForm form) {
         case DateForm::DayMonthYear6:
         case DateForm::YearMonthDay6: {
             // Day "/" month "/" two-digit year, read by the platform's short date rule.
+            const std::string s(t);
             const std::string dmy =
                 form == DateForm::DayMonthYear6
-                    ? t.substr(0, 2) + "/" + t.substr(2, 2) + "/" + t.substr(4, 2)
-                    : t.substr(4, 2) + "/" + t.substr(2, 2) + "/" + t.substr(0, 2);
+                    ? s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2)
+                    : s.substr(4, 2) + "/" + s.substr(2, 2) + "/" + s.substr(0, 2);
             TDateTime d;
             if (!TryStrToDate(dmy, d)) return std::nullopt;
             return d;
@@ -158,18 +180,18 @@ std::optional<TDateTime> Reader::dateOf(const std::string& t, DateForm form) {
     return d;
 }
 
-std::optional<TDateTime> Reader::date(const FieldPart& p, DateForm form) const {
+std::optional<TDateTime> Reader::date(const Place& p, DateForm form) const {
     return dateOf(text(p), form);
 }
 
-bool Reader::absentDate(const FieldPart& p) const {
-    const std::string t = text(p);
-    return t.empty() || t.find_first_not_of('0') == std::string::npos;
+bool Reader::absentDate(const Place& p) const {
+    const std::string_view t = text(p);
+    return t.empty() || t.find_first_not_of('0') == std::string_view::npos;
 }
 
-TDateTime Reader::paidOn(const FieldPart& p, DateForm form) const {
+TDateTime Reader::paidOn(const Place& p, DateForm form) const {
     if (auto d = date(p, form)) return *d;
-    fail(p, "'" + text(p) + "' não é uma data.");
+    fail(p, "'" + std::string(text(p)) + "' não é uma data.");
 }
 
 }  // namespace zv::retorno

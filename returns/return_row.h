@@ -20,6 +20,7 @@ namespace zv::retorno {
 
 using layouts::ParsedRecord;
 using layouts::RecordShape;
+using layouts::strictWholeNumber;
 using layouts::cnab240::FieldPart;
 
 inline constexpr int kTextWidth = 26;
@@ -38,8 +39,6 @@ struct ReturnRow {
 
 // The characters of `s` up to `width` (a column's width).
 std::string cut(std::string_view s, int width);
-// A whole number of up to 18 digits, nothing else.
-std::optional<int64_t> wholeNumber(std::string_view digits);
 // A numeric column as text: its digits, or empty.
 std::string shown(std::optional<int64_t> n);
 
@@ -63,33 +62,76 @@ enum class DateForm {
     DayMonthYear6In20  // ddmmyy in the years 2000-2099
 };
 
-// Reading the fields of one record.
+// A part of a record resolved to its place in the line once per shape: 1-based first position,
+// width, and the field's name for messages. An empty place reads as an empty text.
+struct Place {
+    int first = 0;
+    int width = 0;
+    const char* field = nullptr;
+
+    Place() = default;
+    Place(int first_, int width_, const char* field_)
+        : first(first_), width(width_), field(field_) {}
+    bool empty() const { return field == nullptr; }
+};
+
+// Where `part` lies in a record of `shape`; a LayoutError when it names no field of it or lies
+// outside its field.
+Place placeOf(const RecordShape& shape, const FieldPart& part);
+
+// Reading the fields of one record line, proved to have the shape's length. Texts are views of
+// the line: nothing is copied until a value is kept.
 class Reader {
   public:
-    Reader(const ReturnFile& file, const ParsedRecord& record) : file_(file), record_(record) {}
+    Reader(const ReturnFile& file, std::string_view line, int64_t lineNumber,
+           const RecordShape& shape)
+        : file_(file),
+          line_(line),
+          lineNumber_(lineNumber),
+          shape_(shape),
+          ascii_(line.size() == static_cast<size_t>(shape.length())) {}
 
-    const ParsedRecord& record() const { return record_; }
-    std::string raw(const FieldPart& p) const;
-    std::string text(const FieldPart& p) const;
-    [[noreturn]] void fail(const FieldPart& p, const std::string& what) const;
+    std::string_view raw(const Place& p) const;
+    // Blanks removed from both ends.
+    std::string_view text(const Place& p) const;
+    [[noreturn]] void fail(const Place& p, const std::string& what) const;
 
     // A numeric column: empty text leaves it empty; other text must be a whole number.
-    std::optional<int64_t> number(const FieldPart& p) const;
+    std::optional<int64_t> number(const Place& p) const;
     // Whole cents of an amount in cents form, or of reais and cents in two parts; nothing when
     // the amount is blank.
-    std::optional<int64_t> cents(const FieldPart& value, const FieldPart& centavos = {}) const;
+    std::optional<int64_t> cents(const Place& value, const Place& centavos = {}) const;
     // nullopt for zeros, blanks or a text that is no date.
-    std::optional<TDateTime> date(const FieldPart& p,
-                                  DateForm form = DateForm::DayMonthYear8) const;
+    std::optional<TDateTime> date(const Place& p, DateForm form = DateForm::DayMonthYear8) const;
     // The same for a date text taken from the field already.
-    static std::optional<TDateTime> dateOf(const std::string& t, DateForm form);
-    bool absentDate(const FieldPart& p) const;
+    static std::optional<TDateTime> dateOf(std::string_view t, DateForm form);
+    bool absentDate(const Place& p) const;
     // The paid-on date of an "OK" row: a text that is no date is a malformed line.
-    TDateTime paidOn(const FieldPart& p, DateForm form = DateForm::DayMonthYear8) const;
+    TDateTime paidOn(const Place& p, DateForm form = DateForm::DayMonthYear8) const;
+
+    // The same through the shape's field names, found again on every call.
+    Place place(const FieldPart& p) const { return placeOf(shape_, p); }
+    std::string raw(const FieldPart& p) const { return std::string(raw(place(p))); }
+    std::string text(const FieldPart& p) const { return std::string(text(place(p))); }
+    std::optional<int64_t> number(const FieldPart& p) const { return number(place(p)); }
+    std::optional<int64_t> cents(const FieldPart& value, const FieldPart& centavos = {}) const {
+        return cents(place(value), place(centavos));
+    }
+    std::optional<TDateTime> date(const FieldPart& p,
+                                  DateForm form = DateForm::DayMonthYear8) const {
+        return date(place(p), form);
+    }
+    bool absentDate(const FieldPart& p) const { return absentDate(place(p)); }
+    TDateTime paidOn(const FieldPart& p, DateForm form = DateForm::DayMonthYear8) const {
+        return paidOn(place(p), form);
+    }
 
   private:
     const ReturnFile& file_;
-    const ParsedRecord& record_;
+    std::string_view line_;
+    int64_t lineNumber_;
+    const RecordShape& shape_;
+    bool ascii_;  // one byte per character
 };
 
 }  // namespace zv::retorno

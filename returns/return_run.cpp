@@ -1,5 +1,8 @@
 #include "returns/return_run.h"
 
+#include <algorithm>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -7,7 +10,9 @@
 #include "include/zorvafin/processar_retorno.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/dialogs.h"
 #include "returns/item_lookup.h"
@@ -36,22 +41,25 @@ struct Key {
     std::string shown;
 };
 
-Key keyOf(KeyForm form, const std::string& fieldText) {
-    const std::string trimmed = TiraBrancos(fieldText);
+Key keyOf(KeyForm form, std::string_view fieldText) {
+    // Blanks hold no digits: the field's digits are those of its trimmed text.
     switch (form) {
         case KeyForm::Digits: {
-            const std::string d = SomenteDigitos(trimmed);
-            return {wholeNumber(d), d};
+            std::string d = SomenteDigitos(fieldText);
+            const auto v = strictWholeNumber(d);
+            return {v, std::move(d)};
         }
         case KeyForm::DigitsOrZero: {
-            const std::string d = SomenteDigitos(trimmed);
-            const auto v = d.empty() ? std::optional<int64_t>(0) : wholeNumber(d);
+            const std::string d = SomenteDigitos(fieldText);
+            const auto v = d.empty() ? std::optional<int64_t>(0) : strictWholeNumber(d);
             return {v, v ? std::to_string(*v) : std::string()};
         }
         case KeyForm::Trimmed:
             break;
     }
-    return {wholeNumber(trimmed), trimmed};
+    std::string trimmed = TiraBrancos(fieldText);
+    const auto v = strictWholeNumber(trimmed);
+    return {v, std::move(trimmed)};
 }
 
 }  // namespace
@@ -91,24 +99,38 @@ std::string bankCode(int bank) {
 void checkBank(const ReturnProfile& profile, const ParsedRecord& header, const ReturnFile& file) {
     if (profile.bank <= 0) return;
     const std::string& found = header.text("banco");
-    if (wholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
+    if (strictWholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
+}
+
+// Characters from 0-based `at` of a CNAB 240 line, proved 240 characters long: a line of as many
+// bytes holds one byte per character.
+std::string_view partOf(const std::string& line, size_t at, size_t width) {
+    if (line.size() == static_cast<size_t>(cnab::kRecordLength))
+        return std::string_view(line).substr(at, width);
+    return utf8::substr(line, at, width);
 }
 
 // A trailer's count read as a number, or the line is malformed.
 int64_t countOf(const ReturnFile& file, const ParsedRecord& r, const char* field) {
     const auto& def = r.shape().field(field);
-    const auto v = wholeNumber(r.text(field));
+    const auto v = strictWholeNumber(r.text(field));
     if (!v)
         throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
                                "): '" + r.text(field) + "' não é um número.");
     return *v;
 }
 
+// A trailer's field that does not say what was read: the line, the field and both sides.
+[[noreturn]] void differs(const ReturnFile& file, const ParsedRecord& r, const FieldPart& part,
+                          const std::string& written, const std::string& found) {
+    const int first = part.first(r.shape());
+    throw EReturnFileError(file.where(r.lineNumber(), first, first + part.length(r.shape()) - 1) +
+                           " (" + part.field + "): " + written + "; " + found + ".");
+}
+
 [[noreturn]] void countDiffers(const ReturnFile& file, const ParsedRecord& r, const char* field,
                                const std::string& written, const std::string& found) {
-    const auto& def = r.shape().field(field);
-    throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
-                           "): " + written + "; " + found + ".");
+    differs(file, r, FieldPart{field}, written, found);
 }
 
 // A whole file: every lot closed by its trailer, the file trailer last, and the counts the
@@ -122,7 +144,7 @@ void checkLots(const ReturnFile& file) {
     };
     for (size_t i = 1; i < count; ++i) {
         const auto lineNumber = static_cast<int64_t>(i + 1);
-        const char type = utf8::substr(file.lines[i], 7, 1)[0];
+        const char type = partOf(file.lines[i], 7, 1)[0];
         if (type == '1') {
             if (lotStart)
                 throw EReturnFileError(file.where(lineNumber, 8, 8) + ": header de lote" +
@@ -173,8 +195,172 @@ void checkLots(const ReturnFile& file) {
 
 // The optional complement of a bar-code payment, by the reader's rule.
 bool isJ52(J52Rule rule, const std::string& line) {
-    if (rule == J52Rule::ReadEach || utf8::substr(line, 17, 2) != "52") return false;
-    return rule == J52Rule::Code || utf8::substr(line, 14, 1) == " ";
+    if (rule == J52Rule::ReadEach || partOf(line, 17, 2) != "52") return false;
+    return rule == J52Rule::Code || partOf(line, 14, 1) == " ";
+}
+
+// A segment's places, found once per run, the first time one of its lines is read.
+struct SegmentPlaces {
+    const SegmentMap* map = nullptr;
+    Place key, numero, transferKey, fornecedor, banco, agencia, digitoAgencia, conta, digitoConta,
+        valorDocumento, valorPagamento, centavosDocumento, centavosPagamento, vencimento, pagoEm,
+        codigoBanco;
+    Place codes[5];
+};
+
+class SegmentPlacesCache {
+  public:
+    explicit SegmentPlacesCache(int codeCount) : codeCount_(codeCount) {}
+
+    const SegmentPlaces& of(const SegmentMap& m) {
+        for (const auto& p : found_)
+            if (p.map == &m) return p;
+        const RecordShape& s = *m.shape;
+        SegmentPlaces p;
+        p.map = &m;
+        p.key = placeOf(s, m.key);
+        p.numero = placeOf(s, m.numero);
+        p.transferKey = placeOf(s, m.transferKey);
+        p.fornecedor = placeOf(s, m.fornecedor);
+        p.banco = placeOf(s, m.banco);
+        p.agencia = placeOf(s, m.agencia);
+        p.digitoAgencia = placeOf(s, m.digitoAgencia);
+        p.conta = placeOf(s, m.conta);
+        p.digitoConta = placeOf(s, m.digitoConta);
+        p.valorDocumento = placeOf(s, m.valorDocumento);
+        p.valorPagamento = placeOf(s, m.valorPagamento);
+        p.centavosDocumento = placeOf(s, m.centavosDocumento);
+        p.centavosPagamento = placeOf(s, m.centavosPagamento);
+        p.vencimento = placeOf(s, m.vencimento);
+        p.pagoEm = placeOf(s, m.pagoEm);
+        p.codigoBanco = placeOf(s, {"banco"});
+        for (int c = 0; c < codeCount_; ++c) p.codes[c] = placeOf(s, {"ocorrencias", 1 + 2 * c, 2});
+        found_.push_back(p);
+        return found_.back();
+    }
+
+  private:
+    int codeCount_;
+    std::deque<SegmentPlaces> found_;  // a segment's places keep their address
+};
+
+// The lines of a CNAB 240 file after its header that the reader looks at, in order, to its bound
+// (candidates no longer below the file's lines less two): lot headers to `lot`, detail segments of
+// the reader's to `detail` with their 1-based place among those. `consume` lets each line go
+// once it has been read.
+template <class Lot, class Detail>
+void walkDetails(ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCache& places,
+                 bool consume, Lot&& lot, Detail&& detail) {
+    const auto lineCount = static_cast<int64_t>(file.lines.size());
+    int64_t candidates = 0;
+    std::string taken;
+    for (size_t i = 1; i < file.lines.size() && candidates < lineCount - 2; ++i) {
+        // As the rows take the memory the lines give back.
+        if (consume) taken = std::move(file.lines[i]);
+        const std::string& line = consume ? taken : file.lines[i];
+        const auto lineNumber = static_cast<int64_t>(i + 1);
+        const std::string_view type = partOf(line, 7, 1);
+        if (type == "1") {
+            lot(line, lineNumber);
+            continue;
+        }
+        if (type != "3") continue;
+        const std::string_view segment = partOf(line, 13, 1);
+        if (segment.size() != 1) continue;
+        if (segment == "J" && isJ52(profile.j52, line)) continue;
+        const SegmentMap* map = segmentOf(profile, segment[0]);
+        if (!map) continue;
+        if (map->formOf) map = &map->formOf(file, line, lineNumber);
+        detail(line, lineNumber, ++candidates, places.of(*map));
+    }
+}
+
+// A lot's sum can pass no trailer field (18 digits) once it reaches this.
+constexpr int64_t kNoTrailerSum = 1'000'000'000'000'000'000;
+
+// Whole cents as the back office reads them ("1.234,56").
+std::string reais(int64_t cents) {
+    if (cents >= kNoTrailerSum) return "mais do que um trailer de lote comporta";
+    // Currency keeps 1/10,000 of a real in 64 bits: an 18-digit total can pass it.
+    if (cents > std::numeric_limits<int64_t>::max() / 100) {
+        const std::string c = std::to_string(cents % 100);
+        return std::to_string(cents / 100) + "," + (c.size() < 2 ? "0" : "") + c;
+    }
+    return FormatCurr("#,##0.00", Currency::fromCents(cents));
+}
+
+// The amount a detail adds to its lot's total, read where its segment keeps it.
+int64_t lotAmountOf(const ReturnFile& file, const SegmentMap& map, const std::string& line,
+                    int64_t lineNumber) {
+    const FieldPart& part = map.lotAmount;
+    const int first = part.first(*map.shape);
+    const int length = part.length(*map.shape);
+    const std::string t = TiraBrancos(std::string(
+        utf8::substr(line, static_cast<size_t>(first - 1), static_cast<size_t>(length))));
+    if (t.empty()) return 0;
+    if (const auto v = strictWholeNumber(t)) return *v;
+    throw EReturnFileError(file.where(lineNumber, first, first + length - 1) + " (" + part.field +
+                           "): '" + t + "' não é um valor.");
+}
+
+// The trailer form of a lot by the segments it holds.
+const LotTotal* lotTotalOf(const ReturnProfile& profile, const std::string& segments) {
+    for (const auto& t : profile.lotTotals)
+        if (t.segment && segments.find(t.segment) != std::string::npos) return &t;
+    for (const auto& t : profile.lotTotals)
+        if (!t.segment) return &t;
+    return nullptr;
+}
+
+// A J-52 complement by its layout: "52" where a bar code would start with its bank and currency.
+bool isComplementJ52(const std::string& line) {
+    return utf8::substr(line, 17, 2) == "52" && utf8::substr(line, 20, 1) != "9";
+}
+
+// Each lot's trailer total, where the layout carries one, against the sum of the amounts its
+// details carry; the refusal when one differs. The lots are whole here (checkLots). A J in a
+// lot of A's is the second record of a PIX payment whose A carries the amount already.
+void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
+    if (profile.lotTotals.empty()) return;
+    int64_t sum = 0, sumJ = 0;
+    bool carried = true;   // every detail of the lot carries its amount
+    std::string segments;  // the kinds of detail the lot holds
+    for (size_t i = 1; i < file.lines.size(); ++i) {
+        const std::string& line = file.lines[i];
+        const auto lineNumber = static_cast<int64_t>(i + 1);
+        const std::string_view type = utf8::substr(line, 7, 1);
+        if (type == "1") {
+            sum = sumJ = 0;
+            carried = true;
+            segments.clear();
+        } else if (type == "3") {
+            const std::string_view segment = utf8::substr(line, 13, 1);
+            if (segment.size() != 1 || (segment == "J" && isComplementJ52(line))) continue;
+            const SegmentMap* map = segmentOf(profile, segment[0]);
+            if (!map) continue;
+            if (map->formOf) map = &map->formOf(file, line, lineNumber);
+            if (segments.find(segment[0]) == std::string::npos) segments += segment[0];
+            if (map->lotAmount.empty()) {
+                carried = false;
+                continue;
+            }
+            int64_t& to = segment == "J" ? sumJ : sum;
+            to = std::min(to + lotAmountOf(file, *map, line, lineNumber), kNoTrailerSum);
+        } else if (type == "5" && carried) {
+            const LotTotal* form = lotTotalOf(profile, segments);
+            if (!form) continue;
+            const int64_t found =
+                segments.find('A') != std::string::npos ? sum : std::min(sum + sumJ, kNoTrailerSum);
+            const ParsedRecord t = form->trailer->parse(line, lineNumber);
+            const Reader r(file, line, lineNumber, *form->trailer);
+            for (const FieldPart& part : form->sums) {
+                const int64_t written = r.cents(part).value_or(0);
+                if (written != found)
+                    differs(file, t, part, "o trailer de lote soma " + reais(written),
+                            "os detalhes do lote somam " + reais(found));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -197,93 +383,109 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     checkBank(profile, header, file);
     if (header.text("codigo_remessa") == "1") refuseRemittance();
     checkLots(file);
+    // A differing total is told after the details, whose own faults name their fields first;
+    // no row is posted before either.
+    std::optional<std::string> totals;
+    try {
+        checkLotTotals(file, profile);
+    } catch (const EReturnFileError& e) {
+        totals = e.Message();
+    }
     if (profile.startCaption) state.caption = profile.startCaption;
     if (profile.readHeader) profile.readHeader(state, header, file);
 
     ItemLookup lookup(profile.programTag);
-    ReturnRows rows;
-    const auto lineCount = static_cast<int64_t>(file.lines.size());
-    int64_t looked = 0;  // L: details looked up, found or not
-    std::optional<int64_t> formaPagamento, tipoServico;
-    std::string servico;
+    SegmentPlacesCache places(profile.codeCount);
+    const Place forma = placeOf(cnab::lotHeader(), {"forma_lancamento"});
+    const Place tipo = placeOf(cnab::lotHeader(), {"tipo_servico"});
 
-    for (size_t i = 1; i < file.lines.size() && looked < lineCount - 2; ++i) {
-        // A line goes once it has been read: the rows take the memory the lines give back.
-        const std::string line = std::move(file.lines[i]);
-        const auto lineNumber = static_cast<int64_t>(i + 1);
-        const std::string_view type = utf8::substr(line, 7, 1);
-        if (type == "1") {
-            const ParsedRecord lot = cnab::lotHeader().parse(line, lineNumber);
-            const Reader r(file, lot);
-            formaPagamento = r.number({"forma_lancamento"});
-            servico = r.text({"tipo_servico"});
-            tipoServico = r.number({"tipo_servico"});
-            continue;
+    // First the keys of the whole file, read ahead in few statements; a line the run below
+    // refuses ends the reading ahead there, and the run meets it in its place.
+    {
+        std::vector<int64_t> keys;
+        std::string_view servico;
+        try {
+            walkDetails(
+                file, profile, places, false,
+                [&](const std::string& line, int64_t lineNumber) {
+                    servico = Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo);
+                },
+                [&](const std::string& line, int64_t lineNumber, int64_t, const SegmentPlaces& p) {
+                    if (profile.lotKind && servico == "50") return;
+                    const Reader r(file, line, lineNumber, *p.map->shape);
+                    if (const auto key = keyOf(profile.key, r.raw(p.key)).value)
+                        keys.push_back(*key);
+                });
+        } catch (const Exception&) {
         }
-        if (type != "3") continue;
-        const std::string_view segment = utf8::substr(line, 13, 1);
-        if (segment.size() != 1) continue;
-        if (segment == "J" && isJ52(profile.j52, line)) continue;
-        const SegmentMap* map = segmentOf(profile, segment[0]);
-        if (!map) continue;
-        if (map->formOf) map = &map->formOf(file, line, lineNumber);
-
-        const ParsedRecord record = map->shape->parse(line, lineNumber);
-        const Reader r(file, record);
-        Codes codes;
-        for (int c = 0; c < profile.codeCount; ++c)
-            codes.ir[c] = r.text({"ocorrencias", 1 + 2 * c, 2});
-        if (profile.candidate) profile.candidate(state, codes);
-
-        const bool transfer = profile.lotKind && servico == "50";
-        const Key key = keyOf(profile.key, r.raw(transfer ? map->transferKey : map->key));
-        ++looked;
-        if (!key.value) continue;
-        const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
-        if (!item) continue;
-
-        ReturnRow row;
-        row.id = looked;
-        row.tipo = transfer ? "T" : "D";
-        row.numeroPagamento =
-            cut(map->numero.empty() ? key.shown : keyOf(profile.key, r.raw(map->numero)).shown,
-                kTextWidth);
-        row.numeroTitulo = cut(item->numeroTitulo, kTextWidth);
-        row.idModalidade = item->idModalidade;
-        row.fornecedor = cut(r.text(map->fornecedor), kTextWidth);
-        row.banco = r.number(map->banco);
-        bool account = map->total == TotalShape::Account;
-        if (map->total == TotalShape::AccountWhenBank)
-            account = row.banco && *row.banco == map->accountBank;
-        if (map->total != TotalShape::AccountWhenBank || account) {
-            row.agencia = cut(r.text(map->agencia), kTextWidth);
-            row.digitoAgencia = cut(r.text(map->digitoAgencia), kTextWidth);
-            row.conta = r.number(map->conta);
-            row.digitoConta = cut(r.text(map->digitoConta), kTextWidth);
-        }
-        row.valorDocumento = r.cents(map->valorDocumento, map->centavosDocumento);
-        row.valorPagamento = r.cents(map->valorPagamento, map->centavosPagamento);
-        row.tipoDocumento = profile.lotKind ? tipoServico : std::optional<int64_t>(0);
-        row.formaPagamento = formaPagamento;
-        for (int c = 0; c < 5; ++c) row.ir[c] = cut(codes.ir[c], kTextWidth);
-        row.vencimento = r.date(map->vencimento);
-        if (!r.absentDate(map->pagoEm)) {
-            const Verdict v = profile.status(state, codes);
-            row.agendamento = v.agendamento;
-            if (v.status == Status::Ok) {
-                row.situacao = "OK";
-                row.pagamento = r.date(map->pagoEm);
-                if (!row.pagamento)
-                    r.fail(map->pagoEm, "'" + r.text(map->pagoEm) + "' não é uma data.");
-            } else {
-                row.situacao = "REJEITADO";
-            }
-        }
-        row.codigoBanco = r.number({"banco"});
-        row.campoTotal = campoTotal(row, account);
-        rows.push_back(std::move(row));
+        lookup.readAhead(std::move(keys));
     }
 
+    ReturnRows rows;
+    std::optional<int64_t> formaPagamento, tipoServico;
+    std::string servico;
+    walkDetails(
+        file, profile, places, true,
+        [&](const std::string& line, int64_t lineNumber) {
+            const Reader r(file, line, lineNumber, cnab::lotHeader());
+            formaPagamento = r.number(forma);
+            servico = r.text(tipo);
+            tipoServico = r.number(tipo);
+        },
+        [&](const std::string& line, int64_t lineNumber, int64_t looked, const SegmentPlaces& p) {
+            const SegmentMap* map = p.map;
+            const Reader r(file, line, lineNumber, *map->shape);
+            Codes codes;
+            for (int c = 0; c < profile.codeCount; ++c) codes.ir[c] = r.text(p.codes[c]);
+            if (profile.candidate) profile.candidate(state, codes);
+
+            const bool transfer = profile.lotKind && servico == "50";
+            const Key key = keyOf(profile.key, r.raw(transfer ? p.transferKey : p.key));
+            if (!key.value) return;
+            const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
+            if (!item) return;
+
+            // Built in its place: a run that fails on this line posts no row at all.
+            ReturnRow& row = rows.emplace_back();
+            row.id = looked;
+            row.tipo = transfer ? "T" : "D";
+            row.numeroPagamento =
+                cut(p.numero.empty() ? key.shown : keyOf(profile.key, r.raw(p.numero)).shown,
+                    kTextWidth);
+            row.numeroTitulo = cut(item->numeroTitulo, kTextWidth);
+            row.idModalidade = item->idModalidade;
+            row.fornecedor = cut(r.text(p.fornecedor), kTextWidth);
+            row.banco = r.number(p.banco);
+            bool account = map->total == TotalShape::Account;
+            if (map->total == TotalShape::AccountWhenBank)
+                account = row.banco && *row.banco == map->accountBank;
+            if (map->total != TotalShape::AccountWhenBank || account) {
+                row.agencia = cut(r.text(p.agencia), kTextWidth);
+                row.digitoAgencia = cut(r.text(p.digitoAgencia), kTextWidth);
+                row.conta = r.number(p.conta);
+                row.digitoConta = cut(r.text(p.digitoConta), kTextWidth);
+            }
+            row.valorDocumento = r.cents(p.valorDocumento, p.centavosDocumento);
+            row.valorPagamento = r.cents(p.valorPagamento, p.centavosPagamento);
+            row.tipoDocumento = profile.lotKind ? tipoServico : std::optional<int64_t>(0);
+            row.formaPagamento = formaPagamento;
+            for (int c = 0; c < 5; ++c) row.ir[c] = cut(codes.ir[c], kTextWidth);
+            row.vencimento = r.date(p.vencimento);
+            if (!r.absentDate(p.pagoEm)) {
+                const Verdict v = profile.status(state, codes);
+                row.agendamento = v.agendamento;
+                if (v.status == Status::Ok) {
+                    row.situacao = "OK";
+                    row.pagamento = r.paidOn(p.pagoEm);
+                } else {
+                    row.situacao = "REJEITADO";
+                }
+            }
+            row.codigoBanco = r.number(p.codigoBanco);
+            row.campoTotal = campoTotal(row, account);
+        });
+
+    if (totals) throw EReturnFileError(*totals);
     if (profile.finish) profile.finish(state);
     // The file's text and the look-up state go before the work set grows by a row per detail.
     std::vector<std::string>().swap(file.lines);

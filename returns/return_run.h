@@ -1,7 +1,8 @@
 #pragma once
-// The run every CNAB 240 return reader shares: read the file once, refuse a remittance, walk the
-// lot headers and detail segments, look each item up, build the rows of the whole file, and only
-// then fill the host's work dataset. A reader is a profile: where its fields lie and its rules.
+// The run every CNAB 240 return reader shares: read the file once, refuse a remittance, read the
+// items of the file's keys ahead, walk the lot headers and detail segments, look each item up,
+// build the rows of the whole file, and only then fill the host's work dataset. A reader is a
+// profile: where its fields lie and its rules.
 
 #include <optional>
 #include <string>
@@ -51,8 +52,18 @@ struct SegmentMap {
     // Split amounts: the parts above are the whole reais, these the two-digit cents.
     FieldPart centavosDocumento, centavosPagamento;
     FieldPart vencimento, pagoEm;
+    // The amount the lot trailer sums for this segment; empty: the segment does not carry it,
+    // and the total of a lot that holds it is not checked.
+    FieldPart lotAmount;
     TotalShape total = TotalShape::Account;
     int accountBank = 0;
+};
+
+// A lot trailer form that carries the sum of its lot's amounts, in one field or more.
+struct LotTotal {
+    char segment = 0;  // the form of the lots that hold this segment; 0: of every other lot
+    const RecordShape* trailer = nullptr;
+    std::vector<FieldPart> sums;
 };
 
 // The bank's occurrence codes of a record, blanks removed.
@@ -99,6 +110,7 @@ struct ReturnProfile {
     void (*candidate)(RunState&, const Codes&) = nullptr;  // before each candidate's look-up
     Verdict (*status)(RunState&, const Codes&) = nullptr;
     void (*finish)(RunState&) = nullptr;
+    std::vector<LotTotal> lotTotals{};  // empty: the lot trailers carry no total
 };
 
 // A header whose bank (`found`, at `first` of line 1, three positions) is not the reader's.

@@ -62,7 +62,8 @@ void writeCnab240Return(const fs::path& file, int details) {
                        {163, "000000000001000"},
                        {231, "00"}})
             << "\r\n";
-    out << lotTrailer("237", details + 2) << "\r\n" << fileTrailer("237", 1, details + 4) << "\r\n";
+    out << lotTrailer("237", details + 2, details * 1000LL) << "\r\n"
+        << fileTrailer("237", 1, details + 4) << "\r\n";
 }
 
 void BM_GenericCnab240Return(benchmark::State& state) {
@@ -247,15 +248,15 @@ void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorn
 
 void BM_Bradesco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoBradesco, bradescoLine, 500,
-                record({{1, "0"}, {68, "2"}, {106, "1"}}, 500));
+                record({{1, "0"}, {2, "00012345"}, {68, "2"}, {106, "1"}}, 500));
 }
 void BM_Safra400Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoSafra, safraLine, 400,
-                record({{1, "0"}, {2, "2"}}, 400));
+                record({{1, "0"}, {2, "2"}, {77, "422"}}, 400));
 }
 void BM_Unibanco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoUnibanco, unibancoLine, 500,
-                record({{1, "0"}, {3, "RETORNO"}}, 500));
+                record({{1, "0"}, {3, "RETORNO"}, {67, "409"}}, 500));
 }
 
 BENCHMARK(BM_Bradesco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -145,6 +145,42 @@ TEST(Rotinas, ValidaLinhaDigitavel) {
     EXPECT_THROW(ValidaLinhaDigitavel(std::string(Linha) + "1"), EConvertError);  // 48 digits
 }
 
+// The line rearranged into its bar code, next to what the check of the same line answers.
+TEST(Rotinas, LinhaDigitavelParaCodBarra) {
+    enum class Checa { Certa, Errada, Erro };
+    const std::string linha = Linha;
+    struct Case {
+        const char* nome;
+        std::string linha;
+        std::string codigo;
+        Checa checa;
+    } cases[] = {
+        {"bank 341", linha, Codigo, Checa::Certa},
+        // Bank 237, factor 9500, 123,45, free field 1234567890123456789012345.
+        {"bank 237", "23791234546789012345767890123457195000000012345",
+         "23791950000000123451234567890123456789012345", Checa::Certa},
+        // A field digit is dropped from the bar code: the line is wrong, the code is the same.
+        {"field digit", std::string(linha).replace(9, 1, "0"), Codigo, Checa::Errada},
+        // The general digit moves to position 5 of the bar code.
+        {"general digit", std::string(linha).replace(32, 1, "1"),
+         "34191100000000123461090000000001234567890123", Checa::Errada},
+        {"46 digits", linha.substr(0, 46), "3419710000000012341090000000001234567890123",
+         Checa::Errada},
+        // A bill's line of four 12-digit blocks is no boleto line: its 48th digit is left out
+        // here, and the check refuses its length.
+        {"48 digits", linha + "1", Codigo, Checa::Erro},
+        {"empty", "", "", Checa::Errada},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(LinhaDigitavelParaCodBarra(c.linha), c.codigo);
+        if (c.checa == Checa::Erro)
+            EXPECT_THROW(ValidaLinhaDigitavel(c.linha), EConvertError);
+        else
+            EXPECT_EQ(ValidaLinhaDigitavel(c.linha), c.checa == Checa::Certa);
+    }
+}
+
 TEST(Rotinas, Modulo11Pesos7) {
     EXPECT_EQ(DigitoModulo11Pesos7("1"), "9");        // 0000001: sum 2
     EXPECT_EQ(DigitoModulo11Pesos7("1234567"), "4");  // 2+14+18+20+20+18+14 = 106, r 7

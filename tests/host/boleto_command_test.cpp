@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,10 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
+using HostRun = zv::test::CommandRun;
 
 class BoletoCommand : public ::testing::Test {
   protected:
@@ -32,16 +27,7 @@ class BoletoCommand : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     // The boleto is drawn by the library the command loads, on its own database.
     HostRun host(const std::string& args) {
-        const std::string command = std::string("'") + ZV_HOST_PATH + "' --db '" +
-                                    (dir / "demo.db").string() + "' " + args + " 2>&1 </dev/null";
-        HostRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return run;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return zv::test::runHost("--db '" + (dir / "demo.db").string() + "' " + args);
     }
     fs::path dir;
 };

@@ -2,9 +2,7 @@
 // left open (--sem-espera), and a scripted print run.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
+using HostRun = zv::test::CommandRun;
 
 class ChequeCommand : public ::testing::Test {
   protected:
@@ -35,17 +30,10 @@ class ChequeCommand : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     HostRun host(const std::string& args) {
-        const std::string command = "ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() + "' '" +
-                                    ZV_HOST_PATH + "' --db '" + (dir / "demo.db").string() +
-                                    "' --out '" + dir.string() + "' " + args + " 2>&1 </dev/null";
-        HostRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return zv::test::runCommand("ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() + "' " +
+                                    zv::test::hostCommand("--db '" + (dir / "demo.db").string() +
+                                                          "' --out '" + dir.string() + "' " +
+                                                          args));
     }
     std::string answers(const std::string& text) {
         const fs::path p = dir / "respostas.txt";

@@ -1,36 +1,21 @@
 // zorvafin-host cobranca: a remittance of the demonstration titles and the report of a return.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
+using zv::test::CommandRun;
+using zv::test::runHost;
+
 namespace fs = std::filesystem;
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun host(const std::string& args) {
-    std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class CobrancaCommand : public ::testing::Test {
   protected:
@@ -39,7 +24,7 @@ class CobrancaCommand : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";
-        ASSERT_EQ(host(db + "init").status, 0);
+        ASSERT_EQ(runHost(db + "init").status, 0);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -49,7 +34,7 @@ class CobrancaCommand : public ::testing::Test {
 
 TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
     const fs::path rem = dir / "COB104.REM";
-    HostRun r = host(db + "cobranca remessa '" + rem.string() + "' 104 cnab240");
+    CommandRun r = runHost(db + "cobranca remessa '" + rem.string() + "' 104 cnab240");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("(2 títulos do banco 104)"), std::string::npos) << r.output;
     const std::string bytes = zv::test::readFile(rem);
@@ -76,7 +61,7 @@ TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
             << t << "\r\n"
             << bytes.substr(242 * 6, 242) << bytes.substr(242 * 7, 242);
     }
-    r = host(db + "cobranca retorno '" + ret.string() + "'");
+    r = runHost(db + "cobranca retorno '" + ret.string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Layout do arquivo: CNAB240\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Tipo ocorrência  : O título foi liquidado\n"), std::string::npos);
@@ -85,15 +70,15 @@ TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
 }
 
 TEST_F(CobrancaCommand, RefusalsEndWithAMessage) {
-    HostRun r = host(db + "cobranca retorno '" + (dir / "nada.ret").string() + "'");
+    CommandRun r = runHost(db + "cobranca retorno '" + (dir / "nada.ret").string() + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("não foi localizado"), std::string::npos) << r.output;
-    r = host(db + "cobranca remessa '" + (dir / "x.rem").string() + "' 237");
+    r = runHost(db + "cobranca remessa '" + (dir / "x.rem").string() + "' 237");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("Não há títulos de demonstração para o banco 237"), std::string::npos)
         << r.output;
     EXPECT_FALSE(fs::exists(dir / "x.rem"));
-    r = host(db + "cobranca envia x");
+    r = runHost(db + "cobranca envia x");
     EXPECT_EQ(r.status, 2);
 }
 

@@ -1,9 +1,7 @@
 // zorvafin-host as a back office runs it: a fresh database, then a job.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,29 +12,15 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
+using zv::test::CommandRun;
+using zv::test::runHost;
+
 namespace fs = std::filesystem;
-
-struct HostRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-HostRun host(const std::string& args, const std::string& errors = "&1") {
-    std::string command =
-        std::string("'") + ZV_HOST_PATH + "' " + args + " 2>" + errors + " </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 class HostCommandTest : public ::testing::Test {
   protected:
@@ -53,11 +37,11 @@ class HostCommandTest : public ::testing::Test {
 };
 
 TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
-    HostRun init = host(db + "init");
+    CommandRun init = runHost(db + "init");
     ASSERT_EQ(init.status, 0) << init.output;
     EXPECT_TRUE(fs::exists(dir / "demo.db"));
 
-    HostRun sync = host(db + "--user operador --empresa 2 dbsync");
+    CommandRun sync = runHost(db + "--user operador --empresa 2 dbsync");
     ASSERT_EQ(sync.status, 0) << sync.output;
     for (const char* line :
          {"Data_Base: conexão do host adotada",
@@ -74,7 +58,7 @@ TEST_F(HostCommandTest, InitThenDbsyncHandsTheConnectionOverAndReleasesIt) {
 // What the library's load registered, read from the SOAP registries while it is loaded; a
 // provider's service registers only once its host is set.
 TEST_F(HostCommandTest, SoapListsWhatTheLoadRegistered) {
-    ASSERT_EQ(host(db + "init").status, 0);
+    ASSERT_EQ(runHost(db + "init").status, 0);
     const fs::path config = dir / "zorvafin.ini";
     struct Settings {
         explicit Settings(const fs::path& file) { setenv("ZORVAFIN_CONFIG", file.c_str(), 1); }
@@ -82,7 +66,7 @@ TEST_F(HostCommandTest, SoapListsWhatTheLoadRegistered) {
     } settings(config);
 
     std::ofstream(config) << "[soap]\ntransacional_host=pagamento.example\n";
-    HostRun unset = host(db + "soap");
+    CommandRun unset = runHost(db + "soap");
     ASSERT_EQ(unset.status, 0) << unset.output;
     for (const char* line :
          {"interface | operações | métodos | parâmetros | namespace\n",
@@ -106,7 +90,7 @@ TEST_F(HostCommandTest, SoapListsWhatTheLoadRegistered) {
               unset.output.find("ISMP | 12 |", firstTripPlan + 1));
 
     std::ofstream(config) << "[soap]\nsivirafull_host=monitor.example\n";
-    HostRun set = host(db + "soap");
+    CommandRun set = runHost(db + "soap");
     ASSERT_EQ(set.status, 0) << set.output;
     for (
         const char* line :
@@ -117,7 +101,7 @@ TEST_F(HostCommandTest, SoapListsWhatTheLoadRegistered) {
     EXPECT_EQ(set.output.find("sivirafull_host"), std::string::npos) << set.output;
 
     std::ofstream(config) << "[soap]\nsivirafull_host=monitor.example/x?y=\n";
-    HostRun bad = host(db + "soap");
+    CommandRun bad = runHost(db + "soap");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.output.find("[soap] sivirafull_host"), std::string::npos) << bad.output;
 }
@@ -135,16 +119,16 @@ TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {
         {db + "dbsync extra", "dbsync não tem argumentos"},
     };
     for (const Case& c : cases) {
-        HostRun run = host(c.args);
+        CommandRun run = runHost(c.args);
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
 }
 
 TEST_F(HostCommandTest, InitRefusesToOverwriteADatabase) {
-    ASSERT_EQ(host(db + "init").status, 0);
+    ASSERT_EQ(runHost(db + "init").status, 0);
     auto size = fs::file_size(dir / "demo.db");
-    HostRun again = host(db + "init");
+    CommandRun again = runHost(db + "init");
     EXPECT_EQ(again.status, 2);
     EXPECT_NE(again.output.find("já existe"), std::string::npos) << again.output;
     EXPECT_EQ(fs::file_size(dir / "demo.db"), size);
@@ -153,7 +137,7 @@ TEST_F(HostCommandTest, InitRefusesToOverwriteADatabase) {
 // A job the library ends with the silent abort (a validation failure it has shown already) is a
 // cancelled run: status 1, its message on the screen, nothing on the error output.
 TEST_F(HostCommandTest, ASilentAbortExitsWithStatusOneAndPrintsNoError) {
-    ASSERT_EQ(host(db + "init").status, 0);
+    ASSERT_EQ(runHost(db + "init").status, 0);
     const std::string path = (dir / "demo.db").string();
     {
         sqlite3* handle = zv::openServerConnection(path);
@@ -168,7 +152,7 @@ TEST_F(HostCommandTest, ASilentAbortExitsWithStatusOneAndPrintsNoError) {
     }
 
     const fs::path errors = dir / "errors.txt";
-    HostRun run = host(db + "remessa bradescocnab240 501", "'" + errors.string() + "'");
+    CommandRun run = runHost(db + "remessa bradescocnab240 501", "'" + errors.string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
     std::ifstream in(errors);
     std::stringstream err;

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -15,29 +13,16 @@
 
 #include "tests/pix/fake_psp.h"
 #include "tests/support/br_code_reader.h"
+#include "tests/support/run_command.h"
 
 namespace {
+
+using zv::test::CommandRun;
+using zv::test::runHost;
 
 using zv::test::FakeItau;
 using zv::test::FakeReply;
 using zv::test::PixSettings;
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun host(const std::string& args) {
-    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::map<std::string, std::string> fields(const std::string& output) {
     std::map<std::string, std::string> out;
@@ -56,7 +41,7 @@ const std::string kTitulo =
 TEST(HostPixCommand, CreatesThenQueriesAnImmediateCharge) {
     FakeItau psp;
     PixSettings cfg(psp.host());
-    const HostRun cob = host("pix cob " + kTitulo);
+    const CommandRun cob = runHost("pix cob " + kTitulo);
     ASSERT_EQ(cob.status, 0) << cob.output;
     auto f = fields(cob.output);
     ASSERT_EQ(f["txid"].size(), 32u) << cob.output;
@@ -66,7 +51,7 @@ TEST(HostPixCommand, CreatesThenQueriesAnImmediateCharge) {
     EXPECT_NE(j[1].body.find(R"("original":"12.34")"), std::string::npos) << j[1].body;
 
     psp.pay(f["txid"], "12.34", "E2E-HOST", "2024-05-10T10:00:00Z");
-    const HostRun consulta = host("pix consulta-cob " + kTitulo + "idloc=" + f["idLocation"]);
+    const CommandRun consulta = runHost("pix consulta-cob " + kTitulo + "idloc=" + f["idLocation"]);
     ASSERT_EQ(consulta.status, 0) << consulta.output;
     auto g = fields(consulta.output);
     EXPECT_EQ(g["status"], "CONCLUIDA");
@@ -81,15 +66,15 @@ TEST(HostPixCommand, FailuresAndBadArguments) {
     PixSettings cfg(psp.host());
     psp.failNext("/cob/",
                  FakeReply(400, R"({"title":"Cobrança inválida.","status":400,"detail":"chave"})"));
-    const HostRun falha = host("pix cob " + kTitulo);
+    const CommandRun falha = runHost("pix cob " + kTitulo);
     EXPECT_EQ(falha.status, 2) << falha.output;
     EXPECT_NE(falha.output.find("HTTP 400 Cobrança inválida. - chave"), std::string::npos)
         << falha.output;
 
-    const HostRun campo = host("pix cob quantia=1");
+    const CommandRun campo = runHost("pix cob quantia=1");
     EXPECT_EQ(campo.status, 2);
     EXPECT_NE(campo.output.find("campo desconhecido"), std::string::npos) << campo.output;
-    const HostRun op = host("pix devolve " + kTitulo);
+    const CommandRun op = runHost("pix devolve " + kTitulo);
     EXPECT_EQ(op.status, 2);
 }
 
@@ -143,7 +128,7 @@ TEST_P(HostPixAnswers, SoundAnswersPrintAReadableCodeAndBadOnesExitTwoPrintingNo
             << "log_file=" << cfg.logFile() << "\n";
         std::string args = std::string("pix ") + op.args + " " + kTitulo + "timeout=4000";
         if (*op.prepara) {
-            const HostRun antes = host(std::string("pix ") + op.prepara + " " + kTitulo);
+            const CommandRun antes = runHost(std::string("pix ") + op.prepara + " " + kTitulo);
             ASSERT_EQ(antes.status, 0) << antes.output;
             const std::string id = fields(antes.output)["idLocation"];
             args.replace(args.find("{id}"), 4, id);
@@ -198,7 +183,7 @@ TEST_P(HostPixAnswers, SoundAnswersPrintAReadableCodeAndBadOnesExitTwoPrintingNo
                 break;
             }
         }
-        const HostRun run = host(args);
+        const CommandRun run = runHost(args);
         auto f = fields(run.output);
         if (c.resposta == Resposta::Boa) {
             ASSERT_EQ(run.status, 0) << run.output;

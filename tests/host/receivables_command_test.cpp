@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -36,15 +35,11 @@ class ReceivablesCommand : public ::testing::Test {
         std::ofstream(dir / "zorvafin.ini") << "[impressao]\n" << linha << "\n";
     }
     std::pair<int, std::string> host(const std::string& args) {
-        const std::string command = "ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() + "' '" +
-                                    ZV_HOST_PATH + "' --db '" + (dir / "demo.db").string() +
-                                    "' --out '" + dir.string() + "' " + args + " 2>&1 </dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        std::string out;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        const int status = pclose(pipe);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        const zv::test::CommandRun r =
+            zv::test::runCommand("ZORVAFIN_CONFIG='" + (dir / "zorvafin.ini").string() + "' " +
+                                 zv::test::hostCommand("--db '" + (dir / "demo.db").string() +
+                                                       "' --out '" + dir.string() + "' " + args));
+        return {r.status, r.output};
     }
     void sql(const std::string& comando) {
         zv::test::run("sqlite3 '" + (dir / "demo.db").string() + "' \"" + comando + "\"");

@@ -27,16 +27,14 @@
 #include "platform/db/query.h"
 #include "platform/db/run_lock.h"
 #include "platform/db/server.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
+using HostRun = zv::test::CommandRun;  // standard output and error together
 
 // Runs the host with `args` (no shell), its standard input empty.
 HostRun host(const std::vector<std::string>& args) {

@@ -2,9 +2,7 @@
 // the database `init` makes from every demo seed: each demo batch is written and marked sent.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -15,27 +13,14 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "tests/support/run_command.h"
 
 namespace {
 
+using zv::test::CommandRun;
+using zv::test::runHost;
+
 namespace fs = std::filesystem;
-
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun host(const std::string& args) {
-    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 struct Layout {
     const char* name;
@@ -101,7 +86,7 @@ class RemessaCommand : public ::testing::Test {
 };
 
 TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
-    const HostRun init = host(db_ + "init");
+    const CommandRun init = runHost(db_ + "init");
     ASSERT_EQ(init.status, 0) << init.output;
     for (const Layout& l : kLayouts) {
         SCOPED_TRACE(std::string(l.name) + " " + std::to_string(l.payment));
@@ -110,7 +95,7 @@ TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
             "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(l.account));
         sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() +
             "' WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(l.payment));
-        const HostRun run = host(db_ + "remessa " + l.name + " " + std::to_string(l.payment));
+        const CommandRun run = runHost(db_ + "remessa " + l.name + " " + std::to_string(l.payment));
         ASSERT_EQ(run.status, 0) << run.output;
         const std::string name =
             one("SELECT SITUACAO || '/' || NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO"

@@ -67,6 +67,31 @@ TEST(Layout, ParsesBackThroughTheSameTable) {
     }
 }
 
+TEST(Layout, StrictWholeNumberTakesOnlyDigitsThatFit) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"0", 0},
+        {"000123", 123},
+        {" 123", std::nullopt},
+        {"123 ", std::nullopt},
+        {"12a4", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"999999999999999999", 999999999999999999},
+        // Nineteen characters are refused even when the value would fit.
+        {"0000000000000000001", std::nullopt},
+        {"9999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strictWholeNumber(c.text), c.value) << "'" << c.text << "'";
+}
+
 // A base record of 10: code 1-3, name 4-8, flag 9-10.
 RecordShape baseShape() {
     return RecordShape("base", 10,

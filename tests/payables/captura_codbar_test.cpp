@@ -94,10 +94,6 @@ TEST(CortaCodigoBoleto, AllOrNothing) {
     EXPECT_TRUE(CortaCodigoBoleto(kBoleto, {}, tipos).campos.empty());
 }
 
-TEST(LinhaDigitavelParaCodBarra, RearrangesTheLine) {
-    EXPECT_EQ(LinhaDigitavelParaCodBarra(kLinha), kBoleto);
-}
-
 TEST(DecompoeCodBarFEBRABAN, BillsAndTaxes) {
     TDateTime emissao = EncodeDate(2026, 12, 1);
     TCodBarFEBRABAN c;

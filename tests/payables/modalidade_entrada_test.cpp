@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "banks/banco.h"
-#include "payables/modalidade_entrada.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/ui/keys.h"

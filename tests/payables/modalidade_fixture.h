@@ -15,39 +15,11 @@
 namespace zv::test {
 
 // The demo database as the host's init builds it, as far as the modalities need it.
-class ModalidadeDatabase {
+class ModalidadeDatabase : public PayablesDatabase {
   public:
-    ModalidadeDatabase() {
-        setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
-        handle = openServerConnection(":memory:", "ZORVA");
-        loadSchema(handle);
-        for (const char* s : {"demo", "demo_banks", "demo_payables", "demo_payables_modalidade",
-                              "demo_payables_captura"})
-            loadSeed(handle, s);
-        serverSession(handle).empresa = Variant(1);
-        database.SetHandle(handle);
-    }
-    ~ModalidadeDatabase() {
-        database.SetHandle(nullptr);
-        closeServerConnection(handle);
-        setServerClock({});
-    }
-    void run(const std::string& sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : "?";
-            sqlite3_free(err);
-            throw std::runtime_error("fixture: " + msg);
-        }
-    }
-    std::string value(const std::string& sql) {
-        TQuery q("Data_Base");
-        q.SQL().SetText(sql);
-        q.Open();
-        return q.IsEmpty() ? std::string("<none>") : q.Fields(0).AsString();
-    }
-    sqlite3* handle = nullptr;
-    TDatabase database{"Data_Base"};
+    ModalidadeDatabase()
+        : PayablesDatabase({"demo", "demo_banks", "demo_payables", "demo_payables_modalidade",
+                            "demo_payables_captura"}) {}
 };
 
 class ModalidadeTitulo {

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "payables/titulo_pagar.h"
 #include "platform/db/database.h"
@@ -23,13 +24,16 @@ namespace zv::test {
 class PayablesDatabase {
   public:
     // `detalhe`: also the detail window's demo (apportionment, reversal, 1006 and 1007).
-    explicit PayablesDatabase(bool detalhe = false) {
+    explicit PayablesDatabase(bool detalhe = false)
+        : PayablesDatabase(
+              detalhe ? std::vector<std::string>{"demo", "demo_payables", "demo_payables_detalhe"}
+                      : std::vector<std::string>{"demo", "demo_payables"}) {}
+    // The demo seeds named, loaded in this order.
+    explicit PayablesDatabase(const std::vector<std::string>& seeds) {
         setServerClock([] { return EncodeDateTime(2026, 12, 15, 10, 0, 0); });
         handle = openServerConnection(":memory:", "ZORVA");
         loadSchema(handle);
-        loadSeed(handle, "demo");
-        loadSeed(handle, "demo_payables");
-        if (detalhe) loadSeed(handle, "demo_payables_detalhe");
+        for (const std::string& s : seeds) loadSeed(handle, s);
         serverSession(handle).empresa = Variant(1);
         database.SetHandle(handle);
     }

@@ -21,17 +21,20 @@ MapRow demoAccount(const std::string& directory) {
     };
 }
 
-MapRow demoBatch() {
+MapRow demoBatchRow(int payment, int number, int bank, const char* layout, int account) {
     return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(501)},
+        {"SEQUENCIAL_PAGAMENTO", N(payment)},
         {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(42)},
-        {"REMESSA_PIX", N(1)},
+        {"NUMERO_PAGAMENTO", N(number)},
         {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(237)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(7)},
+        {"CODIGO_BANCO", N(bank)},
+        {"LEIAUTE_PAGFOR", T(layout)},
+        {"SEQUENCIAL_CONTA_CORRENTE", N(account)},
     };
+}
+
+MapRow demoBatch() {
+    return demoBatchRow(501, 42, 237, "CNAB 240", 7).set("REMESSA_PIX", N(1));
 }
 
 MapRow blankItem() {

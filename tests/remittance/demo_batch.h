@@ -11,6 +11,9 @@
 namespace zv::remessa::testing {
 
 MapRow demoAccount(const std::string& directory);
+// The row the host's batch query gives for batch `payment` (number `number`) of the demo company,
+// paid on 18/12/2026 from `account` at `bank` in `layout`.
+MapRow demoBatchRow(int payment, int number, int bank, const char* layout, int account);
 MapRow demoBatch();
 // A row with every column the writer reads, empty or zero.
 MapRow blankItem();

@@ -51,7 +51,7 @@ std::vector<std::string> genericFile(const std::string& bank, const std::string&
                 {183, "2"},
                 {231, "BD"}}),
         detail(bank, 'J', {{15, j52At15}, {18, "52"}, {183, "5"}}),
-        lotTrailer(bank, 5),
+        lotTrailer(bank, 5, 150050),  // a J in a lot of A's adds nothing (a PIX's second record)
         lotHeader(bank, "22", "11"),
         detail(bank, 'O',
                {{18, "3569"},
@@ -80,7 +80,7 @@ std::vector<std::string> genericFile(const std::string& bank, const std::string&
                 {88, "07122026"},
                 {96, "000000000000777"},
                 {231, "00HA"}}),
-        lotTrailer(bank, 7),
+        lotTrailer(bank, 7, 4321 + 100 + 1 + 1 + 777),
         fileTrailer(bank, 2, 14),
     };
 }
@@ -141,7 +141,7 @@ TEST_F(ReturnRun, KeysAreWholeNumbersBoundExactly) {
                                                 {120, "000000000000100"},
                                                 {155, "00000000"},
                                                 {163, "000000000000100"}}),
-                                        lotTrailer(bank, 3), fileTrailer(bank, 1, 5)});
+                                        lotTrailer(bank, 3, 100), fileTrailer(bank, 1, 5)});
         if (!c.shown) {
             EXPECT_TRUE(r.rows.empty()) << c.layout << " " << c.field;
             continue;
@@ -196,7 +196,7 @@ TEST_F(ReturnRun, StatusModeAndButtonPerReader) {
                                             {155, c.paidOn},
                                             {163, "000000000000100"},
                                             {231, c.codes}}),
-                                    lotTrailer(bank, 3), fileTrailer(bank, 1, 5)}),
+                                    lotTrailer(bank, 3, 100), fileTrailer(bank, 1, 5)}),
                              "legenda anterior");
         ASSERT_EQ(r.rows.size(), 1u) << at;
         EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << at;
@@ -230,7 +230,7 @@ TEST_F(ReturnRun, ItauPaymentAmongSchedulingsEndsAsPaymentConfirmation) {
                                           {120, "000000000000100"},
                                           {163, "000000000000100"},
                                           {231, "BD"}}),
-                                  lotTrailer("341", 5), fileTrailer("341", 1, 7)});
+                                  lotTrailer("341", 5, 300), fileTrailer("341", 1, 7)});
     ASSERT_EQ(r.rows.size(), 3u);
     for (const auto& row : r.rows) EXPECT_EQ(row.at("SITUACAO"), "OK");
     EXPECT_EQ(r.rows[0].at("VALOR_DOCUMENTO"), "1");
@@ -261,7 +261,7 @@ TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
                                     {166, "CONTRIBUINTE ITAU"},
                                     {196, "6"},
                                     {231, "00"}}),
-                            lotTrailer("341", 4), fileTrailer("341", 1, 6)});
+                            itauTaxLotTrailer(4, 4321 + 550), fileTrailer("341", 1, 6)});
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.row(0),
               "1|OK|CONCESSIONARIA|341|1234||56789||341/1234-/56789-|5|43,21|43,21|0|13|"
@@ -270,7 +270,8 @@ TEST_F(ReturnRun, BankVariantsReadTheirOwnPositions) {
               "2|OK|CONTRIBUINTE ITAU|341|||||341/-/-|6|5|5,5|0|13|07/12/2026|07/12/2026|00|"
               "9006|D|341|76|");
 
-    // Santander I: a 40-character name cut to 26, the file's bank, the name shape.
+    // Santander I: a 40-character name cut to 26, the file's bank, the name shape. It carries
+    // the face amount, not the payment amount its trailer sums: that lot's total is not checked.
     r = run("santander", {fileHeader("033"), lotHeader("033", "20", "41"),
                           detail("033", 'I',
                                  {{33, "FAVORECIDA COM UM NOME BEM MAIS LONGO"},
@@ -305,7 +306,7 @@ TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
                  {94, "18122026"},
                  {120, "000000001234567"},
                  {231, "00"}}),
-         lotTrailer("399", 3), lotHeader("399", "50", "01"),
+         lotTrailer("399", 3, 1234567), lotHeader("399", "50", "01"),
          detail("399", 'A', {{74, "41"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
          detail("399", 'A', {{74, "42"}, {94, "18122026"}, {120, "000000000010000"}, {231, "00"}}),
          detail("399", 'J',
@@ -315,7 +316,7 @@ TEST_F(ReturnRun, HsbcTransferLotAndSplitAmounts) {
                  {153, "000000000000990"},
                  {183, "TRANSF-J"},
                  {231, "HA"}}),
-         lotTrailer("399", 5), fileTrailer("399", 2, 10)});
+         lotTrailer("399", 5, 20000), fileTrailer("399", 2, 10)});
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.row(0),
               "1|OK|FAVORECIDO A|399|01234||56789|7|399/01234-/56789-7|1|12345,67|12345,67|20|3|"
@@ -489,7 +490,7 @@ TEST_F(ReturnRun, ItauTaxFormsComeBackWithTheAmountsWhereTheyAreWritten) {
         fields.push_back({231, "00"});
         lines.push_back(detail("341", 'N', fields));
     }
-    lines.push_back(lotTrailer("341", 8));
+    lines.push_back(itauTaxLotTrailer(8, 33500 + 31111 + 31111 + 251233 + 119001 + 10000));
     lines.push_back(fileTrailer("341", 1, 10));
     const Result r = run("itau", lines);
     ASSERT_EQ(r.rows.size(), std::size(cases));
@@ -566,7 +567,7 @@ TEST_F(ReturnRun, J52ComplementsArePassedOverByEachReadersRule) {
                                    {231, "00"}}),
                            detail(bank, 'J', {{18, "52"}, {183, "2"}}),
                            detail(bank, 'J', {{15, "0"}, {18, "52"}, {183, "5"}}),
-                           lotTrailer(bank, 5), fileTrailer(bank, 1, 7)});
+                           lotTrailer(bank, 5, 1000), fileTrailer(bank, 1, 7)});
         std::string rows;
         for (size_t i = 0; i < r.rows.size(); ++i)
             rows += (i ? " " : "") + r.rows[i].at("ID") + ":" +
@@ -592,14 +593,14 @@ TEST_F(ReturnRun, ARepeatedKeyGivesARowPerLine) {
         };
         const Result r =
             run(layout, {fileHeader(bank, "2", "0"), lotHeader(bank, "20", "41"), credit("BD"),
-                         credit("00"), lotTrailer(bank, 4), fileTrailer(bank, 1, 6)});
+                         credit("00"), lotTrailer(bank, 4, 200), fileTrailer(bank, 1, 6)});
         ASSERT_EQ(r.rows.size(), 2u) << layout;
         EXPECT_EQ(r.row(0, {"ID", "NUMERO_TITULO", "IR1"}), "1|9001|BD") << layout;
         EXPECT_EQ(r.row(1, {"ID", "NUMERO_TITULO", "IR1"}), "2|9001|00") << layout;
     }
 }
 
-TEST_F(ReturnRun, IncompleteFilesAndWrongCountsAreRefusedWhole) {
+TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
     const std::vector<std::string> good = genericFile("001");  // 14 lines, lots at 2 and 7
     auto without = [&](std::initializer_list<size_t> indexes) {
         std::vector<std::string> l;
@@ -614,9 +615,43 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsAreRefusedWhole) {
     };
     std::vector<std::string> after = good;
     after.push_back(good[2]);
+    // One lot of a detail, closed by `trailer`.
+    auto oneLot = [](const std::string& bank, const std::vector<std::string>& details,
+                     const std::string& trailer) {
+        std::vector<std::string> l{fileHeader(bank, "2", "0"), lotHeader(bank, "20", "41")};
+        l.insert(l.end(), details.begin(), details.end());
+        l.push_back(trailer);
+        l.push_back(fileTrailer(bank, 1, static_cast<int>(details.size()) + 4));
+        return l;
+    };
+    const std::string hsbcCredit =
+        detail("399", 'A', {{74, "1"}, {94, "18122026"}, {120, "000000000150050"}});
+    // Real's trailer sums the face amount at 100, not the document's at 153.
+    const std::string realTitle = detail("356", 'J',
+                                         {{18, "35691000000000009901234567890123456789012345"},
+                                          {100, "000000000001000"},
+                                          {153, "000000000000990"},
+                                          {183, "1"}});
+    const std::string itauGps =
+        detail("341", 'N', {{18, "01"}, {44, "00000000000500"}, {86, "00000000000550"}});
+    const std::string itauBill = detail("341", 'O', {{18, "8369"}, {122, "000000000004321"}});
+    const std::string itauBillTrailer = record({{1, "341"},
+                                                {4, "0001"},
+                                                {8, "5"},
+                                                {18, "000003"},
+                                                {24, zeros(4321, 18)},
+                                                {42, zeros(4320, 15)}});
+    std::string itauGpsTrailer = itauTaxLotTrailer(3, 550);
+    itauGpsTrailer.replace(65, 14, zeros(505, 14));
+    // A PIX payment: its A, then a J of a bar code of zeros with the same amount.
+    const std::vector<std::string> itauPix{
+        detail("341", 'A', {{74, "8"}, {120, "000000000012000"}}),
+        detail("341", 'J',
+               {{18, std::string(44, '0')}, {100, "000000000012000"}, {153, "000000000012000"}})};
     struct Case {
         std::vector<std::string> lines;
         const char* message;
+        const char* layout = "cnab240";
     } cases[] = {
         {without({13}), ", linha 13: o arquivo termina sem o trailer de arquivo (tipo 9)."},
         {without({12, 13}),
@@ -637,11 +672,38 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsAreRefusedWhole) {
         {without({1}), ", linha 2, posição 8: registro tipo 3 fora de um lote."},
         {without({12}),
          ", linha 13, posição 8: trailer de arquivo antes do trailer do lote da linha 7."},
+        {with(12, lotTrailer("001", 7, 5199)),
+         ", linha 13, posições 24-41 (somatorio_valores): o trailer de lote soma 51,99; os "
+         "detalhes do lote somam 52,00."},
+        {with(5,
+              record(
+                  {{1, "001"}, {4, "0001"}, {8, "5"}, {18, "000005"}, {24, "00000000000015005X"}})),
+         ", linha 6, posições 24-41 (somatorio_valores): '00000000000015005X' não é um valor."},
+        {oneLot("356", {realTitle}, lotTrailer("356", 3, 990)),
+         ", linha 4, posições 24-41 (somatorio_valores): o trailer de lote soma 9,90; os detalhes "
+         "do lote somam 10,00.",
+         "real"},
+        {oneLot("399", {hsbcCredit}, lotTrailer("399", 3, 150051)),
+         ", linha 4, posições 27-41 (somatorio_valores): o trailer de lote soma 1.500,51; os "
+         "detalhes do lote somam 1.500,50.",
+         "hsbc"},
+        {oneLot("341", {itauGps}, itauGpsTrailer),
+         ", linha 4, posições 66-79 (valor_total): o trailer de lote soma 5,05; os detalhes do "
+         "lote somam 5,50.",
+         "itau"},
+        {oneLot("341", {itauBill}, itauBillTrailer),
+         ", linha 4, posições 42-56 (valor_pagamento): o trailer de lote soma 43,20; os detalhes "
+         "do lote somam 43,21.",
+         "itau"},
+        {oneLot("341", itauPix, lotTrailer("341", 4, 24000)),
+         ", linha 5, posições 24-41 (valor_total): o trailer de lote soma 240,00; os detalhes do "
+         "lote somam 120,00.",
+         "itau"},
     };
     for (const Case& c : cases) {
         const fs::path file = write(c.lines);
         try {
-            run("cnab240", file);
+            run(c.layout, file);
             ADD_FAILURE() << "no error: " << c.message;
         } catch (const Exception& e) {
             EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + c.message);
@@ -755,6 +817,37 @@ TEST_F(ReturnRun, SecondRunReplacesRowsAndSkipsItemsReturnedMeanwhile) {
     const Result r = collect(form);
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.rows[0].at("ID"), "3");
+}
+
+// A long run of near keys is read in one go: it must answer as the look-up of each key would,
+// keys missing or returned inside the run and far keys outside it included.
+TEST_F(ReturnRun, ManyNearKeysAnswerAsOneLookUpEach) {
+    for (int k = 100; k < 140; ++k)
+        if (k != 105) item(k, 5000 + k, 600 + k, k == 110 || k == 139 ? "O" : "");
+    std::vector<int> keys;
+    for (int k = 99; k < 140; ++k) keys.push_back(k);
+    for (int k : {1234, 3, 100, 138}) keys.push_back(k);
+    std::vector<std::string> lines{fileHeader("001"), lotHeader("001", "20", "41")};
+    for (int k : keys) lines.push_back(detail("001", 'A', {{74, std::to_string(k)}}));
+    lines.push_back(lotTrailer("001", static_cast<int>(keys.size()) + 2));
+    lines.push_back(fileTrailer("001", 1, static_cast<int>(keys.size()) + 4));
+
+    const Result r = run("cnab240", lines);
+    std::vector<std::string> found;
+    for (size_t i = 0; i < r.rows.size(); ++i)
+        found.push_back(
+            r.row(i, {"ID", "NUMERO_PAGAMENTO", "NUMERO_TITULO", "ID_TITULO_PAGAR_MODALIDADE"}));
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const int k = keys[i];
+        const bool open = (k >= 100 && k < 139 && k != 105 && k != 110) || k == 1234;
+        if (!open) continue;
+        const int titulo = k == 1234 ? 10234 : 5000 + k;
+        const int modalidade = k == 1234 ? 1304 : 600 + k;
+        expected.push_back(std::to_string(i + 1) + "|" + std::to_string(k) + "|" +
+                           std::to_string(titulo) + "|" + std::to_string(modalidade));
+    }
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

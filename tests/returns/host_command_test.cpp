@@ -1,34 +1,22 @@
 // zorvafin-host retorno on the demo return files of a fresh demo database.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
+using HostRun = zv::test::CommandRun;
 
 HostRun host(const std::string& args) {
-    const std::string command = std::string("'") + ZV_HOST_PATH + "' " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return zv::test::runHost(args);
 }
 
 std::string demoFile(const char* name) {

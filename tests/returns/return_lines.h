@@ -34,14 +34,30 @@ inline std::string detail(const std::string& bank, char segment, Placed fields) 
     return record(fields);
 }
 
-inline std::string count6(int n) {
+inline std::string zeros(long long n, size_t width) {
     const std::string t = std::to_string(n);
-    return std::string(6 - t.size(), '0') + t;
+    return std::string(width - t.size(), '0') + t;
 }
 
-// Lot trailer: the lot's records, its header and this trailer included, at 18.
-inline std::string lotTrailer(const std::string& bank, int records) {
-    return record({{1, bank}, {4, "0001"}, {8, "5"}, {18, count6(records)}});
+inline std::string count6(int n) {
+    return zeros(n, 6);
+}
+
+// Lot trailer: the lot's records, its header and this trailer included, at 18; the sum of its
+// amounts in cents at 24-41.
+inline std::string lotTrailer(const std::string& bank, int records, long long cents = 0) {
+    return record(
+        {{1, bank}, {4, "0001"}, {8, "5"}, {18, count6(records)}, {24, zeros(cents, 18)}});
+}
+
+// Itaú's trailer of a tax lot: the sum at 24-37 and again at 66-79.
+inline std::string itauTaxLotTrailer(int records, long long cents) {
+    return record({{1, "341"},
+                   {4, "0001"},
+                   {8, "5"},
+                   {18, count6(records)},
+                   {24, zeros(cents, 14)},
+                   {66, zeros(cents, 14)}});
 }
 
 // File trailer: the lots at 18 and every record of the file at 24.

@@ -4,10 +4,8 @@
 // by `retorno`: every item comes back with the amount the remittance wrote.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,28 +15,18 @@
 
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
+#include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
+using HostRun = zv::test::CommandRun;
 
 HostRun host(const fs::path& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.string() + "' && '" + ZV_HOST_PATH +
-                                "' --db zorvafin.db " + args + " 2>&1 </dev/null";
-    HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return zv::test::runCommand("cd '" + dir.string() + "' && " +
+                                zv::test::hostCommand("--db zorvafin.db " + args));
 }
 
 std::vector<std::string> readLines(const fs::path& path) {

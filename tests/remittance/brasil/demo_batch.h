@@ -14,15 +14,7 @@
 namespace zv::remessa::testing::brasil {
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(1001)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(44)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(1)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(101)},
-    };
+    return demoBatchRow(1001, 44, 1, "CNAB 240", 101);
 }
 
 inline MapRow account(const std::string& dir) {

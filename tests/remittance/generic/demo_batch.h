@@ -28,16 +28,7 @@ inline const Bank kBanrisul{41,    4100, 47,     "Banco do Estado do Rio Grande 
                             "060", "",   "06250"};
 
 inline MapRow batchRow(const Bank& b) {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(b.payment)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(b.number)},
-        {"REMESSA_PIX", N(0)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(b.code)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(b.code)},
-    };
+    return demoBatchRow(b.payment, b.number, b.code, "CNAB 240", b.code).set("REMESSA_PIX", N(0));
 }
 
 // The paying account with its bank row's layout data.
@@ -154,6 +145,18 @@ inline std::string company(bool lot) {
            "7" + " " + "INDUSTRIA ZORVA DE PECAS LTDA" + sp(1);
 }
 
+// The file header written on 15/12/2026 at 08:30:05: the bank's name (30), the file number, the
+// layout version and the recording density.
+inline std::string fileHeader(const char* bank, const char* name, const char* number,
+                              const char* version, const char* density) {
+    return std::string(bank) + "0000" + "0" + sp(9) + company(false) + name + sp(10) + "1" +
+           "15122026" + "083005" + number + version + density + sp(20) + sp(20) + sp(29);
+}
+
+inline std::string fileTrailer(const char* bank, const char* lots, const char* records) {
+    return std::string(bank) + "9999" + "9" + sp(9) + lots + records + "000000" + sp(205);
+}
+
 inline std::string lotHeader(const char* bank, const char* lot, const char* modality,
                              const char* version, bool credit) {
     return std::string(bank) + lot + "1" + "C" + "01" + modality + version + sp(1) + company(true) +
@@ -179,9 +182,7 @@ inline std::string payer() {
 inline std::vector<std::string> sicrediGolden() {
     const char* k = "748";
     return {
-        std::string(k) + "0000" + "0" + sp(9) + company(false) + "BANCO COOPERATIVO SICREDI S.A." +
-            sp(10) + "1" + "15122026" + "083005" + "000046" + "081" + "01600" + sp(20) + sp(20) +
-            sp(29),
+        fileHeader(k, "BANCO COOPERATIVO SICREDI S.A.", "000046", "081", "01600"),
 
         // lot 1, modality 10: paid to an own account, which only bank 748 writes
         lotHeader(k, "0001", "10", "040", false),
@@ -236,7 +237,7 @@ inline std::vector<std::string> sicrediGolden() {
             "000000000000200" + sp(15) + "0" + zeros(6) + "60746948",
         lotTrailer(k, "0005", "000004", "000000000000150050"),
 
-        std::string(k) + "9999" + "9" + sp(9) + "000005" + "000021" + "000000" + sp(205),
+        fileTrailer(k, "000005", "000021"),
     };
 }
 
@@ -244,9 +245,7 @@ inline std::vector<std::string> sicrediGolden() {
 inline std::vector<std::string> banrisulGolden() {
     const char* k = "041";
     return {
-        std::string(k) + "0000" + "0" + sp(9) + company(false) + "BANCO DO ESTADO DO RIO GRANDE " +
-            sp(10) + "1" + "15122026" + "083005" + "000047" + "060" + "06250" + sp(20) + sp(20) +
-            sp(29),
+        fileHeader(k, "BANCO DO ESTADO DO RIO GRANDE ", "000047", "060", "06250"),
 
         // lot 1, modality 01: the credit lot takes the file layout version
         lotHeader(k, "0001", "01", "060", true),
@@ -279,7 +278,7 @@ inline std::vector<std::string> banrisulGolden() {
             sp(53),
         lotTrailer(k, "0003", "000004", "000000000000045000"),
 
-        std::string(k) + "9999" + "9" + sp(9) + "000003" + "000013" + "000000" + sp(205),
+        fileTrailer(k, "000003", "000013"),
     };
 }
 

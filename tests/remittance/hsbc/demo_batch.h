@@ -15,15 +15,7 @@ namespace zv::remessa::testing::hsbc {
 inline constexpr double kTotal = 2230.00;
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(3990)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(46)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(399)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(399)},
-    };
+    return demoBatchRow(3990, 46, 399, "CNAB 240", 399);
 }
 
 inline MapRow account(const std::string& dir) {

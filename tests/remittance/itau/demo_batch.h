@@ -14,15 +14,7 @@
 namespace zv::remessa::testing::itau {
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(601)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(43)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(341)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(8)},
-    };
+    return demoBatchRow(601, 43, 341, "CNAB 240", 8);
 }
 
 // Every column the writer reads, empty or zero.

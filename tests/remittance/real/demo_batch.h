@@ -17,15 +17,7 @@ namespace zv::remessa::testing::real {
 inline constexpr double kTotal = 2753.45;
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(3560)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(45)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(356)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(356)},
-    };
+    return demoBatchRow(3560, 45, 356, "CNAB 240", 356);
 }
 
 inline MapRow account(const std::string& dir) {

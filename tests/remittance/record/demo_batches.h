@@ -41,16 +41,8 @@ inline MapRow& supplier(MapRow& r, const char* kind, const char* cgc, const char
 // --- Bradesco PAGFOR 500 ------------------------------------------------------------------
 
 inline MapRow pagforBatch() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(2370)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(45)},
-        {"DATA_PAGAMENTO_ARQUIVO", T("20261218")},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(237)},
-        {"LEIAUTE_PAGFOR", T("CNAB 500")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(237)},
-    };
+    return demoBatchRow(2370, 45, 237, "CNAB 500", 237)
+        .set("DATA_PAGAMENTO_ARQUIVO", T("20261218"));
 }
 
 inline MapRow pagforAccount(const std::string& dir) {
@@ -411,15 +403,7 @@ inline std::vector<std::string> pagforV2GoldenLines() {
 // --- Safra 400 --------------------------------------------------------------------------------
 
 inline MapRow safraBatch() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(4220)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(46)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(422)},
-        {"LEIAUTE_PAGFOR", T("CNAB 400")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(422)},
-    };
+    return demoBatchRow(4220, 46, 422, "CNAB 400", 422);
 }
 
 inline MapRow safraAccount(const std::string& dir) {
@@ -535,15 +519,7 @@ inline std::vector<std::string> safraGoldenLines() {
 // --- Citibank 600 ----------------------------------------------------------------------------
 
 inline MapRow citibankBatch() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(7450)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(47)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(745)},
-        {"LEIAUTE_PAGFOR", T("CNAB 600")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(745)},
-    };
+    return demoBatchRow(7450, 47, 745, "CNAB 600", 745);
 }
 
 inline MapRow citibankAccount(const std::string& dir) {

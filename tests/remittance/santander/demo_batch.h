@@ -13,15 +13,7 @@
 namespace zv::remessa::testing::santander {
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(3300)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(45)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(33)},
-        {"LEIAUTE_PAGFOR", T("CNAB 240")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(33)},
-    };
+    return demoBatchRow(3300, 45, 33, "CNAB 240", 33);
 }
 
 // The host builds the convention from the bank, the agency and the company id.

@@ -16,15 +16,7 @@ namespace zv::remessa::testing::unibanco {
 inline constexpr double kGrossTotal = 2330.00;  // VALOR_TOTAL: the sum of VALOR_BRUTO, as paid
 
 inline MapRow batchRow() {
-    return MapRow{
-        {"SEQUENCIAL_PAGAMENTO", N(4090)},
-        {"DATA_PAGAMENTO", D(2026, 12, 18)},
-        {"NUMERO_PAGAMENTO", N(47)},
-        {"RAZAO_SOCIAL_EMPRESA", T("Indústria Zorva de Peças Ltda")},
-        {"CODIGO_BANCO", N(409)},
-        {"LEIAUTE_PAGFOR", T("CNAB 320")},
-        {"SEQUENCIAL_CONTA_CORRENTE", N(409)},
-    };
+    return demoBatchRow(4090, 47, 409, "CNAB 320", 409);
 }
 
 inline MapRow account(const std::string& dir) {
