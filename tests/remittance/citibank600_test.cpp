@@ -47,7 +47,7 @@ TEST(Citibank600, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 4);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 1);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 1135.00);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("1135.00"));
 }
 
 TEST(Citibank600, DailyDiscountIsNeverNegative) {

@@ -48,8 +48,8 @@ TEST(Pagfor500, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 9);
     EXPECT_EQ(r.counters.QtdeRegistrosArquivo, 0);
     EXPECT_EQ(r.counters.QtdeRegistrosConferidos, 0);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 9455.50);
-    EXPECT_EQ(r.counters.ValorTotalPagar, 9455.50);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("9455.50"));
+    EXPECT_EQ(r.counters.ValorTotalPagar, Currency::parse("9455.50"));
 }
 
 TEST(Pagfor500, SecondWriterAlwaysNamesTheSupplier) {

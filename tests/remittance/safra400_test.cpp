@@ -37,7 +37,7 @@ TEST(Safra400, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
 
     test::expectFileLines(path, record::safraGoldenLines(), 400);
     EXPECT_EQ(r.counters.QtdeRegistrosRemessa, 5);
-    EXPECT_EQ(r.counters.ValorTotalGerado, 2030.50);
+    EXPECT_EQ(r.counters.ValorTotalGerado, Currency::parse("2030.50"));
 }
 
 TEST(Safra400, GroupsAreExactMembers) {
