@@ -224,6 +224,37 @@ void TF_Banco::B_ExcluiClick(TObject*) {
 
 // ------------------------------------------------------------------------------------------------
 
+namespace {
+
+// A pop-up menu for `grid` whose items click their buttons when those are enabled.
+void menuDaGrade(TComponent* dono, TDBGrid* grid, const char* nome,
+                 std::vector<std::tuple<const char*, const char*, const char*, TButton*>> itens) {
+    auto* m = make<TPopupMenu>(dono, nullptr, nome);
+    for (auto& [item, caption, atalho, botao] : itens) {
+        TMenuItem* mi = form_parts::item(dono, m, item, caption, atalho);
+        TButton* b = botao;
+        if (b)
+            mi->OnClick = [b](TObject*) {
+                if (b->Enabled) b->Click();
+            };
+    }
+    grid->PopupMenu = m;
+}
+
+// A read-only grid of a tab over `q`, whose changes wait in the cache until the bank is saved.
+TDBGrid* gradeDaPagina(TComponent* dono, TWinControl* pagina, const char* nome, TQuery& q,
+                       TUpdateSQL& u, TDataSource& ds) {
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&u);
+    ds.SetDataSet(&q);
+    auto* g = make<TDBGrid>(dono, pagina, nome);
+    g->ReadOnly = true;
+    g->SetDataSource(&ds);
+    return g;
+}
+
+}  // namespace
+
 TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     : TF_DetailGrid2(AOwner),
       Q_TipoCodBar(std::make_unique<TQuery>()),
@@ -260,6 +291,17 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     TS_Extrato = sheet("TS_Extrato", "Extrato Bancário");
     TS_Produtos = sheet("TS_Produtos", "Produtos Financeiros");
 
+    CriaPaginaPagamentoEletronico(ds);
+    CriaPaginaCheque(ds);
+    CriaPaginaTiposCodBar();
+    CriaPaginaExtrato();
+    CriaPaginaProdutos();
+
+    E_Codigo->OnExit = [this](TObject* s) { E_CodigoExit(s); };
+    FirstTabField = E_Codigo;
+}
+
+void TF_Banco_Detalhe::CriaPaginaPagamentoEletronico(TDataSource* ds) {
     TWinControl* pe = TS_PagamentoEletronico;
     E_Remessa = dbControl<TDBEdit>(this, pe, "E_Remessa", ds, "REMESSA_PAGAMENTO_ELETRONICO");
     E_Retorno = dbControl<TDBEdit>(this, pe, "E_Retorno", ds, "RETORNO_PAGAMENTO_ELETRONICO");
@@ -285,7 +327,9 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     E_Densidade = dbControl<TDBEdit>(this, pe, "E_Densidade", ds, "DENSIDADE_GRAVACAO_PAGFOR");
     E_NumeroInicial =
         dbControl<TDBEdit>(this, pe, "E_NumeroInicial", ds, "NUMERO_INICIAL_REMESSA_PAGFOR");
+}
 
+void TF_Banco_Detalhe::CriaPaginaCheque(TDataSource* ds) {
     TWinControl* ch = TS_Cheque;
     E_QuantidadeLinhas =
         dbControl<TDBEdit>(this, ch, "E_QuantidadeLinhas", ds, "QUANTIDADE_LINHAS");
@@ -310,8 +354,9 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
         *botoes[i] = make<TButton>(this, ch, nomes[i], captions[i]);
         (*botoes[i])->OnClick = [this, i](TObject*) { AbrePosicao(i); };
     }
+}
 
-    // Bar-code types
+void TF_Banco_Detalhe::CriaPaginaTiposCodBar() {
     Q_TipoCodBar->SQL().Add(
         "SELECT /*PRG# 3467*/ ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO"
         " FROM ZORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :CODIGO_BANCO ORDER BY ID_TIPO_CODBAR");
@@ -326,12 +371,8 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     UpdateTipoCodBar->DeleteSQL().Add(
         "DELETE /*PRG# 3467*/ FROM ZORVA_FIN.TIPO_CODBAR WHERE ID_TIPO_CODBAR = "
         ":OLD_ID_TIPO_CODBAR");
-    Q_TipoCodBar->SetCachedUpdates(true);
-    Q_TipoCodBar->SetUpdateObject(UpdateTipoCodBar.get());
-    DS_TipoCodBar->SetDataSet(Q_TipoCodBar.get());
-    DBGridTipos = make<TDBGrid>(this, TS_TiposCodBar, "DBGridTipos");
-    DBGridTipos->ReadOnly = true;
-    DBGridTipos->SetDataSource(DS_TipoCodBar.get());
+    DBGridTipos = gradeDaPagina(this, TS_TiposCodBar, "DBGridTipos", *Q_TipoCodBar,
+                                *UpdateTipoCodBar, *DS_TipoCodBar);
     DBGridTipos->AddColumn("ID_TIPO_CODBAR", "Código");
     DBGridTipos->AddColumn("DESCRICAO", "Descrição");
     DBGridTipos->OnTitleClick = [this](TColumn* c) { OrdenaColunaGrid(DBGridTipos, c); };
@@ -358,29 +399,15 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     B_ExcluiTipo->OnClick = [this](TObject*) { ExcluiTipo(); };
     B_CopiaTipo->OnClick = [this](TObject*) { CopiaTipo(); };
 
-    // The grids' pop-up menus click their buttons when those are enabled.
-    auto menu =
-        [this](TDBGrid* grid, const char* nome,
-               std::vector<std::tuple<const char*, const char*, const char*, TButton*>> itens) {
-            auto* m = make<TPopupMenu>(this, nullptr, nome);
-            for (auto& [item, caption, atalho, botao] : itens) {
-                TMenuItem* mi = form_parts::item(this, m, item, caption, atalho);
-                TButton* b = botao;
-                if (b)
-                    mi->OnClick = [b](TObject*) {
-                        if (b->Enabled) b->Click();
-                    };
-            }
-            grid->PopupMenu = m;
-        };
-    menu(DBGridTipos, "PopupMenuTipos",
-         {{"Adiciona2", "Adiciona", "Ins", B_AdicionaTipo},
-          {"Modifica2", "Modifica", "Alt+Enter", B_ModificaTipo},
-          {"Exclui2", "Exclui", "Ctrl+Del", B_ExcluiTipo},
-          {"N2", "-", "", nullptr},
-          {"Copia2", "Cópia", "", B_CopiaTipo}});
+    menuDaGrade(this, DBGridTipos, "PopupMenuTipos",
+                {{"Adiciona2", "Adiciona", "Ins", B_AdicionaTipo},
+                 {"Modifica2", "Modifica", "Alt+Enter", B_ModificaTipo},
+                 {"Exclui2", "Exclui", "Ctrl+Del", B_ExcluiTipo},
+                 {"N2", "-", "", nullptr},
+                 {"Copia2", "Cópia", "", B_CopiaTipo}});
+}
 
-    // Statement history
+void TF_Banco_Detalhe::CriaPaginaExtrato() {
     Q_Extrato->SQL().Add(
         "SELECT /*PRG# 3467*/ H.ID_HISTOR_CONCILIACAO_EXTRATO, H.CODIGO_BANCO,"
         " H.HISTORICO_CORRESPONDENTE, H.CODIGO_HISTORICO_BANCARIO, C.DESCRICAO DESC_HIST_CRE,"
@@ -412,12 +439,8 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     UpdateExtrato->DeleteSQL().Add(
         "DELETE /*PRG# 3467*/ FROM ZORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
         " WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
-    Q_Extrato->SetCachedUpdates(true);
-    Q_Extrato->SetUpdateObject(UpdateExtrato.get());
-    DS_Extrato->SetDataSet(Q_Extrato.get());
-    DBGridExtrato = make<TDBGrid>(this, TS_Extrato, "DBGridExtrato");
-    DBGridExtrato->ReadOnly = true;
-    DBGridExtrato->SetDataSource(DS_Extrato.get());
+    DBGridExtrato =
+        gradeDaPagina(this, TS_Extrato, "DBGridExtrato", *Q_Extrato, *UpdateExtrato, *DS_Extrato);
     DBGridExtrato->AddColumn("HISTORICO_CORRESPONDENTE", "Descrição Extrato");
     DBGridExtrato->AddColumn("CODIGO_HISTORICO_BANCARIO", "Histórico Crédito");
     DBGridExtrato->AddColumn("DESC_HIST_CRE", "Descrição");
@@ -430,15 +453,16 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     B_AdicionaExtrato = make<TButton>(this, TS_Extrato, "B_AdicionaExtrato", "&Adiciona");
     B_ModificaExtrato = make<TButton>(this, TS_Extrato, "B_ModificaExtrato", "&Modifica");
     B_ExcluiExtrato = make<TButton>(this, TS_Extrato, "B_ExcluiExtrato", "&Exclui");
-    menu(DBGridExtrato, "PopupMenuExtrato",
-         {{"Adiciona3", "Adiciona", "Ins", B_AdicionaExtrato},
-          {"Modifica3", "Modifica", "Alt+Enter", B_ModificaExtrato},
-          {"Exclui3", "Exclui", "Ctrl+Del", B_ExcluiExtrato}});
+    menuDaGrade(this, DBGridExtrato, "PopupMenuExtrato",
+                {{"Adiciona3", "Adiciona", "Ins", B_AdicionaExtrato},
+                 {"Modifica3", "Modifica", "Alt+Enter", B_ModificaExtrato},
+                 {"Exclui3", "Exclui", "Ctrl+Del", B_ExcluiExtrato}});
     B_AdicionaExtrato->OnClick = [this](TObject*) { ExtratoClick('N'); };
     B_ModificaExtrato->OnClick = [this](TObject*) { ExtratoClick('A'); };
     B_ExcluiExtrato->OnClick = [this](TObject*) { ExtratoClick('E'); };
+}
 
-    // Financial products
+void TF_Banco_Detalhe::CriaPaginaProdutos() {
     Q_Produto->SQL().Add(
         "SELECT /*PRG# 3467*/ L.ID_BANCO_PRODUTO_FINANCEIRO, L.ID_PRODUTO_FINANCEIRO,"
         " L.CODIGO_BANCO, P.DESCRICAO FROM ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO L"
@@ -451,21 +475,14 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* AOwner)
     UpdateProduto->DeleteSQL().Add(
         "DELETE /*PRG# 3467*/ FROM ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO"
         " WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO");
-    Q_Produto->SetCachedUpdates(true);
-    Q_Produto->SetUpdateObject(UpdateProduto.get());
-    DS_Produto->SetDataSet(Q_Produto.get());
-    DBGridProdutos = make<TDBGrid>(this, TS_Produtos, "DBGridProdutos");
-    DBGridProdutos->ReadOnly = true;
-    DBGridProdutos->SetDataSource(DS_Produto.get());
+    DBGridProdutos =
+        gradeDaPagina(this, TS_Produtos, "DBGridProdutos", *Q_Produto, *UpdateProduto, *DS_Produto);
     DBGridProdutos->AddColumn("ID_PRODUTO_FINANCEIRO", "Código");
     DBGridProdutos->AddColumn("DESCRICAO", "Descrição");
     B_AdicionaProduto = make<TButton>(this, TS_Produtos, "B_AdicionaProduto", "Adiciona");
     B_ExcluiProduto = make<TButton>(this, TS_Produtos, "B_ExcluiProduto", "Exclui");
     B_AdicionaProduto->OnClick = [this](TObject*) { AdicionaProduto(); };
     B_ExcluiProduto->OnClick = [this](TObject*) { ExcluiProduto(); };
-
-    E_Codigo->OnExit = [this](TObject* s) { E_CodigoExit(s); };
-    FirstTabField = E_Codigo;
 }
 
 TF_Banco_Detalhe::~TF_Banco_Detalhe() {

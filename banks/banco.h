@@ -139,6 +139,12 @@ class TF_Banco_Detalhe : public TF_DetailGrid2 {
 
   private:
     void defaults();
+    // The tabs, each with its controls, and the grids with their statements.
+    void CriaPaginaPagamentoEletronico(TDataSource* ds);
+    void CriaPaginaCheque(TDataSource* ds);
+    void CriaPaginaTiposCodBar();
+    void CriaPaginaExtrato();
+    void CriaPaginaProdutos();
 };
 
 extern TF_Banco_Detalhe* F_Banco_Detalhe;

@@ -89,12 +89,10 @@ void bandDetalheBeforePrint(TObject*, bool&) {}
 
 namespace {
 
+using boleto::data;
 using boleto::kSufixoEntrega;
 using boleto::kSufixos;
 
-std::string data(TDateTime d) {
-    return FormatDateTime("dd/mm/yyyy", d);
-}
 std::string valor(Currency v) {
     return FormatCurr("#,##0.00", v);
 }
@@ -276,16 +274,8 @@ void preencherEntrega(TBoleto& f, TcbTitulo& t, const Comum& c) {
     f.Label("txtSacadoNome" + s).Caption = AnsiUpperCase(t.Sacado.Nome);
 }
 
-void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
-    const TVarianteBoleto v = f.Variante();
-    const bool geral = v == TVarianteBoleto::Geral;
-    const bool v104 = v == TVarianteBoleto::Banco104, v021 = v == TVarianteBoleto::Banco021;
-    const bool semReg = v == TVarianteBoleto::SemRegistro;
-    const std::string s = kSufixos[secao - 1];
-    const TcbContaBancaria& conta = t.Cedente.ContaBancaria;
-    TQRMemo& memo = f.Memo("txtInstrucoes" + s);
-
-    // 1. QR code
+// The PIX QR code, when the title carries one; the instructions narrow beside it.
+void qrCodeDaSecao(TBoleto& f, const TcbTitulo& t, const std::string& s, TQRMemo& memo) {
     if (TQRCodigoQR* qr = f.FindQR("ImgQRCode" + s)) {
         const std::string texto = t.QRCodePix ? t.QRCodePix->QrCode : std::string();
         if (t.EmissaoQrCode.Gerar == 1 && !texto.empty()) {
@@ -300,22 +290,30 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
             memo.Font.Size = 7;
         }
     }
-    // 2. bank name and logo
+}
+
+// Bank, payment place, due date, payee and its address, agency and payee code.
+void cabecalhoDaSecao(TBoleto& f, const TcbTitulo& t, const Comum& c, int secao) {
+    const TVarianteBoleto v = f.Variante();
+    const bool geral = v == TVarianteBoleto::Geral, v021 = v == TVarianteBoleto::Banco021;
+    const bool semReg = v == TVarianteBoleto::SemRegistro;
+    const std::string s = kSufixos[secao - 1];
+    // bank name and logo
     const std::string nomeNoRotulo = c.banco == "594" ? "ASA" : c.nomeBanco;
     logoVariante(f, c, secao, f.FindLabel("txtNomeBanco" + s));
-    // 3. caption and code
+    // caption and code
     if (geral || semReg) f.Label("lblLocalPagamento" + s).Caption = legendaLocal(c, nomeNoRotulo);
     f.Label("txtCodigoBanco" + s).Caption = codigoComDigito(c, t, false, v);
-    // 4. payment place
+    // payment place
     TQRLabel& local = f.Label("txtLocalPagamento" + s);
     local.Caption = localPagamento(c, t);
     if (geral) local.Font.Size = c.banco == "001" ? 7 : 8;
     if (v021) local.Font.Size = 8;
-    // 5, 6. due date, payee
+    // due date, payee
     f.Label("txtDataVencimento" + s).Caption = data(t.DataVencimento);
     TQRLabel& cedente = f.Label("txtNomeCedente" + s);
     cedente.Caption = nomeCedente(c, t, secao, v);
-    // 7. payee address
+    // payee address
     TQRLabel& endereco = f.Label("txtEnderecoCedente" + s);
     TQRLabel& rotuloCedente = f.Label("lblNomeCedente" + s);
     static const int topos[3][2][3] = {
@@ -328,28 +326,35 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
     cedente.Top = tp[1];
     endereco.Top = tp[2];
     cedente.Left = comEndereco ? 48 : 8;
-    // 8. agency and payee code
+    // agency and payee code
     f.Label("txtAgenciaCodigoCedente" + s).Caption = c.agenciaCodigo;
-    // 9. the payer's receipt digitable line
-    if (secao == 1 && (geral || v021)) {
-        TQRLabel& linha = f.Label("txtLinhaDigitavel");
-        TQRLabel& reciboPagador = f.Label("lblReciboPagador");
-        TQRLabel& reciboSacado = f.Label("lblReciboSacado");
-        if (t.Cedente.LinhaDigitavelRecibPagador == "1") {
-            linha.Caption = t.CodigoBarra()->LinhaDigitavel();
-            linha.Enabled = true;
-            reciboPagador.Caption = "Recibo Pagador";
-            reciboPagador.Enabled = true;
-            reciboSacado.Enabled = false;
-        } else {
-            linha.Caption.clear();
-            linha.Enabled = false;
-            reciboPagador.Caption.clear();
-            reciboPagador.Enabled = false;
-            reciboSacado.Enabled = true;
-        }
+}
+
+// The digitable line on the payer's receipt, when the payee asks for it.
+void linhaDigitavelRecibo(TBoleto& f, TcbTitulo& t) {
+    TQRLabel& linha = f.Label("txtLinhaDigitavel");
+    TQRLabel& reciboPagador = f.Label("lblReciboPagador");
+    TQRLabel& reciboSacado = f.Label("lblReciboSacado");
+    if (t.Cedente.LinhaDigitavelRecibPagador == "1") {
+        linha.Caption = t.CodigoBarra()->LinhaDigitavel();
+        linha.Enabled = true;
+        reciboPagador.Caption = "Recibo Pagador";
+        reciboPagador.Enabled = true;
+        reciboSacado.Enabled = false;
+    } else {
+        linha.Caption.clear();
+        linha.Enabled = false;
+        reciboPagador.Caption.clear();
+        reciboPagador.Enabled = false;
+        reciboSacado.Enabled = true;
     }
-    // 10. instructions heading
+}
+
+// Whose words the instructions are.
+void tituloInstrucoes(TBoleto& f, const TcbTitulo& t, int secao) {
+    const std::string s = kSufixos[secao - 1];
+    const TcbContaBancaria& conta = t.Cedente.ContaBancaria;
+    const bool v104 = f.Variante() == TVarianteBoleto::Banco104;
     TQRLabel& titulo = f.Label("lblInstrucoes" + s);
     const bool sacador = conta.BoletoResponsabilidade == "S";
     if (v104) {
@@ -363,7 +368,15 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
                                  : "Instruções (Todas as informações deste bloqueto são de "
                                    "exclusiva responsabilidade do beneficiário.)";
     }
-    // 11. document row
+}
+
+// The document, carteira and currency rows.
+void linhasDocumento(TBoleto& f, const TcbTitulo& t, const Comum& c, int secao) {
+    const TVarianteBoleto v = f.Variante();
+    const bool geral = v == TVarianteBoleto::Geral, v021 = v == TVarianteBoleto::Banco021;
+    const bool semReg = v == TVarianteBoleto::SemRegistro;
+    const std::string s = kSufixos[secao - 1];
+    // document row
     f.Label("txtDataDocumento" + s).Caption = data(t.DataDocumento);
     f.Label("txtNumeroDocumento" + s).Caption = t.NumeroDocumento;
     TQRLabel& cip = f.Label(secao == 2 ? "txtCip2" : "txtCIP" + s);
@@ -377,18 +390,25 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
     f.Label("txtDataProcessamento" + s).Caption = vazio399 ? "" : data(Date());
     f.Label("txtNossoNumero" + s).Caption = c.nossoNumero;
     f.Label("txtUsoBanco" + s).Caption = c.usoBanco;
-    // 12. carteira
+    // carteira
     TQRLabel& carteira = f.Label("txtCarteira" + s);
     carteira.Caption =
         (geral || semReg) && c.banco == "033" && c.carteira == "101" ? "RCR" : c.carteira;
-    // 13. currency and amount
+    // currency and amount
     f.Label("txtEspecieMoeda" + s).Caption = c.banco == "399" && (geral || semReg) ? "REAL" : "R$";
     f.Label("txtQuantidadeMoeda" + s).Caption.clear();
     f.Label("txtValorMoeda" + s).Caption.clear();
     f.Label("txtValorDocumento" + s).Caption = valor(t.ValorDocumento);
-    // 14. instructions
+}
+
+// The instructions and the value boxes.
+void instrucoesEValores(TBoleto& f, const TcbTitulo& t, const Comum& c, const std::string& s,
+                        TQRMemo& memo) {
+    const bool geral = f.Variante() == TVarianteBoleto::Geral;
+    // instructions
     memo.Lines = c.instrucoes;
-    // 15. value boxes
+    // value boxes
+    TQRLabel& carteira = f.Label("txtCarteira" + s);
     TQRLabel& desconto = f.Label("txtValorDescontoAbatimento" + s);
     TQRLabel& cobrado = f.Label("txtValorCobrado" + s);
     TQRLabel& acrescimos = f.Label("txtValorMoraMultaB" + s);
@@ -407,7 +427,14 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
         cobrado.Caption = positivo(t.ValorCobrado);
         acrescimos.Caption = positivo(t.ValorOutrosCreditos);
     }
-    // 16. payer
+}
+
+// The payer, the collection code and the guarantor.
+void pagadorDaSecao(TBoleto& f, const TcbTitulo& t, const Comum& c, int secao) {
+    const TVarianteBoleto v = f.Variante();
+    const bool geral = v == TVarianteBoleto::Geral, semReg = v == TVarianteBoleto::SemRegistro;
+    const std::string s = kSufixos[secao - 1];
+    // payer
     const TcbEndereco& e = t.Sacado.Endereco;
     f.Label("txtSacadoNome" + s).Caption = AnsiUpperCase(t.Sacado.Nome);
     f.Label("txtSacadoCPFCGC" + s).Caption = boleto::documentoPessoa(t.Sacado);
@@ -416,10 +443,10 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
     f.Label("txtSacadoCEPBairroCidadeEstado" + s).Caption =
         AnsiUpperCase(FormatarMascara("00000-000;0; ", e.CEP.str()) + "    " + e.Bairro + "    " +
                       e.Cidade + "    " + e.Estado.str());
-    // 17. collection code
+    // collection code
     f.Label("txtCodigoBaixa" + s).Caption =
         (geral || semReg) && c.banco == "399" && t.CobrancaRegistrada == 0 ? "" : c.nossoNumero;
-    // 18. guarantor
+    // guarantor
     if (secao != 2) {
         TQRLabel& rot = f.Label("lblSacadoAvalista" + s);
         TQRLabel& nomeAval = f.Label("txtSacadoAvalistaNome" + s);
@@ -434,12 +461,28 @@ void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
             docAval.Caption.clear();
         }
     }
+}
+
+void preencherSecao(TBoleto& f, TcbTitulo& t, const Comum& c, int secao) {
+    const TVarianteBoleto v = f.Variante();
+    const bool geral = v == TVarianteBoleto::Geral, v021 = v == TVarianteBoleto::Banco021;
+    const bool semReg = v == TVarianteBoleto::SemRegistro;
+    const std::string s = kSufixos[secao - 1];
+    TQRMemo& memo = f.Memo("txtInstrucoes" + s);
+
+    qrCodeDaSecao(f, t, s, memo);
+    cabecalhoDaSecao(f, t, c, secao);
+    if (secao == 1 && (geral || v021)) linhaDigitavelRecibo(f, t);
+    tituloInstrucoes(f, t, secao);
+    linhasDocumento(f, t, c, secao);
+    instrucoesEValores(f, t, c, s, memo);
+    pagadorDaSecao(f, t, c, secao);
     // variant lines
     if (semReg) f.Label("txtParcela" + s).Caption = t.Parcela;
     if (v021)
         f.Label("txtChaveASBACE" + std::to_string(secao)).Caption =
             "CHAVE ASBACE: " + t.ChaveASBACE;
-    // 19. compensation section: digitable line and bars
+    // compensation section: digitable line and bars
     if (secao == 3) {
         auto barras = t.CodigoBarra();
         f.Label("txtLinhaDigitavel3").Caption = barras->LinhaDigitavel();

@@ -514,6 +514,34 @@ void TPixCDPSP::RenovarToken() {
 
 // ---- event callers -----------------------------------------------------------------------------
 
+void TPixCDPSP::registrarUrlMethodModificados(const std::string& url, const std::string& novaUrl,
+                                              const std::string& method,
+                                              const std::string& novoMethod) const {
+    if (novaUrl != url) registrarLog("  URL modificada: " + url + " -> " + novaUrl, 3);
+    if (novoMethod != method)
+        registrarLog("  Method modificado: " + method + " -> " + novoMethod, 3);
+}
+
+void TPixCDPSP::registrarCorpoModificado(const std::string& rotuloOriginal,
+                                         const std::string& original,
+                                         const std::string& aviso) const {
+    if (nivelLog() >= 4)
+        registrarCorpo(rotuloOriginal, original, 4);
+    else
+        registrarLog(aviso, 3);
+}
+
+void TPixCDPSP::registrarRespostaModificada(int code, int novoCode, const std::string& resposta,
+                                            const std::string& novaResposta,
+                                            const std::string& aviso) const {
+    if (novoCode != code)
+        registrarLog(
+            "  ResultCode modificado: " + std::to_string(code) + " -> " + std::to_string(novoCode),
+            3);
+    if (novaResposta != resposta)
+        registrarCorpoModificado("  RespostaHttp Original:\r\n", resposta, aviso);
+}
+
 void TPixCDPSP::ChamarEventoQuandoAcessarEndPoint(const std::string& EndPoint, std::string& URL,
                                                   std::string& Method) {
     if (!QuandoAcessarEndPoint) return;
@@ -522,14 +550,9 @@ void TPixCDPSP::ChamarEventoQuandoAcessarEndPoint(const std::string& EndPoint, s
     std::string url = URL, method = Method;
     const std::string body = http_.Request.body;
     QuandoAcessarEndPoint(EndPoint, url, method);
-    if (url != URL) registrarLog("  URL modificada: " + URL + " -> " + url, 3);
-    if (method != Method) registrarLog("  Method modificado: " + Method + " -> " + method, 3);
-    if (http_.Request.body != body) {
-        if (nivelLog() >= 4)
-            registrarCorpo("  Body Original:\r\n", body, 4);
-        else
-            registrarLog("  Body Modificado", 3);
-    }
+    registrarUrlMethodModificados(URL, url, Method, method);
+    if (http_.Request.body != body)
+        registrarCorpoModificado("  Body Original:\r\n", body, "  Body Modificado");
     URL = url;
     Method = method;
 }
@@ -545,16 +568,8 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaEndPoint(const std::string& End
     int code = ResultCode;
     std::string resposta = RespostaHttp;
     QuandoReceberRespostaEndPoint(EndPoint, URL, Method, code, resposta);
-    if (code != ResultCode)
-        registrarLog("  ResultCode modificado: " + std::to_string(ResultCode) + " -> " +
-                         std::to_string(code),
-                     3);
-    if (resposta != RespostaHttp) {
-        if (nivelLog() >= 4)
-            registrarCorpo("  RespostaHttp Original:\r\n", RespostaHttp, 4);
-        else
-            registrarLog("  RespostaHTTP Modificada:", 3);
-    }
+    registrarRespostaModificada(ResultCode, code, RespostaHttp, resposta,
+                                "  RespostaHTTP Modificada:");
     ResultCode = code;
     RespostaHttp = resposta;
 }
@@ -564,8 +579,7 @@ void TPixCDPSP::ChamarEventoQuandoTransmitirHttp(std::string& URL, std::string& 
     registrarLog("ChamarEventoQuandoTransmitirHttp( " + URL + ", " + Method + " )", 3);
     std::string url = URL, method = Method;
     QuandoTransmitirHttp(url, method, http_.Request.headers, http_.Request.body);
-    if (url != URL) registrarLog("  URL modificada: " + URL + " -> " + url, 3);
-    if (method != Method) registrarLog("  Method modificado: " + Method + " -> " + method, 3);
+    registrarUrlMethodModificados(URL, url, Method, method);
     URL = url;
     Method = method;
 }
@@ -578,16 +592,8 @@ void TPixCDPSP::ChamarEventoQuandoReceberRespostaHttp(const std::string& URL,
     int code = ResultCode;
     std::string resposta = RespostaHttp;
     QuandoReceberRespostaHttp(URL, Method, http_.Response.headers, code, resposta);
-    if (code != ResultCode)
-        registrarLog("  ResultCode modificado: " + std::to_string(ResultCode) + " -> " +
-                         std::to_string(code),
-                     3);
-    if (resposta != RespostaHttp) {
-        if (nivelLog() >= 4)
-            registrarCorpo("  RespostaHttp Original:\r\n", RespostaHttp, 4);
-        else
-            registrarLog("  RespostaHttp Modificada:", 3);
-    }
+    registrarRespostaModificada(ResultCode, code, RespostaHttp, resposta,
+                                "  RespostaHttp Modificada:");
     ResultCode = code;
     RespostaHttp = resposta;
 }

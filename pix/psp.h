@@ -215,6 +215,16 @@ class TPixCDPSP : public TComponent {
     void registrarLog(const std::string& line, int level) const;
     // The same for a request or answer body: `rotulo`, then an excerpt of the masked body.
     void registrarCorpo(const std::string& rotulo, const std::string& corpo, int level) const;
+    // What an event handler changed: the URL and method, a body (the original from level 4,
+    // else `aviso`), the result code and answer.
+    void registrarUrlMethodModificados(const std::string& url, const std::string& novaUrl,
+                                       const std::string& method,
+                                       const std::string& novoMethod) const;
+    void registrarCorpoModificado(const std::string& rotuloOriginal, const std::string& original,
+                                  const std::string& aviso) const;
+    void registrarRespostaModificada(int code, int novoCode, const std::string& resposta,
+                                     const std::string& novaResposta,
+                                     const std::string& aviso) const;
     // The level the component logs at; 1 without a component.
     int nivelLog() const;
     // The line with every secret this PSP holds replaced by a mask.

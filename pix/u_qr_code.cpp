@@ -116,6 +116,21 @@ std::string dinamico(TPixCDLoc& pix, const std::string& location) {
     return pix.GerarQRCodeDinamico(location, "", Currency());
 }
 
+// The QR code of a charge just created, once its answer proves to be the one asked for.
+template <class Gerada>
+TDadosQrCode cobrancaCriada(TPixCDPSP& psp, TPixCDLoc& pix, TZvPixEndPoint& ep,
+                            const std::string& oque, const std::string& txid, const Gerada& g) {
+    conferirTxid(psp, ep, oque, txid, g.txid);
+    conferirLocation(psp, ep, oque, g.pixCopiaECola, g.loc, txid);
+    TDadosQrCode r;
+    r.QrCode = Trim(g.pixCopiaECola);
+    if (r.QrCode.empty()) r.QrCode = dinamico(pix, g.loc.location);
+    r.idLocation = idLocationTexto(g.loc.id);
+    r.Location = g.loc.location;
+    r.IdTX = txid;
+    return r;
+}
+
 template <class PixCD, class PSP>
 bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp) {
     pix.Recebedor.SetNome(Pix.RecebedorNome);
@@ -304,15 +319,7 @@ TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobr
     const std::string txid = gerarTXID();
     const std::string oque = "Criação da cobrança com vencimento " + txid;
     if (!ep.CriarCobranca(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    conferirTxid(f.psp, ep, oque, txid, ep.CobVGerada.txid);
-    conferirLocation(f.psp, ep, oque, ep.CobVGerada.pixCopiaECola, ep.CobVGerada.loc, txid);
-    std::string code = Trim(ep.CobVGerada.pixCopiaECola);
-    if (code.empty()) code = dinamico(f.pix, ep.CobVGerada.loc.location);
-    r.QrCode = code;
-    r.idLocation = idLocationTexto(ep.CobVGerada.loc.id);
-    r.Location = ep.CobVGerada.loc.location;
-    r.IdTX = txid;
-    return r;
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, ep.CobVGerada);
 }
 
 TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
@@ -342,20 +349,11 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
     }
     if (!r.QrCode.empty()) return r;
 
-    r = TDadosQrCode();
     const std::string txid = gerarTXID();
     ep.CobSolicitada = s;
     const std::string oque = "Criação da cobrança imediata " + txid;
     if (!ep.CriarCobrancaImediata(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    conferirTxid(f.psp, ep, oque, txid, ep.CobGerada.txid);
-    conferirLocation(f.psp, ep, oque, ep.CobGerada.pixCopiaECola, ep.CobGerada.loc, txid);
-    std::string code = Trim(ep.CobGerada.pixCopiaECola);
-    if (code.empty()) code = dinamico(f.pix, ep.CobGerada.loc.location);
-    r.QrCode = code;
-    r.idLocation = idLocationTexto(ep.CobGerada.loc.id);
-    r.Location = ep.CobGerada.loc.location;
-    r.IdTX = txid;
-    return r;
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, ep.CobGerada);
 }
 
 void RecuperarQrCodeCobranca(const TConfiguracaoPix&, const TCobranca& Cob, TDadosQrCode& Dados,

@@ -289,18 +289,14 @@ std::string reais(int64_t cents) {
     return FormatCurr("#,##0.00", Currency::fromCents(cents));
 }
 
-// The amount a detail adds to its lot's total, read where its segment keeps it.
-int64_t lotAmountOf(const ReturnFile& file, const SegmentMap& map, const std::string& line,
-                    int64_t lineNumber) {
-    const FieldPart& part = map.lotAmount;
-    const int first = part.first(*map.shape);
-    const int length = part.length(*map.shape);
-    const std::string t = TiraBrancos(std::string(
-        utf8::substr(line, static_cast<size_t>(first - 1), static_cast<size_t>(length))));
+// The amount a detail adds to its lot's total, read where its segment keeps it (`at`).
+int64_t lotAmountOf(const ReturnFile& file, const SegmentMap& map, const Place& at,
+                    const std::string& line, int64_t lineNumber) {
+    const std::string_view t = Reader(file, line, lineNumber, *map.shape).text(at);
     if (t.empty()) return 0;
     if (const auto v = strictWholeNumber(t)) return *v;
-    throw EReturnFileError(file.where(lineNumber, first, first + length - 1) + " (" + part.field +
-                           "): '" + t + "' não é um valor.");
+    throw EReturnFileError(file.where(lineNumber, at.first, at.first + at.width - 1) + " (" +
+                           at.field + "): '" + std::string(t) + "' não é um valor.");
 }
 
 // The trailer form of a lot by the segments it holds.
@@ -314,7 +310,7 @@ const LotTotal* lotTotalOf(const ReturnProfile& profile, const std::string& segm
 
 // A J-52 complement by its layout: "52" where a bar code would start with its bank and currency.
 bool isComplementJ52(const std::string& line) {
-    return utf8::substr(line, 17, 2) == "52" && utf8::substr(line, 20, 1) != "9";
+    return partOf(line, 17, 2) == "52" && partOf(line, 20, 1) != "9";
 }
 
 // Each lot's trailer total, where the layout carries one, against the sum of the amounts its
@@ -325,16 +321,22 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
     int64_t sum = 0, sumJ = 0;
     bool carried = true;   // every detail of the lot carries its amount
     std::string segments;  // the kinds of detail the lot holds
+    std::vector<std::pair<const SegmentMap*, Place>> amountPlaces;  // found once per segment
+    auto amountPlace = [&](const SegmentMap& m) -> const Place& {
+        for (const auto& [map, place] : amountPlaces)
+            if (map == &m) return place;
+        return amountPlaces.emplace_back(&m, placeOf(*m.shape, m.lotAmount)).second;
+    };
     for (size_t i = 1; i < file.lines.size(); ++i) {
         const std::string& line = file.lines[i];
         const auto lineNumber = static_cast<int64_t>(i + 1);
-        const std::string_view type = utf8::substr(line, 7, 1);
+        const std::string_view type = partOf(line, 7, 1);
         if (type == "1") {
             sum = sumJ = 0;
             carried = true;
             segments.clear();
         } else if (type == "3") {
-            const std::string_view segment = utf8::substr(line, 13, 1);
+            const std::string_view segment = partOf(line, 13, 1);
             if (segment.size() != 1 || (segment == "J" && isComplementJ52(line))) continue;
             const SegmentMap* map = segmentOf(profile, segment[0]);
             if (!map) continue;
@@ -345,7 +347,8 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
                 continue;
             }
             int64_t& to = segment == "J" ? sumJ : sum;
-            to = std::min(to + lotAmountOf(file, *map, line, lineNumber), kNoTrailerSum);
+            to = std::min(to + lotAmountOf(file, *map, amountPlace(*map), line, lineNumber),
+                          kNoTrailerSum);
         } else if (type == "5" && carried) {
             const LotTotal* form = lotTotalOf(profile, segments);
             if (!form) continue;

@@ -30,14 +30,14 @@ __int128 divRound(__int128 n, __int128 d) {
 
 }  // namespace
 
-Currency::Currency(double value) {
+Currency Currency::fromDouble(double value) {
     if (!std::isfinite(value) || std::fabs(value) >= 922337203685477.0)
         throw EOverflow("Estouro de capacidade em valor monetário");
     detail::Decimal d = detail::toDecimal(value);
     detail::roundFraction(d, 4);
     const std::string digits = detail::integerDigits(d) + detail::fractionDigits(d, 4);
     const std::int64_t mag = std::stoll(digits);
-    raw_ = d.negative ? -mag : mag;
+    return fromRaw(d.negative ? -mag : mag);
 }
 
 Currency Currency::parse(std::string_view text) {

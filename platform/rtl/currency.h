@@ -17,9 +17,12 @@ class Currency {
     constexpr Currency() = default;
     template <std::integral T>
     constexpr Currency(T units) : raw_(static_cast<std::int64_t>(units) * Scale) {}
-    // Rounds to the nearest 1/10,000 after removing the binary noise of the double (15 digits).
-    Currency(double value);
+    // Money never passes silently through a floating value: see fromDouble.
+    template <std::floating_point T>
+    Currency(T) = delete;
 
+    // Rounds to the nearest 1/10,000 after removing the binary noise of the double (15 digits).
+    static Currency fromDouble(double value);
     static constexpr Currency fromRaw(std::int64_t raw) {
         Currency c;
         c.raw_ = raw;
@@ -55,7 +58,7 @@ class Currency {
     friend Currency operator-(Currency a, Currency b) { return a -= b; }
     // Product rounded to 1/10,000, half away from zero.
     friend Currency operator*(Currency a, Currency b) { return a *= b; }
-    // Quotient as a ratio, as the original toolkit gives it; assign to Currency to round.
+    // Quotient as a ratio, as the original toolkit gives it; Currency::fromDouble rounds it.
     friend double operator/(Currency a, Currency b);
 
     friend constexpr bool operator==(Currency a, Currency b) = default;

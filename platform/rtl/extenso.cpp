@@ -95,7 +95,7 @@ std::string TExtenso::GetExtenso(double amount) const {
     if (std::isnan(amount) || amount < 0)
         throw EConvertError("Valor negativo não pode ser escrito por extenso");
     if (amount >= 1e12) throw EConvertError("Valor grande demais para ser escrito por extenso");
-    return GetExtenso(::zv::Currency(amount));
+    return GetExtenso(::zv::Currency::fromDouble(amount));
 }
 
 std::string TExtenso::GetExtenso(::zv::Currency amount) const {

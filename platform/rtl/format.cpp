@@ -890,7 +890,7 @@ Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
     } catch (const EConvertError&) {
         double d;
         if (c.find_first_of("eE") != std::string::npos && TryStrToFloat(t, d, fs))
-            return Currency(d);
+            return Currency::fromDouble(d);
         convertError(s, "um valor monetário válido");
     }
 }

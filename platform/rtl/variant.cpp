@@ -278,11 +278,11 @@ Currency Variant::AsCurrency() const {
         case varEmpty:
             return {};
         case varDouble:
-            return Currency(p_.d);
+            return Currency::fromDouble(p_.d);
         case varCurrency:
             return Currency::fromRaw(p_.i);
         case varDate:
-            return Currency(TDateTime::fromMilliseconds(p_.i).toDouble());
+            return Currency::fromDouble(TDateTime::fromMilliseconds(p_.i).toDouble());
         case varString: {
             Currency c;
             if (TryStrToCurr(text(), c)) return c;

@@ -332,7 +332,7 @@ TEST(ItauCnab240, CheckFindsEveryItemOnceWithItsPayment) {
         req.layout = &writer.fileLayout();
         return checkRemittanceFile(req);
     };
-    const RunCounters ok{38, 18, 20, 4355.75, 4355.75};
+    const RunCounters ok{38, 18, 20, Currency::parse("4355.75"), Currency::parse("4355.75")};
     const CheckOutcome passed = check(golden, ok);
     EXPECT_FALSE(passed.failed) << (passed.messages.empty() ? "" : passed.messages.front());
 
@@ -344,7 +344,8 @@ TEST(ItauCnab240, CheckFindsEveryItemOnceWithItsPayment) {
         "9999"
         "9" +
         sp(9) + "000007" + "000033" + sp(211);
-    const CheckOutcome failed = check(lost, {33, 16, 17, 4355.75, 4355.75});
+    const CheckOutcome failed =
+        check(lost, {33, 16, 17, Currency::parse("4355.75"), Currency::parse("4355.75")});
     ASSERT_TRUE(failed.failed);
     EXPECT_EQ(failed.messages.size(), 2u);
     EXPECT_EQ(

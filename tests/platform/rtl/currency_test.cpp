@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "platform/rtl/exceptions.h"
 
 namespace zv {
 namespace {
+
+// Money is made from a floating value only by the named call, never by conversion.
+static_assert(!std::is_convertible_v<double, Currency>);
+static_assert(!std::is_convertible_v<float, Currency>);
+static_assert(!std::is_constructible_v<Currency, double>);
+static_assert(!std::is_constructible_v<Currency, float>);
+static_assert(!std::is_constructible_v<Currency, long double>);
+static_assert(std::is_convertible_v<int, Currency>);
 
 TEST(Currency, FromDoubleRoundsHalfAwayFromZeroWithoutBinaryNoise) {
     struct Case {
@@ -16,27 +26,28 @@ TEST(Currency, FromDoubleRoundsHalfAwayFromZeroWithoutBinaryNoise) {
         {0.00004999, 0}, {-1.23456, -12346}, {0.1 + 0.2, 3000}, {123456789.12345, 1234567891235},
         {-0.0, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(Currency(c.in).raw(), c.raw) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(Currency::fromDouble(c.in).raw(), c.raw) << c.in;
 }
 
 TEST(Currency, ArithmeticIsExactAndProductsRoundHalfAway) {
-    EXPECT_EQ(Currency(0.1) + Currency(0.2), Currency(0.3));
-    EXPECT_EQ(Currency::fromRaw(5) * Currency(0.5), Currency::fromRaw(3));  // 0.00025 -> 0.0003
-    EXPECT_EQ(Currency::fromRaw(-5) * Currency(0.5), Currency::fromRaw(-3));
+    EXPECT_EQ(Currency::parse("0.1") + Currency::parse("0.2"), Currency::parse("0.3"));
+    EXPECT_EQ(Currency::fromRaw(5) * Currency::parse("0.5"),
+              Currency::fromRaw(3));  // 0.00025 -> 0.0003
+    EXPECT_EQ(Currency::fromRaw(-5) * Currency::parse("0.5"), Currency::fromRaw(-3));
     EXPECT_EQ(Currency(10) * 3, Currency(30));
-    EXPECT_EQ(divide(Currency(100), 3), Currency(33.3333));
-    EXPECT_EQ(divide(Currency(-0.0002), 4), Currency::fromRaw(-1));  // -0.00005 -> -0.0001
+    EXPECT_EQ(divide(Currency(100), 3), Currency::parse("33.3333"));
+    EXPECT_EQ(divide(Currency::parse("-0.0002"), 4), Currency::fromRaw(-1));  // -0.00005 -> -0.0001
     EXPECT_DOUBLE_EQ(Currency(1) / Currency(4), 0.25);
     EXPECT_LT(Currency(-1), Currency(0));
 }
 
 TEST(Currency, RoundedAndWholeUnits) {
-    EXPECT_EQ(Currency(2.345).rounded(2), Currency(2.35));
-    EXPECT_EQ(Currency(-2.345).rounded(2), Currency(-2.35));
-    EXPECT_EQ(Currency(2.3449).rounded(2), Currency(2.34));
-    EXPECT_EQ(Currency(2.5).round(), 3);
-    EXPECT_EQ(Currency(-2.5).round(), -3);
-    EXPECT_EQ(Currency(-2.9).trunc(), -2);
+    EXPECT_EQ(Currency::parse("2.345").rounded(2), Currency::parse("2.35"));
+    EXPECT_EQ(Currency::parse("-2.345").rounded(2), Currency::parse("-2.35"));
+    EXPECT_EQ(Currency::parse("2.3449").rounded(2), Currency::parse("2.34"));
+    EXPECT_EQ(Currency::parse("2.5").round(), 3);
+    EXPECT_EQ(Currency::parse("-2.5").round(), -3);
+    EXPECT_EQ(Currency::parse("-2.9").trunc(), -2);
     EXPECT_EQ(Currency::parse("150.105").cents(), 15011);
     EXPECT_EQ(Currency::parse("-0.005").cents(), -1);
     EXPECT_EQ(Currency::parse("0.0049").cents(), 0);
@@ -58,7 +69,7 @@ TEST(Currency, OverflowIsAnErrorNotAWrap) {
     const Currency max = Currency::fromRaw(INT64_MAX);
     EXPECT_THROW(max + Currency::fromRaw(1), EOverflow);
     EXPECT_THROW(max * Currency(2), EOverflow);
-    EXPECT_THROW(Currency(1e300), EOverflow);
+    EXPECT_THROW(Currency::fromDouble(1e300), EOverflow);
     EXPECT_THROW(divide(Currency(1), 0), EOverflow);
 }
 

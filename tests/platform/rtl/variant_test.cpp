@@ -37,7 +37,7 @@ TEST(Variant, Conversions) {
     EXPECT_EQ(Variant(2.5).AsInteger(), 3);
     EXPECT_EQ(Variant(true).AsInteger(), -1);
     EXPECT_EQ(Variant("1234,56").AsCurrency(), Currency::parse("1234.56"));
-    EXPECT_EQ(Variant(1.005).AsCurrency(), Currency(1.005));
+    EXPECT_EQ(Variant(1.005).AsCurrency(), Currency::parse("1.005"));
     EXPECT_EQ(Variant(1.5).AsString(), "1,5");
     EXPECT_EQ(Variant(Currency::parse("10.5")).AsString(), "10,5");
     EXPECT_EQ(Variant(EncodeDate(2024, 3, 5)).AsString(), "05/03/2024");
@@ -61,7 +61,7 @@ TEST(Variant, EqualityAndArrays) {
     EXPECT_FALSE(Variant() == Null());
     EXPECT_EQ(Variant(1), Variant(1LL));
     EXPECT_EQ(Variant(Currency(2)), Variant(2));
-    EXPECT_EQ(Variant(0.5), Variant(Currency(0.5)));
+    EXPECT_EQ(Variant(0.5), Variant(Currency::parse("0.5")));
     EXPECT_FALSE(Variant("1") == Variant(1));
     const Variant keys = VarArrayOf({1, "A", Null()});
     EXPECT_TRUE(VarIsArray(keys));
