@@ -17,6 +17,19 @@ Variant primeiro(const std::string& sql, const TValoresParametros& p) {
     return q->IsEmpty() ? Null() : q->Fields(0).Value();
 }
 
+PrazoVencimento prazoVencimento(TDataSet& t) {
+    TQuery* q = nullptr;
+    std::unique_ptr<TQuery> dono(
+        AbreConsulta(q,
+                     "SELECT DIAS_MINIMO_VENCIMENTO, TRUNC(:VENCIMENTO) - TRUNC(:EMISSAO) DIAS\n"
+                     "  FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :LOCAL",
+                     {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
+                      {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
+                      {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
+    if (q->IsEmpty()) return {};
+    return {numero(q->Fields(0).Value()), numero(q->Fields(1).Value())};
+}
+
 bool existe(const std::string& sql, const TValoresParametros& p) {
     return !VarIsNull(primeiro(sql, p));
 }

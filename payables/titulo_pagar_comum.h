@@ -23,6 +23,14 @@ bool existe(const std::string& sql, const TValoresParametros& p);
 // The field's value differs from the one it was read with.
 bool mudou(const TField& f);
 
+// The local company's least term from issue to due date, and the title's own term in days
+// (both 0 when the company has no parameters).
+struct PrazoVencimento {
+    Currency minimo;
+    Currency dias;
+};
+PrazoVencimento prazoVencimento(TDataSet& titulo);
+
 // A label of a report band, owned by the band.
 TQRLabel* rotulo(TQRBand* b, int left, int top, const std::string& texto, bool negrito = false);
 // A band's text of one field of `d`, shown through `mascara`.

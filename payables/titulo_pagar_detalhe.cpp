@@ -840,16 +840,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(TObject* Sender, TCloseAction& Action) {
     TQuery& t = titulo();
     if (AtivaOuDesativa) {
         Verifica_Rateio();
-        TQuery* q = nullptr;
-        std::unique_ptr<TQuery> dono(AbreConsulta(
-            q,
-            "SELECT DIAS_MINIMO_VENCIMENTO, TRUNC(:VENCIMENTO) - TRUNC(:EMISSAO) DIAS\n"
-            "  FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :LOCAL",
-            {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
-             {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
-             {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
-        Currency minimo = q->IsEmpty() ? Currency() : numero(q->Fields(0).Value());
-        Currency dias = q->IsEmpty() ? Currency() : numero(q->Fields(1).Value());
+        auto [minimo, dias] = pagar::prazoVencimento(t);
         if (t.UpdatesPending() || RegistroAlterado(&t)) {
             Variant empenho = primeiro(
                 "SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1)\n"

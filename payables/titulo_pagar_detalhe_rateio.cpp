@@ -132,16 +132,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(TDataSet& d) {
 
     // The least term from issue to due date: the local company's, or the commitment's own.
     {
-        TQuery* q = nullptr;
-        std::unique_ptr<TQuery> dono(
-            AbreConsulta(q,
-                         "SELECT DIAS_MINIMO_VENCIMENTO, TRUNC(:VENCIMENTO) - TRUNC(:EMISSAO)\n"
-                         "  FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :LOCAL",
-                         {{"VENCIMENTO", t.FieldByName("DATA_VENCIMENTO").Value()},
-                          {"EMISSAO", t.FieldByName("DATA_EMISSAO").Value()},
-                          {"LOCAL", t.FieldByName("CODIGO_EMPRESA_LOCAL").Value()}}));
-        Currency minimo = q->IsEmpty() ? Currency() : numero(q->Fields(0).Value());
-        Currency dias = q->IsEmpty() ? Currency() : numero(q->Fields(1).Value());
+        auto [minimo, dias] = prazoVencimento(t);
         if (!t.FieldByName("DATA_BAIXA").IsNull()) minimo = 0;
         Currency proprio = numero(primeiro(
             "SELECT NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1)\n"
