@@ -409,17 +409,7 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
         {"hsbc", badSplit,
          ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
     };
-    for (const Case& c : cases) {
-        const fs::path file = write(c.lines);
-        try {
-            run(c.layout, file);
-            ADD_FAILURE() << "no error: " << c.message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + c.message);
-        }
-        EXPECT_TRUE(last_.rows.empty()) << c.message;
-        EXPECT_FALSE(last_.processa) << c.message;
-    }
+    for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
     // A due date that is no date only leaves the column empty.
     const Result r =
         run("cnab240", with(2, good[2].substr(0, 93) + "32122026" + good[2].substr(101)));
@@ -700,17 +690,7 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
          "lote somam 120,00.",
          "itau"},
     };
-    for (const Case& c : cases) {
-        const fs::path file = write(c.lines);
-        try {
-            run(c.layout, file);
-            ADD_FAILURE() << "no error: " << c.message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + c.message);
-        }
-        EXPECT_TRUE(last_.rows.empty()) << c.message;
-        EXPECT_FALSE(last_.processa) << c.message;
-    }
+    for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
 }
 
 TEST_F(ReturnRun, AnotherBanksFileIsRefusedNamingWhatItHolds) {

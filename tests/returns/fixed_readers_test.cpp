@@ -87,18 +87,6 @@ class FixedReturn : public ReturnRun {
             " SEQUENCIAL_TITULO_PAGAR, CODIGO_RASTREAMENTO) VALUES (" +
             std::to_string(id) + ", 1, '" + tracking + "')");
     }
-    void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
-                       const std::string& message) {
-        const fs::path file = write(lines);
-        try {
-            run(layout, file);
-            ADD_FAILURE() << "no error: " << message;
-        } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + message);
-        }
-        EXPECT_TRUE(last_.rows.empty()) << message;
-        EXPECT_FALSE(last_.processa) << message;
-    }
 };
 
 // --- Bradesco 500 ------------------------------------------------------------------------

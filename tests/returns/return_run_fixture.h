@@ -141,6 +141,19 @@ class ReturnRun : public ::testing::Test {
     Result run(const std::string& layout, const std::vector<std::string>& lines) {
         return run(layout, write(lines));
     }
+    // The file is refused whole: the message names it, and no row is shown or can be processed.
+    void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
+                       const std::string& message) {
+        const fs::path file = write(lines);
+        try {
+            run(layout, file);
+            ADD_FAILURE() << "no error: " << message;
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + message);
+        }
+        EXPECT_TRUE(last_.rows.empty()) << message;
+        EXPECT_FALSE(last_.processa) << message;
+    }
 
     static Result collect(TF_Processar_Retorno& form) {
         Result r;
