@@ -12,7 +12,8 @@
 
 namespace zv::retorno {
 
-// A malformed return file: the message names the file, the line and the positions.
+// A return file refused whole: malformed (the message names the file, the line and the
+// positions) or a remittance offered as a return.
 class EReturnFileError : public EConvertError {
   public:
     using EConvertError::EConvertError;

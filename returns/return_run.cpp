@@ -14,7 +14,6 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/utf8.h"
-#include "platform/ui/dialogs.h"
 #include "returns/item_lookup.h"
 
 namespace zv::retorno {
@@ -85,9 +84,9 @@ void endRun(TF_Processar_Retorno& form, TQuery& work, const RunState& state, Ret
     form.b_processa->Enabled = state.processa;
 }
 
-void refuseRemittance() {
-    MessageDlg(kArquivoRemessa, mtWarning, {mbOK}, 0);
-    throw EAbort();
+// A refusal of the file like any other, so the host tells it once and ends as for a bad file.
+[[noreturn]] void refuseRemittance() {
+    throw EReturnFileError(kArquivoRemessa);
 }
 
 std::string bankCode(int bank) {

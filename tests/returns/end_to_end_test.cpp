@@ -12,8 +12,6 @@
 
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/ui/dialog_types.h"
-#include "platform/ui/headless_screen.h"
 #include "return_lines.h"
 #include "return_run_fixture.h"
 
@@ -352,12 +350,8 @@ TEST_F(ReturnRun, EveryReaderRefusesARemittanceFile) {
          {"cnab240", "brasil", "bradescocnab240", "itau", "santander", "hsbc", "real"}) {
         std::vector<std::string> remittance = genericFile(bankOf(layout));
         remittance[0] = fileHeader(bankOf(layout), "1");
-        HeadlessScreen screen;
-        screen.Answer(mrOk, kRemessa);
-        EXPECT_THROW(run(layout, remittance), EAbort) << layout;
-        EXPECT_TRUE(screen.Failures().empty()) << layout;
-        EXPECT_TRUE(last_.rows.empty()) << layout;
-        EXPECT_FALSE(last_.processa) << layout;
+        SCOPED_TRACE(layout);
+        expectRefused(layout, remittance, kRemessa);
         if (std::string(layout) == "santander") {
             EXPECT_EQ(last_.flag, 1);
         }

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/ui/dialog_types.h"
-#include "platform/ui/headless_screen.h"
 #include "return_lines.h"
 #include "return_run_fixture.h"
 
@@ -594,12 +592,8 @@ TEST_F(FixedReturn, EveryReaderRefusesARemittanceFile) {
         {"unibanco", {line500({{1, "0"}, {3, "REMESSA"}}), line500({{1, "9"}})}},
     };
     for (const Case& c : cases) {
-        HeadlessScreen screen;
-        screen.Answer(mrOk, "Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
-        EXPECT_THROW(run(c.layout, c.lines), EAbort) << c.layout;
-        EXPECT_TRUE(screen.Failures().empty()) << c.layout;
-        EXPECT_TRUE(last_.rows.empty()) << c.layout;
-        EXPECT_FALSE(last_.processa) << c.layout;
+        SCOPED_TRACE(c.layout);
+        expectRefused(c.layout, c.lines, kRemessa);
     }
 }
 

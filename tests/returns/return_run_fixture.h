@@ -141,18 +141,28 @@ class ReturnRun : public ::testing::Test {
     Result run(const std::string& layout, const std::vector<std::string>& lines) {
         return run(layout, write(lines));
     }
-    // The file is refused whole: the message names it, and no row is shown or can be processed.
-    void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
+    // The file is refused whole with `message`, told by the error alone (a dialog nobody
+    // scripted fails the test): no row is shown or can be processed.
+    void expectRefused(const std::string& layout, const std::vector<std::string>& lines,
                        const std::string& message) {
-        const fs::path file = write(lines);
+        expectRefused(layout, write(lines), message);
+    }
+    void expectRefused(const std::string& layout, const fs::path& file,
+                       const std::string& message) {
         try {
             run(layout, file);
             ADD_FAILURE() << "no error: " << message;
         } catch (const Exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Arquivo " + file.string() + message);
+            EXPECT_EQ(std::string(e.what()), message);
         }
         EXPECT_TRUE(last_.rows.empty()) << message;
         EXPECT_FALSE(last_.processa) << message;
+    }
+    // A malformed file: the message names the file first.
+    void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
+                       const std::string& message) {
+        const fs::path file = write(lines);
+        expectRefused(layout, file, "Arquivo " + file.string() + message);
     }
 
     static Result collect(TF_Processar_Retorno& form) {

@@ -1,7 +1,8 @@
 // Round trips through zorvafin-host: the remittance of each demo batch is written by `remessa`,
 // turned into the bank's return the way the bank answers it (return code, paid-on date and paid
 // amount where the return carries them, occurrence "00" or the bank's "paid" code), and read back
-// by `retorno`: every item comes back with the amount the remittance wrote.
+// by `retorno`: every item comes back with the amount the remittance wrote. The remittance itself
+// is refused.
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,12 @@ TEST(RoundTrip, EveryDemoRemittanceComesBackWithTheAmountsWritten) {
         path.erase(path.find_last_not_of("\r\n") + 1);
         const std::vector<std::string> remittance = readLines(path);
         ASSERT_GT(remittance.size(), 2u);
+        // Offered as a return, the remittance is refused as a bad file is: told once, no rows.
+        const HostRun refused = host(dir, "retorno " + std::string(p.layout) + " '" + path + "'");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.output,
+                  "zorvafin-host retorno: erro: Atenção! Não pode ser processado no Retorno um "
+                  "arquivo de Remessa!\n");
 
         std::multimap<std::string, std::string> expected;
         const std::string layout = p.layout;
