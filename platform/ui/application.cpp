@@ -4,7 +4,6 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/form.h"
-#include "platform/ui/headless_screen.h"
 #include "platform/ui/screen.h"
 
 namespace zv {
