@@ -143,6 +143,14 @@ TEST(Form, ReleasedFormIsFreedWhenMessagesAreProcessed) {
     EXPECT_EQ(destroyed, 0);
     Application->ProcessMessages();
     EXPECT_EQ(destroyed, 1);
+
+    // Freed before the messages are processed: it leaves the queue and is not freed twice.
+    auto* g = new TForm(Application);
+    g->OnDestroy = [&](TObject*) { ++destroyed; };
+    g->Release();
+    g->Free();
+    Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 2);
 }
 
 TEST(Controls, PageControlKeepsHiddenTabsSelectableFromCode) {
