@@ -153,6 +153,25 @@ TEST(Form, ReleasedFormIsFreedWhenMessagesAreProcessed) {
     EXPECT_EQ(destroyed, 2);
 }
 
+// A focused control freed under its window leaves no focus behind: the next move starts afresh.
+TEST(Form, FreedFocusedControlIsNoLongerTheActiveOne) {
+    HeadlessScreen screen;
+    auto* f = CreateForm<FocusForm>(nullptr);
+    f->Edit1->SetText("ok");
+    screen.Focus("Edit3")
+        .Do("free it",
+            [f](TCustomForm& form) {
+                FreeAndNil(f->Edit3);
+                EXPECT_EQ(form.ActiveControl(), nullptr);
+                form.FocusNextControl();
+                EXPECT_EQ(form.ActiveControl(), f->Edit1);
+            })
+        .CloseWindow();
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_TRUE(screen.Failures().empty());
+    f->Free();
+}
+
 TEST(Controls, PageControlKeepsHiddenTabsSelectableFromCode) {
     HeadlessScreen screen;
     TForm form;
