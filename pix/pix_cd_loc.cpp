@@ -6,18 +6,13 @@
 
 #include <cerrno>
 
-#include "core/rotinas.h"
+#include "pix/psp.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
-#include "platform/rtl/utf8.h"
 
 namespace zv {
 
 namespace {
-
-std::string cortar(const std::string& s, std::size_t n) {
-    return std::string(utf8::substr(s, 0, n));
-}
 
 std::string valorComPonto(Currency valor) {
     return StringReplace(FormatCurr("0.00##", valor), ",", ".", rfReplaceAll);
@@ -25,40 +20,9 @@ std::string valorComPonto(Currency valor) {
 
 }  // namespace
 
-// ---- receiver ----------------------------------------------------------------------------------
-
-void TZvPixRecebedor::SetNome(const std::string& value) {
-    if (value == nome_) return;
-    nome_ = RemoveAcentos(cortar(Trim(value), 25));
-}
-
-void TZvPixRecebedor::SetCidade(const std::string& value) {
-    if (value == cidade_) return;
-    cidade_ = RemoveAcentos(cortar(Trim(value), 15));
-}
-
-void TZvPixRecebedor::SetUF(const std::string& value) {
-    if (value == uf_) return;
-    const std::string uf = Trim(value);
-    if (!uf.empty())
-        if (const std::string erro = validarUF(uf); !erro.empty()) throw EZvPixException(erro);
-    uf_ = uf;
-}
-
-void TZvPixRecebedor::SetCEP(const std::string& value) {
-    cep_ = SomenteDigitos(value);
-}
-
-void TZvPixRecebedor::SetCodCategoriaComerciante(int value) {
-    if (value == mcc_) return;
-    if (value != 0 && (value < 100 || value > 9999))
-        throw EZvPixException("MCC fora da Faixa, 0100-9999");
-    mcc_ = value;
-}
-
 // ---- component ---------------------------------------------------------------------------------
 
-TPixCDLoc::TPixCDLoc(TComponent* AOwner) : TComponent(AOwner) {}
+TPixCDLoc::TPixCDLoc(TComponent* AOwner) : TZvPixCDBase(AOwner) {}
 
 TPixCDLoc::~TPixCDLoc() {
     if (psp_) psp_->componenteLiberado();
@@ -161,71 +125,6 @@ std::string TPixCDLoc::GerarQRCodeDinamico(const std::string& Location, const st
     const std::string result = qr.AsString();
     RegistrarLog("   " + result, 1);
     return result;
-}
-
-// ---- location endpoint -------------------------------------------------------------------------
-
-TZvPixEndPointLoc::TZvPixEndPointLoc(TPixCDPSP* AOwner) : TZvPixEndPoint(AOwner) {
-    EndPoint = "/loc";
-}
-
-void TZvPixEndPointLoc::Clear() {
-    TZvPixEndPoint::Clear();
-    LocSolicitada.Clear();
-    LocCompleta.Clear();
-    CopiaECola.clear();
-}
-
-bool TZvPixEndPointLoc::CriarLocation(const std::string& TxId) {
-    TPixCDPSP& psp = *PSP();
-    if (psp.nivelLog() > 1) log("CriarLocation( " + TxId + " )", 1);
-    std::string body = Trim(LocSolicitada.AsJSON());
-    std::string semChaves;
-    for (char c : body)
-        if (c != '{' && c != '}') semChaves += c;
-    if (Trim(semChaves).empty()) body = R"({"tipoCob" : "cob"})";
-    psp.PrepararHTTP();
-    const std::string method = "POST";
-    psp.ConfigurarCorpo(method, EndPoint, body);
-    psp.Http().Request.body = body;
-    psp.Http().Request.mimeType = "application/json";
-    Clear();
-    int code = 0;
-    std::string resposta;
-    psp.AcessarEndPoint(method, EndPoint, code, resposta);
-    if (code == 201) {
-        if (!lerResposta(LocCompleta, resposta, code)) return false;
-        prepararCopiaECola();
-        return true;
-    }
-    psp.TratarRetornoComErro(code, resposta, Problema);
-    return false;
-}
-
-bool TZvPixEndPointLoc::ConsultarLocation(const std::string& idLocation) {
-    if (idLocation.empty()) return false;
-    TPixCDPSP& psp = *PSP();
-    if (psp.nivelLog() > 1) log("ConsultarLocation( " + idLocation + " )", 1);
-    Clear();
-    psp.PrepararHTTP();
-    psp.ParametrosCaminho().push_back(idLocation);
-    int code = 0;
-    std::string resposta;
-    psp.AcessarEndPoint("GET", EndPoint, code, resposta);
-    if (code == 200) return lerResposta(LocCompleta, resposta, code);
-    psp.TratarRetornoComErro(code, resposta, Problema);
-    return false;
-}
-
-void TZvPixEndPointLoc::prepararCopiaECola() {
-    TPixCDLoc* pix = PSP()->ZvPixCD();
-    if (!Trim(CopiaECola).empty() || !pix || LocCompleta.location.empty() ||
-        pix->Recebedor.Nome().empty() || pix->Recebedor.Cidade().empty())
-        return;
-    try {
-        CopiaECola = pix->GerarQRCodeDinamico(LocCompleta.location, "", Currency());
-    } catch (const Exception&) {
-    }
 }
 
 }  // namespace zv

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "pix/pix_cd_loc.h"
 #include "platform/net/decompress.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -163,6 +162,71 @@ void TZvPixEndPoint::log(const std::string& line, int level) const {
     psp_->registrarLog(line, level);
 }
 
+// ---- location endpoint -------------------------------------------------------------------------
+
+TZvPixEndPointLoc::TZvPixEndPointLoc(TPixCDPSP* AOwner) : TZvPixEndPoint(AOwner) {
+    EndPoint = "/loc";
+}
+
+void TZvPixEndPointLoc::Clear() {
+    TZvPixEndPoint::Clear();
+    LocSolicitada.Clear();
+    LocCompleta.Clear();
+    CopiaECola.clear();
+}
+
+bool TZvPixEndPointLoc::CriarLocation(const std::string& TxId) {
+    TPixCDPSP& psp = *PSP();
+    if (psp.nivelLog() > 1) log("CriarLocation( " + TxId + " )", 1);
+    std::string body = Trim(LocSolicitada.AsJSON());
+    std::string semChaves;
+    for (char c : body)
+        if (c != '{' && c != '}') semChaves += c;
+    if (Trim(semChaves).empty()) body = R"({"tipoCob" : "cob"})";
+    psp.PrepararHTTP();
+    const std::string method = "POST";
+    psp.ConfigurarCorpo(method, EndPoint, body);
+    psp.Http().Request.body = body;
+    psp.Http().Request.mimeType = "application/json";
+    Clear();
+    int code = 0;
+    std::string resposta;
+    psp.AcessarEndPoint(method, EndPoint, code, resposta);
+    if (code == 201) {
+        if (!lerResposta(LocCompleta, resposta, code)) return false;
+        prepararCopiaECola();
+        return true;
+    }
+    psp.TratarRetornoComErro(code, resposta, Problema);
+    return false;
+}
+
+bool TZvPixEndPointLoc::ConsultarLocation(const std::string& idLocation) {
+    if (idLocation.empty()) return false;
+    TPixCDPSP& psp = *PSP();
+    if (psp.nivelLog() > 1) log("ConsultarLocation( " + idLocation + " )", 1);
+    Clear();
+    psp.PrepararHTTP();
+    psp.ParametrosCaminho().push_back(idLocation);
+    int code = 0;
+    std::string resposta;
+    psp.AcessarEndPoint("GET", EndPoint, code, resposta);
+    if (code == 200) return lerResposta(LocCompleta, resposta, code);
+    psp.TratarRetornoComErro(code, resposta, Problema);
+    return false;
+}
+
+void TZvPixEndPointLoc::prepararCopiaECola() {
+    TZvPixCDBase* pix = PSP()->ZvPixCD();
+    if (!Trim(CopiaECola).empty() || !pix || LocCompleta.location.empty() ||
+        pix->Recebedor.Nome().empty() || pix->Recebedor.Cidade().empty())
+        return;
+    try {
+        CopiaECola = pix->GerarQRCodeDinamico(LocCompleta.location, "", Currency());
+    } catch (const Exception&) {
+    }
+}
+
 // ---- PSP ---------------------------------------------------------------------------------------
 
 TPixCDPSP::TPixCDPSP(TComponent* AOwner)
@@ -172,9 +236,9 @@ TPixCDPSP::~TPixCDPSP() {
     if (pixCD_) pixCD_->pspLiberado(this);
 }
 
-void TPixCDPSP::SetZvPixCD(TPixCDLoc* value) {
+void TPixCDPSP::SetZvPixCD(TZvPixCDBase* value) {
     if (value == pixCD_) return;
-    TPixCDLoc* antigo = pixCD_;
+    TZvPixCDBase* antigo = pixCD_;
     pixCD_ = nullptr;
     if (antigo && antigo->psp_ == this) antigo->SetPSP(nullptr);
     pixCD_ = value;

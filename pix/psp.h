@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pix/pix_cd_base.h"
 #include "platform/net/http_client.h"
 #include "platform/pix/br_code.h"
 #include "platform/pix/pix_schema.h"
@@ -18,9 +19,7 @@
 namespace zv {
 
 class TPixCDLoc;
-class TZvPixEndPointLoc;
 
-enum TZvPixCDAmbienteLoc { ambTeste, ambProducao, ambPreProducao };
 enum TZvPIXAPIVersion { verNenhuma, ver262 };
 
 enum TZvPSPScope {
@@ -127,6 +126,24 @@ class TZvPixEndPoint {
     TPixCDPSP* psp_;
 };
 
+// The location endpoint: creates a payment location (POST /loc) or reads one (GET /loc/{id}).
+class TZvPixEndPointLoc : public TZvPixEndPoint {
+  public:
+    explicit TZvPixEndPointLoc(TPixCDPSP* AOwner);
+
+    TZvPIXLocationCobSolicitada LocSolicitada;
+    TZvPIXLocationCompleta LocCompleta;
+    std::string CopiaECola;
+
+    void Clear() override;
+    // `TxId` is only logged: the API gives the location its own.
+    bool CriarLocation(const std::string& TxId);
+    bool ConsultarLocation(const std::string& idLocation);
+
+  private:
+    void prepararCopiaECola();
+};
+
 // One bank's PIX API client: connection state and the fixed request cycle.
 class TPixCDPSP : public TComponent {
   public:
@@ -150,8 +167,8 @@ class TPixCDPSP : public TComponent {
 
     std::string ClassName() const override { return "TPixCDPSP"; }
 
-    TPixCDLoc* ZvPixCD() const { return pixCD_; }
-    void SetZvPixCD(TPixCDLoc* value);
+    TZvPixCDBase* ZvPixCD() const { return pixCD_; }
+    void SetZvPixCD(TZvPixCDBase* value);
 
     const std::string& ChavePIX() const { return chavePIX_; }
     void SetChavePIX(const std::string& value);
@@ -262,7 +279,7 @@ class TPixCDPSP : public TComponent {
   private:
     bool autenticacaoManual();
 
-    TPixCDLoc* pixCD_ = nullptr;
+    TZvPixCDBase* pixCD_ = nullptr;
     std::string chavePIX_;
     TZvPIXTipoChave tipoChave_ = tchNenhuma;
     bool autenticado_ = false;

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pix/pix_cd_loc.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
 
@@ -143,7 +142,7 @@ std::string TPixCDPSPItau::GerarCertificadoCSR() {
         QuandoNecessitarCredenciais(crePrivKey, resposta);
         if (!Trim(resposta).empty()) openSSL_.LoadPrivateKeyFromString(resposta, SenhaPFX());
     }
-    const TPixCDLoc& pix = *ZvPixCD();
+    const TZvPixCDBase& pix = *ZvPixCD();
     const std::pair<std::string, std::string> exigidos[] = {
         {ClientID(), "ClientID"},
         {pix.Recebedor.Nome(), "ZvPixCD.Recebedor.Nome"},

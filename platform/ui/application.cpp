@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/ui/form.h"
-#include "platform/ui/headless_screen.h"
 #include "platform/ui/screen.h"
 
 namespace zv {
@@ -47,7 +45,7 @@ int TApplication::MessageBox(const std::string& Text, const std::string& Caption
 
 void TApplication::ProcessMessages() {
     while (!released_.empty()) {
-        TCustomForm* f = released_.front();
+        TComponent* f = released_.front();
         released_.erase(released_.begin());
         freeComponent(f);
     }
@@ -76,12 +74,12 @@ void TApplication::RemoveMessageSource(int id) {
                    sources_.end());
 }
 
-void TApplication::Release(TCustomForm* form) {
+void TApplication::Release(TComponent* form) {
     if (std::find(released_.begin(), released_.end(), form) == released_.end())
         released_.push_back(form);
 }
 
-void TApplication::FormDestroyed(TCustomForm* form) {
+void TApplication::FormDestroyed(TComponent* form) {
     released_.erase(std::remove(released_.begin(), released_.end(), form), released_.end());
 }
 

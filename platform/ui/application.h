@@ -37,9 +37,11 @@ class TApplication : public TComponent {
     // A source polled at every ProcessMessages; returns its id for RemoveMessageSource.
     int AddMessageSource(std::function<void()> poll);
     void RemoveMessageSource(int id);
-    void Release(TCustomForm* form);
+    // A window to be freed at the next ProcessMessages. The queue holds it as a component, all
+    // the freeing needs, so the application knows windows by declaration only.
+    void Release(TComponent* form);
     // A form going away is no longer waiting to be freed.
-    void FormDestroyed(TCustomForm* form);
+    void FormDestroyed(TComponent* form);
 
     // Makes a window owned by the application, assigns the reference, then runs OnCreate.
     template <class T>
@@ -61,7 +63,7 @@ class TApplication : public TComponent {
     TExceptionEvent OnException;
 
   private:
-    std::vector<TCustomForm*> released_;
+    std::vector<TComponent*> released_;
     std::vector<std::pair<int, std::function<void()>>> sources_;
     int nextSource_ = 1;
 };

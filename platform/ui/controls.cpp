@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/form.h"
+#include "platform/ui/form_site.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/text_util.h"
 
@@ -10,6 +10,17 @@ namespace zv {
 
 using ui_detail::toU32;
 using ui_detail::toU8;
+
+namespace {
+
+// The window `c` sits on (itself for a form), nullptr when not placed.
+FormSite* siteOf(const TControl* c) {
+    for (; c; c = c->Parent())
+        if (auto* site = dynamic_cast<const FormSite*>(c)) return const_cast<FormSite*>(site);
+    return nullptr;
+}
+
+}  // namespace
 
 EInvalidOperation::~EInvalidOperation() = default;
 
@@ -44,18 +55,14 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 TCustomForm* TControl::ParentForm() const {
-    const TControl* c = this;
-    while (c) {
-        if (auto* f = dynamic_cast<const TCustomForm*>(c)) return const_cast<TCustomForm*>(f);
-        c = c->parent_;
-    }
-    return nullptr;
+    FormSite* site = siteOf(this);
+    return site ? &site->form() : nullptr;
 }
 
 bool TControl::Showing() const {
     for (const TControl* c = this; c; c = c->parent_) {
         if (!c->Visible) return false;
-        if (dynamic_cast<const TCustomForm*>(c)) return true;
+        if (dynamic_cast<const FormSite*>(c)) return true;
     }
     return false;
 }
@@ -82,13 +89,8 @@ void TControl::DblClick() {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-    if (TCustomForm* form = ParentForm(); form && form != static_cast<TControl*>(this)) {
-        if (form->activeControl_ == this) {
-            form->activeControl_ = nullptr;
-            form->focused_ = false;
-        }
-        if (form->exiting_ == this) form->exiting_ = nullptr;
-    }
+    // Its window is above it: a form's own part is already gone by now.
+    if (FormSite* site = siteOf(Parent())) site->controlDestroyed(*this);
     // Children belong to their owners; they only lose their place.
     while (!controls_.empty()) controls_.back()->SetParent(nullptr);
 }
@@ -100,25 +102,23 @@ bool TWinControl::ContainsControl(const TControl* c) const {
 }
 
 bool TWinControl::CanFocus() const {
-    TCustomForm* form = ParentForm();
-    if (!form) return false;
     for (const TControl* c = this; c; c = c->Parent()) {
         if (!c->Visible || !c->Enabled) return false;
-        if (c == form) return true;
+        if (dynamic_cast<const FormSite*>(c)) return true;
     }
     return false;
 }
 
 bool TWinControl::Focused() const {
-    TCustomForm* form = ParentForm();
-    return form && form->ActiveControl() == this;
+    FormSite* site = siteOf(this);
+    return site && site->ActiveControl() == this;
 }
 
 void TWinControl::SetFocus() {
-    TCustomForm* form = ParentForm();
-    if (!form || !CanFocus())
+    FormSite* site = siteOf(this);
+    if (!site || !CanFocus())
         throw EInvalidOperation("Cannot focus a disabled or invisible window");
-    form->SetActiveControl(this);
+    site->SetActiveControl(this);
 }
 
 std::vector<TWinControl*> TWinControl::TabOrderList() const {
@@ -196,7 +196,7 @@ TButton::~TButton() = default;
 
 void TButton::Click() {
     if (ModalResult != mrNone)
-        if (TCustomForm* form = ParentForm()) form->SetModalResult(ModalResult);
+        if (FormSite* site = siteOf(this)) site->SetModalResult(ModalResult);
     TWinControl::Click();
 }
 

@@ -34,6 +34,14 @@ TCustomForm::~TCustomForm() {
     activeControl_ = nullptr;
 }
 
+void TCustomForm::controlDestroyed(const TWinControl& control) {
+    if (activeControl_ == &control) {
+        activeControl_ = nullptr;
+        focused_ = false;
+    }
+    if (exiting_ == &control) exiting_ = nullptr;
+}
+
 void TCustomForm::AfterConstruction() {
     if (created_) return;
     created_ = true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/form_site.h"
 
 namespace zv {
 
@@ -33,7 +34,7 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 // Creation events need the whole object, so a form is made through CreateForm (or
 // TApplication::CreateForm), which runs OnCreate once the constructors are done; Free (or the
 // owner) runs OnDestroy before the destructors.
-class TCustomForm : public TWinControl {
+class TCustomForm : public TWinControl, public FormSite {
   public:
     explicit TCustomForm(TComponent* AOwner = nullptr);
     ~TCustomForm() override;
@@ -59,13 +60,13 @@ class TCustomForm : public TWinControl {
     void CloseModal();
 
     TModalResult ModalResult() const { return modalResult_; }
-    void SetModalResult(TModalResult r) { modalResult_ = r; }
+    void SetModalResult(TModalResult r) override { modalResult_ = r; }
     bool Modal() const { return modal_; }
     bool Active() const { return active_; }
 
-    TWinControl* ActiveControl() const { return activeControl_; }
+    TWinControl* ActiveControl() const override { return activeControl_; }
     // Moves the focus: OnExit of the old control (which may keep it), OnEnter of the new one.
-    void SetActiveControl(TWinControl* control);
+    void SetActiveControl(TWinControl* control) override;
     // Focus to the next (or previous) tab stop after `current`, wrapping round.
     void SelectNext(TWinControl* current, bool forward = true, bool checkTabStop = true);
     // The standard "next control" move from the focused control.
@@ -102,7 +103,8 @@ class TCustomForm : public TWinControl {
     virtual void DoDestroy();
 
   private:
-    friend class TWinControl;
+    TCustomForm& form() override { return *this; }
+    void controlDestroyed(const TWinControl& control) override;
     void showWindow();
     bool exitActive(TWinControl* next);
 

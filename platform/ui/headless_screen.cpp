@@ -15,7 +15,10 @@
 
 namespace zv {
 
-EHeadlessScript::~EHeadlessScript() = default;
+Screen& unscriptedScreen() {
+    static HeadlessScreen* fallback = new HeadlessScreen();
+    return *fallback;
+}
 
 namespace {
 

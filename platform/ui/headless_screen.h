@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,15 +14,6 @@
 namespace zv {
 
 class TCustomForm;
-
-// A script that does not match what the program shows (an unscripted dialog, a window left open
-// with no steps, a control that is not there). Deliberately not a zv::Exception, so that the
-// program's own error handling does not take it for one of its failures.
-class EHeadlessScript : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-    ~EHeadlessScript() override;
-};
 
 // The scripted user and the transcript of everything shown.
 //

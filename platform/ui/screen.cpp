@@ -1,8 +1,8 @@
 #include "platform/ui/screen.h"
 
-#include "platform/ui/headless_screen.h"
-
 namespace zv {
+
+EHeadlessScript::~EHeadlessScript() = default;
 
 namespace {
 Screen* current = nullptr;
@@ -16,8 +16,7 @@ Screen::~Screen() {
 Screen& Screen::Current() {
     if (!current) {
         // Nothing scripted: every dialog fails with its text instead of waiting for nobody.
-        static HeadlessScreen* fallback = new HeadlessScreen();
-        current = fallback;
+        current = &unscriptedScreen();
     }
     return *current;
 }

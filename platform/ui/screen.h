@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,15 @@
 #include "platform/ui/graphics.h"
 
 namespace zv {
+
+// A script that does not match what the program shows (an unscripted dialog, a window left open
+// with no steps, a control that is not there). Deliberately not a zv::Exception, so that the
+// program's own error handling does not take it for one of its failures.
+class EHeadlessScript : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+    ~EHeadlessScript() override;
+};
 
 class TCustomForm;
 class TOpenDialog;
@@ -75,5 +85,8 @@ class THourGlass {
 
 // The system beep through the current Screen.
 void Beep();
+
+// The screen Current() falls back on: a headless one with no script, made where HeadlessScreen is.
+Screen& unscriptedScreen();
 
 }  // namespace zv

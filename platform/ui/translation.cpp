@@ -6,7 +6,6 @@
 #include "platform/rtl/strutils.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cx_controls.h"
-#include "platform/ui/form.h"
 
 namespace zv {
 

@@ -143,6 +143,33 @@ TEST(Form, ReleasedFormIsFreedWhenMessagesAreProcessed) {
     EXPECT_EQ(destroyed, 0);
     Application->ProcessMessages();
     EXPECT_EQ(destroyed, 1);
+
+    // Freed before the messages are processed: it leaves the queue and is not freed twice.
+    auto* g = new TForm(Application);
+    g->OnDestroy = [&](TObject*) { ++destroyed; };
+    g->Release();
+    g->Free();
+    Application->ProcessMessages();
+    EXPECT_EQ(destroyed, 2);
+}
+
+// A focused control freed under its window leaves no focus behind: the next move starts afresh.
+TEST(Form, FreedFocusedControlIsNoLongerTheActiveOne) {
+    HeadlessScreen screen;
+    auto* f = CreateForm<FocusForm>(nullptr);
+    f->Edit1->SetText("ok");
+    screen.Focus("Edit3")
+        .Do("free it",
+            [f](TCustomForm& form) {
+                FreeAndNil(f->Edit3);
+                EXPECT_EQ(form.ActiveControl(), nullptr);
+                form.FocusNextControl();
+                EXPECT_EQ(form.ActiveControl(), f->Edit1);
+            })
+        .CloseWindow();
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_TRUE(screen.Failures().empty());
+    f->Free();
 }
 
 TEST(Controls, PageControlKeepsHiddenTabsSelectableFromCode) {
