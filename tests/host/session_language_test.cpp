@@ -126,13 +126,13 @@ TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
         {"--nada --language 3 dbsync", 2, {"zorvafin-host: unknown option: --nada\n"}},
         // the library's own message, through its dispatcher, in the language of the session
         {"--language 3 retorno itau " + quoted(remittance),
-         1,
-         {"message (warning): Attention! A remittance file cannot be processed as a return!\n",
-          "retorno: cancelled\n"}},
+         2,
+         {"zorvafin-host retorno: error: Attention! A remittance file cannot be processed as a "
+          "return!\n"}},
         {"--language 2 retorno itau " + quoted(remittance),
-         1,
-         {"mensaje (advertencia): ¡Atención! ¡No se puede procesar en el Retorno un archivo de "
-          "Remesa!\n"}},
+         2,
+         {"zorvafin-host retorno: error: ¡Atención! ¡No se puede procesar en el Retorno un archivo "
+          "de Remesa!\n"}},
     };
     for (const Case& c : cases) {
         HostRun run = host(c.args);
