@@ -111,12 +111,7 @@ TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
 TEST(BrasilCnab240, RunCases) {
     const auto credit = itemAt(0), title = itemAt(8), darf = itemAt(3);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(11004),
         {"salary card outside a salary lot",
          [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("04")); },
          {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de "

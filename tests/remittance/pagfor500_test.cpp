@@ -112,14 +112,10 @@ TEST(Pagfor500, RunCases) {
     const auto credit = itemAt(0), cheque = itemAt(1), doc = itemAt(2), transfer = itemAt(3),
                own = itemAt(7), bill = itemAt(8);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(21005); },
-         {"Título já está liquidado!"},
-         {"report",
-          "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
-          "arquivo não foi gerado"},
-         true,
-         false},
+        settledTitle(21005,
+                     {"report",
+                      "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
+                      "arquivo não foi gerado"}),
         {"CNPJ check when configured",
          [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; },
          [] {  // the fake reads every supplier as a company; the transfer is not checked

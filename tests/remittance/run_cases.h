@@ -38,6 +38,18 @@ inline std::function<void(FakeEnvironment&)> setCell(size_t index, const char* c
     return [=](FakeEnvironment& e) { e.items.at(index).set(column, value); };
 }
 
+// A run whose title `title` is settled by the time the batch is sent: the run logs it and ends,
+// writing nothing, with the messages of `transcript`.
+inline RunCase settledTitle(int64_t title,
+                            std::vector<std::string> transcript = {"report", kReportAndCancel}) {
+    return {"settled title",
+            [title](FakeEnvironment& e) { e.settledTitles.insert(title); },
+            {"Título já está liquidado!"},
+            std::move(transcript),
+            true,
+            false};
+}
+
 inline std::string leftOutOfTheFile(const std::string& who) {
     return who +
            " não entrou em nenhum lote do arquivo (modalidade ou finalidade sem lote/registro)! O "
