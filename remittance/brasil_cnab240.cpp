@@ -147,13 +147,8 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(detailStart<Ctx>(kBank, "B"),
+        cat(segmentBStart<Ctx>(kBank),
             {
-                S(15, 3),
-                B(18, 1, "tipo_inscricao_favorecido",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                 B(33, 30, "endereco_favorecido",
                   [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
                 S(63, 5),
@@ -260,14 +255,10 @@ Cnab240Controls<Ctx> controlRecords() {
 }
 
 const std::vector<const L*>& tables() {
-    static const std::vector<const L*> all = [] {
-        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
-                                   &segmentBLayout(),   &segmentJLayout(),  &segmentJ52Layout()};
-        for (const L* t : taxSegments().all()) v.push_back(t);
-        v.push_back(&lotTrailerLayout());
-        v.push_back(&fileTrailerLayout());
-        return v;
-    }();
+    static const std::vector<const L*> all =
+        taxSegments().around({&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                              &segmentBLayout(), &segmentJLayout(), &segmentJ52Layout()},
+                             {&lotTrailerLayout(), &fileTrailerLayout()});
     return all;
 }
 

@@ -327,6 +327,14 @@ std::vector<const Cnab240Layout*> FebrabanSegments::all() const {
     return v;
 }
 
+std::vector<const Cnab240Layout*> FebrabanSegments::around(
+    std::vector<const Cnab240Layout*> before,
+    const std::vector<const Cnab240Layout*>& after) const {
+    for (const L* t : all()) before.push_back(t);
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 Cnab240FileLayout::Cnab240FileLayout(const Cnab240ControlRecords& records,
                                      const char* modalityField)
     : records_(records), modalityField_(modalityField) {}

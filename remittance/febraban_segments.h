@@ -50,6 +50,9 @@ class FebrabanSegments {
     // O, then O and W for an FGTS payment; N for a tax; empty for any other modality.
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const;
     std::vector<const Cnab240Layout*> all() const;
+    // A bank's tables: `before`, these segments, then `after`.
+    std::vector<const Cnab240Layout*> around(std::vector<const Cnab240Layout*> before,
+                                             const std::vector<const Cnab240Layout*>& after) const;
 
   private:
     std::unique_ptr<Cnab240Layout> o_, w_, darf_, gps_, simples_, darj_, gare_, vehicle_;

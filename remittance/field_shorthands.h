@@ -199,6 +199,20 @@ std::vector<typename RecordLayout<Ctx>::Field> detailStart(const std::string& ba
     return detailStart<Ctx>(K(1, bank, "banco"), segment);
 }
 
+// Positions 1-32 of a segment B: its start, three blanks, and the payee's person type (18) and
+// registration (19-32).
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Field> segmentBStart(const std::string& bank) {
+    return cat(detailStart<Ctx>(bank, "B"),
+               {
+                   S(15, 3),
+                   B(18, 1, "tipo_inscricao_favorecido",
+                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                   Z(19, 14, "cnpj_favorecido",
+                     [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+               });
+}
+
 // Positions 1-17 of a detail segment that opens an item: its start, then movement "0" (15) and
 // instruction "00" (16-17).
 template <class Ctx>

@@ -149,14 +149,10 @@ Cnab240Controls<Ctx> controlRecords() {
 }
 
 const std::vector<const L*>& tables() {
-    static const std::vector<const L*> all = [] {
-        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
-                                   &segmentBLayout(), &segmentJLayout()};
-        for (const L* t : taxSegments().all()) v.push_back(t);
-        v.push_back(&lotTrailerLayout());
-        v.push_back(&fileTrailerLayout());
-        return v;
-    }();
+    static const std::vector<const L*> all =
+        taxSegments().around({&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                              &segmentBLayout(), &segmentJLayout()},
+                             {&lotTrailerLayout(), &fileTrailerLayout()});
     return all;
 }
 

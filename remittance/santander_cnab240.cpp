@@ -13,10 +13,6 @@ using namespace itau;
 
 // --- pieces shared by the records --------------------------------------------------------------
 
-std::vector<Fld> start(const char* segment) {
-    return fields::detailStart<Ctx>("033", segment);
-}
-
 // Positions 1-17 of every detail segment but B and J-52.
 std::vector<Fld> opening(const char* segment) {
     return fields::detailOpening<Ctx>("033", segment);
@@ -164,17 +160,7 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(cat(cat(start("B"),
-                    {
-                        S(15, 3),
-                        B(18, 1, "tipo_inscricao_favorecido",
-                          [](const Ctx& c) {
-                              return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
-                          }),
-                        Z(19, 14, "cnpj_favorecido",
-                          [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
-                    }),
-                payeeAddressFields()),
+        cat(cat(segmentBStart<Ctx>("033"), payeeAddressFields()),
             {
                 Z(128, 8, "data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
