@@ -226,12 +226,7 @@ TEST(Pagfor500, RunCases) {
          {},
          true,
          false},
-        {"stale log rows block a clean batch",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"},
-         {},
-         true,
-         false},
+        staleLog({}),
     };
     runCases(Pagfor500Writer(Variant::Bradesco), record::pagforDemo, test::freshFolder("cases"),
              cases);
@@ -240,23 +235,8 @@ TEST(Pagfor500, RunCases) {
 TEST(Pagfor500, CheckFindsALostDetail) {
     const fs::path dir = test::freshFolder("check");
     FakeEnvironment env = record::pagforDemo(dir);
-    class LosingWriter : public Pagfor500Writer {
-      public:
-        LosingWriter() : Pagfor500Writer(Variant::Bradesco) {}
-        void compose(RunEnvironment& e, LineSink& out, ComposeState& s) const override {
-            struct Sink : LineSink {
-                LineSink* to;
-                bool dry;
-                int64_t n = 0;
-                void writeLine(std::string_view l) override {
-                    if (dry || ++n != 4) to->writeLine(l);
-                }
-            } sink;
-            sink.to = &out;
-            sink.dry = s.dryRun;
-            Pagfor500Writer::compose(e, sink, s);
-        }
-    } writer;
+    const TamperingWriter<Pagfor500Writer> writer([](int64_t n, std::string&) { return n != 4; },
+                                                  Variant::Bradesco);
     const RunResult r = runRemittance(writer, env);
     EXPECT_EQ(r.end, RunEnd::CheckFailed);
     EXPECT_TRUE(env.sent.empty());

@@ -12,6 +12,7 @@
 
 #include "fake_environment.h"
 #include "remittance/remittance_run.h"
+#include "tampering_writer.h"
 
 namespace zv::remessa::testing {
 
@@ -45,6 +46,17 @@ inline RunCase settledTitle(int64_t title,
     return {"settled title",
             [title](FakeEnvironment& e) { e.settledTitles.insert(title); },
             {"Título já está liquidado!"},
+            std::move(transcript),
+            true,
+            false};
+}
+
+// A run that finds rows of an earlier run in the log: it keeps them and ends, writing nothing,
+// with the messages of `transcript`.
+inline RunCase staleLog(std::vector<std::string> transcript = {"report", kReportAndCancel}) {
+    return {"stale log rows block a clean batch",
+            [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+            {"linha antiga"},
             std::move(transcript),
             true,
             false};

@@ -84,12 +84,7 @@ TEST(Safra400, RunCases) {
          {},
          false,
          true},
-        {"stale log rows block a clean batch",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        staleLog(),
     };
     std::vector<RunCase> all = cases;
     all[5].log = {
