@@ -229,8 +229,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
     static const char* const codigos[] = {"01", "02", "03", "05", "07", "08", "31", "30"};
     if (i < 0 || i > 7) return;
     Escreve("MODALIDADE_PAGAMENTO", txt(codigos[i]));
-    static const char* const paginas[] = {"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro",
-                                          "TabSheet_ChequeOp", "TabDDA"};
     struct P {
         int pagina;
         const char* legenda;
@@ -246,18 +244,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
                                {4, "Rastreamento de Titulos (DDA)", -1}};
     const P& p = tabela[i];
     Mostra("PageControl2", true);
-    for (int k = 0; k < 5; ++k) Mostra(paginas[k], k == p.pagina);
-    Ativa("PageControl2", paginas[p.pagina]);
-    if (p.legenda) Legenda(paginas[p.pagina], p.legenda);
+    paginaPagfor(p.pagina, p.legenda, 5);
     if (p.valor >= 0 && DBEdit1) DBEdit1->ReadOnly = p.valor == 0;
-    auto docTed = [this](bool hora) {
-        Habilita("AdrockRadioGroup2", true);
-        AdrockRadioGroup2Click(C<TControl>("AdrockRadioGroup2"));
-        Habilita("AdrockRadioGroup3", true);
-        Habilita("AdrockRadioGroup4", true);
-        Mostra("Label2", hora);
-        Mostra("AdrockDBDateTimeEdit4", hora);
-    };
     switch (i) {
         case 0:
             Escreve("INSTRUCAO", Null());
@@ -268,7 +256,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             if (Inserindo()) Escreve("TIPO_DOCUMENTO", txt("05"));
             break;
         case 2:
-            docTed(false);
+            habilitaDocTed(false);
             break;
         case 3:
             Mostra("Label45", false);
@@ -277,11 +265,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(TObject*) {
             Mostra("AdrockDBDateTimeEdit1", true);
             break;
         case 4:
-            docTed(true);
+            habilitaDocTed(true);
             if (Inserindo()) Escreve("CAMPO_LIVRE", txt("C"));
             break;
         case 5:
-            docTed(true);
+            habilitaDocTed(true);
             break;
         case 6: {
             if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
@@ -303,25 +291,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2Change(TObject*) {
     if (i < 0 || i > 7) return;
     static const char* const codigos[] = {"01", "02", "03", "05", "07", "34", "30", "31"};
     Escreve("MODALIDADE_PAGAMENTO", txt(codigos[i]));
-    auto edita = [this](std::initializer_list<const char*> nomes, bool on) {
-        for (const char* n : nomes)
-            if (auto* e = C<TDBEdit>(n)) {
-                e->ReadOnly = !on;
-                e->Color = on ? clWindow : clMenu;
-            }
-    };
-    auto banco399 = [this](const char* edit) {
-        if (Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull())
-            Escreve("CODIGO_BANCO_FORNECEDOR", Variant(399));
-        BancoFornecedorExit(C<TControl>(edit));
-    };
-    auto inss = [this](bool on) {
-        for (const char* n : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"}) Mostra(n, on);
-        if (!on) limpaInss(*this);
-    };
-    auto finalidade = [this](bool editavel) {
-        if (auto* r = C<TDBRadioGroup>("AdrockDBRadioGroup12")) r->ReadOnly = !editavel;
-    };
     static const char* const legendas[] = {
         "Crédito em Conta Corrente",
         "Crédito Administrativo",
@@ -338,71 +307,51 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox2Change(TObject*) {
     Mostra("TabSheet2", cobranca);
     Ativa("PageControl3", pagina);
     Legenda(pagina, legendas[i]);
-    const std::initializer_list<const char*> agencia = {"DBEdit7", "DBEdit9"};
-    const std::initializer_list<const char*> conta = {"DBEdit8", "DBEdit10"};
-    switch (i) {
-        case 0:
-            banco399("DBEdit6");
-            edita(agencia, true);
-            edita(conta, true);
-            edita({"DBEdit3"}, true);
-            if (Inserindo()) Escreve("TIPO_CONTA", Variant(1));
-            finalidade(true);
-            inss(false);
-            break;
-        case 1:
-            banco399("DBEdit6");
-            edita(agencia, true);
-            edita(conta, false);
-            finalidade(true);
-            inss(false);
-            break;
-        case 2:
-            edita(agencia, true);
-            edita(conta, true);
-            edita({"DBEdit3"}, true);
-            finalidade(true);
-            inss(false);
-            break;
-        case 3:
-            banco399("DBEdit6");
-            edita(agencia, false);
-            edita(conta, true);
-            edita({"DBEdit3"}, true);
-            Escreve("TIPO_CONTA", Variant(2));
-            finalidade(true);
-            inss(false);
-            break;
-        case 4:
-            banco399("DBEdit6");
-            edita(agencia, false);
-            edita(conta, false);
-            finalidade(true);
-            inss(false);
-            break;
-        case 5:
-            banco399("DBEdit6");
-            edita(agencia, false);
-            edita(conta, false);
-            Escreve("FINALIDADE_DOC", Variant(95));
-            finalidade(false);
-            inss(true);
-            break;
-        case 6:
-            banco399("DBEdit13");
-            Escreve("TIPO_CONTA", Variant(1));
-            Escreve("FINALIDADE_DOC", Variant(1));
-            break;
-        case 7: {
-            TField& b = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
-            if (!b.IsNull() && b.AsString() == "399") Escreve("CODIGO_BANCO_FORNECEDOR", Null());
-            Escreve("TIPO_CONTA", Variant(1));
-            Escreve("FINALIDADE_DOC", Variant(1));
-            break;
-        }
-        default:
-            break;
+    if (cobranca) {
+        TField& b = Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
+        if (i == 6)
+            bancoFornecedor399("DBEdit13");
+        else if (!b.IsNull() && b.AsString() == "399")
+            Escreve("CODIGO_BANCO_FORNECEDOR", Null());
+        Escreve("TIPO_CONTA", Variant(1));
+        Escreve("FINALIDADE_DOC", Variant(1));
+        return;
     }
+    // The credit and tax forms: which account edits the user may type in, the default the form
+    // writes, whether the purpose may change and whether the INSS panel shows.
+    struct Credito {
+        const char* banco;  // the bank edit left once 399 is filled in; nullptr keeps the bank
+        bool agencia, conta, valor;
+        const char* campo;  // a default written; nullptr none
+        int padrao;
+        bool soNovaLinha;  // the default only on a new row
+        bool finalidade, inss;
+    };
+    static const Credito creditos[] = {
+        {"DBEdit6", true, true, true, "TIPO_CONTA", 1, true, true, false},
+        {"DBEdit6", true, false, false, nullptr, 0, false, true, false},
+        {nullptr, true, true, true, nullptr, 0, false, true, false},
+        {"DBEdit6", false, true, true, "TIPO_CONTA", 2, false, true, false},
+        {"DBEdit6", false, false, false, nullptr, 0, false, true, false},
+        {"DBEdit6", false, false, false, "FINALIDADE_DOC", 95, false, false, true},
+    };
+    const Credito& c = creditos[i];
+    if (c.banco) bancoFornecedor399(c.banco);
+    for (const char* n : {"DBEdit7", "DBEdit9"}) editavel(n, c.agencia);
+    for (const char* n : {"DBEdit8", "DBEdit10"}) editavel(n, c.conta);
+    if (c.valor) editavel("DBEdit3", true);
+    if (c.campo && (!c.soNovaLinha || Inserindo())) Escreve(c.campo, Variant(c.padrao));
+    if (auto* r = C<TDBRadioGroup>("AdrockDBRadioGroup12")) r->ReadOnly = !c.finalidade;
+    for (const char* n : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"}) Mostra(n, c.inss);
+    if (!c.inss) limpaInss(*this);
+}
+
+// HSBC pays its own account forms: bank 399 where the supplier's bank is empty, then the bank's
+// exit as if the user left `edit`.
+void TF_Titulo_Pagar_Detalhe_Modalidade::bancoFornecedor399(const char* edit) {
+    if (Linha().FieldByName("CODIGO_BANCO_FORNECEDOR").IsNull())
+        Escreve("CODIGO_BANCO_FORNECEDOR", Variant(399));
+    BancoFornecedorExit(C<TControl>(edit));
 }
 
 // The common frame of the pickers that run the screen configuration afterwards.

@@ -467,14 +467,6 @@ const Bloco& blocoItau() {
 const char* const kPaginasPagfor[] = {"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro",
                                       "TabSheet_ChequeOp", "TabDDA"};
 
-void paginaPagfor(Janela& j, int ativa, const char* legenda, int ate) {
-    for (int i = 0; i < ate; ++i) j.Mostra(kPaginasPagfor[i], i == ativa);
-    if (ativa >= 0) {
-        j.Ativa("PageControl2", kPaginasPagfor[ativa]);
-        if (legenda) j.Legenda(kPaginasPagfor[ativa], legenda);
-    }
-}
-
 bool favorecidoOutroBanco(Janela& j) {
     TField& f = j.Linha().FieldByName("CODIGO_BANCO_FORNECEDOR");
     return !f.IsNull() && f.AsLargeInt() != 237;
@@ -482,24 +474,40 @@ bool favorecidoOutroBanco(Janela& j) {
 
 }  // namespace
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::paginaPagfor(int ativa, const char* legenda, int ate) {
+    for (int i = 0; i < ate; ++i) Mostra(kPaginasPagfor[i], i == ativa);
+    if (ativa >= 0) {
+        Ativa("PageControl2", kPaginasPagfor[ativa]);
+        if (legenda) Legenda(kPaginasPagfor[ativa], legenda);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::habilitaDocTed(bool hora) {
+    Habilita("AdrockRadioGroup2", true);
+    AdrockRadioGroup2Click(C<TControl>("AdrockRadioGroup2"));
+    Habilita("AdrockRadioGroup3", true);
+    Habilita("AdrockRadioGroup4", true);
+    Mostra("Label2", hora);
+    Mostra("AdrockDBDateTimeEdit4", hora);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::editavel(const char* nome, bool on) {
+    if (auto* e = C<TDBEdit>(nome)) {
+        e->ReadOnly = !on;
+        e->Color = on ? clWindow : clMenu;
+    }
+}
+
 // Bradesco PAGFOR on show.
 void TF_Titulo_Pagar_Detalhe_Modalidade::configuraBradescoPagforAoMostrar() {
     std::string f = Forma();
     auto leitura = [this](bool escreve) {
         if (DBEdit1) DBEdit1->ReadOnly = !escreve;
     };
-    auto doc = [this](bool hora) {
-        Habilita("AdrockRadioGroup2", true);
-        AdrockRadioGroup2Click(C<TControl>("AdrockRadioGroup2"));
-        Habilita("AdrockRadioGroup3", true);
-        Habilita("AdrockRadioGroup4", true);
-        Mostra("Label2", hora);
-        Mostra("AdrockDBDateTimeEdit4", hora);
-    };
     if (!membro(f, "01, 02, 03, 05, 07, 08, 31")) return;
     Mostra("PageControl2", true);
     if (f == "01") {
-        paginaPagfor(*this, 0, "Crédito em Conta Corrente", 4);
+        paginaPagfor(0, "Crédito em Conta Corrente", 4);
         if (auto* e = C<TCustomEdit>("Edit1")) {
             if (Editando()) Escreve("INSTRUCAO", Null());
             e->SetText("");
@@ -511,28 +519,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraBradescoPagforAoMostrar() {
         Mostra("AdrockDBDateTimeEdit1", false);
         if (Inserindo()) Escreve("TIPO_DOCUMENTO", Variant(std::string("05")));
     } else if (f == "02") {
-        paginaPagfor(*this, 3, nullptr, 4);
+        paginaPagfor(3, nullptr, 4);
         leitura(false);
     } else if (f == "03") {
-        paginaPagfor(*this, 1, "DOC - Documento de Ordem de Crédito", 4);
-        doc(false);
+        paginaPagfor(1, "DOC - Documento de Ordem de Crédito", 4);
+        habilitaDocTed(false);
         leitura(true);
     } else if (f == "05") {
-        paginaPagfor(*this, 0, "Crédito em Conta Corrente Real Time", 4);
+        paginaPagfor(0, "Crédito em Conta Corrente Real Time", 4);
         Mostra("Label45", false);
         Mostra("AdrockRadioGroup5", false);
         leitura(true);
         Mostra("Label3", true);
         Mostra("AdrockDBDateTimeEdit1", true);
     } else if (f == "07") {
-        paginaPagfor(*this, 1, "TED CIP", 4);
-        doc(true);
+        paginaPagfor(1, "TED CIP", 4);
+        habilitaDocTed(true);
         leitura(false);
     } else if (f == "08") {
-        paginaPagfor(*this, 1, "TED STR", 4);
-        doc(true);
+        paginaPagfor(1, "TED STR", 4);
+        habilitaDocTed(true);
     } else if (f == "31") {
-        paginaPagfor(*this, 2, nullptr, 4);
+        paginaPagfor(2, nullptr, 4);
         if (inteiroCampo(Linha(), "CODIGO_BANCO_FORNECEDOR") > 0)
             edBancoExit(C<TControl>("edBanco"));
         leitura(false);
@@ -556,12 +564,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraHSBCAoMostrar() {
         {"07", "Emissão de Cheque Salário", 1, false, false, false, false},
         {"34", "Arrecadação de Tributos Federeais", 0, false, false, true, false},
     };
-    auto edita = [this](const char* nome, bool on) {
-        if (auto* e = C<TDBEdit>(nome)) {
-            e->ReadOnly = !on;
-            e->Color = on ? clWindow : clMenu;
-        }
-    };
     for (const H& h : tabela) {
         if (f != h.forma) continue;
         Mostra("PageControl3", true);
@@ -570,12 +572,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraHSBCAoMostrar() {
         Ativa("PageControl3", "TabSheet1");
         Legenda("TabSheet1", h.legenda);
         if (auto* r = C<TDBRadioGroup>("AdrockDBRadioGroup12")) r->ReadOnly = h.finalidade == 0;
-        edita("DBEdit7", h.agencia);
-        edita("DBEdit9", h.agencia);
-        edita("DBEdit8", h.conta);
-        edita("DBEdit10", h.conta);
+        editavel("DBEdit7", h.agencia);
+        editavel("DBEdit9", h.agencia);
+        editavel("DBEdit8", h.conta);
+        editavel("DBEdit10", h.conta);
         for (const char* n : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"}) Mostra(n, h.inss);
-        if (h.valor) edita("DBEdit3", true);
+        if (h.valor) editavel("DBEdit3", true);
         return;
     }
     if (f == "30" || f == "31") {
@@ -630,7 +632,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade() {
             if (f == "31") {
                 for (int i = 0; i < 4; ++i) Mostra(kPaginasPagfor[i], i == 2);
             } else {
-                paginaPagfor(*this, pagina, legenda, 5);
+                paginaPagfor(pagina, legenda, 5);
             }
             if (f == "01" && Inserindo()) Escreve("TIPO_DOCUMENTO", Variant(std::string("05")));
             if (f == "07" && Inserindo()) Escreve("CAMPO_LIVRE", Variant(std::string("C")));

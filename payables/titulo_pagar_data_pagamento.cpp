@@ -345,6 +345,13 @@ namespace {
 using pagar::campo;
 using pagar::rotulo;
 
+// The height of one copy of a supplier's receipt.
+const int kAlturaVia = 400;
+
+const char* const kQuitacaoPlena =
+    "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada "
+    "mais tendo a receber. ";
+
 TQRImage* logotipo(TQRBand* b, int top) {
     auto* i = new TQRImage(b);
     i->Left = 1;
@@ -360,71 +367,155 @@ std::string valor2(Currency v) {
     return FormatCurr("#,##0.00", v);
 }
 
+TQRMemo* memo(TQRBand* b, int left, int top, int width) {
+    auto* m = new TQRMemo(b);
+    m->Left = left;
+    m->Top = top;
+    m->AutoSize = false;
+    m->Width = width;
+    m->AutoStretch = true;
+    return m;
+}
+
+// Layout A's detail: the receipt of one title, its values and its supplier.
+void detalheLayoutA(TQRBand* d, TQuery& a) {
+    d->Height = 330;
+    const std::string m = "#,0.00;-#,0.00";
+    rotulo(d, 300, 0, "R E C I B O", true);
+    struct Valor {
+        int top;
+        const char* texto;
+        const char* coluna;
+    };
+    for (auto [top, texto, coluna] : {Valor{30, "VALOR .....................", "VALOR"},
+                                      Valor{50, "ACRÉSCIMOS..........", "ACRESCIMOS"},
+                                      Valor{70, "DESCONTOS...........", "DESCONTOS"},
+                                      Valor{90, "LÍQUIDO...................", "VALOR_LIQUIDO"}}) {
+        rotulo(d, 1, top, texto);
+        rotulo(d, 200, top, "R$");
+        campo(d, &a, 230, top, coluna, m);
+    }
+    // Upper case of accented names is the run time's, not the database's.
+    TQRLabel* recebemos = rotulo(d, 1, 120, "");
+    TQRLabel* local = rotulo(d, 1, 300, "");
+    d->BeforePrint = [&a, recebemos, local](TObject*, bool&) {
+        recebemos->Caption =
+            "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
+        std::string desc = a.FieldByName("DATA_VENCIMENTO_DESC").AsString();
+        std::string cidade = a.FieldByName("CIDADE_EMPRESA").AsString();
+        local->Caption = AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
+    };
+    rotulo(d, 1, 150, "Referente a:");
+    campo(d, &a, 100, 150, "NUMERO_TITULO");
+    rotulo(d, 1, 180, "BANCO");
+    campo(d, &a, 60, 180, "BANCO");
+    rotulo(d, 200, 180, "AGENCIA");
+    campo(d, &a, 270, 180, "AGENCIA");
+    rotulo(d, 400, 180, "C/ CORRENTE");
+    campo(d, &a, 500, 180, "CONTA");
+    campo(d, &a, 1, 210, "NOME");
+    campo(d, &a, 1, 230, "ENDERECO");
+    campo(d, &a, 1, 250, "CIDADE");
+    campo(d, &a, 300, 250, "UF");
+    rotulo(d, 1, 270, "CNPJ/CPF:");
+    campo(d, &a, 80, 270, "CGC");
+    rotulo(d, 300, 270, "FONE:");
+    campo(d, &a, 350, 270, "FONE");
+}
+
+// The paying company of a copy: layout F gives its address, state registration and CNPJ; the
+// others its branch, address, phone and registrations.
+void empresaDaVia(TQRBand* d, TQuery& emp, int y, LayoutRecibo layout) {
+    if (layout == LayoutRecibo::F) {
+        rotulo(d, 1, y + 60, "Endereço");
+        campo(d, &emp, 90, y + 60, "Filial");
+        rotulo(d, 1, y + 75, "Inscrição Estadual");
+        campo(d, &emp, 130, y + 75, "INSCRICAO_ESTADUAL_FORMATADO");
+        rotulo(d, 300, y + 75, "CNPJ");
+        campo(d, &emp, 350, y + 75, "CGC_FORMATADO");
+        return;
+    }
+    rotulo(d, 1, y + 60, "Filial");
+    campo(d, &emp, 90, y + 60, "Filial");
+    rotulo(d, 1, y + 75, "Endereço");
+    campo(d, &emp, 90, y + 75, "Endereço");
+    rotulo(d, 300, y + 75, "Fone/Fax");
+    campo(d, &emp, 370, y + 75, "FAX");
+    rotulo(d, 1, y + 90, "CNPJ");
+    campo(d, &emp, 90, y + 90, "CGC");
+    rotulo(d, 300, y + 90, "Inscr. Est.");
+    campo(d, &emp, 370, y + 90, "INSCRICAO_ESTADUAL");
+}
+
+// The titles paid: their numbers and issue dates, and by layout their due dates or remark.
+void titulosDaVia(TQRBand* d, TQuery& rec, int y, LayoutRecibo layout) {
+    rotulo(d, 1, y + 175, "Título(s):");
+    campo(d, &rec, 90, y + 175, "NUMERO_TITULO");
+    rotulo(d, 1, y + 190, layout == LayoutRecibo::F ? "Data de Emissão:" : "Emissão(ões):");
+    campo(d, &rec, 120, y + 190, "EMISSAO");
+    if (layout == LayoutRecibo::E) {
+        rotulo(d, 300, y + 190, "Vencimento(s):");
+        campo(d, &rec, 410, y + 190, "VENCIMENTO");
+    }
+    if (layout == LayoutRecibo::F) {
+        rotulo(d, 1, y + 205, "Observação:");
+        campo(d, &rec, 100, y + 205, "OBSERVACAO");
+    }
+}
+
+// The memos of the payment forms (C, D and F) and of the titles' remarks (C); nullptr where the
+// layout has none.
+void formasDaVia(TQRBand* d, int y, LayoutRecibo layout, TQRMemo*& formas, TQRMemo*& observacoes) {
+    if (layout == LayoutRecibo::C || layout == LayoutRecibo::D || layout == LayoutRecibo::F) {
+        rotulo(d, 1, y + 220,
+               layout == LayoutRecibo::F ? "Através das formas de Pagamento:"
+                                         : "Através das formas de pagamento:");
+        formas = memo(d, 1, y + 235, layout == LayoutRecibo::C ? 390 : 700);
+        formas->Height = 17;
+    }
+    if (layout == LayoutRecibo::C) {
+        rotulo(d, 400, y + 220, "Observações:");
+        observacoes = memo(d, 400, y + 235, 300);
+    }
+}
+
+// The place and date, and the receiving supplier who signs.
+void assinaturaDaVia(TQRBand* d, TQuery& rec, TQuery& firma, int y, LayoutRecibo layout) {
+    campo(d, &firma, 1, y + 330, layout == LayoutRecibo::F ? "CIDADE_UF" : "CIDADE");
+    rotulo(d, 150, y + 330, ",");
+    campo(d, &rec, 160, y + 330, "ATUAL_EMISSAO");
+    rotulo(d, 400, y + 345, "Assinatura");
+    rotulo(d, 1, y + 355, "Nome");
+    campo(d, &rec, 60, y + 355, "NOME");
+    rotulo(d, 1, y + 370, "Endereço");
+    campo(d, &rec, 60, y + 370, "ENDERECO");
+    rotulo(d, 300, y + 370, "Cidade");
+    campo(d, &rec, 350, y + 370, "CIDADE");
+    rotulo(d, 1, y + 385, "CPF/CNPJ:");
+    campo(d, &rec, 80, y + 385, "CGC");
+}
+
 }  // namespace
+
+// The texts of a copy that each supplier's receipt fills in.
+struct TF_Titulo_Pagar_DataPagamento::ViaRecibo {
+    TQRLabel* valor = nullptr;
+    TQRLabel* importancia = nullptr;
+    TQRLabel* extenso = nullptr;
+    TQRLabel* referente = nullptr;
+    TQRLabel* quitacao = nullptr;
+    TQRMemo* formas = nullptr;
+    TQRMemo* observacoes = nullptr;
+};
 
 std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutRecibo layout) {
     auto r = std::make_unique<TQuickRep>(nullptr);
     r->ReportTitle = "Recibo";
     if (layout == LayoutRecibo::A) {
-        TQuery& a = *Q_Recibo_layoutA;
-        r->DataSet = &a;
-        TQRBand* g = r->CreateBand(rbGroupHeader);
-        g->Expression = "NUMERO_TITULO";
-        g->KeepTogether = true;
-        g->Height = 20;
-        TQRLabel* importancia = rotulo(g, 1, 2, "A Importância de :");
-        g->BeforePrint = [this, &a, importancia](TObject*, bool&) {
-            importancia->Caption =
-                "A Importância de : " + PorExtenso(a.FieldByName("VALOR").AsCurrency());
-        };
-        TQRBand* d = r->CreateBand(rbDetail);
-        d->Height = 330;
-        const std::string m = "#,0.00;-#,0.00";
-        rotulo(d, 300, 0, "R E C I B O", true);
-        rotulo(d, 1, 30, "VALOR .....................");
-        rotulo(d, 200, 30, "R$");
-        campo(d, &a, 230, 30, "VALOR", m);
-        rotulo(d, 1, 50, "ACRÉSCIMOS..........");
-        rotulo(d, 200, 50, "R$");
-        campo(d, &a, 230, 50, "ACRESCIMOS", m);
-        rotulo(d, 1, 70, "DESCONTOS...........");
-        rotulo(d, 200, 70, "R$");
-        campo(d, &a, 230, 70, "DESCONTOS", m);
-        rotulo(d, 1, 90, "LÍQUIDO...................");
-        rotulo(d, 200, 90, "R$");
-        campo(d, &a, 230, 90, "VALOR_LIQUIDO", m);
-        // Upper case of accented names is the run time's, not the database's.
-        TQRLabel* recebemos = rotulo(d, 1, 120, "");
-        TQRLabel* local = rotulo(d, 1, 300, "");
-        d->BeforePrint = [&a, recebemos, local](TObject*, bool&) {
-            recebemos->Caption =
-                "Recebemos de " + AnsiUpperCase(a.FieldByName("RAZAO_SOCIAL_EMPRESA").AsString());
-            std::string desc = a.FieldByName("DATA_VENCIMENTO_DESC").AsString();
-            std::string cidade = a.FieldByName("CIDADE_EMPRESA").AsString();
-            local->Caption =
-                AnsiUpperCase(cidade) + desc.substr(std::min(desc.size(), cidade.size()));
-        };
-        rotulo(d, 1, 150, "Referente a:");
-        campo(d, &a, 100, 150, "NUMERO_TITULO");
-        rotulo(d, 1, 180, "BANCO");
-        campo(d, &a, 60, 180, "BANCO");
-        rotulo(d, 200, 180, "AGENCIA");
-        campo(d, &a, 270, 180, "AGENCIA");
-        rotulo(d, 400, 180, "C/ CORRENTE");
-        campo(d, &a, 500, 180, "CONTA");
-        campo(d, &a, 1, 210, "NOME");
-        campo(d, &a, 1, 230, "ENDERECO");
-        campo(d, &a, 1, 250, "CIDADE");
-        campo(d, &a, 300, 250, "UF");
-        rotulo(d, 1, 270, "CNPJ/CPF:");
-        campo(d, &a, 80, 270, "CGC");
-        rotulo(d, 300, 270, "FONE:");
-        campo(d, &a, 350, 270, "FONE");
+        montaReciboLayoutA(*r);
         return r;
     }
-
-    TQuery& rec = *Q_Recibo;
-    r->DataSet = &rec;
+    r->DataSet = Q_Recibo.get();
     TQRBand* g = r->CreateBand(rbGroupHeader);
     g->Expression = "CODIGO_FORNECEDOR";
     g->KeepTogether = true;
@@ -433,189 +524,154 @@ std::unique_ptr<TQuickRep> TF_Titulo_Pagar_DataPagamento::MontaRecibo(LayoutReci
     TQRBand* d = r->CreateBand(rbDetail);
     const bool duasVias = layout != LayoutRecibo::D;
     const bool valorDoDia = layout == LayoutRecibo::C || layout == LayoutRecibo::D;
-    const int altura = 400;
-    d->Height = duasVias ? 2 * altura : altura;
-    TQuery& emp = *Q_Empresa_Report;
-    TQuery& firma = *Q_Firma;
-
-    struct Via {
-        TQRLabel* valor;
-        TQRLabel* importancia;
-        TQRLabel* extenso;
-        TQRLabel* referente;
-        TQRLabel* quitacao;
-        TQRMemo* formas;
-        TQRMemo* observacoes;
-    };
-    std::vector<Via> vias;
-    for (int v = 0; v < (duasVias ? 2 : 1); ++v) {
-        int y = v * altura;
-        Via via{};
-        logotipo(d, y);
-        rotulo(d, 100, y, "  Recibo", true);
-        if (duasVias) rotulo(d, 600, y, v == 0 ? "1ª Via" : "2ª Via");
-        rotulo(d, 400, y + 20, "Valor Recebido");
-        via.valor = rotulo(d, 520, y + 20, "R$");
-        rotulo(d, 1, y + 45, "Empresa");
-        campo(d, &emp, 90, y + 45, "RAZAO_SOCIAL");
-        if (layout == LayoutRecibo::F) {
-            rotulo(d, 1, y + 60, "Endereço");
-            campo(d, &emp, 90, y + 60, "Filial");
-            rotulo(d, 1, y + 75, "Inscrição Estadual");
-            campo(d, &emp, 130, y + 75, "INSCRICAO_ESTADUAL_FORMATADO");
-            rotulo(d, 300, y + 75, "CNPJ");
-            campo(d, &emp, 350, y + 75, "CGC_FORMATADO");
-        } else {
-            rotulo(d, 1, y + 60, "Filial");
-            campo(d, &emp, 90, y + 60, "Filial");
-            rotulo(d, 1, y + 75, "Endereço");
-            campo(d, &emp, 90, y + 75, "Endereço");
-            rotulo(d, 300, y + 75, "Fone/Fax");
-            campo(d, &emp, 370, y + 75, "FAX");
-            rotulo(d, 1, y + 90, "CNPJ");
-            campo(d, &emp, 90, y + 90, "CGC");
-            rotulo(d, 300, y + 90, "Inscr. Est.");
-            campo(d, &emp, 370, y + 90, "INSCRICAO_ESTADUAL");
-        }
-        rotulo(d, 1, y + 115,
-               layout == LayoutRecibo::F
-                   ? "DECLARO, para os devidos fins de direito, ter recebido da empresa "
-                   : "DECLARO, para os devidos fins de direito, ter recebido da firma");
-        campo(d, &firma, 500, y + 115, "RAZAO_SOCIAL");
-        via.importancia = rotulo(d, 1, y + 130, "a importância líquida de R$");
-        via.extenso = rotulo(d, 1, y + 145, "");
-        via.referente = rotulo(d, 1, y + 160, "referente ao pagamento do(s):");
-        rotulo(d, 1, y + 175, "Título(s):");
-        campo(d, &rec, 90, y + 175, "NUMERO_TITULO");
-        rotulo(d, 1, y + 190, layout == LayoutRecibo::F ? "Data de Emissão:" : "Emissão(ões):");
-        campo(d, &rec, 120, y + 190, "EMISSAO");
-        if (layout == LayoutRecibo::E) {
-            rotulo(d, 300, y + 190, "Vencimento(s):");
-            campo(d, &rec, 410, y + 190, "VENCIMENTO");
-        }
-        if (layout == LayoutRecibo::F) {
-            rotulo(d, 1, y + 205, "Observação:");
-            campo(d, &rec, 100, y + 205, "OBSERVACAO");
-        }
-        if (layout == LayoutRecibo::C || layout == LayoutRecibo::D || layout == LayoutRecibo::F) {
-            rotulo(d, 1, y + 220,
-                   layout == LayoutRecibo::F ? "Através das formas de Pagamento:"
-                                             : "Através das formas de pagamento:");
-            via.formas = new TQRMemo(d);
-            via.formas->Left = 1;
-            via.formas->Top = y + 235;
-            via.formas->AutoSize = false;
-            via.formas->Width = layout == LayoutRecibo::C ? 390 : 700;
-            via.formas->Height = 17;
-            via.formas->AutoStretch = true;
-        }
-        if (layout == LayoutRecibo::C) {
-            rotulo(d, 400, y + 220, "Observações:");
-            via.observacoes = new TQRMemo(d);
-            via.observacoes->Left = 400;
-            via.observacoes->Top = y + 235;
-            via.observacoes->AutoSize = false;
-            via.observacoes->Width = 300;
-            via.observacoes->AutoStretch = true;
-        }
-        via.quitacao = rotulo(d, 1, y + 310,
-                              "Por ser verdade, firmo o presente recibo, dando ampla, geral e "
-                              "irrevogável quitação, nada mais tendo a receber. ");
-        campo(d, &firma, 1, y + 330, layout == LayoutRecibo::F ? "CIDADE_UF" : "CIDADE");
-        rotulo(d, 150, y + 330, ",");
-        campo(d, &rec, 160, y + 330, "ATUAL_EMISSAO");
-        rotulo(d, 400, y + 345, "Assinatura");
-        rotulo(d, 1, y + 355, "Nome");
-        campo(d, &rec, 60, y + 355, "NOME");
-        rotulo(d, 1, y + 370, "Endereço");
-        campo(d, &rec, 60, y + 370, "ENDERECO");
-        rotulo(d, 300, y + 370, "Cidade");
-        campo(d, &rec, 350, y + 370, "CIDADE");
-        rotulo(d, 1, y + 385, "CPF/CNPJ:");
-        campo(d, &rec, 80, y + 385, "CGC");
-        vias.push_back(via);
-    }
-
-    d->BeforePrint = [this, &rec, vias, layout, valorDoDia](TObject*, bool&) {
-        Variant fornecedor = rec.FieldByName("CODIGO_FORNECEDOR").Value();
-        // The company block is that of the receipt's own titles.
-        Variant empresa = rec.FieldByName("CODIGO_EMPRESA").Value();
-        for (TQuery* e : {Q_Empresa_Report.get(), Q_Firma.get()}) {
-            if (e->Active() &&
-                VarToStr(e->ParamByName("CODIGO_EMPRESA").Value()) == VarToStr(empresa))
-                continue;
-            e->Close();
-            e->ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-            e->Open();
-        }
-        // Every supplier's receipt shows what that supplier was paid.
-        Q_Pagamento->Close();
-        Q_Pagamento->ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
-        Q_Pagamento->ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(v_lista_valor_liquidado);
-        Q_Pagamento->Open();
-        Currency pago = Q_Pagamento->FieldByName("VALOR_PAGO").AsCurrency();
-        std::string referente = "referente ao pagamento do(s):";
-        std::vector<std::string> formas, observacoes;
-        if (valorDoDia) {
-            v_valor_titulo = Currency();
-            Q_HistoricoPagamento->Close();
-            Q_HistoricoPagamento->ParamByName("DATA").SetAsDateTime(
-                StrToDate(data_pagamento->Text()));
-            Q_HistoricoPagamento->ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
-            Q_HistoricoPagamento->Open();
-            TQuery& h = *Q_HistoricoPagamento;
-            referente.clear();
-            if (!h.IsEmpty()) {
-                int qtd = h.FieldByName("QTD_BAIXAS").AsInteger();
-                bool diferente = VarToStr(h.FieldByName("DATA_BAIXA").Value()).substr(0, 10) !=
-                                 VarToStr(h.FieldByName("DATA_PAGAMENTO").Value()).substr(0, 10);
-                if (qtd == 1)
-                    referente = diferente ? "referente ao pagamento parcial do(s):"
-                                          : "referente ao pagamento total do(s):";
-                else if (qtd > 1)
-                    referente = diferente ? "referente ao pagamento parcial do(s):"
-                                          : "referente ao pagamento final do(s):";
-                v_valor_titulo = h.FieldByName("TOTAL_VALOR_LIQUIDO").AsCurrency();
-                std::string anterior;
-                for (h.First(); !h.Eof(); h.Next()) {
-                    if (layout == LayoutRecibo::D || formas.size() < 4)
-                        formas.push_back(h.FieldByName("DESCRICAO").AsString());
-                    std::string obs = h.FieldByName("OBSERVACAO").AsString();
-                    if (layout == LayoutRecibo::C && !obs.empty() && observacoes.size() < 8) {
-                        std::string tit = h.FieldByName("NUMERO_TITULO").AsString();
-                        observacoes.push_back(tit != anterior ? tit : " ");
-                        observacoes.push_back(obs);
-                        anterior = tit;
-                    }
-                }
-            }
-        } else if (layout == LayoutRecibo::F) {
-            Q_FormaPagamento->Close();
-            Q_FormaPagamento->Open();
-            for (TQuery& f = *Q_FormaPagamento; !f.Eof(); f.Next())
-                formas.push_back(f.FieldByName("TIPO").AsString() + " " +
-                                 f.FieldByName("DOCUMENTO").AsString() + " " +
-                                 f.FieldByName("DATA").AsString() + " " +
-                                 f.FieldByName("VALOR").AsString());
-        }
-        // The words spell the amount the receipt shows.
-        Currency mostrado = valorDoDia ? v_valor_titulo : pago;
-        for (const Via& v : vias) {
-            v.valor->Caption = "R$" + valor2(mostrado);
-            v.importancia->Caption = "a importância líquida de R$" + valor2(mostrado);
-            v.extenso->Caption = PorExtenso(mostrado);
-            v.referente->Caption = referente;
-            if (v.formas) v.formas->Lines = formas;
-            if (v.observacoes) v.observacoes->Lines = observacoes;
-            if (layout == LayoutRecibo::F)
-                v.quitacao->Caption =
-                    rec.FieldByName("BAIXA_LIQUIDADA").AsString() != "0"
-                        ? "Por ser verdade, firmo o presente recibo, dando ampla, geral e "
-                          "irrevogável quitação, nada mais tendo a receber. "
-                        : "Por ser verdade, firmo o presente recibo. ";
-        }
+    d->Height = duasVias ? 2 * kAlturaVia : kAlturaVia;
+    std::vector<ViaRecibo> vias;
+    for (int v = 0; v < (duasVias ? 2 : 1); ++v) vias.push_back(montaVia(d, v, layout, duasVias));
+    d->BeforePrint = [this, vias, layout, valorDoDia](TObject*, bool&) {
+        preencheVias(vias, layout, valorDoDia);
     };
     return r;
+}
+
+// One receipt per selected title, its value spelled in the title's group header.
+void TF_Titulo_Pagar_DataPagamento::montaReciboLayoutA(TQuickRep& r) {
+    TQuery& a = *Q_Recibo_layoutA;
+    r.DataSet = &a;
+    TQRBand* g = r.CreateBand(rbGroupHeader);
+    g->Expression = "NUMERO_TITULO";
+    g->KeepTogether = true;
+    g->Height = 20;
+    TQRLabel* importancia = rotulo(g, 1, 2, "A Importância de :");
+    g->BeforePrint = [this, &a, importancia](TObject*, bool&) {
+        importancia->Caption =
+            "A Importância de : " + PorExtenso(a.FieldByName("VALOR").AsCurrency());
+    };
+    detalheLayoutA(r.CreateBand(rbDetail), a);
+}
+
+TF_Titulo_Pagar_DataPagamento::ViaRecibo TF_Titulo_Pagar_DataPagamento::montaVia(
+    TQRBand* d, int v, LayoutRecibo layout, bool duasVias) {
+    const int y = v * kAlturaVia;
+    TQuery& emp = *Q_Empresa_Report;
+    TQuery& firma = *Q_Firma;
+    ViaRecibo via;
+    logotipo(d, y);
+    rotulo(d, 100, y, "  Recibo", true);
+    if (duasVias) rotulo(d, 600, y, v == 0 ? "1ª Via" : "2ª Via");
+    rotulo(d, 400, y + 20, "Valor Recebido");
+    via.valor = rotulo(d, 520, y + 20, "R$");
+    rotulo(d, 1, y + 45, "Empresa");
+    campo(d, &emp, 90, y + 45, "RAZAO_SOCIAL");
+    empresaDaVia(d, emp, y, layout);
+    rotulo(d, 1, y + 115,
+           layout == LayoutRecibo::F
+               ? "DECLARO, para os devidos fins de direito, ter recebido da empresa "
+               : "DECLARO, para os devidos fins de direito, ter recebido da firma");
+    campo(d, &firma, 500, y + 115, "RAZAO_SOCIAL");
+    via.importancia = rotulo(d, 1, y + 130, "a importância líquida de R$");
+    via.extenso = rotulo(d, 1, y + 145, "");
+    via.referente = rotulo(d, 1, y + 160, "referente ao pagamento do(s):");
+    titulosDaVia(d, *Q_Recibo, y, layout);
+    formasDaVia(d, y, layout, via.formas, via.observacoes);
+    via.quitacao = rotulo(d, 1, y + 310, kQuitacaoPlena);
+    assinaturaDaVia(d, *Q_Recibo, firma, y, layout);
+    return via;
+}
+
+void TF_Titulo_Pagar_DataPagamento::preencheVias(const std::vector<ViaRecibo>& vias,
+                                                 LayoutRecibo layout, bool valorDoDia) {
+    TQuery& rec = *Q_Recibo;
+    Variant fornecedor = rec.FieldByName("CODIGO_FORNECEDOR").Value();
+    // The company block is that of the receipt's own titles.
+    reabreEmpresas(rec.FieldByName("CODIGO_EMPRESA").Value());
+    // Every supplier's receipt shows what that supplier was paid.
+    Q_Pagamento->Close();
+    Q_Pagamento->ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
+    Q_Pagamento->ParamByName("LISTA_VALOR_LIQUIDADO").SetAsString(v_lista_valor_liquidado);
+    Q_Pagamento->Open();
+    Currency pago = Q_Pagamento->FieldByName("VALOR_PAGO").AsCurrency();
+    std::string referente = "referente ao pagamento do(s):";
+    std::vector<std::string> formas, observacoes;
+    if (valorDoDia)
+        referente = pagamentosDoDia(fornecedor, layout, formas, observacoes);
+    else if (layout == LayoutRecibo::F)
+        formas = formasPagamento();
+    // The words spell the amount the receipt shows.
+    Currency mostrado = valorDoDia ? v_valor_titulo : pago;
+    for (const ViaRecibo& v : vias) {
+        v.valor->Caption = "R$" + valor2(mostrado);
+        v.importancia->Caption = "a importância líquida de R$" + valor2(mostrado);
+        v.extenso->Caption = PorExtenso(mostrado);
+        v.referente->Caption = referente;
+        if (v.formas) v.formas->Lines = formas;
+        if (v.observacoes) v.observacoes->Lines = observacoes;
+        if (layout == LayoutRecibo::F)
+            v.quitacao->Caption = rec.FieldByName("BAIXA_LIQUIDADA").AsString() != "0"
+                                      ? kQuitacaoPlena
+                                      : "Por ser verdade, firmo o presente recibo. ";
+    }
+}
+
+void TF_Titulo_Pagar_DataPagamento::reabreEmpresas(const Variant& empresa) {
+    for (TQuery* e : {Q_Empresa_Report.get(), Q_Firma.get()}) {
+        if (e->Active() && VarToStr(e->ParamByName("CODIGO_EMPRESA").Value()) == VarToStr(empresa))
+            continue;
+        e->Close();
+        e->ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+        e->Open();
+    }
+}
+
+// The supplier's payments of the asked date: the reference text they make (partial, total or
+// final), their total into v_valor_titulo, their descriptions and, for layout C, the titles'
+// remarks.
+std::string TF_Titulo_Pagar_DataPagamento::pagamentosDoDia(const Variant& fornecedor,
+                                                           LayoutRecibo layout,
+                                                           std::vector<std::string>& formas,
+                                                           std::vector<std::string>& observacoes) {
+    v_valor_titulo = Currency();
+    TQuery& h = *Q_HistoricoPagamento;
+    h.Close();
+    h.ParamByName("DATA").SetAsDateTime(StrToDate(data_pagamento->Text()));
+    h.ParamByName("CODIGO_FORNECEDOR").SetValue(fornecedor);
+    h.Open();
+    std::string referente;
+    if (h.IsEmpty()) return referente;
+    int qtd = h.FieldByName("QTD_BAIXAS").AsInteger();
+    bool diferente = VarToStr(h.FieldByName("DATA_BAIXA").Value()).substr(0, 10) !=
+                     VarToStr(h.FieldByName("DATA_PAGAMENTO").Value()).substr(0, 10);
+    if (qtd == 1)
+        referente = diferente ? "referente ao pagamento parcial do(s):"
+                              : "referente ao pagamento total do(s):";
+    else if (qtd > 1)
+        referente = diferente ? "referente ao pagamento parcial do(s):"
+                              : "referente ao pagamento final do(s):";
+    v_valor_titulo = h.FieldByName("TOTAL_VALOR_LIQUIDO").AsCurrency();
+    std::string anterior;
+    for (h.First(); !h.Eof(); h.Next()) {
+        if (layout == LayoutRecibo::D || formas.size() < 4)
+            formas.push_back(h.FieldByName("DESCRICAO").AsString());
+        std::string obs = h.FieldByName("OBSERVACAO").AsString();
+        if (layout == LayoutRecibo::C && !obs.empty() && observacoes.size() < 8) {
+            std::string tit = h.FieldByName("NUMERO_TITULO").AsString();
+            observacoes.push_back(tit != anterior ? tit : " ");
+            observacoes.push_back(obs);
+            anterior = tit;
+        }
+    }
+    return referente;
+}
+
+// Layout F's lines of what the supplier received: type, document, date and value.
+std::vector<std::string> TF_Titulo_Pagar_DataPagamento::formasPagamento() {
+    Q_FormaPagamento->Close();
+    Q_FormaPagamento->Open();
+    std::vector<std::string> formas;
+    for (TQuery& f = *Q_FormaPagamento; !f.Eof(); f.Next())
+        formas.push_back(
+            f.FieldByName("TIPO").AsString() + " " + f.FieldByName("DOCUMENTO").AsString() + " " +
+            f.FieldByName("DATA").AsString() + " " + f.FieldByName("VALOR").AsString());
+    return formas;
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/base_forms.h"
 #include "platform/db/data_source.h"
@@ -14,6 +15,7 @@
 namespace zv {
 
 class TQuickRep;
+class TQRBand;
 
 enum class LayoutRecibo { A, B, C, D, E, F };
 
@@ -50,6 +52,19 @@ class TF_Titulo_Pagar_DataPagamento : public TFilter {
     std::unique_ptr<TQuickRep> MontaRecibo(LayoutRecibo layout);
     // "(" + the amount in words + ")".
     std::string PorExtenso(Currency valor);
+
+  private:
+    struct ViaRecibo;
+    void montaReciboLayoutA(TQuickRep& r);
+    // The copy `via` (0 or 1) of a supplier's receipt, on the detail band.
+    ViaRecibo montaVia(TQRBand* d, int via, LayoutRecibo layout, bool duasVias);
+    // Before each supplier's receipt prints: its company, amounts, reference and forms.
+    void preencheVias(const std::vector<ViaRecibo>& vias, LayoutRecibo layout, bool valorDoDia);
+    void reabreEmpresas(const Variant& empresa);
+    std::string pagamentosDoDia(const Variant& fornecedor, LayoutRecibo layout,
+                                std::vector<std::string>& formas,
+                                std::vector<std::string>& observacoes);
+    std::vector<std::string> formasPagamento();
 };
 
 extern TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;

@@ -99,6 +99,30 @@ const char* const kSqlNotaEntrada =
     "  LEFT JOIN ZORVA_MAT.CATEGORIA_NOTA_ENTRADA C ON C.NUMERO_CATEGORIA = N.NUMERO_CATEGORIA\n"
     " WHERE AF.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR";
 
+// The advance's value, what it compensated and reimbursed, and what is left of it.
+const char* const kSqlTotalAdiantamento =
+    "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO,\n"
+    "       NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
+    "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
+    "T_COMPENSADO,\n"
+    "       NVL((SELECT SUM(R.VALOR) FROM ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO R\n"
+    "             WHERE R.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
+    "T_RESARCIDO,\n"
+    "       T.VALOR - NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
+    "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)\n"
+    "         - NVL((SELECT SUM(R.VALOR) FROM ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO R\n"
+    "             WHERE R.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) SALDO\n"
+    "  FROM ZORVA_FIN.TITULO_PAGAR T\n"
+    " WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND T.ORIGEM = 'A'\n"
+    "   AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R'";
+
+// A data edit the Tab key stops at.
+TDBEdit* edicao(TComponent* dono, TWinControl* pai, const char* nome) {
+    auto* e = make<TDBEdit>(dono, pai, nome);
+    e->TabStop = true;
+    return e;
+}
+
 // The columns RecarregaTitulo rereads: the stored and read columns the list also reads.
 const char* const kColunasRecarga[] = {"CODIGO_OBJETO_CUSTO",
                                        "CODIGO_EMPENHO",
@@ -158,41 +182,52 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     b_parcela = make<TSpeedButton>(this, ToolBar1, "b_parcela", "G&erar Parcelas");
     b_parcela->Hint = "Gera as parcelas do Título";
     b_parcela->OnClick = [this](TObject* s) { b_parcelaClick(s); };
+    criaCabecalho();
+    criaPaginas();
+    criaAbaDocumento();
+    criaAbaDistribuicao();
+    criaAbasSatelites();
+    Q_Total = std::make_unique<TQuery>("Data_Base");
+    Q_Total->SQL().SetText(kSqlTotalAdiantamento);
+    criaConsultasCusto();
+    criaConsultasBaixaENota();
+    ligaEventos();
+    criaBuscas();
+    criaFiguras();
+}
 
+void TF_Titulo_Pagar_Detalhe::criaCabecalho() {
     Panel_Cabecalho = make<TPanel>(this, this, "Panel_Dados");
     Panel_Cabecalho->Align = alTop;
     TPanel* cab = Panel_Cabecalho;
-    auto edit = [&](TWinControl* pai, const char* nome) {
-        auto* e = make<TDBEdit>(this, pai, nome);
-        e->TabStop = true;
-        return e;
-    };
     DBText_Chave = make<TDBText>(this, cab, "DBText_Chave");
-    DBEdit20 = edit(cab, "DBEdit20");
+    DBEdit20 = edicao(this, cab, "DBEdit20");
     b_Empresa = make<TSpeedButton>(this, cab, "b_Empresa");
     DBText_Empresa = make<TDBText>(this, cab, "DBText_Empresa");
-    DBEdit15 = edit(cab, "DBEdit15");
+    DBEdit15 = edicao(this, cab, "DBEdit15");
     B_Especie = make<TSpeedButton>(this, cab, "B_Especie");
     DBText_Especie = make<TDBText>(this, cab, "DBText_Especie");
-    DBEdit1 = edit(cab, "DBEdit1");
-    DBEdit2 = edit(cab, "DBEdit2");
+    DBEdit1 = edicao(this, cab, "DBEdit1");
+    DBEdit2 = edicao(this, cab, "DBEdit2");
     b_Fornecedor = make<TSpeedButton>(this, cab, "b_Fornecedor");
     DBText_Fornecedor = make<TDBText>(this, cab, "DBText_Fornecedor");
-    DBEdit13 = edit(cab, "DBEdit13");
+    DBEdit13 = edicao(this, cab, "DBEdit13");
     B_Local = make<TSpeedButton>(this, cab, "B_Local");
     DBText_Local = make<TDBText>(this, cab, "DBText_Local");
     Label40 = make<TLabel>(this, cab, "Label40", "Contrato");
-    DBEdit18 = edit(cab, "DBEdit18");
+    DBEdit18 = edicao(this, cab, "DBEdit18");
     B_Contrato = make<TSpeedButton>(this, cab, "B_Contrato");
     lblDocumento = make<TLabel>(this, cab, "lblDocumento", "Documento");
-    dbdtDocumento = edit(cab, "dbdtDocumento");
+    dbdtDocumento = edicao(this, cab, "dbdtDocumento");
     b_Matricula = make<TSpeedButton>(this, cab, "b_Matricula");
     for (TControl* c : std::initializer_list<TControl*>{Label40, DBEdit18, B_Contrato, lblDocumento,
                                                         dbdtDocumento, b_Matricula})
         c->Visible = false;
     RG_Origem = make<TDBRadioGroup>(this, cab, "RG_Origem", "Origem");
     Label32 = make<TLabel>(this, cab, "Label32", "Emissão");
+}
 
+void TF_Titulo_Pagar_Detalhe::criaPaginas() {
     PageControl1 = make<TPageControl>(this, this, "PageControl1");
     PageControl1->Align = alClient;
     auto pagina = [&](const char* nome, const char* titulo) {
@@ -216,7 +251,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     tbsHistoricoAprovacao = pagina("tbsHistoricoAprovacao", "Histórico Aprovação");
     for (TTabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento, tbsHistoricoAprovacao})
         t->TabVisible = false;
+}
 
+void TF_Titulo_Pagar_Detalhe::criaAbaDocumento() {
     TTabSheet* doc = TabSheet1;
     Label6 = make<TLabel>(this, doc, "Label6", "Emissão");
     DBDateEdit1 = make<TDBDateEdit>(this, doc, "DBDateEdit1");
@@ -224,33 +261,33 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBDateEdit1->Enabled = false;
     DBDateEdit2 = make<TDBDateEdit>(this, doc, "DBDateEdit2");
     DBDateEdit3 = make<TDBDateEdit>(this, doc, "DBDateEdit3");
-    DBEdit7 = edit(doc, "DBEdit7");
-    AdrockDBCalcEdit4 = edit(doc, "AdrockDBCalcEdit4");
+    DBEdit7 = edicao(this, doc, "DBEdit7");
+    AdrockDBCalcEdit4 = edicao(this, doc, "AdrockDBCalcEdit4");
     DBComboBox1 = make<TDBComboBox>(this, doc, "DBComboBox1");
     DBComboBox1->Items = {"%", "$"};
     DBDateEdit4 = make<TDBDateEdit>(this, doc, "DBDateEdit4");
     for (TWinControl* w :
          std::initializer_list<TWinControl*>{DBDateEdit2, DBDateEdit3, DBComboBox1, DBDateEdit4})
         w->TabStop = true;
-    DBEdit16 = edit(doc, "DBEdit16");
-    DBEdit14 = edit(doc, "DBEdit14");
-    DBEdit11 = edit(doc, "DBEdit11");
-    DBEdit4 = edit(doc, "DBEdit4");
+    DBEdit16 = edicao(this, doc, "DBEdit16");
+    DBEdit14 = edicao(this, doc, "DBEdit14");
+    DBEdit11 = edicao(this, doc, "DBEdit11");
+    DBEdit4 = edicao(this, doc, "DBEdit4");
     b_indice = make<TSpeedButton>(this, doc, "b_indice");
-    DBEdit8 = edit(doc, "DBEdit8");
-    dbMultaPerc = edit(doc, "dbMultaPerc");
-    DBEdit9 = edit(doc, "DBEdit9");
-    dbMoraPerc = edit(doc, "dbMoraPerc");
-    DBEdit12 = edit(doc, "DBEdit12");
+    DBEdit8 = edicao(this, doc, "DBEdit8");
+    dbMultaPerc = edicao(this, doc, "dbMultaPerc");
+    DBEdit9 = edicao(this, doc, "DBEdit9");
+    dbMoraPerc = edicao(this, doc, "dbMoraPerc");
+    DBEdit12 = edicao(this, doc, "DBEdit12");
     DBText_ValorAtualizado = make<TDBText>(this, doc, "DBText_ValorAtualizado");
-    DBEdit10 = edit(doc, "DBEdit10");
+    DBEdit10 = edicao(this, doc, "DBEdit10");
     b_Banco = make<TSpeedButton>(this, doc, "b_Banco");
-    dbEdtTaxaBoleto = edit(doc, "dbEdtTaxaBoleto");
+    dbEdtTaxaBoleto = edicao(this, doc, "dbEdtTaxaBoleto");
     Label45 = make<TLabel>(this, doc, "Label45", "Cotação Dia");
     DBText28 = make<TDBText>(this, doc, "DBText28");
     pnlFechamentoCambio = make<TPanel>(this, doc, "pnlFechamentoCambio", "Fechamento Câmbio");
     cxDBDateEdit1 = make<TDBDateEdit>(this, pnlFechamentoCambio, "cxDBDateEdit1");
-    DBEdit3 = edit(pnlFechamentoCambio, "DBEdit3");
+    DBEdit3 = edicao(this, pnlFechamentoCambio, "DBEdit3");
     pnlOrdemVenda = make<TPanel>(this, doc, "pnlOrdemVenda", "Ordem de Venda");
     pnlOrdemVenda->Visible = false;
     lblOrdemVenda = make<TLabel>(this, pnlOrdemVenda, "lblOrdemVenda");
@@ -263,7 +300,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     edmObservacao = make<TDBMemo>(this, tsObservacao, "edmObservacao");
     edmObservacaoPagEletronico =
         make<TDBMemo>(this, tsObservacaoPagEletronico, "edmObservacaoPagEletronico");
+}
 
+void TF_Titulo_Pagar_Detalhe::criaAbaDistribuicao() {
     TTabSheet* dist = TabSheet2;
     DBGrid2 = make<TDBGrid>(this, dist, "DBGrid2");
     DBGrid2->ReadOnly = true;
@@ -279,7 +318,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     SpeedButton4 = make<TSpeedButton>(this, Panel12, "SpeedButton4");
     SpeedButton5 = make<TSpeedButton>(this, Panel12, "SpeedButton5");
     Label44 = make<TLabel>(this, Panel12, "Label44");
+}
 
+// The tabs whose rows other windows and queries fill: modality, payment history, occurrences,
+// attachments and the incoming invoice.
+void TF_Titulo_Pagar_Detalhe::criaAbasSatelites() {
     SpeedButton2 = make<TSpeedButton>(this, TabSheet4, "SpeedButton2");
     SpeedButton3 = make<TSpeedButton>(this, TabSheet4, "SpeedButton3");
     DBGrid1 = make<TDBGrid>(this, TabSheet3, "DBGrid1");
@@ -299,24 +342,10 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DBGrid_NotaEntrada->ReadOnly = true;
     SpeedButton6 = make<TSpeedButton>(this, TabSheet6, "SpeedButton6", "&Vencimentos");
     SpeedButton6->OnClick = [this](TObject* s) { SpeedButton6Click(s); };
+}
 
-    Q_Total = std::make_unique<TQuery>("Data_Base");
-    Q_Total->SQL().SetText(
-        "SELECT /*PRG #4044*/ T.VALOR VALOR_ADIANTAMENTO,\n"
-        "       NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
-        "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
-        "T_COMPENSADO,\n"
-        "       NVL((SELECT SUM(R.VALOR) FROM ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO R\n"
-        "             WHERE R.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) "
-        "T_RESARCIDO,\n"
-        "       T.VALOR - NVL((SELECT SUM(P.VALOR_LIQUIDO) FROM ZORVA_FIN.PAGAMENTO_FATURA P\n"
-        "             WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)\n"
-        "         - NVL((SELECT SUM(R.VALOR) FROM ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO R\n"
-        "             WHERE R.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0) SALDO\n"
-        "  FROM ZORVA_FIN.TITULO_PAGAR T\n"
-        " WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND T.ORIGEM = 'A'\n"
-        "   AND NVL(T.SITUACAO_APROVACAO, 'N') <> 'R'");
-
+// The apportionment rows with their cached updates and grid, and the distributed total.
+void TF_Titulo_Pagar_Detalhe::criaConsultasCusto() {
     Q_Custo_Titulo_Pagar = std::make_unique<TQuery>("Data_Base");
     Q_Custo_Titulo_Pagar->Name = "Q_Custo_Titulo_Pagar";
     Q_Custo_Titulo_Pagar->SQL().SetText(kSqlCusto);
@@ -357,7 +386,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     DS_Total_Custo->Name = "DS_Total_Custo";
     DBText_Distribuido->SetDataSource(DS_Total_Custo.get());
     DBText_Distribuido->SetDataField("VALOR_DISTRIBUIDO");
+}
 
+// The settlements of "Histórico Pagamento" (their text comes with the figures), the invoice tab's
+// invoices, the conversion items and the updated value.
+void TF_Titulo_Pagar_Detalhe::criaConsultasBaixaENota() {
     Q_Baixa = std::make_unique<TQuery>("Data_Base");
     Q_Baixa->Name = "Q_Baixa";
     DSQ_Baixa = std::make_unique<TDataSource>(Q_Baixa.get());
@@ -405,7 +438,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Q_ValorAtualizado->SQL().SetText(
         "SELECT /* PRG #4044 */ ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(\n"
         "       :SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO FROM DUAL");
+}
 
+void TF_Titulo_Pagar_Detalhe::ligaEventos() {
     Q_Custo_Titulo_Pagar->BeforePost = [this](TDataSet& d) { Q_Custo_Titulo_PagarBeforePost(d); };
     Q_Custo_Titulo_Pagar->BeforeDelete = [this](TDataSet& d) {
         Q_Custo_Titulo_PagarBeforeDelete(d);
@@ -446,8 +481,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* AOwner) : TF_Detail
     Modifica1->OnClick = [this](TObject* s) { b_modificaClick(s); };
     Exclui1->OnClick = [this](TObject* s) { b_excluiClick(s); };
     SpeedButton5->OnClick = [this](TObject* s) { SpeedButton5Click(s); };
-    criaBuscas();
-    criaFiguras();
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {

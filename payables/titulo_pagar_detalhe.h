@@ -352,6 +352,16 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void b_imprimirClick(TObject* Sender);
 
   private:
+    // The construction's steps, in the order the constructor runs them.
+    void criaCabecalho();
+    void criaPaginas();
+    void criaAbaDocumento();
+    void criaAbaDistribuicao();
+    void criaAbasSatelites();
+    void criaConsultasCusto();
+    void criaConsultasBaixaENota();
+    void ligaEventos();
+
     TQuery& titulo() const;
     // What the tabs and record windows are handed.
     TLigacoesTitulo ligacoes();
@@ -369,6 +379,12 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
     void soltaBuscas();
     // Builds the figures' and histories' controls and datasets; unbinds them before they go.
     void criaFiguras();
+    void criaHistoricoBaixas();
+    void criaResumoMoeda();
+    void criaConsultasResumo();
+    void criaTotaisAdiantamento();
+    void criaConversoes();
+    void criaTitulosAdiantamento();
     void criaHistoricos();
     void desligaFiguras();
     // Display formats set after an open, shown by the texts already bound to the dataset.

@@ -248,61 +248,108 @@ std::unique_ptr<TDataSource> fonte(TQuery* q) {
     return std::make_unique<TDataSource>(q);
 }
 
+TDBText* texto(TComponent* dono, TWinControl* pai, const char* nome, TDataSource* ds,
+               const char* campo, int top) {
+    auto* t = make<TDBText>(dono, pai, nome);
+    t->SetDataSource(ds);
+    t->SetDataField(campo);
+    t->Top = top;
+    return t;
+}
+
+TLabel* rotulo(TComponent* dono, TWinControl* pai, const char* nome, const char* titulo, int top) {
+    auto* l = make<TLabel>(dono, pai, nome, titulo);
+    l->Top = top;
+    return l;
+}
+
+// A read-only grid over a query of its own, named "Q_" + the grid's name.
+TDBGrid* grade(TComponent* dono, TWinControl* pai, const char* nome, std::unique_ptr<TQuery>& q,
+               std::unique_ptr<TDataSource>& ds, const std::string& sql) {
+    q = std::make_unique<TQuery>("Data_Base");
+    q->Name = std::string("Q_") + nome;
+    q->SQL().SetText(sql);
+    ds = fonte(q.get());
+    auto* g = make<TDBGrid>(dono, pai, nome);
+    g->ReadOnly = true;
+    g->SetDataSource(ds.get());
+    return g;
+}
+
+// The grid's columns: field and title.
+void colunas(TDBGrid* g, std::initializer_list<std::pair<const char*, const char*>> cs) {
+    for (auto [campo, titulo] : cs) g->AddColumn(campo, titulo);
+}
+
 }  // namespace
 
 void TF_Titulo_Pagar_Detalhe::criaFiguras() {
-    auto texto = [&](TWinControl* pai, const char* nome, TDataSource* ds, const char* campo,
-                     int top) {
-        auto* t = make<TDBText>(this, pai, nome);
-        t->SetDataSource(ds);
-        t->SetDataField(campo);
-        t->Top = top;
-        return t;
-    };
-    auto rotulo = [&](TWinControl* pai, const char* nome, const char* titulo, int top) {
-        auto* l = make<TLabel>(this, pai, nome, titulo);
-        l->Top = top;
-        return l;
-    };
+    criaHistoricoBaixas();
+    criaResumoMoeda();
+    criaTotaisAdiantamento();
+    criaConversoes();
+    criaTitulosAdiantamento();
+    criaHistoricos();
+}
 
+void TF_Titulo_Pagar_Detalhe::criaHistoricoBaixas() {
     Q_Baixa->SQL().SetText(kSqlBaixa);
     Q_Baixa->AfterOpen = [this, antes = Q_Baixa->AfterOpen](TDataSet& d) {
         if (antes) antes(d);
         formataCampos(d, {"DESCONTO_DIARIO", "VALOR_COTACAO", "VALOR_LIQUIDADO"}, "##,###,##0.00");
     };
     DBGrid1->ClearColumns();
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"CONCILIADO", "Conc."},
-             {"DATA", "Data"},
-             {"CODIGO_TIPO_BAIXA", "Tipo"},
-             {"CIFRA", "Moeda"},
-             {"VALOR_BRUTO", "Bruto"},
-             {"ACRESCIMOS", "Acréscimos"},
-             {"DESCONTOS", "Descontos"},
-             {"VALOR_LIQUIDO", "Líquido"},
-             {"VALOR_COTACAO", "Cotação"},
-             {"CODIGO_BANCO", "Banco"},
-             {"CODIGO_AGENCIA", "Agência"},
-             {"NUMERO_CONTA", "Conta"},
-             {"SITUACAO", "Situação"},
-             {"DOCUMENTO", "Documento"},
-             {"OBSERVACAO", "Observações"},
-             {"USUARIO", "Usuário"},
-             {"DATA_CRIACAO", "Data Criação"},
-             {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem"}})
-        DBGrid1->AddColumn(campo, titulo);
+    colunas(DBGrid1, {{"CONCILIADO", "Conc."},
+                      {"DATA", "Data"},
+                      {"CODIGO_TIPO_BAIXA", "Tipo"},
+                      {"CIFRA", "Moeda"},
+                      {"VALOR_BRUTO", "Bruto"},
+                      {"ACRESCIMOS", "Acréscimos"},
+                      {"DESCONTOS", "Descontos"},
+                      {"VALOR_LIQUIDO", "Líquido"},
+                      {"VALOR_COTACAO", "Cotação"},
+                      {"CODIGO_BANCO", "Banco"},
+                      {"CODIGO_AGENCIA", "Agência"},
+                      {"NUMERO_CONTA", "Conta"},
+                      {"SITUACAO", "Situação"},
+                      {"DOCUMENTO", "Documento"},
+                      {"OBSERVACAO", "Observações"},
+                      {"USUARIO", "Usuário"},
+                      {"DATA_CRIACAO", "Data Criação"},
+                      {"DESCRICAO_ORIGEM_LANCAMENTO", "Origem"}});
+}
 
-    // The summary: rows of settled values per currency and the open value, in the columns of the
-    // legend, the national currency, the rate and the title's foreign currency.
+// The summary: rows of settled values per currency and the open value, in the columns of the
+// legend, the national currency, the rate and the title's foreign currency.
+void TF_Titulo_Pagar_Detalhe::criaResumoMoeda() {
     Panel3 = make<TPanel>(this, TabSheet3, "Panel3");
     Panel3->Align = alBottom;
     Panel3->Height = 83;
     for (TPanel* p : {pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira}) p->SetParent(Panel3);
-    LbNacional = rotulo(pLegenda, "LbNacional", "Liquidado", 16);
-    LbEstrangeira1 = rotulo(pLegenda, "LbEstrangeira1", "Liquidado", 42);
-    LbEstrangeira2 = rotulo(pLegenda, "LbEstrangeira2", "Liquidado", 68);
-    Label42 = rotulo(pLegenda, "Label42", "Em Aberto", 68);
+    LbNacional = rotulo(this, pLegenda, "LbNacional", "Liquidado", 16);
+    LbEstrangeira1 = rotulo(this, pLegenda, "LbEstrangeira1", "Liquidado", 42);
+    LbEstrangeira2 = rotulo(this, pLegenda, "LbEstrangeira2", "Liquidado", 68);
+    Label42 = rotulo(this, pLegenda, "Label42", "Em Aberto", 68);
+    criaConsultasResumo();
 
+    TDataSource* resumo = DS_Resumo.get();
+    DBText_LiquidadoN =
+        texto(this, pMoedaNacional, "DBText_LiquidadoN", resumo, "VALOR_LIQUIDADO_N", 16);
+    DBText27 = texto(this, pMoedaNacional, "DBText27", resumo, "VALOR_LIQUIDADO1_N", 42);
+    DBText15 = texto(this, pMoedaNacional, "DBText15", resumo, "VALOR_LIQUIDADO2_N", 68);
+    DBText11->Top = 68;
+    DBText_LiquidadoE =
+        texto(this, pMoedaEstrangeira, "DBText_LiquidadoE", DSQ_Baixa.get(), "VALOR_LIQUIDADO", 16);
+    DBText41 = texto(this, pMoedaEstrangeira, "DBText41", resumo, "VALOR_LIQUIDADO1_E", 42);
+    DBText43 = texto(this, pMoedaEstrangeira, "DBText43", resumo, "VALOR_LIQUIDADO2_E", 68);
+    DBText35 = texto(this, pMoedaEstrangeira, "DBText35", resumo, "VALOR_ABERTO_E", 68);
+    DBText_Cambio = texto(this, pCotacao, "DBText_Cambio", DS_Cotacao.get(), "VALOR_CAMBIO", 16);
+    DBText42 = texto(this, pCotacao, "DBText42", DS_Cotacao.get(), "COTACAO_HOJE", 68);
+    for (TControl* c : std::initializer_list<TControl*>{LbEstrangeira2, DBText15, DBText43})
+        c->Visible = false;
+}
+
+void TF_Titulo_Pagar_Detalhe::criaConsultasResumo() {
     Q_ConfigZorva = std::make_unique<TQuery>("Data_Base");
     Q_ConfigZorva->Name = "Q_ConfigZorva";
     Q_ConfigZorva->SQL().SetText(kSqlConfigZorva);
@@ -334,38 +381,26 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
         formataCampos(d, {"VALOR_CAMBIO", "COTACAO_HOJE"}, ",0.00");
     };
     DS_Cotacao = fonte(Q_Cotacao.get());
+}
 
-    DBText_LiquidadoN =
-        texto(pMoedaNacional, "DBText_LiquidadoN", DS_Resumo.get(), "VALOR_LIQUIDADO_N", 16);
-    DBText27 = texto(pMoedaNacional, "DBText27", DS_Resumo.get(), "VALOR_LIQUIDADO1_N", 42);
-    DBText15 = texto(pMoedaNacional, "DBText15", DS_Resumo.get(), "VALOR_LIQUIDADO2_N", 68);
-    DBText11->Top = 68;
-    DBText_LiquidadoE =
-        texto(pMoedaEstrangeira, "DBText_LiquidadoE", DSQ_Baixa.get(), "VALOR_LIQUIDADO", 16);
-    DBText41 = texto(pMoedaEstrangeira, "DBText41", DS_Resumo.get(), "VALOR_LIQUIDADO1_E", 42);
-    DBText43 = texto(pMoedaEstrangeira, "DBText43", DS_Resumo.get(), "VALOR_LIQUIDADO2_E", 68);
-    DBText35 = texto(pMoedaEstrangeira, "DBText35", DS_Resumo.get(), "VALOR_ABERTO_E", 68);
-    DBText_Cambio = texto(pCotacao, "DBText_Cambio", DS_Cotacao.get(), "VALOR_CAMBIO", 16);
-    DBText42 = texto(pCotacao, "DBText42", DS_Cotacao.get(), "COTACAO_HOJE", 68);
-    for (TControl* c : std::initializer_list<TControl*>{LbEstrangeira2, DBText15, DBText43})
-        c->Visible = false;
-
-    // Advance totals and what the advance paid ("Compensação").
+// Advance totals and what the advance paid ("Compensação").
+void TF_Titulo_Pagar_Detalhe::criaTotaisAdiantamento() {
     DS_Total = fonte(Q_Total.get());
     Q_Total->AfterOpen = [this](TDataSet& d) {
         formataCampos(d, {"SALDO", "VALOR_ADIANTAMENTO", "T_RESARCIDO", "T_COMPENSADO"},
                       "##,###,##0.00");
     };
     p_Total = make<TPanel>(this, TabSheet6, "p_Total");
-    rotulo(p_Total, "Label_ValorTitulo", "Valor Título", 8);
+    TDataSource* total = DS_Total.get();
+    rotulo(this, p_Total, "Label_ValorTitulo", "Valor Título", 8);
     DBText_ValorAdiantamento =
-        texto(p_Total, "DBText_ValorAdiantamento", DS_Total.get(), "VALOR_ADIANTAMENTO", 8);
-    rotulo(p_Total, "Label_Compensado", "Compensado", 28);
-    DBText_Compensado = texto(p_Total, "DBText_Compensado", DS_Total.get(), "T_COMPENSADO", 28);
-    rotulo(p_Total, "Label_Ressarcido", "Ressarcido", 48);
-    DBText_Ressarcido = texto(p_Total, "DBText_Ressarcido", DS_Total.get(), "T_RESARCIDO", 48);
-    rotulo(p_Total, "Label_Saldo", "Saldo", 68);
-    DBText_Saldo = texto(p_Total, "DBText_Saldo", DS_Total.get(), "SALDO", 68);
+        texto(this, p_Total, "DBText_ValorAdiantamento", total, "VALOR_ADIANTAMENTO", 8);
+    rotulo(this, p_Total, "Label_Compensado", "Compensado", 28);
+    DBText_Compensado = texto(this, p_Total, "DBText_Compensado", total, "T_COMPENSADO", 28);
+    rotulo(this, p_Total, "Label_Ressarcido", "Ressarcido", 48);
+    DBText_Ressarcido = texto(this, p_Total, "DBText_Ressarcido", total, "T_RESARCIDO", 48);
+    rotulo(this, p_Total, "Label_Saldo", "Saldo", 68);
+    DBText_Saldo = texto(this, p_Total, "DBText_Saldo", total, "SALDO", 68);
     gbTipoBaixa = make<TGroupBox>(this, TabSheet6, "gbTipoBaixa", "Tipo Baixa");
     DBGrid_TipoBaixa = make<TDBGrid>(this, gbTipoBaixa, "DBGrid_TipoBaixa");
     DBGrid_TipoBaixa->ReadOnly = true;
@@ -375,51 +410,35 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
     Q_TipoBaixa->AfterOpen = [this](TDataSet& d) { formataCampos(d, {"VALOR_PAGO"}, ",0.00"); };
     DS_TipoBaixa = fonte(Q_TipoBaixa.get());
     DBGrid_TipoBaixa->SetDataSource(DS_TipoBaixa.get());
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"FORNECEDOR", "Fornecedor"},
-             {"NUMERO_TITULO", "Número Título"},
-             {"DATA_BAIXA", "Data Baixa"},
-             {"VALOR_PAGO", "Valor Pago"}})
-        DBGrid_TipoBaixa->AddColumn(campo, titulo);
+    colunas(DBGrid_TipoBaixa, {{"FORNECEDOR", "Fornecedor"},
+                               {"NUMERO_TITULO", "Número Título"},
+                               {"DATA_BAIXA", "Data Baixa"},
+                               {"VALOR_PAGO", "Valor Pago"}});
     p_Total->Visible = false;
     gbTipoBaixa->Visible = false;
+}
 
-    // Conversions: the row of this title stands out in both grids.
-    auto grade = [&](TWinControl* pai, const char* nome, std::unique_ptr<TQuery>& q,
-                     std::unique_ptr<TDataSource>& ds, const std::string& sql) {
-        q = std::make_unique<TQuery>("Data_Base");
-        q->Name = std::string("Q_") + nome;
-        q->SQL().SetText(sql);
-        ds = fonte(q.get());
-        auto* g = make<TDBGrid>(this, pai, nome);
-        g->ReadOnly = true;
-        g->SetDataSource(ds.get());
-        return g;
-    };
-    auto colunasConversao = [](TDBGrid* g) {
-        for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-                 {"CHAVE", "Chave"},
-                 {"FORNECEDOR", "Fornecedor"},
-                 {"EMISSAO", "Emissão"},
-                 {"VENCIMENTO", "Vencimento"},
-                 {"VALOR", "Valor"},
-                 {"LOCAL", "Local"},
-                 {"EMPRESA", "Empresa"},
-                 {"NUMERO_TITULO", "Número Título"},
-                 {"CONVERSAO", "Conversão"},
-                 {"DATA", "Data"},
-                 {"ESP", "Esp"}})
-            g->AddColumn(campo, titulo);
-    };
-    dbg_Origem = grade(tbs_Conversao, "dbg_Origem", Q_ConversaoOrigem, DS_ConversaoOrigem,
+// Conversions: the row of this title stands out in both grids.
+void TF_Titulo_Pagar_Detalhe::criaConversoes() {
+    dbg_Origem = grade(this, tbs_Conversao, "dbg_Origem", Q_ConversaoOrigem, DS_ConversaoOrigem,
                        sqlConversao(true));
     Q_ConversaoOrigem->Name = "Q_ConversaoOrigem";
-    dbg_Destino = grade(tbs_Conversao, "dbg_Destino", Q_ConversaoDestino, DS_ConversaoDestino,
+    dbg_Destino = grade(this, tbs_Conversao, "dbg_Destino", Q_ConversaoDestino, DS_ConversaoDestino,
                         sqlConversao(false));
     Q_ConversaoDestino->Name = "Q_ConversaoDestino";
     for (auto [g, q] : {std::pair{dbg_Origem, Q_ConversaoOrigem.get()},
                         std::pair{dbg_Destino, Q_ConversaoDestino.get()}}) {
-        colunasConversao(g);
+        colunas(g, {{"CHAVE", "Chave"},
+                    {"FORNECEDOR", "Fornecedor"},
+                    {"EMISSAO", "Emissão"},
+                    {"VENCIMENTO", "Vencimento"},
+                    {"VALOR", "Valor"},
+                    {"LOCAL", "Local"},
+                    {"EMPRESA", "Empresa"},
+                    {"NUMERO_TITULO", "Número Título"},
+                    {"CONVERSAO", "Conversão"},
+                    {"DATA", "Data"},
+                    {"ESP", "Esp"}});
         q->AfterOpen = [this](TDataSet& d) { formataCampos(d, {"VALOR"}, ",0.00;-,0.00"); };
         g->OnDrawColumnCell = [this, g, q](int, TColumn*, bool selecionada) {
             if (selecionada && g->Focused()) {
@@ -436,28 +455,26 @@ void TF_Titulo_Pagar_Detalhe::criaFiguras() {
                 g->Canvas.Font.Style.clear();
         };
     }
+}
 
-    // The advance titles that paid this title.
+// The advance titles that paid this title.
+void TF_Titulo_Pagar_Detalhe::criaTitulosAdiantamento() {
     dbg_TitulosAdiantamento =
-        grade(tabTitulosAdiantamento, "dbg_TitulosAdiantamento", Q_TitulosAdiantamento,
+        grade(this, tabTitulosAdiantamento, "dbg_TitulosAdiantamento", Q_TitulosAdiantamento,
               DS_TitulosAdiantamento, kSqlTitulosAdiantamento);
     Q_TitulosAdiantamento->Name = "Q_TitulosAdiantamento";
     Q_TitulosAdiantamento->AfterOpen = [this](TDataSet& d) {
         formataCampos(d, {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"}, ",0.00;-,0.00");
     };
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"CHAVE", "Chave"},
-             {"NUMERO_TITULO", "Número Título"},
-             {"VALOR", "Valor Título"},
-             {"DATA_BAIXA", "Data Baixa"},
-             {"FORNECEDOR", "Fornecedor"},
-             {"VALOR_PAGO", "Valor Pago"}})
-        dbg_TitulosAdiantamento->AddColumn(campo, titulo);
-    rotulo(tabTitulosAdiantamento, "Label_TotalPago", "Total Pago", 300);
-    DBText_TotalPago = texto(tabTitulosAdiantamento, "DBText_TotalPago",
+    colunas(dbg_TitulosAdiantamento, {{"CHAVE", "Chave"},
+                                      {"NUMERO_TITULO", "Número Título"},
+                                      {"VALOR", "Valor Título"},
+                                      {"DATA_BAIXA", "Data Baixa"},
+                                      {"FORNECEDOR", "Fornecedor"},
+                                      {"VALOR_PAGO", "Valor Pago"}});
+    rotulo(this, tabTitulosAdiantamento, "Label_TotalPago", "Total Pago", 300);
+    DBText_TotalPago = texto(this, tabTitulosAdiantamento, "DBText_TotalPago",
                              DS_TitulosAdiantamento.get(), "TOTAL_PAGO", 300);
-
-    criaHistoricos();
 }
 
 void TF_Titulo_Pagar_Detalhe::formataCampos(TDataSet& d, std::initializer_list<const char*> campos,

@@ -193,6 +193,14 @@ class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
     std::string cortaCodBar(const std::string& texto, int tipo);
     void restauraBancoSantander();
     void comboPadrao(int banco);
+    // Bradesco PAGFOR's pages of PageControl2: the first `ate` pages, `ativa` shown and active
+    // (-1 none) with its caption when `legenda` is given.
+    void paginaPagfor(int ativa, const char* legenda, int ate);
+    // Bradesco PAGFOR's DOC and TED groups open; the transfer time only where `hora`.
+    void habilitaDocTed(bool hora);
+    // A data edit open to typing (window colour) or read-only (menu colour).
+    void editavel(const char* nome, bool on);
+    void bancoFornecedor399(const char* edit);
 
     TLinhasModalidade dados_;
     std::map<std::string, TComponent*> porNome_;

@@ -7,6 +7,7 @@
 
 #include "core/rotinas.h"
 #include "layouts/cnab240_shapes.h"
+#include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -15,9 +16,7 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
+using namespace table240;
 
 // --- reading the rows ---------------------------------------------------------------------
 
@@ -158,13 +157,9 @@ const L& segmentALayout() {
                 notPix("conta_favorecido", 12,
                        [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
                 notPix("digito_conta_favorecido", 1,
-                       [](const Ctx& c) {
-                           return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
-                       }),
+                       [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
                 notPix("digito_agencia_conta_favorecido", 1,
-                       [](const Ctx& c) {
-                           return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
-                       }),
+                       [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
                 F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),

@@ -4,6 +4,7 @@
 
 #include "core/rotinas.h"
 #include "remittance/bradesco_cnab240.h"
+#include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -12,17 +13,11 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
-using Fld = L::Field;
+using namespace table240;
 
-// The item's reference as the credit records carry it, and as the others do.
+// The item's reference as the credit records carry it (the others: upperReference).
 std::string reference(const Ctx& c) {
     return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
-}
-std::string referenceUpper(const Ctx& c) {
-    return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
 }
 
 bool payeeBank1(const RowView* item) {
@@ -79,16 +74,7 @@ const L& fileHeaderLayout() {
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(controlFields<Ctx>(kBank, "", "1"),
-                {
-                    K(9, "C", "operacao"),
-                    Z(10, 2, "finalidade",
-                      [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    Z(12, 2, "modalidade",
-                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-                    K(14, "020", "versao_lote"),
-                    S(17, 1),
-                }),
+        cat(lotHeaderStart<Ctx>(kBank, K(14, "020", "versao_lote")),
             cat(cat(company(), {S(103, 40)}),
                 cat(companyAddressFields<Ctx>({S(173, 5), S(178, 15)}), {S(223, 18)}))));
     return l;
@@ -136,13 +122,9 @@ const L& segmentALayout() {
                     30, 12, "conta_favorecido",
                     [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
                 account(42, 1, "digito_conta_favorecido_1",
-                        [](const Ctx& c) {
-                            return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
-                        }),
+                        [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
                 account(43, 1, "digito_conta_favorecido_2",
-                        [](const Ctx& c) {
-                            return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
-                        }),
+                        [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
                 B(44, 30, "nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 B(74, 20, "seu_numero", reference),
@@ -165,13 +147,8 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(detailStart<Ctx>(kBank, "B"),
+        cat(segmentBStart<Ctx>(kBank),
             {
-                S(15, 3),
-                B(18, 1, "tipo_inscricao_favorecido",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
                 B(33, 30, "endereco_favorecido",
                   [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
                 S(63, 5),
@@ -230,7 +207,7 @@ const L& segmentJLayout() {
                 Z(153, 15, "valor_pagamento",
                   [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
                 Zeros(168, 15),
-                B(183, 20, "seu_numero", referenceUpper),
+                B(183, 20, "seu_numero", upperReference),
                 B(203, 20, "nosso_numero",
                   [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
                 Z(223, 2, "codigo_indice",
@@ -251,7 +228,7 @@ const FebrabanSegments& taxSegments() {
         .bank = kBank,
         .revenueCodeFill = Fill::Zeros,
         .darfReferenceFill = Fill::Zeros,
-        .yourNumber = referenceUpper,
+        .yourNumber = upperReference,
     });
     return s;
 }
@@ -278,14 +255,10 @@ Cnab240Controls<Ctx> controlRecords() {
 }
 
 const std::vector<const L*>& tables() {
-    static const std::vector<const L*> all = [] {
-        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
-                                   &segmentBLayout(),   &segmentJLayout(),  &segmentJ52Layout()};
-        for (const L* t : taxSegments().all()) v.push_back(t);
-        v.push_back(&lotTrailerLayout());
-        v.push_back(&fileTrailerLayout());
-        return v;
-    }();
+    static const std::vector<const L*> all =
+        taxSegments().around({&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                              &segmentBLayout(), &segmentJLayout(), &segmentJ52Layout()},
+                             {&lotTrailerLayout(), &fileTrailerLayout()});
     return all;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/rotinas.h"
 #include "layouts/cnab240_shapes.h"
+#include "remittance/cnab240_tables.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 
@@ -9,18 +10,10 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
-using Fld = L::Field;
-using Maker = L::Maker;
+using namespace table240;
 
 bool fgts(const Ctx& c) {
     return c.item && numberEquals(c.item, "PAGAMENTO_FGTS", 1);
-}
-
-std::string digitsPlain(const Ctx& c, const char* column, int n) {
-    return firstChars(plain(SomenteNumeros(txt(c.item, column))), n);
 }
 
 Fld filled(Fill fill, int first, int width, std::string n, Maker m) {
@@ -228,13 +221,13 @@ std::unique_ptr<L> gareLayout(const Rules& r) {
             Z(135, 8, "data_vencimento",
               [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
             Z(143, 12, "inscricao_estadual",
-              [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
+              [](const Ctx& c) { return digits(c.item, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
             Z(155, 13, "divida_ativa",
-              [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
+              [](const Ctx& c) { return digits(c.item, "CODIGO_DIVIDA_ATIVA", 13); }),
             Z(168, 6, "referencia",
               [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
             Z(174, 13, "parcela_notificacao",
-              [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
+              [](const Ctx& c) { return digits(c.item, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
             Z(187, 15, "valor_receita", ownAmount(r, 15)),
             Z(202, 14, "valor_juros", interest(r, 14)),
             Z(216, 14, "valor_multa",
@@ -249,9 +242,9 @@ std::unique_ptr<L> darjLayout(const Rules& r) {
         r, "segmento_N_darj",
         {
             Z(133, 8, "inscricao_estadual",
-              [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
+              [](const Ctx& c) { return digits(c.item, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
             Z(141, 16, "documento_origem",
-              [](const Ctx& c) { return digitsPlain(c, "NUMERO_TITULO", 16); }),
+              [](const Ctx& c) { return digits(c.item, "NUMERO_TITULO", 16); }),
             Z(157, 15, "valor_principal", ownAmount(r, 15)),
             Zeros(172, 15),
             Z(187, 15, "valor_juros",
@@ -273,13 +266,13 @@ std::unique_ptr<L> vehicleLayout(const Rules& r) {
             lotModality(Fill::Blanks),
             Z(135, 4, "exercicio",
               [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 4); }),
-            Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
+            Z(139, 9, "renavam", [](const Ctx& c) { return digits(c.item, "RENAVAM", 9); }),
             B(148, 2, "uf",
               [](const Ctx& c) { return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2); }),
             Z(150, 5, "municipio",
-              [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
+              [](const Ctx& c) { return digits(c.item, "CODIGO_MUNICIPIO", 5); }),
             // The plate's field is numeric: its letters are dropped.
-            Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
+            Z(155, 7, "placa", [](const Ctx& c) { return digits(c.item, "PLACA", 7); }),
             B(162, 1, "parcela",
               [](const Ctx& c) {
                   return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);
@@ -334,6 +327,14 @@ std::vector<const Cnab240Layout*> FebrabanSegments::all() const {
     return v;
 }
 
+std::vector<const Cnab240Layout*> FebrabanSegments::around(
+    std::vector<const Cnab240Layout*> before,
+    const std::vector<const Cnab240Layout*>& after) const {
+    for (const L* t : all()) before.push_back(t);
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
 Cnab240FileLayout::Cnab240FileLayout(const Cnab240ControlRecords& records,
                                      const char* modalityField)
     : records_(records), modalityField_(modalityField) {}
@@ -368,6 +369,10 @@ ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, in
     return ref;
 }
 
+std::string upperReference(const Cnab240Context& c) {
+    return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
+}
+
 std::string titleBarCode(const RowView& r, int64_t paymentCents, const char* dueColumn) {
     const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
     const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
@@ -383,13 +388,6 @@ std::string titleBarCode(const RowView& r, int64_t paymentCents, const char* due
         code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
                code.substr(firstChars(code, 5).size());
     return code;
-}
-
-std::vector<std::string> chargeCentFractions(const RowView& item) {
-    std::vector<std::string> out = centFractions(item);
-    std::erase_if(
-        out, [](const std::string& m) { return m.find(" de VALOR_BRUTO ") != std::string::npos; });
-    return out;
 }
 
 }  // namespace zv::remessa

@@ -50,20 +50,23 @@ class FebrabanSegments {
     // O, then O and W for an FGTS payment; N for a tax; empty for any other modality.
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const;
     std::vector<const Cnab240Layout*> all() const;
+    // A bank's tables: `before`, these segments, then `after`.
+    std::vector<const Cnab240Layout*> around(std::vector<const Cnab240Layout*> before,
+                                             const std::vector<const Cnab240Layout*>& after) const;
 
   private:
     std::unique_ptr<Cnab240Layout> o_, w_, darf_, gps_, simples_, darj_, gare_, vehicle_;
 };
+
+// The item's reference as the title and tax records of banks 001 and 356 carry it: its first 20
+// characters, upper case, accents out.
+std::string upperReference(const Cnab240Context& c);
 
 // The 44-character bar code of a title as segment J carries it: from its parts when
 // VALOR_DOCUMENTO is filled, else rebuilt from the due date in `dueColumn` and `paymentCents`
 // with its check digit computed.
 std::string titleBarCode(const RowView& item, int64_t paymentCents,
                          const char* dueColumn = "DATA_VENCIMENTO_SEM_FORMATO");
-
-// The fractions of a cent of the row's charge and discount columns, as centFractions names them;
-// the run itself names the payment's (VALOR_BRUTO), so it is left out here.
-std::vector<std::string> chargeCentFractions(const RowView& item);
 
 // The share of `amountCents` in `revenueCents` in hundredths of a percent, halves to even; 0 when
 // there is no revenue.

@@ -136,6 +136,12 @@ inline std::string allDigits(const RowView* r, const char* column) {
     return SomenteNumeros(txt(r, column));
 }
 
+// Character n (1 or 2) of the payee's account digit, for the two one-position fields that carry
+// a two-character digit.
+inline std::string payeeAccountDigit(const RowView* item, int n) {
+    return charsAt(trim(txt(item, "DIGITO_CONTA_CORRENTE")), n);
+}
+
 inline std::string first(const RowView* r, const char* column, int n) {
     return firstChars(txt(r, column), n);
 }
@@ -191,6 +197,20 @@ template <class Ctx>
 std::vector<typename RecordLayout<Ctx>::Field> detailStart(const std::string& bank,
                                                            const std::string& segment) {
     return detailStart<Ctx>(K(1, bank, "banco"), segment);
+}
+
+// Positions 1-32 of a segment B: its start, three blanks, and the payee's person type (18) and
+// registration (19-32).
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Field> segmentBStart(const std::string& bank) {
+    return cat(detailStart<Ctx>(bank, "B"),
+               {
+                   S(15, 3),
+                   B(18, 1, "tipo_inscricao_favorecido",
+                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                   Z(19, 14, "cnpj_favorecido",
+                     [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+               });
 }
 
 // Positions 1-17 of a detail segment that opens an item: its start, then movement "0" (15) and
@@ -279,6 +299,24 @@ std::vector<typename RecordLayout<Ctx>::Rule> controlRules(const std::string& ba
                                                            const std::string& lot,
                                                            const std::string& type) {
     return rulesOf<Ctx>(controlFields<Ctx>(bank, lot, type));
+}
+
+// Positions 1-17 of a lot header as a table: control, a credit ("C"), the lot's purpose (10-11)
+// and modality (12-13) as the lot row gives them unless the bank makes them, and its version.
+template <class Ctx>
+std::vector<typename RecordLayout<Ctx>::Field> lotHeaderStart(
+    const std::string& bank, typename RecordLayout<Ctx>::Field version,
+    typename RecordLayout<Ctx>::Maker purpose = {},
+    typename RecordLayout<Ctx>::Maker modality = {}) {
+    if (!purpose) purpose = [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); };
+    if (!modality) modality = [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); };
+    return cat(controlFields<Ctx>(bank, "", "1"), {
+                                                      K(9, "C", "operacao"),
+                                                      Z(10, 2, "finalidade", std::move(purpose)),
+                                                      Z(12, 2, "modalidade", std::move(modality)),
+                                                      std::move(version),
+                                                      S(17, 1),
+                                                  });
 }
 
 // Positions 143-157 of a file header: a remittance, made today at this time.

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -10,10 +11,7 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
-using Fld = L::Field;
+using namespace table240;
 
 bool numberIs(const RowView* r, const char* column, int64_t v) {
     return r && numberEquals(r, column, v);

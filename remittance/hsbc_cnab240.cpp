@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -11,10 +12,7 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
-using Fld = L::Field;
+using namespace table240;
 
 const char* const kRefused = "Modalidade de pagamento inválida ou não preenchida!";
 
@@ -78,17 +76,12 @@ const L& fileHeaderLayout() {
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(controlFields<Ctx>(kBank, "", "1"),
-                {
-                    K(9, "C", "operacao"),
-                    Z(10, 2, "finalidade",
-                      [](const Ctx& c) {
-                          return titleLot(c) ? std::string("01") : txt(c.lot, "FINALIDADE_DOC");
-                      }),
-                    Z(12, 2, "modalidade", [](const Ctx& c) { return c.modality; }),
-                    K(14, "020", "versao_lote"),
-                    S(17, 1),
-                }),
+        cat(lotHeaderStart<Ctx>(
+                kBank, K(14, "020", "versao_lote"),
+                [](const Ctx& c) {
+                    return titleLot(c) ? std::string("01") : txt(c.lot, "FINALIDADE_DOC");
+                },
+                [](const Ctx& c) { return c.modality; }),
             cat(cat(company(),
                     {
                         B(71, 1, "digito_conta",
@@ -362,9 +355,7 @@ std::vector<const Cnab240Layout*> HsbcCnab240Writer::allLayouts() {
 
 void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
                                      std::vector<std::string>& problems) const {
-    // The run reports a gross amount with a fraction of a cent itself.
-    for (auto& p : centFractions(item))
-        if (p.find(" de VALOR_BRUTO ") == std::string::npos) problems.push_back(std::move(p));
+    for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
     const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
     if (m.empty()) {
         problems.push_back(kRefused);

@@ -4,6 +4,7 @@
 
 #include "core/rotinas.h"
 #include "remittance/brasil_cnab240.h"
+#include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -12,16 +13,9 @@ namespace zv::remessa {
 
 namespace {
 
-using namespace fields;
-using Ctx = Cnab240Context;
-using L = Cnab240Layout;
-using Fld = L::Field;
+using namespace table240;
 
 const char* const kSetting = "validar_cnpj_cpf";
-
-std::string referenceUpper(const Ctx& c) {
-    return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
-}
 
 // Positions 33-52 of the file and lot headers: agency and account, then "PG".
 Fld agreement() {
@@ -75,9 +69,9 @@ const L& segmentALayout() {
             Z(30, 12, "conta_favorecido",
               [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
             B(42, 1, "digito_conta_favorecido_1",
-              [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1); }),
+              [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
             B(43, 1, "digito_conta_favorecido_2",
-              [](const Ctx& c) { return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2); }),
+              [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
             Z(94, 8, "data_vencimento",
               [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
             Z(120, 15, "valor_pagamento",
@@ -132,7 +126,7 @@ const FebrabanSegments& taxSegments() {
         .gpsAdditions = true,
         .darj = false,
         .vehicles = true,
-        .yourNumber = referenceUpper,
+        .yourNumber = upperReference,
     });
     return s;
 }
@@ -155,14 +149,10 @@ Cnab240Controls<Ctx> controlRecords() {
 }
 
 const std::vector<const L*>& tables() {
-    static const std::vector<const L*> all = [] {
-        std::vector<const L*> v = {&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
-                                   &segmentBLayout(), &segmentJLayout()};
-        for (const L* t : taxSegments().all()) v.push_back(t);
-        v.push_back(&lotTrailerLayout());
-        v.push_back(&fileTrailerLayout());
-        return v;
-    }();
+    static const std::vector<const L*> all =
+        taxSegments().around({&fileHeaderLayout(), &lotHeaderLayout(), &segmentALayout(),
+                              &segmentBLayout(), &segmentJLayout()},
+                             {&lotTrailerLayout(), &fileTrailerLayout()});
     return all;
 }
 

@@ -128,12 +128,15 @@ ItemAmounts rowAmounts(const RowView& item, RowAmountRule rule, TDateTime paymen
     return a;
 }
 
-std::vector<std::string> centFractions(const RowView& item) {
+namespace {
+
+std::vector<std::string> fractionsOf(const RowView& item, bool gross) {
     std::vector<std::string> out;
     const bool percent =
         item.hasColumn("TIPO_DESCONTO") && trim(txt(&item, "TIPO_DESCONTO")) == "P";
     for (const char* c : {"VALOR_BRUTO", "VALOR_DOCUMENTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA",
                           "MULTA", "ABATIMENTO", "DESCONTO", "VALOR_OUTRAS_ENTIDADES"}) {
+        if (!gross && std::string_view(c) == "VALOR_BRUTO") continue;
         if (!item.hasColumn(c) || (percent && std::string_view(c) == "DESCONTO")) continue;
         const detail::Decimal v = exact(item, c);
         if (static_cast<int>(v.digits.size()) - v.exponent <= 2) continue;
@@ -141,6 +144,16 @@ std::vector<std::string> centFractions(const RowView& item) {
         out.push_back("O valor " + text + " de " + c + " tem fração de centavo!");
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> centFractions(const RowView& item) {
+    return fractionsOf(item, true);
+}
+
+std::vector<std::string> chargeCentFractions(const RowView& item) {
+    return fractionsOf(item, false);
 }
 
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& a) {

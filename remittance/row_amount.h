@@ -60,5 +60,8 @@ DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& amounts);
 // The amount columns of the row that hold a fraction of a cent, each as a message naming the
 // column and its value: such an item cannot be written as it is stored.
 std::vector<std::string> centFractions(const RowView& item);
+// The same for the charge and discount columns alone, for a writer whose run reports a gross
+// amount (VALOR_BRUTO) with a fraction of a cent itself.
+std::vector<std::string> chargeCentFractions(const RowView& item);
 
 }  // namespace zv::remessa

@@ -13,10 +13,6 @@ using namespace itau;
 
 // --- pieces shared by the records --------------------------------------------------------------
 
-std::vector<Fld> start(const char* segment) {
-    return fields::detailStart<Ctx>("033", segment);
-}
-
 // Positions 1-17 of every detail segment but B and J-52.
 std::vector<Fld> opening(const char* segment) {
     return fields::detailOpening<Ctx>("033", segment);
@@ -89,19 +85,12 @@ const L& fileHeaderLayout() {
 const L& lotHeaderLayout() {
     static const L l(
         "header_lote", 240,
-        cat(cat(cat(controlFields<Ctx>("033", "", "1"),
-                    {
-                        K(9, "C", "operacao"),
-                        Z(10, 2, "finalidade",
-                          [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                        Z(12, 2, "modalidade",
-                          [](const Ctx& c) {
-                              return c.modality == "35" ? std::string("35")
-                                                        : txt(c.lot, "MODALIDADE_PAGAMENTO");
-                          }),
-                        B(14, 3, "versao_lote", lotVersion),
-                        S(17, 1),
-                    }),
+        cat(cat(lotHeaderStart<Ctx>("033", B(14, 3, "versao_lote", lotVersion), {},
+                                    [](const Ctx& c) {
+                                        return c.modality == "35"
+                                                   ? std::string("35")
+                                                   : txt(c.lot, "MODALIDADE_PAGAMENTO");
+                                    }),
                 cat(company(), {S(103, 40)})),
             cat(companyAddressFields<Ctx>({Zeros(173, 5), S(178, 15)}), {S(223, 8), S(231, 10)})));
     return l;
@@ -142,13 +131,9 @@ const L& segmentALayout() {
                 Z(30, 12, "conta_favorecido",
                   [](const Ctx& c) { return whole(c.item, "CONTA_CORRENTE"); }),
                 B(42, 1, "digito_conta_1",
-                  [](const Ctx& c) {
-                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 1);
-                  }),
+                  [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
                 B(43, 1, "digito_conta_2",
-                  [](const Ctx& c) {
-                      return charsAt(trim(txt(c.item, "DIGITO_CONTA_CORRENTE")), 2);
-                  }),
+                  [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
                 B(44, 30, "nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 B(74, 20, "seu_numero", [](const Ctx& c) { return seuNumero(c.item); }),
@@ -175,17 +160,7 @@ const L& segmentALayout() {
 const L& segmentBLayout() {
     static const L l(
         "segmento_B", 240,
-        cat(cat(cat(start("B"),
-                    {
-                        S(15, 3),
-                        B(18, 1, "tipo_inscricao_favorecido",
-                          [](const Ctx& c) {
-                              return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
-                          }),
-                        Z(19, 14, "cnpj_favorecido",
-                          [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
-                    }),
-                payeeAddressFields()),
+        cat(cat(segmentBStart<Ctx>("033"), payeeAddressFields()),
             {
                 Z(128, 8, "data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
@@ -298,7 +273,8 @@ const L& billLayout() {
     return l;
 }
 
-std::string digitsPlain(const Ctx& c, const char* column, int n) {
+// The digits of a tax number after the accents are folded: a "²" counts as a 2.
+std::string foldedDigits(const Ctx& c, const char* column, int n) {
     return firstChars(SomenteNumeros(plain(txt(c.item, column))), n);
 }
 
@@ -406,12 +382,12 @@ const L& gareLayout() {
                 Z(135, 8, "data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
                 Z(143, 12, "inscricao_estadual",
-                  [](const Ctx& c) { return digitsPlain(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
+                  [](const Ctx& c) { return foldedDigits(c, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
                 Z(155, 13, "divida_ativa",
-                  [](const Ctx& c) { return digitsPlain(c, "CODIGO_DIVIDA_ATIVA", 13); }),
+                  [](const Ctx& c) { return foldedDigits(c, "CODIGO_DIVIDA_ATIVA", 13); }),
                 Z(168, 6, "referencia", [](const Ctx& c) { return first(c.item, "EXERCICIO", 6); }),
                 Z(174, 13, "parcela_notificacao",
-                  [](const Ctx& c) { return digitsPlain(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
+                  [](const Ctx& c) { return foldedDigits(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
                 Z(187, 15, "valor_receita",
                   [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 Z(202, 14, "valor_juros",
@@ -429,11 +405,11 @@ std::vector<Fld> vehicleStart() {
     return {
         Z(133, 2, "tributo", [](const Ctx& c) { return SomenteNumeros(c.modality); }),
         Z(135, 4, "exercicio", [](const Ctx& c) { return first(c.item, "EXERCICIO", 4); }),
-        Z(139, 9, "renavam", [](const Ctx& c) { return digitsPlain(c, "RENAVAM", 9); }),
+        Z(139, 9, "renavam", [](const Ctx& c) { return foldedDigits(c, "RENAVAM", 9); }),
         B(148, 2, "uf", [](const Ctx& c) { return first(c.item, "UNIDADE_FEDERATIVA", 2); }),
-        Z(150, 5, "municipio", [](const Ctx& c) { return digitsPlain(c, "CODIGO_MUNICIPIO", 5); }),
+        Z(150, 5, "municipio", [](const Ctx& c) { return foldedDigits(c, "CODIGO_MUNICIPIO", 5); }),
         // The plate's field is numeric: its letters are dropped.
-        Z(155, 7, "placa", [](const Ctx& c) { return digitsPlain(c, "PLACA", 7); }),
+        Z(155, 7, "placa", [](const Ctx& c) { return foldedDigits(c, "PLACA", 7); }),
         B(162, 1, "parcela",
           [](const Ctx& c) {
               return c.modality == "25" ? first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1)
@@ -444,7 +420,7 @@ std::vector<Fld> vehicleStart() {
 
 Fld newRenavam(int at) {
     return Z(at, 12, "novo_renavam",
-             [](const Ctx& c) { return digitsPlain(c, "NOVO_RENAVAM", 12); });
+             [](const Ctx& c) { return foldedDigits(c, "NOVO_RENAVAM", 12); });
 }
 
 const L& licensingLayout() {

@@ -87,9 +87,7 @@ std::string UnibancoWriter::itemKey(const RowView& item) const {
 
 void UnibancoWriter::validateItem(const RowView& item, const ValidationContext& vctx,
                                   std::vector<std::string>& problems) const {
-    // The run reports a gross amount with a fraction of a cent itself.
-    for (auto& p : centFractions(item))
-        if (p.find(" de VALOR_BRUTO ") == std::string::npos) problems.push_back(std::move(p));
+    for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
 
     // The trailer has six positions for the batch's count: a longer count is not cut. Every row
     // carries the same count, so the first row reports it.

@@ -150,6 +150,16 @@ Fld accountDigit314() {
     });
 }
 
+// Positions 220-306 of modalities 01 and 02: the title number, the credit's constants, the
+// control field and the payee's registration.
+std::vector<Fld> creditTail() {
+    return {
+        titleNumber(), K(235, "14"), S(237, 11), K(248, "00000000000"),
+        K(259, "01"),  K(261, "0"),  S(262, 1),  controlFieldOf(),
+        personType(),  payeeCnpj(),  S(297, 10),
+    };
+}
+
 const L& modality01() {
     static const L l(
         "detalhe_01", 320,
@@ -163,27 +173,20 @@ const L& modality01() {
                                         [](const Ctx& c) { return account41(c.item); })},
                                      operation(true))),
                 cat(cat({reference15()}, dates()),
-                    cat(cat({payeeName()}, payeeAddress()),
+                    cat(cat(cat({payeeName()}, payeeAddress()),
+                            cat({
+                                    S(177, 20),
+                                    B(197, 20, "agencia_banco",
+                                      [](const Ctx& c) {
+                                          return firstChars(
+                                              "AGENCIA " +
+                                                  plainUpper(txt(c.item, "NOME_BANCO_FORNECEDOR")),
+                                              20);
+                                      }),
+                                    K(217, "000"),
+                                },
+                                creditTail())),
                         {
-                            S(177, 20),
-                            B(197, 20, "agencia_banco",
-                              [](const Ctx& c) {
-                                  return firstChars(
-                                      "AGENCIA " + plainUpper(txt(c.item, "NOME_BANCO_FORNECEDOR")),
-                                      20);
-                              }),
-                            K(217, "000"),
-                            titleNumber(),
-                            K(235, "14"),
-                            S(237, 11),
-                            K(248, "00000000000"),
-                            K(259, "01"),
-                            K(261, "0"),
-                            S(262, 1),
-                            controlFieldOf(),
-                            personType(),
-                            payeeCnpj(),
-                            S(297, 10),
                             Z(307, 5, "cep_favorecido_2",
                               [](const Ctx& c) { return firstChars(cep8(c), 5); }),
                             S(312, 1),
@@ -219,32 +222,25 @@ const L& modality02() {
         "detalhe_02", 320,
         cat(cat(cat(typeTwoStart(), {S(13, 20)}), cat(payeeAccountFields(), operation(true))),
             cat(cat({reference15()}, dates()),
-                cat(nameAndBlanks(), {
-                                         titleNumber(),
-                                         K(235, "14"),
-                                         S(237, 11),
-                                         K(248, "00000000000"),
-                                         K(259, "01"),
-                                         K(261, "0"),
-                                         S(262, 1),
-                                         controlFieldOf(),
-                                         personType(),
-                                         payeeCnpj(),
-                                         S(297, 10),
-                                         B(307, 5, "codigo_finalidade",
-                                           [](const Ctx& c) {
-                                               const std::string f =
-                                                   trim(txt(c.item, "FINALIDADE_DOC"));
-                                               if (f == "1") return std::string("00610");
-                                               if (f == "2") return std::string("00636");
-                                               if (f == "3") return std::string("00617");
-                                               if (f == "4") return std::string("00606");
-                                               return std::string();
-                                           }),
-                                         S(312, 2),
-                                         accountDigit314(),
-                                         sequenceAt315(),
-                                     }))));
+                cat(cat(nameAndBlanks(), creditTail()), {
+                                                            B(307, 5, "codigo_finalidade",
+                                                              [](const Ctx& c) {
+                                                                  const std::string f = trim(txt(
+                                                                      c.item, "FINALIDADE_DOC"));
+                                                                  if (f == "1")
+                                                                      return std::string("00610");
+                                                                  if (f == "2")
+                                                                      return std::string("00636");
+                                                                  if (f == "3")
+                                                                      return std::string("00617");
+                                                                  if (f == "4")
+                                                                      return std::string("00606");
+                                                                  return std::string();
+                                                              }),
+                                                            S(312, 2),
+                                                            accountDigit314(),
+                                                            sequenceAt315(),
+                                                        }))));
     return l;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -45,9 +46,23 @@ namespace {
 }
 
 bool isAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    // Eight bytes at a time: a bank file is ASCII but for a name or two.
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if (w & 0x8080808080808080u) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
     return true;
+}
+
+// The characters of UTF-8 bytes: those that start one.
+size_t leadBytes(std::string_view s) {
+    size_t n = 0;
+    for (char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
 }
 
 struct FileCloser {
@@ -76,12 +91,14 @@ ReturnFile readReturnLines(const std::string& path, int recordLength) {
         for (size_t i = 0; i < n;) {
             const void* nl = std::memchr(buffer + i, '\n', n - i);
             const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - buffer) : n;
-            for (size_t k = i; k < end; ++k) {
-                const auto u = static_cast<unsigned char>(buffer[k]);
-                anyNonAscii = anyNonAscii || u >= 0x80;
-                characters += (u & 0xC0) != 0x80;
+            const std::string_view piece(buffer + i, end - i);
+            if (isAscii(piece)) {
+                characters += piece.size();
+            } else {
+                anyNonAscii = true;
+                characters += leadBytes(piece);
             }
-            line.append(buffer + i, end - i);
+            line.append(piece);
             // Checked per piece: at most one buffer more than a line can hold is ever kept.
             if (characters > maxCharacters || line.size() > maxBytes)
                 throw EReturnFileError(file.where(static_cast<int64_t>(file.lines.size() + 1)) +

@@ -40,18 +40,21 @@ std::string campoTotal(const ReturnRow& r, bool account) {
     return cut(t, kTotalWidth);
 }
 
-namespace {
-
-Variant numberOrNull(const std::optional<int64_t>& v) {
-    return v ? Variant(static_cast<long long>(*v)) : Null();
+ReturnRow& ReturnRows::emplace_back() {
+    const size_t end = first_ + size_;
+    if (end == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<ReturnRow[]>(kBlock));
+    ++size_;
+    return blocks_[end / kBlock][end % kBlock];
 }
 
-// The row is let go once posted: its texts move into the values.
-Variant textOrNull(std::string& s) {
-    return s.empty() ? Null() : Variant(std::move(s));
+void ReturnRows::pop_front() {
+    front() = ReturnRow();
+    --size_;
+    if (++first_ == kBlock || size_ == 0) {
+        blocks_.pop_front();
+        first_ = 0;
+    }
 }
-
-}  // namespace
 
 void postAll(TQuery& q, ReturnRows& rows) {
     // The work set's fields, found once for every row.
@@ -59,37 +62,53 @@ void postAll(TQuery& q, ReturnRows& rows) {
     if (rows.empty()) return;
     TField* f[kColumns];
     for (size_t i = 0; i < kColumns; ++i) f[i] = &q.FieldByName(kReturnColumns[i]);
-    auto money = [](const std::optional<int64_t>& cents) {
-        return cents ? Variant(Currency::fromRaw(*cents * 100)) : Null();
+    // An appended row's columns start empty: only the values the row has are written. Its texts
+    // move into the values, as the row is let go once posted.
+    size_t i = 0;
+    auto text = [&](std::string& s) {
+        if (!s.empty()) f[i]->SetValue(Variant(std::move(s)));
+        ++i;
+    };
+    auto number = [&](const std::optional<int64_t>& v) {
+        if (v) f[i]->SetValue(Variant(static_cast<long long>(*v)));
+        ++i;
+    };
+    auto money = [&](const std::optional<int64_t>& cents) {
+        if (cents) f[i]->SetValue(Variant(Currency::fromRaw(*cents * 100)));
+        ++i;
+    };
+    auto date = [&](const std::optional<TDateTime>& d) {
+        if (d) f[i]->SetValue(Variant(*d));
+        ++i;
     };
     for (; !rows.empty(); rows.pop_front()) {
         ReturnRow& r = rows.front();
         q.Append();
-        size_t i = 0;
-        f[i++]->SetValue(Variant(static_cast<long long>(r.id)));
-        f[i++]->SetValue(textOrNull(r.situacao));
-        f[i++]->SetValue(textOrNull(r.cgc));
-        f[i++]->SetValue(textOrNull(r.fornecedor));
-        f[i++]->SetValue(numberOrNull(r.banco));
-        f[i++]->SetValue(textOrNull(r.agencia));
-        f[i++]->SetValue(textOrNull(r.digitoAgencia));
-        f[i++]->SetValue(numberOrNull(r.conta));
-        f[i++]->SetValue(textOrNull(r.digitoConta));
-        f[i++]->SetValue(textOrNull(r.campoTotal));
-        f[i++]->SetValue(textOrNull(r.numeroPagamento));
-        f[i++]->SetValue(money(r.valorDocumento));
-        f[i++]->SetValue(money(r.valorPagamento));
-        f[i++]->SetValue(numberOrNull(r.tipoDocumento));
-        f[i++]->SetValue(numberOrNull(r.formaPagamento));
-        f[i++]->SetValue(r.vencimento ? Variant(*r.vencimento) : Null());
-        f[i++]->SetValue(r.pagamento ? Variant(*r.pagamento) : Null());
-        for (std::string& code : r.ir) f[i++]->SetValue(textOrNull(code));
-        f[i++]->SetValue(textOrNull(r.numeroTitulo));
-        f[i++]->SetValue(textOrNull(r.tipo));
-        f[i++]->SetValue(numberOrNull(r.codigoBanco));
-        f[i++]->SetValue(numberOrNull(r.idModalidade));
-        f[i++]->SetValue(numberOrNull(r.processar));
-        f[i++]->SetValue(r.agendamento ? Variant(*r.agendamento) : Null());
+        i = 0;
+        number(r.id);
+        text(r.situacao);
+        text(r.cgc);
+        text(r.fornecedor);
+        number(r.banco);
+        text(r.agencia);
+        text(r.digitoAgencia);
+        number(r.conta);
+        text(r.digitoConta);
+        text(r.campoTotal);
+        text(r.numeroPagamento);
+        money(r.valorDocumento);
+        money(r.valorPagamento);
+        number(r.tipoDocumento);
+        number(r.formaPagamento);
+        date(r.vencimento);
+        date(r.pagamento);
+        for (std::string& code : r.ir) text(code);
+        text(r.numeroTitulo);
+        text(r.tipo);
+        number(r.codigoBanco);
+        number(r.idModalidade);
+        number(r.processar);
+        if (r.agendamento) f[i]->SetValue(Variant(*r.agendamento));
         q.Post();
     }
 }

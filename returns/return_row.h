@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +46,24 @@ std::string shown(std::optional<int64_t> n);
 // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE, or BANCO/FORNECEDOR.
 std::string campoTotal(const ReturnRow& r, bool account);
 
-// The rows of a whole file, held in blocks: a large file needs no single block as large as all
-// of them.
-using ReturnRows = std::deque<ReturnRow>;
+// The rows of a whole file, held in blocks of rows: a large file needs no single block as large as
+// all of them, a row costs no allocation of its own, and a block goes once its rows are taken.
+class ReturnRows {
+  public:
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    // A new empty row at the end.
+    ReturnRow& emplace_back();
+    void push_back(ReturnRow&& row) { emplace_back() = std::move(row); }
+    ReturnRow& front() { return blocks_.front()[first_]; }
+    void pop_front();
+
+  private:
+    static constexpr size_t kBlock = 64;
+    std::deque<std::unique_ptr<ReturnRow[]>> blocks_;
+    size_t first_ = 0;  // the first row's place in the first block
+    size_t size_ = 0;
+};
 
 // Appends and posts the rows to the work set, in order, and lets each go once it is posted: the
 // work set's rows take the memory the held rows give back.

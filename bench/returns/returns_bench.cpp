@@ -45,6 +45,32 @@ sqlite3* databaseWithItems(benchmark::State& state, int details) {
     return handle;
 }
 
+using ReturnExport = void (*)(zv::TF_Processar_Retorno**);
+
+// What is measured: `reader` on `file`, each of its state.range(0) details matched, on the
+// database of `handle`; then the database and the folder `dir` go.
+void readEveryDetail(benchmark::State& state, ReturnExport reader, sqlite3* handle,
+                     const fs::path& file, const fs::path& dir) {
+    const auto details = static_cast<int>(state.range(0));
+    zv::TDatabase database("Data_Base");
+    database.SetHandle(handle);
+    for (auto _ : state) {
+        zv::TF_Processar_Retorno form;
+        zv::host::prepareHostReturnForm(form, file.string());
+        zv::TF_Processar_Retorno* ref = &form;
+        reader(&ref);
+        if (form.Q_Retorno->RecordCount() != details)
+            state.SkipWithError("not every detail matched");
+    }
+    database.SetHandle(nullptr);
+    zv::closeServerConnection(handle);
+    fs::remove_all(dir);
+    state.SetItemsProcessed(state.iterations() * details);
+    state.counters["lines_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * details), benchmark::Counter::kIsRate);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+}
+
 // A CNAB 240 return of one lot of `details` credits, the item k at the k-th.
 void writeCnab240Return(const fs::path& file, int details) {
     std::ofstream out(file, std::ios::binary);
@@ -75,23 +101,7 @@ void BM_GenericCnab240Return(benchmark::State& state) {
 
     sqlite3* handle = databaseWithItems(state, details);
     writeCnab240Return(file, details);
-    zv::TDatabase database("Data_Base");
-    database.SetHandle(handle);
-    for (auto _ : state) {
-        zv::TF_Processar_Retorno form;
-        zv::host::prepareHostReturnForm(form, file.string());
-        zv::TF_Processar_Retorno* ref = &form;
-        zv::ProcessarRetornoCNAB240(&ref);
-        if (form.Q_Retorno->RecordCount() != details)
-            state.SkipWithError("not every detail matched");
-    }
-    database.SetHandle(nullptr);
-    zv::closeServerConnection(handle);
-    fs::remove_all(dir);
-    state.SetItemsProcessed(state.iterations() * details);
-    state.counters["lines_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * details), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+    readEveryDetail(state, zv::ProcessarRetornoCNAB240, handle, file, dir);
 }
 
 BENCHMARK(BM_GenericCnab240Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -212,8 +222,8 @@ std::string unibancoLine(int k) {
                   500);
 }
 
-void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorno**), LineOf lineOf,
-                 int width, const std::string& header) {
+void fixedReturn(benchmark::State& state, ReturnExport reader, LineOf lineOf, int width,
+                 const std::string& header) {
     const auto details = static_cast<int>(state.range(0));
     const fs::path dir = fs::temp_directory_path() / ("zv_returns_bench_" + std::to_string(width) +
                                                       "_" + std::to_string(details));
@@ -227,23 +237,7 @@ void fixedReturn(benchmark::State& state, void (*reader)(zv::TF_Processar_Retorn
         for (int k = 1; k <= details; ++k) out << lineOf(k) << "\r\n";
         out << record({{1, "9"}}, width) << "\r\n";
     }
-    zv::TDatabase database("Data_Base");
-    database.SetHandle(handle);
-    for (auto _ : state) {
-        zv::TF_Processar_Retorno form;
-        zv::host::prepareHostReturnForm(form, file.string());
-        zv::TF_Processar_Retorno* ref = &form;
-        reader(&ref);
-        if (form.Q_Retorno->RecordCount() != details)
-            state.SkipWithError("not every detail matched");
-    }
-    database.SetHandle(nullptr);
-    zv::closeServerConnection(handle);
-    fs::remove_all(dir);
-    state.SetItemsProcessed(state.iterations() * details);
-    state.counters["lines_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * details), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
+    readEveryDetail(state, reader, handle, file, dir);
 }
 
 void BM_Bradesco500Return(benchmark::State& state) {

@@ -458,9 +458,11 @@ void TDataSet::setFieldValue(TField& field, Variant value) {
                              "Dataset not in edit or insert mode");
     auto i = static_cast<std::size_t>(field.Index());
     if (i >= editBuffer_.values.size()) editBuffer_.values.resize(fields_.size(), Null());
-    Variant previous = std::move(editBuffer_.values[i]);
-    editBuffer_.values[i] = std::move(value);
-    if (field.OnValidate) {
+    if (!field.OnValidate) {
+        editBuffer_.values[i] = std::move(value);
+    } else {
+        Variant previous = std::move(editBuffer_.values[i]);
+        editBuffer_.values[i] = std::move(value);
         try {
             field.OnValidate(field);
         } catch (...) {
@@ -743,9 +745,10 @@ void TDataSet::beginInsert(bool append) {
     if (BeforeInsert) BeforeInsert(*this);
     if (BeforeScroll) BeforeScroll(*this);
     if (append) fetchAll();
-    editBuffer_ = Record{};
+    // The buffer's room is kept: a run of appends asks for no memory of its own per record.
     editBuffer_.id = newRecordId();
     editBuffer_.values.assign(fields_.size(), Null());
+    editBuffer_.original.clear();
     editBuffer_.changed.assign(fields_.size(), false);
     editBuffer_.status = usInserted;
     insertIndex_ = append || current_ < 0 ? static_cast<long>(records_.size()) : current_;
@@ -794,6 +797,9 @@ void TDataSet::Post() {
         }
         auto at = std::min<long>(insertIndex_, static_cast<long>(records_.size()));
         StoredRecord* row = newStored(std::move(r));
+        // The values are packed in the row now: their room serves the next insert.
+        editBuffer_.values = std::move(r.values);
+        editBuffer_.values.clear();
         try {
             records_.insert(static_cast<std::size_t>(at), row);
         } catch (...) {

@@ -94,6 +94,29 @@ std::string valorInvalido(const std::string& valor, const std::string& campo) {
 
 Variant TField::convert(const Variant& value) const {
     if (VarIsClear(value)) return Null();
+    // A value of the type the field stores goes in as it is: converting would make it again.
+    switch (dataType_) {
+        case ftString:
+        case ftMemo:
+        case ftBlob:
+            if (VarIsStr(value)) return value.textView().empty() ? Null() : value;
+            break;
+        case ftLargeint:
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+            if (value.type() == varInt64) return value;
+            break;
+        case ftBCD:
+        case ftCurrency:
+            if (value.type() == varCurrency) return value;
+            break;
+        case ftDateTime:
+            if (value.type() == varDate) return value;
+            break;
+        default:
+            break;
+    }
     try {
         switch (dataType_) {
             case ftString:

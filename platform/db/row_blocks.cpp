@@ -103,7 +103,9 @@ std::size_t readLength(const std::byte*& at) {
 }  // namespace
 
 void PackedValues::number(std::uint64_t v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) bytes_.push_back(static_cast<std::byte>(v >> (8 * i)));
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i) bytes_[at + i] = static_cast<std::byte>(v >> (8 * i));
 }
 
 void PackedValues::length(std::size_t n) {
@@ -149,6 +151,8 @@ void PackedValues::add(const Variant& value) {
         const std::size_t outer = count_;
         for (std::size_t i = 0; i < value.arraySize(); ++i) add(value[i]);
         count_ = outer + 1;
+    } else if (t == varString) {
+        addText(value.textView());
     } else {
         addText(value.AsString());
     }

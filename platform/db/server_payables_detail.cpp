@@ -57,6 +57,15 @@ struct Destino {
     Currency peso;
 };
 
+// The destinations a query of commitment, cost object and weight gives for one key (?1).
+std::vector<Destino> leDestinos(sqlite3* db, const char* sql, std::int64_t chave) {
+    std::vector<Destino> destinos;
+    Stmt s(db, sql);
+    s.bind(1, chave);
+    while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
+    return destinos;
+}
+
 // The value split by the weights to the cent; the last row takes what rounding left.
 void grava(sqlite3* db, std::int64_t titulo, Currency valor, const std::vector<Destino>& destinos,
            const char* origem) {
@@ -95,13 +104,12 @@ void registerPayablesDetailServerRoutines() {
             needArgs(a, 3, "GERA_CUSTO_TITULO_PAGAR");
             std::int64_t nota = keyArg(a[0]), titulo = keyArg(a[1]);
             Currency valor = valorTitulo(db, titulo);
-            std::vector<Destino> destinos;
-            Stmt s(db,
-                   "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
-                   "ZORVA_MAT__CUSTO_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = ?1 ORDER BY "
-                   "ID_CUSTO_NOTA_ENTRADA");
-            s.bind(1, nota);
-            while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
+            std::vector<Destino> destinos =
+                leDestinos(db,
+                           "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM "
+                           "ZORVA_MAT__CUSTO_NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = ?1 "
+                           "ORDER BY ID_CUSTO_NOTA_ENTRADA",
+                           nota);
             if (destinos.empty()) return Null();
             Stmt del(
                 db, "DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?1");
@@ -117,13 +125,12 @@ void registerPayablesDetailServerRoutines() {
             needArgs(a, 2, "INCLUIR_CUSTO_TITULO_PAGAR");
             std::int64_t tabela = keyArg(a[0]), titulo = keyArg(a[1]);
             Currency valor = valorTitulo(db, titulo);
-            std::vector<Destino> destinos;
-            Stmt s(db,
-                   "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM "
-                   "ZORVA_GER__TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = ?1 ORDER BY "
-                   "ID_TABELA_RATEIO_ITEM");
-            s.bind(1, tabela);
-            while (s.step()) destinos.push_back({s.key(0), !s.isNull(1), s.key(1), s.money(2)});
+            std::vector<Destino> destinos =
+                leDestinos(db,
+                           "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM "
+                           "ZORVA_GER__TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = ?1 ORDER BY "
+                           "ID_TABELA_RATEIO_ITEM",
+                           tabela);
             if (destinos.empty()) throw EDatabaseError("ORA-20001: Tabela de rateio sem itens");
             grava(db, titulo, valor, destinos, "T");
             return Null();

@@ -97,6 +97,8 @@ class Variant {
     TDateTime AsDateTime() const;
     std::string AsString() const;
     bool AsBoolean() const;
+    // A string value's text without a copy, valid while the variant lives; empty for the others.
+    std::string_view textView() const { return type_ == varString ? text() : std::string_view(); }
 
     std::size_t arraySize() const;
     const Variant& operator[](std::size_t i) const;

@@ -111,12 +111,7 @@ TEST(BrasilCnab240, FgtsComplementOnlyForFgtsBills) {
 TEST(BrasilCnab240, RunCases) {
     const auto credit = itemAt(0), title = itemAt(8), darf = itemAt(3);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(11004); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(11004),
         {"salary card outside a salary lot",
          [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("04")); },
          {"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de "
@@ -192,12 +187,7 @@ TEST(BrasilCnab240, RunCases) {
          {},
          true,
          false},
-        {"stale log rows block a clean batch",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        staleLog(),
         {"CNPJ check switched on: this bank never checks",
          [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; },
          {},
@@ -218,22 +208,8 @@ TEST(BrasilCnab240, CheckCountsTheItemsAndTheirPayments) {
     const fs::path dir = test::freshFolder("check");
     FakeEnvironment env = brasil::demo(dir);
     // A lot lost between writing and checking: the item count and the sum tell.
-    class LosingWriter : public BrasilCnab240Writer {
-        void compose(RunEnvironment& e, LineSink& out, ComposeState& s) const override {
-            struct Sink : LineSink {
-                LineSink* to;
-                bool dry;
-                int64_t n = 0;
-                void writeLine(std::string_view l) override {
-                    ++n;
-                    if (dry || n < 11 || n > 13) to->writeLine(l);
-                }
-            } sink;
-            sink.to = &out;
-            sink.dry = s.dryRun;
-            BrasilCnab240Writer::compose(e, sink, s);
-        }
-    } writer;
+    const TamperingWriter<BrasilCnab240Writer> writer(
+        [](int64_t n, std::string&) { return n < 11 || n > 13; });
     const RunResult r = runRemittance(writer, env);
     EXPECT_EQ(r.end, RunEnd::CheckFailed);
     EXPECT_TRUE(env.sent.empty());

@@ -12,6 +12,7 @@
 #include "demo_batch.h"
 #include "host/remittance_queries.h"
 #include "host/session.h"
+#include "host_job_test.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -39,23 +40,7 @@ class EndToEnd : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::path(ZV_BINARY_DIR) / "remittance_e2e" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "remessas");
-        options_.databasePath = (dir_ / "zorvafin.db").string();
-        options_.libraryPath = ZV_LIBRARY_PATH;
-        createDatabase(options_.databasePath);
-        sqlite3* db = openServerConnection(options_.databasePath);
-        loadSeed(db, "demo");
-        loadSeed(db, "demo_remittance");
-        closeServerConnection(db);
-        session_ = std::make_unique<host::HostSession>(options_);
-        session_->openDatabase();
-        session_->database();
-        session_->writeSessionRows();
-        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
-            (dir_ / "remessas").string() + "'");
-        session_->loadLibrary();
-        session_->dbSync();
+        session_ = remessa::testing::openDemoSession(options_, dir_, "demo_remittance", 0);
     }
     void TearDown() override { session_.reset(); }
 

@@ -96,12 +96,7 @@ TEST(GenericCnab240, RunCases) {
         "O campo \"Versão Layout Lote\" não está preenchido corretamente no Cadastro do Banco 748";
     const auto ted = itemAt(0), own = itemAt(1), title = itemAt(2);
     std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(74801); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(74801),
         {"modality empty",
          [&](FakeEnvironment& e) { ted(e).set("MODALIDADE_PAGAMENTO", T(" ")); },
          {kRefused, leftOutOfTheFile("Item D7481")},

@@ -35,6 +35,38 @@ namespace zv::remessa::testing {
 namespace fs = std::filesystem;
 using host::kHostAlias;
 
+// A host session on a fresh embedded database in `dir`, made from the DDL files, the demo seed and
+// `seed`, with the remittance folder of the paying account `account` (of every account when 0) at
+// dir/remessas, and the library loaded and synchronised. `options` must outlive the session.
+inline std::unique_ptr<host::HostSession> openDemoSession(host::HostOptions& options,
+                                                          const fs::path& dir,
+                                                          const std::string& seed,
+                                                          int64_t account) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "remessas");
+    options.databasePath = (dir / "zorvafin.db").string();
+    options.libraryPath = ZV_LIBRARY_PATH;
+    createDatabase(options.databasePath);
+    sqlite3* db = openServerConnection(options.databasePath);
+    loadSeed(db, "demo");
+    loadSeed(db, seed);
+    closeServerConnection(db);
+    auto session = std::make_unique<host::HostSession>(options);
+    session->openDatabase();
+    session->database();
+    session->writeSessionRows();
+    TQuery q(kHostAlias);
+    q.SQL().Add(
+        "UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :dir");
+    if (account != 0) q.SQL().Add(" WHERE SEQUENCIAL_CONTA_CORRENTE = :account");
+    q.ParamByName("dir").SetAsString((dir / "remessas").string());
+    if (account != 0) q.ParamByName("account").SetAsInteger(account);
+    q.ExecSQL();
+    session->loadLibrary();
+    session->dbSync();
+    return session;
+}
+
 template <class Job>
 class HostJobTest : public ::testing::TestWithParam<Job> {
   protected:
@@ -46,28 +78,7 @@ class HostJobTest : public ::testing::TestWithParam<Job> {
                              std::to_string(::getpid());
         std::replace(folder.begin(), folder.end(), '/', '_');
         dir_ = fs::path(ZV_BINARY_DIR) / "remittance_e2e" / folder;
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "remessas");
-        options_.databasePath = (dir_ / "zorvafin.db").string();
-        options_.libraryPath = ZV_LIBRARY_PATH;
-        createDatabase(options_.databasePath);
-        sqlite3* db = openServerConnection(options_.databasePath);
-        loadSeed(db, "demo");
-        loadSeed(db, j.seed);
-        closeServerConnection(db);
-        session_ = std::make_unique<host::HostSession>(options_);
-        session_->openDatabase();
-        session_->database();
-        session_->writeSessionRows();
-        TQuery q(kHostAlias);
-        q.SQL().Add(
-            "UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :dir"
-            " WHERE SEQUENCIAL_CONTA_CORRENTE = :account");
-        q.ParamByName("dir").SetAsString((dir_ / "remessas").string());
-        q.ParamByName("account").SetAsInteger(j.account);
-        q.ExecSQL();
-        session_->loadLibrary();
-        session_->dbSync();
+        session_ = openDemoSession(options_, dir_, j.seed, j.account);
     }
     void TearDown() override {
         session_.reset();

@@ -94,12 +94,7 @@ TEST(HsbcCnab240, RunCases) {
     const std::string account =
         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!";
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(39901); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(39901),
         {"tax numbers checked when the setting is 1",
          [](FakeEnvironment& e) {
              e.config["validar_cnpj_cpf"] = "1";

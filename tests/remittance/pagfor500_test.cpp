@@ -112,14 +112,10 @@ TEST(Pagfor500, RunCases) {
     const auto credit = itemAt(0), cheque = itemAt(1), doc = itemAt(2), transfer = itemAt(3),
                own = itemAt(7), bill = itemAt(8);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(21005); },
-         {"Título já está liquidado!"},
-         {"report",
-          "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
-          "arquivo não foi gerado"},
-         true,
-         false},
+        settledTitle(21005,
+                     {"report",
+                      "plain: Atenção: Envio do arquivo cancelado! Devido as inconsistência o "
+                      "arquivo não foi gerado"}),
         {"CNPJ check when configured",
          [](FakeEnvironment& e) { e.config["validar_cnpj_cpf"] = "1"; },
          [] {  // the fake reads every supplier as a company; the transfer is not checked
@@ -230,12 +226,7 @@ TEST(Pagfor500, RunCases) {
          {},
          true,
          false},
-        {"stale log rows block a clean batch",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"},
-         {},
-         true,
-         false},
+        staleLog({}),
     };
     runCases(Pagfor500Writer(Variant::Bradesco), record::pagforDemo, test::freshFolder("cases"),
              cases);
@@ -244,23 +235,8 @@ TEST(Pagfor500, RunCases) {
 TEST(Pagfor500, CheckFindsALostDetail) {
     const fs::path dir = test::freshFolder("check");
     FakeEnvironment env = record::pagforDemo(dir);
-    class LosingWriter : public Pagfor500Writer {
-      public:
-        LosingWriter() : Pagfor500Writer(Variant::Bradesco) {}
-        void compose(RunEnvironment& e, LineSink& out, ComposeState& s) const override {
-            struct Sink : LineSink {
-                LineSink* to;
-                bool dry;
-                int64_t n = 0;
-                void writeLine(std::string_view l) override {
-                    if (dry || ++n != 4) to->writeLine(l);
-                }
-            } sink;
-            sink.to = &out;
-            sink.dry = s.dryRun;
-            Pagfor500Writer::compose(e, sink, s);
-        }
-    } writer;
+    const TamperingWriter<Pagfor500Writer> writer([](int64_t n, std::string&) { return n != 4; },
+                                                  Variant::Bradesco);
     const RunResult r = runRemittance(writer, env);
     EXPECT_EQ(r.end, RunEnd::CheckFailed);
     EXPECT_TRUE(env.sent.empty());

@@ -72,12 +72,7 @@ TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
 TEST(RealCnab240, RunCases) {
     const auto darf = itemAt(2);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(35603); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(35603),
         {"tax numbers checked when the setting is 1",
          [](FakeEnvironment& e) {
              e.config["validar_cnpj_cpf"] = " 1";

@@ -11,6 +11,7 @@
 
 #include "demo_environments.h"
 #include "remittance/bradesco_cnab240.h"
+#include "tampering_writer.h"
 #include "tests/support/test_folder.h"
 
 namespace zv::remessa {
@@ -24,29 +25,6 @@ std::string goldenBytes() {
     for (const auto& l : demoGoldenLines()) out += l + "\r\n";
     return out;
 }
-
-// Bradesco's records with one line spoiled on the way to the file (not in the dry run).
-class SpoilingWriter : public BradescoCnab240Writer {
-  public:
-    std::function<void(int64_t, std::string&)> spoil;
-    void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override {
-        struct Sink : LineSink {
-            LineSink* to;
-            const SpoilingWriter* w;
-            bool dry;
-            int64_t n = 0;
-            void writeLine(std::string_view l) override {
-                std::string s(l);
-                if (!dry) w->spoil(++n, s);
-                to->writeLine(s);
-            }
-        } sink;
-        sink.to = &out;
-        sink.w = this;
-        sink.dry = state.dryRun;
-        BradescoCnab240Writer::compose(env, sink, state);
-    }
-};
 
 // The same records under a writer that checks tax numbers when configured to.
 class TaxCheckingWriter : public BradescoCnab240Writer {
@@ -277,10 +255,10 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
 TEST(RemittanceRun, CheckFailureLeavesNoFileAndTheBatch) {
     const fs::path dir = test::freshFolder("checkfail");
     FakeEnvironment env = bradescoDemo(dir);
-    SpoilingWriter writer;
-    writer.spoil = [](int64_t n, std::string& line) {
+    const TamperingWriter<BradescoCnab240Writer> writer([](int64_t n, std::string& line) {
         if (n == 5) line.replace(17, 6, "00000X");  // lot trailer count is no number
-    };
+        return true;
+    });
     const RunResult r = runRemittance(writer, env);
     EXPECT_EQ(r.end, RunEnd::CheckFailed);
     EXPECT_EQ(r.ErroArquivoRemessa, 1);

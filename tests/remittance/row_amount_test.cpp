@@ -227,6 +227,8 @@ TEST(RowAmounts, FractionsOfACentAreNamed) {
     EXPECT_EQ(centFractions(title(0.005, {{"MULTA", N(1.001)}, {"DESCONTO", N(2.5)}})),
               (std::vector<std::string>{"O valor 0,005 de VALOR_BRUTO tem fração de centavo!",
                                         "O valor 1,001 de MULTA tem fração de centavo!"}));
+    EXPECT_EQ(chargeCentFractions(title(0.005, {{"MULTA", N(1.001)}})),
+              (std::vector<std::string>{"O valor 1,001 de MULTA tem fração de centavo!"}));
 }
 
 TEST(RowAmounts, UnreadableValueNamesItsColumn) {

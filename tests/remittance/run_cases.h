@@ -12,6 +12,7 @@
 
 #include "fake_environment.h"
 #include "remittance/remittance_run.h"
+#include "tampering_writer.h"
 
 namespace zv::remessa::testing {
 
@@ -36,6 +37,29 @@ inline std::function<MapRow&(FakeEnvironment&)> itemAt(size_t index) {
 inline std::function<void(FakeEnvironment&)> setCell(size_t index, const char* column,
                                                      CellValue value) {
     return [=](FakeEnvironment& e) { e.items.at(index).set(column, value); };
+}
+
+// A run whose title `title` is settled by the time the batch is sent: the run logs it and ends,
+// writing nothing, with the messages of `transcript`.
+inline RunCase settledTitle(int64_t title,
+                            std::vector<std::string> transcript = {"report", kReportAndCancel}) {
+    return {"settled title",
+            [title](FakeEnvironment& e) { e.settledTitles.insert(title); },
+            {"Título já está liquidado!"},
+            std::move(transcript),
+            true,
+            false};
+}
+
+// A run that finds rows of an earlier run in the log: it keeps them and ends, writing nothing,
+// with the messages of `transcript`.
+inline RunCase staleLog(std::vector<std::string> transcript = {"report", kReportAndCancel}) {
+    return {"stale log rows block a clean batch",
+            [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
+            {"linha antiga"},
+            std::move(transcript),
+            true,
+            false};
 }
 
 inline std::string leftOutOfTheFile(const std::string& who) {

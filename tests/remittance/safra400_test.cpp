@@ -47,12 +47,7 @@ TEST(Safra400, PersonNumberKeepsEveryDigit) {
 TEST(Safra400, RunCases) {
     const auto ted = itemAt(0), bill = itemAt(2), transfer = itemAt(4);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(31002); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(31002),
         {"modality empty",
          [&](FakeEnvironment& e) { bill(e).set("MODALIDADE_PAGAMENTO", T("")); },
          {kRefused},
@@ -89,12 +84,7 @@ TEST(Safra400, RunCases) {
          {},
          false,
          true},
-        {"stale log rows block a clean batch",
-         [](FakeEnvironment& e) { e.log = {"linha antiga"}; },
-         {"linha antiga"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        staleLog(),
     };
     std::vector<RunCase> all = cases;
     all[5].log = {

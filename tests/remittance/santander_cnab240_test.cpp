@@ -106,12 +106,7 @@ TEST(SantanderCnab240, DarfSimplesWithoutRevenueWritesZeroPercent) {
 TEST(SantanderCnab240, RunCases) {
     const auto credit = itemAt(0), bill = itemAt(4);
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(33001); },
-         {"Título já está liquidado!"},
-         {"report", kReportAndCancel},
-         true,
-         false},
+        settledTitle(33001),
         {"title row without modality logs both modality messages",
          [&](FakeEnvironment& e) { credit(e).set("MODALIDADE_PAGAMENTO", T("")); },
          {"Modalidade/Lançamento de pagamento inválida ou não preenchida!",

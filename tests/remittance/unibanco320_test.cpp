@@ -20,12 +20,7 @@ using testing::setCell;
 
 TEST(Unibanco320, RunCases) {
     const std::vector<RunCase> cases = {
-        {"settled title",
-         [](FakeEnvironment& e) { e.settledTitles.insert(40901); },
-         {"Título já está liquidado!"},
-         {"report", testing::kReportAndCancel},
-         true,
-         false},
+        testing::settledTitle(40901),
         {"TED to another bank",
          setCell(1, "CODIGO_BANCO_FORNECEDOR", T("237")),
          {"Para esta modalidade DOC/TED o banco do favorecido deve ser 409-Unibanco!"},

@@ -386,11 +386,6 @@ std::vector<std::string> safraRemittance() {
     };
 }
 
-std::string cents(int64_t value, int width) {
-    std::string t = std::to_string(value);
-    return std::string(static_cast<size_t>(width) - t.size(), '0') + t;
-}
-
 TEST_F(CrossRead, PagforDemoFileReadByTheBradescoReader) {
     namespace pagfor = layouts::pagfor500;
     std::vector<std::string> lines = pagforRemittance();
@@ -420,7 +415,8 @@ TEST_F(CrossRead, SafraDemoFileReadByTheSafraReaderTransfersKeyedAt39) {
         // Paid as a bill payment: amount and paid-on where the return of kind "K" keeps them.
         put(l, safra::detail(), {"tipo_pagamento"}, "K");
         put(l, safra::detail(), {"status"}, "00");
-        put(l, safra::detail(), {"dados_pagamento", 13, 13}, cents(expected.at(key), 13));
+        put(l, safra::detail(), {"dados_pagamento", 13, 13},
+            retorno::testing::zeros(expected.at(key), 13));
         put(l, safra::detail(), {"dados_pagamento", 26, 6}, "181226");
     }
     EXPECT_EQ(readMarked(ProcessarRetornoSafra, lines), expected);
@@ -454,7 +450,8 @@ TEST_F(CrossRead, SafraWritersDemoFileReadByTheSafraReader) {
             std::to_string(std::stoll(at(l, safra::detail(), {"sequencial_item"})));
         put(l, safra::detail(), {"tipo_pagamento"}, "K");
         put(l, safra::detail(), {"status"}, "00");
-        put(l, safra::detail(), {"dados_pagamento", 13, 13}, cents(expected.at(key), 13));
+        put(l, safra::detail(), {"dados_pagamento", 13, 13},
+            retorno::testing::zeros(expected.at(key), 13));
         put(l, safra::detail(), {"dados_pagamento", 26, 6}, "181226");
     }
     EXPECT_EQ(readMarked(ProcessarRetornoSafra, lines), expected);

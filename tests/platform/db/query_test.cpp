@@ -243,6 +243,44 @@ TEST(Field, WholeUnitsOfMoneyRoundFromTheExactAmount) {
     }
 }
 
+// A value of the kind the field keeps goes in as it came, posted and read back; empty text is no
+// value, and a date field keeps no time of day.
+TEST(Field, ValuesOfTheFieldsOwnKindAreKeptAsTheyCame) {
+    TMemoryDataset m;
+    m.addFieldDef("TEXTO", ftString, 60);
+    m.addFieldDef("CHAVE", ftLargeint);
+    m.addFieldDef("VALOR", ftCurrency);
+    m.addFieldDef("DIA", ftDate);
+    m.addFieldDef("MOMENTO", ftDateTime);
+    m.Open();
+    const TDateTime at = EncodeDateTime(2026, 12, 18, 10, 30, 0);
+    const std::string longa = "FORNECEDORA DE PECAS E SERVICOS GERAIS LTDA";
+    const struct {
+        const char* field;
+        Variant value;
+        const char* shown;  // nullptr: no value
+    } casos[] = {
+        {"TEXTO", Variant("OK"), "OK"},
+        {"TEXTO", Variant(longa), longa.c_str()},
+        {"TEXTO", Variant(std::string()), nullptr},
+        {"CHAVE", Variant(static_cast<long long>(1234567890123)), "1234567890123"},
+        {"VALOR", Variant(Currency::fromRaw(150050000)), "15005"},
+        {"DIA", Variant(at), "18/12/2026"},
+        {"MOMENTO", Variant(at), "18/12/2026 10:30:00"},
+    };
+    for (const auto& c : casos) {
+        m.Append();
+        m.FieldByName(c.field).SetValue(c.value);
+        m.Post();
+        const TField& f = m.FieldByName(c.field);
+        EXPECT_EQ(f.IsNull(), c.shown == nullptr) << c.field;
+        EXPECT_EQ(f.AsString(), c.shown ? c.shown : "") << c.field;
+        if (f.DataType() == ftDate) {
+            EXPECT_EQ(f.AsDateTime(), at.datePart());
+        }
+    }
+}
+
 TEST(Query, BookmarksAndLocate) {
     MemoryDatabase db(kTitulos);
     TQuery q;

@@ -39,8 +39,49 @@ inline MapRow row(int n, const char* tipo, const char* modality, double amount) 
     return r;
 }
 
+// The demo company's CNPJ.
+inline const char* const kCompany = "12.345.678/0001-95";
+
+// The items the demo batches of banks 001 and 356 share, on the batch's row `r`: an FGTS bill, a
+// DARF with fine, interest and other entities, a DARF Simples of 10,000.00 of revenue and a GARE.
+inline MapRow fgtsBill(MapRow r) {
+    contributor(r, "", "0115", "1", kCompany, "");
+    r.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
+        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20))
+        .set("PAGAMENTO_FGTS", N(1))
+        .set("ID_FGTS", T("1234567890123456"))
+        .set("NUMERO_LACRE_CONECT_SOCIAL", T("123456789"))
+        .set("DIGITO_LACRE_CONECT_SOCIAL", T("12"));
+    return r;
+}
+
+inline MapRow darf(MapRow r) {
+    contributor(r, "Indústria Zorva", "5952", "2", kCompany, "30112026");
+    r.set("NUMERO_REFERENCIA_TRIBUTO", T("123"))
+        .set("MULTA", N(2.00))
+        .set("VALOR_MORA", N(1.00))
+        .set("VALOR_OUTRAS_ENTIDADES", N(0.50))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    return r;
+}
+
+inline MapRow darfSimples(MapRow r) {
+    contributor(r, "Indústria Zorva", "6106", "2", kCompany, "30112026");
+    return r.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00));
+}
+
+inline MapRow gare(MapRow r) {
+    contributor(r, "Indústria Zorva", "0462", "1", kCompany, "122026");
+    r.set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
+        .set("VALOR_MORA", N(2.00))
+        .set("MULTA", N(8.00))
+        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
+    return r;
+}
+
 inline std::vector<MapRow> items() {
-    const char* const company = "12.345.678/0001-95";
+    const char* const company = kCompany;
     std::vector<MapRow> v;
 
     MapRow credit = row(1, "D", "01", 1500.50);
@@ -56,33 +97,14 @@ inline std::vector<MapRow> items() {
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
     v.push_back(payeeAddress(transfer, "Rua Sete, 7", "Sé", "São Paulo", "01001000", "SP"));
 
-    MapRow fgts = row(3, "D", "11", 123.45);
-    contributor(fgts, "", "0115", "1", company, "");
-    fgts.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20))
-        .set("PAGAMENTO_FGTS", N(1))
-        .set("ID_FGTS", T("1234567890123456"))
-        .set("NUMERO_LACRE_CONECT_SOCIAL", T("123456789"))
-        .set("DIGITO_LACRE_CONECT_SOCIAL", T("12"));
-    v.push_back(fgts);
-
-    MapRow darf = row(4, "D", "16", 100.00);
-    contributor(darf, "Indústria Zorva", "5952", "2", company, "30112026");
-    darf.set("NUMERO_REFERENCIA_TRIBUTO", T("123"))
-        .set("MULTA", N(2.00))
-        .set("VALOR_MORA", N(1.00))
-        .set("VALOR_OUTRAS_ENTIDADES", N(0.50))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    v.push_back(darf);
+    v.push_back(fgtsBill(row(3, "D", "11", 123.45)));
+    v.push_back(darf(row(4, "D", "16", 100.00)));
 
     MapRow gps = row(5, "D", "17", 300.00);
     contributor(gps, "Indústria Zorva", "2100", "1", company, "122026");
     v.push_back(gps.set("VALOR_OUTRAS_ENTIDADES", N(30.00)));
 
-    MapRow simples = row(6, "D", "18", 150.00);
-    contributor(simples, "Indústria Zorva", "6106", "2", company, "30112026");
-    v.push_back(simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00)));
+    v.push_back(darfSimples(row(6, "D", "18", 150.00)));
 
     MapRow darj = row(7, "D", "21", 80.00);
     contributor(darj, "Indústria Zorva", "0617", "2", company, "122026");
@@ -93,13 +115,7 @@ inline std::vector<MapRow> items() {
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
     v.push_back(darj);
 
-    MapRow gare = row(8, "D", "22", 400.00);
-    contributor(gare, "Indústria Zorva", "0462", "1", company, "122026");
-    gare.set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
-        .set("VALOR_MORA", N(2.00))
-        .set("MULTA", N(8.00))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    v.push_back(gare);
+    v.push_back(gare(row(8, "D", "22", 400.00)));
 
     MapRow title = row(9, "D", "31", 180.00);
     titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");

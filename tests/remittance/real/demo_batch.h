@@ -47,26 +47,8 @@ inline std::vector<MapRow> items() {
         .set("VALOR_MORA", N(1.50));
     v.push_back(payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP"));
 
-    MapRow fgts = row(2, "D", "11", 123.45);
-    contributor(fgts, "", "0115", "1", company, "");
-    fgts.set("CODIGO_BARRA_BOLETO", T("85800000001234500001234567890123456789012345"))
-        .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20))
-        .set("DESPESAS", N(1.00))
-        .set("PAGAMENTO_FGTS", N(1))
-        .set("ID_FGTS", T("1234567890123456"))
-        .set("NUMERO_LACRE_CONECT_SOCIAL", T("123456789"))
-        .set("DIGITO_LACRE_CONECT_SOCIAL", T("12"));
-    v.push_back(fgts);
-
-    MapRow darf = row(3, "D", "16", 100.00);
-    contributor(darf, "Indústria Zorva", "5952", "2", company, "30112026");
-    darf.set("NUMERO_REFERENCIA_TRIBUTO", T("123"))
-        .set("MULTA", N(2.00))
-        .set("VALOR_MORA", N(1.00))
-        .set("VALOR_OUTRAS_ENTIDADES", N(0.50))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    v.push_back(darf);
+    v.push_back(brasil::fgtsBill(row(2, "D", "11", 123.45)).set("DESPESAS", N(1.00)));
+    v.push_back(brasil::darf(row(3, "D", "16", 100.00)));
 
     MapRow gps = row(4, "D", "17", 300.00);
     contributor(gps, "Indústria Zorva", "2100", "1", company, "122026");
@@ -76,17 +58,8 @@ inline std::vector<MapRow> items() {
         .set("VALOR_MORA", N(3.00));
     v.push_back(gps);
 
-    MapRow simples = row(5, "D", "18", 150.00);
-    contributor(simples, "Indústria Zorva", "6106", "2", company, "30112026");
-    v.push_back(simples.set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000.00)));
-
-    MapRow gare = row(6, "D", "22", 400.00);
-    contributor(gare, "Indústria Zorva", "0462", "1", company, "122026");
-    gare.set("INSCRICAO_ESTADUAL_TRIBUTO", T("110.042.490.114"))
-        .set("VALOR_MORA", N(2.00))
-        .set("MULTA", N(8.00))
-        .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 18));
-    v.push_back(gare);
+    v.push_back(brasil::darfSimples(row(5, "D", "18", 150.00)));
+    v.push_back(brasil::gare(row(6, "D", "22", 400.00)));
 
     MapRow ipva = row(7, "D", "25", 500.00);
     contributor(ipva, "Indústria Zorva", "", "1", company, "2026");
