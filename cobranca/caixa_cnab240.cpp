@@ -69,8 +69,7 @@ std::string movimento(const TcbTitulo& t) {
         case toRemessaAlterarNomeEnderecoSacado:
             return "31";
         default:
-            throw Exception("Ocorrência inválida em remessa - Nosso número: " + t.NossoNumero +
-                            " / Seu número: " + t.SeuNumero);
+            ocorrenciaInvalida(t);
     }
 }
 

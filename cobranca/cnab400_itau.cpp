@@ -34,8 +34,7 @@ std::string ocorrenciaRemessa(const TcbTitulo& t) {
         case toRemessaDispensarJuros:
             return "47";
         default:
-            throw Exception("Ocorrência inválida em remessa - Nosso número: " + t.NossoNumero +
-                            " / Seu número: " + t.SeuNumero);
+            ocorrenciaInvalida(t);
     }
 }
 

@@ -227,4 +227,8 @@ std::string enderecoSacado(const TcbTitulo& titulo) {
     return e.Rua + " " + e.Numero + " " + e.Complemento;
 }
 
+void ocorrenciaInvalida(const TcbTitulo& titulo) {
+    throw Exception("Ocorrência inválida em remessa - " + identificacao(titulo));
+}
+
 }  // namespace zv::cobranca::arquivos

@@ -98,5 +98,7 @@ std::string ddmmyyyy(TDateTime data);
 std::string centavos(const TcbTitulo& titulo, Currency valor, std::string_view campo);
 // The payer's street, number and complement in one text.
 std::string enderecoSacado(const TcbTitulo& titulo);
+// Refuses a title whose occurrence the format has no remittance code for.
+[[noreturn]] void ocorrenciaInvalida(const TcbTitulo& titulo);
 
 }  // namespace zv::cobranca::arquivos

@@ -5,7 +5,6 @@
 
 #include "pix/pix_cd_base.h"
 #include "pix/psp.h"
-#include "platform/pix/pix_schema.h"
 #include "platform/rtl/currency.h"
 
 namespace zv {

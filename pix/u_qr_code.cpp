@@ -112,8 +112,16 @@ std::string idLocationTexto(std::int64_t id) {
     return id > 0 ? std::to_string(id) : std::string();
 }
 
-std::string dinamico(TPixCDLoc& pix, const std::string& location) {
-    return pix.GerarQRCodeDinamico(location, "", Currency());
+// The QR data of a location: the answer's copy-and-paste text, else the dynamic BR Code of it.
+TDadosQrCode dadosLocation(TPixCDLoc& pix, const std::string& copiaECola,
+                           const TZvPIXLocationCompleta& loc, const std::string& txid) {
+    TDadosQrCode r;
+    r.QrCode = Trim(copiaECola);
+    if (r.QrCode.empty()) r.QrCode = pix.GerarQRCodeDinamico(loc.location, "", Currency());
+    r.idLocation = idLocationTexto(loc.id);
+    r.Location = loc.location;
+    r.IdTX = txid;
+    return r;
 }
 
 // The QR code of a charge just created, once its answer proves to be the one asked for.
@@ -122,13 +130,7 @@ TDadosQrCode cobrancaCriada(TPixCDPSP& psp, TPixCDLoc& pix, TZvPixEndPoint& ep,
                             const std::string& oque, const std::string& txid, const Gerada& g) {
     conferirTxid(psp, ep, oque, txid, g.txid);
     conferirLocation(psp, ep, oque, g.pixCopiaECola, g.loc, txid);
-    TDadosQrCode r;
-    r.QrCode = Trim(g.pixCopiaECola);
-    if (r.QrCode.empty()) r.QrCode = dinamico(pix, g.loc.location);
-    r.idLocation = idLocationTexto(g.loc.id);
-    r.Location = g.loc.location;
-    r.IdTX = txid;
-    return r;
+    return dadosLocation(pix, g.pixCopiaECola, g.loc, txid);
 }
 
 template <class PixCD, class PSP>
@@ -284,11 +286,7 @@ TDadosQrCode ConsultarLocationPix(const TConfiguracaoPix& Pix, const TCobranca& 
             "a resposta é da location " + std::to_string(ep.LocCompleta.id) + ", não da pedida",
             Cob.QR_TXID);
     conferirLocation(f.psp, ep, oque, {}, ep.LocCompleta, Cob.QR_TXID);
-    r.QrCode = dinamico(f.pix, ep.LocCompleta.location);
-    r.idLocation = idLocationTexto(ep.LocCompleta.id);
-    r.Location = ep.LocCompleta.location;
-    r.IdTX = ep.LocCompleta.txId;
-    return r;
+    return dadosLocation(f.pix, {}, ep.LocCompleta, ep.LocCompleta.txId);
 }
 
 TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
@@ -382,13 +380,7 @@ TDadosQrCode CriarLocationPix(const TConfiguracaoPix& Pix, const TCobranca&) {
     if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location", "recusada", {});
     // The copy-and-paste text is built from the location itself, so the location must be there.
     conferirLocation(f.psp, ep, "Criação da location", {}, ep.LocCompleta, {});
-    std::string code = Trim(ep.CopiaECola);
-    if (code.empty()) code = dinamico(f.pix, ep.LocCompleta.location);
-    r.QrCode = code;
-    r.idLocation = idLocationTexto(ep.LocCompleta.id);
-    r.Location = ep.LocCompleta.location;
-    r.IdTX = ep.LocCompleta.txId;
-    return r;
+    return dadosLocation(f.pix, ep.CopiaECola, ep.LocCompleta, ep.LocCompleta.txId);
 }
 
 TDadosQrCode MontarQrCodeLocation(const TConfiguracaoPix& Pix, const TCobranca& Cob) {

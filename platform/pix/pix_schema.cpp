@@ -73,11 +73,25 @@ void readCurrency(const Json& object, const std::string& path, const char* key, 
     }
 }
 
-void readDateTime(const Json& object, const std::string& path, const char* key, TDateTime& out) {
+// A text member read through `parse`; `invalido` says what a text it refuses is not.
+template <class Value>
+void readParsed(const Json& object, const std::string& path, const char* key, Value& out,
+                bool (*parse)(std::string_view, Value&), const char* invalido) {
     std::string text;
     readString(object, path, key, text);
-    if (member(object, key) && !tryParseRFC3339(text, out))
-        fieldError(fieldPath(path, key), "data e hora inválida \"" + text + "\"");
+    if (member(object, key) && !parse(text, out))
+        fieldError(fieldPath(path, key), std::string(invalido) + " \"" + text + "\"");
+}
+
+void readDateTime(const Json& object, const std::string& path, const char* key, TDateTime& out) {
+    readParsed(object, path, key, out, tryParseRFC3339, "data e hora inválida");
+}
+
+// An enumeration's text; "" is its "none".
+template <class Enum>
+void readEnum(const Json& object, const std::string& path, const char* key, Enum& out,
+              bool (*parse)(std::string_view, Enum&)) {
+    readParsed(object, path, key, out, parse, "valor inválido");
 }
 
 template <class Record>
@@ -136,22 +150,11 @@ void writeList(Json& object, const char* key, const std::vector<Record>& values)
 }
 
 void readDate(const Json& object, const std::string& path, const char* key, TDateTime& out) {
-    std::string text;
-    readString(object, path, key, text);
-    if (member(object, key) && !tryParsePIXDate(text, out))
-        fieldError(fieldPath(path, key), "data inválida \"" + text + "\"");
+    readParsed(object, path, key, out, tryParsePIXDate, "data inválida");
 }
 
 void writeDate(Json& object, const char* key, TDateTime value) {
     if (value != TDateTime()) object[key] = formatPIXDate(value);
-}
-
-template <class Enum>
-void readStatus(const Json& object, const std::string& path, const char* key, Enum& out) {
-    std::string text;
-    readString(object, path, key, text);
-    if (!tryStringToPIXStatusCobranca(text, out))
-        fieldError(fieldPath(path, key), "valor inválido \"" + text + "\"");
 }
 
 Json parseObject(std::string_view text) {
@@ -240,10 +243,7 @@ void TZvPIXLocationCompleta::readJSON(const Json& object, const std::string& pat
     readInt64(object, path, "id", id);
     readString(object, path, "txid", txId);
     readString(object, path, "location", location);
-    std::string tipo;
-    readString(object, path, "tipoCob", tipo);
-    if (!tryStringToPIXTipoCobranca(tipo, tipoCob))
-        fieldError(fieldPath(path, "tipoCob"), "valor inválido \"" + tipo + "\"");
+    readEnum(object, path, "tipoCob", tipoCob, tryStringToPIXTipoCobranca);
     readDateTime(object, path, "criacao", criacao);
 }
 
@@ -325,10 +325,7 @@ void TZvPIXCobCompleta::readJSON(const Json& object, const std::string& path) {
     readInt(object, path, "revisao", revisao);
     readObject(object, path, "loc", loc);
     readString(object, path, "location", location);
-    std::string situacao;
-    readString(object, path, "status", situacao);
-    if (!tryStringToPIXStatusCobranca(situacao, status))
-        fieldError(fieldPath(path, "status"), "valor inválido \"" + situacao + "\"");
+    readEnum(object, path, "status", status, tryStringToPIXStatusCobranca);
     readObject(object, path, "devedor", devedor);
     readObject(object, path, "valor", valor);
     readString(object, path, "chave", chave);
@@ -368,10 +365,7 @@ void TZvPIXLocationCobSolicitada::writeJSON(Json& object) const {
 
 void TZvPIXLocationCobSolicitada::readJSON(const Json& object, const std::string& path) {
     Clear();
-    std::string tipo;
-    readString(object, path, "tipoCob", tipo);
-    if (!tryStringToPIXTipoCobranca(tipo, tipoCob))
-        fieldError(fieldPath(path, "tipoCob"), "valor inválido \"" + tipo + "\"");
+    readEnum(object, path, "tipoCob", tipoCob, tryStringToPIXTipoCobranca);
 }
 
 void TZvPIXViolacao::writeJSON(Json& object) const {
@@ -510,7 +504,7 @@ void TZvPIXCobV::readJSON(const Json& object, const std::string& path) {
     readInt(object, path, "revisao", revisao);
     readObject(object, path, "loc", loc);
     readString(object, path, "location", location);
-    readStatus(object, path, "status", status);
+    readEnum(object, path, "status", status, tryStringToPIXStatusCobranca);
     readObject(object, path, "devedor", devedor);
     readObject(object, path, "valor", valor);
     readString(object, path, "chave", chave);

@@ -7,20 +7,14 @@
 #include "cobranca/boleto_fill.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
-#include "tests/support/cedente_padrao.h"
+#include "tests/support/titulo_boleto.h"
 
 namespace zv {
 namespace {
 
-// A dynamic BR Code with a valid CRC, as the PIX operations leave it in the title.
-constexpr const char* kBrCode =
-    "00020101021226840014br.gov.bcb.pix2562pix.example.com.br/qr/v2/cobv/"
-    "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5918ZORVA DEMONSTRACAO6009SAO "
-    "PAULO62070503***6304D75E";
-
 void titulo(TcbTitulo& t, const std::string& banco, const std::string& nn,
             const std::string& carteira) {
-    test::preencherCedente(t, banco);
+    test::preencherTituloBoleto(t, banco, nn, carteira);
     t.Cedente.Nome = "Zorva Indústria Ltda";
     t.Cedente.RazaoSocial = "ZORVA INDUSTRIA LTDA";
     t.Cedente.NumeroCPFCGC = "11222333000181";
@@ -41,16 +35,8 @@ void titulo(TcbTitulo& t, const std::string& banco, const std::string& nn,
     t.Sacado.Endereco.Bairro = "Cambuí";
     t.Sacado.Endereco.Cidade = "Campinas";
     t.Sacado.Endereco.Estado = "SP";
-    t.NossoNumero = nn;
-    t.Carteira = carteira;
     t.NumeroDocumento = "123/4";
-    t.DataDocumento = EncodeDate(2026, 12, 1);
-    t.DataVencimento = EncodeDate(2026, 12, 30);
     t.DataProcessamento = EncodeDate(2020, 1, 1);
-    t.ValorDocumento = Currency::parse("1234.56");
-    TStringList instrucoes;
-    instrucoes.Add("Não receber após o vencimento.");
-    t.SetInstrucoes(instrucoes);
 }
 
 struct Texto {
@@ -458,7 +444,7 @@ TEST_F(BoletoFill, MemoNarrowsBesideTheQrCode) {
     titulo(t, "341", "12345678", "109");
     t.ImprimeFichaRegistro = tSim;
     t.EmissaoQrCode.Gerar = 1;
-    t.QRCodePix->QrCode = kBrCode;
+    t.QRCodePix->QrCode = test::kBrCodeCobV;
     TBoleto f;
     PreencherFormularioBoleto(t, f);
     for (const char* s : {"", "2", "3"}) {
@@ -466,7 +452,7 @@ TEST_F(BoletoFill, MemoNarrowsBesideTheQrCode) {
         EXPECT_EQ(f.Memo(std::string("txtInstrucoes") + s).Width, 368);
         EXPECT_EQ(f.Memo(std::string("txtInstrucoes") + s).Font.Size, 6);
         EXPECT_TRUE(f.QR(std::string("ImgQRCode") + s).Enabled);
-        EXPECT_EQ(f.QR(std::string("ImgQRCode") + s).Texto(), kBrCode);
+        EXPECT_EQ(f.QR(std::string("ImgQRCode") + s).Texto(), test::kBrCodeCobV);
     }
 
     // a QR text without Gerar, or Gerar without a text, prints none
@@ -474,7 +460,7 @@ TEST_F(BoletoFill, MemoNarrowsBesideTheQrCode) {
         TcbTitulo u;
         titulo(u, "341", "12345678", "109");
         u.EmissaoQrCode.Gerar = gerar;
-        u.QRCodePix->QrCode = gerar ? "" : kBrCode;
+        u.QRCodePix->QrCode = gerar ? "" : test::kBrCodeCobV;
         TBoleto g;
         PreencherFormularioBoleto(u, g);
         EXPECT_EQ(g.Memo("txtInstrucoes3").Width, 502);

@@ -9,35 +9,22 @@
 #include "cobranca/boleto_output.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
-#include "tests/support/cedente_padrao.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
+#include "tests/support/titulo_boleto.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBrCode =
-    "00020101021226840014br.gov.bcb.pix2562pix.example.com.br/qr/v2/cobv/"
-    "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5918ZORVA DEMONSTRACAO6009SAO "
-    "PAULO62070503***6304D75E";
-
 void titulo(TcbTitulo& t, const std::string& banco, const std::string& nn,
             const std::string& carteira) {
-    test::preencherCedente(t, banco);
+    test::preencherTituloBoleto(t, banco, nn, carteira);
     t.Cedente.Nome = "Zorva Ltda";
     t.Sacado.Nome = "Maria Souza";
     t.Sacado.NumeroCPFCGC = "12345678909";
-    t.NossoNumero = nn;
-    t.Carteira = carteira;
     t.NumeroDocumento = "77";
-    t.DataDocumento = EncodeDate(2026, 12, 1);
-    t.DataVencimento = EncodeDate(2026, 12, 30);
-    t.ValorDocumento = Currency::parse("1234.56");
-    TStringList l;
-    l.Add("Não receber após o vencimento.");
-    t.SetInstrucoes(l);
 }
 
 // CRC-16/CCITT-FALSE of a BR Code up to and including "6304".
@@ -216,7 +203,7 @@ TEST_F(BoletoOutput, PdfPagesTextBarCodeAndQr) {
             t.ImprimeFichaRegistro = tSim;
         if (c.pix) {
             t.EmissaoQrCode.Gerar = 1;
-            t.QRCodePix->QrCode = kBrCode;
+            t.QRCodePix->QrCode = test::kBrCodeCobV;
         }
         const std::string path = pdf(t, std::string("b") + c.banco + ".pdf");
         const std::string info = test::run("pdfinfo '" + path + "'");
@@ -235,7 +222,7 @@ TEST_F(BoletoOutput, PdfPagesTextBarCodeAndQr) {
             const std::string qr = test::run("zbarimg -q --raw -Sdisable -Sqrcode.enable '" + png +
                                              "-1.png' 2>/dev/null");
             const std::string primeiro = qr.substr(0, qr.find('\n'));
-            EXPECT_EQ(primeiro, kBrCode);
+            EXPECT_EQ(primeiro, test::kBrCodeCobV);
             ASSERT_GT(primeiro.size(), 8u);
             EXPECT_EQ(primeiro.substr(0, 6), "000201");
             EXPECT_EQ(primeiro.substr(primeiro.size() - 4),
