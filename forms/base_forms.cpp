@@ -15,18 +15,6 @@ namespace {
 
 using form_parts::make;
 
-// The top strip shared by every base: panel, inner top panel, toolbar, bottom bevel.
-template <class F>
-void buildStrip(F& f) {
-    f.Panel_ToolBar = make<TPanel>(&f, &f, "Panel_ToolBar");
-    f.Panel_ToolBar->Align = alTop;
-    f.Panel_TopToolBar = make<TPanel>(&f, f.Panel_ToolBar, "Panel_TopToolBar");
-    f.Panel_TopToolBar->Align = alTop;
-    f.ToolBar1 = make<TToolBar>(&f, f.Panel_ToolBar, "ToolBar1");
-    f.Bevel_Panel = make<TBevel>(&f, f.Panel_ToolBar, "Bevel_Panel");
-    f.Bevel_Panel->Align = alBottom;
-}
-
 void frame(TForm& f, const std::string& caption) {
     f.Caption = caption;
     f.BorderStyle = bsSingle;
@@ -105,7 +93,7 @@ void applyEnterRule(TCustomForm& form, TKeyChar& Key, const EnterRules& rules) {
 
 TF_Global_Form::TF_Global_Form(TComponent* AOwner) : TForm(AOwner) {
     frame(*this, "<Inserir um Título>");
-    buildStrip(*this);
+    form_parts::topStrip(*this, [] {});
 }
 TF_Global_Form::~TF_Global_Form() = default;
 
@@ -150,7 +138,7 @@ void TF_Single_Form::FormKeyPress(TObject*, TKeyChar& Key) {
 
 TF_Global_Form5::TF_Global_Form5(TComponent* AOwner) : TForm(AOwner) {
     frame(*this, "<Inserir um Título>");
-    buildStrip(*this);
+    form_parts::topStrip(*this, [] {});
     Panel_Separator_1 = make<TPanel>(this, ToolBar1, "Panel_Separator_1");
 }
 TF_Global_Form5::~TF_Global_Form5() = default;
@@ -197,15 +185,7 @@ void TF_Single_Form5::FormKeyPress(TObject*, TKeyChar& Key) {
 TFilter::TFilter(TComponent* AOwner) : TForm(AOwner) {
     frame(*this, "Filter");
     KeyPreview = true;
-    Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");
-    Panel_ToolBar->Align = alTop;
-    Panel_TopToolBar = make<TPanel>(this, Panel_ToolBar, "Panel_TopToolBar");
-    ToolBar1 = make<TToolBar>(this, Panel_ToolBar, "ToolBar1");
-    B_OK = make<TSpeedButton>(this, ToolBar1, "B_OK");
-    B_OK->Caption = "&OK";
-    B_Cancela = make<TSpeedButton>(this, ToolBar1, "B_Cancela");
-    B_Cancela->Caption = "&Cancela";
-    Bevel_Panel = make<TBevel>(this, Panel_ToolBar, "Bevel_Panel");
+    form_parts::okCancelStrip(*this);
 
     B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](TObject* s) { B_CancelaClick(s); };

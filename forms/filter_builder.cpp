@@ -136,13 +136,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(TComponent* AOwner)
     Query1 = query1_.get();
     Query1->Name = "Query1";
 
-    Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");
-    Panel_ToolBar->Align = alTop;
-    Panel_TopToolBar = make<TPanel>(this, Panel_ToolBar, "Panel_TopToolBar");
-    ToolBar1 = make<TToolBar>(this, Panel_ToolBar, "ToolBar1");
-    B_OK = make<TSpeedButton>(this, ToolBar1, "B_OK", "&OK");
-    B_Cancela = make<TSpeedButton>(this, ToolBar1, "B_Cancela", "&Cancela");
-    Bevel_Panel = make<TBevel>(this, Panel_ToolBar, "Bevel_Panel");
+    form_parts::okCancelStrip(*this);
 
     PageControl1 = make<TPageControl>(this, this, "PageControl1");
     PageControl1->Align = alClient;

@@ -7,27 +7,13 @@
 
 namespace zv {
 
-namespace {
-
-using form_parts::make;
-
-}  // namespace
-
 TF_Detail_Grid::TF_Detail_Grid(TComponent* AOwner) : TForm(AOwner) {
     Caption = "Inserir o nome";
     BorderIcons = {biSystemMenu};
     BorderStyle = bsSingle;
     KeyPreview = true;
     Position = poScreenCenter;
-    Panel_ToolBar = make<TPanel>(this, this, "Panel_ToolBar");
-    Panel_ToolBar->Align = alTop;
-    Panel_TopToolBar = make<TPanel>(this, Panel_ToolBar, "Panel_TopToolBar");
-    Panel_TopToolBar->Align = alTop;
-    ToolBar1 = make<TToolBar>(this, Panel_ToolBar, "ToolBar1");
-    B_OK = make<TSpeedButton>(this, ToolBar1, "B_OK", "&OK");
-    B_Cancela = make<TSpeedButton>(this, ToolBar1, "B_Cancela", "&Cancela");
-    Bevel_Panel = make<TBevel>(this, Panel_ToolBar, "Bevel_Panel");
-    Bevel_Panel->Align = alBottom;
+    form_parts::okCancelStrip(*this);
 
     B_OK->OnClick = [this](TObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](TObject* s) { B_CancelaClick(s); };

@@ -20,6 +20,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/db_controls.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid_input.h"
@@ -51,26 +52,27 @@ std::string canonicalWord(std::string word) {
 struct ButtonWord {
     TMsgDlgBtn button;
     const char* word;
-    int result;
 };
 constexpr ButtonWord kButtons[] = {
-    {mbYes, "yes", mrYes},
-    {mbNo, "no", mrNo},
-    {mbOK, "ok", mrOk},
-    {mbCancel, "cancel", mrCancel},
-    {mbAbort, "abort", mrAbort},
-    {mbRetry, "retry", mrRetry},
-    {mbIgnore, "ignore", mrIgnore},
-    {mbAll, "all", mrAll},
-    {mbNoToAll, "notoall", mrNoToAll},
-    {mbYesToAll, "yestoall", mrYesToAll},
+    {mbYes, "yes"},           {mbNo, "no"},       {mbOK, "ok"},
+    {mbCancel, "cancel"},     {mbAbort, "abort"}, {mbRetry, "retry"},
+    {mbIgnore, "ignore"},     {mbAll, "all"},     {mbNoToAll, "notoall"},
+    {mbYesToAll, "yestoall"},
 };
 
 int resultOf(const std::string& word) {
     for (const ButtonWord& b : kButtons) {
-        if (word == b.word) return b.result;
+        if (word == b.word) return buttonResult(b.button);
     }
     return mrCancel;
+}
+
+// The word of the button that gives `result` (a message box's IDOK... are the same numbers).
+std::string wordOf(int result) {
+    for (const ButtonWord& b : kButtons) {
+        if (buttonResult(b.button) == result) return b.word;
+    }
+    return "ok";
 }
 
 // The safe answer: cancel, else no, else abort, else the only way out.
@@ -689,26 +691,7 @@ int TerminalScreen::MessageDlg(const std::string& msg, TMsgDlgType type,
 
 int TerminalScreen::MessageBox(const std::string& text, const std::string& caption, int flags) {
     std::vector<std::string> allowed;
-    switch (flags & 0xF) {
-        case MB_OKCANCEL:
-            allowed = {"ok", "cancel"};
-            break;
-        case MB_ABORTRETRYIGNORE:
-            allowed = {"abort", "retry", "ignore"};
-            break;
-        case MB_YESNOCANCEL:
-            allowed = {"yes", "no", "cancel"};
-            break;
-        case MB_YESNO:
-            allowed = {"yes", "no"};
-            break;
-        case MB_RETRYCANCEL:
-            allowed = {"retry", "cancel"};
-            break;
-        default:
-            allowed = {"ok"};
-            break;
-    }
+    for (int result : messageBoxResults(flags)) allowed.push_back(wordOf(result));
     out_ << "caixa " << caption << ": " << printable(text) << "\n";
     return resultOf(ask(allowed, safest(allowed)).word);
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ui/application.h"
+#include "platform/ui/dialog_buttons.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid_input.h"
@@ -36,51 +37,6 @@ const char* typeName(TMsgDlgType t) {
             break;
     }
     return "Custom";
-}
-
-int buttonResult(TMsgDlgBtn b) {
-    switch (b) {
-        case mbYes:
-            return mrYes;
-        case mbNo:
-            return mrNo;
-        case mbOK:
-            return mrOk;
-        case mbCancel:
-            return mrCancel;
-        case mbAbort:
-            return mrAbort;
-        case mbRetry:
-            return mrRetry;
-        case mbIgnore:
-            return mrIgnore;
-        case mbAll:
-            return mrAll;
-        case mbNoToAll:
-            return mrNoToAll;
-        case mbYesToAll:
-            return mrYesToAll;
-        case mbHelp:
-            break;
-    }
-    return mrNone;
-}
-
-std::vector<int> boxResults(int flags) {
-    switch (flags & 0xF) {
-        case MB_OKCANCEL:
-            return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE:
-            return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL:
-            return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO:
-            return {IDYES, IDNO};
-        case MB_RETRYCANCEL:
-            return {IDRETRY, IDCANCEL};
-        default:
-            return {IDOK};
-    }
 }
 
 }  // namespace
@@ -451,7 +407,7 @@ int HeadlessScreen::MessageBox(const std::string& text, const std::string& capti
     Step s = takeDialogStep(Kind::Answer, "MessageBox \"" + text + "\"");
     if (!s.text.empty() && text.find(s.text) == std::string::npos)
         fail("message box \"" + text + "\" does not say \"" + s.text + "\"");
-    auto allowed = boxResults(flags);
+    auto allowed = messageBoxResults(flags);
     if (std::find(allowed.begin(), allowed.end(), s.result) == allowed.end())
         fail("message box \"" + text + "\" has no button for the answer " +
              std::to_string(s.result));

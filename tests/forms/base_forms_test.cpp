@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "forms/filter_builder.h"
+#include "forms/record_window.h"
+
 #include "platform/db/data_source.h"
 #include "platform/db/memory_dataset.h"
 #include "platform/ui/cx_controls.h"
@@ -165,6 +171,34 @@ TEST(BaseWindows, BareFilterClosesWithCancelFromBothButtons) {
         f->Free();
     }
     EXPECT_TRUE(screen.Failures().empty());
+}
+
+// The OK and Cancel windows publish the same top strip, in this order and placed so.
+TEST(BaseWindows, OkCancelWindowsOpenWithTheTopStrip) {
+    const std::vector<std::function<TForm*()>> windows = {
+        [] { return CreateForm<TFilter>(nullptr); },
+        [] { return CreateForm<TF_FiltroGlobal>(nullptr); },
+        [] { return CreateForm<TF_Detail_Grid>(nullptr); },
+    };
+    const std::pair<const char*, const char*> strip[] = {
+        {"Panel_ToolBar", ""},         {"Panel_TopToolBar", "Panel_ToolBar"},
+        {"ToolBar1", "Panel_ToolBar"}, {"B_OK", "ToolBar1"},
+        {"B_Cancela", "ToolBar1"},     {"Bevel_Panel", "Panel_ToolBar"},
+    };
+    for (const auto& make : windows) {
+        TForm* f = make();
+        ASSERT_GE(f->ComponentCount(), 6) << f->ClassName();
+        for (int i = 0; i < 6; ++i) {
+            auto* c = dynamic_cast<TControl*>(f->Components(i));
+            ASSERT_NE(c, nullptr) << f->ClassName() << " " << i;
+            EXPECT_EQ(c->Name(), strip[i].first) << f->ClassName();
+            std::string parent = c->Parent() == f ? "" : c->Parent()->Name();
+            EXPECT_EQ(parent, strip[i].second) << f->ClassName() << " " << c->Name();
+        }
+        EXPECT_EQ(f->Find<TSpeedButton>("B_OK")->Caption, "&OK");
+        EXPECT_EQ(f->Find<TSpeedButton>("B_Cancela")->Caption, "&Cancela");
+        f->Free();
+    }
 }
 
 }  // namespace
