@@ -33,12 +33,6 @@ void exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-void raiseSqliteError(sqlite3* db, int rc, const std::string& context) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (!context.empty()) msg = context + ": " + msg;
-    throw EDatabaseError(msg);
-}
-
 TDatabase::TDatabase() {
     databases().push_back(this);
 }
