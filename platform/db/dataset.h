@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/db/chunked_list.h"
+#include "platform/db/dataset_events.h"
 #include "platform/db/field.h"
 #include "platform/db/field_store.h"
 #include "platform/db/row_blocks.h"
@@ -15,25 +16,10 @@
 
 namespace zv {
 
-class TDataSource;
-
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
-
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
-
-// What a dataset tells its data sources.
-enum TDataEvent {
-    deFieldChange,    // one field of the current record changed
-    deRecordChange,   // the current record changed as a whole (cancel, refresh of one row)
-    deDataSetChange,  // rows appeared, disappeared or were reordered
-    deDataSetScroll,  // the current record moved
-    deLayoutChange,   // fields were created or removed (open, close)
-    deUpdateRecord,   // before a post: controls write their pending edits
-    deUpdateState,    // the state changed
-};
 
 // A position that survives scrolling; valid while the record exists.
 struct TBookmark {
