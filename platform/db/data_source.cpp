@@ -37,6 +37,10 @@ TDataSource::~TDataSource() {
     for (TDataLink* l : links_) l->source_ = nullptr;
 }
 
+TDataSetState TDataSource::State() const {
+    return dataSet_ ? dataSet_->State() : dsInactive;
+}
+
 void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet_ == dataSet) return;
     if (dataSet_) dataSet_->removeDataSource(this);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_events.h"
 
 namespace zv {
-
-class TDataSource;
 
 // What a data-aware control implements to follow its data source.
 class TDataLink {
@@ -33,41 +29,6 @@ class TDataLink {
   private:
     friend class TDataSource;
     TDataSource* source_ = nullptr;
-};
-
-// Links one dataset to the controls that show it.
-class TDataSource {
-  public:
-    TDataSource() = default;
-    explicit TDataSource(TDataSet* dataSet);
-    virtual ~TDataSource();
-    TDataSource(const TDataSource&) = delete;
-    TDataSource& operator=(const TDataSource&) = delete;
-
-    std::string Name;
-    TDataSet* DataSet() const { return dataSet_; }
-    void SetDataSet(TDataSet* dataSet);
-    TDataSetState State() const { return dataSet_ ? dataSet_->State() : dsInactive; }
-    bool Enabled = true;
-    bool AutoEdit = true;
-    // Puts the dataset into edit state when a control starts editing (AutoEdit).
-    void Edit();
-
-    std::function<void(TDataSource&)> OnStateChange;
-    // Field nullptr: the record or the rows changed as a whole.
-    std::function<void(TDataSource&, TField*)> OnDataChange;
-    std::function<void(TDataSource&)> OnUpdateData;
-
-    void addLink(TDataLink* link);
-    void removeLink(TDataLink* link);
-    // Called by the dataset.
-    void notify(TDataEvent event, TField* field);
-    void dataSetDestroyed();
-
-  private:
-    TDataSet* dataSet_ = nullptr;
-    std::vector<TDataLink*> links_;
-    TDataSetState lastState_ = dsInactive;
 };
 
 }  // namespace zv

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/db/database_client.h"
 #include "platform/db/dataset.h"
 #include "platform/db/oracle_translator.h"
-#include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
@@ -33,12 +33,6 @@ void exec(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-void raiseSqliteError(sqlite3* db, int rc, const std::string& context) {
-    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (!context.empty()) msg = context + ": " + msg;
-    throw EDatabaseError(msg);
-}
-
 TDatabase::TDatabase() {
     databases().push_back(this);
 }
@@ -53,7 +47,7 @@ TDatabase::~TDatabase() {
     } catch (...) {
     }
     for (TDataSet* d : dataSets_)
-        if (auto* q = dynamic_cast<TQuery*>(d)) q->databaseGone(this);
+        if (auto* q = dynamic_cast<DatabaseClient*>(d)) q->databaseGone(this);
     auto& list = databases();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -107,7 +101,7 @@ void TDatabase::Close() {
     CloseDataSets();
     // Statements die with the connection they were prepared on.
     for (TDataSet* d : std::vector<TDataSet*>(dataSets_))
-        if (auto* q = dynamic_cast<TQuery*>(d)) q->UnPrepare();
+        if (auto* q = dynamic_cast<DatabaseClient*>(d)) q->UnPrepare();
     if (BeforeDisconnect) BeforeDisconnect(*this);
     sqlite3* h = handle_;
     handle_ = nullptr;
@@ -167,16 +161,16 @@ void TDatabase::ApplyUpdates(const std::vector<TDataSet*>& dataSets) {
     if (own) StartTransaction();
     try {
         for (TDataSet* d : dataSets)
-            if (auto* q = dynamic_cast<TQuery*>(d)) q->ApplyUpdates();
+            if (auto* q = dynamic_cast<DatabaseClient*>(d)) q->ApplyUpdates();
         if (own) Commit();
     } catch (...) {
         if (own && InTransaction()) exec(handle_, "ROLLBACK");
         for (TDataSet* d : dataSets)
-            if (auto* q = dynamic_cast<TQuery*>(d)) q->applyRolledBack();
+            if (auto* q = dynamic_cast<DatabaseClient*>(d)) q->applyRolledBack();
         throw;
     }
     for (TDataSet* d : dataSets)
-        if (auto* q = dynamic_cast<TQuery*>(d)) q->CommitUpdates();
+        if (auto* q = dynamic_cast<DatabaseClient*>(d)) q->CommitUpdates();
 }
 
 void TDatabase::CloseDataSets() {
@@ -191,12 +185,6 @@ void TDatabase::registerDataSet(TDataSet* dataSet) {
 
 void TDatabase::unregisterDataSet(TDataSet* dataSet) {
     dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), dataSet), dataSets_.end());
-}
-
-void TDatabase::execute(const std::string& sql) {
-    TQuery q(databaseName_);
-    q.SQL().Add(sql);
-    q.ExecSQL();
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/sql_error.h"
 #include "platform/db/sql_strings.h"
 
 struct sqlite3;
@@ -84,8 +85,5 @@ class TDatabase {
     bool connecting_ = false;
     std::vector<TDataSet*> dataSets_;
 };
-
-// Raises EDatabaseError with the connection's own message.
-[[noreturn]] void raiseSqliteError(sqlite3* db, int rc, const std::string& context = {});
 
 }  // namespace zv

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/db/data_source.h"
+#include "platform/db/dataset_events.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 

@@ -8,31 +8,18 @@
 #include <vector>
 
 #include "platform/db/chunked_list.h"
+#include "platform/db/dataset_events.h"
 #include "platform/db/field.h"
+#include "platform/db/field_store.h"
 #include "platform/db/row_blocks.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
 
-class TDataSource;
-
-enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
-
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 using TLocateOptions = unsigned;
-
-// What a dataset tells its data sources.
-enum TDataEvent {
-    deFieldChange,    // one field of the current record changed
-    deRecordChange,   // the current record changed as a whole (cancel, refresh of one row)
-    deDataSetChange,  // rows appeared, disappeared or were reordered
-    deDataSetScroll,  // the current record moved
-    deLayoutChange,   // fields were created or removed (open, close)
-    deUpdateRecord,   // before a post: controls write their pending edits
-    deUpdateState,    // the state changed
-};
 
 // A position that survives scrolling; valid while the record exists.
 struct TBookmark {
@@ -49,7 +36,7 @@ using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
 // unless the dataset is unidirectional: then only the current row is held and the dataset can only
 // step forward. Descendants say where rows come from (a query, or nothing for a memory dataset)
 // and where a posted or deleted row goes.
-class TDataSet {
+class TDataSet : public FieldStore {
   public:
     TDataSet();
     virtual ~TDataSet();
@@ -126,10 +113,11 @@ class TDataSet {
     TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
 
     // Used by TField and TDataSource.
-    const Variant& fieldValue(int index) const;
-    const Variant& fieldOldValue(int index) const;
-    void setFieldValue(TField& field, Variant value);
-    bool fieldModified(int index) const;
+    TDataSet& fieldsDataSet() override { return *this; }
+    const Variant& fieldValue(int index) const override;
+    const Variant& fieldOldValue(int index) const override;
+    void setFieldValue(TField& field, Variant value) override;
+    bool fieldModified(int index) const override;
     // The program stored this column of the current row by a statement of its own: the row takes
     // the value as read from the database, so it neither counts as changed nor loses the value on
     // cancel. An inserted row is not stored yet and is left alone.

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/db/dataset.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -55,9 +54,10 @@ bool isBlobFieldType(TFieldType type) {
     return type == ftBlob || type == ftMemo;
 }
 
-TField::TField(TDataSet& dataSet, std::string fieldName, TFieldType dataType, int size, int index)
+TField::TField(FieldStore& store, std::string fieldName, TFieldType dataType, int size, int index)
     : DisplayLabel(fieldName),
-      dataSet_(&dataSet),
+      store_(&store),
+      dataSet_(&store.fieldsDataSet()),
       fieldName_(std::move(fieldName)),
       dataType_(dataType),
       size_(size),
@@ -66,17 +66,17 @@ TField::TField(TDataSet& dataSet, std::string fieldName, TFieldType dataType, in
 TField::~TField() = default;
 
 bool TField::IsNull() const {
-    return VarIsClear(dataSet_->fieldValue(index_));
+    return VarIsClear(store_->fieldValue(index_));
 }
 
 const Variant& TField::Value() const {
     static const Variant null = Null();
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     return v.isEmpty() ? null : v;
 }
 
 Variant TField::OldValue() const {
-    const Variant& v = dataSet_->fieldOldValue(index_);
+    const Variant& v = store_->fieldOldValue(index_);
     return v.isEmpty() ? Null() : v;
 }
 
@@ -173,11 +173,11 @@ Variant TField::convert(const Variant& value) const {
 
 void TField::SetValue(const Variant& value) {
     if (ReadOnly) throw EDatabaseError("Field '" + fieldName_ + "' cannot be modified");
-    dataSet_->setFieldValue(*this, convert(value));
+    store_->setFieldValue(*this, convert(value));
 }
 
 std::string TField::AsString() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     if (VarIsClear(v)) return {};
     switch (dataType_) {
         case ftDate:
@@ -205,7 +205,7 @@ std::string TField::AsString() const {
 }
 
 int TField::AsInteger() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     if (VarIsClear(v)) return 0;
     if (VarIsStr(v)) return StrToInt(Trim(v.AsString()));
     if (VarIsFloat(v)) return static_cast<int>(std::llround(v.AsFloat()));
@@ -214,29 +214,29 @@ int TField::AsInteger() const {
 }
 
 std::int64_t TField::AsLargeInt() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     if (VarIsClear(v)) return 0;
     if (VarIsStr(v)) return StrToInt64(Trim(v.AsString()));
     return v.AsInt64();
 }
 
 double TField::AsFloat() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     return VarIsClear(v) ? 0.0 : v.AsFloat();
 }
 
 Currency TField::AsCurrency() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     return VarIsClear(v) ? Currency() : v.AsCurrency();
 }
 
 TDateTime TField::AsDateTime() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     return VarIsClear(v) ? TDateTime() : v.AsDateTime();
 }
 
 bool TField::AsBoolean() const {
-    const Variant& v = dataSet_->fieldValue(index_);
+    const Variant& v = store_->fieldValue(index_);
     return VarIsClear(v) ? false : v.AsBoolean();
 }
 
@@ -305,7 +305,7 @@ void TField::SetText(const std::string& text) {
 }
 
 bool TField::Modified() const {
-    return dataSet_->fieldModified(index_);
+    return store_->fieldModified(index_);
 }
 
 void TField::LoadFromFile(const std::string& path) {

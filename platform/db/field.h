@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/field_store.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/variant.h"
@@ -42,7 +43,7 @@ bool isBlobFieldType(TFieldType type);
 // while the dataset is in edit or insert state).
 class TField {
   public:
-    TField(TDataSet& dataSet, std::string fieldName, TFieldType dataType, int size, int index);
+    TField(FieldStore& store, std::string fieldName, TFieldType dataType, int size, int index);
     virtual ~TField();
     TField(const TField&) = delete;
     TField& operator=(const TField&) = delete;
@@ -118,6 +119,7 @@ class TField {
   private:
     Variant convert(const Variant& value) const;
 
+    FieldStore* store_;
     TDataSet* dataSet_;
     std::string fieldName_;
     TFieldType dataType_;

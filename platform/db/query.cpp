@@ -324,6 +324,10 @@ bool textKind(TFieldType kind) {
 }
 
 void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
+    if (isIntegerKind(v.type())) {
+        sqlite3_bind_int64(s, index, v.AsInt64());
+        return;
+    }
     switch (v.type()) {
         case varEmpty:
         case varNull:
@@ -331,15 +335,6 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
             return;
         case varBoolean:
             sqlite3_bind_int(s, index, v.AsBoolean() ? 1 : 0);
-            return;
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            sqlite3_bind_int64(s, index, v.AsInt64());
             return;
         case varSingle:
         case varDouble:

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/database_client.h"
 #include "platform/db/dataset.h"
 #include "platform/db/param.h"
 #include "platform/db/sql_strings.h"
@@ -19,7 +20,7 @@ struct Translation;
 // A statement in the server's dialect on the alias in DatabaseName ("Data_Base" by default).
 // Setting the SQL closes the query and rebuilds its parameters; parameters of the same name that
 // remain keep their value and type.
-class TQuery : public TDataSet {
+class TQuery : public TDataSet, public DatabaseClient {
   public:
     TQuery();
     explicit TQuery(const std::string& databaseName);
@@ -37,7 +38,7 @@ class TQuery : public TDataSet {
     TParam& ParamByName(const std::string& name) { return params_.ParamByName(name); }
 
     void Prepare();
-    void UnPrepare();
+    void UnPrepare() override;
     bool Prepared() const { return static_cast<bool>(prepared_); }
     // Runs the statement (or block) without opening a cursor.
     void ExecSQL();
@@ -53,13 +54,13 @@ class TQuery : public TDataSet {
     bool UpdatesPending() const;
     // Writes the cached changes in one transaction (a savepoint inside the caller's); a failing
     // row undoes them all and leaves the cache as it was.
-    void ApplyUpdates();
+    void ApplyUpdates() override;
     // Forgets the cache after ApplyUpdates; the records keep their new values.
-    void CommitUpdates();
+    void CommitUpdates() override;
     // Returns every record to what was read.
     void CancelUpdates();
     // The transaction that held ApplyUpdates' writes was rolled back: they are pending again.
-    void applyRolledBack() { applied_ = false; }
+    void applyRolledBack() override { applied_ = false; }
 
     // Set before Open: the query holds only its current row, for long forward walks. First on
     // an open unidirectional query runs the statement again from the start with the parameter
@@ -69,7 +70,7 @@ class TQuery : public TDataSet {
 
     bool CanModify() const override;
     // Called by a database that is destroyed while this query still names it.
-    void databaseGone(TDatabase* database);
+    void databaseGone(TDatabase* database) override;
 
   protected:
     void doOpen() override;

@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/db/database.h"
 #include "platform/db/server_internal.h"
+#include "platform/db/sql_error.h"
 #include "platform/db/statement_cache.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"

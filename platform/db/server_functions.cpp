@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {

@@ -10,7 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/db/server.h"
+#include "platform/db/server_session.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 

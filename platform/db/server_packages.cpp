@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/db/server_payables.h"
 #include "platform/db/server_statement.h"
 #include "platform/rtl/strutils.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/db/database.h"
+#include "platform/db/server.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
@@ -43,6 +44,10 @@ std::string numberText(double d) {
 }
 
 void setResult(sqlite3_context* ctx, const Variant& v) {
+    if (isIntegerKind(v.type())) {
+        sqlite3_result_int64(ctx, v.AsInt64());
+        return;
+    }
     switch (v.type()) {
         case varEmpty:
         case varNull:
@@ -50,15 +55,6 @@ void setResult(sqlite3_context* ctx, const Variant& v) {
             break;
         case varBoolean:
             sqlite3_result_int(ctx, v.AsBoolean() ? 1 : 0);
-            break;
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            sqlite3_result_int64(ctx, v.AsInt64());
             break;
         case varSingle:
         case varDouble:

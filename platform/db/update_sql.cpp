@@ -1,14 +1,6 @@
 #include "platform/db/update_sql.h"
 
-#include "platform/db/query.h"
-#include "platform/rtl/exceptions.h"
-#include "platform/rtl/strutils.h"
-
 namespace zv {
-
-TUpdateSQL::~TUpdateSQL() {
-    if (dataSet_ && dataSet_->UpdateObject() == this) dataSet_->SetUpdateObject(nullptr);
-}
 
 TSQLStrings& TUpdateSQL::SQL(TUpdateKind kind) {
     switch (kind) {
@@ -20,39 +12,6 @@ TSQLStrings& TUpdateSQL::SQL(TUpdateKind kind) {
             return deleteSql_;
     }
     return modifySql_;
-}
-
-void TUpdateSQL::Apply(TUpdateKind kind) {
-    if (!dataSet_) throw EDatabaseError("Update object has no dataset");
-    std::vector<Variant> values, old;
-    for (int i = 0; i < dataSet_->FieldCount(); ++i) {
-        values.push_back(dataSet_->Fields(i).Value());
-        old.push_back(dataSet_->Fields(i).OldValue());
-    }
-    applyValues(kind, *dataSet_, values, old);
-}
-
-void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<const Variant> values,
-                             std::span<const Variant> oldValues) {
-    TSQLStrings& text = SQL(kind);
-    if (Trim(text.joined()).empty()) return;
-    auto* query = dynamic_cast<TQuery*>(&dataSet);
-    TQuery q(query ? query->DatabaseName() : std::string("Data_Base"));
-    q.SQL().Assign(text.lines());
-    for (int i = 0; i < q.Params().Count(); ++i) {
-        TParam& p = q.Params()[i];
-        std::string name = p.Name();
-        bool old = name.size() > 4 && SameText(name.substr(0, 4), "OLD_");
-        std::string fieldName = old ? name.substr(4) : name;
-        TField* f = dataSet.FindField(fieldName);
-        if (!f) throw EDatabaseError("Field '" + fieldName + "' not found");
-        const auto& source = old && !oldValues.empty() ? oldValues : values;
-        auto idx = static_cast<std::size_t>(f->Index());
-        TFieldType type = f->DataType();
-        p.SetDataType(type == ftMemo ? ftString : type);
-        p.SetValue(idx < source.size() ? source[idx] : Null());
-    }
-    q.ExecSQL();
 }
 
 }  // namespace zv

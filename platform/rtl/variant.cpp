@@ -13,8 +13,6 @@
 
 namespace zv {
 
-namespace {
-
 bool isIntegerKind(TVarType t) {
     switch (t) {
         case varSmallint:
@@ -29,6 +27,8 @@ bool isIntegerKind(TVarType t) {
             return false;
     }
 }
+
+namespace {
 
 std::string typeName(TVarType t) {
     switch (t) {

@@ -149,6 +149,8 @@ bool VarIsEmpty(const Variant& v);
 bool VarIsClear(const Variant& v);
 bool VarIsArray(const Variant& v);
 bool VarIsOrdinal(const Variant& v);
+// The whole-number kinds; Boolean is not one of them.
+bool isIntegerKind(TVarType kind);
 bool VarIsFloat(const Variant& v);
 bool VarIsNumeric(const Variant& v);
 bool VarIsStr(const Variant& v);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/db/memory_dataset.h"
 #include "platform/db/param.h"
 #include "platform/rtl/exceptions.h"
@@ -470,6 +472,24 @@ TEST(Database, AdoptingConnectsWithoutLoginAndReleasingCloses) {
     EXPECT_EQ(connects, 0);
     // the adopted handle stays the host's to close
     EXPECT_EQ(sqlite3_exec(h, "SELECT 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    closeServerConnection(h);
+}
+
+// A destroyed database lets go of the queries on its alias: the query destroyed after it touches
+// nothing of it.
+TEST(Database, AQueryOutlivesItsDatabase) {
+    sqlite3* h = openServerConnection(":memory:");
+    auto q = std::make_unique<TQuery>("Outra");
+    {
+        TDatabase d("Outra");
+        d.SetHandle(h);
+        q->SQL().Add("SELECT 1 UM FROM DUAL");
+        q->Open();
+        ASSERT_TRUE(q->Prepared());
+    }
+    EXPECT_FALSE(q->Active());
+    EXPECT_FALSE(q->Prepared());
+    q.reset();
     closeServerConnection(h);
 }
 
