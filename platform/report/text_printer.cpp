@@ -59,7 +59,7 @@ void TTextPrinter::Fechar() {
         if (OnPreview) {
             OnPreview(doc);
         } else {
-            showTextPrinterPreview(*this, doc);
+            showTextPrinterPreview(Titulo, doc);
         }
         return;
     }
