@@ -9,8 +9,6 @@
 
 namespace zv {
 
-class TQuickRep;
-
 class TQRPreviewForm : public TForm {
   public:
     explicit TQRPreviewForm(TComponent* AOwner = nullptr);
@@ -35,6 +33,5 @@ class TQRPreviewForm : public TForm {
 
 // Shows the pages; returns when the user closes the window.
 void previewDocument(const Document& doc, const std::string& caption = {});
-void previewReport(TQuickRep& report);
 
 }  // namespace zv

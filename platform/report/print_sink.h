@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/report/text_printer.h"
+#include "platform/report/text_page.h"
 
 namespace zv {
+
+class Document;
 
 class TPrintSink {
   public:

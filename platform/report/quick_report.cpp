@@ -9,7 +9,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
 #include "platform/report/document_printer.h"
-#include "platform/report/preview.h"
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"

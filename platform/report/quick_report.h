@@ -319,4 +319,8 @@ class TQuickRep : public TComponent {
     Document prepared_;
 };
 
+// Shows the report in the preview window (defined with it, in preview.cpp); returns when the user
+// closes it.
+void previewReport(TQuickRep& report);
+
 }  // namespace zv

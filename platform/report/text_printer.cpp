@@ -1,27 +1,11 @@
 #include "platform/report/text_printer.h"
 
-#include <algorithm>
-
 #include "platform/report/document.h"
 #include "platform/report/print_sink.h"
 #include "platform/report/text_printer_dialogs.h"
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/utf8.h"
 
 namespace zv {
-
-std::string TTextPage::Linha(int linha) const {
-    std::u32string chars;
-    for (const TTextItem& item : Itens) {
-        if (item.Linha != linha) continue;
-        const std::u32string text = utf8::decode(item.Texto);
-        const std::size_t start = static_cast<std::size_t>(item.Coluna - 1);
-        if (chars.size() < start + text.size()) chars.resize(start + text.size(), U' ');
-        std::copy(text.begin(), text.end(), chars.begin() + static_cast<std::ptrdiff_t>(start));
-    }
-    while (!chars.empty() && chars.back() == U' ') chars.pop_back();
-    return utf8::encode(chars);
-}
 
 TTextPrinter::TTextPrinter() : sink_(defaultPrintSink()) {}
 TTextPrinter::~TTextPrinter() = default;
@@ -75,7 +59,7 @@ void TTextPrinter::Fechar() {
         if (OnPreview) {
             OnPreview(doc);
         } else {
-            showTextPrinterPreview(*this, doc);
+            showTextPrinterPreview(Titulo, doc);
         }
         return;
     }
@@ -93,48 +77,6 @@ void TTextPrinter::setSink(std::unique_ptr<TPrintSink> sink) {
 
 TPrintSink& TTextPrinter::sink() {
     return *sink_;
-}
-
-namespace {
-
-int pitchOf(TFonteAtributos a, TFonteTamanho normal) {
-    if (a & Comp20) return 20;
-    if (a & Comp17) return 17;
-    if (a & Comp12) return 12;
-    return static_cast<int>(normal);
-}
-
-}  // namespace
-
-Document textPagesToDocument(const std::vector<TTextPage>& pages, const TTextSetup& setup,
-                             const std::string& title) {
-    constexpr double kMargin = 5;
-    constexpr double kMonoAdvance = 1233.0 / 2048;  // DejaVu Sans Mono advance, in ems
-    const double column = 25.4 / static_cast<int>(setup.Fonte);
-    const double line = 25.4 / static_cast<int>(setup.Espacamento);
-    Document doc;
-    doc.Title = title;
-    for (const TTextPage& page : pages) {
-        DocPage& out =
-            doc.addPage(setup.Colunas * column + 2 * kMargin, setup.Linhas * line + 2 * kMargin);
-        for (const TTextItem& item : page.Itens) {
-            // every character takes exactly its pitch; a face too tall for the line spacing is
-            // set smaller and widened back to the pitch
-            const double pitch = 25.4 / pitchOf(item.Atributos, setup.Fonte);
-            const double em = std::min(pitch / kMonoAdvance, line * 1.1);
-            DocFont font;
-            font.Name = "DejaVu Sans Mono";
-            font.Size = em * 72 / 25.4;
-            font.Stretch = pitch / (em * kMonoAdvance) * ((item.Atributos & Expandido) ? 2 : 1);
-            font.Bold = item.Atributos & Negrito;
-            font.Italic = item.Atributos & Italico;
-            font.Underline = item.Atributos & Sublinhado;
-            const double x = kMargin + (item.Coluna - 1) * column;
-            const double y = kMargin + (item.Linha - 1) * line;
-            out.Elements.push_back(DocText{x, y, 0, 0, item.Texto, font, taLeftJustify});
-        }
-    }
-    return doc;
 }
 
 }  // namespace zv

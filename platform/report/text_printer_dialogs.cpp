@@ -1,7 +1,6 @@
 #include "platform/report/text_printer_dialogs.h"
 
 #include "platform/report/preview.h"
-#include "platform/report/text_printer.h"
 #include "platform/ui/dialogs.h"
 
 namespace zv {
@@ -11,8 +10,8 @@ bool showTextPrinterSetup(TTextPrinter&) {
     return dialog.Execute();
 }
 
-void showTextPrinterPreview(TTextPrinter& printer, const Document& pages) {
-    previewDocument(pages, printer.Titulo);
+void showTextPrinterPreview(const std::string& titulo, const Document& pages) {
+    previewDocument(pages, titulo);
 }
 
 }  // namespace zv

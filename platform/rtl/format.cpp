@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "platform/rtl/decimal.h"
@@ -37,20 +38,38 @@ std::string pad2(int v) {
     return b;
 }
 
+// The quoted literals of a mask ('...' or "..."), read a character at a time.
+class QuotedText {
+  public:
+    // True when `c` is a quote mark or stands inside a literal; its text goes to `literal`.
+    bool take(char c, std::string* literal = nullptr) {
+        if (quote_) {
+            if (c == quote_)
+                quote_ = 0;
+            else if (literal)
+                *literal += c;
+            return true;
+        }
+        if (c != '"' && c != '\'') return false;
+        quote_ = c;
+        return true;
+    }
+
+  private:
+    char quote_ = 0;
+};
+
 // ---- Number masks --------------------------------------------------------------------------
 
 // Split at ';' outside quotes.
 std::vector<std::string_view> sections(std::string_view mask) {
     std::vector<std::string_view> out;
     std::size_t start = 0;
-    char quote = 0;
+    QuotedText quoted;
     for (std::size_t i = 0; i < mask.size(); ++i) {
         const char c = mask[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
+        if (quoted.take(c)) continue;
+        if (c == ';') {
             out.push_back(mask.substr(start, i - start));
             start = i + 1;
         }
@@ -78,19 +97,12 @@ bool exponentAt(std::string_view m, std::size_t i) {
 
 MaskInfo analyze(std::string_view m) {
     MaskInfo info;
-    char quote = 0;
+    QuotedText quoted;
     bool firstZeroSeen = false;
     for (std::size_t i = 0; i < m.size(); ++i) {
         const char c = m[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (info.scientific) {
-            continue;
-        } else if (c == '0' || c == '#') {
+        if (quoted.take(c) || info.scientific) continue;
+        if (c == '0' || c == '#') {
             info.anyPlaceholder = true;
             if (!info.hasPoint) {
                 ++info.intPlaces;
@@ -143,7 +155,7 @@ std::string applyMask(std::string_view m, Decimal d, bool showMinus, const TForm
     int placeIndex = 0;
     int fracIndex = 0;
     bool inFraction = false;
-    char quote = 0;
+    QuotedText quoted;
     auto emitInt = [&](int from, int to) {  // digits [from, to]
         for (int k = std::max(from, 0); k <= to; ++k) {
             out += intDigits[k];
@@ -153,16 +165,8 @@ std::string applyMask(std::string_view m, Decimal d, bool showMinus, const TForm
     };
     for (std::size_t i = 0; i < m.size(); ++i) {
         const char c = m[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
-                out += c;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if ((c == '0' || c == '#') && !inFraction) {
+        if (quoted.take(c, &out)) continue;
+        if ((c == '0' || c == '#') && !inFraction) {
             // The places take the last digits, one each; the first place also takes any excess.
             const int last = total - places + placeIndex;
             emitInt(placeIndex == 0 ? 0 : last, last);
@@ -192,19 +196,8 @@ std::string applyMask(std::string_view m, Decimal d, bool showMinus, const TForm
             out += e;
             i = j - 1;
             // Digit places after the exponent are literal text.
-            for (std::size_t k = j; k < m.size(); ++k) {
-                const char t = m[k];
-                if (quote) {
-                    if (t == quote)
-                        quote = 0;
-                    else
-                        out += t;
-                } else if (t == '"' || t == '\'') {
-                    quote = t;
-                } else {
-                    out += t;
-                }
-            }
+            for (std::size_t k = j; k < m.size(); ++k)
+                if (!quoted.take(m[k], &out)) out += m[k];
             return out;
         } else {
             out += c;
@@ -248,17 +241,12 @@ bool startsWithCI(std::string_view s, std::size_t i, std::string_view word) {
 }
 
 bool hasAmPm(std::string_view mask) {
-    char quote = 0;
+    QuotedText quoted;
     for (std::size_t i = 0; i < mask.size(); ++i) {
-        const char c = mask[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (startsWithCI(mask, i, "am/pm") || startsWithCI(mask, i, "a/p") ||
-                   startsWithCI(mask, i, "ampm")) {
+        if (quoted.take(mask[i])) continue;
+        if (startsWithCI(mask, i, "am/pm") || startsWithCI(mask, i, "a/p") ||
+            startsWithCI(mask, i, "ampm"))
             return true;
-        }
     }
     return false;
 }
@@ -270,19 +258,10 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
     DecodeTime(t, hour, minute, sec, msec);
     const bool twelve = hasAmPm(mask);
     char previous = 0;  // last date/time token, so that "m" after "h" means minutes
-    char quote = 0;
+    QuotedText quoted;
     for (std::size_t i = 0; i < mask.size();) {
         const char c = mask[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
-                out += c;
-            ++i;
-            continue;
-        }
-        if (c == '"' || c == '\'') {
-            quote = c;
+        if (quoted.take(c, &out)) {
             ++i;
             continue;
         }
@@ -628,59 +607,37 @@ Decimal decimalOf(const Variant& v) {
     return detail::toDecimal(v.AsFloat());
 }
 
+// The placements CurrencyFormat and NegCurrFormat number, '$' for the symbol and 'n' for the
+// number; a number out of range takes the default one.
+constexpr std::string_view kCurrencyPlacements[] = {"$n", "n$", "$ n", "n $"};
+constexpr std::string_view kNegCurrencyPlacements[] = {
+    "($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",  "n-$",   "n$-",
+    "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
+
+std::string_view placement(std::span<const std::string_view> table, int format, int fallback) {
+    return format >= 0 && static_cast<std::size_t>(format) < table.size() ? table[format]
+                                                                          : table[fallback];
+}
+
 std::string currencyText(const Decimal& value, int decimals, const TFormatSettings& fs) {
     Decimal mag = value;
     mag.negative = false;
     const std::string n = fixedText(mag, decimals, true, fs);
-    const std::string& c = fs.CurrencyString;
     Decimal rounded = value;
     detail::roundFraction(rounded, decimals);
-    if (!rounded.negative || rounded.isZero()) {
-        switch (fs.CurrencyFormat) {
-            case 0:
-                return c + n;
-            case 1:
-                return n + c;
-            case 3:
-                return n + " " + c;
-            default:
-                return c + " " + n;
-        }
+    const std::string_view shape = rounded.negative && !rounded.isZero()
+                                       ? placement(kNegCurrencyPlacements, fs.NegCurrFormat, 9)
+                                       : placement(kCurrencyPlacements, fs.CurrencyFormat, 2);
+    std::string out;
+    for (char p : shape) {
+        if (p == '$')
+            out += fs.CurrencyString;
+        else if (p == 'n')
+            out += n;
+        else
+            out += p;
     }
-    switch (fs.NegCurrFormat) {
-        case 0:
-            return "(" + c + n + ")";
-        case 1:
-            return "-" + c + n;
-        case 2:
-            return c + "-" + n;
-        case 3:
-            return c + n + "-";
-        case 4:
-            return "(" + n + c + ")";
-        case 5:
-            return "-" + n + c;
-        case 6:
-            return n + "-" + c;
-        case 7:
-            return n + c + "-";
-        case 8:
-            return "-" + n + " " + c;
-        case 10:
-            return n + " " + c + "-";
-        case 11:
-            return c + " " + n + "-";
-        case 12:
-            return c + " -" + n;
-        case 13:
-            return n + "- " + c;
-        case 14:
-            return "(" + c + " " + n + ")";
-        case 15:
-            return "(" + n + " " + c + ")";
-        default:
-            return "-" + c + " " + n;
-    }
+    return out;
 }
 
 }  // namespace

@@ -1,51 +1,16 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/text_conversions.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
-
-// The process's regional settings (pt-BR by default).
-struct TFormatSettings {
-    char DecimalSeparator = ',';
-    char ThousandSeparator = '.';
-    char DateSeparator = '/';
-    char TimeSeparator = ':';
-    std::string ShortDateFormat = "dd/mm/yyyy";
-    std::string LongDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
-    std::string ShortTimeFormat = "hh:nn";
-    std::string LongTimeFormat = "hh:nn:ss";
-    std::string TimeAMString = "AM";
-    std::string TimePMString = "PM";
-    std::string CurrencyString = "R$";
-    // Placement of the currency symbol as the original numbers it (2: "R$ 1", 9: "-R$ 1").
-    int CurrencyFormat = 2;
-    int NegCurrFormat = 9;
-    int CurrencyDecimals = 2;
-    // A two-digit year is read within this many years around the current year.
-    int TwoDigitYearCenturyWindow = 50;
-    std::array<std::string, 12> ShortMonthNames{"jan", "fev", "mar", "abr", "mai", "jun",
-                                                "jul", "ago", "set", "out", "nov", "dez"};
-    std::array<std::string, 12> LongMonthNames{"janeiro",  "fevereiro", "março",    "abril",
-                                               "maio",     "junho",     "julho",    "agosto",
-                                               "setembro", "outubro",   "novembro", "dezembro"};
-    std::array<std::string, 7> ShortDayNames{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-    std::array<std::string, 7> LongDayNames{"domingo",      "segunda-feira", "terça-feira",
-                                            "quarta-feira", "quinta-feira",  "sexta-feira",
-                                            "sábado"};
-
-    static TFormatSettings ptBR() { return {}; }
-};
-
-// The process-wide settings every routine without an explicit settings argument reads.
-extern TFormatSettings FormatSettings;
 
 // Number masks as the original toolkit reads them: '0' digit, '#' optional digit, '.' the decimal
 // point, ',' thousands grouping (anywhere left of the point), 'E+'/'E-' exponent, quoted literals,
@@ -62,50 +27,6 @@ std::string FormatCurr(std::string_view mask, Currency value, const TFormatSetti
 // s ss, z zzz, am/pm, a/p, ampm, c, t, tt, '/' and ':' as the separators, quoted literals.
 std::string FormatDateTime(std::string_view mask, TDateTime t);
 std::string FormatDateTime(std::string_view mask, TDateTime t, const TFormatSettings& fs);
-
-std::string DateToStr(TDateTime t);
-std::string DateToStr(TDateTime t, const TFormatSettings& fs);
-std::string TimeToStr(TDateTime t);
-std::string DateTimeToStr(TDateTime t);
-// Read in the order of ShortDateFormat; day and month alone take the current year; a two-digit
-// year falls in the window around the current year. EConvertError.
-TDateTime StrToDate(std::string_view s);
-TDateTime StrToDate(std::string_view s, const TFormatSettings& fs);
-bool TryStrToDate(std::string_view s, TDateTime& result);
-bool TryStrToDate(std::string_view s, TDateTime& result, const TFormatSettings& fs);
-TDateTime StrToDateDef(std::string_view s, TDateTime def);
-TDateTime StrToTime(std::string_view s);
-bool TryStrToTime(std::string_view s, TDateTime& result);
-// A date, optionally followed by a time.
-TDateTime StrToDateTime(std::string_view s);
-bool TryStrToDateTime(std::string_view s, TDateTime& result);
-
-std::string IntToStr(std::int64_t v);
-std::string IntToHex(std::uint64_t v, int digits);
-// Decimal integer with optional sign and surrounding blanks; EConvertError otherwise.
-int StrToInt(std::string_view s);
-std::int64_t StrToInt64(std::string_view s);
-int StrToIntDef(std::string_view s, int def);
-std::int64_t StrToInt64Def(std::string_view s, std::int64_t def);
-bool TryStrToInt(std::string_view s, int& result);
-bool TryStrToInt64(std::string_view s, std::int64_t& result);
-
-// Numbers with the settings' decimal separator (no grouping); EConvertError otherwise.
-double StrToFloat(std::string_view s);
-double StrToFloat(std::string_view s, const TFormatSettings& fs);
-double StrToFloatDef(std::string_view s, double def);
-bool TryStrToFloat(std::string_view s, double& result);
-bool TryStrToFloat(std::string_view s, double& result, const TFormatSettings& fs);
-// Shortest general form with up to 15 significant digits: "1,5", "1E20", "0,1".
-std::string FloatToStr(double v);
-std::string FloatToStr(double v, const TFormatSettings& fs);
-// Exact, with the settings' decimal separator.
-Currency StrToCurr(std::string_view s);
-Currency StrToCurr(std::string_view s, const TFormatSettings& fs);
-Currency StrToCurrDef(std::string_view s, Currency def);
-bool TryStrToCurr(std::string_view s, Currency& result);
-std::string CurrToStr(Currency v);
-std::string CurrToStr(Currency v, const TFormatSettings& fs);
 
 // The original's Format: %[index:][-][width][.precision]type with d u e f g n m p s x and %%.
 // Widths and precisions count characters; '*' takes them from the arguments. EConvertError on

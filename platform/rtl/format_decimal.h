@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/rtl/decimal.h"
-#include "platform/rtl/format.h"
+#include "platform/rtl/format_settings.h"
 
 namespace zv {
 

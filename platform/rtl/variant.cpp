@@ -8,8 +8,8 @@
 #include <new>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/text_conversions.h"
 
 namespace zv {
 

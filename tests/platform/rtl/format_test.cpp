@@ -41,6 +41,8 @@ TEST(FormatFloat, MasksInTheProcessSettings) {
         {"0.00E+00", 12345, "1,23E+04"},
         {"0.0E-0", 0.00012, "1,2E-4"},
         {".00", 12.345, "12,35"},
+        {"'N0; '0.00", 1.5, "N0; 1,50"},  // quoted digits and ';' are text
+        {"0E+0' u'", 1000, "1E+3 u"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.mask, c.value), c.out) << c.mask << " " << c.value;
@@ -87,6 +89,7 @@ TEST(FormatDateTime, Tokens) {
         {"hh:nn AM/PM", "02:07 PM"},
         {"'dia' dd", "dia 05"},
         {"\"mm\"/mm", "mm/03"},
+        {"hh 'am/pm'", "14 am/pm"},  // a quoted am/pm keeps the 24 hours
         {"dd-mm-yyyy", "05-03-2024"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.mask, t), c.out) << c.mask;
@@ -157,6 +160,37 @@ TEST(Format, Directives) {
     EXPECT_THROW(Format("%d %d", {1}), EConvertError);
     EXPECT_THROW(Format("%q", {1}), EConvertError);
     EXPECT_THROW(Format("%s", {Null()}), EConvertError);
+}
+
+TEST(Format, CurrencyPlacements) {
+    struct Case {
+        int format;
+        const char* out;
+    };
+    const Case positive[] = {
+        {0, "R$1.234,50"},  {1, "1.234,50R$"},  {2, "R$ 1.234,50"},
+        {3, "1.234,50 R$"}, {4, "R$ 1.234,50"},  // out of range: the default
+    };
+    const Case negative[] = {
+        {0, "(R$1.234,50)"},  {1, "-R$1.234,50"},   {2, "R$-1.234,50"},    {3, "R$1.234,50-"},
+        {4, "(1.234,50R$)"},  {5, "-1.234,50R$"},   {6, "1.234,50-R$"},    {7, "1.234,50R$-"},
+        {8, "-1.234,50 R$"},  {9, "-R$ 1.234,50"},  {10, "1.234,50 R$-"},  {11, "R$ 1.234,50-"},
+        {12, "R$ -1.234,50"}, {13, "1.234,50- R$"}, {14, "(R$ 1.234,50)"}, {15, "(1.234,50 R$)"},
+        {16, "-R$ 1.234,50"}, {-1, "-R$ 1.234,50"},
+    };
+    TFormatSettings fs;
+    for (const auto& c : positive) {
+        fs.CurrencyFormat = c.format;
+        EXPECT_EQ(Format("%m", {1234.5}, fs), c.out) << c.format;
+    }
+    fs = TFormatSettings{};
+    for (const auto& c : negative) {
+        fs.NegCurrFormat = c.format;
+        EXPECT_EQ(Format("%m", {-1234.5}, fs), c.out) << c.format;
+    }
+    // A value that rounds to zero is written as a positive one.
+    fs.NegCurrFormat = 0;
+    EXPECT_EQ(Format("%m", {-0.001}, fs), "R$ 0,00");
 }
 
 }  // namespace
