@@ -420,7 +420,7 @@ std::string quotedName(const std::string& name) {
     return out + "\"";
 }
 
-// The keys of one statement of the rows of a set of keys.
+// The keys bound to one reading of rows by their keys.
 constexpr std::size_t kKeyedRows = 64;
 
 void exec(sqlite3* db, const char* sql) {
@@ -632,9 +632,8 @@ void TQuery::doOpen() {
         for (int k = 1; taken(c, unique); ++k) unique = name + "_" + std::to_string(k);
         names[static_cast<std::size_t>(c)] = std::move(unique);
     }
-    // The undeclared columns are typed by the values of the first row. A statement whose key
-    // cannot be told (no such column, or not one of its own name) is read whole.
-    sqlite3_stmt* first = s;
+    // A statement whose key cannot be told (no such column, or not one of its own name) is read
+    // whole.
     int key = -1;
     if (!keyField_.empty() && !IsUniDirectional()) {
         for (int c = 0; c < cols && key < 0; ++c)
@@ -652,7 +651,8 @@ void TQuery::doOpen() {
         prepared_->pendingRow = rc == SQLITE_ROW;
         return rc == SQLITE_ROW ? s : nullptr;
     };
-    first = key >= 0 ? firstKeyedRow() : stepWhole();
+    // The undeclared columns are typed by the values of the first row.
+    sqlite3_stmt* first = key >= 0 ? firstKeyedRow() : stepWhole();
     columnKinds_.assign(static_cast<std::size_t>(cols), ftUnknown);
     for (int c = 0; c < cols; ++c) {
         const auto& col = columns[static_cast<std::size_t>(c)];
@@ -765,25 +765,11 @@ void TQuery::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
 
 bool TQuery::fetchRow(PackedValues& row) {
     if (!prepared_ || prepared_->stmts.empty()) return false;
-    if (keysFirst()) {
-        sqlite3_stmt* k = prepared_->keys;
-        if (!k) return false;
-        // The first key was stepped by the open.
-        const int rc = prepared_->pendingRow ? SQLITE_ROW : sqlite3_step(k);
-        prepared_->pendingRow = false;
-        if (rc == SQLITE_DONE) {
-            sqlite3_reset(k);
-            return false;
-        }
-        if (rc != SQLITE_ROW) {
-            std::string msg = sqlite3_errmsg(prepared_->db);
-            sqlite3_reset(k);
-            throw EDatabaseError(msg);
-        }
-        packCell(k, 0, columnKinds_[static_cast<std::size_t>(prepared_->keyColumn)], row);
-        return true;
-    }
-    sqlite3_stmt* s = prepared_->stmts[0];
+    // Keys first, the statement of the keys gives the key alone.
+    const bool keys = keysFirst();
+    sqlite3_stmt* s = keys ? prepared_->keys : prepared_->stmts[0];
+    if (!s) return false;
+    // The open stepped the first row.
     if (!prepared_->pendingRow) {
         int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
@@ -797,6 +783,10 @@ bool TQuery::fetchRow(PackedValues& row) {
         }
     }
     prepared_->pendingRow = false;
+    if (keys) {
+        packCell(s, 0, columnKinds_[static_cast<std::size_t>(prepared_->keyColumn)], row);
+        return true;
+    }
     for (std::size_t c = 0; c < columnKinds_.size(); ++c)
         packCell(s, static_cast<int>(c), columnKinds_[c], row);
     return true;
