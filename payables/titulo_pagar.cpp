@@ -108,6 +108,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* AOwner) : TF_EntryGrid2(AOwner) {
     UpdateSQL1->DeleteSQL().SetText(sqlt::exclusao());
     Q_TituloPagar->SetCachedUpdates(true);
     Q_TituloPagar->SetUpdateObject(UpdateSQL1.get());
+    // A list of many titles opens on their keys; a title's row is read when it is shown.
+    Q_TituloPagar->SetKeyField("SEQUENCIAL_TITULO_PAGAR");
     DS_TituloPagar = std::make_unique<TDataSource>(Q_TituloPagar.get());
     DS_TituloPagar->Name = "DS_TituloPagar";
 

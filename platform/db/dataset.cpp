@@ -127,6 +127,12 @@ bool TDataSet::fetchRow(PackedValues&) {
     return false;
 }
 
+void TDataSet::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
+                              std::vector<PackedValues>& rows) {
+    rows.resize(keys.size());
+    for (auto& r : rows) r.clear();
+}
+
 void TDataSet::clearRecords() {
     records_.clear();
     deleted_.clear();
@@ -160,30 +166,82 @@ void TDataSet::pack(StoredRecord& stored, std::span<const Variant> values) {
     packRead(stored, reading_);
 }
 
-// Reads the next row into reading_, one value per field; false when no row is left.
+// Reads the next row into reading_, one value per field (only the key, keys first); false when
+// no row is left.
 bool TDataSet::readRow() {
     reading_.clear();
     if (!fetchRow(reading_)) return false;
-    while (reading_.count() < fields_.size()) reading_.addNull();
+    if (!keysFirst())
+        while (reading_.count() < fields_.size()) reading_.addNull();
     return true;
+}
+
+std::span<const std::byte> TDataSet::keyOf(const StoredRecord& r) {
+    const std::byte* end = r.packed;
+    PackedValues::skip(end);
+    return {r.packed, end};
+}
+
+const std::byte* TDataSet::rowOf(const StoredRecord& r) const {
+    if (!keyOnly(r)) return r.packed;
+    long index = current_;
+    if (index < 0 || index >= static_cast<long>(records_.size()) ||
+        records_[static_cast<std::size_t>(index)] != &r) {
+        index = -1;
+        for (std::size_t i = 0; i < records_.size() && index < 0; ++i)
+            if (records_[i] == &r) index = static_cast<long>(i);
+    }
+    // Reading a row is a cache of what the record shows: no value the dataset gives changes.
+    if (index >= 0) const_cast<TDataSet*>(this)->fillAround(index);
+    return keyOnly(r) ? nullptr : r.packed;
+}
+
+void TDataSet::fillAround(long index) {
+    // The rows a grid paints around its current one, and those a forward walk reads next.
+    constexpr long kWindow = 64;
+    long from = std::max(0L, index - kWindow / 4);
+    while (static_cast<long>(records_.size()) < from + kWindow && fetchNext()) {
+    }
+    const long end = std::min(from + kWindow, static_cast<long>(records_.size()));
+    from = std::max(0L, end - kWindow);
+    std::vector<StoredRecord*> wanted;
+    std::vector<std::span<const std::byte>> keys;
+    wanted.reserve(static_cast<std::size_t>(end - from));
+    keys.reserve(static_cast<std::size_t>(end - from));
+    for (long i = from; i < end; ++i) {
+        StoredRecord* r = records_[static_cast<std::size_t>(i)];
+        if (!keyOnly(*r)) continue;
+        wanted.push_back(r);
+        keys.push_back(keyOf(*r));
+    }
+    if (wanted.empty()) return;
+    fetchKeyedRows(keys, filling_);
+    PackedValues gone;
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        PackedValues& row = k < filling_.size() ? filling_[k] : gone;
+        // A key whose row went (deleted, or out of the statement's filter since) reads empty.
+        while (row.count() < fields_.size()) row.addNull();
+        packRead(*wanted[k], row);
+    }
 }
 
 std::vector<Variant> TDataSet::valuesOf(const StoredRecord& r) const {
     std::vector<Variant> values;
     values.reserve(fields_.size());
-    const std::byte* at = r.packed;
+    const std::byte* at = rowOf(r);
     for (std::size_t i = 0; i < fields_.size(); ++i)
         values.push_back(at ? PackedValues::read(at) : Null());
     return values;
 }
 
 Variant TDataSet::valueAt(const StoredRecord& r, std::size_t index) const {
-    if (!r.packed || index >= fields_.size()) return Null();
-    return PackedValues::readAt(r.packed, index);
+    const std::byte* row = rowOf(r);
+    if (!row || index >= fields_.size()) return Null();
+    return PackedValues::readAt(row, index);
 }
 
 const Variant& TDataSet::valueOf(const StoredRecord& r, std::size_t index) const {
-    if (!r.packed || index >= fields_.size()) return nullValue();
+    if (!rowOf(r) || index >= fields_.size()) return nullValue();
     if (shown_ != &r) {
         shown_ = &r;
         shownValues_.resize(fields_.size());
@@ -212,7 +270,14 @@ bool TDataSet::fetchNext() {
     }
     StoredRecord* row = rows_.add();
     try {
-        packRead(*row, reading_);
+        if (keysFirst()) {
+            // Only the key: the row is read when something reads the record.
+            const auto key = reading_.bytes();
+            row->packed = rows_.bytes(key.size());
+            if (!key.empty()) std::memcpy(row->packed, key.data(), key.size());
+        } else {
+            packRead(*row, reading_);
+        }
         row->id = newRecordId();
         records_.push_back(row);
     } catch (...) {
@@ -695,11 +760,19 @@ bool TDataSet::Locate(const std::string& keyFields, const Variant& keyValues,
     }
     fetchAll();
     for (std::size_t r = 0; r < records_.size(); ++r) {
+        const StoredRecord& rec = *records_[r];
         bool match = true;
-        for (std::size_t k = 0; k < keys.size() && match; ++k)
-            match =
-                sameKey(*keys[k], valueAt(*records_[r], static_cast<std::size_t>(keys[k]->Index())),
-                        values[k], options);
+        for (std::size_t k = 0; k < keys.size() && match; ++k) {
+            const int field = keys[k]->Index();
+            // Keys first, the key is compared without reading the row.
+            if (keyOnly(rec) && field == keyField_) {
+                match = sameKey(*keys[k], PackedValues::readAt(rec.packed, 0), values[k], options);
+                continue;
+            }
+            if (keyOnly(rec)) fillAround(static_cast<long>(r));
+            match = sameKey(*keys[k], valueAt(rec, static_cast<std::size_t>(field)), values[k],
+                            options);
+        }
         if (match) {
             scrollTo(static_cast<long>(r));
             return true;

@@ -153,6 +153,16 @@ class TDataSet : public FieldStore {
     virtual bool restartRows() { return false; }
     // Only while inactive.
     void setUniDirectional(bool on);
+    // Set by doOpen. With a field's index, each fetchRow gives only the value of that field, the
+    // key of its row, and a record's whole row is read by fetchKeyedRows when something first
+    // reads the record, with the records around it. -1 reads whole rows.
+    void setKeysFirst(int keyField) { keyField_ = keyField; }
+    bool keysFirst() const { return keyField_ >= 0; }
+    // Keys first: the whole rows of the records whose keys are given (each packed as fetchRow
+    // packed it), `rows[i]` that of `keys[i]`, one value per field; the row of a key that gives
+    // none any more is left empty.
+    virtual void fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
+                                std::vector<PackedValues>& rows);
 
     TField& addField(const std::string& name, TFieldType type, int size);
     void destroyFields();
@@ -177,7 +187,8 @@ class TDataSet : public FieldStore {
         std::vector<Variant> original;
         std::vector<bool> changed;
     };
-    // A record of the dataset: the head of its row of `rows_`, its values packed.
+    // A record of the dataset: the head of its row of `rows_`, its values packed. Read keys
+    // first and not yet read whole, it holds only its key: `packed` set with no `room`.
     struct StoredRecord {
         std::uint64_t id = 0;
         std::byte* packed = nullptr;
@@ -201,6 +212,15 @@ class TDataSet : public FieldStore {
     StoredRecord* newStored(Record&& record);
     void releaseRow(StoredRecord* row);
     void forgetShown() const { shown_ = nullptr; }
+    // Keys first: the record holds only its key.
+    bool keyOnly(const StoredRecord& r) const { return keyField_ >= 0 && r.packed && !r.room; }
+    static std::span<const std::byte> keyOf(const StoredRecord& r);
+    // The packed values of `r`, its whole row read first if it held only its key; null when
+    // there are none.
+    const std::byte* rowOf(const StoredRecord& r) const;
+    // Reads the whole rows of the key-only records around the record at `index`, reading the
+    // keys after it first.
+    void fillAround(long index);
 
     bool readRow();
     bool fetchNext();
@@ -243,6 +263,9 @@ class TDataSet : public FieldStore {
     StoredRecord* spare_ = nullptr;
     // Where fetchRow packs a row before it is stored.
     PackedValues reading_;
+    // Keys first: the field holding the key, and where fetchKeyedRows puts the rows it reads.
+    int keyField_ = -1;
+    std::vector<PackedValues> filling_;
     // The record whose values are unpacked in shownValues_, as far as they were asked for.
     mutable const StoredRecord* shown_ = nullptr;
     mutable std::vector<Variant> shownValues_;

@@ -34,13 +34,25 @@ struct TQuery::Statement {
     bool pendingRow = false;
     std::vector<Column> columns;
     bool described = false;
+    // Keys first: the statement wrapped to give only the key column, and wrapped to give the
+    // rows of a set of keys; both made for the column `keyColumn`.
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* keyed = nullptr;
+    int keyColumn = -1;
 
     ~Statement() { clear(); }
     void clear() {
         for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
         stmts.clear();
+        forgetKeys();
         db = nullptr;
         pendingRow = false;
+    }
+    void forgetKeys() {
+        sqlite3_finalize(keys);
+        sqlite3_finalize(keyed);
+        keys = keyed = nullptr;
+        keyColumn = -1;
     }
 };
 
@@ -366,6 +378,46 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
     }
 }
 
+// Appends the cell to `row` as a field of `kind` holds it.
+void packCell(sqlite3_stmt* s, int col, TFieldType kind, PackedValues& row) {
+    if (sqlite3_column_type(s, col) == SQLITE_TEXT && textKind(kind)) {
+        // Straight from the statement into the row, with no value in between.
+        std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
+                           static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+        if (t.empty())
+            row.addNull();  // the server reads empty text as null
+        else
+            row.addText(t);
+    } else {
+        row.add(cell(s, col, kind));
+    }
+}
+
+// The statement `sql` as the subquery of `outer` ... `after`; null when SQLite refuses it.
+sqlite3_stmt* prepareWrapped(sqlite3* db, std::string sql, const std::string& outer,
+                             const std::string& after = {}) {
+    while (!sql.empty() &&
+           (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
+        sql.pop_back();
+    // On lines of their own: a comment ending the statement leaves the parenthesis closed.
+    const std::string text = outer + " FROM (\n" + sql + "\n)" + after;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return s;
+}
+
+std::string quotedName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+// The keys bound to one reading of rows by their keys.
+constexpr std::size_t kKeyedRows = 64;
+
 void exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -545,14 +597,7 @@ void TQuery::doOpen() {
     sqlite3_stmt* s = prepared_->stmts[0];
     int cols = sqlite3_column_count(s);
     if (cols == 0) throw EDatabaseError("Error creating cursor handle");
-    bindAll(s);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(prepared_->db);
-        sqlite3_reset(s);
-        throw EDatabaseError(msg);
-    }
-    prepared_->pendingRow = rc == SQLITE_ROW;
+    setKeysFirst(-1);
     // Names and declared types are read once per prepared statement; a query opened again and
     // again (a look-up per record) only types the undeclared columns by their value.
     auto& columns = prepared_->columns;
@@ -569,25 +614,157 @@ void TQuery::doOpen() {
         }
         prepared_->described = true;
     }
+    // A name met before takes the first free suffix.
+    std::vector<std::string> names(static_cast<std::size_t>(cols));
+    auto taken = [&](int upTo, const std::string& name) {
+        for (int c = 0; c < upTo; ++c)
+            if (SameText(names[static_cast<std::size_t>(c)], name)) return true;
+        return false;
+    };
+    for (int c = 0; c < cols; ++c) {
+        const std::string& name = columns[static_cast<std::size_t>(c)].name;
+        std::string unique = name;
+        for (int k = 1; taken(c, unique); ++k) unique = name + "_" + std::to_string(k);
+        names[static_cast<std::size_t>(c)] = std::move(unique);
+    }
+    // A statement whose key cannot be told (no such column, or not one of its own name) is read
+    // whole.
+    int key = -1;
+    if (!keyField_.empty() && !IsUniDirectional()) {
+        for (int c = 0; c < cols && key < 0; ++c)
+            if (SameText(names[static_cast<std::size_t>(c)], keyField_)) key = c;
+        if (key >= 0 && !keyStatements(key)) key = -1;
+    }
+    auto stepWhole = [&] {
+        bindAll(s);
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            std::string msg = sqlite3_errmsg(prepared_->db);
+            sqlite3_reset(s);
+            throw EDatabaseError(msg);
+        }
+        prepared_->pendingRow = rc == SQLITE_ROW;
+        return rc == SQLITE_ROW ? s : nullptr;
+    };
+    // The undeclared columns are typed by the values of the first row.
+    sqlite3_stmt* first = key >= 0 ? firstKeyedRow() : stepWhole();
     columnKinds_.assign(static_cast<std::size_t>(cols), ftUnknown);
     for (int c = 0; c < cols; ++c) {
         const auto& col = columns[static_cast<std::size_t>(c)];
         TFieldType kind = col.declared;
-        if (kind == ftUnknown) kind = rc == SQLITE_ROW ? typeFromValue(s, c) : ftString;
-        if (FindField(col.name)) {
-            std::string unique = col.name;
-            for (int k = 1; FindField(unique); ++k) unique = col.name + "_" + std::to_string(k);
-            addField(unique, kind, col.size);
-        } else {
-            addField(col.name, kind, col.size);
-        }
+        if (kind == ftUnknown) kind = first ? typeFromValue(first, c) : ftString;
+        addField(names[static_cast<std::size_t>(c)], kind, col.size);
         columnKinds_[static_cast<std::size_t>(c)] = kind;
+    }
+    if (key < 0) return;
+    if (first) sqlite3_reset(first);
+    switch (columnKinds_[static_cast<std::size_t>(key)]) {
+        // Keys that read back as they are stored, to be looked up again by their value.
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint:
+        case ftString:
+            setKeysFirst(key);
+            return;
+        default:
+            sqlite3_reset(prepared_->keys);
+            stepWhole();
+    }
+}
+
+bool TQuery::keyStatements(int key) {
+    Statement& st = *prepared_;
+    if (st.keyColumn == key && st.keys && st.keyed) return true;
+    st.forgetKeys();
+    sqlite3_stmt* s = st.stmts[0];
+    // The wrapping statements name the key's column: no other column may have its name.
+    const std::string name = sqlite3_column_name(s, key);
+    for (int c = 0; c < sqlite3_column_count(s); ++c)
+        if (c != key && SameText(sqlite3_column_name(s, c), name)) return false;
+    const std::string& sql = translation_->statements[0].sql;
+    std::string in = " WHERE " + quotedName(name) + " IN (";
+    const int first = static_cast<int>(paramNames_.size()) + 1;
+    for (std::size_t i = 0; i < kKeyedRows; ++i)
+        in += (i ? ", ?" : "?") + std::to_string(first + static_cast<int>(i));
+    st.keys = prepareWrapped(st.db, sql, "SELECT " + quotedName(name));
+    st.keyed = prepareWrapped(st.db, sql, "SELECT *", in + ")");
+    if (!st.keys || !st.keyed || sqlite3_column_count(st.keyed) != sqlite3_column_count(s)) {
+        st.forgetKeys();
+        return false;
+    }
+    st.keyColumn = key;
+    return true;
+}
+
+sqlite3_stmt* TQuery::firstKeyedRow() {
+    Statement& st = *prepared_;
+    bindAll(st.keys);
+    int rc = sqlite3_step(st.keys);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(st.db);
+        sqlite3_reset(st.keys);
+        throw EDatabaseError(msg);
+    }
+    st.pendingRow = rc == SQLITE_ROW;
+    if (rc != SQLITE_ROW) return nullptr;
+    // The row of the first key, as its record will read it.
+    bindAll(st.keyed);
+    sqlite3_bind_value(st.keyed, static_cast<int>(paramNames_.size()) + 1,
+                       sqlite3_column_value(st.keys, 0));
+    rc = sqlite3_step(st.keyed);
+    if (rc == SQLITE_ROW) return st.keyed;
+    std::string msg = sqlite3_errmsg(st.db);
+    sqlite3_reset(st.keyed);
+    if (rc != SQLITE_DONE) throw EDatabaseError(msg);
+    return nullptr;
+}
+
+void TQuery::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
+                            std::vector<PackedValues>& rows) {
+    rows.resize(keys.size());
+    for (auto& r : rows) r.clear();
+    if (!prepared_ || !keysFirst() || prepared_->keyColumn < 0) return;
+    Statement& st = *prepared_;
+    const int key = st.keyColumn;
+    const auto keyKind = columnKinds_[static_cast<std::size_t>(key)];
+    const int first = static_cast<int>(paramNames_.size()) + 1;
+    sqlite3_stmt* s = st.keyed;
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() { sqlite3_reset(s); }
+    } reset{s};
+    PackedValues found;
+    for (std::size_t at = 0; at < keys.size(); at += kKeyedRows) {
+        const std::size_t n = std::min(keys.size() - at, kKeyedRows);
+        bindAll(s);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::byte* p = keys[at + i].data();
+            bindValue(s, first + static_cast<int>(i), PackedValues::read(p), keyKind);
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            found.clear();
+            packCell(s, key, keyKind, found);
+            const auto bytes = found.bytes();
+            for (std::size_t i = at; i < at + n; ++i) {
+                if (rows[i].count() != 0 || !std::ranges::equal(keys[i], bytes)) continue;
+                for (std::size_t c = 0; c < columnKinds_.size(); ++c)
+                    packCell(s, static_cast<int>(c), columnKinds_[c], rows[i]);
+                break;
+            }
+        }
+        if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(st.db));
     }
 }
 
 bool TQuery::fetchRow(PackedValues& row) {
     if (!prepared_ || prepared_->stmts.empty()) return false;
-    sqlite3_stmt* s = prepared_->stmts[0];
+    // Keys first, the statement of the keys gives the key alone.
+    const bool keys = keysFirst();
+    sqlite3_stmt* s = keys ? prepared_->keys : prepared_->stmts[0];
+    if (!s) return false;
+    // The open stepped the first row.
     if (!prepared_->pendingRow) {
         int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) {
@@ -601,21 +778,12 @@ bool TQuery::fetchRow(PackedValues& row) {
         }
     }
     prepared_->pendingRow = false;
-    for (std::size_t c = 0; c < columnKinds_.size(); ++c) {
-        const int col = static_cast<int>(c);
-        const int type = sqlite3_column_type(s, col);
-        if (type == SQLITE_TEXT && textKind(columnKinds_[c])) {
-            // Straight from the statement into the row, with no value in between.
-            std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
-            if (t.empty())
-                row.addNull();  // the server reads empty text as null
-            else
-                row.addText(t);
-        } else {
-            row.add(cell(s, col, columnKinds_[c]));
-        }
+    if (keys) {
+        packCell(s, 0, columnKinds_[static_cast<std::size_t>(prepared_->keyColumn)], row);
+        return true;
     }
+    for (std::size_t c = 0; c < columnKinds_.size(); ++c)
+        packCell(s, static_cast<int>(c), columnKinds_[c], row);
     return true;
 }
 
@@ -630,7 +798,12 @@ bool TQuery::restartRows() {
 void TQuery::doClose() {
     if (prepared_ && !prepared_->stmts.empty() && prepared_->stmts[0])
         sqlite3_reset(prepared_->stmts[0]);
-    if (prepared_) prepared_->pendingRow = false;
+    if (prepared_) {
+        prepared_->pendingRow = false;
+        // A reset keeps the bindings; they are made again at each opening.
+        if (prepared_->keys) sqlite3_reset(prepared_->keys);
+        if (prepared_->keyed) sqlite3_reset(prepared_->keyed);
+    }
     applied_ = false;
 }
 

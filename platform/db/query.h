@@ -68,6 +68,14 @@ class TQuery : public TDataSet, public DatabaseClient {
     bool UniDirectional() const { return IsUniDirectional(); }
     void SetUniDirectional(bool uniDirectional) { setUniDirectional(uniDirectional); }
 
+    // Set before Open, the name of a field whose value tells the rows apart: the rows are read
+    // keys first. Opening reads only the keys, in the statement's order and filter, and a
+    // record's whole row is read, with those around it, when something first reads the record;
+    // a record whose key gives no row by then reads null in every field. RecordCount counts the
+    // keys. A unidirectional query reads whole rows.
+    const std::string& KeyField() const { return keyField_; }
+    void SetKeyField(std::string field) { keyField_ = std::move(field); }
+
     bool CanModify() const override;
     // Called by a database that is destroyed while this query still names it.
     void databaseGone(TDatabase* database) override;
@@ -80,11 +88,18 @@ class TQuery : public TDataSet, public DatabaseClient {
     bool doDelete(Record& record) override;
     void checkCanModify() const override;
     bool restartRows() override;
+    void fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
+                        std::vector<PackedValues>& rows) override;
 
   private:
     struct Statement;
     void sqlChanged();
     void bindAll(sqlite3_stmt* stmt);
+    // Keys first: makes the statements of the keys and of their rows for column `key`; false
+    // when the statement cannot be read so.
+    bool keyStatements(int key);
+    // Steps the first key and its row, which it returns (null when there is none).
+    sqlite3_stmt* firstKeyedRow();
     void applyRecord(const Record& record, TUpdateStatus status);
 
     std::string databaseName_ = "Data_Base";
@@ -101,6 +116,7 @@ class TQuery : public TDataSet, public DatabaseClient {
     // ApplyUpdates has written the cache; CommitUpdates forgets it.
     bool applied_ = false;
     TUpdateSQL* updateObject_ = nullptr;
+    std::string keyField_;
 };
 
 }  // namespace zv

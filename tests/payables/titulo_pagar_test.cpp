@@ -254,6 +254,41 @@ TEST_F(TituloPagarList, SortKeepsTheFirstRowOfTheNewOrderWithCurrentValues) {
     });
 }
 
+// A list of many titles reads each title's row when it is shown: one deleted elsewhere after the
+// list opened shows empty, never another title's values, and the titles around it show their own.
+TEST_F(TituloPagarList, FarTitleDeletedAfterTheSearchShowsEmpty) {
+    db.run(
+        "CREATE TEMP TABLE novos AS SELECT * FROM ZORVA_FIN__TITULO_PAGAR "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+    std::string copias;
+    for (int i = 0; i < 100; ++i)
+        copias += "UPDATE novos SET SEQUENCIAL_TITULO_PAGAR = " + std::to_string(3000 + i) +
+                  ", NUMERO_TITULO = 'C-" + std::to_string(i) +
+                  "', VALOR = " + std::to_string(100 + i) +
+                  "; INSERT INTO ZORVA_FIN__TITULO_PAGAR SELECT * FROM novos;";
+    db.run(copias);
+    showList(screen, [&](HeadlessScreen& s) {
+        s.Check("CheckBox2", true).Check("CheckBox3", true).Click("B_Pesquisa");
+        s.TitleClick("DBGrid1", "SEQUENCIAL_TITULO_PAGAR");
+        s.Do("deleted elsewhere", [&](TCustomForm&) {
+            EXPECT_EQ(lista().RecordCount(), 105);
+            db.run("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 3090");
+        });
+        s.SelectRow("DBGrid1", 95).Do("empty", [&](TCustomForm&) {
+            for (const char* c : {"SEQUENCIAL_TITULO_PAGAR", "NUMERO_TITULO", "VALOR",
+                                  "VALOR_ATUALIZADO", "RAZAO_SOCIAL_FORNECEDOR"})
+                EXPECT_TRUE(lista().FieldByName(c).IsNull()) << c;
+        });
+        s.SelectRow("DBGrid1", 96).Do("its neighbour", [&](TCustomForm&) {
+            EXPECT_EQ(lista().FieldByName("NUMERO_TITULO").AsString(), "C-91");
+            EXPECT_EQ(lista().FieldByName("VALOR").AsFloat(), 191);
+        });
+        s.Click("B_Pesquisa").Do("searched again", [&](TCustomForm&) {
+            EXPECT_EQ(lista().RecordCount(), 104);
+        });
+    });
+}
+
 // Record rules ------------------------------------------------------------------------------------
 
 TEST_F(TituloPagarList, NewTitleGetsItsDefaultsAndIsWrittenByTheInsertStatement) {
