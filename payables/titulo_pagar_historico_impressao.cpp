@@ -3,6 +3,7 @@
 #include "core/u_zorva_db.h"
 #include "forms/preview_window.h"
 #include "forms/report_logo.h"
+#include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
@@ -15,14 +16,11 @@ namespace {
 
 const char* const kValor = "#,0.00;-#,0.00";
 
+// The shared label and field, placed in millimetres and at a point size.
 TQRLabel* rotulo(TQRBand* b, double esquerdaMm, double topoMm, const std::string& texto, int pt,
                  bool negrito = false) {
-    auto* l = new TQRLabel(b);
-    l->Left = mmToPixels(esquerdaMm);
-    l->Top = mmToPixels(topoMm);
-    l->Caption = texto;
+    TQRLabel* l = pagar::rotulo(b, mmToPixels(esquerdaMm), mmToPixels(topoMm), texto, negrito);
     l->Font.Size = pt;
-    if (negrito) l->Font.Style.insert(fsBold);
     return l;
 }
 
@@ -38,12 +36,7 @@ T* aDireita(T* item, double direitaMm, double larguraMm) {
 
 TQRDBText* campo(TQRBand* b, TDataSet* d, double esquerdaMm, double topoMm, const std::string& nome,
                  int pt, const std::string& mascara = {}) {
-    auto* t = new TQRDBText(b);
-    t->Left = mmToPixels(esquerdaMm);
-    t->Top = mmToPixels(topoMm);
-    t->DataSet = d;
-    t->DataField = nome;
-    t->Mask = mascara;
+    TQRDBText* t = pagar::campo(b, d, mmToPixels(esquerdaMm), mmToPixels(topoMm), nome, mascara);
     t->Font.Size = pt;
     return t;
 }
