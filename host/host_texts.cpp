@@ -350,6 +350,11 @@ constexpr TranslatedText kTexts[] = {
      "error en la base de datos: revise los datos y ejecute de nuevo, o llame al soporte con este "
      "mensaje: {}",
      "database error: check the data and run again, or call support with this message: {}"},
+
+    // ---- a remittance stopped by more inconsistencies than are listed
+    {"e mais {} inconsistências, não listadas uma a uma",
+     "y {} inconsistencias más, no listadas una a una",
+     "and {} more inconsistencies, not listed one by one"},
 };
 
 TsiLangDispatcher& dispatcher() {

@@ -1,9 +1,12 @@
 // zorvafin-host lotes: lists the electronic-payment batches and whether each was sent.
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "host/host_texts.h"
 #include "host/job.h"
@@ -25,19 +28,23 @@ std::string stateText(const std::string& situacao, const std::string& file) {
     return "a enviar (" + situacao + ")";
 }
 
-// The file of each batch left pending by an interrupted run, by the markers of the folders.
+// The file of each batch left pending by an interrupted run, by the markers this database left in
+// the folders (a marker of another database sharing a folder is about another batch).
 class PendingFiles {
   public:
+    explicit PendingFiles(std::string database) : database_(std::move(database)) {}
     std::string of(const std::string& folder, std::int64_t sequencial) {
         auto [it, fresh] = byFolder_.try_emplace(folder);
         if (fresh)
             for (const PendingMarker& m : pendingMarkers(folder))
-                if (m.complete) it->second.emplace(m.sequencialPagamento, m.fileName);
+                if (m.complete && m.database == database_)
+                    it->second.emplace(m.sequencialPagamento, m.fileName);
         const auto found = it->second.find(sequencial);
         return found == it->second.end() ? std::string() : found->second;
     }
 
   private:
+    std::string database_;
     std::map<std::string, std::map<std::int64_t, std::string>> byFolder_;
 };
 
@@ -54,7 +61,8 @@ void listBatches(JobContext& ctx) {
     ctx.out << hostText("lotes_cabecalho",
                         "número | data | banco | leiaute | itens | total | situação")
             << "\n";
-    PendingFiles pending;
+    const char* file = sqlite3_db_filename(ctx.session.handle(), "main");
+    PendingFiles pending(databaseIdentity(file ? file : ""));
     for (; !q.Eof(); q.Next()) {
         const std::string file =
             pending.of(Trim(q.FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString()),

@@ -53,13 +53,21 @@ std::string batchState(std::int64_t sequencial) {
     return q.IsEmpty() ? std::string() : q.FieldByName("SITUACAO").AsString();
 }
 
-// Every observation of the log, whole, as the report lists them.
-int printInconsistencies(std::ostream& out, std::int64_t sequencial) {
+// The observations of the log as the report lists them: the first ones whole, the rest counted
+// with the run's problems that were never logged one by one. Gives how many there are in all.
+std::int64_t printInconsistencies(std::ostream& out, std::int64_t sequencial,
+                                  std::int64_t unlogged) {
+    constexpr std::int64_t kListed = 1000;
+    TQuery count(kHostAlias);
+    count.SQL().Add("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR");
+    count.Open();
+    const std::int64_t rows = count.Fields(0).AsLargeInt();
     TQuery q(kHostAlias);
     q.SQL().Add("SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO");
-    q.SQL().Add("  FROM ZORVA_FIN.LOG_REMESSA_PAGFOR ORDER BY ROWID");
+    q.SQL().Add("  FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE ROWNUM <= " + std::to_string(kListed) +
+                " ORDER BY ROWID");
     q.Open();
-    int n = 0;
+    std::int64_t n = 0;
     for (; !q.Eof(); q.Next()) {
         if (n++ == 0)
             out << hostText("inconsistencias_titulo", "inconsistências do pagamento") << " "
@@ -72,7 +80,13 @@ int printInconsistencies(std::ostream& out, std::int64_t sequencial) {
                 << q.FieldByName("CODIGO_FORNECEDOR").AsString() << ": ";
         out << q.FieldByName("OBSERVACAO").AsString() << "\n";
     }
-    return n;
+    const std::int64_t rest = rows - n + unlogged;
+    if (rest > 0)
+        out << "  "
+            << hostText("e mais " + FormatFloat("#,##0", static_cast<double>(rest)) +
+                        " inconsistências, não listadas uma a uma")
+            << "\n";
+    return n + rest;
 }
 
 // What the run's start did with the leftovers of interrupted runs.
@@ -140,7 +154,7 @@ void runRemessa(JobContext& ctx) {
     clear.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
     clear.ExecSQL();
 
-    auto stoppedBy = [](int inconsistencies) {
+    auto stoppedBy = [](std::int64_t inconsistencies) {
         return StoppedByInconsistencies(
             hostText("inconsistencias", "parado por inconsistências; nenhum arquivo foi gravado") +
             " (" + std::to_string(inconsistencies) + ")");
@@ -155,14 +169,18 @@ void runRemessa(JobContext& ctx) {
         }
         printRecovered(ctx.out, senha);
     } catch (const EAbort&) {
-        if (const int n = printInconsistencies(ctx.out, sequencial); n > 0) throw stoppedBy(n);
+        if (const std::int64_t n =
+                printInconsistencies(ctx.out, sequencial, senha.InconsistenciasNaoListadas);
+            n > 0)
+            throw stoppedBy(n);
         throw;
     } catch (const EAnswers& e) {
         const bool sent = batchState(sequencial) == "E" && !senha.ArquivoRemessaGerado.empty();
         // An answer that does not fit a dialog of the inconsistency report's end: the run stopped
         // on the inconsistencies all the same.
         if (!sent) {
-            const int n = printInconsistencies(ctx.out, sequencial);
+            const std::int64_t n =
+                printInconsistencies(ctx.out, sequencial, senha.InconsistenciasNaoListadas);
             if (n == 0) throw;
             ctx.out << hostText("aviso_resposta_inconsistencias",
                                 "aviso: uma resposta não serviu ao diálogo das inconsistências")

@@ -1,8 +1,12 @@
 #include "remittance/host_environment.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cctype>
 
 #include "core/data_module.h"
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/run_lock.h"
@@ -163,7 +167,8 @@ void HostFormsEnvironment::forEachItemOfLot(const RowView& lot, LotFilter filter
 
 bool HostFormsEnvironment::titleSettled(const RowView& item) {
     const int64_t title = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
-    if (!settledOfBatch_) {
+    if (!settledRead_) {
+        settledRead_ = true;
         TQuery q(kAlias);
         q.SQL().Add(
             tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
@@ -174,15 +179,20 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
             .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
         q.SetUniDirectional(true);
         q.Open();
-        settledOfBatch_.emplace();
         TField& key = q.Fields(0);
         TField& settled = q.Fields(1);
         for (; !q.Eof(); q.Next()) {
-            bool& s = (*settledOfBatch_)[key.AsLargeInt()];
-            s = s || settled.AsInteger() != 0;
+            titlesOfBatch_.push_back(key.AsLargeInt());
+            if (settled.AsInteger() != 0) settledOfBatch_.push_back(key.AsLargeInt());
+        }
+        for (auto* v : {&titlesOfBatch_, &settledOfBatch_}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+            v->shrink_to_fit();
         }
     }
-    if (auto it = settledOfBatch_->find(title); it != settledOfBatch_->end()) return it->second;
+    if (std::binary_search(titlesOfBatch_.begin(), titlesOfBatch_.end(), title))
+        return std::binary_search(settledOfBatch_.begin(), settledOfBatch_.end(), title);
     if (!settled_) {
         settled_ = std::make_unique<TQuery>(kAlias);
         settled_->SQL().Add(tagged(
@@ -255,11 +265,12 @@ bool HostFormsEnvironment::logHasRows() {
     return !q.IsEmpty();
 }
 
-void HostFormsEnvironment::showInconsistencyReport() {
+void HostFormsEnvironment::showInconsistencyReport(int64_t unlisted) {
     const RowView& b = batch();
+    senha_.InconsistenciasNaoListadas = unlisted;
     mostraRelatorioLogRemessa(&form_, b.value("RAZAO_SOCIAL_EMPRESA").asText(),
                               b.value("SEQUENCIAL_PAGAMENTO").asText(),
-                              b.value("DATA_PAGAMENTO").asText());
+                              b.value("DATA_PAGAMENTO").asText(), unlisted);
 }
 
 std::string HostFormsEnvironment::nextFileNumber() {
@@ -300,6 +311,22 @@ bool HostFormsEnvironment::fileNameUsed(const std::string& bareName) {
         .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
     q.Open();
     return !q.IsEmpty();
+}
+
+bool HostFormsEnvironment::fileNameSent(const std::string& bareName) {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("1 FROM ZORVA_FIN.PAGAMENTO_ELETRONICO", "SELECT"));
+    q.SQL().Add(" WHERE NOME_ARQUIVO = :nome_arquivo");
+    q.SQL().Add("   AND SITUACAO = 'E'");
+    q.ParamByName("nome_arquivo").SetAsString(bareName);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+std::string HostFormsEnvironment::databaseIdentity() {
+    sqlite3* h = TDatabase::byAlias(kAlias).Handle();
+    const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    return zv::databaseIdentity(file ? file : "");
 }
 
 void HostFormsEnvironment::closingUpdates(const std::string& bareName) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "remittance/query_row.h"
@@ -35,7 +35,7 @@ class HostFormsEnvironment : public RunEnvironment {
     void clearLog() override;
     void gravarLogRemessa(const std::string& mensagem, int64_t sequencial, int64_t codigo) override;
     bool logHasRows() override;
-    void showInconsistencyReport() override;
+    void showInconsistencyReport(int64_t unlisted) override;
 
     std::string nextFileNumber() override;
     void showInformation(const std::string& message) override;
@@ -44,6 +44,8 @@ class HostFormsEnvironment : public RunEnvironment {
     void showPlainMessage(const std::string& message) override;
     std::optional<std::string> chooseOtherFile(const std::string& path) override;
     bool fileNameUsed(const std::string& bareName) override;
+    bool fileNameSent(const std::string& bareName) override;
+    std::string databaseIdentity() override;
     void markSent(const std::string& bareName) override;
     void writeLogEntries(const std::vector<LogEntry>& entries) override;
     std::unique_ptr<RunLockHold> lockRun() override;
@@ -74,9 +76,11 @@ class HostFormsEnvironment : public RunEnvironment {
     std::unique_ptr<QueryRow> account_;
     bool accountRead_ = false;
     std::unique_ptr<TQuery> settled_;
-    // Whether the title of each item of the batch is settled, read in one query at the first
-    // look-up; a title outside it is asked on its own.
-    std::optional<std::unordered_map<int64_t, bool>> settledOfBatch_;
+    // The titles of the batch's items and those of them that are settled, sorted, read in one
+    // query at the first look-up (8 bytes a title); a title outside them is asked on its own.
+    bool settledRead_ = false;
+    std::vector<int64_t> titlesOfBatch_;
+    std::vector<int64_t> settledOfBatch_;
     // The item walks the writer repeats (the lots of a writer with lots, the whole batch of one
     // without), read from the database once per run.
     RowSpool itemRows_;

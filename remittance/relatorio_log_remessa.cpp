@@ -1,5 +1,10 @@
 #include "remittance/relatorio_log_remessa.h"
 
+#include <algorithm>
+
+#include "platform/db/field.h"
+#include "platform/rtl/format.h"
+
 namespace zv {
 
 TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor = nullptr;
@@ -49,6 +54,8 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
           "WHERE L.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR (+)",
           "AND P.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR (+)"})
         Q_Relatorio->SQL().Add(line);
+    // A batch whose every item is wrong would otherwise print a book: the rest is counted.
+    Q_Relatorio->SQL().Add("AND ROWNUM <= " + std::to_string(kLinhasRelatorioLogRemessa));
     DataSet = Q_Relatorio;
 
     QRBand2->Height = 111;
@@ -79,13 +86,26 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
     QRDBText3->Alignment = taRightJustify;
     QRDBText4 = column(QRBand3, Q_Relatorio, "QRDBText4", "RAZAO_SOCIAL", 175, 215);
     QRDBText5 = column(QRBand3, Q_Relatorio, "QRDBText5", "OBSERVACAO", 395, 315);
+
+    QRBandResto = CreateBand(rbSummary);
+    QRBandResto->SetName("QRBandResto");
+    QRBandResto->Height = 24;
+    QRBandResto->Enabled = false;
+    QRLabelResto = caption(QRBandResto, "QRLabelResto", 5, 6, 700);
 }
 
 TF_Relatorio_Log_Remessa_Pagfor::~TF_Relatorio_Log_Remessa_Pagfor() = default;
 
+std::string textoInconsistenciasNaoListadas(int64_t n) {
+    return "Mais " + FormatFloat("#,##0", static_cast<double>(n)) +
+           (n == 1 ? " inconsistência não listada" : " inconsistências não listadas") +
+           " uma a uma: o relatório mostra as primeiras " +
+           FormatFloat("#,##0", kLinhasRelatorioLogRemessa) + ".";
+}
+
 void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
-                               const std::string& numeroPagamento,
-                               const std::string& dataPagamento) {
+                               const std::string& numeroPagamento, const std::string& dataPagamento,
+                               int64_t naoGravadas) {
     F_Relatorio_Log_Remessa_Pagfor = new TF_Relatorio_Log_Remessa_Pagfor(owner);
     struct Release {
         ~Release() {
@@ -97,6 +117,13 @@ void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
     r.QRLabel2->Caption = "Empresa: " + empresa;
     r.QRLabel3->Caption = "Data Pagamento: " + dataPagamento;
     r.QRLabel11->Caption = "Número Pagamento: " + numeroPagamento;
+    TQuery count("Data_Base");
+    count.SQL().Add("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR");
+    count.Open();
+    const int64_t rows = count.Fields(0).AsLargeInt();
+    const int64_t resto = std::max<int64_t>(0, rows - kLinhasRelatorioLogRemessa) + naoGravadas;
+    r.QRBandResto->Enabled = resto > 0;
+    r.QRLabelResto->Caption = textoInconsistenciasNaoListadas(resto);
     r.Q_Relatorio->Close();
     r.Q_Relatorio->Open();
     r.Preview();

@@ -1,7 +1,8 @@
 #pragma once
-// The inconsistency report of a remittance run: every row of the remittance log with its title
-// and supplier.
+// The inconsistency report of a remittance run: the first rows of the remittance log whole, with
+// their titles and suppliers, and the count of the rest.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class TF_Relatorio_Log_Remessa_Pagfor : public TF_Relatorio_Default {
     TQRDBText* QRDBText3;
     TQRDBText* QRDBText4;
     TQRDBText* QRDBText5;
+    TQRBand* QRBandResto;  // summary: the inconsistencies not listed, when there are any
+    TQRLabel* QRLabelResto;
 
   private:
     std::unique_ptr<TQuery> query_;
@@ -39,10 +42,17 @@ class TF_Relatorio_Log_Remessa_Pagfor : public TF_Relatorio_Default {
 
 extern TF_Relatorio_Log_Remessa_Pagfor* F_Relatorio_Log_Remessa_Pagfor;
 
+// How many log rows the report lists one by one.
+inline constexpr int kLinhasRelatorioLogRemessa = 1000;
+
+// "Mais 1.234 inconsistências não listadas uma a uma: ..." for `n` of them.
+std::string textoInconsistenciasNaoListadas(int64_t n);
+
 // Creates the report owned by `owner`, sets its captions, reopens its query, shows the preview
-// and frees the report however the preview ends.
+// and frees the report however the preview ends. The report lists the log's first rows and counts
+// the other rows with `naoGravadas`, the run's problems that were never logged one by one.
 void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,
-                               const std::string& numeroPagamento,
-                               const std::string& dataPagamento);
+                               const std::string& numeroPagamento, const std::string& dataPagamento,
+                               int64_t naoGravadas = 0);
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 #include "remittance/remittance_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -233,6 +235,12 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+int StagedFile::syncFolder(int dirFd) {
+    if (::fsync(dirFd) == 0) return 0;
+    // A file system that has no sync for folders writes them as it goes.
+    return errno == EINVAL ? 0 : errno;
+}
+
 void StagedFile::publish() {
     if (fd_ >= 0) fail("o arquivo não foi concluído", 0);
     if (!renameNoReplace(staged_, final_)) {
@@ -244,16 +252,57 @@ void StagedFile::publish() {
         fail("falha ao dar o nome final ao arquivo", err);
     }
     published_ = true;
-    // The rename itself reaches the disk with its folder.
+    // Until its folder is synced the new name may not survive a crash: a batch is never marked
+    // sent on a name the disk may not keep.
     const int dir = ::open(folderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    const int err = dir < 0 ? errno : syncFolder(dir);
+    if (dir >= 0) ::close(dir);
+    if (err != 0) {
+        withdraw();
+        fail("falha ao gravar no disco a pasta do arquivo", err);
     }
 }
 
 void StagedFile::withdraw() {
     if (published_) ::unlink(final_.c_str());
+    published_ = false;
+}
+
+std::unique_ptr<FolderLock> FolderLock::tryAcquire(const std::string& folder) {
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return std::unique_ptr<FolderLock>(new FolderLock(-1, {}));
+    const std::string path = (std::filesystem::path(folder) / kFolderLockName).string();
+    // The holder removes the lock file as it lets go: a lock taken on a file that is no longer the
+    // one under the name is let go and taken again.
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            const int err = errno;
+            throw FileWriteError("Não foi possível criar a trava " + path +
+                                 " da pasta de remessa (" + std::strerror(err) + ")");
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int err = errno;
+            ::close(fd);
+            if (err == EWOULDBLOCK) return nullptr;
+            throw FileWriteError("Não foi possível travar a pasta de remessa " + folder + " (" +
+                                 std::strerror(err) + ")");
+        }
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return std::unique_ptr<FolderLock>(new FolderLock(fd, path));
+        ::close(fd);
+        if (attempt == 8) return nullptr;  // the name keeps changing hands: another run has it
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ < 0) return;
+    ::unlink(path_.c_str());  // while held: whoever opened it meanwhile takes it again
+    ::close(fd_);             // closing drops the lock
 }
 
 }  // namespace zv::remessa

@@ -2,6 +2,7 @@
 // The remittance text file: UTF-8 lines in memory, the configured code page on disk, CR LF ends.
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -83,8 +84,9 @@ class StagedFile : public LineSink {
     void writeLine(std::string_view utf8) override;
     // Writes out what is buffered, syncs it to the disk and closes it.
     virtual void finish();
-    // Renames the finished file to its final name in one step; a file that holds that name
-    // meanwhile is left as it is and FileWriteError raised.
+    // Renames the finished file to its final name in one step and syncs the folder, so that the
+    // name is on the disk; a file that holds that name meanwhile is left as it is and
+    // FileWriteError raised. A folder that does not sync takes the file away again and raises.
     virtual void publish();
     // Takes the published file away again (its batch could not be marked sent).
     void withdraw();
@@ -99,6 +101,8 @@ class StagedFile : public LineSink {
   protected:
     // Writes the bytes of one encoded line (tests override it to fail on purpose).
     virtual void writeBytes(const char* data, size_t size);
+    // Syncs the open folder `dirFd`: 0, or the error (tests override it to fail on purpose).
+    virtual int syncFolder(int dirFd);
     [[noreturn]] void fail(const std::string& what, int err) const;
 
   private:
@@ -110,6 +114,26 @@ class StagedFile : public LineSink {
     std::string buffer_;
     int64_t lines_ = 0;
     bool published_ = false;
+};
+
+// The lock of a remittance folder, held for the whole of a run: no other run, of this database or
+// of another one that names the same folder, writes or settles anything there meanwhile. It is a
+// lock on a file in the folder itself, so every spelling of the folder's path meets it; the system
+// drops it when the process ends, however it ends.
+class FolderLock {
+  public:
+    // The folder's lock, or nullptr when another run holds it. A folder that does not exist gets
+    // a lock that holds nothing (the run stops at the folder later). A lock file that cannot be
+    // made raises FileWriteError naming it.
+    static std::unique_ptr<FolderLock> tryAcquire(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    FolderLock(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::string path_;
 };
 
 // Whether a write failed because the disk (or the process's file-size allowance) is full.

@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <unordered_set>
 
 #include "include/zorvafin/remittance_marker.h"
 #include "platform/rtl/format.h"
@@ -26,6 +26,13 @@ RunLocked::RunLocked()
           "Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
           " esta de novo. Nada foi alterado.") {}
 RunLocked::~RunLocked() = default;
+
+FolderLocked::FolderLocked(const std::string& folder)
+    : Exception("A pasta de remessa " + folder +
+                " está em uso por outra remessa (deste ou de outro banco de dados): espere ela"
+                " terminar e gere esta de novo. Nada foi alterado.") {}
+FolderLocked::~FolderLocked() = default;
+DayNumbersExhausted::~DayNumbersExhausted() = default;
 
 void RunEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
     for (const auto& e : entries) gravarLogRemessa(e.mensagem, e.sequencial, e.codigo);
@@ -127,27 +134,6 @@ bool hasFractionOfCent(const CellValue& v) {
     }
 }
 
-// Lines of the dry run are only measured: each must reach the file's code page.
-class ProbeSink : public LineSink {
-  public:
-    ProbeSink(CodePage cp, std::vector<std::string>& badLines) : cp_(cp), bad_(badLines) {}
-    void writeLine(std::string_view utf8) override {
-        ++lines_;
-        int64_t pos = 0;
-        if (!encodeLine(utf8, cp_, &pos))
-            bad_.push_back("Linha " + std::to_string(lines_) + ", posição " + std::to_string(pos) +
-                           ": caractere que a página de código do arquivo não representa!");
-    }
-
-  private:
-    CodePage cp_;
-    std::vector<std::string>& bad_;
-    int64_t lines_ = 0;
-
-  public:
-    int64_t lines() const { return lines_; }
-};
-
 // Passes the lines on and reports how many of the expected ones are written.
 class ProgressSink : public LineSink {
   public:
@@ -174,9 +160,10 @@ std::string markerPathFor(const std::string& finalPath) {
 }
 
 void writeMarker(const std::string& marker, int64_t sequencial, const std::string& bareName,
-                 const std::string& finalPath) {
+                 const std::string& finalPath, const std::string& database,
+                 const std::string& file) {
     const std::string text = pendingMarkerText(
-        sequencial, bareName, std::filesystem::path(finalPath).filename().string());
+        sequencial, bareName, std::filesystem::path(finalPath).filename().string(), database, file);
     // The run's start removed every marker: one found now is another run's and stays.
     const int fd =
         ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -201,15 +188,51 @@ std::string realPath(const std::string& path) {
 }
 
 // "PG" + today's day and month + the payment date's next number. A name another batch has
-// already (one of another payment date sent today, say) takes the next number that is free.
+// already (one of another payment date sent today, say) takes the next number that is free. The
+// number has two digits: past 99 the day has no name left and the run is refused.
 std::string fileNameOfTheDay(RunEnvironment& env) {
     const std::string day = "PG" + FormatDateTime("ddmm", env.today());
     const std::string number = trim(env.nextFileNumber());
+    auto exhausted = [&] {
+        return DayNumbersExhausted(
+            "Os 100 números de arquivo de remessa do dia " +
+            FormatDateTime("dd/mm/yyyy", env.today()) + " (" + day + "00 a " + day +
+            "99) já foram usados: o nome do arquivo não tem lugar para outro número. Nenhum "
+            "arquivo foi gerado e nada foi alterado; gere esta remessa em outro dia.");
+    };
     std::string name = day + PreencherZeros(number, 2);
-    if (const auto n = layouts::strictWholeNumber(number); n && *n >= 0)
-        for (int64_t next = *n; env.fileNameUsed(name);)
-            name = day + PreencherZeros(std::to_string(++next), 2);
+    if (const auto n = layouts::strictWholeNumber(number); n && *n >= 0) {
+        int64_t next = *n;
+        for (; next <= 99 && env.fileNameUsed(day + PreencherZeros(std::to_string(next), 2));)
+            ++next;
+        if (next > 99) throw exhausted();
+        name = day + PreencherZeros(std::to_string(next), 2);
+    } else if (name.size() != day.size() + 2) {
+        throw exhausted();
+    }
     return name;
+}
+
+// Why a name chosen in the dialog cannot be the file's; empty when it can. The name is stored on
+// the batch and read by the bank: printable ASCII only, and no longer than its column.
+std::string chosenNameProblem(const std::string& fileName, const std::string& bareName) {
+    bool ascii = true;
+    std::string shown;
+    for (char c : fileName) {
+        const bool printable = c >= 0x20 && c <= 0x7E;
+        ascii = ascii && printable;
+        shown += printable || static_cast<unsigned char>(c) >= 0x80 ? c : '?';
+    }
+    if (!ascii)
+        return "O nome " + shown +
+               " tem caracteres que não são ASCII (acentos, cedilha, símbolos especiais ou"
+               " caracteres de controle)! Use só letras sem acento, algarismos e sinais simples."
+               " Por favor, digite outro nome!";
+    if (bareName.size() > 100)
+        return "O nome " + bareName +
+               " tem mais de 100 caracteres, o que o pagamento guarda! Por favor, digite outro "
+               "nome!";
+    return {};
 }
 
 // Whether `path` names a plain, visible file right inside `folder` (hidden names are the run's
@@ -235,7 +258,8 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return;
-    // A run removes its own staged copy however it ends: one found here is of a killed run.
+    // A run removes its own staged copy however it ends, and holds the folder while it writes:
+    // one found here is of a killed run, and never a file a batch was sent under.
     std::vector<fs::path> staged;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (hiddenWithSuffix(it->path().filename().string(), kStagedSuffix))
@@ -243,21 +267,38 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     for (const fs::path& p : staged)
         if (fs::remove(p, ec))
             env.recovered("Cópia parcial de uma remessa interrompida apagada: " + p.string());
+    const std::string self = env.databaseIdentity();
     for (const PendingMarker& m : pendingMarkers(folder)) {
         const std::string file = (fs::path(folder) / m.fileName).string();
         const std::string batch = std::to_string(m.sequencialPagamento);
         if (!m.complete) {
+            // Written before its file takes its name: it names no file.
             env.recovered("Marca ilegível de uma remessa interrompida apagada: " + m.path.string());
+        } else if (self.empty() || m.database != self) {
+            env.recovered("Marca " + m.path.string() + " de uma remessa de outro banco de dados (" +
+                          (m.database.empty() ? std::string("que ela não diz") : m.database) +
+                          "), pagamento " + batch + ", arquivo " + file +
+                          ": nada foi mexido; ela fica para aquele banco de dados resolver.");
+            continue;
         } else if (env.batchSentAs(m.sequencialPagamento, m.bareName)) {
             env.recovered("Remessa interrompida do pagamento " + batch +
                           " concluída: o pagamento foi enviado e o arquivo " + file + " fica.");
+        } else if (!fs::exists(fs::symlink_status(file, ec))) {
+            env.recovered("Remessa interrompida do pagamento " + batch +
+                          " desfeita: o pagamento não foi enviado e o arquivo " + file +
+                          " não existe.");
+        } else if (env.fileNameSent(m.bareName) || m.file.empty() || fileIdentity(file) != m.file) {
+            env.recovered("Remessa interrompida do pagamento " + batch +
+                          " desfeita: o pagamento não foi enviado; o arquivo " + file +
+                          " não é o que ela gravou (ou é de um pagamento enviado) e fica.");
         } else if (fs::remove(file, ec)) {
             env.recovered("Arquivo " + file + " de uma remessa interrompida apagado: o pagamento " +
                           batch + " não foi marcado como enviado.");
         } else {
-            env.recovered("Remessa interrompida do pagamento " + batch +
-                          " desfeita: o pagamento não foi enviado e o arquivo " + file +
-                          " não existe.");
+            env.recovered("Arquivo " + file +
+                          " de uma remessa interrompida não pôde ser apagado (" + ec.message() +
+                          "): o pagamento " + batch + " não foi enviado.");
+            continue;
         }
         fs::remove(m.path, ec);
     }
@@ -265,12 +306,16 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
 
 namespace {
 
-// Problems are stored together once both passes are done (one transaction, however many).
+// The problems of both passes, streamed: the first kListedInconsistencies are kept whole, to be
+// stored together once both passes are done (one transaction); the rest are only counted, so a
+// batch whose every item is wrong costs no more memory than a clean one.
 class PendingLog {
   public:
     void add(const std::string& message, const ItemTag& tag) {
-        entries_.push_back({message, tag.sequencial, tag.codigo});
+        if (total_++ < kListedInconsistencies)
+            entries_.push_back({message, tag.sequencial, tag.codigo});
     }
+    int64_t unlisted() const { return std::max<int64_t>(0, total_ - kListedInconsistencies); }
     void store(RunEnvironment& env) {
         if (!entries_.empty()) env.writeLogEntries(entries_);
         entries_ = {};
@@ -278,11 +323,47 @@ class PendingLog {
 
   private:
     std::vector<LogEntry> entries_;
+    int64_t total_ = 0;
+};
+
+// The keys of the items the validation pass met, as hashes (8 bytes an item), with the ones the
+// dry run wrote: tells whether some item got no record without keeping the items.
+class ItemKeys {
+  public:
+    void add(const std::string& key) { hashes_.push_back(hashOf(key)); }
+    void seal() {
+        std::sort(hashes_.begin(), hashes_.end());
+        hashes_.erase(std::unique(hashes_.begin(), hashes_.end()), hashes_.end());
+        hashes_.shrink_to_fit();
+        written_.assign(hashes_.size(), false);
+    }
+    void wrote(const std::string& key) {
+        if (const auto i = find(key)) written_[*i] = true;
+    }
+    bool written(const std::string& key) const {
+        const auto i = find(key);
+        return !i || written_[*i];
+    }
+    bool allWritten() const {
+        return std::find(written_.begin(), written_.end(), false) == written_.end();
+    }
+
+  private:
+    static uint64_t hashOf(const std::string& key) { return std::hash<std::string>{}(key); }
+    std::optional<size_t> find(const std::string& key) const {
+        const uint64_t h = hashOf(key);
+        const auto it = std::lower_bound(hashes_.begin(), hashes_.end(), h);
+        if (it == hashes_.end() || *it != h) return std::nullopt;
+        return static_cast<size_t>(it - hashes_.begin());
+    }
+    std::vector<uint64_t> hashes_;
+    std::vector<bool> written_;
 };
 
 // The batch as the validation pass met it.
 struct ValidatedBatch {
-    std::vector<ItemTag> items;
+    int64_t items = 0;
+    ItemKeys keys;
     BatchTotals totals;
 };
 
@@ -315,7 +396,8 @@ void checkItem(const RemittanceWriter& writer, RunEnvironment& env, const RowVie
     for (const auto& p : problems) log.add(p, tag);
 }
 
-// Validation pass over the whole batch; every problem of every row is logged.
+// Validation pass over the whole batch, one item at a time; every problem of every row is
+// counted, the first ones logged whole.
 ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env, PendingLog& log) {
     const RowView& batch = env.batch();
     ValidationContext vctx;
@@ -327,50 +409,81 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
     ValidatedBatch out;
-    bool totalsRead = false;
     env.forEachItem([&](const RowView& item) {
-        ItemTag tag = itemTag(writer, item);
-        if (!totalsRead) {
+        const ItemTag tag = itemTag(writer, item);
+        if (out.items == 0) {
             out.totals.items = item.value("QTD_PAGAMENTOS").asInteger();
             env.showProgress(RunPhase::Validation, 0, out.totals.items);
             out.totals.cents = item.value("VALOR_TOTAL").asCents();
-            totalsRead = true;
         }
         checkItem(writer, env, item, tag, vctx, checkTaxNumbers, log);
-        out.items.push_back(std::move(tag));
+        out.keys.add(tag.key);
         ++vctx.itemIndex;
-        const auto done = static_cast<int64_t>(out.items.size());
+        const int64_t done = ++out.items;
         if (done % 1024 == 0 || done == out.totals.items)
             env.showProgress(RunPhase::Validation, done, out.totals.items);
     });
+    out.keys.seal();
     return out;
 }
+
+// Lines of the dry run are only measured: each must reach the file's code page. The problems and
+// written keys the writer leaves in the state are taken at every line, so the state holds no more
+// than the record at hand.
+class DrySink : public LineSink {
+  public:
+    DrySink(CodePage cp, ComposeState& state, ItemKeys& keys, PendingLog& log)
+        : cp_(cp), state_(state), keys_(keys), log_(log) {}
+    void writeLine(std::string_view utf8) override {
+        ++lines_;
+        take();
+        int64_t pos = 0;
+        if (!encodeLine(utf8, cp_, &pos))
+            log_.add("Linha " + std::to_string(lines_) + ", posição " + std::to_string(pos) +
+                         ": caractere que a página de código do arquivo não representa!",
+                     ItemTag{});
+    }
+    void take() {
+        for (const auto& p : state_.problems) log_.add(p.message, p.item);
+        state_.problems.clear();
+        for (const auto& k : state_.writtenKeys) keys_.wrote(k);
+        state_.writtenKeys.clear();
+    }
+    int64_t lines() const { return lines_; }
+
+  private:
+    CodePage cp_;
+    ComposeState& state_;
+    ItemKeys& keys_;
+    PendingLog& log_;
+    int64_t lines_ = 0;
+};
 
 // Dry run of the writing: values too long for their fields, characters the code page lacks and
 // items no lot takes are found before any file exists. Gives the lines the file will have.
 int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage codePage,
-               const std::vector<ItemTag>& items, PendingLog& log) {
+               ValidatedBatch& validated, PendingLog& log) {
     ComposeState dry;
     dry.dryRun = true;
-    std::vector<std::string> badLines;
-    ProbeSink probe(codePage, badLines);
+    DrySink probe(codePage, dry, validated.keys, log);
     writer.compose(env, probe, dry);
-    for (const auto& p : dry.problems) log.add(p.message, p.item);
-    for (const auto& b : badLines) log.add(b, ItemTag{});
-    std::unordered_set<std::string> written(dry.writtenKeys.begin(), dry.writtenKeys.end());
-    for (const auto& item : items) {
-        if (written.count(item.key)) continue;
-        log.add(titleName(item) +
-                    " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
+    probe.take();
+    if (validated.keys.allWritten()) return probe.lines();
+    // Rare: the items are walked again to name the ones left out.
+    env.forEachItem([&](const RowView& item) {
+        const ItemTag tag = itemTag(writer, item);
+        if (validated.keys.written(tag.key)) return;
+        log.add(titleName(tag) + " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
                     " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
-                item);
-    }
+                tag);
+    });
     return probe.lines();
 }
 
 // The inconsistency report, then the writer's cancel message; the run ends without a file.
-[[noreturn]] void cancelAfterReport(RunEnvironment& env, const WriterProfile& profile) {
-    env.showInconsistencyReport();
+[[noreturn]] void cancelAfterReport(RunEnvironment& env, const WriterProfile& profile,
+                                    int64_t unlisted) {
+    env.showInconsistencyReport(unlisted);
     if (profile.cancelNotice == CancelNotice::InfoBox)
         env.showInformation("Envio do arquivo cancelado !");
     else
@@ -402,17 +515,25 @@ FilePlace chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
     // Every name, computed or chosen, is tested until a free one is given (whatever the writer's
     // option): the run never replaces a file, writes outside the account's folder, or sends two
     // batches under one name.
+    auto problemOf = [&](bool chosen) -> std::string {
+        if (chosen) {
+            std::string p = chosenNameProblem(std::filesystem::path(place.path).filename().string(),
+                                              place.bareName);
+            if (!p.empty()) return p;
+            if (!placedInFolder(place.path, directory))
+                return "O arquivo " + place.path + " não fica na pasta de remessa " + directory +
+                       "! Por favor, digite outro nome!";
+        }
+        if (env.fileExists(place.path))
+            return "O arquivo " + place.path +
+                   " já existe no diretório! Por favor, digite outro nome!";
+        if (chosen && env.fileNameUsed(place.bareName))
+            return "O nome " + place.bareName +
+                   " já é o de outro pagamento enviado! Por favor, digite outro nome!";
+        return {};
+    };
     for (bool chosen = false;; chosen = true) {
-        std::string warning;
-        if (chosen && !placedInFolder(place.path, directory))
-            warning = "O arquivo " + place.path + " não fica na pasta de remessa " + directory +
-                      "! Por favor, digite outro nome!";
-        else if (env.fileExists(place.path))
-            warning = "O arquivo " + place.path +
-                      " já existe no diretório! Por favor, digite outro nome!";
-        else if (chosen && env.fileNameUsed(place.bareName))
-            warning = "O nome " + place.bareName +
-                      " já é o de outro pagamento enviado! Por favor, digite outro nome!";
+        const std::string warning = problemOf(chosen);
         if (warning.empty()) return place;
         env.showWarning(warning);
         auto other = env.chooseOtherFile(place.path);
@@ -484,7 +605,8 @@ void publishAndMark(RunEnvironment& env, StagedFile& file, const FilePlace& plac
     try {
         env.publishAndMarkSent(place.bareName, [&] {
             writeMarker(marker, env.batch().value("SEQUENCIAL_PAGAMENTO").asInteger(),
-                        place.bareName, place.path);
+                        place.bareName, place.path, env.databaseIdentity(),
+                        fileIdentity(file.stagedPath()));
             file.publish();
         });
     } catch (...) {
@@ -504,25 +626,31 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     // Held from emptying the log to the last closing update: two runs never mix their log rows.
     const std::unique_ptr<RunLockHold> lock = env.lockRun();
     if (!lock) throw RunLocked();
+    // Held from settling the folder's leftovers to the last closing update: no run of any
+    // database takes a name, settles a marker or writes in the folder meanwhile.
+    const RowView* account = env.account();
+    const std::string folder =
+        account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
+    const std::unique_ptr<FolderLock> folderLock = FolderLock::tryAcquire(folder);
+    if (!folderLock) throw FolderLocked(folder);
 
-    if (const RowView* a = env.account())
-        recoverInterruptedRuns(trim(a->value("DIRETORIO_ARQUIVO_REMESSA").asText()), env);
+    recoverInterruptedRuns(folder, env);
 
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
     writer.checkSettings(env);
 
     PendingLog log;
-    const ValidatedBatch validated = validateBatch(writer, env, log);
-    const bool empty = validated.items.empty();
+    ValidatedBatch validated = validateBatch(writer, env, log);
+    const bool empty = validated.items == 0;
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
     const CodePage codePage = env.codePage();
 
     // Without account parameters the run stops at the directory step anyway.
     const int64_t expectedLines =
-        writesFile && env.account() ? dryRun(writer, env, codePage, validated.items, log) : 0;
+        writesFile && env.account() ? dryRun(writer, env, codePage, validated, log) : 0;
     log.store(env);
 
-    if (env.logHasRows()) cancelAfterReport(env, profile);
+    if (env.logHasRows()) cancelAfterReport(env, profile, log.unlisted());
     if (empty && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
         env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;

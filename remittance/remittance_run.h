@@ -64,8 +64,9 @@ class RunEnvironment {
     virtual void gravarLogRemessa(const std::string& mensagem, int64_t sequencial,
                                   int64_t codigo) = 0;
     virtual bool logHasRows() = 0;
-    // Previews the inconsistency report of the log for this batch.
-    virtual void showInconsistencyReport() = 0;
+    // Previews the inconsistency report of the log for this batch; `unlisted` problems of the run
+    // were counted but not logged one by one (the log keeps the first kListedInconsistencies).
+    virtual void showInconsistencyReport(int64_t unlisted) = 0;
 
     // Q_Remessa's `remessa` for the batch's payment date.
     virtual std::string nextFileNumber() = 0;
@@ -79,6 +80,11 @@ class RunEnvironment {
     virtual bool fileExists(const std::string& path);
     // Whether a batch other than this one has `bareName` as its file name. The default: none.
     virtual bool fileNameUsed(const std::string& /*bareName*/) { return false; }
+    // Whether a batch of this database is marked sent under `bareName`. The default: none.
+    virtual bool fileNameSent(const std::string& /*bareName*/) { return false; }
+    // The name of the database in the markers the run leaves (databaseIdentity). The default,
+    // empty, is a database that knows no name: its markers are never settled by a run's start.
+    virtual std::string databaseIdentity() { return {}; }
 
     // Sequence + 1, NOME_ARQUIVO and SITUACAO 'E', in one transaction.
     virtual void markSent(const std::string& bareName) = 0;
@@ -253,6 +259,24 @@ class RunLocked : public Exception {
     ~RunLocked() override;
 };
 
+// Another run, of this database or another one, holds the remittance folder; nothing was changed.
+class FolderLocked : public Exception {
+  public:
+    explicit FolderLocked(const std::string& folder);
+    ~FolderLocked() override;
+};
+
+// The day's file numbers (00 to 99) are all taken; nothing was changed.
+class DayNumbersExhausted : public Exception {
+  public:
+    explicit DayNumbersExhausted(const std::string& message) : Exception(message) {}
+    ~DayNumbersExhausted() override;
+};
+
+// How many of a run's inconsistencies the log, the report and the host list one by one; the rest
+// are counted.
+inline constexpr int64_t kListedInconsistencies = 1000;
+
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
@@ -260,10 +284,12 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
 // A configuration value read as a whole number: nullopt when it is not one; a missing or empty
 // value is 0.
 std::optional<int64_t> integerSetting(const std::string& value);
-// Settles what interrupted runs left in `folder`: removes every staged copy, takes away each file
-// a run put in place but could not mark sent (its marker beside it tells), keeps the file of a
-// marker whose batch was sent, and removes the markers; each step is told to env.recovered. Every
-// run does it first.
+// Settles what interrupted runs left in `folder`, holding its lock: removes every staged copy and
+// every unreadable marker; for each marker of this database (env.databaseIdentity), keeps the file
+// of a batch that was sent, takes away the very file a run put in place but could not mark sent
+// (never one a sent batch names, nor one that is not the file the marker names), and removes the
+// marker; a marker of another database is told and left with its file as they are. Each step is
+// told to env.recovered. Every run does it first.
 void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env);
 
 // Directory and file name with exactly one separator between them.

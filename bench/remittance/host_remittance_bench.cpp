@@ -1,6 +1,8 @@
 // zorvafin-host remessa over large batches, as a back office runs it: the whole run (validation,
 // file, check, closing updates) in its own process, its time and peak memory, beside a floor that
-// reads the same item rows with sqlite3 and writes one 240-character line each.
+// reads the same item rows with sqlite3 and writes one 240-character line each. A batch whose
+// every item is inconsistent (1,000,000 items) is refused beside a 100,000-item write: a refusal
+// streams like the writing and lists only the first inconsistencies, so it costs no more.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -52,6 +54,15 @@ struct HostBatch {
         exec(h, "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL");
         zv::closeServerConnection(h);
         for (const auto& e : fs::directory_iterator(dir / "remessas")) fs::remove(e.path());
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".pdf") fs::remove(e.path());
+    }
+    // The inconsistency report's PDF a refused run leaves in the output folder.
+    std::uintmax_t reportBytes() const {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".pdf") bytes += fs::file_size(e.path());
+        return bytes;
     }
     std::uintmax_t fileBytes() const {
         std::uintmax_t bytes = 0;
@@ -112,6 +123,8 @@ void hostRun(benchmark::State& state, bool allInconsistent, int expected) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_rss_kb"] = static_cast<double>(last.peakKb);
     state.counters["cpu_ms"] = last.cpuSeconds * 1000.0;
+    if (allInconsistent)
+        state.counters["report_kb"] = static_cast<double>(batch.reportBytes() / 1024);
     const auto bytes = batch.fileBytes();
     state.counters["file_kb"] = static_cast<double>(bytes / 1024);
     if (bytes)
@@ -178,6 +191,7 @@ BENCHMARK(BM_HostRemessa)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostRemessaAllInconsistent)
     ->Arg(10000)
+    ->Arg(1000000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #pragma once
 // The host's payment-sending form and its confirmation form, handed to the remittance writers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class TF_Enviar_Pagamento_Banco_Senha : public THostForm {
     double QtdeLinhasArquivo = 0;
     // What the run's start did with the leftovers of interrupted runs, one line each.
     std::vector<std::string> RemessasRecuperadas;
+    // Inconsistencies of a stopped run that were counted but not logged one by one (the log
+    // keeps the first ones whole).
+    std::int64_t InconsistenciasNaoListadas = 0;
 
   private:
     std::unique_ptr<TCheckCGC> checkCGC_;

@@ -1,8 +1,13 @@
 #pragma once
-// The hidden files a remittance run keeps in the account's remittance folder: the staged copy it
-// writes before the file takes its final name, and the marker it leaves beside the file while the
-// file is in place but its batch not yet committed as sent. The run settles both at its start;
-// the host's batch list shows the markers. Header-only, for the library and the host alike.
+// The hidden files a remittance run keeps in the account's remittance folder: the lock it holds
+// for its whole length, the staged copy it writes before the file takes its final name, and the
+// marker it leaves beside the file while the file is in place but its batch not yet committed as
+// sent. A marker names the database and batch that wrote it and the very file it put in place.
+// The run settles its own database's markers at its start; the host's batch list shows them.
+// Header-only, for the library and the host alike.
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +22,8 @@ namespace zv {
 
 inline constexpr const char* kStagedSuffix = ".parcial";
 inline constexpr const char* kPendingMarkerSuffix = ".pendente";
+// Held (flock) by the run that writes in the folder, whichever database it runs on.
+inline constexpr const char* kFolderLockName = ".remessa.trava";
 
 // ".PG151200.REM.parcial" for "PG151200.REM".
 inline std::string stagedNameFor(const std::string& fileName) {
@@ -31,10 +38,46 @@ inline bool hiddenWithSuffix(const std::string& name, const std::string& suffix)
     return name.size() > suffix.size() + 1 && name[0] == '.' && name.ends_with(suffix);
 }
 
-// A marker's text: the batch key, the bare name it is sent under and the file's name.
+namespace marker_detail {
+inline std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r') c = '?';
+    return s;
+}
+}  // namespace marker_detail
+
+// The name a database goes by in markers: the machine's name and the database file's real path.
+// Another database never has it; the same database seen from another machine, or a copy of it,
+// gets another one, so its markers are left alone rather than taken for this database's.
+inline std::string databaseIdentity(const std::string& databaseFile) {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+    if (databaseFile.empty())
+        return marker_detail::oneLine(std::string(host) + ":memória:" + std::to_string(::getpid()));
+    std::error_code ec;
+    const std::filesystem::path real =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(databaseFile, ec), ec);
+    return marker_detail::oneLine(std::string(host) + ":" + (ec ? databaseFile : real.string()));
+}
+
+// The file at `path` itself (device, inode and size), so that a marker never passes for another
+// file that took the same name; empty when nothing is there.
+inline std::string fileIdentity(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return std::to_string(static_cast<std::uintmax_t>(st.st_dev)) + ":" +
+           std::to_string(static_cast<std::uintmax_t>(st.st_ino)) + ":" +
+           std::to_string(static_cast<std::intmax_t>(st.st_size));
+}
+
+// A marker's text: the batch key, the bare name it is sent under, the file's name, the database
+// that wrote it and the file's identity.
 inline std::string pendingMarkerText(std::int64_t sequencialPagamento, const std::string& bareName,
-                                     const std::string& fileName) {
-    return std::to_string(sequencialPagamento) + "\n" + bareName + "\n" + fileName + "\n";
+                                     const std::string& fileName, const std::string& database,
+                                     const std::string& file) {
+    using marker_detail::oneLine;
+    return std::to_string(sequencialPagamento) + "\n" + oneLine(bareName) + "\n" +
+           oneLine(fileName) + "\n" + oneLine(database) + "\n" + oneLine(file) + "\n";
 }
 
 struct PendingMarker {
@@ -42,7 +85,9 @@ struct PendingMarker {
     std::int64_t sequencialPagamento = 0;
     std::string bareName;
     std::string fileName;   // in the marker's folder
-    bool complete = false;  // all three read and the file name a plain name of that folder
+    std::string database;   // that wrote it (empty: a marker that does not say)
+    std::string file;       // identity of the file it put in place (empty: not said)
+    bool complete = false;  // the first three read and the file name a plain name of that folder
 };
 
 // The markers of `folder`, in the order the folder lists them (none when it is no folder).
@@ -60,6 +105,8 @@ inline std::vector<PendingMarker> pendingMarkers(const std::string& folder) {
         std::getline(in, seq);
         std::getline(in, m.bareName);
         std::getline(in, m.fileName);
+        std::getline(in, m.database);
+        std::getline(in, m.file);
         m.complete = TryStrToInt64(seq, m.sequencialPagamento) && !m.bareName.empty() &&
                      !m.fileName.empty() && m.fileName.find('/') == std::string::npos &&
                      m.fileName != "." && m.fileName != "..";

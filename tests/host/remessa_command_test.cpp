@@ -20,8 +20,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -507,7 +509,12 @@ TEST_F(RemessaCommand, LeftoversOfInterruptedRunsAreShownSettledAndTold) {
     const fs::path folderPath = dir / "remessas";
     std::ofstream(folderPath / ".PG101100.REM.parcial") << "de outro dia";
     std::ofstream(folderPath / "PG151299.REM") << "posto no lugar, sem commit";
-    std::ofstream(folderPath / ".PG151299.REM.pendente") << "501\nPG151299\nPG151299.REM\n";
+    std::ofstream(folderPath / ".PG151299.REM.pendente")
+        << zv::pendingMarkerText(501, "PG151299", "PG151299.REM", zv::databaseIdentity(dbPath),
+                                 zv::fileIdentity(folderPath / "PG151299.REM"));
+    // Another database's marker in the same folder is about another batch 501.
+    std::ofstream(folderPath / ".PG151298.REM.pendente")
+        << zv::pendingMarkerText(501, "PG151298", "PG151298.REM", "outra:/outro.db", "");
     const HostRun listed = host({"--db", dbPath, "lotes"});
     EXPECT_NE(listed.output.find(
                   " | a enviar (A); remessa interrompida, arquivo pendente PG151299.REM\n"),
@@ -525,9 +532,196 @@ TEST_F(RemessaCommand, LeftoversOfInterruptedRunsAreShownSettledAndTold) {
                               "marcado como enviado.\n"),
               std::string::npos)
         << run.output;
-    EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+    EXPECT_EQ(listed.output.find("PG151298"), std::string::npos) << listed.output;
+    EXPECT_EQ(folder(),
+              (std::vector<std::string>{".PG151298.REM.pendente", file.filename().string()}));
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(host({"--db", dbPath, "lotes"}).output.find("pendente"), std::string::npos);
+}
+
+// A batch with more problems than are listed: the first ones are printed whole, the rest counted,
+// and the status line tells them all.
+TEST_F(RemessaCommand, InconsistenciesPastTheFirstThousandAreCounted) {
+    sql("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00'");
+    // The batch's title items repeated up to 1,500 items.
+    sqlite3* handle = zv::openServerConnection(dbPath);
+    std::string columns, values;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(handle, "PRAGMA table_info(ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO)", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string c = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        columns += (columns.empty() ? "" : ", ") + c;
+        values += (values.empty() ? "" : ", ") +
+                  (c == "SEQUENCIAL_ITEM_PAGAMENTO" ? std::string("2000000 + n.i") : "s." + c);
+    }
+    sqlite3_finalize(st);
+    const std::string grow =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500)"
+        " INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (" +
+        columns + ") SELECT " + values +
+        " FROM n, ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO s WHERE s.SEQUENCIAL_ITEM_PAGAMENTO ="
+        " (SELECT MIN(SEQUENCIAL_ITEM_PAGAMENTO) FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO"
+        "  WHERE SEQUENCIAL_PAGAMENTO = 501 AND TIPO = 'D')";
+    ASSERT_EQ(sqlite3_exec(handle, grow.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    zv::closeServerConnection(handle);
+    const std::int64_t titles = std::stoll(
+        one("SELECT COUNT(*) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO ="
+            " 501 AND TIPO = 'D'"));
+    ASSERT_GT(titles, 1000);
+
+    const HostRun run = remessa();
+    EXPECT_EQ(run.status, 3) << run.output.substr(0, 2000);
+    const auto lines = linesOf(run.output);
+    const auto settled = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.ends_with(": Título já está liquidado!");
+    });
+    EXPECT_EQ(settled, 1000);
+    ASSERT_LT(titles, 2000);  // the count below is written without a thousands mark
+    EXPECT_NE(run.output.find("\n  e mais " + std::to_string(titles - 1000) +
+                              " inconsistências, não listadas uma a uma\n"),
+              std::string::npos)
+        << [&] {
+               std::string other;
+               for (const auto& l : lines)
+                   if (!l.ends_with("liquidado!")) other += l + "\n";
+               return other;
+           }();
+    EXPECT_NE(run.output.find("(" + std::to_string(titles) + ")"), std::string::npos);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "1000");
+    EXPECT_TRUE(fs::exists(dir / "saida" / "visualizacao-1.pdf"));
+    EXPECT_EQ(batchState(), "A/-");
+}
+
+// Two databases whose paying accounts name one remittance folder.
+class TwoDatabasesOneFolder : public RemessaCommand {
+  protected:
+    void SetUp() override {
+        RemessaCommand::SetUp();
+        fs::create_directories(dir / "outro");
+        otherDb = (dir / "outro" / "outro.db").string();
+        ASSERT_EQ(host({"--db", otherDb, "init"}).status, 0);
+        onOther(
+            "UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 7");
+    }
+    void onOther(const std::string& text) {
+        std::swap(dbPath, otherDb);
+        sql(text);
+        std::swap(dbPath, otherDb);
+    }
+    std::string otherState() {
+        std::swap(dbPath, otherDb);
+        const std::string s = batchState();
+        std::swap(dbPath, otherDb);
+        return s;
+    }
+    std::vector<std::string> args(const std::string& db) {
+        return {"--db", db, "--out", (dir / "saida").string(), "remessa", "bradescocnab240", "501"};
+    }
+    std::string otherDb;
+};
+
+// A marker another database left beside its sent file (a run killed after its commit), and a
+// stray copy of one that names no database: this database's run tells them and touches neither
+// the markers nor the sent file; its own file takes another name.
+TEST_F(TwoDatabasesOneFolder, MarkerOfAnotherDatabaseNeverCostsItsSentFile) {
+    ASSERT_EQ(host(args(otherDb)).status, 0);
+    ASSERT_EQ(otherState(), "E/" + todaysFirstName());
+    const std::string sentBytes = slurp(file);
+    const fs::path folderPath = dir / "remessas";
+    const std::string name = file.filename().string();
+    std::ofstream(folderPath / ("." + name + ".pendente")) << zv::pendingMarkerText(
+        501, todaysFirstName(), name, zv::databaseIdentity(otherDb), zv::fileIdentity(file));
+    std::ofstream(folderPath / ".copia.pendente") << "501\n"
+                                                  << todaysFirstName() << "\n"
+                                                  << name << "\n";
+
+    const fs::path chosen = folderPath / "deste.rem";
+    const HostRun run = remessa({"--answers", answers("ok\nfile: " + chosen.string() + "\nok\n")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(
+        run.output.find("de uma remessa de outro banco de dados (" + zv::databaseIdentity(otherDb) +
+                        "), pagamento 501, arquivo " + file.string() + ": nada foi mexido"),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("de uma remessa de outro banco de dados (que ela não diz)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(slurp(file), sentBytes);
+    EXPECT_EQ(otherState(), "E/" + todaysFirstName());
+    EXPECT_EQ(batchState(), "E/deste");
+    EXPECT_EQ(folder(), (std::vector<std::string>{"." + name + ".pendente", ".copia.pendente", name,
+                                                  "deste.rem"}));
+}
+
+// Both databases run at once, again and again: a run either has the folder or is refused; no sent
+// file is ever removed or replaced, and each batch marked sent has its own whole file.
+TEST_F(TwoDatabasesOneFolder, RunsTogetherNeverLoseOrShareAFile) {
+    // The other database's batch is one item shorter, so each file tells whose it is.
+    onOther(
+        "DELETE FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_ITEM_PAGAMENTO ="
+        " (SELECT MAX(SEQUENCIAL_ITEM_PAGAMENTO) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO"
+        "  WHERE SEQUENCIAL_PAGAMENTO = 501)");
+    auto reset = [&] {
+        for (const auto& e : fs::directory_iterator(dir / "remessas")) fs::remove(e.path());
+        const std::string open =
+            "UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE "
+            "SEQUENCIAL_PAGAMENTO = 501";
+        sql(open);
+        onOther(open);
+    };
+    ASSERT_EQ(host(args(dbPath)).status, 0);
+    const std::uintmax_t ownSize = fs::file_size(file);
+    reset();
+    ASSERT_EQ(host(args(otherDb)).status, 0);
+    const std::uintmax_t otherSize = fs::file_size(file);
+    ASSERT_NE(otherSize, ownSize);
+    reset();
+
+    auto start = [&](const std::string& db) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            const std::vector<std::string> a = args(db);
+            std::vector<char*> argv{const_cast<char*>(ZV_HOST_PATH)};
+            for (const auto& x : a) argv.push_back(const_cast<char*>(x.c_str()));
+            argv.push_back(nullptr);
+            execv(ZV_HOST_PATH, argv.data());
+            _exit(127);
+        }
+        return child;
+    };
+    int sent = 0;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE("try " + std::to_string(i));
+        const pid_t first = start(i % 2 ? otherDb : dbPath);
+        const pid_t second = start(i % 2 ? dbPath : otherDb);
+        int status = 0;
+        waitpid(first, &status, 0);
+        waitpid(second, &status, 0);
+
+        const std::string own = batchState(), other = otherState();
+        std::vector<std::string> names;
+        for (const auto& [state, size] : {std::pair{own, ownSize}, std::pair{other, otherSize}}) {
+            if (state == "A/-") continue;
+            ASSERT_TRUE(state.starts_with("E/")) << state;
+            ++sent;
+            const fs::path f = dir / "remessas" / (state.substr(2) + ".REM");
+            ASSERT_TRUE(fs::exists(f)) << state << " has no file";
+            EXPECT_EQ(fs::file_size(f), size) << state;
+            names.push_back(state);
+        }
+        EXPECT_FALSE(names.size() == 2 && names[0] == names[1]) << "one file for both batches";
+        EXPECT_FALSE(names.empty()) << "neither run sent its batch";
+        for (const auto& e : fs::directory_iterator(dir / "remessas"))
+            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+        reset();
+    }
+    EXPECT_GE(sent, 20);
 }
 
 TEST_F(RemessaCommand, BatchNumbersPastThirtyTwoBitsRun) {

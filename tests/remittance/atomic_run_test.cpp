@@ -18,6 +18,7 @@
 #include "demo_batch.h"
 #include "host/remittance_queries.h"
 #include "include/zorvafin/enviar_pagamento_banco.h"
+#include "include/zorvafin/remittance_marker.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -58,17 +59,26 @@ class FailingFile : public StagedFile {
     int err_;
 };
 
+// A file whose folder does not sync once it has its final name.
+class UnsyncedFile : public StagedFile {
+  public:
+    using StagedFile::StagedFile;
+    int syncFolder(int) override { return EIO; }
+};
+
 // The host's environment with faults put in where a test asks for them.
 class FaultEnvironment : public HostFormsEnvironment {
   public:
     using HostFormsEnvironment::HostFormsEnvironment;
     int64_t failAtLine = 0;
     int failErrno = EIO;
+    bool folderDoesNotSync = false;
     std::function<void()> beforeClosing;  // runs before the closing updates
     std::function<void()> afterPublish;   // runs once the file is in place, before the commit
 
     std::unique_ptr<StagedFile> stageFile(const std::string& path, CodePage cp) override {
         if (failAtLine) return std::make_unique<FailingFile>(path, cp, failAtLine, failErrno);
+        if (folderDoesNotSync) return std::make_unique<UnsyncedFile>(path, cp);
         return HostFormsEnvironment::stageFile(path, cp);
     }
     void publishAndMarkSent(const std::string& bareName,
@@ -217,13 +227,31 @@ TEST_F(AtomicRun, CommitFailureAfterTheRenameRemovesTheFile) {
     EXPECT_EQ(batchState(), "A/-/12");
 }
 
+// The folder does not sync after the final rename: the closing updates are rolled back and the
+// file is taken away, as on any write error.
+TEST_F(AtomicRun, FolderThatDoesNotSyncLeavesNoFileAndTheBatchUnsent) {
+    HeadlessScreen screen;
+    EXPECT_THROW(run([&](FaultEnvironment& env) { env.folderDoesNotSync = true; }), FileWriteError);
+    EXPECT_TRUE(screen.Failures().empty());
+    EXPECT_EQ(folder(), std::vector<std::string>{});
+    EXPECT_EQ(batchState(), "A/-/12");
+}
+
+// A marker of this database as a run leaves it beside `file` (the file as it is now).
+std::string ownMarker(const std::string& db, const fs::path& folder, int64_t batch,
+                      const std::string& file) {
+    return pendingMarkerText(batch, fs::path(file).stem().string(), file, databaseIdentity(db),
+                             fileIdentity(folder / file));
+}
+
 // What an interrupted run leaves (a temporary file, a file in place with its marker and no
 // commit) never blocks the next run, and the file of an uncommitted batch does not stay.
 TEST_F(AtomicRun, LeftoversOfAnInterruptedRunNeverBlockTheNext) {
     const fs::path folderPath = dir_ / "remessas";
     std::ofstream(folderPath / ".PG151200.REM.parcial") << "meio arquivo";
     std::ofstream(folderPath / "PG151299.REM") << "posto no lugar, sem commit";
-    std::ofstream(folderPath / ".PG151299.REM.pendente") << "501\nPG151299\nPG151299.REM\n";
+    std::ofstream(folderPath / ".PG151299.REM.pendente")
+        << ownMarker(dbPath_, folderPath, 501, "PG151299.REM");
     HeadlessScreen screen;
     screen.Answer(mrOk);
     EXPECT_EQ(run().end, RunEnd::Sent);
@@ -237,7 +265,8 @@ TEST_F(AtomicRun, MarkerOfACommittedRunKeepsItsFile) {
     sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG101200'");
     const fs::path folderPath = dir_ / "remessas";
     std::ofstream(folderPath / "PG101200.REM") << "enviado";
-    std::ofstream(folderPath / ".PG101200.REM.pendente") << "501\nPG101200\nPG101200.REM\n";
+    std::ofstream(folderPath / ".PG101200.REM.pendente")
+        << ownMarker(dbPath_, folderPath, 501, "PG101200.REM");
     TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
     TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
     BradescoCnab240Writer writer;

@@ -31,6 +31,7 @@ class FakeEnvironment : public RunEnvironment {
     std::set<std::string> usedNames;                   // file names of other batches
     std::set<std::pair<int64_t, std::string>> sentAs;  // batches sent, with their names
     std::vector<std::string> recoveredLines;
+    std::string database = "maquina:/dados/zorvafin.db";  // its name in the markers
     TDateTime clockDate = EncodeDate(2026, 12, 15);
     int clockSeconds = 8 * 3600 + 30 * 60 + 5;
 
@@ -82,7 +83,9 @@ class FakeEnvironment : public RunEnvironment {
     void clearLog() override { log.clear(); }
     void gravarLogRemessa(const std::string& m, int64_t, int64_t) override { log.push_back(m); }
     bool logHasRows() override { return !log.empty(); }
-    void showInconsistencyReport() override { transcript.push_back("report"); }
+    void showInconsistencyReport(int64_t unlisted) override {
+        transcript.push_back(unlisted ? "report (+" + std::to_string(unlisted) + ")" : "report");
+    }
 
     std::string nextFileNumber() override { return fileNumber; }
     void showInformation(const std::string& m) override { transcript.push_back("info: " + m); }
@@ -97,6 +100,11 @@ class FakeEnvironment : public RunEnvironment {
         return a;
     }
     bool fileNameUsed(const std::string& n) override { return usedNames.count(n) > 0; }
+    bool fileNameSent(const std::string& n) override {
+        return std::any_of(sentAs.begin(), sentAs.end(),
+                           [&](const auto& s) { return s.second == n; });
+    }
+    std::string databaseIdentity() override { return database; }
     void markSent(const std::string& bareName) override { sent.push_back(bareName); }
     bool batchSentAs(int64_t s, const std::string& n) override { return sentAs.count({s, n}) > 0; }
     void recovered(const std::string& what) override { recoveredLines.push_back(what); }

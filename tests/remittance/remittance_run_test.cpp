@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "demo_environments.h"
+#include "include/zorvafin/remittance_marker.h"
 #include "remittance/bradesco_cnab240.h"
 #include "tampering_writer.h"
 #include "tests/support/test_folder.h"
@@ -344,7 +349,7 @@ TEST(RemittanceRunFiles, NameOfTheDayTakesTheNextNumberNoOtherBatchHas) {
         {"0", {"PG151200"}, "PG151201"},  // a batch of another payment date sent today
         {"4", {"PG151200"}, "PG151204"},  // only the number at hand counts
         {"7", {"PG151207", "PG151208"}, "PG151209"},
-        {"99", {"PG151299"}, "PG1512100"},  // the number runs on past two digits
+        {"98", {"PG151298"}, "PG151299"},  // the last number of the day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -357,6 +362,64 @@ TEST(RemittanceRunFiles, NameOfTheDayTakesTheNextNumberNoOtherBatchHas) {
         EXPECT_EQ(folder(dir), std::vector<std::string>{std::string(c.name) + ".REM"});
         EXPECT_EQ(r.end, RunEnd::Sent);
     }
+}
+
+// The name has two digits for the day's number: once 99 is taken, or the number given is past it,
+// the run is refused naming the day, before any file.
+TEST(RemittanceRunFiles, DayWithoutNumbersLeftIsRefusedNamingIt) {
+    std::set<std::string> upTo99;
+    for (int n = 7; n <= 99; ++n) upTo99.insert("PG1512" + PreencherZeros(std::to_string(n), 2));
+    const std::pair<const char*, std::set<std::string>> cases[] = {
+        {"99", {"PG151299"}}, {"100", {}}, {"7", upTo99}, {"123", {}}};
+    for (const auto& [number, used] : cases) {
+        SCOPED_TRACE(number);
+        const fs::path dir = test::freshFolder("exhausted");
+        FakeEnvironment env = bradescoDemo(dir);
+        env.fileNumber = number;
+        env.usedNames = used;
+        try {
+            runRemittance(BradescoCnab240Writer(), env);
+            ADD_FAILURE() << "the run went on";
+        } catch (const DayNumbersExhausted& e) {
+            EXPECT_EQ(e.Message(),
+                      "Os 100 números de arquivo de remessa do dia 15/12/2026 (PG151200 a "
+                      "PG151299) já foram usados: o nome do arquivo não tem lugar para outro "
+                      "número. Nenhum arquivo foi gerado e nada foi alterado; gere esta remessa "
+                      "em outro dia.");
+        }
+        EXPECT_TRUE(fs::is_empty(dir));
+        EXPECT_TRUE(env.sent.empty());
+        EXPECT_TRUE(env.transcript.empty());
+    }
+}
+
+// A name chosen in the dialog is stored on the batch and read by the bank: one with a character
+// outside printable ASCII, or longer than the batch keeps, is refused and asked again.
+TEST(RemittanceRunFiles, ChosenNameMustBePrintableAscii) {
+    const fs::path dir = test::freshFolder("ascii");
+    std::ofstream(dir / "PG151200.REM") << "primeiro lote";
+    FakeEnvironment env = bradescoDemo(dir);
+    const std::string longName(101, 'x');
+    env.dialogAnswers = {"remessa-ação.rem", "tab\tnome.rem", longName + ".rem", "simples.rem"};
+    const RunResult r = runRemittance(BradescoCnab240Writer(), env);
+    ASSERT_EQ(r.end, RunEnd::Sent);
+    EXPECT_EQ(env.sent, std::vector<std::string>{"simples"});
+    const std::string notAscii =
+        " tem caracteres que não são ASCII (acentos, cedilha, símbolos especiais ou caracteres de "
+        "controle)! Use só letras sem acento, algarismos e sinais simples. Por favor, digite outro "
+        "nome!";
+    std::vector<std::string> warnings;
+    for (const auto& t : env.transcript)
+        if (t.starts_with("warning: ")) warnings.push_back(t);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "warning: O arquivo " + (dir / "PG151200.REM").string() +
+                                " já existe no diretório! Por favor, digite outro nome!",
+                            "warning: O nome remessa-ação.rem" + notAscii,
+                            "warning: O nome tab?nome.rem" + notAscii,
+                            "warning: O nome " + longName +
+                                " tem mais de 100 caracteres, o que o pagamento guarda! Por "
+                                "favor, digite outro nome!"}));
+    EXPECT_EQ(folder(dir), (std::vector<std::string>{"PG151200.REM", "simples.rem"}));
 }
 
 // Under either option the preset name accepted as it is, a file outside the folder, a hidden name
@@ -440,27 +503,58 @@ TEST(RemittanceRunFiles, FilesAreReadableByTheirOwnerOnly) {
     EXPECT_EQ(modeOf(dir / "PG151200.REM"), 0600u);
 }
 
+// A marker as a run of `database` leaves it beside `file` of `dir` (the file as it is now).
+std::string markerText(const fs::path& dir, int64_t batch, const std::string& bareName,
+                       const std::string& file, const std::string& database) {
+    return pendingMarkerText(batch, bareName, file, database, fileIdentity(dir / file));
+}
+
+// A run's start settles only its own database's markers, and never removes a file a sent batch
+// names or one that is not the file the marker put in place; a marker of another database (or
+// one that does not say) is told and left with its file.
 TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
     const fs::path dir = test::freshFolder("recovery");
-    auto put = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+    auto put = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    };
+    FakeEnvironment env = bradescoDemo(dir);
+    const std::string self = env.database;
     put(".PG101100.REM.parcial", "de outro dia");
     put(".escolhido.rem.parcial", "de um nome escolhido");
     put("PG151299.REM", "posto no lugar, sem commit");
-    put(".PG151299.REM.pendente", "501\nPG151299\nPG151299.REM\n");
+    put(".PG151299.REM.pendente", markerText(dir, 501, "PG151299", "PG151299.REM", self));
     put("escolhido.rem", "enviado, marca não apagada");
-    put(".escolhido.rem.pendente", "502\nescolhido\nescolhido.rem\n");
-    put(".PG141200.REM.pendente", "503\nPG141200\nPG141200.REM\n");  // file never in place
+    put(".escolhido.rem.pendente", markerText(dir, 502, "escolhido", "escolhido.rem", self));
+    put(".PG141200.REM.pendente", markerText(dir, 503, "PG141200", "PG141200.REM", self));
     put(".x.pendente", "sem número\n");
     put("PG151298.REM", "arquivo sem marca");
-    FakeEnvironment env = bradescoDemo(dir);
-    env.sentAs = {{502, "escolhido"}};
+    // Another database's run in this folder, interrupted after its commit: its file is sent.
+    put("PG151297.REM", "enviado pelo outro banco de dados");
+    put(".PG151297.REM.pendente",
+        markerText(dir, 501, "PG151297", "PG151297.REM", "outra:/dados/outro.db"));
+    // A marker that does not say its database (or a stray copy of one).
+    put("PG151296.REM", "de quem?");
+    put(".PG151296.REM.pendente", "501\nPG151296\nPG151296.REM\n");
+    // This database's marker, but the file under its name is another one now.
+    put("PG151295.REM", "o da marca");
+    put(".PG151295.REM.pendente", markerText(dir, 504, "PG151295", "PG151295.REM", self));
+    fs::remove(dir / "PG151295.REM");
+    put("PG151295.REM", "outro arquivo com o mesmo nome, de outro tamanho");
+    // This database's marker of an unsent batch naming the file another batch was sent under.
+    put("enviado.rem", "do pagamento 506");
+    put(".enviado.rem.pendente", markerText(dir, 505, "enviado", "enviado.rem", self));
+    env.sentAs = {{502, "escolhido"}, {506, "enviado"}};
     runRemittance(BradescoCnab240Writer(), env);
 
-    EXPECT_EQ(folder(dir),
-              (std::vector<std::string>{"PG151200.REM", "PG151298.REM", "escolhido.rem"}));
+    EXPECT_EQ(folder(dir), (std::vector<std::string>{
+                               ".PG151296.REM.pendente", ".PG151297.REM.pendente", "PG151200.REM",
+                               "PG151295.REM", "PG151296.REM", "PG151297.REM", "PG151298.REM",
+                               "enviado.rem", "escolhido.rem"}));
+    EXPECT_EQ(test::readFile(dir / "PG151297.REM"), "enviado pelo outro banco de dados");
     std::vector<std::string> lines = env.recoveredLines;
     std::sort(lines.begin(), lines.end());
     const std::string d = dir.string() + "/";
+    const std::string notOurs = " não é o que ela gravou (ou é de um pagamento enviado) e fica.";
     EXPECT_EQ(
         lines,
         (std::vector<std::string>{
@@ -469,6 +563,14 @@ TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
                 "como enviado.",
             "Cópia parcial de uma remessa interrompida apagada: " + d + ".PG101100.REM.parcial",
             "Cópia parcial de uma remessa interrompida apagada: " + d + ".escolhido.rem.parcial",
+            "Marca " + d +
+                ".PG151296.REM.pendente de uma remessa de outro banco de dados (que ela não diz), "
+                "pagamento 501, arquivo " +
+                d + "PG151296.REM: nada foi mexido; ela fica para aquele banco de dados resolver.",
+            "Marca " + d +
+                ".PG151297.REM.pendente de uma remessa de outro banco de dados "
+                "(outra:/dados/outro.db), pagamento 501, arquivo " +
+                d + "PG151297.REM: nada foi mexido; ela fica para aquele banco de dados resolver.",
             "Marca ilegível de uma remessa interrompida apagada: " + d + ".x.pendente",
             "Remessa interrompida do pagamento 502 concluída: o pagamento foi enviado e "
             "o arquivo " +
@@ -476,7 +578,100 @@ TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
             "Remessa interrompida do pagamento 503 desfeita: o pagamento não foi enviado e "
             "o arquivo " +
                 d + "PG141200.REM não existe.",
+            "Remessa interrompida do pagamento 504 desfeita: o pagamento não foi enviado; o "
+            "arquivo " +
+                d + "PG151295.REM" + notOurs,
+            "Remessa interrompida do pagamento 505 desfeita: o pagamento não foi enviado; o "
+            "arquivo " +
+                d + "enviado.rem" + notOurs,
         }));
+}
+
+// While another run (of any database) holds the folder, a run is refused before it touches
+// anything there; once it is let go the run goes through and leaves no lock file behind.
+TEST(RemittanceRunFiles, RunHoldsItsFolderForItsWholeLength) {
+    const fs::path dir = test::freshFolder("folderlock");
+    std::ofstream(dir / ".PG101100.REM.parcial") << "de uma remessa em andamento";
+    FakeEnvironment env = bradescoDemo(dir);
+    {
+        const auto other = FolderLock::tryAcquire(dir.string() + "/");  // another spelling
+        ASSERT_NE(other, nullptr);
+        try {
+            runRemittance(BradescoCnab240Writer(), env);
+            ADD_FAILURE() << "the run went on";
+        } catch (const FolderLocked& e) {
+            EXPECT_EQ(e.Message(), "A pasta de remessa " + dir.string() +
+                                       " está em uso por outra remessa (deste ou de outro banco "
+                                       "de dados): espere ela terminar e gere esta de novo. Nada "
+                                       "foi alterado.");
+        }
+        EXPECT_TRUE(env.sent.empty());
+        EXPECT_TRUE(env.transcript.empty());
+        EXPECT_TRUE(fs::exists(dir / ".PG101100.REM.parcial"));
+    }
+    PublishingEnvironment held;
+    static_cast<FakeEnvironment&>(held) = bradescoDemo(dir);
+    bool lockedMeanwhile = false;
+    held.afterPublish = [&] { lockedMeanwhile = FolderLock::tryAcquire(dir.string()) == nullptr; };
+    EXPECT_EQ(runRemittance(BradescoCnab240Writer(), held).end, RunEnd::Sent);
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_EQ(folder(dir), std::vector<std::string>{"PG151200.REM"});
+}
+
+// The folder does not sync after the final rename: the run fails as on any write error, with no
+// file under the final name (nor staged, nor marked) and the batch unsent.
+TEST(RemittanceRunFiles, FolderThatDoesNotSyncFailsTheRun) {
+    class UnsyncedFile : public StagedFile {
+      public:
+        using StagedFile::StagedFile;
+        int syncFolder(int) override { return EIO; }
+    };
+    class UnsyncedEnvironment : public FakeEnvironment {
+      public:
+        std::unique_ptr<StagedFile> stageFile(const std::string& path, CodePage cp) override {
+            return std::make_unique<UnsyncedFile>(path, cp);
+        }
+    };
+    const fs::path dir = test::freshFolder("nosync");
+    UnsyncedEnvironment env;
+    static_cast<FakeEnvironment&>(env) = bradescoDemo(dir);
+    try {
+        runRemittance(BradescoCnab240Writer(), env);
+        ADD_FAILURE() << "the run went on";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.Message(), "Erro ao gravar o arquivo de remessa " +
+                                   (dir / "PG151200.REM").string() +
+                                   ": falha ao gravar no disco a pasta do arquivo (Input/output "
+                                   "error)");
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(env.sent.empty());
+}
+
+// Every item wrong, and more problems than are listed: the log keeps the first ones whole, in the
+// order they were found, and the report is told how many more there are.
+TEST(RemittanceRun, ProblemsPastTheListedOnesAreCounted) {
+    const fs::path dir = test::freshFolder("many");
+    FakeEnvironment env = bradescoDemo(dir);
+    const std::vector<MapRow> demo = env.items;
+    env.items.clear();
+    for (int copy = 0; copy < 200; ++copy)
+        for (MapRow item : demo) {
+            item.set("SEQUENCIAL_ITEM_PAGAMENTO", N(static_cast<double>(env.items.size() + 1)));
+            env.settledTitles.insert(item.value("SEQUENCIAL_TITULO_PAGAR").asInteger());
+            env.items.push_back(std::move(item));
+        }
+    int64_t titles = 0;
+    for (const auto& i : env.items) titles += trim(i.value("TIPO").asText()) == "D";
+    ASSERT_GT(titles, kListedInconsistencies);
+    EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
+    ASSERT_EQ(static_cast<int64_t>(env.log.size()), kListedInconsistencies);
+    EXPECT_EQ(env.log.front(), "Título já está liquidado!");
+    EXPECT_EQ(
+        env.transcript,
+        (std::vector<std::string>{
+            "report (+" + std::to_string(titles - kListedInconsistencies) + ")", kCancelled}));
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace
