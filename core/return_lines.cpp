@@ -212,7 +212,9 @@ class Pass {
         }
         if (line.empty()) {
             // One blank line may close the file; a first line blank is no header at all.
-            if (number == 1) throw EReturnFileError(file_.where(1) + ": linha em branco no lugar do header de arquivo.");
+            if (number == 1)
+                throw EReturnFileError(file_.where(1) +
+                                       ": linha em branco no lugar do header de arquivo.");
             blank_ = true;
             return;
         }

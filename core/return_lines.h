@@ -46,7 +46,8 @@ class ReturnLineCheck {
 // Every line `recordLength` characters long; the record type at `typePosition` "0" on the first
 // line and one of `bodyTypes` on the others.
 void checkRecord(const ReturnFile& file, const std::string& text, size_t characters,
-                 int64_t lineNumber, int recordLength, int typePosition, std::string_view bodyTypes);
+                 int64_t lineNumber, int recordLength, int typePosition,
+                 std::string_view bodyTypes);
 
 // The record type of a proved line (one character at 1-based `position`).
 char recordType(const ReturnFile& file, const std::string& text, int position);

@@ -71,8 +71,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
     switch (partOf(text, 7, 1)[0]) {
         case '1':
             if (lotStart_)
-                throw EReturnFileError(file.where(n, 8, 8) + ": header de lote" + unclosed() +
-                                       ".");
+                throw EReturnFileError(file.where(n, 8, 8) + ": header de lote" + unclosed() + ".");
             lotStart_ = n;
             lot_ = lot;
             return;
