@@ -4,11 +4,13 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
+#include "cobranca/collection_files.h"
 #include "cobranca/collection_texts.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
 
 namespace zv {
 
@@ -98,36 +100,13 @@ bool TcbCobranca::GerarRemessa() {
 bool TcbCobranca::LerRetorno() {
     Titulos.Clear();
     Avisos.Clear();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(NomeArquivo, ec))
-        throw Exception("O arquivo " + NomeArquivo + " não foi localizado");
     TStringList linhas;
-    linhas.LoadFromFile(NomeArquivo, TextEncoding::Cp1252);
+    cobranca::arquivos::lerLinhasRetorno(*this, linhas);
     if (linhas.Count() < 3) return false;
 
+    // The layout and the header's marks were proved as the file was read.
     const std::string& primeira = linhas[0];
-    std::string banco;
-    switch (cobranca::arquivos::tamanhoLinha(primeira)) {
-        case 240:
-            LayoutArquivo = laCNAB240;
-            if (Copy(primeira, 143, 1) != "2")
-                throw Exception(NomeArquivo +
-                                " não é um arquivo de retorno de cobrança com layout CNAB240");
-            banco = Copy(primeira, 1, 3);
-            break;
-        case 400:
-            LayoutArquivo = laCNAB400;
-            if (Copy(primeira, 1, 19) != "02RETORNO01COBRANCA")
-                throw Exception(NomeArquivo +
-                                " não é um arquivo de retorno de cobrança com layout CNAB400");
-            banco = Copy(primeira, 77, 3);
-            break;
-        default:
-            LayoutArquivo = laOutro;
-            throw Exception(NomeArquivo +
-                            " não é um arquivo de retorno de cobrança com layout "
-                            "CNAB240 ou CNAB400");
-    }
+    const std::string banco(utf8::substr(primeira, LayoutArquivo == laCNAB240 ? 0 : 76, 3));
     TipoMovimento = tmRetorno;
     TcbCobranca* self = this;
     TStringList* lista = &linhas;

@@ -1,11 +1,109 @@
 // The reading steps the collection return readers share.
 
+#include <filesystem>
+#include <memory>
+
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/collection_files.h"
 #include "cobranca/collection_records.h"
+#include "core/return_lines.h"
+#include "layouts/cnab240_file_check.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/utf8.h"
 
 namespace zv::cobranca::arquivos {
+
+namespace {
+
+// A collection return proved as it is read, as the payment returns are: the first line's length
+// tells the layout (240 or 400 characters) and its header marks are proved at once; then every
+// line of that length and an allowed record type, a 240 file's lots and counts whole, and a 400
+// file closed by its trailer with nothing after it.
+class RetornoCheck final : public ReturnLineCheck {
+  public:
+    explicit RetornoCheck(TcbCobranca& cobranca)
+        : cobranca_(cobranca), cnab240_([this](const ReturnFile& file, const std::string& header) {
+              if (utf8Char(header, 143) != "2")
+                  throw EReturnFileError(file.where(1, 143, 143) + ": " + cobranca_.NomeArquivo +
+                                         " não é um arquivo de retorno de cobrança com layout "
+                                         "CNAB240");
+          }) {}
+
+    void start() override {
+        largura_ = 0;
+        trailer_ = 0;
+        cnab240_.start();
+    }
+
+    void line(const ReturnFile& file, const std::string& text, size_t characters,
+              int64_t n) override {
+        if (n == 1) {
+            if (characters == 240) {
+                cobranca_.LayoutArquivo = laCNAB240;
+            } else if (characters == 400) {
+                cobranca_.LayoutArquivo = laCNAB400;
+            } else {
+                cobranca_.LayoutArquivo = laOutro;
+                throw EReturnFileError(file.where(1) + ": tamanho " + std::to_string(characters) +
+                                       (file.utf8 ? " (arquivo em UTF-8); " : "; ") +
+                                       cobranca_.NomeArquivo +
+                                       " não é um arquivo de retorno de cobrança com layout "
+                                       "CNAB240 ou CNAB400");
+            }
+            largura_ = static_cast<int>(characters);
+        }
+        if (largura_ == 240) {
+            cnab240_.line(file, text, characters, n);
+            return;
+        }
+        if (trailer_)
+            throw EReturnFileError(file.where(n, 1, 1) + ": registro depois do trailer do arquivo");
+        checkRecord(file, text, characters, n, 400, 1, "123456789");
+        if (n == 1) {
+            if (utf8Prefix(text, 19) != "02RETORNO01COBRANCA")
+                throw EReturnFileError(file.where(1, 1, 19) + ": " + cobranca_.NomeArquivo +
+                                       " não é um arquivo de retorno de cobrança com layout "
+                                       "CNAB400");
+        } else if (recordType(file, text, 1) == '9') {
+            trailer_ = n;
+        }
+    }
+
+    void end(const ReturnFile& file, int64_t count) override {
+        if (largura_ == 240) {
+            cnab240_.end(file, count);
+        } else if (!trailer_) {
+            throw EReturnFileError(file.where(count) +
+                                   ": o arquivo termina sem o trailer (registro 9)");
+        }
+    }
+
+  private:
+    static std::string_view utf8Char(const std::string& text, int position) {
+        return utf8::substr(text, static_cast<size_t>(position - 1), 1);
+    }
+    static std::string_view utf8Prefix(const std::string& text, int n) {
+        return utf8::substr(text, 0, static_cast<size_t>(n));
+    }
+
+    TcbCobranca& cobranca_;
+    layouts::cnab240::FileCheck cnab240_;
+    int largura_ = 0;
+    int64_t trailer_ = 0;
+};
+
+}  // namespace
+
+void lerLinhasRetorno(TcbCobranca& cobranca, TStringList& linhas) {
+    std::error_code ec;
+    if (std::filesystem::status(cobranca.NomeArquivo, ec).type() ==
+        std::filesystem::file_type::not_found)
+        throw Exception("O arquivo " + cobranca.NomeArquivo + " não foi localizado");
+    RetornoCheck check(cobranca);
+    ReturnFile file = readReturnLines(cobranca.NomeArquivo, 400, check);
+    linhas.Clear();
+    for (std::string& l : file.lines) linhas.Add(std::move(l));
+}
 
 TTipoInscricao tipoInscricaoLido(std::string_view codigo) {
     if (codigo == "01" || codigo == "1") return tiPessoaFisica;

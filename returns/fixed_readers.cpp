@@ -32,14 +32,14 @@ bool anyOf(const Codes& c, const char* a, const char* b) {
 
 // --- Bradesco 500 ------------------------------------------------------------------------
 
-bool bradescoRemittance(const ReturnFile& file) {
-    return at(file.lines[0], 106, 1) == "0";
+bool bradescoRemittance(const std::string& first) {
+    return at(first, 106, 1) == "0";
 }
 
 // Bradesco's header carries the company's communication code, a number, at 2-9, where the other
 // banks' 400- and 500-position returns write their file kind and "RETORNO".
-void bradescoMarks(const ReturnFile& file) {
-    const std::string code = at(file.lines[0], 2, 8);
+void bradescoMarks(const ReturnFile& file, const std::string& first) {
+    const std::string code = at(first, 2, 8);
     bool digits = code.size() == 8;
     for (char c : code) digits = digits && c >= '0' && c <= '9';
     if (!digits)
@@ -50,8 +50,8 @@ void bradescoMarks(const ReturnFile& file) {
 // The bank's code in the header, before its name, where the bank's remittance header has it too
 // (Safra at 77, Unibanco at 67).
 template <int At, int Bank>
-void bankIn(const ReturnFile& file) {
-    const std::string found = at(file.lines[0], At, 3);
+void bankIn(const ReturnFile& file, const std::string& first) {
+    const std::string found = at(first, At, 3);
     if (found != std::to_string(Bank)) refuseBank(file, At, found, Bank);
 }
 
@@ -75,6 +75,13 @@ std::string itemOfModality(TF_Processar_Retorno& form, int64_t modality) {
     if (!q.Eof()) key = q.FieldByName("sequencial_item_pagamento").AsString();
     q.Close();
     return key;
+}
+
+// The paid amount of a record, as the trailer sums it.
+int64_t bradescoAmount(const ReturnFile& file, const std::string& line, int64_t lineNumber) {
+    return Reader(file, line, lineNumber, pagfor::detail())
+        .cents({"valor_pagamento", 1, 13}, {"valor_pagamento", 14, 2})
+        .value_or(0);
 }
 
 std::optional<ReturnRow> bradescoDetail(LineContext& ctx) {
@@ -156,6 +163,10 @@ const LineProfile& bradescoProfile() {
         p.readHeader = bradescoHeader;
         p.detail = bradescoDetail;
         p.finish = bradescoFinish;
+        p.trailer = &pagfor::trailer();
+        p.trailerCount = {"quantidade_registros"};
+        p.trailerSums = {{"valor_total"}};
+        p.amountOf = bradescoAmount;
         return p;
     }();
     return p;
@@ -163,8 +174,8 @@ const LineProfile& bradescoProfile() {
 
 // --- Safra 400 ---------------------------------------------------------------------------
 
-bool safraRemittance(const ReturnFile& file) {
-    return at(file.lines[0], 2, 1) == "1";
+bool safraRemittance(const std::string& first) {
+    return at(first, 2, 1) == "1";
 }
 
 // The places of the payee's account, amounts and paid-on by the payment kind at 108.
@@ -209,6 +220,13 @@ bool safraRejection(const std::string& status) {
     for (const char* s : list)
         if (status == s) return true;
     return false;
+}
+
+// The paid amount of a record, as the trailer sums it: no number counts as 0.
+int64_t safraAmount(const ReturnFile& file, const std::string& line, int64_t lineNumber) {
+    const Reader r(file, line, lineNumber, safra::detail());
+    const FieldPart paid = safraPlaces(r.raw({"tipo_pagamento"})).valorPagamento;
+    return paid.empty() ? 0 : strictWholeNumber(r.text(paid)).value_or(0);
 }
 
 std::optional<ReturnRow> safraDetail(LineContext& ctx) {
@@ -293,6 +311,11 @@ const LineProfile& safraProfile() {
         p.checkHeader = bankIn<77, 422>;
         p.detail = safraDetail;
         p.finish = confirmsPayments;
+        // The trailer's record number is the file's record count.
+        p.trailer = &safra::trailer();
+        p.trailerCount = {"sequencial"};
+        p.trailerSums = {{"valor_total"}, {"valor_total_2"}};
+        p.amountOf = safraAmount;
         return p;
     }();
     return p;
@@ -301,8 +324,7 @@ const LineProfile& safraProfile() {
 // --- Unibanco 500 ------------------------------------------------------------------------
 
 // The remittance is 320 wide, its header "REMESSA" at 3.
-bool unibancoRemittance(const ReturnFile& file) {
-    const std::string& first = file.lines[0];
+bool unibancoRemittance(const std::string& first) {
     return utf8::length(first) == 320 || at(first, 3, 7) == "REMESSA";
 }
 
@@ -376,7 +398,9 @@ std::optional<ReturnRow> unibancoDetail(LineContext& ctx) {
 
 const LineProfile& unibancoProfile() {
     static const LineProfile p = [] {
-        LineProfile p{"/*PRG #7973*/", 500, "1239", "12", false};
+        // The trailer closes the file; what its fields count is not known here, so only its place
+        // is proved.
+        LineProfile p{"/*PRG #7973*/", 500, "1239", "12", true};
         p.isRemittance = unibancoRemittance;
         p.checkHeader = bankIn<67, 409>;
         p.detail = unibancoDetail;

@@ -8,6 +8,7 @@
 
 #include "core/rotinas.h"
 #include "include/zorvafin/processar_retorno.h"
+#include "layouts/cnab240_file_check.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
@@ -109,87 +110,12 @@ std::string_view partOf(const std::string& line, size_t at, size_t width) {
     return utf8::substr(line, at, width);
 }
 
-// A trailer's count read as a number, or the line is malformed.
-int64_t countOf(const ReturnFile& file, const ParsedRecord& r, const char* field) {
-    const auto& def = r.shape().field(field);
-    const auto v = strictWholeNumber(r.text(field));
-    if (!v)
-        throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
-                               "): '" + r.text(field) + "' não é um número.");
-    return *v;
-}
-
 // A trailer's field that does not say what was read: the line, the field and both sides.
 [[noreturn]] void differs(const ReturnFile& file, const ParsedRecord& r, const FieldPart& part,
                           const std::string& written, const std::string& found) {
     const int first = part.first(r.shape());
     throw EReturnFileError(file.where(r.lineNumber(), first, first + part.length(r.shape()) - 1) +
                            " (" + part.field + "): " + written + "; " + found + ".");
-}
-
-[[noreturn]] void countDiffers(const ReturnFile& file, const ParsedRecord& r, const char* field,
-                               const std::string& written, const std::string& found) {
-    differs(file, r, FieldPart{field}, written, found);
-}
-
-// A whole file: every lot closed by its trailer, the file trailer last, and the counts the
-// trailers carry equal to the records read. A file cut short is never taken for a complete one.
-void checkLots(const ReturnFile& file) {
-    const size_t count = file.lines.size();
-    size_t lotStart = 0;  // line index of the open lot's header; 0: no lot open
-    int64_t lots = 0;
-    auto unclosed = [&] {
-        return " antes do trailer do lote da linha " + std::to_string(lotStart + 1);
-    };
-    for (size_t i = 1; i < count; ++i) {
-        const auto lineNumber = static_cast<int64_t>(i + 1);
-        const char type = partOf(file.lines[i], 7, 1)[0];
-        if (type == '1') {
-            if (lotStart)
-                throw EReturnFileError(file.where(lineNumber, 8, 8) + ": header de lote" +
-                                       unclosed() + ".");
-            lotStart = i;
-        } else if (type == '5') {
-            if (!lotStart)
-                throw EReturnFileError(file.where(lineNumber, 8, 8) +
-                                       ": trailer de lote sem header de lote.");
-            const ParsedRecord t = cnab::lotTrailer().parse(file.lines[i], lineNumber);
-            const int64_t written = countOf(file, t, "quantidade_registros");
-            const auto found = static_cast<int64_t>(i - lotStart + 1);
-            if (written != found)
-                countDiffers(file, t, "quantidade_registros",
-                             "o trailer de lote conta " + std::to_string(written) + " registros",
-                             "o lote tem " + std::to_string(found));
-            lotStart = 0;
-            ++lots;
-        } else if (type == '9') {
-            if (lotStart)
-                throw EReturnFileError(file.where(lineNumber, 8, 8) + ": trailer de arquivo" +
-                                       unclosed() + ".");
-            if (i + 1 < count)
-                throw EReturnFileError(file.where(lineNumber + 1) +
-                                       ": registro depois do trailer de arquivo.");
-            const ParsedRecord t = cnab::fileTrailer().parse(file.lines[i], lineNumber);
-            const int64_t writtenLots = countOf(file, t, "quantidade_lotes");
-            if (writtenLots != lots)
-                countDiffers(file, t, "quantidade_lotes",
-                             "o trailer de arquivo conta " + std::to_string(writtenLots) + " lotes",
-                             "o arquivo tem " + std::to_string(lots));
-            const int64_t written = countOf(file, t, "quantidade_registros");
-            if (written != static_cast<int64_t>(count))
-                countDiffers(file, t, "quantidade_registros",
-                             "o trailer de arquivo conta " + std::to_string(written) + " registros",
-                             "o arquivo tem " + std::to_string(count));
-            return;
-        } else if (!lotStart) {
-            throw EReturnFileError(file.where(lineNumber, 8, 8) + ": registro tipo " +
-                                   std::string(1, type) + " fora de um lote.");
-        }
-    }
-    throw EReturnFileError(file.where(static_cast<int64_t>(count)) +
-                           (lotStart ? ": o arquivo termina sem o trailer do lote da linha " +
-                                           std::to_string(lotStart + 1) + " nem o de arquivo."
-                                     : ": o arquivo termina sem o trailer de arquivo (tipo 9)."));
 }
 
 // The optional complement of a bar-code payment, by the reader's rule.
@@ -313,7 +239,7 @@ bool isComplementJ52(const std::string& line) {
 }
 
 // Each lot's trailer total, where the layout carries one, against the sum of the amounts its
-// details carry; the refusal when one differs. The lots are whole here (checkLots). A J in a
+// details carry; the refusal when one differs. The lots are whole here (cnab::FileCheck). A J in a
 // lot of A's is the second record of a PIX payment whose A carries the amount already.
 void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
     if (profile.lotTotals.empty()) return;
@@ -376,15 +302,17 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
     TQuery& work = beginRun(form());
 
-    ReturnFile file = readReturnFile(form().Edit2->Text(), cnab::kRecordLength, "0123459");
-    RunState state;
     if (profile.startFlag >= 0) form().ConfirmacaoAgendamento = profile.startFlag;
+    cnab::FileCheck check([&profile](const ReturnFile& f, const std::string& text) {
+        const ParsedRecord header = cnab::fileHeader().parse(text, 1);
+        checkBank(profile, header, f);
+        if (header.text("codigo_remessa") == "1") refuseRemittance();
+    });
+    ReturnFile file = readReturnLines(form().Edit2->Text(), cnab::kRecordLength, check);
+    RunState state;
     state.flag = form().ConfirmacaoAgendamento;
 
     const ParsedRecord header = cnab::fileHeader().parse(file.lines[0], 1);
-    checkBank(profile, header, file);
-    if (header.text("codigo_remessa") == "1") refuseRemittance();
-    checkLots(file);
     // A differing total is told after the details, whose own faults name their fields first;
     // no row is posted before either.
     std::optional<std::string> totals;
@@ -494,28 +422,83 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     endRun(form(), work, state, rows);
 }
 
+namespace {
+
+// A one-record-per-line file proved as it is read: the header of the reader's bank, no
+// remittance, every record of its length and an allowed type, and, where the layout ends with its
+// trailer, nothing after it, nothing missing, and its count and sums equal to what was read.
+class FixedCheck final : public ReturnLineCheck {
+  public:
+    explicit FixedCheck(const LineProfile& profile) : profile_(profile) {}
+
+    void start() override {
+        trailer_ = 0;
+        sum_ = 0;
+    }
+
+    void line(const ReturnFile& file, const std::string& text, size_t characters,
+              int64_t n) override {
+        if (n == 1) {
+            if (profile_.isRemittance && profile_.isRemittance(text)) refuseRemittance();
+            if (profile_.checkHeader) profile_.checkHeader(file, text);
+        } else if (trailer_) {
+            throw EReturnFileError(file.where(n, 1, 1) +
+                                   ": registro depois do trailer de arquivo.");
+        }
+        checkRecord(file, text, characters, n, profile_.recordLength, 1, profile_.bodyTypes);
+        if (n == 1) return;
+        const char type = recordType(file, text, 1);
+        if (type == '9' && profile_.trailerEnds) {
+            trailer_ = n;
+            checkTrailer(file, text, n);
+        } else if (profile_.amountOf &&
+                   std::string_view(profile_.detailTypes).find(type) != std::string_view::npos) {
+            sum_ = std::min(sum_ + profile_.amountOf(file, text, n), kNoTrailerSum);
+        }
+    }
+
+    void end(const ReturnFile& file, int64_t count) override {
+        if (profile_.trailerEnds && !trailer_)
+            throw EReturnFileError(file.where(count) + ": falta o trailer de arquivo (tipo 9).");
+    }
+
+  private:
+    void checkTrailer(const ReturnFile& file, const std::string& text, int64_t n) const {
+        if (!profile_.trailer) return;
+        const ParsedRecord t = profile_.trailer->parse(text, n);
+        if (!profile_.trailerCount.empty()) {
+            const char* field = profile_.trailerCount.field;
+            const int64_t written = cnab::trailerCount(file, t, field);
+            if (written != n)
+                cnab::refuseTrailerField(
+                    file, t, field, "o trailer conta " + std::to_string(written) + " registros",
+                    "o arquivo tem " + std::to_string(n));
+        }
+        const Reader r(file, text, n, *profile_.trailer);
+        for (const FieldPart& part : profile_.trailerSums) {
+            const int64_t written = r.cents(part).value_or(0);
+            if (written != sum_)
+                differs(file, t, part, "o trailer soma " + reais(written),
+                        "os registros de detalhe somam " + reais(sum_));
+        }
+    }
+
+    const LineProfile& profile_;
+    int64_t trailer_ = 0;  // the trailer's line; 0: not read yet
+    int64_t sum_ = 0;
+};
+
+}  // namespace
+
 void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     auto form = [formRef]() -> TF_Processar_Retorno& { return **formRef; };
     TQuery& work = beginRun(form());
 
-    ReturnFile file = readReturnLines(form().Edit2->Text(), profile.recordLength);
-    if (profile.isRemittance && profile.isRemittance(file)) refuseRemittance();
-    if (profile.checkHeader) profile.checkHeader(file);
-    checkReturnLines(file, profile.recordLength, 1, profile.bodyTypes);
-    auto typeOf = [&](size_t i) { return utf8::substr(file.lines[i], 0, 1); };
-
-    size_t end = file.lines.size();  // the lines before it are the records
-    if (profile.trailerEnds) {
-        size_t t = 1;
-        while (t < end && typeOf(t) != "9") ++t;
-        if (t == end)
-            throw EReturnFileError(file.where(static_cast<int64_t>(end)) +
-                                   ": falta o trailer de arquivo (tipo 9).");
-        if (t + 1 < end)
-            throw EReturnFileError(file.where(static_cast<int64_t>(t + 2), 1, 1) +
-                                   ": registro depois do trailer de arquivo.");
-        end = t;
-    }
+    FixedCheck check(profile);
+    ReturnFile file = readReturnLines(form().Edit2->Text(), profile.recordLength, check);
+    // The lines before the trailer are the records.
+    size_t end = file.lines.size();
+    if (profile.trailerEnds) --end;
 
     RunState state;
     state.flag = form().ConfirmacaoAgendamento;

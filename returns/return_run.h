@@ -133,7 +133,7 @@ struct LineContext {
 };
 
 // A file of one record per line, its record type at position 1 (the 500- and 400-position
-// returns): header "0" first, then the reader's records.
+// returns): header "0" first, then the reader's records, proved as they are read.
 struct LineProfile {
     const char* programTag;
     int recordLength;
@@ -141,14 +141,20 @@ struct LineProfile {
     const char* detailTypes;  // the ones the reader reads; the others are passed over
     bool trailerEnds;         // the "9" is the last line: a line after it, or none, is malformed
     const RecordShape* header = nullptr;
-    // A remittance offered as a return, told before the lines' lengths are proved.
-    bool (*isRemittance)(const ReturnFile&) = nullptr;
+    // A remittance offered as a return, told from the first line before its length is proved.
+    bool (*isRemittance)(const std::string& first) = nullptr;
     // Another bank's file, told from its header's marks just after: refused by the reader.
-    void (*checkHeader)(const ReturnFile&) = nullptr;
+    void (*checkHeader)(const ReturnFile&, const std::string& first) = nullptr;
     void (*readHeader)(RunState&, const ParsedRecord& header, const ReturnFile&) = nullptr;
     // The row of a detail line, or nothing when its item is not looked up or not found.
     std::optional<ReturnRow> (*detail)(LineContext&) = nullptr;
     void (*finish)(RunState&) = nullptr;
+    // The trailer's shape, its field counting every record of the file (header and trailer
+    // included; empty: not checked) and the fields that sum `amountOf` over the detail lines.
+    const RecordShape* trailer = nullptr;
+    FieldPart trailerCount{};
+    std::vector<FieldPart> trailerSums{};
+    int64_t (*amountOf)(const ReturnFile&, const std::string& line, int64_t lineNumber) = nullptr;
 };
 
 void runReturn(const LineProfile& profile, TF_Processar_Retorno** form);

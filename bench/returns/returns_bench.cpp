@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "cobranca/cobranca.h"
 #include "host/return_form.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -147,33 +149,73 @@ void BM_Cnab240ReadAndLookUpFloor(benchmark::State& state) {
 
 BENCHMARK(BM_Cnab240ReadAndLookUpFloor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A 100 MB file without a line break is refused at its first line: the time and the peak memory
-// of the process stay those of reading one line.
-void BM_FileWithoutLineBreaks(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / "zv_returns_no_breaks";
+// 100 MB bad files, each refused at its first line: the time and the peak memory of the process
+// stay those of reading one line. Run alone (--benchmark_filter=BadFile) for a true peak.
+enum class BadFile { LineFeeds, ShortLines, NoLineBreaks };
+
+void writeBadFile(const fs::path& file, BadFile kind) {
+    std::ofstream out(file, std::ios::binary);
+    std::string block;
+    switch (kind) {
+        case BadFile::LineFeeds:
+            block.assign(1 << 20, '\n');
+            break;
+        case BadFile::ShortLines:
+            for (int i = 0; i < (1 << 19); ++i) block += "x\n";
+            break;
+        case BadFile::NoLineBreaks:
+            block.assign(1 << 20, '0');
+            break;
+    }
+    for (int i = 0; i < 100; ++i) out << block;
+}
+
+void refuseBadFile(benchmark::State& state, const std::function<void(const std::string&)>& read) {
+    const auto kind = static_cast<BadFile>(state.range(0));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zv_returns_bad_" + std::to_string(state.range(0)));
     fs::create_directories(dir);
     const fs::path file = dir / "RETORNO.RET";
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::string block(1 << 20, '0');
-        for (int i = 0; i < 100; ++i) out << block;
-    }
+    writeBadFile(file, kind);
     const long before = peakKilobytes();
     for (auto _ : state) {
-        zv::TF_Processar_Retorno form;
-        zv::host::prepareHostReturnForm(form, file.string());
-        zv::TF_Processar_Retorno* ref = &form;
         try {
-            zv::ProcessarRetornoCNAB240(&ref);
+            read(file.string());
             state.SkipWithError("the file was read");
         } catch (const zv::Exception&) {
         }
     }
     fs::remove_all(dir);
+    state.counters["peak_rss_kb"] = static_cast<double>(peakKilobytes());
     state.counters["peak_rss_growth_kb"] = static_cast<double>(peakKilobytes() - before);
 }
 
-BENCHMARK(BM_FileWithoutLineBreaks)->Iterations(3)->Unit(benchmark::kMillisecond);
+void readThrough(ReturnExport reader, const std::string& file) {
+    zv::TF_Processar_Retorno form;
+    zv::host::prepareHostReturnForm(form, file);
+    zv::TF_Processar_Retorno* ref = &form;
+    reader(&ref);
+}
+
+void BM_BadFileCnab240(benchmark::State& state) {
+    refuseBadFile(state, [](const std::string& f) { readThrough(zv::ProcessarRetornoCNAB240, f); });
+}
+void BM_BadFileBradesco500(benchmark::State& state) {
+    refuseBadFile(state,
+                  [](const std::string& f) { readThrough(zv::ProcessarRetornoBradesco, f); });
+}
+void BM_BadFileCollection(benchmark::State& state) {
+    refuseBadFile(state, [](const std::string& f) {
+        zv::TcbCobranca cobranca;
+        cobranca.NomeArquivo = f;
+        cobranca.LerRetorno();
+    });
+}
+
+// Arguments: 0 line feeds, 1 short lines, 2 no line breaks.
+BENCHMARK(BM_BadFileCnab240)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BadFileBradesco500)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BadFileCollection)->DenseRange(0, 2)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The line of record k (1-based) of a one-record-per-line file, its item key k.
 using LineOf = std::string (*)(int k);
@@ -222,8 +264,11 @@ std::string unibancoLine(int k) {
                   500);
 }
 
+// The trailer of a file of `details` records of 10,00 each.
+using TrailerOf = std::string (*)(int details);
+
 void fixedReturn(benchmark::State& state, ReturnExport reader, LineOf lineOf, int width,
-                 const std::string& header) {
+                 const std::string& header, TrailerOf trailerOf) {
     const auto details = static_cast<int>(state.range(0));
     const fs::path dir = fs::temp_directory_path() / ("zv_returns_bench_" + std::to_string(width) +
                                                       "_" + std::to_string(details));
@@ -235,22 +280,35 @@ void fixedReturn(benchmark::State& state, ReturnExport reader, LineOf lineOf, in
         std::ofstream out(file, std::ios::binary);
         out << header << "\r\n";
         for (int k = 1; k <= details; ++k) out << lineOf(k) << "\r\n";
-        out << record({{1, "9"}}, width) << "\r\n";
+        out << trailerOf(details) << "\r\n";
     }
     readEveryDetail(state, reader, handle, file, dir);
 }
 
+// Bradesco's trailer: every record at 2-7, the paid amounts at 8-24.
+std::string bradescoTrailer(int details) {
+    return record({{1, "9"}, {2, count6(details + 2)}, {8, zeros(details * 1000LL, 17)}}, 500);
+}
+// Safra's: the sums at 125 and 365, its record number (the file's count) at 395.
+std::string safraTrailer(int details) {
+    const std::string sum = zeros(details * 1000LL, 15);
+    return record({{1, "9"}, {125, sum}, {365, sum}, {395, count6(details + 2)}}, 400);
+}
+std::string unibancoTrailer(int) {
+    return record({{1, "9"}}, 500);
+}
+
 void BM_Bradesco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoBradesco, bradescoLine, 500,
-                record({{1, "0"}, {2, "00012345"}, {68, "2"}, {106, "1"}}, 500));
+                record({{1, "0"}, {2, "00012345"}, {68, "2"}, {106, "1"}}, 500), bradescoTrailer);
 }
 void BM_Safra400Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoSafra, safraLine, 400,
-                record({{1, "0"}, {2, "2"}, {77, "422"}}, 400));
+                record({{1, "0"}, {2, "2"}, {77, "422"}}, 400), safraTrailer);
 }
 void BM_Unibanco500Return(benchmark::State& state) {
     fixedReturn(state, zv::ProcessarRetornoUnibanco, unibancoLine, 500,
-                record({{1, "0"}, {3, "RETORNO"}, {67, "409"}}, 500));
+                record({{1, "0"}, {3, "RETORNO"}, {67, "409"}}, 500), unibancoTrailer);
 }
 
 BENCHMARK(BM_Bradesco500Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -47,13 +48,37 @@ class RetornoCobranca : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void gravar(const std::vector<std::string>& linhas) {
+    // The lines as the bank writes them: a 240 trailer left without its counts gets the lot's
+    // records (at 18) or the lots and the file's records (at 18 and 24) of the lines before it.
+    void gravar(std::vector<std::string> linhas) {
+        auto seis = [](std::size_t n) {
+            const std::string t = std::to_string(n);
+            return std::string(6 - t.size(), '0') + t;
+        };
+        std::size_t inicioLote = 0, lotes = 0;
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            std::string& l = linhas[i];
+            if (l.size() != 240 || l.compare(17, 6, std::string(6, ' ')) != 0) {
+                if (l.size() == 240 && l[7] == '1') inicioLote = i;
+                if (l.size() == 240 && l[7] == '5') ++lotes;
+                continue;
+            }
+            if (l[7] == '1') inicioLote = i;
+            if (l[7] == '5') {
+                l.replace(17, 6, seis(i - inicioLote + 1));
+                ++lotes;
+            }
+            if (l[7] == '9') {
+                l.replace(17, 6, seis(lotes));
+                l.replace(23, 6, seis(i + 1));
+            }
+        }
         std::ofstream out(cob.NomeArquivo, std::ios::binary | std::ios::trunc);
         for (const auto& l : linhas) out << l << "\r\n";
     }
     // The message of a failed read; the list must be empty afterwards.
-    std::string erro(const std::vector<std::string>& linhas) {
-        gravar(linhas);
+    std::string erro(std::vector<std::string> linhas) {
+        gravar(std::move(linhas));
         try {
             cob.LerRetorno();
         } catch (const Exception& e) {
@@ -64,6 +89,10 @@ class RetornoCobranca : public ::testing::Test {
     }
     std::string onde(int linha) {
         return "Arquivo " + cob.NomeArquivo + ", linha " + std::to_string(linha) + ": ";
+    }
+    std::string ondeEm(int linha, const std::string& posicoes) {
+        return "Arquivo " + cob.NomeArquivo + ", linha " + std::to_string(linha) + ", " + posicoes +
+               ": ";
     }
 
     std::filesystem::path dir;
@@ -490,10 +519,10 @@ TEST_F(RetornoCobranca, MalformedFiles) {
     const std::vector<Caso> casos = {
         {"linha curta",
          {caixa240Cabecalho(), caixa240Lote(), curta, trailerLote240(), trailerArquivo240()},
-         onde(3) + "registro com 239 caracteres, esperados 240"},
+         onde(3) + "tamanho 239, esperado 240."},
         {"linha curta no 400",
          {itauCabecalho(), itauDetalhe("06").substr(0, 399), trailer400()},
-         onde(2) + "registro detalhe do retorno Itaú 400 com 399 caracteres, esperados 400"},
+         onde(2) + "tamanho 399, esperado 400."},
         {"U sem T",
          {caixa240Cabecalho(), caixa240Lote(), segU(), trailerLote240(), trailerArquivo240()},
          onde(3) + "segmento U sem o segmento T do título"},
@@ -507,10 +536,10 @@ TEST_F(RetornoCobranca, MalformedFiles) {
         {"lote sem trailer antes do seguinte",
          {caixa240Cabecalho(), caixa240Lote(), segT("06", "1"), caixa240Lote(), trailerLote240(),
           trailerArquivo240()},
-         onde(4) + "novo lote sem o trailer do lote anterior"},
+         ondeEm(4, "posição 8") + "header de lote antes do trailer do lote da linha 2."},
         {"três linhas sem trailers",
          {caixa240Cabecalho(), caixa240Lote(), segT("06", "1")},
-         onde(3) + "o arquivo termina sem o trailer do lote"},
+         onde(3) + "o arquivo termina sem o trailer do lote da linha 2 nem o de arquivo."},
         {"valor que não é número",
          {caixa240Cabecalho(), caixa240Lote(), segT("06", "1"), segU(), segT("06", "2"), valorRuim,
           trailerLote240(), trailerArquivo240()},
@@ -520,26 +549,28 @@ TEST_F(RetornoCobranca, MalformedFiles) {
          onde(2) + "campo data do crédito (posições 296-301, \"310226\") não é uma data válida"},
         {"registro depois do trailer",
          {itauCabecalho(), trailer400(), itauDetalhe("06")},
-         onde(3) + "registro depois do trailer do arquivo"},
+         ondeEm(3, "posição 1") + "registro depois do trailer do arquivo"},
         {"400 sem trailer",
          {caixa400Cabecalho(), caixa400Detalhe("021"), caixa400Detalhe("021")},
          onde(3) + "o arquivo termina sem o trailer (registro 9)"},
         {"cabeçalho 240 que não é de retorno",
          {Ln(240).at(1, caixa240Cabecalho()).at(143, "1"), caixa240Lote(), trailerLote240()},
-         cob.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB240"},
+         ondeEm(1, "posição 143") + cob.NomeArquivo +
+             " não é um arquivo de retorno de cobrança com layout CNAB240"},
         {"cabeçalho 400 que não é de retorno",
-         {Ln(400).at(1, "02RETORNO01COBRANCX"), trailer400(), trailer400()},
-         cob.NomeArquivo + " não é um arquivo de retorno de cobrança com layout CNAB400"},
+         {Ln(400).at(1, "02RETORNO01COBRANCX"), itauDetalhe("06"), trailer400()},
+         ondeEm(1, "posições 1-19") + cob.NomeArquivo +
+             " não é um arquivo de retorno de cobrança com layout CNAB400"},
         {"banco sem classe",
-         {itauCabecalho("999"), trailer400(), trailer400()},
+         {itauCabecalho("999"), itauDetalhe("06"), trailer400()},
          "Processamento de arquivos remessa / retorno para o banco 999 não está disponível"},
         {"banco sem arquivos",
-         {itauCabecalho("001"), trailer400(), trailer400()},
+         {itauCabecalho("001"), itauDetalhe("06"), trailer400()},
          "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil "
          "SA"},
         {"primeira linha de 300",
          {std::string(300, ' '), trailer400(), trailer400()},
-         cob.NomeArquivo +
+         onde(1) + "tamanho 300; " + cob.NomeArquivo +
              " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400"},
     };
     for (const Caso& c : casos) {

@@ -53,13 +53,19 @@ TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
     t.replace(73, 23, "31122026000000000150050");
     t.replace(132, 16, "1000012345678909");
     t.replace(198, 15, std::string(15, '0'));
+    // Its trailers count the return's own records: three in the lot, five in the file.
+    std::string loteFim = bytes.substr(242 * 6, 240);
+    loteFim.replace(17, 6, "000003");
+    std::string arquivoFim = bytes.substr(242 * 7, 240);
+    arquivoFim.replace(23, 6, "000005");
     const fs::path ret = dir / "COB104.RET";
     {
         std::ofstream out(ret, std::ios::binary);
         out << header << "\r\n"
             << lote << "\r\n"
             << t << "\r\n"
-            << bytes.substr(242 * 6, 242) << bytes.substr(242 * 7, 242);
+            << loteFim << "\r\n"
+            << arquivoFim << "\r\n";
     }
     r = runHost(db + "cobranca retorno '" + ret.string() + "'");
     ASSERT_EQ(r.status, 0) << r.output;

@@ -379,9 +379,13 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
     };
     std::vector<std::string> noHeader(good.begin() + 1, good.end());
     std::vector<std::string> shortLine = with(4, good[4].substr(0, 239));
-    std::vector<std::string> badSplit =
-        with(2, good[2].substr(0, 121) + "0000001234X" + good[2].substr(132));
+    // HSBC's: every record of the header's bank.
+    std::vector<std::string> hsbc = genericFile("399");
+    std::vector<std::string> badSplit = hsbc;
+    badSplit[2] = hsbc[2].substr(0, 121) + "0000001234X" + hsbc[2].substr(132);
     badSplit[0] = fileHeader("399", "2", "0");
+    std::vector<std::string> badMode = hsbc;
+    badMode[0] = fileHeader("399", "2", "X");
     struct Case {
         const char* layout;
         std::vector<std::string> lines;
@@ -398,8 +402,11 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
          ", linha 3, posições 155-162 (data_real_pagamento): '31022026' não é uma data."},
         {"cnab240", with(1, good[1].substr(0, 11) + "4X" + good[1].substr(13)),
          ", linha 2, posições 12-13 (forma_lancamento): '4X' não é um número."},
-        {"hsbc", with(0, fileHeader("399", "2", "X")),
-         ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
+        {"cnab240", with(2, "002" + good[2].substr(3)),
+         ", linha 3, posições 1-3: o registro traz o banco '002', o header de arquivo '001'."},
+        {"cnab240", with(2, "00100023" + good[2].substr(8)),
+         ", linha 3, posições 4-7: lote '0002' onde o lote da linha 2 pede '0001'."},
+        {"hsbc", badMode, ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
         {"hsbc", badSplit,
          ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
     };
@@ -649,6 +656,18 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
         {with(13, fileTrailer("001", 1, 14)),
          ", linha 14, posições 18-23 (quantidade_lotes): o trailer de arquivo conta 1 lotes; o "
          "arquivo tem 2."},
+        // Each count refused in both directions: one too few as well as one too many.
+        {with(5, lotTrailer("001", 4)),
+         ", linha 6, posições 18-23 (quantidade_registros): o trailer de lote conta 4 registros; "
+         "o lote tem 5."},
+        {with(13, fileTrailer("001", 2, 13)),
+         ", linha 14, posições 24-29 (quantidade_registros): o trailer de arquivo conta 13 "
+         "registros; o arquivo tem 14."},
+        {with(13, fileTrailer("001", 3, 14)),
+         ", linha 14, posições 18-23 (quantidade_lotes): o trailer de arquivo conta 3 lotes; o "
+         "arquivo tem 2."},
+        {with(1, fileHeader("001")),
+         ", linha 2, posição 8: header de arquivo fora do lugar (tipo 0)."},
         {with(5, record({{1, "001"}, {4, "0001"}, {8, "5"}, {18, "00000X"}})),
          ", linha 6, posições 18-23 (quantidade_registros): '00000X' não é um número."},
         {after, ", linha 15: registro depois do trailer de arquivo."},
@@ -731,7 +750,7 @@ TEST_F(ReturnRun, FileSystemAndLineBoundErrorsArePortuguese) {
         std::string message;
     } cases[] = {
         {missing, "Arquivo " + missing.string() + " não encontrado."},
-        {dir_, dir_.string() + " é uma pasta, não um arquivo."},
+        {dir_, dir_.string() + " é uma pasta, não um arquivo comum: só um arquivo comum é lido."},
         {noBreaks, "Arquivo " + noBreaks.string() + ", linha 1: a linha passa de 240 caracteres."},
         {write(longLine),
          "Arquivo " + (dir_ / "RETORNO.RET").string() + ", linha 4: tamanho 241, esperado 240."},

@@ -611,7 +611,8 @@ TEST_F(FixedReturn, BlankAmountsAreEmptyColumnsSafrasZero) {
          "|"},
         {"unibanco",
          {unibancoHeader(),
-          line500({{1, "1"}, {273, "0000000007"}, {376, "17"}, {378, "181226"}, {399, "151226"}})},
+          line500({{1, "1"}, {273, "0000000007"}, {376, "17"}, {378, "181226"}, {399, "151226"}}),
+          trailer500()},
          "|"},
         // Safra: an empty amount counts as 0.
         {"safra",
@@ -734,7 +735,8 @@ TEST_F(FixedReturn, MalformedLinesNameLineAndPositionsAndPostNothing) {
          {unibancoHeader(), line500({{1, "7"}})},
          ", linha 2, posição 1: tipo de registro '7' inválido."},
         {"unibanco",
-         {unibancoHeader(), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}})},
+         {unibancoHeader(), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}}),
+          trailer500()},
          ", linha 2, posições 405-417 (valor_documento): '0000000A50050' não é um valor."},
     };
     for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);

@@ -15,8 +15,19 @@ namespace fs = std::filesystem;
 
 using HostRun = zv::test::CommandRun;
 
-HostRun host(const std::string& args) {
-    return zv::test::runHost(args);
+// The run, its summary (from "resumo:" on) kept apart from the rows and the window's state.
+struct Listed : HostRun {
+    std::string summary;
+};
+
+Listed host(const std::string& args) {
+    Listed run{zv::test::runHost(args), {}};
+    const size_t at = run.output.find("resumo:\n");
+    if (at != std::string::npos) {
+        run.summary = run.output.substr(at);
+        run.output.erase(at);
+    }
+    return run;
 }
 
 std::string demoFile(const char* name) {
@@ -45,7 +56,7 @@ const char* const kHeader =
     "ID_TITULO_PAGAR_MODALIDADE|PROCESSAR|AGENDAMENTO\n";
 
 TEST_F(RetornoCommand, DemoBradescoReturnSkipsTheItemAlreadyReturned) {
-    const HostRun run =
+    const Listed run =
         host(db + "retorno bradescocnab240 " + demoFile("retorno_bradescocnab240.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(
@@ -71,7 +82,7 @@ TEST_F(RetornoCommand, DemoBradescoReturnSkipsTheItemAlreadyReturned) {
 }
 
 TEST_F(RetornoCommand, DemoHsbcTransferBatch) {
-    const HostRun run = host(db + "retorno hsbc " + demoFile("retorno_hsbc.ret"));
+    const Listed run = host(db + "retorno hsbc " + demoFile("retorno_hsbc.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(
         run.output,
@@ -87,7 +98,7 @@ TEST_F(RetornoCommand, DemoHsbcTransferBatch) {
 }
 
 TEST_F(RetornoCommand, DemoBradescoPagforReturnFindsTheTrackedTitle) {
-    const HostRun run = host(db + "retorno bradesco " + demoFile("retorno_bradesco.ret"));
+    const Listed run = host(db + "retorno bradesco " + demoFile("retorno_bradesco.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
               std::string(kHeader) +
@@ -105,8 +116,21 @@ TEST_F(RetornoCommand, DemoBradescoPagforReturnFindsTheTrackedTitle) {
                   "b_processa: habilitado\n");
 }
 
+TEST_F(RetornoCommand, EndsWithASummaryOfWhatWasRead) {
+    const Listed run = host(db + "retorno bradesco " + demoFile("retorno_bradesco.ret"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string path = (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / "retorno_bradesco.ret").string();
+    EXPECT_EQ(run.summary, "resumo:\n"
+                           "  arquivo de retorno: " + path + "\n"
+                           "  linhas lidas: 6\n"
+                           "  itens encontrados: 4\n"
+                           "  valor dos documentos: 2.550,50\n"
+                           "  valor pago: 3.550,50\n"
+                           "  itens rejeitados: 1\n");
+}
+
 TEST_F(RetornoCommand, DemoSafraReturnWithARejectedBillAndATransfer) {
-    const HostRun run = host(db + "retorno safra " + demoFile("retorno_safra.ret"));
+    const Listed run = host(db + "retorno safra " + demoFile("retorno_safra.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
               std::string(kHeader) +
@@ -123,7 +147,7 @@ TEST_F(RetornoCommand, DemoSafraReturnWithARejectedBillAndATransfer) {
 }
 
 TEST_F(RetornoCommand, DemoUnibancoReturn) {
-    const HostRun run = host(db + "retorno unibanco " + demoFile("retorno_unibanco.ret"));
+    const Listed run = host(db + "retorno unibanco " + demoFile("retorno_unibanco.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
               std::string(kHeader) +
@@ -139,7 +163,7 @@ TEST_F(RetornoCommand, DemoUnibancoReturn) {
 TEST_F(RetornoCommand, UnknownLayoutAndMissingFile) {
     EXPECT_NE(host(db + "retorno safra2 x.ret").status, 0);
     const std::string path = (dir / "nada.ret").string();
-    const HostRun missing = host(db + "retorno cnab240 '" + path + "'");
+    const Listed missing = host(db + "retorno cnab240 '" + path + "'");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.output.find("Arquivo " + path + " não encontrado."), std::string::npos)
         << missing.output;
@@ -187,7 +211,7 @@ TEST_F(RetornoCommand, EveryReaderHasADemoFile) {
     };
     for (const Case& c : cases) {
         const std::string file = std::string("retorno_") + c.layout + ".ret";
-        const HostRun run = host(db + "retorno " + c.layout + " " + demoFile(file.c_str()));
+        const Listed run = host(db + "retorno " + c.layout + " " + demoFile(file.c_str()));
         ASSERT_EQ(run.status, 0) << c.layout << "\n" << run.output;
         const auto rows = keysAndAmounts(run.output);
         EXPECT_FALSE(rows.empty()) << c.layout;

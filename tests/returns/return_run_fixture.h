@@ -112,11 +112,57 @@ class ReturnRun : public ::testing::Test {
             ")");
     }
 
+    // A 500- or 400-position trailer left blank (a bare "9") gets what the bank writes there, for
+    // the cases that are not about it: the file's records at 2 and the paid amounts (205/15) at 8
+    // of a 500; the sums of the paid amounts (by the payment kind at 108) at 125 and 365 and the
+    // record number at 395 of a 400.
+    static std::vector<std::string> withTrailers(std::vector<std::string> lines) {
+        auto digits = [](long long n, size_t width) {
+            const std::string t = std::to_string(n);
+            return std::string(width - t.size(), '0') + t;
+        };
+        auto cents = [](const std::string& l, size_t first, size_t width) {
+            const std::string t = l.substr(first - 1, width);
+            long long v = 0;
+            for (char c : t) {
+                if (c == ' ') continue;
+                if (c < '0' || c > '9') return 0LL;
+                v = v * 10 + (c - '0');
+            }
+            return v;
+        };
+        long long sum = 0;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            std::string& l = lines[i];
+            if (l.empty()) continue;
+            const bool bare = l[0] == '9' && l.find_first_not_of(' ', 1) == std::string::npos;
+            if (l.size() == 500 && l[0] == '1') sum += cents(l, 205, 15);
+            if (l.size() == 400 && l[0] == '1') {
+                const char kind = l[107];
+                sum += kind == 'C'   ? cents(l, 153, 13)
+                       : kind == 'L' ? cents(l, 218, 13)
+                       : kind == 'K' ? cents(l, 358, 13)
+                                     : 0;
+            }
+            if (!bare) continue;
+            const auto records = static_cast<long long>(i + 1);
+            if (l.size() == 500) {
+                l.replace(1, 6, digits(records, 6));
+                l.replace(7, 17, digits(sum, 17));
+            } else if (l.size() == 400) {
+                l.replace(124, 15, digits(sum, 15));
+                l.replace(364, 15, digits(sum, 15));
+                l.replace(394, 6, digits(records, 6));
+            }
+        }
+        return lines;
+    }
+
     fs::path write(const std::vector<std::string>& lines, const std::string& end = "\r\n",
                    const std::string& tail = "") {
         const fs::path path = dir_ / "RETORNO.RET";
         std::ofstream out(path, std::ios::binary);
-        for (const auto& l : lines) out << l << end;
+        for (const auto& l : withTrailers(lines)) out << l << end;
         out << tail;
         return path;
     }

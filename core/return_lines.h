@@ -1,0 +1,66 @@
+#pragma once
+// The one bounded reading of a bank's return file, payment or collection: only a regular file is
+// opened, every line is proved by the reader's rules as it is read and the file is refused at its
+// first bad line, so neither memory nor time grows with a malformed file. Lines are decoded as
+// UTF-8 when the file is written in it and as Windows-1252 otherwise.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+
+namespace zv {
+
+// A return file refused whole: malformed (the message names the file, the line and the
+// positions) or a remittance offered as a return.
+class EReturnFileError : public EConvertError {
+  public:
+    using EConvertError::EConvertError;
+    ~EReturnFileError() override;
+};
+
+struct ReturnFile {
+    std::string path;
+    std::vector<std::string> lines;  // UTF-8, without line ends
+    bool utf8 = false;               // the file's bytes are UTF-8 with multi-byte characters
+    bool ascii = true;               // every line holds one byte per character
+
+    // "Arquivo <path>, linha <n>" and, when given, the positions first..last.
+    std::string where(int64_t lineNumber, int first = 0, int last = 0) const;
+};
+
+// The reader's rules for each line, told while the file is read. `line` is called for every
+// record in order (UTF-8 text, its length in characters, its 1-based number) and `end` after the
+// last one; either refuses the file by throwing. `start` comes before each reading of the file.
+class ReturnLineCheck {
+  public:
+    virtual ~ReturnLineCheck();
+    virtual void start() {}
+    virtual void line(const ReturnFile& file, const std::string& text, size_t characters,
+                      int64_t lineNumber) = 0;
+    virtual void end(const ReturnFile& file, int64_t lineCount) = 0;
+};
+
+// Every line `recordLength` characters long; the record type at `typePosition` "0" on the first
+// line and one of `bodyTypes` on the others.
+void checkRecord(const ReturnFile& file, const std::string& text, size_t characters,
+                 int64_t lineNumber, int recordLength, int typePosition,
+                 std::string_view bodyTypes);
+
+// The record type of a proved line (one character at 1-based `position`).
+char recordType(const ReturnFile& file, const std::string& text, int position);
+
+// Reads the file at `path`, whose records have at most `maxRecordLength` characters, through
+// `check`. Lines end with CR LF or LF; one blank line and an end-of-file byte (0x1A) after the last
+// record, and a UTF-8 byte-order mark before the first, are allowed. A line still without its end
+// past the longest record and line end is refused at once, so a file without line breaks is never
+// read whole, and so is a control character (below 0x20) inside a record. The file is read twice:
+// proved whole first, then kept, so a refused file never takes more than a line's memory. A path
+// that is no regular file (a folder, a pipe, a device, a socket) is refused before anything is
+// read, without waiting on it; a file that cannot be opened raises EFOpenError, one that cannot be
+// read EInOutError, both in Portuguese.
+ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnLineCheck& check);
+
+}  // namespace zv

@@ -1,0 +1,132 @@
+#include "layouts/cnab240_file_check.h"
+
+#include "layouts/cnab240_shapes.h"
+#include "platform/rtl/utf8.h"
+
+namespace zv::layouts::cnab240 {
+
+namespace {
+
+// Characters from 0-based `at` of a line proved 240 characters long.
+std::string_view partOf(const std::string& line, size_t at, size_t width) {
+    if (line.size() == static_cast<size_t>(kRecordLength))
+        return std::string_view(line).substr(at, width);
+    return utf8::substr(line, at, width);
+}
+
+// The lot number at 4-7 that the record's place asks for.
+void mark(const ReturnFile& file, int64_t n, std::string_view found, std::string_view expected,
+          const std::string& whose) {
+    if (found != expected)
+        throw EReturnFileError(file.where(n, 4, 7) + ": lote '" + std::string(found) + "' onde " +
+                               whose + " pede '" + std::string(expected) + "'.");
+}
+
+}  // namespace
+
+int64_t trailerCount(const ReturnFile& file, const ParsedRecord& r, const char* field) {
+    const auto& def = r.shape().field(field);
+    const auto v = strictWholeNumber(r.text(field));
+    if (!v)
+        throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
+                               "): '" + r.text(field) + "' não é um número.");
+    return *v;
+}
+
+void refuseTrailerField(const ReturnFile& file, const ParsedRecord& r, const char* field,
+                        const std::string& written, const std::string& found) {
+    const auto& def = r.shape().field(field);
+    throw EReturnFileError(file.where(r.lineNumber(), def.first, def.last()) + " (" + field +
+                           "): " + written + "; " + found + ".");
+}
+
+void FileCheck::start() {
+    bank_.clear();
+    lot_.clear();
+    lotStart_ = 0;
+    lots_ = 0;
+    closed_ = false;
+}
+
+std::string FileCheck::unclosed() const {
+    return " antes do trailer do lote da linha " + std::to_string(lotStart_);
+}
+
+void FileCheck::line(const ReturnFile& file, const std::string& text, size_t characters,
+                     int64_t n) {
+    checkRecord(file, text, characters, n, kRecordLength, 8, "123459");
+    const std::string_view bank = partOf(text, 0, 3);
+    const std::string_view lot = partOf(text, 3, 4);
+    if (n == 1) {
+        if (header_) header_(file, text);
+        mark(file, n, lot, "0000", "o header de arquivo");
+        bank_ = bank;
+        return;
+    }
+    if (closed_) throw EReturnFileError(file.where(n) + ": registro depois do trailer de arquivo.");
+    if (bank != bank_)
+        throw EReturnFileError(file.where(n, 1, 3) + ": o registro traz o banco '" +
+                               std::string(bank) + "', o header de arquivo '" + bank_ + "'.");
+    const std::string lotOf = "o lote da linha " + std::to_string(lotStart_);
+    switch (partOf(text, 7, 1)[0]) {
+        case '1':
+            if (lotStart_)
+                throw EReturnFileError(file.where(n, 8, 8) + ": header de lote" + unclosed() + ".");
+            lotStart_ = n;
+            lot_ = lot;
+            return;
+        case '5': {
+            if (!lotStart_)
+                throw EReturnFileError(file.where(n, 8, 8) +
+                                       ": trailer de lote sem header de lote.");
+            mark(file, n, lot, lot_, lotOf);
+            const ParsedRecord t = lotTrailer().parse(text, n);
+            const int64_t written = trailerCount(file, t, "quantidade_registros");
+            const int64_t found = n - lotStart_ + 1;
+            if (written != found)
+                refuseTrailerField(
+                    file, t, "quantidade_registros",
+                    "o trailer de lote conta " + std::to_string(written) + " registros",
+                    "o lote tem " + std::to_string(found));
+            lotStart_ = 0;
+            ++lots_;
+            return;
+        }
+        case '9': {
+            if (lotStart_)
+                throw EReturnFileError(file.where(n, 8, 8) + ": trailer de arquivo" + unclosed() +
+                                       ".");
+            mark(file, n, lot, "9999", "o trailer de arquivo");
+            const ParsedRecord t = fileTrailer().parse(text, n);
+            const int64_t writtenLots = trailerCount(file, t, "quantidade_lotes");
+            if (writtenLots != lots_)
+                refuseTrailerField(
+                    file, t, "quantidade_lotes",
+                    "o trailer de arquivo conta " + std::to_string(writtenLots) + " lotes",
+                    "o arquivo tem " + std::to_string(lots_));
+            const int64_t written = trailerCount(file, t, "quantidade_registros");
+            if (written != n)
+                refuseTrailerField(
+                    file, t, "quantidade_registros",
+                    "o trailer de arquivo conta " + std::to_string(written) + " registros",
+                    "o arquivo tem " + std::to_string(n));
+            closed_ = true;
+            return;
+        }
+        default:
+            if (!lotStart_)
+                throw EReturnFileError(file.where(n, 8, 8) + ": registro tipo " +
+                                       std::string(partOf(text, 7, 1)) + " fora de um lote.");
+            mark(file, n, lot, lot_, lotOf);
+    }
+}
+
+void FileCheck::end(const ReturnFile& file, int64_t count) {
+    if (closed_) return;
+    throw EReturnFileError(file.where(count) +
+                           (lotStart_ ? ": o arquivo termina sem o trailer do lote da linha " +
+                                            std::to_string(lotStart_) + " nem o de arquivo."
+                                      : ": o arquivo termina sem o trailer de arquivo (tipo 9)."));
+}
+
+}  // namespace zv::layouts::cnab240
