@@ -6,6 +6,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
@@ -362,7 +363,7 @@ sqlite3* sequenceConnection(ConnectionState& st) {
         throw ServerError{"database is locked: " + name + ".NEXTVAL waited " +
                           std::to_string(kBusyTimeoutMs / 1000) +
                           " s for another job's write to end"};
-    throw ServerError{sqlite3_errmsg(db)};
+    throw ServerError{sqliteMessage(db)};
 }
 
 // The next number of a sequence, once and for good: as on the server, a caller's transaction
