@@ -6,9 +6,9 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server.h"
-#include "platform/db/sql_error.h"
 #include "platform/db/server_payables.h"
 #include "platform/db/server_statement.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
