@@ -1,12 +1,15 @@
 #include "core/error_dialog.h"
 
 #include <memory>
+#include <optional>
 
+#include "core/failure_texts.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/translation.h"
 
 namespace zv {
 
@@ -126,6 +129,13 @@ void TF_Erro::Translate(TObject*, Exception& E) {
         return;
     }
     sMensagemTecnica = E.Message();
+    // A failure of the database or of the disk is told by what to do about it: the database's
+    // error package cannot be asked while the file is locked or the disk fails.
+    if (std::optional<std::string> words = failureMessage(sMensagemTecnica)) {
+        Memo1->SetText(TsiLangDispatcher::TranslateWithAny(*words));
+        ShowModal();
+        return;
+    }
     try {
         auto q = std::make_unique<TQuery>("Data_Base");
         q->SQL().Add("select zorva.pkg_erro.mensagem_erro(:1) mensagem from dual");

@@ -1,5 +1,7 @@
 #include "core/library_texts.h"
 
+#include "core/failure_texts.h"
+
 #include "platform/ui/translation.h"
 
 namespace zv {
@@ -94,6 +96,7 @@ constexpr TranslatedText kTexts[] = {
 
 void addLibraryTexts(TsiLangDispatcher& dispatcher) {
     dispatcher.AddTexts(kTexts);
+    dispatcher.AddTexts(failureTexts());
 }
 
 }  // namespace zv

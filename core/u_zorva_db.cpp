@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/failure_texts.h"
 #include "core/sql_text.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -198,6 +199,8 @@ std::int64_t ProximoSequencial(const std::string& sequencia) {
         q.Open();
         return q.FieldByName("SEQUENCIAL").AsLargeInt();
     } catch (const Exception& e) {
+        // A locked file or a failing disk is no missing sequence: told as what it is.
+        if (failureMessage(e.Message())) throw EDatabaseError(e.Message());
         throw ESequenceError(mensagem, e.Message());
     } catch (const std::exception& e) {
         throw ESequenceError(mensagem, e.what());

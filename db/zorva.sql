@@ -36,7 +36,9 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CONTA_MOEDA_INTERNACIONAL NUMBER(1)
 );
 
--- Lists of values handed to a query under a key.
+-- Lists of values handed to a query under a key. They belong to the job that fills them: as with
+-- ZORVA_SESSION, zorvafin-host gives each connection a temporary table made like this one (with its
+-- index), so that two jobs printing at once never read each other's lists.
 CREATE TABLE ZORVA.CLAUSULA_IN (
     CHAVE     NUMBER(9) NOT NULL,
     NUMERO    NUMBER,

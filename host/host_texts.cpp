@@ -1,9 +1,11 @@
 #include "host/host_texts.h"
 
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <vector>
 
+#include "core/failure_texts.h"
 #include "core/library_texts.h"
 #include "host/job.h"
 #include "platform/rtl/exceptions.h"
@@ -321,48 +323,6 @@ constexpr TranslatedText kTexts[] = {
     {"janela: {} ({})", "ventana: {} ({})", "window: {} ({})"},
     {"janela aberta: {} ({})", "ventana abierta: {} ({})", "window open: {} ({})"},
 
-    // ---- failures of the database and of the file system (the technical text follows)
-    {"o banco de dados está bloqueado por outro programa: espere ele terminar (ou feche-o) e rode "
-     "de novo ({})",
-     "la base de datos está bloqueada por otro programa: espere que termine (o ciérrelo) y ejecute "
-     "de nuevo ({})",
-     "the database is locked by another program: wait for it to finish (or close it) and run "
-     "again ({})"},
-    {"o arquivo não é um banco de dados do zorvafin: confira --db ou crie um com: zorvafin-host "
-     "init ({})",
-     "el archivo no es una base de datos de zorvafin: revise --db o cree una con: zorvafin-host "
-     "init ({})",
-     "the file is not a zorvafin database: check --db or create one with: zorvafin-host init ({})"},
-    {"o disco está cheio: libere espaço no disco (ou peça mais cota) e rode de novo ({})",
-     "el disco está lleno: libere espacio en el disco (o pida más cuota) y ejecute de nuevo ({})",
-     "the disk is full: free space on the disk (or ask for a larger quota) and run again ({})"},
-    {"sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) e "
-     "rode de novo ({})",
-     "sin permiso de acceso al archivo o a la carpeta: pida el permiso (o use otra ruta) y ejecute "
-     "de nuevo ({})",
-     "no permission to access the file or the folder: ask for the permission (or use another "
-     "path) and run again ({})"},
-    {"o caminho passa por um laço de links simbólicos: corrija os links (ou use outro caminho) e "
-     "rode de novo ({})",
-     "la ruta pasa por un bucle de enlaces simbólicos: corrija los enlaces (o use otra ruta) y "
-     "ejecute de nuevo ({})",
-     "the path runs through a loop of symbolic links: fix the links (or use another path) and run "
-     "again ({})"},
-    {"erro de leitura ou gravação no disco: confira o disco e rode de novo ({})",
-     "error de lectura o escritura en el disco: revise el disco y ejecute de nuevo ({})",
-     "the disk failed to read or write: check the disk and run again ({})"},
-    {"não foi possível abrir o arquivo: confira se o caminho existe e está escrito certo e rode de "
-     "novo ({})",
-     "no fue posible abrir el archivo: revise que la ruta exista y esté bien escrita y ejecute de "
-     "nuevo ({})",
-     "the file could not be opened: check that the path exists and is written right and run "
-     "again ({})"},
-    {"erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
-     "mensagem: {}",
-     "error en la base de datos: revise los datos y ejecute de nuevo, o llame al soporte con este "
-     "mensaje: {}",
-     "database error: check the data and run again, or call support with this message: {}"},
-
     // ---- a remittance stopped by more inconsistencies than are listed
     {"e mais {} inconsistências, não listadas uma a uma",
      "y {} inconsistencias más, no listadas una a una",
@@ -378,48 +338,6 @@ TsiLangDispatcher& dispatcher() {
         return made;
     }();
     return *d;
-}
-
-bool contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
-
-// A failure of the database or of the file system, told by the technical text it carries.
-struct Cause {
-    std::vector<const char*> signs;
-    const char* words;  // ends with " ({})", where the technical text goes
-    // A message that already says what to do with this cause is left as it is.
-    const char* remedySaid = nullptr;
-};
-
-// The first cause whose sign the text holds; the more particular first.
-const std::vector<Cause>& causes() {
-    static const std::vector<Cause> list = {
-        {{"database is locked", "database is busy", "database table is locked"},
-         "o banco de dados está bloqueado por outro programa: espere ele terminar (ou feche-o) e "
-         "rode de novo ({})"},
-        {{"file is not a database"},
-         "o arquivo não é um banco de dados do zorvafin: confira --db ou crie um com: "
-         "zorvafin-host init ({})"},
-        {{"database or disk is full", "No space left on device", "Disk quota exceeded",
-          "File too large"},
-         "o disco está cheio: libere espaço no disco (ou peça mais cota) e rode de novo ({})",
-         "libere espaço"},
-        {{"Permission denied", "Operation not permitted", "readonly database",
-          "Read-only file system", "access permission denied"},
-         "sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) "
-         "e rode de novo ({})"},
-        {{"Too many levels of symbolic links"},
-         "o caminho passa por um laço de links simbólicos: corrija os links (ou use outro "
-         "caminho) e rode de novo ({})"},
-        {{"disk I/O error", "Input/output error", "I/O error"},
-         "erro de leitura ou gravação no disco: confira o disco e rode de novo ({})"},
-        {{"unable to open database file", "Cannot open file", "Cannot create file",
-          "No such file or directory", "Not a directory", "Is a directory"},
-         "não foi possível abrir o arquivo: confira se o caminho existe e está escrito certo e "
-         "rode de novo ({})"},
-    };
-    return list;
 }
 
 int language = 1;
@@ -456,18 +374,9 @@ std::string hostText(const std::string& /*id*/, const std::string& portuguese) {
 std::string userMessage(const std::exception& e) {
     const auto* ex = dynamic_cast<const Exception*>(&e);
     const std::string technical = ex ? ex->Message() : std::string(e.what());
-    for (const Cause& cause : causes()) {
-        bool found = false;
-        for (const char* sign : cause.signs) found = found || contains(technical, sign);
-        if (!found) continue;
-        if (cause.remedySaid != nullptr && contains(technical, cause.remedySaid)) return technical;
-        std::string words = cause.words;
-        return words.replace(words.rfind("{}"), 2, technical);
-    }
+    if (std::optional<std::string> words = failureMessage(technical)) return *words;
     if (!dynamic_cast<const EDatabaseError*>(&e)) return technical;  // already the user's words
-    return "erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
-           "mensagem: " +
-           technical;
+    return unknownDatabaseFailure(technical);
 }
 
 std::string translatedLine(const std::string& line) {

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -13,6 +16,7 @@
 #include "host/job.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv::host {
@@ -48,34 +52,73 @@ void arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::
     ctx.out << "criado: " << path.string() << "\n";
 }
 
-void initDatabase(JobContext& ctx) {
-    const std::string& path = ctx.options.databasePath;
-    if (std::filesystem::exists(path)) {
-        throw Exception("banco de dados " + path + " já existe; apague-o para criá-lo de novo");
-    }
-    // The database holds bank and payer data: the owner's only (SQLite gives its journals the
-    // same mode).
-    const mode_t antes = ::umask(0077);
-    try {
-        createDatabase(path);
-    } catch (...) {
-        ::umask(antes);
-        throw;
-    }
-    ::umask(antes);
-    sqlite3* db = openServerConnection(path, ctx.options.user);
+// Removes a database file and the log files SQLite keeps beside it.
+void removeDatabaseFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(path + suffix, ec);
+}
+
+// Builds the database whole under `building`: the schema, the demo data, and its log written
+// into the file itself, so that the file alone is the database.
+void buildDatabase(const std::string& building, const std::string& user) {
+    createDatabase(building);
+    sqlite3* db = openServerConnection(building, user);
     try {
         // The demo seed first, then the demo data each area adds ("demo_<area>").
         for (const SqlFile& seed : seedFiles()) {
             std::string name = std::filesystem::path(seed.name).stem().string();
             if (name == "demo" || name.starts_with("demo_")) loadSeed(db, name);
         }
+        int logged = 0;
+        int copied = 0;
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logged, &copied);
+        if (rc != SQLITE_OK) raiseSqliteError(db, rc, building);
+        if (logged != copied)
+            throw EDatabaseError(building + ": database is busy: its log was not written whole");
     } catch (...) {
         closeServerConnection(db);
-        std::filesystem::remove(path);  // no half-filled database is left behind
         throw;
     }
     closeServerConnection(db);
+}
+
+void initDatabase(JobContext& ctx) {
+    const std::string& path = ctx.options.databasePath;
+    if (std::filesystem::exists(path)) {
+        throw Exception("banco de dados " + path + " já existe; apague-o para criá-lo de novo");
+    }
+    // Built under a name no job opens and given its own only when whole: a run stopped half-way
+    // (a full disk, a file-size limit, a kill) never leaves a half database under `path`.
+    const std::string building = path + ".criando-" + std::to_string(::getpid());
+    removeDatabaseFiles(building);
+    // The database holds bank and payer data: the owner's only (SQLite gives its journals the
+    // same mode).
+    const mode_t antes = ::umask(0077);
+    try {
+        buildDatabase(building, ctx.options.user);
+        // A hard link names the file without replacing one made meanwhile under that name.
+        if (::link(building.c_str(), path.c_str()) != 0) {
+            int why = errno;
+            // A file system without hard links: renamed, once more making sure of the name.
+            if ((why == EPERM || why == EOPNOTSUPP) && !std::filesystem::exists(path) &&
+                ::rename(building.c_str(), path.c_str()) == 0)
+                why = 0;
+            if (why != 0)
+                throw Exception(why == EEXIST
+                                    ? "banco de dados " + path +
+                                          " já existe; apague-o para criá-lo de novo"
+                                    : "não foi possível dar o nome " + path +
+                                          " ao banco de dados criado: " + std::strerror(why));
+        }
+    } catch (...) {
+        ::umask(antes);
+        removeDatabaseFiles(building);
+        throw;
+    }
+    ::umask(antes);
+    removeDatabaseFiles(building);
     ctx.out << "banco de dados criado: " << path << "\n";
     const std::filesystem::path pasta = std::filesystem::absolute(path).parent_path();
     arquivoDemo(ctx, pasta / "zorvafin.ini",

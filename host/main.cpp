@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -280,6 +281,9 @@ int run(int argc, char** argv) {
 }  // namespace zv::host
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, told as a write error, instead
+    // of killing the program half-way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Everything the program and the library write reaches the user in the session's language.
     zv::host::TranslatedOutput out(std::cout);
     zv::host::TranslatedOutput err(std::cerr);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/db/database.h"
-#include "platform/db/oracle_translator.h"
 #include "platform/db/query.h"
+#include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 
@@ -67,6 +67,9 @@ void HostSession::openDatabase() {
         throw EDatabaseError("banco de dados " + options_.databasePath + ": " + why);
     // The host's login works for one company, in this connection's own server state: the library,
     // adopting the connection, reads it from there (EmpresaAtual), as it reads the user.
+    // The value lists a job fills for its queries are its own, like the session's rows: two
+    // clerks printing at once never print each other's titles.
+    makeTablePrivate(db_, "ZORVA", "CLAUSULA_IN");
     database();
     TQuery q(kHostAlias);
     q.SQL().Add("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;");
@@ -83,40 +86,9 @@ TDatabase& HostSession::database() {
     return *database_;
 }
 
-// The rows for the library belong to this connection alone: a table of the connection's own
-// (SQLite's temporary schema, which names are looked up in first) under the name of the session
-// table, made like it. Another job started at the same time on the same file has its own, so
-// neither can read, replace or delete the other's parameters.
-void HostSession::makeSessionTablePrivate() {
-    const std::string table = mappedTableName("ZORVA", "ZORVA_SESSION");
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(
-        db_, "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
-        nullptr);
-    if (rc != SQLITE_OK) raiseSqliteError(db_, rc, "zorva.zorva_session");
-    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    std::string ddl = rc == SQLITE_ROW && sqlite3_column_text(st, 0)
-                          ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
-                          : std::string();
-    sqlite3_finalize(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) raiseSqliteError(db_, rc, "zorva.zorva_session");
-    const std::string create = "CREATE TABLE ";
-    if (!ddl.starts_with(create))
-        throw EDatabaseError("banco de dados " + options_.databasePath +
-                             ": falta a tabela zorva.zorva_session; crie o banco com: "
-                             "zorvafin-host init");
-    ddl.replace(0, create.size(), "CREATE TEMP TABLE IF NOT EXISTS ");
-    char* err = nullptr;
-    rc = sqlite3_exec(db_, ddl.c_str(), nullptr, nullptr, &err);
-    const std::string why = err ? err : "";
-    sqlite3_free(err);
-    if (rc != SQLITE_OK) throw EDatabaseError("zorva.zorva_session: " + why);
-}
-
 void HostSession::writeSessionRows() {
     database();
-    makeSessionTablePrivate();
+    makeTablePrivate(db_, "ZORVA", "ZORVA_SESSION");
     const std::vector<std::pair<std::string, std::string>> rows = {
         {"SERVER NAME", fs::path(options_.databasePath).filename().string()},
         {"USER NAME", options_.user},

@@ -38,8 +38,8 @@ class HostSession {
     TDatabase& database();
 
     // The connection parameters the library reads at DBSync, as rows "*BDE*<name>" of
-    // zorva.zorva_session, which on this connection is a table of its own; rows written before on
-    // it are replaced.
+    // zorva.zorva_session, which on this connection is a table of its own (as zorva.clausula_in
+    // is from the opening); rows written before on it are replaced.
     void writeSessionRows();
     void loadLibrary();
     void dbSync();
@@ -55,7 +55,6 @@ class HostSession {
     const std::string& libraryPath() const { return libraryPathUsed_; }
 
   private:
-    void makeSessionTablePrivate();
     void* symbol(const std::string& name) const;
 
     const HostOptions& options_;

@@ -9,6 +9,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -25,7 +26,7 @@ void exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        std::string msg = err ? err : sqlite3_errstr(rc);
+        std::string msg = err ? sqliteMessage(db, err) : std::string(sqlite3_errstr(rc));
         sqlite3_free(err);
         throw EDatabaseError(msg);
     }
@@ -130,7 +131,9 @@ bool TDatabase::InTransaction() const {
 void TDatabase::StartTransaction() {
     ensureConnected();
     if (InTransaction()) throw EDatabaseError("A transaction is already active");
-    exec(handle_, "BEGIN");
+    // The write lock is taken at the start, waiting its turn: a transaction that read first
+    // could not wait for it later, and would fail at once when another job writes.
+    exec(handle_, "BEGIN IMMEDIATE");
 }
 
 void TDatabase::Commit() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/db/dataset_events.h"
 #include "platform/rtl/exceptions.h"
@@ -50,6 +51,7 @@ void TDataSet::Open() {
         clearRecords();
         exhausted_ = false;
         fetchNext();
+        readToTheEnd();
         rowsRead_ = static_cast<long>(records_.size());
     } catch (...) {
         fieldPool_.clear();
@@ -134,6 +136,7 @@ void TDataSet::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
 }
 
 void TDataSet::clearRecords() {
+    failedRead_ = nullptr;
     records_.clear();
     deleted_.clear();
     changeLog_.clear();
@@ -263,7 +266,10 @@ const Variant& TDataSet::valueOf(const StoredRecord& r, std::size_t index) const
 }
 
 bool TDataSet::fetchNext() {
-    if (exhausted_) return false;
+    if (exhausted_) {
+        if (failedRead_) std::rethrow_exception(std::exchange(failedRead_, nullptr));
+        return false;
+    }
     if (!readRow()) {
         exhausted_ = true;
         return false;
@@ -285,6 +291,19 @@ bool TDataSet::fetchNext() {
         throw;
     }
     return true;
+}
+
+void TDataSet::readToTheEnd() {
+    // A statement stepped part-way holds a read open on the file, and a connection in the middle
+    // of a read cannot wait for another job's write lock: a window left open while a person
+    // thinks would make its own save fail. Keys first, only the keys are read here.
+    if (uniDirectional_) return;
+    try {
+        fetchAll();
+    } catch (...) {
+        failedRead_ = std::current_exception();
+        exhausted_ = true;
+    }
 }
 
 void TDataSet::fetchAll() {
@@ -974,6 +993,7 @@ void TDataSet::Refresh() {
     exhausted_ = false;
     while (static_cast<long>(records_.size()) <= keep && fetchNext()) {
     }
+    readToTheEnd();
     if (records_.empty())
         current_ = -1;
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -225,6 +226,9 @@ class TDataSet : public FieldStore {
     bool readRow();
     bool fetchNext();
     void fetchAll();
+    // What an open or a refresh does last: a dataset that can go back reads its rows (or keys)
+    // to the end, which ends the statement's read.
+    void readToTheEnd();
     void setCurrent(long index);
     void scrollTo(long index);
     void setState(TDataSetState state);
@@ -250,6 +254,9 @@ class TDataSet : public FieldStore {
     bool eof_ = true;
     bool bof_ = true;
     bool exhausted_ = true;
+    // A row that failed to read while the rows were read to the end: raised once, when a reader
+    // first goes past the rows read before it.
+    std::exception_ptr failedRead_;
     bool modified_ = false;
     int disableCount_ = 0;
     bool pendingDataChange_ = false;

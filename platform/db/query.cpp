@@ -13,6 +13,7 @@
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/db/stored_money.h"
 #include "platform/db/update_sql.h"
 #include "platform/rtl/decimal.h"
@@ -421,7 +422,7 @@ constexpr std::size_t kKeyedRows = 64;
 void exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : sqlite3_errmsg(db);
+        std::string msg = sqliteMessage(db, err);
         sqlite3_free(err);
         throw EDatabaseError(msg);
     }
@@ -546,7 +547,7 @@ void TQuery::ExecSQL() {
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) {
-            std::string msg = sqlite3_errmsg(db);
+            std::string msg = sqliteMessage(db);
             sqlite3_reset(s);
             throw EDatabaseError(msg);
         }
@@ -639,7 +640,7 @@ void TQuery::doOpen() {
         bindAll(s);
         int rc = sqlite3_step(s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            std::string msg = sqlite3_errmsg(prepared_->db);
+            std::string msg = sqliteMessage(prepared_->db);
             sqlite3_reset(s);
             throw EDatabaseError(msg);
         }
@@ -702,7 +703,7 @@ sqlite3_stmt* TQuery::firstKeyedRow() {
     bindAll(st.keys);
     int rc = sqlite3_step(st.keys);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(st.db);
+        std::string msg = sqliteMessage(st.db);
         sqlite3_reset(st.keys);
         throw EDatabaseError(msg);
     }
@@ -714,7 +715,7 @@ sqlite3_stmt* TQuery::firstKeyedRow() {
                        sqlite3_column_value(st.keys, 0));
     rc = sqlite3_step(st.keyed);
     if (rc == SQLITE_ROW) return st.keyed;
-    std::string msg = sqlite3_errmsg(st.db);
+    std::string msg = sqliteMessage(st.db);
     sqlite3_reset(st.keyed);
     if (rc != SQLITE_DONE) throw EDatabaseError(msg);
     return nullptr;
@@ -754,7 +755,7 @@ void TQuery::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
                 break;
             }
         }
-        if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(st.db));
+        if (rc != SQLITE_DONE) throw EDatabaseError(sqliteMessage(st.db));
     }
 }
 
@@ -772,7 +773,7 @@ bool TQuery::fetchRow(PackedValues& row) {
             return false;
         }
         if (rc != SQLITE_ROW) {
-            std::string msg = sqlite3_errmsg(prepared_->db);
+            std::string msg = sqliteMessage(prepared_->db);
             sqlite3_reset(s);
             throw EDatabaseError(msg);
         }

@@ -8,6 +8,7 @@
 #include "platform/db/oracle_translator.h"
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
 
@@ -89,7 +90,7 @@ std::vector<ScriptStatement> splitScript(const std::string& text) {
 void execRaw(sqlite3* db, const std::string& sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : sqlite3_errmsg(db);
+        std::string msg = sqliteMessage(db, err);
         sqlite3_free(err);
         throw EDatabaseError(msg);
     }
@@ -129,6 +130,59 @@ void loadSeed(sqlite3* db, const std::string& name) {
     for (const auto& f : seedFiles())
         if (f.name == name + ".sql") return runScript(db, "db/seeds/" + f.name, f.text);
     throw EDatabaseError("Seed \"" + name + "\" not found");
+}
+
+namespace {
+
+// The DDL texts of main's objects of one kind that belong to `table`.
+std::vector<std::string> mainDdl(sqlite3* db, const char* type, const std::string& table) {
+    sqlite3_stmt* st = nullptr;
+    const char* sql = type[0] == 't'
+                          ? "SELECT sql FROM main.sqlite_master WHERE type = ?1 AND name = ?2"
+                          : "SELECT sql FROM main.sqlite_master WHERE type = ?1 AND tbl_name = ?2"
+                            " AND sql IS NOT NULL";
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) raiseSqliteError(db, rc, table);
+    sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> texts;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (const unsigned char* t = sqlite3_column_text(st, 0))
+            texts.emplace_back(reinterpret_cast<const char*>(t));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) raiseSqliteError(db, rc, table);
+    return texts;
+}
+
+}  // namespace
+
+void makeTablePrivate(sqlite3* db, const std::string& schema, const std::string& table) {
+    const std::string name = mappedTableName(schema, table);
+    const std::string shown = LowerCase(schema + "." + table);
+    std::vector<std::string> tables = mainDdl(db, "table", name);
+    if (tables.empty())
+        throw EDatabaseError("falta a tabela " + shown +
+                             " no banco de dados; crie o banco de novo com: zorvafin-host init");
+    std::vector<std::string> ddl{tables.front()};
+    const std::string create = "CREATE TABLE ";
+    if (!ddl.front().starts_with(create)) throw EDatabaseError(shown + ": " + ddl.front());
+    ddl.front().replace(0, create.size(), "CREATE TEMP TABLE IF NOT EXISTS ");
+    for (std::string index : mainDdl(db, "index", name)) {
+        // "CREATE [UNIQUE] INDEX name ON ..." made in the temporary schema, on the copy.
+        const std::size_t at = index.find("INDEX ");
+        if (at == std::string::npos) continue;
+        std::string rest = index.substr(at + 6);
+        if (rest.starts_with("IF NOT EXISTS ")) rest.erase(0, 14);
+        index = index.substr(0, at + 6) + "IF NOT EXISTS temp." + rest;
+        ddl.push_back(std::move(index));
+    }
+    for (const std::string& text : ddl) {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, &err);
+        const std::string why = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) throw EDatabaseError(shown + ": " + why);
+    }
 }
 
 void createDatabase(const std::string& path) {

@@ -116,7 +116,10 @@ sqlite3* openServerConnection(const std::string& path, const std::string& user) 
         sqlite3_close(db);
         throw EDatabaseError("Não foi possível abrir o banco de dados \"" + path + "\": " + msg);
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Many jobs share the file as clerks share the server: a reader never waits for a writer nor
+    // a writer for readers (a file that cannot change its journal keeps the one it has).
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     // As on the server, a double-quoted name is always an identifier, never a text literal: a
     // mistyped column must fail, not compare against its own name.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

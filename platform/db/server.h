@@ -18,7 +18,12 @@ void installServer(sqlite3* db);
 // The session of a connection (installing the server first when needed).
 ServerSession& serverSession(sqlite3* db);
 
-// Opens (creating when missing) a database file as a server connection for `user`.
+// How long a statement waits for another job's lock on the file before it fails with "database
+// is locked".
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// Opens (creating when missing) a database file as a server connection for `user`: write-ahead
+// log, the busy time-out, references enforced.
 sqlite3* openServerConnection(const std::string& path, const std::string& user = "ZORVA");
 void closeServerConnection(sqlite3* db);
 

@@ -6,6 +6,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
@@ -335,6 +336,71 @@ void fnMonthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv) {
     });
 }
 
+// Where a number of a sequence is taken. A connection in the middle of a read cannot wait for the
+// write lock (SQLite fails that wait at once, and for good once another job has written since the
+// read began): such a caller takes it on a second connection to the same file, in a write
+// transaction of its own. Any other waits its turn on its own connection.
+sqlite3* sequenceConnection(ConnectionState& st) {
+    if (sqlite3_txn_state(st.db, "main") != SQLITE_TXN_READ) return st.db;
+    const char* file = sqlite3_db_filename(st.db, "main");
+    if (file == nullptr || *file == '\0') return st.db;  // in memory: no other job to wait for
+    if (st.sequences == nullptr) {
+        sqlite3* side = nullptr;
+        if (sqlite3_open_v2(file, &side, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(side);
+            return st.db;
+        }
+        sqlite3_busy_timeout(side, kBusyTimeoutMs);
+        st.sequences = side;
+    }
+    return st.sequences;
+}
+
+[[noreturn]] void sequenceFailed(sqlite3* db, int rc, const std::string& name) {
+    const int code = rc & 0xFF;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        throw ServerError{"database is locked: " + name + ".NEXTVAL waited " +
+                          std::to_string(kBusyTimeoutMs / 1000) +
+                          " s for another job's write to end"};
+    throw ServerError{sqliteMessage(db)};
+}
+
+// The next number of a sequence, once and for good: as on the server, a caller's transaction
+// rolled back does not give it back.
+std::int64_t takeSequenceNumber(ConnectionState& st, const std::string& name) {
+    sqlite3* db = sequenceConnection(st);
+    const bool own = db != st.db;
+    if (own) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) sequenceFailed(db, rc, name);
+    }
+    sqlite3_stmt* s = nullptr;
+    const char* sql =
+        "UPDATE ZV_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
+        "RETURNING LAST_VALUE";
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    std::int64_t v = 0;
+    const bool found = rc == SQLITE_ROW;
+    if (found) {
+        v = sqlite3_column_int64(s, 0);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE && own) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sequenceFailed(db, rc, name);
+    }
+    if (!found) throw ServerError{"ORA-02289: sequence does not exist"};
+    return v;
+}
+
 std::int64_t sequenceStep(ConnectionState& st, const std::string& rawName, bool next) {
     std::string name = UpperCase(Trim(rawName));
     sqlite3* db = st.db;
@@ -369,23 +435,7 @@ std::int64_t sequenceStep(ConnectionState& st, const std::string& rawName, bool 
                               ".CURRVAL is not yet defined in this session"};
         return it->second;
     }
-    sqlite3_stmt* s = nullptr;
-    const char* sql =
-        "UPDATE ZV_SEQUENCE SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-        "RETURNING LAST_VALUE";
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-        throw ServerError{sqlite3_errmsg(db)};
-    sqlite3_bind_text(s, 1, resolved->c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        std::string msg = sqlite3_errmsg(db);
-        sqlite3_finalize(s);
-        throw ServerError{msg};
-    }
-    std::int64_t v = sqlite3_column_int64(s, 0);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(s);
+    const std::int64_t v = takeSequenceNumber(st, *resolved);
     st.currval[*resolved] = v;
     return v;
 }
@@ -435,6 +485,7 @@ void destroyState(void* p) {
         std::lock_guard lock(registryMutex);
         sessions().erase(st->db);
     }
+    if (st->sequences != nullptr) sqlite3_close_v2(st->sequences);
     delete st;
 }
 

@@ -26,6 +26,9 @@ struct ConnectionState {
     sqlite3* db;
     ServerSession session;
     std::map<std::string, std::int64_t> currval;
+    // A second connection to the same file, opened when a sequence number is wanted while `db`
+    // is in the middle of a read; closed with `db`.
+    sqlite3* sequences = nullptr;
 };
 
 extern std::mutex registryMutex;

@@ -8,6 +8,7 @@
 #include "platform/db/server.h"
 #include "platform/db/server_payables.h"
 #include "platform/db/server_statement.h"
+#include "platform/db/sql_error.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::server_detail {
@@ -17,14 +18,14 @@ namespace {
 Variant queryValue(sqlite3* db, const char* sql, const std::string& arg) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-        throw ServerError{sqlite3_errmsg(db)};
+        throw ServerError{sqliteMessage(db)};
     sqlite3_bind_text(s, 1, arg.c_str(), -1, SQLITE_TRANSIENT);
     Variant out = Null();
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
         out = fromValue(sqlite3_column_value(s, 0));
     } else if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(db);
+        std::string msg = sqliteMessage(db);
         sqlite3_finalize(s);
         throw ServerError{msg};
     }
@@ -99,7 +100,7 @@ void registerBuiltins() {
                 "UPPER(?4) AND "
                 "substr(DATA_VENCIMENTO, 1, 10) = substr(?5, 1, 10)";
             if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-                throw ServerError{sqlite3_errmsg(db)};
+                throw ServerError{sqliteMessage(db)};
             sqlite3_bind_int64(s, 1, keyArg(a[0]));
             sqlite3_bind_int64(s, 2, keyArg(a[1]));
             std::string numero = VarToStr(a[2]), usuario = VarToStr(a[3]);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/db/server.h"
+#include "platform/db/sql_error.h"
 #include "platform/db/stored_money.h"
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
@@ -42,7 +43,7 @@ ServerStatement& ServerStatement::row(std::string key) {
 bool ServerStatement::step() {
     int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) throw EDatabaseError(sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) throw EDatabaseError(sqliteMessage(db_));
     return false;
 }
 

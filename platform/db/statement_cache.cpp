@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/sql_error.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv {
@@ -32,7 +33,7 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
-        throw EDatabaseError(sqlite3_errmsg(db));
+        throw EDatabaseError(sqliteMessage(db));
     }
     return s;
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/failure_texts.h"
 #include "forms/inconsistency_window.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/headless_screen.h"
+#include "platform/ui/translation.h"
 #include "tests/core/window_db_fixture.h"
 
 namespace zv {
@@ -102,6 +104,40 @@ TEST_F(ErrorDialogTest, WhenTheLookupFailsTheTechnicalTextIsShown) {
             })
         .Click("SpeedButton1");
     dialog->Translate(nullptr, e);
+    db.database.SetHandle(db.handle);
+    EXPECT_TRUE(screen.Failures().empty());
+}
+
+// A failure of the file or the disk is told by what to do, in the session's language, and the
+// database's error package is not asked (it could not answer while the file is locked).
+TEST_F(ErrorDialogTest, AFailureOfTheFileIsToldWithItsRemedy) {
+    TsiLangDispatcher english;
+    english.AddTexts(failureTexts());
+    english.SetActiveLanguage(3);
+    struct Case {
+        const char* technical;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"database is locked",
+         "the database is locked by another program: wait for it to finish (or close it) and run "
+         "again (database is locked)"},
+        {"disk I/O error (File too large)",
+         "the file reached the largest size this program may write: raise the limit (ulimit -f) "
+         "or free quota and run again (disk I/O error (File too large))"},
+    };
+    db.database.SetHandle(nullptr);  // no package to ask
+    for (const Case& c : cases) {
+        EDatabaseError e(c.technical);
+        screen
+            .Do("memo",
+                [&c](TCustomForm& f) {
+                    EXPECT_EQ(static_cast<TF_Erro&>(f).Memo1->Text(), c.shown);
+                })
+            .Click("SpeedButton1");
+        dialog->Translate(nullptr, e);
+        EXPECT_EQ(dialog->sMensagemTecnica, c.technical);
+    }
     db.database.SetHandle(db.handle);
     EXPECT_TRUE(screen.Failures().empty());
 }

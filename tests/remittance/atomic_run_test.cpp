@@ -208,21 +208,21 @@ TEST_F(AtomicRun, LockedDatabaseAtTheClosingUpdatesLeavesNoFile) {
 
 // The file is in place when the commit fails: it is taken away again.
 TEST_F(AtomicRun, CommitFailureAfterTheRenameRemovesTheFile) {
-    sqlite3* reader = openServerConnection(dbPath_, "OUTRO");
-    sqlite3_stmt* st = nullptr;
+    // A reference checked at the commit, left broken by the run's own connection, fails it.
+    sqlite3_exec(handle_,
+                 "CREATE TABLE ZV_PAI (ID INTEGER PRIMARY KEY);"
+                 "CREATE TABLE ZV_FILHO (PAI INTEGER REFERENCES ZV_PAI (ID) DEFERRABLE INITIALLY "
+                 "DEFERRED)",
+                 nullptr, nullptr, nullptr);
     HeadlessScreen screen;
     EXPECT_THROW(run([&](FaultEnvironment& env) {
                      env.afterPublish = [&] {
                          EXPECT_TRUE(fs::exists(dir_ / "remessas" / "PG151200.REM"));
-                         // A reader in the middle of a statement keeps the commit from writing.
-                         sqlite3_prepare_v2(reader, "SELECT * FROM ZORVA_FIN__PAGAMENTO_ELETRONICO",
-                                            -1, &st, nullptr);
-                         sqlite3_step(st);
+                         sqlite3_exec(handle_, "INSERT INTO ZV_FILHO VALUES (1)", nullptr, nullptr,
+                                      nullptr);
                      };
                  }),
                  EDatabaseError);
-    sqlite3_finalize(st);
-    closeServerConnection(reader);
     EXPECT_EQ(folder(), std::vector<std::string>{});
     EXPECT_EQ(batchState(), "A/-/12");
 }

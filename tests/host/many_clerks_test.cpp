@@ -1,0 +1,253 @@
+// Several clerks on one database, each running zorvafin-host at the same time: a payable-title
+// list left open while a person thinks stops no one's save, remittance or return; ten clerks
+// pressing "Novo" together all get their titles; a file-size limit is a write error told in
+// Portuguese, leaving the database whole.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
+
+namespace {
+
+using zv::test::CommandRun;
+using zv::test::runCommand;
+using zv::test::runHost;
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// A date three days ahead: the batch is paid after the day the test runs.
+std::string paymentDate() {
+    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
+    return text;
+}
+
+// The demo scene that types a new title and saves it, with its own title number.
+std::string novoScene(const std::string& numero) {
+    std::string scene = readFile(fs::path(ZV_SOURCE_DIR) / "db/seeds/demo_payables_novo.answers");
+    return std::regex_replace(scene, std::regex("digita DBEdit1: [^\n]*"),
+                              "digita DBEdit1: " + numero);
+}
+
+// A clerk at the terminal: zorvafin-host reading its steps from a terminal, as a person types
+// them, its screen written to a file.
+class Clerk {
+  public:
+    Clerk(const std::vector<std::string>& args, const fs::path& screen) : screen_(screen) {
+        pid_ = ::forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            FILE* out = std::fopen(screen.c_str(), "w");
+            if (out == nullptr) ::_exit(120);
+            ::dup2(fileno(out), STDOUT_FILENO);
+            ::dup2(fileno(out), STDERR_FILENO);
+            std::vector<char*> argv{const_cast<char*>(ZV_HOST_PATH)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(ZV_HOST_PATH, argv.data());
+            ::_exit(121);
+        }
+    }
+    ~Clerk() {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (terminal_ >= 0) ::close(terminal_);
+    }
+    bool started() const { return pid_ > 0; }
+    // Waits (a minute at most) until the screen shows `text`.
+    bool waitFor(const std::string& text) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < end) {
+            if (readFile(screen_).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void type(const std::string& line) const {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(terminal_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    int exitStatus() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string screen() const { return readFile(screen_); }
+
+  private:
+    fs::path screen_;
+    int terminal_ = -1;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+class ManyClerks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = zv::test::uniqueTempPath("zv_many_clerks");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "remessas");
+        dbPath = dir / "demo.db";
+        db = "--db " + quoted(dbPath) + " ";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void init() {
+        const CommandRun run = runHost(db + "init");
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    std::string one(const std::string& sql) const {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(dbPath.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 5000);
+        sqlite3_stmt* s = nullptr;
+        std::string out = "<erro>";
+        if (sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW)
+                out = sqlite3_column_type(s, 0) == SQLITE_NULL
+                          ? "<null>"
+                          : reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            else if (rc == SQLITE_DONE)
+                out = "<nenhuma>";
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(h);
+        return out;
+    }
+    int titles() const { return std::stoi(one("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR")); }
+    fs::path scene(const std::string& name, const std::string& text) const {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    // The command that runs the host at the demo's server date.
+    std::string atDemoDate(const std::string& args) const {
+        return "ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' " + zv::test::hostCommand(db + args);
+    }
+
+    fs::path dir;
+    fs::path dbPath;
+    std::string db;
+};
+
+TEST_F(ManyClerks, AListLeftOpenStopsNoOtherJob) {
+    init();
+    one("UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+        (dir / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 101");
+    one("UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() +
+        "' WHERE SEQUENCIAL_PAGAMENTO = 1001");
+    const int before = titles();
+
+    Clerk list({"--db", dbPath.string(), "titulo"}, dir / "lista.txt");
+    ASSERT_TRUE(list.started());
+    ASSERT_TRUE(list.waitFor("resposta [")) << list.screen();  // the list waits for its clerk
+
+    const CommandRun save = runCommand(
+        atDemoDate("titulo --answers " + quoted(scene("novo.answers", novoScene("77")))));
+    EXPECT_EQ(save.status, 0) << save.output;
+    EXPECT_EQ(titles(), before + 1);
+
+    const CommandRun remessa = runHost(db + "remessa brasil 1001");
+    EXPECT_EQ(remessa.status, 0) << remessa.output;
+    EXPECT_EQ(one("SELECT SITUACAO FROM ZORVA_FIN__PAGAMENTO_ELETRONICO"
+                  " WHERE SEQUENCIAL_PAGAMENTO = 1001"),
+              "E");
+
+    const CommandRun retorno = runHost(
+        db + "retorno itau " + quoted(fs::path(ZV_SOURCE_DIR) / "db/demo/retorno_itau.ret"));
+    EXPECT_EQ(retorno.status, 0) << retorno.output;
+
+    // The clerk at the list saves too, after all of them.
+    std::istringstream steps(novoScene("78"));
+    for (std::string step; std::getline(steps, step);)
+        if (!step.empty() && step.front() != '#') list.type(step);
+    EXPECT_EQ(list.exitStatus(), 0) << list.screen();
+    EXPECT_EQ(list.screen().find("bloqueado"), std::string::npos) << list.screen();
+    EXPECT_EQ(titles(), before + 2);
+}
+
+TEST_F(ManyClerks, TenClerksPressingNovoTogetherAllGetTheirTitles) {
+    init();
+    const int before = titles();
+    std::string script;
+    for (int i = 0; i < 10; ++i) {
+        const fs::path answers =
+            scene("novo" + std::to_string(i) + ".answers", novoScene("90" + std::to_string(i)));
+        const fs::path out = dir / ("novo" + std::to_string(i) + ".txt");
+        script += "(" + atDemoDate("titulo --answers " + quoted(answers)) + " >" + quoted(out) +
+                  "; echo $? >" + quoted(fs::path(out.string() + ".rc")) + ") & ";
+    }
+    ASSERT_EQ(runCommand(script + "wait").status, 0);
+    for (int i = 0; i < 10; ++i) {
+        const fs::path out = dir / ("novo" + std::to_string(i) + ".txt");
+        EXPECT_EQ(readFile(out.string() + ".rc"), "0\n") << readFile(out);
+        EXPECT_EQ(readFile(out).find("não existe"), std::string::npos) << readFile(out);
+    }
+    EXPECT_EQ(titles(), before + 10);
+    EXPECT_EQ(one("SELECT COUNT(DISTINCT SEQUENCIAL_TITULO_PAGAR) FROM ZORVA_FIN__TITULO_PAGAR"),
+              std::to_string(before + 10));
+}
+
+// ulimit -f: the write that passes the limit fails (the signal is ignored), the job says so in
+// Portuguese and ends with status 2, and no half database is left.
+TEST_F(ManyClerks, AFileSizeLimitIsAWriteErrorAndLeavesNoHalfDatabase) {
+    const CommandRun limited = runCommand("ulimit -f 64; " + zv::test::hostCommand(db + "init"));
+    EXPECT_EQ(limited.status, 2) << limited.output;
+    EXPECT_NE(limited.output.find("tamanho máximo que este programa pode gravar"),
+              std::string::npos)
+        << limited.output;
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("demo.db"), std::string::npos)
+            << entry.path();
+
+    // Made whole without the limit: a save under it fails, and the database stays whole and
+    // takes the next save.
+    init();
+    const int before = titles();
+    // The log starts empty: the limit lets the job open and read, and stops it at a write.
+    const CommandRun save =
+        runCommand("ulimit -f 64; " + atDemoDate("titulo --answers " +
+                                                 quoted(scene("novo.answers", novoScene("55")))));
+    EXPECT_EQ(save.status, 2) << save.output;
+    EXPECT_NE(save.output.find("tamanho máximo que este programa pode gravar"), std::string::npos)
+        << save.output;
+    EXPECT_EQ(one("PRAGMA integrity_check"), "ok");
+    const CommandRun again = runCommand(
+        atDemoDate("titulo --answers " + quoted(scene("novo2.answers", novoScene("56")))));
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_GT(titles(), before);
+}
+
+}  // namespace
