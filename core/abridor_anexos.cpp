@@ -120,16 +120,4 @@ int BufferAnexo(long long bytes) {
     return static_cast<int>((megas + 5) * 1024);
 }
 
-std::string SenhaPapelAnexos() {
-    std::string senha = settingValue("database", "role_password");
-    bool valida = senha.size() == 29;
-    for (char c : senha)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) valida = false;
-    if (!valida)
-        throw EDatabaseError(
-            "A senha do papel ZORVA_USER nas configurações deve ter 29 letras maiúsculas e "
-            "dígitos");
-    return senha;
-}
-
 }  // namespace zv

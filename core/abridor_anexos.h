@@ -42,8 +42,4 @@ void AbreCopiaAnexo(const std::string& programa, const std::string& caminho);
 // The connection buffers of an attachment: (size in whole megabytes, rounded, + 5) × 1024.
 int BufferAnexo(long long bytes);
 
-// The application role's password of the settings ([database] role_password): 29 upper-case
-// letters and digits; raises, without showing it, when missing or of another form.
-std::string SenhaPapelAnexos();
-
 }  // namespace zv

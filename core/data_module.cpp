@@ -99,6 +99,21 @@ std::string settingValue(const std::string& section, const std::string& key) {
     return k == s->second.end() ? std::string() : k->second;
 }
 
+std::string SenhaPapelZorvaUser() {
+    std::string senha = settingValue("database", "role_password");
+    if (senha.empty())
+        throw EDatabaseError("A senha do papel ZORVA_USER não está nas configurações");
+    // It goes into the statement's text, so the form is checked before any connection uses it.
+    bool valida = senha.size() == 29;
+    for (char c : senha)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) valida = false;
+    if (!valida)
+        throw EDatabaseError(
+            "A senha do papel ZORVA_USER nas configurações deve ter 29 letras maiúsculas e "
+            "dígitos");
+    return senha;
+}
+
 // ---- grid localizer ---------------------------------------------------------------------------
 
 void TcxLocalizer::LoadFromFile(const std::string& path) {
@@ -178,14 +193,7 @@ void TDataModule_Library::loadGridTranslations(const std::string& folder) {
 
 void TDataModule_Library::Database1AfterConnect(TDatabase& database) {
     TQuery q(database.DatabaseName());
-    // The password goes into the statement's text: only letters and digits may.
-    std::string password = settingValue("database", "role_password");
-    if (password.empty())
-        throw EDatabaseError("A senha do papel ZORVA_USER não está nas configurações");
-    for (char c : password)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            throw EDatabaseError("A senha do papel ZORVA_USER nas configurações é inválida");
-    q.SQL().Add("SET ROLE ZORVA_USER IDENTIFIED BY " + password);
+    q.SQL().Add("SET ROLE ZORVA_USER IDENTIFIED BY " + SenhaPapelZorvaUser());
     q.ExecSQL();
     q.SQL().Clear();
     q.SQL().Add("BEGIN ZORVA.SET_NLS_PARAMETERS; END;");

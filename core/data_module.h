@@ -75,6 +75,10 @@ std::int64_t defaultCompanyParameter(const TSQLStrings& params);
 std::string settingValue(const std::string& section, const std::string& key);
 // Raises as settingValue would, reading nothing else.
 void checkSettingsFile();
+// The application role's password of the settings ([database] role_password): 29 upper-case
+// letters and digits, the one form it has; raises EDatabaseError, without showing it, when it is
+// missing or of another form. Every connection that sets the role reads it here.
+std::string SenhaPapelZorvaUser();
 // The folder of the running program, ending without a separator.
 std::string executableFolder();
 

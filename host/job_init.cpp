@@ -1,6 +1,7 @@
 // zorvafin-host init: a fresh embedded database with the demo data, and beside it what the demo
-// scenes of db/seeds/ use: the settings file zorvafin.ini (the application role's password, made
-// at random, and the attachment types the demo opens) and the receipt a scene attaches.
+// uses: the settings file zorvafin.ini (the application role's password, made at random, and the
+// attachment types the demo opens), the receipt a scene attaches, the scenes themselves
+// (cenas/) and a demo return file of each layout (retornos/).
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -10,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <random>
 
+#include "host/demo_files.h"
 #include "host/job.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
@@ -36,11 +39,12 @@ std::string senhaPapel() {
 }
 
 // Writes a demo file of the folder unless the user already has one of that name.
-void arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::string& texto,
-                 mode_t modo) {
+// Tells it when `mostra`; true when it wrote one.
+bool arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::string& texto,
+                 mode_t modo, bool mostra = true) {
     if (std::filesystem::exists(path)) {
-        ctx.out << "mantido: " << path.string() << "\n";
-        return;
+        if (mostra) ctx.out << "mantido: " << path.string() << "\n";
+        return false;
     }
     const mode_t antes = ::umask(0077);
     std::ofstream out(path, std::ios::binary);
@@ -49,7 +53,8 @@ void arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::
     out.close();
     if (!out) throw Exception("não foi possível gravar " + path.string());
     std::filesystem::permissions(path, static_cast<std::filesystem::perms>(modo));
-    ctx.out << "criado: " << path.string() << "\n";
+    if (mostra) ctx.out << "criado: " << path.string() << "\n";
+    return true;
 }
 
 // Removes a database file and the log files SQLite keeps beside it.
@@ -126,6 +131,19 @@ void initDatabase(JobContext& ctx) {
                     "\n\n[anexos]\ntxt=editor\npdf=visualizador\n",
                 0600);
     arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n", 0600);
+    // The scenes and return files, one line a folder: how many were written, how many kept.
+    std::map<std::filesystem::path, std::pair<int, int>> porPasta;
+    for (const DemoFile& f : demoFiles()) {
+        const std::filesystem::path destino = pasta / f.path;
+        std::filesystem::create_directories(destino.parent_path());
+        auto& [criados, mantidos] = porPasta[destino.parent_path()];
+        ++(arquivoDemo(ctx, destino, f.bytes, 0600, false) ? criados : mantidos);
+    }
+    for (const auto& [dir, n] : porPasta) {
+        ctx.out << "criado: " << dir.string() << "/ (" << n.first << " arquivos";
+        if (n.second) ctx.out << ", " << n.second << " mantidos";
+        ctx.out << ")\n";
+    }
 }
 
 }  // namespace

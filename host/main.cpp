@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +232,21 @@ int run(int argc, char** argv) {
     if (cl.job.empty() || cl.job == "help" || cl.job == "--help") {
         printUsage(cl.job.empty() ? std::cerr : std::cout);
         return cl.job.empty() ? kFailed : kDone;
+    }
+    // `<job> --help`: that job's usage and what it does, with nothing opened.
+    if (std::find(cl.args.begin(), cl.args.end(), "--help") != cl.args.end()) {
+        if (cl.job == "demo") {
+            std::cout << hostText("uso: zorvafin-host demo") << "\n  "
+                      << hostText("roda o comando principal com os dados de demonstração") << "\n";
+            return kDone;
+        }
+        if (auto job = jobs().find(cl.job); job != jobs().end()) {
+            const JobInfo& info = job->second;
+            std::cout << hostText("uso: zorvafin-host " +
+                                  (info.usage.empty() ? cl.job : info.usage))
+                      << "\n  " << hostText(info.summary) << "\n";
+            return kDone;
+        }
     }
     if (cl.job == "demo") {
         if (!cl.args.empty()) {

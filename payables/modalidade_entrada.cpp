@@ -10,7 +10,6 @@
 #include "forms/search_dialogs.h"
 #include "payables/captura_codbar.h"
 #include "payables/modalidade_comum.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/db/database.h"
 #include "platform/rtl/exceptions.h"

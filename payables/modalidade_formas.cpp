@@ -9,7 +9,6 @@
 #include "core/u_zorva_db.h"
 #include "payables/modalidade_comum.h"
 #include "payables/modalidade_titulo.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"

@@ -352,8 +352,8 @@ TModalidadesTitulo::~TModalidadesTitulo() {
 TF_Titulo_Pagar_Detalhe_Modalidade* TModalidadesTitulo::Janela() {
     if (!janela_) {
         janela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(
-            nullptr,
-            {*Q_Titulo_Modalidade, *DS_Titulo_Modalidade, colunasConsultaModalidade(), titulo_});
+            nullptr, {*Q_Titulo_Modalidade, *DS_Titulo_Modalidade, colunasConsultaModalidade(),
+                      titulo_, lig_.FonteTitulo ? lig_.FonteTitulo() : nullptr});
         janela_->FormCreate(janela_);
         F_Titulo_Pagar_Detalhe_Modalidade = janela_;
     }

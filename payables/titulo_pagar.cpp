@@ -252,9 +252,12 @@ void TF_Titulo_Pagar::FormCreate(TObject* Sender) {
     MainTable = Q_TituloPagar.get();
     F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar.get();
     F_Titulo_Pagar_Detalhe->LigaDados(DS_TituloPagar.get());
-    F_Titulo_Pagar_Detalhe->Lista = {Q_TituloPagar.get(), DS_TituloPagar.get(),
-                                     Q_BloqueiaAlteracaoTitulo.get(), [this] { return Showing(); },
-                                     [this](TDataSet& d) { return habilitarDataEmissao(d); }};
+    F_Titulo_Pagar_Detalhe->Lista = {Q_TituloPagar.get(),
+                                     DS_TituloPagar.get(),
+                                     Q_BloqueiaAlteracaoTitulo.get(),
+                                     [this] { return Showing(); },
+                                     [this](TDataSet& d) { return habilitarDataEmissao(d); },
+                                     [this](const std::string& texto) { Log_Zorva = texto; }};
     v_origem = "O";
     vCapitalGiro = false;
     sql_titulo_pagar = Q_TituloPagar->SQL().Text();

@@ -504,6 +504,10 @@ TQuery& TF_Titulo_Pagar_Detalhe::titulo() const {
 TLigacoesTitulo TF_Titulo_Pagar_Detalhe::ligacoes() {
     TLigacoesTitulo lig;
     lig.Titulo = [this]() -> TQuery& { return titulo(); };
+    lig.FonteTitulo = [this] { return Lista.fonte; };
+    lig.AnotaLogLista = [this](const std::string& texto) {
+        if (Lista.anotaLog) Lista.anotaLog(texto);
+    };
     lig.Grava = [this] { Grava(); };
     lig.GravaCache = [this] { Gravar(titulo()); };
     lig.RecarregaTitulo = [this] { RecarregaTitulo(); };

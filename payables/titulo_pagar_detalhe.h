@@ -49,6 +49,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
         TQuery* bloqueioAlteracao = nullptr;
         std::function<bool()> visivel;
         std::function<bool(TDataSet&)> dataEmissaoLiberada;
+        // Keeps the title's audit text in the list (its Log_Zorva).
+        std::function<void(const std::string&)> anotaLog;
     };
     TLigacoesLista Lista;
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/abridor_anexos.h"
+#include "core/data_module.h"
 #include "core/sql_text.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
@@ -337,7 +338,7 @@ AbaAnexos::AbaAnexos(TComponent* dono, TTabSheet* aba, TDBGrid* grade, TTabSheet
     DB_Anexos->SessionName = "Default";
     DB_Anexos->AfterConnect = [](TDatabase& d) {
         TQuery s(d.DatabaseName());
-        s.SQL().SetText("SET ROLE ZORVA_USER IDENTIFIED BY " + SenhaPapelAnexos());
+        s.SQL().SetText("SET ROLE ZORVA_USER IDENTIFIED BY " + SenhaPapelZorvaUser());
         s.ExecSQL();
         s.SQL().SetText("BEGIN\nZORVA.SET_NLS_PARAMETERS;\nEND;");
         s.ExecSQL();

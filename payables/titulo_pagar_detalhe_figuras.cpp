@@ -4,7 +4,6 @@
 
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "platform/db/field.h"
 #include "platform/rtl/strutils.h"

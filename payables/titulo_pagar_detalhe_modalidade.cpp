@@ -7,7 +7,6 @@
 #include "forms/form_parts.h"
 #include "payables/modalidade_comum.h"
 #include "payables/modalidade_formulario.h"
-#include "payables/titulo_pagar.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
@@ -165,7 +164,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
 void TF_Titulo_Pagar_Detalhe_Modalidade::constroi() {
     TFontesFormulario f;
     f.modalidade = &dados_.fonte;
-    f.titulo = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar.get() : nullptr;
+    f.titulo = dados_.fonteTitulo;
     f.grid = DS_Grid.get();
     f.camposModalidade = dados_.colunas;
     f.camposTitulo = {"FINALIDADE_DOC", "OBSERVACAO_PAGFOR"};

@@ -36,6 +36,8 @@ struct TLinhasModalidade {
     TDataSource& fonte;
     const std::vector<std::string>& colunas;
     TQuery& titulo;
+    // The title row's source as the list shows it, for the controls bound to the title.
+    TDataSource* fonteTitulo = nullptr;
 };
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {

@@ -5,7 +5,6 @@
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
 #include "payables/ocorrencias.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe_ocorrencia.h"
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
@@ -211,19 +210,19 @@ void AbaOcorrencias::Q_HistoricoOcorrenciaBeforePost(TDataSet& d) {
 }
 
 void AbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(TDataSet&) {
-    if (!F_Titulo_Pagar) return;
+    if (!lig_.AnotaLogLista) return;
     TQuery& t = lig_.Titulo();
     auto valor = [&](const char* c) {
         const TField& f = t.FieldByName(c);
         return f.IsNull() ? FormatFloat("###,###,##0.00", 0.0)
                           : FormatCurr("###,###,##0.00", f.AsCurrency());
     };
-    F_Titulo_Pagar->Log_Zorva =
+    lig_.AnotaLogLista(
         "Chave: " + texto(t.FieldByName("SEQUENCIAL_TITULO_PAGAR")) +
         "; Emissao: " + texto(t.FieldByName("DATA_EMISSAO")) +
         "; Vencimento: " + texto(t.FieldByName("DATA_VENCIMENTO")) + "; Valor: " + valor("VALOR") +
         "; Baixa: " + texto(t.FieldByName("DATA_BAIXA")) + "; Valor Pago: " + valor("VALOR_PAGO") +
-        "; Local de cobrança: " + texto(t.FieldByName("CODIGO_EMPRESA_LOCAL"));
+        "; Local de cobrança: " + texto(t.FieldByName("CODIGO_EMPRESA_LOCAL")));
 }
 
 void AbaOcorrencias::Q_HistoricoOcorrenciaBeforeDelete(TDataSet& d) {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "payables/gerar_parcelas.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/vencimentos_nota_entrada.h"
 #include "platform/db/field.h"

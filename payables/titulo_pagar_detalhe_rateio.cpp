@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "core/u_zorva_db.h"
-#include "payables/titulo_pagar.h"
 #include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_detalhe_custo.h"

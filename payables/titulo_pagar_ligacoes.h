@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
 #include "platform/ui/controls.h"
@@ -15,6 +16,10 @@ namespace zv {
 struct TLigacoesTitulo {
     // The title row: the window's MainTable, which the list hands over after the tabs are made.
     std::function<TQuery&()> Titulo;
+    // The title row's data source as the list shows it (null when no list opened the window).
+    std::function<TDataSource*()> FonteTitulo;
+    // Keeps the audit text of the title in the list that opened the window (its Log_Zorva).
+    std::function<void(const std::string&)> AnotaLogLista;
     // Stores the title and leaves it in edit state (the detail window's Grava).
     std::function<void()> Grava;
     // Posts and applies the title's cached row, then edits it again, without the window's rules.

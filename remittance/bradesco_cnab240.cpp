@@ -16,6 +16,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 // --- reading the rows ---------------------------------------------------------------------
@@ -47,8 +48,8 @@ Rules detailStart(const char* segment) {
 Rules company(bool lotHeader) {
     Rules r;
     r.push_back(F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }));
-    r.push_back(
-        F("inscricao_empresa", [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }));
+    r.push_back(F("inscricao_empresa",
+                  [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }));
     if (lotHeader)
         r.push_back(F("convenio", [](const Ctx& c) {
             return firstChars(txt(c.account, "CODIGO_CONVENIO_PAGAMENTO"), 9);
@@ -207,7 +208,7 @@ Rules segmentBStart() {
             F("tipo_inscricao_favorecido",
               [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
             F("inscricao_favorecido",
-              [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+              [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
         });
 }
 

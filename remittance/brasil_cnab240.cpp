@@ -13,6 +13,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 // The item's reference as the credit records carry it (the others: upperReference).
@@ -33,7 +34,7 @@ std::vector<Fld> company() {
     return {
         Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
+          [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }),
         B(33, 20, "convenio",
           [](const Ctx& c) {
               return PreencherZeros(first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9) + "0126";

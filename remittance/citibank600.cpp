@@ -31,7 +31,7 @@ const L& payLayout() {
               [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
             Z(41, 8, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
             Z(49, 14, "inscricao_favorecido",
-              [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+              [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
             K(63, "BRL", "moeda"),
             S(66, 10),
             Z(76, 15, "valor_documento", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),

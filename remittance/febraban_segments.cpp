@@ -10,6 +10,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 bool fgts(const Ctx& c) {
@@ -138,7 +139,7 @@ std::unique_ptr<L> segmentNLayout(const Rules& r, const char* record, std::vecto
                     Z(117, 2, "tipo_contribuinte",
                       [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
                     Z(119, 14, "id_contribuinte",
-                      [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
+                      [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
                 }),
             std::move(own)));
 }

@@ -132,7 +132,7 @@ inline std::string digits(const RowView* r, const char* column, int n) {
 inline std::string whole(const RowView* r, const char* column) {
     return txt(r, column);
 }
-inline std::string allDigits(const RowView* r, const char* column) {
+inline std::string wholeDigits(const RowView* r, const char* column) {
     return SomenteNumeros(txt(r, column));
 }
 
@@ -209,7 +209,7 @@ std::vector<typename RecordLayout<Ctx>::Field> segmentBStart(const std::string& 
                    B(18, 1, "tipo_inscricao_favorecido",
                      [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
                    Z(19, 14, "cnpj_favorecido",
-                     [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+                     [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
                });
 }
 

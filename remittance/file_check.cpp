@@ -1,5 +1,6 @@
 #include "remittance/file_check.h"
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
 #include <algorithm>
@@ -34,23 +35,11 @@ std::string amountText(Currency v) {
     return FormatCurr("0.00", v);
 }
 
-std::string centsAsText(int64_t cents) {
-    const bool neg = cents < 0;
-    const int64_t a = neg ? -cents : cents;
-    std::string frac = std::to_string(a % 100);
-    if (frac.size() < 2) frac = "0" + frac;
-    return (neg ? "-" : "") + std::to_string(a / 100) + "," + frac;
-}
-
-// A position read as a number that is not one ends the check with this.
-struct NotNumeric {
-    std::string message;
-};
-
-NotNumeric notNumeric(int64_t n, int from, int to, const std::string& text) {
-    return NotNumeric{"Arquivo com erro na linha " + std::to_string(n) + ", posições " +
-                      std::to_string(from) + "-" + std::to_string(to) + ": '" + text +
-                      "' não é um número." + "\r" + "Tente gerá-lo novamente!"};
+// A position read as a number that is not one ends the check with this message.
+EConvertError notNumeric(int64_t n, int from, int to, const std::string& text) {
+    return EConvertError("Arquivo com erro na linha " + std::to_string(n) + ", posições " +
+                         std::to_string(from) + "-" + std::to_string(to) + ": '" + text +
+                         "' não é um número." + "\r" + "Tente gerá-lo novamente!");
 }
 
 // Positions from..to (1-based) of a line (nullptr: a missing line, read as empty).
@@ -142,8 +131,8 @@ class Check {
                 total();
                 batchRules();
             }
-        } catch (const NotNumeric& e) {
-            fail(e.message);
+        } catch (const EConvertError& e) {
+            fail(e.Message());
         }
         return std::move(out_);
     }
@@ -204,8 +193,8 @@ class Check {
                         ") informa " + std::to_string(stated) + " registros, mas o arquivo tem " +
                         std::to_string(n_) + " até ele! Tente gerá-lo novamente!");
             }
-        } catch (const NotNumeric& e) {
-            cnabStop_ = e.message;
+        } catch (const EConvertError& e) {
+            cnabStop_ = e.Message();
         }
     }
 
@@ -353,8 +342,10 @@ class Check {
                  "! Tente gerá-lo novamente!");
         const int64_t cents = statedTotal_ ? *statedTotal_ : itemCents_;
         if (cents != req_.batch->cents)
-            fail("A soma dos pagamentos gravados no arquivo (" + centsAsText(cents) + ")" + "\r" +
-                 "não confere com o valor total do pagamento (" + centsAsText(req_.batch->cents) +
+            fail("A soma dos pagamentos gravados no arquivo (" +
+                 amountText(Currency::fromCents(cents)) + ")" + "\r" +
+                 "não confere com o valor total do pagamento (" +
+                 amountText(Currency::fromCents(req_.batch->cents)) +
                  ")! Tente gerá-lo novamente!");
     }
 

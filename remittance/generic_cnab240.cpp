@@ -11,6 +11,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 bool numberIs(const RowView* r, const char* column, int64_t v) {

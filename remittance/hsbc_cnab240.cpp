@@ -12,6 +12,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 const char* const kRefused = "Modalidade de pagamento inválida ou não preenchida!";

@@ -69,7 +69,7 @@ namespace {
 Rules company() {
     return {
         F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
-        F("inscricao_empresa", [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
+        F("inscricao_empresa", [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }),
         Unused("convenio"),
         F("agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
         Unused("digito_agencia"),
@@ -227,7 +227,7 @@ const L& segmentALayout() {
                 Unused("uso_banco_2"),
                 Unused("uso_banco_3"),
                 F("inscricao_favorecido",
-                  [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+                  [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
                 Unused("finalidade_doc"),
                 Unused("finalidade_ted"),
                 Unused("finalidade_complementar"),
@@ -252,7 +252,7 @@ const L& segmentBLayout() {
                               return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO");
                           }),
                         F("inscricao_favorecido",
-                          [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); }),
+                          [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
                     }),
                 payeeAddress()),
             {

@@ -13,6 +13,7 @@ namespace zv::remessa {
 
 namespace {
 
+using namespace fields;
 using namespace table240;
 
 const char* const kSetting = "validar_cnpj_cpf";

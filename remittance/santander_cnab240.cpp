@@ -32,7 +32,7 @@ std::vector<Fld> company() {
     return {
         Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
         Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return allDigits(c.account, "CNPJ_EMPRESA"); }),
+          [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }),
         Z(33, 20, "convenio",
           [](const Ctx& c) { return txt(c.account, "CODIGO_CONVENIO_SANTANDER"); }),
         Z(53, 5, "agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
@@ -297,7 +297,7 @@ std::vector<Fld> taxStart() {
                          return firstChars(c.modality == "17" ? SomenteNumeros(t) : t, 2);
                      }),
                    Z(119, 14, "id_contribuinte",
-                     [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); }),
+                     [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
                });
 }
 

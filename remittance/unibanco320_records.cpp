@@ -97,7 +97,7 @@ Fld personType() {
 
 Fld payeeCnpj() {
     return Z(283, 14, "cnpj_favorecido",
-             [](const Ctx& c) { return allDigits(c.item, "CNPJ_FAVORECIDO"); });
+             [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); });
 }
 
 // Positions 41-50 of modality 01: ten account characters, or nine and the first digit character
@@ -312,7 +312,7 @@ const L& modality04() {
 std::vector<Fld> contributor(int periodWidth) {
     return cat(
         cat({Z(69, 14, "id_contribuinte",
-               [](const Ctx& c) { return allDigits(c.item, "ID_CONTRIBUINTE"); })},
+               [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); })},
             dates()),
         {
             B(95, 30, "nome_contribuinte",

@@ -39,9 +39,8 @@ void registerServerRole(const std::string& role, const std::string& password);
 void setServerClock(Clock clock);
 TDateTime serverNow();
 
-// Date-time values as the database stores them: "YYYY-MM-DD HH:MM:SS".
-std::string isoDateTime(TDateTime value);
-// Reads "YYYY-MM-DD", "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS[.fff]" (or 'T' for the blank).
+// Date-time values are stored as isoDateTime (platform/rtl) writes them. Reads "YYYY-MM-DD",
+// "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS[.fff]" (or 'T' for the blank).
 bool parseIsoDateTime(std::string_view text, TDateTime& value);
 
 }  // namespace zv

@@ -5,15 +5,6 @@
 
 namespace zv {
 
-std::string isoDateTime(TDateTime value) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeDate(value, y, mo, d);
-    DecodeTime(value, h, mi, s, ms);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-    return buf;
-}
-
 namespace {
 
 bool digits(std::string_view t, std::size_t at, std::size_t n, int& out) {

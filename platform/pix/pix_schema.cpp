@@ -336,11 +336,7 @@ void TZvPIXCobCompleta::readJSON(const Json& object, const std::string& path) {
 }
 
 std::string formatPIXDate(TDateTime date) {
-    int year, month, day;
-    DecodeDate(date, year, month, day);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
-    return text;
+    return isoDate(date);
 }
 
 bool tryParsePIXDate(std::string_view s, TDateTime& date) {

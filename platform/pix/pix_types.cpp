@@ -116,18 +116,14 @@ std::string formatRFC3339(TDateTime localTime) {
         sec = local.tm_sec;
     }
 
-    char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour,
-                          min, sec);
-    if (msec != 0) n += std::snprintf(buf + n, sizeof buf - n, ".%03d", msec);
-    if (offset == 0) {
-        std::snprintf(buf + n, sizeof buf - n, "Z");
-    } else {
-        const long magnitude = offset < 0 ? -offset : offset;
-        std::snprintf(buf + n, sizeof buf - n, "%c%02ld:%02ld", offset < 0 ? '-' : '+',
-                      magnitude / 3600, magnitude / 60 % 60);
-    }
-    return buf;
+    std::string text =
+        isoDateTime(EncodeDateTime(year, month, day, hour, min, sec, msec), 'T', true);
+    if (offset == 0) return text + "Z";
+    const long magnitude = offset < 0 ? -offset : offset;
+    char zone[40];
+    std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 3600,
+                  magnitude / 60 % 60);
+    return text + zone;
 }
 
 bool tryParseRFC3339(std::string_view s, TDateTime& localTime) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -275,6 +276,23 @@ ScopedClock::ScopedClock(Clock clock) : previous_(currentClock()) {
 
 ScopedClock::~ScopedClock() {
     setClock(std::move(previous_));
+}
+
+std::string isoDate(TDateTime t) {
+    int y, mo, d;
+    DecodeDate(t, y, mo, d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, mo, d);
+    return buf;
+}
+
+std::string isoDateTime(TDateTime t, char separator, bool millis) {
+    int h, mi, s, ms;
+    DecodeTime(t, h, mi, s, ms);
+    char buf[24];
+    int n = std::snprintf(buf, sizeof buf, "%c%02d:%02d:%02d", separator, h, mi, s);
+    if (millis && ms != 0) std::snprintf(buf + n, sizeof buf - n, ".%03d", ms);
+    return isoDate(t) + buf;
 }
 
 }  // namespace zv

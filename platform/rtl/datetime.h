@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace zv {
 
@@ -79,6 +80,12 @@ std::int64_t HoursBetween(TDateTime a, TDateTime b);
 std::int64_t MinutesBetween(TDateTime a, TDateTime b);
 std::int64_t SecondsBetween(TDateTime a, TDateTime b);
 std::int64_t MilliSecondsBetween(TDateTime a, TDateTime b);
+
+// ISO-8601 text: "yyyy-mm-dd"; with the time "yyyy-mm-dd hh:mm:ss", as the database stores
+// it, or with `separator` 'T' as XML and JSON want, and ".zzz" when `millis` is asked for and the
+// moment has milliseconds.
+std::string isoDate(TDateTime t);
+std::string isoDateTime(TDateTime t, char separator = ' ', bool millis = false);
 
 // The current local date-time; read through the process clock, which tests may replace.
 TDateTime Now();

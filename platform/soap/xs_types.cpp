@@ -162,16 +162,7 @@ TDateTime TXSDateTime::AsDateTime() const {
 }
 
 void TXSDateTime::setAsDateTime(TDateTime value) {
-    int y, mo, d, h, mi, s, ms;
-    DecodeDate(value, y, mo, d);
-    DecodeTime(value, h, mi, s, ms);
-    char buf[40];
-    if (ms)
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", y, mo, d, h, mi, s,
-                      ms);
-    else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, mo, d, h, mi, s);
-    XSToNative(buf);
+    XSToNative(isoDateTime(value, 'T', true));
 }
 
 bool TXSDateTime::hasTimeZone() const {

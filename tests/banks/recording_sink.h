@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/report/print_sink.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::test {
 
@@ -22,10 +23,7 @@ class RecordingSink : public TPrintSink {
         jobs.push_back({pages, setup, title});
     }
     void printFile(const std::string& path, const std::string& title, int linesPerPage) override {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        files.push_back(s.str());
+        files.push_back(readFile(path));
         fileNames.push_back(path);
         TPrintSink::printFile(path, title, linesPerPage);
     }

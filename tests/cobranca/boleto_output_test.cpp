@@ -9,6 +9,7 @@
 #include "cobranca/boleto_output.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 #include "tests/support/titulo_boleto.h"
@@ -209,7 +210,7 @@ TEST_F(BoletoOutput, PdfPagesTextBarCodeAndQr) {
         const std::string info = test::run("pdfinfo '" + path + "'");
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-        const std::string texto = test::run("pdftotext -layout '" + path + "' -");
+        const std::string texto = test::pdfText(path);
         auto barras = t.CodigoBarra();
         EXPECT_NE(texto.find(barras->LinhaDigitavel()), std::string::npos) << texto;
         for (const std::string& x : c.textos) EXPECT_NE(texto.find(x), std::string::npos) << x;

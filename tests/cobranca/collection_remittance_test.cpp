@@ -53,8 +53,7 @@ class RemessaCobranca : public ::testing::Test {
     // The file's bytes split at CR LF; fails when a line lacks it (the last one included).
     std::vector<std::string> gerar() {
         EXPECT_TRUE(cob.GerarRemessa());
-        std::ifstream in(cob.NomeArquivo, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes = zv::test::readFile(cob.NomeArquivo);
         std::vector<std::string> linhas;
         std::size_t p = 0;
         while (p < bytes.size()) {
@@ -471,8 +470,7 @@ TEST_F(RemessaCobranca, RefusedRemittancesWriteNothing) {
         cob.LayoutArquivo = c.layout;
         c.ajuste(cob.Titulos);
         EXPECT_EQ(erro(), c.mensagem) << c.nome;
-        std::ifstream in(cob.NomeArquivo, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes = zv::test::readFile(cob.NomeArquivo);
         EXPECT_EQ(bytes, "anterior") << c.nome;
     }
 }

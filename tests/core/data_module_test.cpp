@@ -138,9 +138,9 @@ TEST(DataModule, OwnLoginRunsTheAfterConnectStatements) {
     std::string dbPath = (dir.path / "base.db").string();
     createDatabase(dbPath);
     Settings settings(dir.file(
-        "zorvafin.ini",
-        "[database]\nserver_name=" + dbPath + "\nuser_name=zorva\nrole_password=ROLE2026ABC\n"));
-    registerServerRole("ZORVA_USER", "ROLE2026ABC");
+        "zorvafin.ini", "[database]\nserver_name=" + dbPath +
+                            "\nuser_name=zorva\nrole_password=ROLE2026ABCDEFGHIJKLMNOPQRSTU\n"));
+    registerServerRole("ZORVA_USER", "ROLE2026ABCDEFGHIJKLMNOPQRSTU");
     TDataModule_Library dm;
     EXPECT_EQ(dm.Database1->DatabaseName(), "Data_Base");
     dm.Database1->Params().SetValues("DEFAULT COMPANY", "3");
@@ -163,9 +163,10 @@ TEST(DataModule, WrongRolePasswordFailsButTheLoginStays) {
     TempDir dir;
     std::string dbPath = (dir.path / "base.db").string();
     createDatabase(dbPath);
-    Settings settings(dir.file("zorvafin.ini",
-                               "[database]\nserver_name=" + dbPath + "\nrole_password=ERRADA1\n"));
-    registerServerRole("ZORVA_USER", "ROLE2026ABC");
+    Settings settings(dir.file(
+        "zorvafin.ini",
+        "[database]\nserver_name=" + dbPath + "\nrole_password=ERRADA1ERRADA1ERRADA1ERRADA12\n"));
+    registerServerRole("ZORVA_USER", "ROLE2026ABCDEFGHIJKLMNOPQRSTU");
     TDataModule_Library dm;
     dm.Database1->Params().SetValues("DEFAULT COMPANY", "");
     try {
@@ -173,20 +174,38 @@ TEST(DataModule, WrongRolePasswordFailsButTheLoginStays) {
         FAIL();
     } catch (const EDatabaseError& e) {
         EXPECT_NE(e.Message().find("ORA-01979"), std::string::npos);
-        EXPECT_EQ(e.Message().find("ERRADA1"), std::string::npos);  // the password is never shown
+        EXPECT_EQ(e.Message().find("ERRADA1ERRADA1"),
+                  std::string::npos);  // the password is never shown
     }
     EXPECT_TRUE(dm.Database1->Connected());
     EXPECT_FALSE(serverSession(dm.Database1->Handle()).nlsSet);
 }
 
-TEST(DataModule, RolePasswordMustBeLettersAndDigits) {
+// The role's password has one form, 29 upper-case letters and digits, for the main connection
+// and the attachments' alike: a setting of another form stops the login before any statement.
+TEST(DataModule, RolePasswordHasOneForm) {
     TempDir dir;
     std::string dbPath = (dir.path / "base.db").string();
     createDatabase(dbPath);
-    Settings settings(dir.file("zorvafin.ini",
-                               "[database]\nserver_name=" + dbPath + "\nrole_password=X; DROP\n"));
-    TDataModule_Library dm;
-    EXPECT_THROW(dm.Database1->Open(), EDatabaseError);
+    for (const char* senha : {"X; DROP", "ROLE2026ABC", "role2026abcdefghijklmnopqrstu",
+                              "ROLE2026ABCDEFGHIJKLMNOPQRSTUV", ""}) {
+        Settings settings(dir.file("zorvafin.ini", "[database]\nserver_name=" + dbPath +
+                                                       "\nrole_password=" + senha + "\n"));
+        registerServerRole("ZORVA_USER", senha);
+        TDataModule_Library dm;
+        try {
+            dm.Database1->Open();
+            ADD_FAILURE() << senha;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message().find("ORA-"), std::string::npos) << senha << ": " << e.Message();
+            if (*senha) {
+                EXPECT_EQ(e.Message().find(senha), std::string::npos) << "shown";
+            }
+        }
+        if (dm.Database1->Connected()) {
+            EXPECT_TRUE(serverSession(dm.Database1->Handle()).roles.empty()) << senha;
+        }
+    }
 }
 
 // The file ZORVAFIN_CONFIG names must be there and readable; only the default beside the program

@@ -10,6 +10,7 @@
 #include "platform/report/renderer.h"
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -286,7 +287,7 @@ TEST(Listing, TwoHundredRowsRenderToAMultiPagePdf) {
     const int pages = (200 + perPage - 1) / perPage;
     EXPECT_EQ(l.PageCount(), pages);
 
-    const std::string text = run("pdftotext -layout '" + pdf + "' -");
+    const std::string text = zv::test::pdfText(pdf);
     for (int i = 1; i <= 200; ++i) {
         ASSERT_NE(text.find("Fornecedor Ação " + std::to_string(i) + " "), std::string::npos)
             << "row " << i;

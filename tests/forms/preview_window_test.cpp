@@ -118,10 +118,8 @@ TEST(Preview, PrintsThroughThePrinterDialog) {
     f->Execute(&r.rep);
     setDocumentPrintCommand(saved);
     freeComponent(f);
-    std::ifstream args(out);
-    std::stringstream s;
-    s << args.rdbuf();
-    EXPECT_EQ(s.str(), "-d\nlaser-financeiro\n") << "printed once, on the chosen printer";
+    EXPECT_EQ(zv::test::readFile(out), "-d\nlaser-financeiro\n")
+        << "printed once, on the chosen printer";
     EXPECT_TRUE(std::filesystem::file_size(out + ".job") > 0);
     std::filesystem::remove(out);
     std::filesystem::remove(out + ".job");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -57,7 +58,7 @@ TEST_F(BoletoCommand, EveryDemoTitleIsOneA4PageWithItsCodeAndBars) {
         const std::string info = zv::test::run("pdfinfo '" + pdf + "'");
         EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
-        const std::string texto = zv::test::run("pdftotext -layout '" + pdf + "' -");
+        const std::string texto = zv::test::pdfText(pdf);
         EXPECT_NE(texto.find(c.codigo), std::string::npos);
         EXPECT_NE(texto.find("1.234,56"), std::string::npos);
         EXPECT_NE(texto.find(c.legenda), std::string::npos) << texto;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -39,16 +40,6 @@ class ChequeCommand : public ::testing::Test {
         const fs::path p = dir / "respostas.txt";
         std::ofstream(p) << text;
         return "--answers '" + p.string() + "' ";
-    }
-
-    static std::string ler(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static std::string pdfText(const fs::path& p) {
-        return zv::test::run("pdftotext -layout '" + p.string() + "' -");
     }
 
     fs::path dir;
@@ -88,7 +79,7 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos);
 
     // Fronts, two a sheet side by side (width 80): the value at line 2, column 55 (+80).
-    const std::string frentes = ler(dir / "spool" / "0001-Cheque.txt");
+    const std::string frentes = zv::test::readFile(dir / "spool" / "0001-Cheque.txt");
     const std::string sp54(54, ' ');
     EXPECT_NE(frentes.find("--- página 1 ---\n\n" + sp54 + "(1.200,00)" + std::string(70, ' ') +
                            "(2.000,00)\n"),
@@ -100,13 +91,13 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     EXPECT_NE(frentes.find("\n" + sp54 + "(89,90)\n", p2), std::string::npos) << frentes;
     EXPECT_NE(frentes.find("\n" + std::string(9, ' ') + "Prefeitura Municipal*", p2),
               std::string::npos);
-    EXPECT_NE(pdfText(dir / "spool" / "0001-Cheque.pdf").find("Condomínio Edifício Sol"),
+    EXPECT_NE(zv::test::pdfText(dir / "spool" / "0001-Cheque.pdf").find("Condomínio Edifício Sol"),
               std::string::npos);
     // Backs, then copies of the listed cheques that pay titles or carry a commitment, by number
     // as text: the one still unnumbered, 100, then 101 whose twenty titles take two pages.
     EXPECT_TRUE(fs::exists(dir / "spool" / "0002-Cheque.txt"));
     EXPECT_TRUE(fs::exists(dir / "spool" / "0003-Cheque.prn"));
-    const std::string copias = ler(dir / "spool" / "0003-Cheque.txt");
+    const std::string copias = zv::test::readFile(dir / "spool" / "0003-Cheque.txt");
     std::size_t de = 0;
     for (const char* nome :
          {"Transportes Rápido Sul SA", "Condomínio Edifício Sol", "Papelaria Central Ltda"}) {
@@ -119,7 +110,7 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
               std::string::npos)
         << copias;
     // The list of issued cheques, previewed: the twenty titles paid by cheque 101 and the total.
-    const std::string relacao = pdfText(dir / "visualizacao-1.pdf");
+    const std::string relacao = zv::test::pdfText(dir / "visualizacao-1.pdf");
     EXPECT_NE(relacao.find("Relação Cheques Emitidos"), std::string::npos) << relacao;
     EXPECT_NE(relacao.find("1020"), std::string::npos);
     EXPECT_NE(relacao.find("3.289,90"), std::string::npos);

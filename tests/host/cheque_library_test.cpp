@@ -21,6 +21,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -29,20 +30,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ler(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 std::string sp(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
 std::string st(int n) {
     return std::string(static_cast<std::size_t>(n), '*');
-}
-std::string pdfText(const fs::path& p) {
-    return test::run("pdftotext -layout '" + p.string() + "' - 2>/dev/null");
 }
 // The lines of page `n` (1-based) of a text page dump.
 std::vector<std::string> pagina(const std::string& dump, int n) {
@@ -145,7 +137,7 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_EQ(m, "801=101 802=- 803=100 804=102 805=- ");
 
     // Fronts: two a sheet, 80 columns each; the third cheque on a new page.
-    const std::string frentes = ler(spool / "0001-Cheque.txt");
+    const std::string frentes = test::readFile(spool / "0001-Cheque.txt");
     const std::string data = "São Paulo, 15    Dezembro";
     const std::string vazio56 = "(" + st(54) + ")";
     EXPECT_EQ(frentes,
@@ -177,7 +169,7 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
                   "\n"
                   "\n" +
                   sp(34) + data + sp(6) + "2026\n");
-    const std::string frentesPdf = pdfText(spool / "0001-Cheque.pdf");
+    const std::string frentesPdf = test::pdfText(spool / "0001-Cheque.pdf");
     EXPECT_NE(frentesPdf.find("Condomínio Edifício Sol"), std::string::npos) << frentesPdf;
     EXPECT_NE(frentesPdf.find("(DOIS MIL REAIS"), std::string::npos) << frentesPdf;
 
@@ -186,13 +178,13 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     for (int i = 1; i <= 20; ++i) titulos += (i > 1 ? ", NF-" : "NF-") + std::to_string(1000 + i);
     ASSERT_EQ(titulos.size(), 178u);
     const std::string frase = "Este cheque destina-se ao pagamento de: ";
-    EXPECT_EQ(ler(spool / "0002-Cheque.txt"),
+    EXPECT_EQ(test::readFile(spool / "0002-Cheque.txt"),
               "--- página 1 ---\n\n\n\n" + sp(4) + frase + " DP-B-2001" + sp(30) + frase + " " +
                   titulos.substr(0, 20) + "\n" + sp(84) + titulos.substr(20, 60) + "\n" + sp(84) +
                   titulos.substr(80, 60) + "\n" + sp(84) + titulos.substr(140) + "\n");
 
     // Copies: Transportes, the commitment of the Condomínio, and Papelaria on two pages.
-    const std::string copias = ler(spool / "0003-Cheque.txt");
+    const std::string copias = test::readFile(spool / "0003-Cheque.txt");
     const std::string banco = sp(12) + "BANCO ITAU SA";
     const std::string agencia = sp(12) + "0350" + sp(44) + "15/12/2026";
     auto p1 = pagina(copias, 1);
@@ -225,11 +217,11 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_EQ(p4[18], sp(3) + "   NF" + " " + "    1020" + " " + "Papelaria Central Ltda" + sp(18) +
                           " " + sp(6) + "100,00");
     EXPECT_EQ(pagina(copias, 5).size(), 0u);
-    EXPECT_EQ(ler(spool / "0003-Cheque.prn").find(sp(46) + "Copia: 1/1\r\n"), 0u);
-    const std::string copiasPdf = pdfText(spool / "0003-Cheque.pdf");
+    EXPECT_EQ(test::readFile(spool / "0003-Cheque.prn").find(sp(46) + "Copia: 1/1\r\n"), 0u);
+    const std::string copiasPdf = test::pdfText(spool / "0003-Cheque.pdf");
     EXPECT_NE(copiasPdf.find("CONTINUACAO DA COPIA ANTERIOR"), std::string::npos) << copiasPdf;
 
-    const std::string relacao = pdfText(dir / "relacao.pdf");
+    const std::string relacao = test::pdfText(dir / "relacao.pdf");
     EXPECT_NE(relacao.find("Relação Cheques Emitidos"), std::string::npos) << relacao;
     EXPECT_NE(relacao.find("Banco: BANCO ITAU SA"), std::string::npos) << relacao;
     EXPECT_NE(relacao.find("Papelaria Central Ltda"), std::string::npos) << relacao;
@@ -237,7 +229,7 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_NE(relacao.find("2.000,00"), std::string::npos) << relacao;
     EXPECT_NE(relacao.find("3.289,90"), std::string::npos) << relacao;
 
-    const std::string recibos = pdfText(dir / "recibos.pdf");
+    const std::string recibos = test::pdfText(dir / "recibos.pdf");
     EXPECT_NE(recibos.find("RECIBO"), std::string::npos)
         << recibos;  // pdftotext closes the letter spacing
     EXPECT_NE(recibos.find("TREZENTOS E CINQUENTA REAIS E CINQUENTA CENTAVOS"), std::string::npos)

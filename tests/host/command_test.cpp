@@ -154,10 +154,7 @@ TEST_F(HostCommandTest, ASilentAbortExitsWithStatusOneAndPrintsNoError) {
     const fs::path errors = dir / "errors.txt";
     CommandRun run = runHost(db + "remessa bradescocnab240 501", "'" + errors.string() + "'");
     EXPECT_EQ(run.status, 1) << run.output;
-    std::ifstream in(errors);
-    std::stringstream err;
-    err << in.rdbuf();
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(zv::test::readFile(errors), "");
     EXPECT_NE(run.output.find("É necessário parametrizar o diretório do arquivo de remessa!"),
               std::string::npos)
         << run.output;

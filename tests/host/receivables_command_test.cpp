@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -74,8 +75,7 @@ TEST_F(ReceivablesCommand, BradescoBoletosNumberedFromFiveHundred) {
     const std::string pagina3 = dump.substr(dump.find("--- página 3 ---"));
     EXPECT_NE(pagina3.find("\n502\n"), std::string::npos) << pagina3;
     EXPECT_NE(pagina3.find("\nTaxa Adicional: 2,50\n"), std::string::npos) << pagina3;
-    const std::string pdf =
-        zv::test::run("pdftotext -layout '" + (dir / "spool" / "0001-Boleto.pdf").string() + "' -");
+    const std::string pdf = zv::test::pdfText(dir / "spool" / "0001-Boleto.pdf");
     EXPECT_NE(pdf.find("1.234,50"), std::string::npos) << pdf;
     EXPECT_NE(pdf.find("Taxa Adicional: 2,50"), std::string::npos) << pdf;
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO"),

@@ -84,11 +84,6 @@ std::string todaysFirstName() {
     return todaysName(0);
 }
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -482,7 +477,7 @@ TEST_F(RemessaCommand, SecondBatchOfTheDayNeverTakesTheFirstOnesFile) {
         const HostRun first = remessa({}, c.layout, c.batch);
         ASSERT_EQ(first.status, 0) << first.output;
         const fs::path firstFile = dir / "remessas" / (todaysName(0) + ".REM");
-        const std::string firstBytes = slurp(firstFile);
+        const std::string firstBytes = zv::test::readFile(firstFile);
         ASSERT_FALSE(firstBytes.empty());
 
         copyBatch(c.batch, c.batch + 1, "2026-12-19 00:00:00");
@@ -494,8 +489,8 @@ TEST_F(RemessaCommand, SecondBatchOfTheDayNeverTakesTheFirstOnesFile) {
                                           "\nok\nfile: " + chosen.string() + "\nok\n")},
                     c.layout, c.batch + 1);
         ASSERT_EQ(second.status, 0) << second.output;
-        EXPECT_EQ(slurp(firstFile), firstBytes);
-        EXPECT_EQ(slurp(foreign), "de outro sistema");
+        EXPECT_EQ(zv::test::readFile(firstFile), firstBytes);
+        EXPECT_EQ(zv::test::readFile(foreign), "de outro sistema");
         EXPECT_EQ(batchState(c.batch), "E/" + todaysName(0));
         EXPECT_EQ(batchState(c.batch + 1), "E/outro");
         EXPECT_EQ(folder(), (std::vector<std::string>{firstFile.filename().string(),

@@ -14,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "tests/support/run_command.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -108,9 +109,7 @@ TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
         EXPECT_NE(run.output.find("arquivo de remessa: " + file.string()), std::string::npos)
             << run.output;
 
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+        const std::string bytes = zv::test::readFile(file);
         ASSERT_FALSE(bytes.empty());
         ASSERT_EQ(bytes.size() % 242, 0u);
         for (std::size_t at = 0; at < bytes.size(); at += 242) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/abridor_anexos.h"
+#include "core/data_module.h"
 #include "payables/titulo_pagar_detalhe_anexos.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
@@ -113,7 +114,7 @@ TEST(AnexosRegras, BufferPasswordAndAllowList) {
     EXPECT_EQ(BufferAnexo(mega * 126 / 10), 18432);
     EXPECT_EQ(BufferAnexo(100 * mega), 107520);
     Ambiente a;
-    EXPECT_EQ(SenhaPapelAnexos(), kSenha);
+    EXPECT_EQ(SenhaPapelZorvaUser(), kSenha);
     EXPECT_EQ(ProgramaDoAnexo("nota.PDF"), "visualizador-pdf");
     EXPECT_EQ(ProgramaDoAnexo("../leia.txt"), "editor");
     for (const char* recusado : {"limpa.sh", "sem_extensao", "nota.pdf.exe"})
@@ -122,7 +123,7 @@ TEST(AnexosRegras, BufferPasswordAndAllowList) {
          {"CURTA1", "zorva2026anexospapelusuario01", "ZORVA2026ANEXOSPAPELUSUARIO0;"}) {
         std::ofstream(a.pasta / "zorvafin.ini") << "[database]\nrole_password=" << senha << "\n";
         try {
-            SenhaPapelAnexos();
+            SenhaPapelZorvaUser();
             ADD_FAILURE() << senha;
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Message().find(senha), std::string::npos) << "the password is shown";

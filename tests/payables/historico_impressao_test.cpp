@@ -11,6 +11,7 @@
 
 #include "payables/titulo_pagar_historico_impressao.h"
 #include "tests/payables/satelites_fixture.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 
 namespace zv {
@@ -61,7 +62,7 @@ class HistoricoImpressao : public ::testing::Test {
             s.Do("print", [&](TCustomForm&) {
                 const std::string pdf = (pasta / "historico.pdf").string();
                 MontaHistoricoPagamento(detalhe(), resumo)->ExportToPDF(pdf);
-                out = linhas(test::run("pdftotext -layout '" + pdf + "' -"));
+                out = linhas(test::pdfText(pdf));
             });
             s.CloseWindow();
         });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/demo_scene.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -39,7 +40,7 @@ class TituloCommand : public ::testing::Test {
         return out;
     }
     std::string pdf(const std::string& name) {
-        return run("pdftotext '" + (dir / name).string() + "' -");
+        return zv::test::pdfText(dir / name, zv::test::PdfLayout::Flow);
     }
     fs::path dir;
 };
@@ -59,12 +60,11 @@ std::string normal(std::string l) {
 
 // Every line of the hand-written transcript appears in the output, in its order.
 void expectTranscript(const std::string& output, const std::string& fixture) {
-    std::ifstream f(std::string(ZV_SOURCE_DIR) + "/tests/payables/fixtures/" + fixture);
-    std::stringstream want;
-    want << f.rdbuf();
+    const std::string want =
+        zv::test::readFile(std::string(ZV_SOURCE_DIR) + "/tests/payables/fixtures/" + fixture);
     std::vector<std::string> got = lines(output);
     std::size_t at = 0;
-    for (const std::string& w : lines(want.str())) {
+    for (const std::string& w : lines(want)) {
         while (at < got.size() && normal(got[at]) != w) ++at;
         ASSERT_LT(at, got.size()) << "missing, in order: " << w << "\n--- output:\n" << output;
         ++at;

@@ -18,6 +18,7 @@
 #include "platform/report/renderer.h"
 #include "platform/report/viewer.h"
 #include "tests/payables/payables_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace zv {
 namespace {
@@ -37,32 +38,11 @@ struct TempDir {
     }
 };
 
-std::string run(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
-    if (!p) throw std::runtime_error(command);
-    std::string out;
-    std::array<char, 4096> buf{};
-    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p.get())) > 0;)
-        out.append(buf.data(), n);
-    return out;
-}
-
-// The text of a PDF with every run of blanks and line ends as one blank.
-std::string pdfText(const fs::path& pdf) {
-    std::string out;
-    for (char c : run("pdftotext -raw '" + pdf.string() + "' -")) {
-        const bool blank = c == ' ' || c == '\n' || c == '\f' || c == '\t';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    return out;
-}
-
 // The pages of the receipt preview, as a PDF read back.
 std::string receiptText(const TempDir& dir, TDocumentViewer& viewer) {
     const fs::path pdf = dir.path / "recibo.pdf";
     renderPdf(viewer.Pages(), pdf.string());
-    return pdfText(pdf);
+    return test::pdfText(pdf, test::PdfLayout::Folded);
 }
 
 std::size_t count(const std::string& text, const std::string& part) {
@@ -259,7 +239,7 @@ TEST_F(ChequeRequest, PrintsTheSelectedTitlesOnTheChosenPrinterThenMarksThem) {
     EXPECT_EQ(requested(), "1001,1003,1005");
     const std::string args = file("args");
     EXPECT_NE(args.find("-d\nFinanceiro 2\n"), std::string::npos) << args;
-    const std::string text = pdfText(dir.path / "pedido.pdf");
+    const std::string text = test::pdfText(dir.path / "pedido.pdf", test::PdfLayout::Folded);
     EXPECT_NE(text.find("Solicitação de Cheque"), std::string::npos) << text;
     for (const char* supplier :
          {"Papelaria Central Ltda", "Maria das Graças Souza", "Transportes Rápido Sul S.A."})

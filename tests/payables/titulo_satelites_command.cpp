@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/demo_scene.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -152,7 +153,7 @@ TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
 TEST_F(TituloSatelites, TheHistoryOf1003GoesToPdf) {
     std::string out = cena("demo_payables_historico.answers");
     expectAll(out, {"salva em ./visualizacao-1.pdf"});
-    std::string texto = run("pdftotext -layout '" + (dir / "visualizacao-1.pdf").string() + "' -");
+    std::string texto = zv::test::pdfText(dir / "visualizacao-1.pdf");
     expectAll(texto, {"Histórico Pagamento", "Maria das Graças Souza", "05/12/2026", "600,00",
                       "10/12/2026", "400,00", "Original", "Em Aberto", "Liquidado"});
 }

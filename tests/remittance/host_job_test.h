@@ -29,6 +29,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
+#include "tests/support/test_folder.h"
 
 namespace zv::remessa::testing {
 
@@ -121,9 +122,7 @@ class HostJobTest : public ::testing::TestWithParam<Job> {
         }
         EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
 
-        std::ifstream in(path, std::ios::binary);
-        const std::string written{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
+        const std::string written = zv::test::readFile(path);
         std::string expected;
         for (const auto& l : golden) expected += l + "\r\n";
         EXPECT_EQ(written, expected);

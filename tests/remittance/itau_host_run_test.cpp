@@ -22,6 +22,7 @@
 #include "platform/ui/dialog_types.h"
 #include "platform/ui/headless_screen.h"
 #include "remittance/itau_gera_pagamento.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -78,8 +79,7 @@ TEST_F(ItauHostRun, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     runJob();
     EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
 
-    std::ifstream in(file, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string written = zv::test::readFile(file);
     std::string golden;
     for (const auto& l : remessa::testing::itau::goldenLines()) golden += l + "\r\n";
     EXPECT_EQ(written, golden);

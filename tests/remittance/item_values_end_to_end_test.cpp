@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_job_test.h"
+#include "tests/support/test_folder.h"
 
 // Fontconfig keeps its caches for the life of the process (the report preview measures text).
 extern "C" const char* __lsan_default_suppressions() {
@@ -196,8 +197,7 @@ TEST_P(ItemValuesSent, TypographicNamesReachTheFileAsPlainAscii) {
     EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
     EXPECT_EQ(batchState().substr(0, 2), "E/");
 
-    std::ifstream in(path, std::ios::binary);
-    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string written = zv::test::readFile(path);
     ASSERT_FALSE(written.empty());
     int64_t line = 1;
     for (size_t i = 0; i < written.size(); ++i) {

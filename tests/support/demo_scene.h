@@ -1,8 +1,8 @@
 #pragma once
 // The demo scenes of db/seeds/ (*.answers) as their first line runs them, in a folder made by
-// `zorvafin-host init`:
+// `zorvafin-host init` (which copies them into its cenas/):
 //
-//     # [after <scene>.answers:] [VAR=value ...] zorvafin-host <job> ... --answers <scene file>
+//     # [after <scene>.answers:] [VAR=value ...] zorvafin-host <job> ... --answers cenas/<scene>
 //
 // A scene that follows another names it first; that one (and what it follows) runs before it.
 
@@ -69,7 +69,6 @@ inline std::string runDemoScene(const std::filesystem::path& folder, const std::
             command.replace(at, from.size(), to);
     };
     replace("zorvafin-host ", "'" + host + "' ");
-    replace(" db/seeds/", " '" + demoScenePath("").string() + "'");
     return before + run("cd '" + folder.string() + "' && (" + environment + command +
                         "; echo status=$?) 2>&1");
 }

@@ -10,6 +10,7 @@
 
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -68,7 +69,7 @@ TEST(Renderer, PdfHoldsEveryPageAndItsAccentedText) {
     EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
     EXPECT_NE(info.find("Page    2 size:  841.89 x 595.276"), std::string::npos)
         << "second page is landscape: " << info;
-    const std::string text = run("pdftotext -layout '" + pdf + "' -");
+    const std::string text = zv::test::pdfText(pdf);
     EXPECT_NE(text.find("Relação de \"Títulos\""), std::string::npos) << text;
     EXPECT_NE(text.find("Emissão:"), std::string::npos) << text;
     EXPECT_NE(text.find("linha 2"), std::string::npos) << text;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/test_folder.h"
 
 namespace zv {
 namespace {
@@ -88,8 +89,7 @@ TEST(TStringList, FilesAreWindows1252AndReplacedWhole) {
     const std::string path = (dir / "saida.txt").string();
     TStringList l{"Ação", "€ 1,00"};
     l.SaveToFile(path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = zv::test::readFile(path);
     EXPECT_EQ(bytes, "A\xE7\xE3o\r\n\x80 1,00\r\n");
     TStringList read;
     read.LoadFromFile(path);

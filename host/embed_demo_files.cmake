@@ -1,0 +1,22 @@
+# Writes a C++ source holding the bytes of the demo files that `init` puts in a new folder (the
+# demo scenes, the demo return files), so the host needs no source tree. FILES arrive as
+# "folder/name=path" separated by '|'.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" files "${FILES}")
+set(out "// Generated at build time from db/seeds/*.answers and db/demo/*.ret; do not edit.\n")
+string(APPEND out "#include \"host/demo_files.h\"\n\nnamespace zv::host {\n\n")
+string(APPEND out "const std::vector<DemoFile>& demoFiles() {\n    static const std::vector<DemoFile> files = {\n")
+foreach(entry ${files})
+  string(FIND "${entry}" "=" eq)
+  string(SUBSTRING "${entry}" 0 ${eq} name)
+  math(EXPR from "${eq} + 1")
+  string(SUBSTRING "${entry}" ${from} -1 path)
+  file(READ ${path} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR bytes "${digits} / 2")
+  string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+  string(APPEND out "        {\"${name}\", std::string(\"${escaped}\", ${bytes})},\n")
+endforeach()
+string(APPEND out "    };\n    return files;\n}\n\n}  // namespace zv::host\n")
+file(WRITE ${OUT}.tmp "${out}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
