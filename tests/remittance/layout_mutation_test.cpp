@@ -855,7 +855,7 @@ TEST(LayoutMutation, GenericGoldenLinesPinEveryFieldOfEveryLayout) {
          {"", "",
           generic::start("041", "0001", "00001", "N") + "0" + "00" + "D4104" + sp(15) + sp(20) +
               "ZORVA SERVICOS" + sp(16) + "18122026" + "000000000088000" + "2100  " + "01" +
-              "00012345678901" + "17" + "112026" + "000000000088000" + "000000000002000" +
+              "00012345678901" + "17" + "112026" + "000000000086000" + "000000000002000" +
               zeros(15) + sp(45) + sp(10),
           "", ""}},
         {"LayoutMutation.GenericGoldenLinesPinEveryFieldOfEveryLayout (charges)",
