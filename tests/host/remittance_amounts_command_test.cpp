@@ -73,10 +73,11 @@ Reading cnab240(const std::string& l, bool hsbc, bool itau) {
     const char segment = at(l, 14);
     if (segment == 'A') return {Kind::Detail, hsbc ? Amount{122, 13} : Amount{120, 15}};
     if (segment == 'J') {
-        // A J-52 carries "52" at 18-19: after a blank 15, or at Itaú where a bar code's bank would
-        // stand (a bar code has "9" at 21).
-        const bool j52 = l.substr(17, 2) == "52" && (itau ? at(l, 21) != '9' : at(l, 15) == ' ');
-        if (j52) return {};
+        // A J-52 carries "52" at 18-19 where a bar code has its bank, which is followed by the
+        // currency "9" at 21.
+        const bool j52 = l.substr(17, 2) == "52" && at(l, 21) != '9';
+        // Itaú's J of a PIX QR code (no bar code) repeats the payment of the A before it.
+        if (j52 || (itau && l.substr(17, 44) == std::string(44, '0'))) return {};
         return {Kind::Detail, hsbc ? Amount{102, 13} : Amount{153, 15}};
     }
     if (segment == 'O') return {Kind::Detail, itau ? Amount{122, 15} : Amount{108, 15}};
@@ -163,6 +164,7 @@ class RemittanceAmounts : public ::testing::Test {
         dir_ = fs::path(ZV_BINARY_DIR) / "zv_host_remittance_amounts";
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "remessas");
+        fs::create_directories(dir_ / "saida");
         db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
         const CommandRun init = runHost(db_ + "init");
         ASSERT_EQ(init.status, 0) << init.output;
@@ -266,7 +268,9 @@ TEST_F(RemittanceAmounts, EveryPaymentFieldAndTrailerOfEveryLayoutCarriesTheAppr
         for (size_t n = 0; n < lines.size(); ++n) {
             const std::string& line = lines[n];
             SCOPED_TRACE("linha " + std::to_string(n + 1) + ": " + line);
-            if (l.length) ASSERT_EQ(line.size(), static_cast<size_t>(l.length));
+            if (l.length) {
+                ASSERT_EQ(line.size(), static_cast<size_t>(l.length));
+            }
             const Reading r = l.read(line);
             const int64_t v = r.amount.width ? cents(line, r.amount.from, r.amount.width) : 0;
             switch (r.kind) {
@@ -284,13 +288,17 @@ TEST_F(RemittanceAmounts, EveryPaymentFieldAndTrailerOfEveryLayoutCarriesTheAppr
                     lotSum = 0;
                     break;
                 case Kind::FileTrailer:
-                    if (r.amount.width) EXPECT_EQ(v, fileSum);
+                    if (r.amount.width) {
+                        EXPECT_EQ(v, fileSum);
+                    }
                     break;
                 case Kind::Other:
                     break;
             }
         }
-        if (l.length == 240) EXPECT_GT(lotTrailers, 0);
+        if (l.length == 240) {
+            EXPECT_GT(lotTrailers, 0);
+        }
         std::sort(paid.begin(), paid.end());
         const std::vector<int64_t> approved = itemAmounts(l.payment);
         EXPECT_EQ(paid, approved);
