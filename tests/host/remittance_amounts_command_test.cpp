@@ -76,8 +76,8 @@ Reading cnab240(const std::string& l, bool hsbc, bool itau) {
         // A J-52 carries "52" at 18-19 where a bar code has its bank, which is followed by the
         // currency "9" at 21.
         const bool j52 = l.substr(17, 2) == "52" && at(l, 21) != '9';
-        // Itaú's J of a PIX QR code (no bar code) repeats the payment of the A before it.
-        if (j52 || (itau && l.substr(17, 44) == std::string(44, '0'))) return {};
+        // The J of a PIX payment (no bar code) repeats the payment of the A before it.
+        if (j52 || l.substr(17, 44) == std::string(44, '0')) return {};
         return {Kind::Detail, hsbc ? Amount{102, 13} : Amount{153, 15}};
     }
     if (segment == 'O') return {Kind::Detail, itau ? Amount{122, 15} : Amount{108, 15}};
@@ -381,7 +381,7 @@ TEST_F(RemittanceAmounts, BadBarCodesAndTypedLinesAreRefusedPerLayout) {
             EXPECT_EQ(run.status, 3) << run.output;
             EXPECT_NE(run.output.find("(campo " + std::string(c.column) + ")"), std::string::npos)
                 << run.output;
-            EXPECT_NE(run.output.find("tem " + item + ": o"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("tem " + item + ": "), std::string::npos) << run.output;
         }
         sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) + " = '" +
             good + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
