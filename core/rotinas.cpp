@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/codigo_arrecadacao.h"
+
 #include "platform/rtl/check_digits.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -160,6 +162,37 @@ bool ValidaLinhaDigitavel(std::string_view linha) {
         modulo10Campo(d, 22, 31) != d[31] - '0')
         return false;
     return digitoGeral(LinhaDigitavelParaCodBarra(d)) == d[32] - '0';
+}
+
+int ModuloArrecadacao(char identificadorValor) {
+    return identificadorValor == '6' || identificadorValor == '7' ? 10 : 11;
+}
+
+namespace {
+
+bool arrecadacaoCerta(std::string_view d) {
+    if (d[0] != '8') return false;
+    const int modulo = ModuloArrecadacao(d[2]);
+    const std::string semDigito = std::string(d.substr(0, 3)) + std::string(d.substr(4));
+    return DigitoVerificador(semDigito, modulo) == d[3] - '0';
+}
+
+}  // namespace
+
+bool ValidaCodigoBarrasArrecadacao(std::string_view codigo) {
+    return arrecadacaoCerta(leDigitos<44>(codigo, "Código de barras"));
+}
+
+bool ValidaLinhaDigitavelArrecadacao(std::string_view linha) {
+    const std::string d = leDigitos<48>(linha, "Linha digitável");
+    const int modulo = ModuloArrecadacao(d[2]);
+    std::string codigo;
+    for (std::size_t b = 0; b < 4; ++b) {
+        const std::string onze = d.substr(b * 12, 11);
+        if (DigitoVerificador(onze, modulo) != d[b * 12 + 11] - '0') return false;
+        codigo += onze;
+    }
+    return arrecadacaoCerta(codigo);
 }
 
 std::string LinhaDigitavelParaCodBarra(std::string_view linha) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/codigo_arrecadacao.h"
 #include "core/rotinas.h"
 #include "platform/rtl/strutils.h"
 
@@ -26,10 +27,6 @@ Currency valorDosDigitos(std::string_view digitos, bool centavos) {
 const char* const kContagemCodigo = "Atenção! Quantidade de dígitos do Código de Barra Incorreta!";
 const char* const kContagemLinha = "Atenção! Quantidade de dígitos da Linha Digitável Incorreta!";
 const char* const kSoDigitos = "Atenção! O Código de Barra deve conter somente dígitos!";
-
-int moduloFEBRABAN(char indicador) {
-    return (indicador == '6' || indicador == '7') ? 10 : 11;
-}
 
 }  // namespace
 
@@ -118,7 +115,7 @@ std::string DecompoeCodBarFEBRABAN(std::string_view texto, TDateTime emissao,
     out = TCodBarFEBRABAN{};
     if (texto.size() != 44) return kContagemCodigo;
     if (!allDigits(texto)) return kSoDigitos;
-    int modulo = moduloFEBRABAN(texto[2]);
+    int modulo = ModuloArrecadacao(texto[2]);
     std::string semDigito = std::string(texto.substr(0, 3)) + std::string(texto.substr(4));
     if (DigitoVerificador(semDigito, modulo) != texto[3] - '0')
         return "Atenção! Dígito Verificador não confere!";
@@ -138,7 +135,7 @@ FalhaBlocoFEBRABAN ChecaBlocoFEBRABAN(std::string_view bloco, std::string_view b
     if (bloco.size() != 12) return FalhaBlocoFEBRABAN::Tamanho;
     if (bloco1.size() < 12) return FalhaBlocoFEBRABAN::Bloco1Vazio;
     if (!allDigits(bloco)) return FalhaBlocoFEBRABAN::Digito;
-    int modulo = moduloFEBRABAN(bloco1[2]);
+    int modulo = ModuloArrecadacao(bloco1[2]);
     if (DigitoVerificador(bloco.substr(0, 11), modulo) != bloco[11] - '0')
         return FalhaBlocoFEBRABAN::Digito;
     return FalhaBlocoFEBRABAN::Nenhuma;

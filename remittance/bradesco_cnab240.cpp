@@ -542,6 +542,7 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
             "31!");
     checkTitleNumber(item, mod, problems);
     if (mod == "31") checkTitleBarCode(item, problems);
+    checkBillBarCode(item, problems);
 }
 
 void checkTitleNumber(const RowView& item, const std::string& mod,

@@ -357,6 +357,7 @@ void BrasilCnab240Writer::validateItem(const RowView& item, const ValidationCont
         }
     }
     for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    checkBillBarCode(item, problems);
     // A lot of a modality without records, or a row no lot takes, would be a lot the file
     // counts without holding it.
     if (m.empty() || fin.empty() || !modalityHasRecords(m))

@@ -34,7 +34,8 @@ const L& payLayout() {
               [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
             K(63, "BRL", "moeda"),
             S(66, 10),
-            Z(76, 15, "valor_documento", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+            Z(76, 15, "valor_documento",
+              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
             Zeros(91, 6),
             S(97, 30),
             S(127, 30),
@@ -115,8 +116,7 @@ class CitibankFileLayout : public FileLayout {
         if (&r.shape() != &payLayout()) return std::nullopt;
         return ItemRef{trim(r.text("numero_pagamento")), r.number("valor_documento")};
     }
-    // A PAY holds the amount net of charges; the TRL states the sum of the payments.
-    std::optional<int64_t> statedTotal(const ParsedRecord& r) const override {
+    std::optional<int64_t> fileTotal(const ParsedRecord& r) const override {
         if (&r.shape() != &trlLayout()) return std::nullopt;
         return r.number("valor_total");
     }
@@ -168,6 +168,10 @@ void Citibank600Writer::validateItem(const RowView& row, const ValidationContext
         problems.push_back(
             "Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!");
     if (m.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    if (std::string p =
+            filledPaymentCodeProblem(row, "LINHA_DIGITAVEL_BOLETO", PaymentCode::TypedLine);
+        !p.empty())
+        problems.push_back(std::move(p));
 }
 
 }  // namespace zv::remessa

@@ -5,6 +5,7 @@
 #include "remittance/cnab240_tables.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
+#include "remittance/row_amount.h"
 
 namespace zv::remessa {
 
@@ -42,20 +43,34 @@ namespace {
 
 using Rules = FebrabanSegmentRules;
 
-// The row's own amount: its face amount or its payment, as the bank says.
-int64_t ownCents(bool face, const Ctx& c) {
-    return face ? c.amounts.face() : c.amounts.payment;
-}
-Maker ownAmount(const Rules& r, int digits) {
-    return [face = r.faceAmount, digits](const Ctx& c) { return money(ownCents(face, c), digits); };
+// What the bank is asked to pay for the row: the amount the batch approved.
+Maker paymentAmount(int digits) {
+    return [digits](const Ctx& c) { return money(c.amounts.payment, digits); };
 }
 
+int64_t interestCents(bool withOtherEntities, const Ctx& c) {
+    return cents(c.item, "VALOR_MORA") +
+           (withOtherEntities ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0);
+}
 Maker interest(const Rules& r, int digits) {
     return [with = r.interestWithOtherEntities, digits](const Ctx& c) {
-        return money(
-            cents(c.item, "VALOR_MORA") + (with ? cents(c.item, "VALOR_OUTRAS_ENTIDADES") : 0),
-            digits);
+        return money(interestCents(with, c), digits);
     };
+}
+
+// The principal of a DARF, DARF Simples or GARE: the payment less the fine and the interest the
+// record carries beside it.
+int64_t fineInterestPrincipal(const Rules& r, const Ctx& c) {
+    return principalOf(c.amounts.payment,
+                       {{"multa", cents(c.item, "MULTA")},
+                        {"juros", interestCents(r.interestWithOtherEntities, c)}});
+}
+Maker fineInterestPrincipalAmount(const Rules& r, int digits) {
+    return [r, digits](const Ctx& c) { return money(fineInterestPrincipal(r, c), digits); };
+}
+
+int64_t otherEntitiesCents(bool additions, const Ctx& c) {
+    return additions ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES");
 }
 
 std::unique_ptr<L> segmentOLayout(const Rules& r) {
@@ -78,7 +93,7 @@ std::unique_ptr<L> segmentOLayout(const Rules& r) {
                   [b = r.boletoDates](const Ctx& c) {
                       return b ? dmy(c.item, "DATA_PAGAMENTO_BOLETO") : dmy(c.paymentDate);
                   }),
-                F("valor_pagamento", ownAmount(r, 15)),
+                F("valor_pagamento", paymentAmount(15)),
                 F("seu_numero", r.yourNumber),
                 F("nosso_numero",
                   [](const Ctx& c) { return firstChars(txt(c.item, "NOSSO_NUMERO"), 20); }),
@@ -133,7 +148,7 @@ std::unique_ptr<L> segmentNLayout(const Rules& r, const char* record, std::vecto
                     B(58, 30, "nome_contribuinte",
                       [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
                     Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                    Z(96, 15, "valor_pagamento", ownAmount(r, 15)),
+                    Z(96, 15, "valor_pagamento", paymentAmount(15)),
                     filled(r.revenueCodeFill, 111, 6, "codigo_receita",
                            [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
                     Z(117, 2, "tipo_contribuinte",
@@ -158,7 +173,7 @@ std::unique_ptr<L> darfLayout(const Rules& r) {
               [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
             filled(r.darfReferenceFill, 143, 17, "numero_referencia",
                    [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
-            Z(160, 15, "valor_principal", ownAmount(r, 15)),
+            Z(160, 15, "valor_principal", fineInterestPrincipalAmount(r, 15)),
             Z(175, 15, "valor_multa",
               [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
             Z(190, 15, "valor_juros", interest(r, 15)),
@@ -176,11 +191,15 @@ std::unique_ptr<L> gpsLayout(const Rules& r) {
             lotModality(Fill::Blanks),
             Z(135, 6, "competencia",
               [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-            Z(141, 15, "valor_principal", ownAmount(r, 15)),
+            Z(141, 15, "valor_principal",
+              [add = r.gpsAdditions](const Ctx& c) {
+                  return money(principalOf(c.amounts.payment,
+                                           {{"outras entidades", otherEntitiesCents(add, c)}}),
+                               15);
+              }),
             Z(156, 15, "valor_outras_entidades",
               [add = r.gpsAdditions](const Ctx& c) {
-                  return money(add ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES"),
-                               15);
+                  return money(otherEntitiesCents(add, c), 15);
               }),
             Zeros(171, 15),
             S(186, 45),
@@ -200,12 +219,12 @@ std::unique_ptr<L> simplesLayout(const Rules& r) {
                   return money(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15);
               }),
             Z(158, 7, "percentual",
-              [face = r.faceAmount](const Ctx& c) {
-                  return money(revenueShare(ownCents(face, c),
+              [r](const Ctx& c) {
+                  return money(revenueShare(fineInterestPrincipal(r, c),
                                             cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")),
                                7);
               }),
-            Z(165, 15, "valor_principal", ownAmount(r, 15)),
+            Z(165, 15, "valor_principal", fineInterestPrincipalAmount(r, 15)),
             Z(180, 15, "valor_multa",
               [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
             Z(195, 15, "valor_juros", interest(r, 15)),
@@ -229,7 +248,7 @@ std::unique_ptr<L> gareLayout(const Rules& r) {
               [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
             Z(174, 13, "parcela_notificacao",
               [](const Ctx& c) { return digits(c.item, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
-            Z(187, 15, "valor_receita", ownAmount(r, 15)),
+            Z(187, 15, "valor_receita", fineInterestPrincipalAmount(r, 15)),
             Z(202, 14, "valor_juros", interest(r, 14)),
             Z(216, 14, "valor_multa",
               [](const Ctx& c) { return money(cents(c.item, "MULTA"), 14); }),
@@ -246,7 +265,13 @@ std::unique_ptr<L> darjLayout(const Rules& r) {
               [](const Ctx& c) { return digits(c.item, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
             Z(141, 16, "documento_origem",
               [](const Ctx& c) { return digits(c.item, "NUMERO_TITULO", 16); }),
-            Z(157, 15, "valor_principal", ownAmount(r, 15)),
+            Z(157, 15, "valor_principal",
+              [](const Ctx& c) {
+                  return money(
+                      principalOf(c.amounts.payment, {{"juros", cents(c.item, "VALOR_MORA")},
+                                                      {"multa", cents(c.item, "MULTA")}}),
+                      15);
+              }),
             Zeros(172, 15),
             Z(187, 15, "valor_juros",
               [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
@@ -346,6 +371,15 @@ std::string Cnab240FileLayout::lotModality(const ParsedRecord& r) const {
     return &r.shape() == records_.lotHeader ? r.text(modalityField_) : std::string();
 }
 
+std::optional<int64_t> Cnab240FileLayout::lotTotal(const ParsedRecord& r, std::string_view,
+                                                   const std::string&) const {
+    if (!r.shape().name().starts_with("trailer_lote")) return std::nullopt;
+    for (const char* name : {"valor_total", "somatorio_valores"})
+        for (const auto& f : r.shape().fields())
+            if (f.name == name) return r.number(name);
+    return std::nullopt;
+}
+
 const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
                                                  Cnab240Segments segments) const {
     const std::string type = charsAt(line, 8, 1);
@@ -358,6 +392,14 @@ const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
     for (const auto& [segment, shape] : segments)
         if (segment == letter) return shape;
     return nullptr;
+}
+
+void checkBillBarCode(const RowView& item, std::vector<std::string>& problems) {
+    const std::string m = trim(txt(&item, "MODALIDADE_PAGAMENTO"));
+    if (m.empty() || mod2(m) != "11") return;
+    if (std::string p = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+        !p.empty())
+        problems.push_back(std::move(p));
 }
 
 bool isJ52(std::string_view line) {

@@ -20,8 +20,6 @@ using layouts::Fill;
 
 struct FebrabanSegmentRules {
     std::string bank;  // positions 1-3
-    // O 108-122 and every amount of N that is the row's own: the face amount, else the payment.
-    bool faceAmount = false;
     // O 92-107: DATA_VENCIMENTO_BOLETO and DATA_PAGAMENTO_BOLETO of the row; else its
     // DATA_VENCIMENTO_SEM_FORMATO and the batch's payment date.
     bool boletoDates = false;
@@ -96,6 +94,10 @@ class Cnab240FileLayout : public FileLayout {
     ~Cnab240FileLayout() override;
 
     std::string lotModality(const ParsedRecord& record) const override;
+    // A lot trailer (a record named "trailer_lote...") states its field "valor_total", else
+    // "somatorio_valores".
+    std::optional<int64_t> lotTotal(const ParsedRecord& record, std::string_view line,
+                                    const std::string& lotModality) const override;
 
   protected:
     // The record a line is, by its record type (position 8): one of the control records, or for
@@ -106,6 +108,10 @@ class Cnab240FileLayout : public FileLayout {
     Cnab240ControlRecords records_;
     const char* modalityField_;
 };
+
+// The bar code of a bill row (lot modality 11, segment O) refused when it is no sound 44-digit
+// code, its problem appended.
+void checkBillBarCode(const RowView& item, std::vector<std::string>& problems);
 
 // A J line is a J-52 when 15 is blank and 18-19 say "52".
 bool isJ52(std::string_view line);

@@ -203,8 +203,15 @@ class Check {
         if (!shape || lengthChars(line) != shape->length()) return;  // reported by lengths
         try {
             const ParsedRecord rec = shape->parse(line, n_);
-            if (std::string m = req_.layout->lotModality(rec); !m.empty()) modality_ = m;
-            if (auto t = req_.layout->statedTotal(rec)) statedTotal_ = t;
+            if (std::string m = req_.layout->lotModality(rec); !m.empty()) {
+                modality_ = m;
+                lotCents_ = 0;
+            }
+            if (auto t = req_.layout->lotTotal(rec, line, modality_)) {
+                stated("lote", *t, lotCents_);
+                lotCents_ = 0;
+            }
+            if (auto t = req_.layout->fileTotal(rec)) stated("arquivo", *t, itemCents_);
             auto item = req_.layout->itemOf(rec, modality_);
             if (!item) return;
             if (!seen_.insert(item->key).second)
@@ -213,9 +220,18 @@ class Check {
                                         std::to_string(n_) + ")! Tente gerá-lo novamente!");
             ++itemCount_;
             itemCents_ += item->cents;
+            lotCents_ += item->cents;
         } catch (const layouts::RecordError& e) {
             itemsStop_ = e.what();
         }
+    }
+
+    void stated(const char* what, int64_t statedCents, int64_t sum) {
+        if (statedCents == sum) return;
+        itemMessages_.push_back("O registro Trailler do " + std::string(what) + " (linha " +
+                                std::to_string(n_) + ") soma " + centsAsText(statedCents) +
+                                ", mas os pagamentos que ele fecha somam " + centsAsText(sum) +
+                                "! Tente gerá-lo novamente!");
     }
 
     bool header() {
@@ -340,7 +356,7 @@ class Check {
             fail("O arquivo contém " + std::to_string(itemCount_) +
                  " pagamento(s), mas o lote de pagamento tem " + std::to_string(req_.batch->items) +
                  "! Tente gerá-lo novamente!");
-        const int64_t cents = statedTotal_ ? *statedTotal_ : itemCents_;
+        const int64_t cents = itemCents_;
         if (cents != req_.batch->cents)
             fail("A soma dos pagamentos gravados no arquivo (" +
                  amountText(Currency::fromCents(cents)) + ")" + "\r" +
@@ -365,9 +381,7 @@ class Check {
     std::vector<std::string> itemMessages_;
     std::optional<std::string> itemsStop_;
     std::string modality_;
-    int64_t itemCount_ = 0, itemCents_ = 0;
-    // A layout whose trailer states the amount to compare (instead of the items' sum).
-    std::optional<int64_t> statedTotal_;
+    int64_t itemCount_ = 0, itemCents_ = 0, lotCents_ = 0;
     CheckOutcome out_;
 };
 

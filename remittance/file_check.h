@@ -1,8 +1,8 @@
 #pragma once
 // The check of a written remittance file against the run that wrote it: record lengths, header,
 // trailer, record counts and total by bank and layout, and, for every writer, that each item of
-// the batch is in the file exactly once with its amount and that CNAB 240 trailers count the
-// lines they close.
+// the batch is in the file exactly once with its amount, that CNAB 240 trailers count the lines
+// they close, and that every trailer's amount is the sum of the payments it closes.
 
 #include <cstdint>
 #include <functional>
@@ -36,9 +36,14 @@ class FileLayout {
     // The item a record opens; nullopt for records that open none (headers, continuations).
     virtual std::optional<ItemRef> itemOf(const ParsedRecord& record,
                                           const std::string& lotModality) const = 0;
-    // The batch total a record states, for files whose details carry another amount than the
-    // payment (nullopt: the payments of the details are summed).
-    virtual std::optional<int64_t> statedTotal(const ParsedRecord&) const { return std::nullopt; }
+    // The sum of the payments a lot trailer states (nullopt: the record is no lot trailer, or
+    // states none); it must equal the payments of the items read since the lot's header.
+    virtual std::optional<int64_t> lotTotal(const ParsedRecord&, std::string_view /*line*/,
+                                            const std::string& /*lotModality*/) const {
+        return std::nullopt;
+    }
+    // The same for a file trailer: it must equal the payments of every item of the file.
+    virtual std::optional<int64_t> fileTotal(const ParsedRecord&) const { return std::nullopt; }
 };
 
 // The counters and totals the writer kept (meaning by layout family, see the run).

@@ -299,6 +299,7 @@ void GenericCnab240Writer::validateItem(const RowView& item, const ValidationCon
             "com modalidade pagamento 41!");
     checkTitleNumber(item, mod, problems);
     for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    checkBillBarCode(item, problems);
 
     // The bank row is the same for every row: its problems are logged once, with the first row.
     if (vctx.itemIndex != 0 || !vctx.account) return;

@@ -142,9 +142,7 @@ const L& segmentALayout() {
                 K(102, "R$ ", "moeda"),
                 S(105, 17),
                 Z(122, 13, "valor_pagamento",
-                  [](const Ctx& c) {
-                      return centsText(HsbcCnab240Writer::creditAmount(c.amounts), 13);
-                  }),
+                  [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
                 K(135, "N", "aviso"),
                 S(136, 94),
                 K(230, "0", "finalidade_ted"),
@@ -200,7 +198,7 @@ const L& segmentDLayout() {
                   [](const Ctx& c) { return charsAt(txt(c.item, "DATA_VENCIMENTO"), 3, 6); }),
                 Z(64, 15, "valor_tributo",
                   [](const Ctx& c) {
-                      return centsText(HsbcCnab240Writer::creditAmount(c.amounts), 15);
+                      return centsText(HsbcCnab240Writer::taxPrincipal(c.amounts), 15);
                   }),
                 K(79, "000000000000000", "valor_outras_entidades"),
                 Z(94, 15, "valor_acrescimos",
@@ -232,9 +230,7 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
                 S(100, 2),
                 Z(102, 13, "valor_pagamento",
-                  [](const Ctx& c) {
-                      return centsText(HsbcCnab240Writer::titleAmount(c.amounts), 13);
-                  }),
+                  [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
                 S(115, 2),
                 Z(117, 13, "valor_desconto",
                   [](const Ctx& c) {
@@ -304,12 +300,11 @@ const std::vector<const L*>& tables() {
 
 }  // namespace
 
-// The check reads each item's key from the segment that opens it, and its VALOR_BRUTO from the
-// batch: segments A and J carry other amounts.
+// The check reads each item's key and the amount the bank is asked to pay from the segment that
+// opens it.
 class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const HsbcCnab240Writer& writer)
-        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(writer) {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
 
     // A title lot's trailer carries the zeros of its currency quantity at 43.
     const RecordShape* identify(std::string_view line) const override {
@@ -323,14 +318,11 @@ class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() != &segmentALayout() && &r.shape() != &segmentJLayout()) return std::nullopt;
-        return paidItem(r, writer_.itemPayments());
+        return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
     }
-
-  private:
-    const HsbcCnab240Writer& writer_;
 };
 
-HsbcCnab240Writer::HsbcCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+HsbcCnab240Writer::HsbcCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>()) {}
 HsbcCnab240Writer::~HsbcCnab240Writer() = default;
 
 const WriterProfile& HsbcCnab240Writer::profile() const {
@@ -414,7 +406,7 @@ ItemAmounts HsbcCnab240Writer::itemAmounts(const Cnab240Context& c) const {
 }
 
 void HsbcCnab240Writer::addToLot(Cnab240Context& c, const Records&) const {
-    c.lotAmountCents += titleLot(c) ? titleAmount(c.amounts) : creditAmount(c.amounts);
+    c.lotAmountCents += c.amounts.payment;
 }
 
 }  // namespace zv::remessa

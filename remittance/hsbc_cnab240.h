@@ -27,17 +27,17 @@ class HsbcCnab240Writer : public Cnab240Writer {
     static const Cnab240Layout& layout(std::string_view name);
     static std::vector<const Cnab240Layout*> allLayouts();
 
-    // The amount segment A carries (VALOR_BRUTO less the charges) and the one segment J carries
-    // (the face amount).
-    static int64_t creditAmount(const ItemAmounts& a) { return a.payment - a.additions; }
-    static int64_t titleAmount(const ItemAmounts& a) { return a.face(); }
+    // The tax amount of segment D: what segment A pays less the additions D carries beside it
+    // (ConversionError when that is below 0).
+    static int64_t taxPrincipal(const ItemAmounts& a) {
+        return principalOf(a.payment, {{"acréscimos", a.additions}});
+    }
 
   protected:
     Cnab240Controls<Cnab240Context> controls() const override;
     const Cnab240Layout& lotTrailer(const Cnab240Context& ctx) const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
-    bool keepsItemPayments() const override { return true; }
     void addToLot(Cnab240Context& ctx, const Records& records) const override;
     bool fileHeaderAlways() const override { return true; }
     bool sequencePerRow() const override { return true; }

@@ -413,12 +413,11 @@ const L* taxFormLayout(const std::string& form) {
 
 }  // namespace
 
-// The check reads each item's key from the record that opens it; its amount from the file where
-// the record carries the payment amount, else the batch's VALOR_BRUTO of that key.
+// The check reads each item's key and the amount the bank is asked to pay from the record that
+// opens it.
 class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const ItauCnab240Writer& writer)
-        : Cnab240FileLayout(controlRecords(), "forma_lancamento"), writer_(writer) {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         // A J-52 carries "52" in 18-19 where a bar code has its bank; a bar code's 21 is "9".
@@ -439,21 +438,28 @@ class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
         if (s == &segmentJLayout() && (modality == "30" || modality == "31"))
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
-        if (s == &segmentOLayout()) return fromBatch(r);
-        if (r.shape().name().starts_with("segmento_N")) {
-            const std::string tax = r.text("tributo");
-            if (tax == "07" || tax == "08") return fromBatch(r);
+        if (s == &segmentOLayout())
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
-        }
+        if (r.shape().name().starts_with("segmento_N"))
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_total")};
         return std::nullopt;
     }
 
-  private:
-    ItemRef fromBatch(const ParsedRecord& r) const { return paidItem(r, writer_.itemPayments()); }
-    const ItauCnab240Writer& writer_;
+    // A tax or bill lot's trailer is read in its own form: the line is told by its type alone.
+    std::optional<int64_t> lotTotal(const ParsedRecord& r, std::string_view line,
+                                    const std::string& modality) const override {
+        if (&r.shape() != &lotTrailerLayout()) return std::nullopt;
+        const L* form = nullptr;
+        if (!taxForm(modality).empty())
+            form = &lotTrailerTaxLayout();
+        else if (modIn(modality, {"13", "19", "28"}))
+            form = &lotTrailerBillLayout();
+        if (!form) return r.number("valor_total");
+        return form->parse(line, r.lineNumber()).number("valor_total");
+    }
 };
 
-ItauCnab240Writer::ItauCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+ItauCnab240Writer::ItauCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>()) {}
 ItauCnab240Writer::~ItauCnab240Writer() = default;
 
 const WriterProfile& ItauCnab240Writer::profile() const {
@@ -500,6 +506,11 @@ void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContex
             problems.push_back(
                 "\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
     }
+    if (modIn(modality, {"13", "19", "28"}))
+        if (std::string p =
+                filledPaymentCodeProblem(item, "LINHA_DIGITAVEL_BOLETO", PaymentCode::TypedLine);
+            !p.empty())
+            problems.push_back(std::move(p));
     if (modality.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
 }
 
@@ -538,19 +549,19 @@ ItemAmounts ItauCnab240Writer::itemAmounts(const ItauContext& c) const {
 }
 
 void ItauCnab240Writer::beginLot(ItauContext& c) const {
+    c.lotPrincipalCents = 0;
     c.lotAdditionsCents = 0;
     c.lotIpvaDiscountCents = 0;
 }
 
-// Credit and bar-code rows add their payment to the lot, tax and bill rows their face amount; tax
-// rows feed the sums of the tax trailer. The trailer takes the form of the last record other
-// than B.
+// Every row adds its payment to the lot; tax rows feed the sums of the tax trailer with the
+// parts their form carries. The trailer takes the form of the last record other than B.
 void ItauCnab240Writer::addToLot(ItauContext& c,
                                  const std::vector<const ItauLayout*>& records) const {
-    const bool pays = records.front() == &segmentALayout() || records.front() == &segmentJLayout();
-    c.lotAmountCents += pays ? c.amounts.payment : c.amounts.face();
+    c.lotAmountCents += c.amounts.payment;
     if (const std::string form = taxForm(c.modality); !form.empty()) {
-        c.lotAdditionsCents += c.amounts.additions;
+        c.lotPrincipalCents += itau::taxPrincipal(c);
+        c.lotAdditionsCents += itau::taxAdditions(c);
         if (c.modality == "25") c.lotIpvaDiscountCents += c.amounts.discounts;
         c.lastTaxForm = form;
     }

@@ -47,7 +47,6 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     const ItauLayout& lotTrailer(const ItauContext& ctx) const override;
     std::vector<const ItauLayout*> detailRecords(const ItauContext& ctx) const override;
     ItemAmounts itemAmounts(const ItauContext& ctx) const override;
-    bool keepsItemPayments() const override { return true; }
     void beginLot(ItauContext& ctx) const override;
     void addToLot(ItauContext& ctx, const std::vector<const ItauLayout*>& records) const override;
 

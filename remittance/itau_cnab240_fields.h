@@ -11,6 +11,7 @@
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 #include "remittance/itau_context.h"
+#include "remittance/row_amount.h"
 
 namespace zv::remessa::itau {
 
@@ -42,5 +43,11 @@ const L& lotTrailerBillLayout();
 std::vector<const L*> taxLayouts();
 // "01", "02", "03", "05", "07", "08" for the tax modalities, empty for the others.
 std::string taxForm(const std::string& lotModality);
+// The principal a row's N form carries: its amount to pay less the fine, interest or additions the
+// form carries beside it (IPVA and DPVAT: the payment plus the discount); the principal and the
+// parts add up to the form's total, the amount to pay. A principal below 0 raises ConversionError.
+int64_t taxPrincipal(const Ctx& c);
+// The additions the row's N form carries beside its principal (the fine and interest of 03 and 05).
+int64_t taxAdditions(const Ctx& c);
 
 }  // namespace zv::remessa::itau

@@ -15,6 +15,7 @@ enum class ItauTrailerForm { Credit, Tax, Bill };
 // What an Itaú record's fields are made from: the CNAB 240 context plus the sums only this
 // bank's trailers carry.
 struct ItauContext : Cnab240Context {
+    int64_t lotPrincipalCents = 0;     // principals of the lot's N rows
     int64_t lotAdditionsCents = 0;     // additions of the lot's N rows
     int64_t lotIpvaDiscountCents = 0;  // discounts of the N rows of modality 25
     ItauTrailerForm trailerForm = ItauTrailerForm::Credit;

@@ -31,8 +31,8 @@ std::string paymentDate(const Ctx& c) {
 std::string dueDate(const Ctx& c) {
     return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO");
 }
-std::string faceAmount14(const Ctx& c) {
-    return amount(c.amounts.face(), 14);
+std::string paymentAmount14(const Ctx& c) {
+    return amount(c.amounts.payment, 14);
 }
 
 // The N segment around the fields of one form (positions 18-165).
@@ -59,8 +59,9 @@ auto itemAmount(const char* field, const char* column) {
     return F(field, [column](const Ctx& c) { return amount(cents(c.item, column), 14); });
 }
 
-auto paymentAmount() {
-    return F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 14); });
+// The principal of a form: the amount to pay less the parts the form carries beside it.
+auto principalAmount() {
+    return F("valor_pagamento", [](const Ctx& c) { return amount(taxPrincipal(c), 14); });
 }
 
 auto additionsAmount() {
@@ -86,7 +87,7 @@ auto revenueCode() {
 // The fields after the amounts in the forms but 01: total, due date, payment date, blanks.
 Rules taxClosing() {
     return {
-        F("valor_total", faceAmount14),
+        F("valor_total", paymentAmount14),
         F("data_vencimento", dueDate),
         F("data_pagamento", paymentDate),
         Unused("uso_banco"),
@@ -94,6 +95,26 @@ Rules taxClosing() {
 }
 
 }  // namespace
+
+int64_t taxPrincipal(const Ctx& c) {
+    const int64_t pay = c.amounts.payment;
+    const std::string form = taxForm(c.modality);
+    if (form == "01" || form == "02")
+        return principalOf(pay, {{"acréscimos", c.amounts.additions}});
+    if (form == "03" || form == "05")
+        return principalOf(
+            pay, {{"multa", cents(c.item, "MULTA")}, {"juros", cents(c.item, "VALOR_MORA")}});
+    // IPVA and DPVAT: the revenue less the discount is what is paid.
+    if (form == "07" || form == "08") return pay + c.amounts.discounts;
+    return pay;
+}
+
+int64_t taxAdditions(const Ctx& c) {
+    const std::string form = taxForm(c.modality);
+    if (form == "01" || form == "02") return c.amounts.additions;
+    if (form == "03" || form == "05") return cents(c.item, "MULTA") + cents(c.item, "VALOR_MORA");
+    return 0;
+}
 
 std::string taxForm(const std::string& m) {
     if (m == "17") return "01";
@@ -118,7 +139,7 @@ const L& segmentOLayout() {
                 F("data_vencimento", dueDate),
                 C("moeda", "REA"),
                 F("valor_titulo", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
-                F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+                F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 F("data_pagamento", paymentDate),
                 Unused("valor_efetivo"),
                 Unused("uso_banco_1"),
@@ -133,21 +154,21 @@ const L& segmentOLayout() {
 namespace {
 
 const L& formN01() {
-    static const L l =
-        nSegment("01", {
-                           C("tributo", "01"),
-                           itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
-                           itemText("competencia", "EXERCICIO", 6),
-                           F("id_contribuinte",
-                             [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
-                           paymentAmount(),
-                           additionsAmount(),
-                           Unused("atualizacao_monetaria"),
-                           F("valor_total", faceAmount14),
-                           F("data_pagamento", paymentDate),
-                           Unused("uso_banco"),
-                           Unused("informacoes_complementares"),
-                       });
+    static const L l = nSegment(
+        "01",
+        {
+            C("tributo", "01"),
+            itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
+            itemText("competencia", "EXERCICIO", 6),
+            F("id_contribuinte", [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
+            principalAmount(),
+            additionsAmount(),
+            Unused("atualizacao_monetaria"),
+            F("valor_total", paymentAmount14),
+            F("data_pagamento", paymentDate),
+            Unused("uso_banco"),
+            Unused("informacoes_complementares"),
+        });
     return l;
 }
 
@@ -157,7 +178,7 @@ const L& formN02() {
                                {
                                    itemText("periodo_apuracao", "EXERCICIO", 8),
                                    itemText("numero_referencia", "NUMERO_REFERENCIA_TRIBUTO", 17),
-                                   paymentAmount(),
+                                   principalAmount(),
                                    Unused("valor_multa"),
                                    additionsAmount(),
                                }),
@@ -165,7 +186,7 @@ const L& formN02() {
     return l;
 }
 
-// Simples Nacional: the share of the payment in the gross revenue.
+// Simples Nacional: the share of the principal in the gross revenue.
 const L& formN03() {
     static const L l = nSegment(
         "03",
@@ -179,10 +200,10 @@ const L& formN03() {
                     F("percentual",
                       [](const Ctx& c) {
                           return std::to_string(itauRevenuePercentage(
-                              c.amounts.face(), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
+                              taxPrincipal(c), cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")));
                       }),
                     Unused("uso_banco_percentual"),
-                    paymentAmount(),
+                    principalAmount(),
                     itemAmount("valor_multa", "MULTA"),
                     itemAmount("valor_mora", "VALOR_MORA"),
                 }),
@@ -207,7 +228,7 @@ const L& formN05() {
                           itemDigits("divida_ativa", "CODIGO_DIVIDA_ATIVA", 13),
                           itemText("referencia", "EXERCICIO", 6),
                           itemDigits("parcela_notificacao", "NUMERO_PARCELA_NOTIFICACAO", 13),
-                          paymentAmount(),
+                          principalAmount(),
                           itemAmount("valor_mora", "VALOR_MORA"),
                           itemAmount("valor_multa", "MULTA"),
                       }),
@@ -228,7 +249,7 @@ L vehicleForm(const std::string& form) {
                     itemDigits("placa", "PLACA", 7),
                     F("opcao_pagamento",
                       [](const Ctx& c) { return first(c.item, "NUMERO_PARCELA_NOTIFICACAO", 1); }),
-                    F("valor_receita", faceAmount14),
+                    F("valor_receita", [](const Ctx& c) { return amount(taxPrincipal(c), 14); }),
                     F("valor_desconto",
                       [](const Ctx& c) { return amount(c.amounts.discounts, 14); }),
                 }),
@@ -287,7 +308,7 @@ const L& lotTrailerTaxLayout() {
         "trailer_lote_tributo", shapes::itauLotTrailerTax(),
         cat(lotControl(),
             {
-                F("valor_principal", [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),
+                F("valor_principal", [](const Ctx& c) { return amount(c.lotPrincipalCents, 14); }),
                 F("valor_outras",
                   [](const Ctx& c) {
                       if (c.lastTaxForm == "01") return amount(c.lotAmountCents, 14);

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "core/codigo_arrecadacao.h"
+#include "core/rotinas.h"
+
 #include "platform/rtl/plain_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -10,15 +13,15 @@ namespace zv::remessa {
 
 namespace {
 
-std::string column(const RowView& r, const char* name) {
+std::string columnText(const RowView& r, const char* name) {
     return r.hasColumn(name) ? Trim(r.value(name).asText()) : std::string();
 }
 
 }  // namespace
 
 std::string itemName(const RowView& item) {
-    const std::string title = column(item, "NUMERO_TITULO");
-    const std::string seq = column(item, "SEQUENCIAL_ITEM_PAGAMENTO");
+    const std::string title = columnText(item, "NUMERO_TITULO");
+    const std::string seq = columnText(item, "SEQUENCIAL_ITEM_PAGAMENTO");
     std::string out;
     if (!title.empty()) out = "Título " + title;
     if (!seq.empty()) out += (out.empty() ? "Item " : ", item ") + seq;
@@ -35,6 +38,46 @@ std::string grossAmountProblem(const RowView& item) {
         // Text that is no number is refused by the writing, naming its column.
     }
     return {};
+}
+
+namespace {
+
+bool onlyDigits(std::string_view s) {
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Whether digits of the code's length have their check digits right.
+bool checkDigitsHold(const std::string& d, PaymentCode kind) {
+    const bool bill = d.front() == '8';
+    if (kind == PaymentCode::BarCode)
+        return bill ? ValidaCodigoBarrasArrecadacao(d) : ValidaCodigoBarras(d);
+    if (d.size() == 48) return bill && ValidaLinhaDigitavelArrecadacao(d);
+    return !bill && ValidaLinhaDigitavel(d);
+}
+
+}  // namespace
+
+std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind) {
+    const std::string code = columnText(item, column);
+    const bool bar = kind == PaymentCode::BarCode;
+    const std::string what =
+        std::string(bar ? "o código de barras" : "a linha digitável") + " (campo " + column + ")";
+    if (code.empty()) return itemName(item) + ": " + what + " não está preenchido!";
+    const bool lengthFits = bar ? code.size() == 44 : code.size() == 47 || code.size() == 48;
+    if (!lengthFits || !onlyDigits(code))
+        return itemName(item) + ": " + what + " '" + code + "' deve ter " +
+               (bar ? "44 dígitos" : "47 dígitos (boleto) ou 48 (conta ou tributo)") +
+               ", só dígitos!";
+    if (!checkDigitsHold(code, kind))
+        return itemName(item) + ": " + what + " '" + code + "' tem dígito verificador errado!";
+    return {};
+}
+
+std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind) {
+    if (columnText(item, column).empty()) return {};
+    return paymentCodeProblem(item, column, kind);
 }
 
 std::string bankLine(const layouts::RecordShape& shape, std::string_view line,

@@ -19,6 +19,18 @@ std::string itemName(const RowView& item);
 // No layout gives a zero amount a meaning: such an item would be sent as a payment of 0,00.
 std::string grossAmountProblem(const RowView& item);
 
+// What a column of the item holds to pay a bill or a title by its code.
+enum class PaymentCode {
+    BarCode,    // 44 digits: a bank slip's (general check digit at 5) or a bill's ("8" first)
+    TypedLine,  // 47 digits (bank slip) or 48 ("8" first: utility and tax bill)
+};
+
+// The problem of the bar code or typed line in `column`: blank, of another length, not all
+// digits, or with a wrong check digit, named with its title, item and column; empty when sound.
+std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
+// The same, an empty column passing (a writer that refuses it with its own message).
+std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
+
 // A field of a record holding a character a bank file cannot carry.
 struct BadCharacter {
     std::string field;

@@ -345,6 +345,10 @@ class PagforFileLayout : public FileLayout {
         if (type == "9") return &trailerLayout();
         return nullptr;
     }
+    std::optional<int64_t> fileTotal(const ParsedRecord& r) const override {
+        if (&r.shape() != &trailerLayout()) return std::nullopt;
+        return r.number("valor_total");
+    }
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() != &detailLayout()) return std::nullopt;
         // A tracking code (modality 30) need not be unique: the record's sequence keys it.

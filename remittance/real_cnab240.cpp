@@ -53,8 +53,8 @@ const L& lotHeaderLayout() {
 }
 
 // Banco do Brasil's segment A with this bank's code, the payee's account as the row gives it in
-// every lot, the due date where that bank puts the payment date, the face amount and the end of
-// the reserved positions split at 220.
+// every lot, the due date where that bank puts the payment date, and the end of the reserved
+// positions split at 220.
 const L& segmentALayout() {
     static const L l(
         "segmento_A", BrasilCnab240Writer::layout("segmento_A"),
@@ -75,8 +75,6 @@ const L& segmentALayout() {
               [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
             Z(94, 8, "data_vencimento",
               [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            Z(120, 15, "valor_pagamento",
-              [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
             S(218, 2),
             S(220, 10),
         });
@@ -99,19 +97,11 @@ const L& segmentBLayout() {
     return l;
 }
 
-// The document amount paid; a bar code rebuilt from VALOR_BRUTO pays that amount, not zero.
-int64_t documentPaid(const Ctx& c) {
-    const int64_t document = cents(c.item, "VALOR_DOCUMENTO");
-    return document != 0 ? document : c.amounts.payment;
-}
-
-// Banco do Brasil's segment J with this bank's code, the document amount paid and no index code.
+// Banco do Brasil's segment J with this bank's code and no index code.
 const L& segmentJLayout() {
     static const L l("segmento_J", BrasilCnab240Writer::layout("segmento_J"),
                      {
                          K(1, "356", "banco"),
-                         Z(153, 15, "valor_pagamento",
-                           [](const Ctx& c) { return centsText(documentPaid(c), 15); }),
                          S(223, 2),
                      });
     return l;
@@ -120,7 +110,6 @@ const L& segmentJLayout() {
 const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
         .bank = "356",
-        .faceAmount = true,
         .darfReferenceFill = Fill::Zeros,
         .gareModalityFill = Fill::Blanks,
         .interestWithOtherEntities = false,
@@ -164,12 +153,11 @@ bool creditLot(const std::string& m) {
 
 }  // namespace
 
-// The check reads each item's key from the record that opens it, and its VALOR_BRUTO from the
-// batch: the records carry face and document amounts.
+// The check reads each item's key and the amount the bank is asked to pay from the record that
+// opens it.
 class RealCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const RealCnab240Writer& writer)
-        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(writer) {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
 
     const RecordShape* identify(std::string_view line) const override {
         // The key stands alike in every N.
@@ -186,14 +174,11 @@ class RealCnab240Writer::CheckLayout : public Cnab240FileLayout {
         if (s != &segmentALayout() && s != &segmentJLayout() && s != &taxSegments().segmentO() &&
             !s->name().starts_with("segmento_N"))
             return std::nullopt;
-        return paidItem(r, writer_.itemPayments());
+        return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
     }
-
-  private:
-    const RealCnab240Writer& writer_;
 };
 
-RealCnab240Writer::RealCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>(*this)) {}
+RealCnab240Writer::RealCnab240Writer() : checkLayout_(std::make_unique<CheckLayout>()) {}
 RealCnab240Writer::~RealCnab240Writer() = default;
 
 const WriterProfile& RealCnab240Writer::profile() const {
@@ -230,6 +215,7 @@ void RealCnab240Writer::checkSettings(RunEnvironment& env) const {
 void RealCnab240Writer::validateItem(const RowView& item, const ValidationContext&,
                                      std::vector<std::string>& problems) const {
     for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    checkBillBarCode(item, problems);
     const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
     if (m.empty()) {
         problems.push_back("Modalidade/Lançamento de pagamento inválida ou não preenchida!");
@@ -256,7 +242,7 @@ ItemAmounts RealCnab240Writer::itemAmounts(const Cnab240Context& c) const {
 }
 
 void RealCnab240Writer::addToLot(Cnab240Context& c, const Records&) const {
-    c.lotAmountCents += c.amounts.face();
+    c.lotAmountCents += c.amounts.payment;
 }
 
 }  // namespace zv::remessa

@@ -31,7 +31,6 @@ class RealCnab240Writer : public Cnab240Writer {
     Cnab240Controls<Cnab240Context> controls() const override;
     std::vector<const Cnab240Layout*> detailRecords(const Cnab240Context& ctx) const override;
     ItemAmounts itemAmounts(const Cnab240Context& ctx) const override;
-    bool keepsItemPayments() const override { return true; }
     void addToLot(Cnab240Context& ctx, const Records& records) const override;
 
   private:

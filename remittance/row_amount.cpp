@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/rtl/decimal.h"
+#include "platform/rtl/format.h"
 
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -154,6 +155,27 @@ std::vector<std::string> centFractions(const RowView& item) {
 
 std::vector<std::string> chargeCentFractions(const RowView& item) {
     return fractionsOf(item, false);
+}
+
+namespace {
+
+std::string moneyText(int64_t cents) {
+    return FormatCurr("#,##0.00", Currency::fromCents(cents));
+}
+
+}  // namespace
+
+int64_t principalOf(int64_t total, std::initializer_list<AmountPart> parts) {
+    int64_t principal = total;
+    for (const auto& p : parts) principal -= p.cents;
+    if (principal >= 0) return principal;
+    std::string named;
+    for (const auto& p : parts) {
+        if (p.cents == 0) continue;
+        named += (named.empty() ? "" : " + ") + std::string(p.name) + " " + moneyText(p.cents);
+    }
+    throw ConversionError("o valor a pagar " + moneyText(total) + " é menor que " + named +
+                          ": o principal seria negativo!");
 }
 
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& a) {

@@ -3,6 +3,7 @@
 // cents, by the rule of the writer's bank.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,17 @@ struct DiscountSurchargeFields {
     int64_t surcharge = 0;
 };
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& amounts);
+
+// One amount a tax record carries beside its total (fine, interest, other entities...).
+struct AmountPart {
+    const char* name;  // as the refusal names it ("multa", "juros")
+    int64_t cents = 0;
+};
+
+// The principal of a record whose total is the amount to pay and whose principal and `parts` must
+// add up to it: the total less the parts. A principal below 0 raises ConversionError naming the
+// total and every part, so the item is refused instead of asking for more than was approved.
+int64_t principalOf(int64_t totalCents, std::initializer_list<AmountPart> parts);
 
 // The amount columns of the row that hold a fraction of a cent, each as a message naming the
 // column and its value: such an item cannot be written as it is stored.

@@ -253,6 +253,10 @@ class SafraFileLayout : public FileLayout {
         if (type == "1") return detailOf(safraGroup(trim(charsAt(line, 140, 3))));
         return nullptr;
     }
+    std::optional<int64_t> fileTotal(const ParsedRecord& r) const override {
+        if (&r.shape() != &trailerLayout()) return std::nullopt;
+        return r.number("valor_total");
+    }
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         if (&r.shape() == &headerLayout() || &r.shape() == &trailerLayout()) return std::nullopt;
         return ItemRef{trim(r.text("tipo_item") + r.text("sequencial_item")),
@@ -326,8 +330,13 @@ void Safra400Writer::addDetail(SafraContext& c) const {
 void Safra400Writer::validateItem(const RowView& item, const ValidationContext&,
                                   std::vector<std::string>& problems) const {
     // Transfer rows too: a code outside the groups has no detail shape.
-    if (safraGroup(trim(item.value("MODALIDADE_PAGAMENTO").asText())) == SafraGroup::None)
+    const SafraGroup g = safraGroup(trim(item.value("MODALIDADE_PAGAMENTO").asText()));
+    if (g == SafraGroup::None)
         problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    if (g == SafraGroup::Bill)
+        if (std::string p = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+            !p.empty())
+            problems.push_back(std::move(p));
 }
 
 }  // namespace zv::remessa

@@ -238,7 +238,7 @@ const L& segmentILayout() {
                   [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 40); }),
                 K(73, "OCT identificada" + std::string(24, ' '), "historico"),
                 Z(113, 15, "valor_credito",
-                  [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
+                  [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
                 Z(128, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
                 B(136, 20, "seu_numero", reference),
                 Z(156, 20, "identificacao_empresa", companyId),
@@ -278,6 +278,16 @@ std::string foldedDigits(const Ctx& c, const char* column, int n) {
     return firstChars(SomenteNumeros(plain(txt(c.item, column))), n);
 }
 
+// The principal of a GPS or DARF: the payment less the additions the record carries beside it.
+int64_t additionsPrincipal(const Ctx& c) {
+    return principalOf(c.amounts.payment, {{"acréscimos", c.amounts.additions}});
+}
+// The principal of a DARF Simples or GARE: the payment less its fine and interest.
+int64_t fineInterestPrincipal(const Ctx& c) {
+    return principalOf(c.amounts.payment,
+                       {{"multa", cents(c.item, "MULTA")}, {"juros", cents(c.item, "VALOR_MORA")}});
+}
+
 // Positions 1-132 of every N.
 std::vector<Fld> taxStart() {
     return cat(opening("N"),
@@ -309,7 +319,7 @@ const L& gpsLayout() {
                             Z(135, 6, "competencia",
                               [](const Ctx& c) { return first(c.item, "EXERCICIO", 6); }),
                             Z(141, 15, "valor_tributo",
-                              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                              [](const Ctx& c) { return amount(additionsPrincipal(c), 15); }),
                             Z(156, 15, "valor_acrescimos",
                               [](const Ctx& c) { return amount(c.amounts.additions, 15); }),
                             Zeros(171, 15),
@@ -331,7 +341,7 @@ const L& darfLayout() {
                 Z(143, 17, "numero_referencia",
                   [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
                 Z(160, 15, "valor_principal",
-                  [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                  [](const Ctx& c) { return amount(additionsPrincipal(c), 15); }),
                 Zeros(175, 15),
                 Z(190, 15, "valor_acrescimos",
                   [](const Ctx& c) { return amount(c.amounts.additions, 15); }),
@@ -357,12 +367,12 @@ const L& simplesLayout() {
                             Z(158, 7, "percentual",
                               [](const Ctx& c) {
                                   return amount(
-                                      revenueShare(c.amounts.face(),
+                                      revenueShare(fineInterestPrincipal(c),
                                                    cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")),
                                       7);
                               }),
                             Z(165, 15, "valor_principal",
-                              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                              [](const Ctx& c) { return amount(fineInterestPrincipal(c), 15); }),
                             Z(180, 15, "valor_multa",
                               [](const Ctx& c) { return amount(cents(c.item, "MULTA"), 15); }),
                             Z(195, 15, "valor_juros",
@@ -389,7 +399,7 @@ const L& gareLayout() {
                 Z(174, 13, "parcela_notificacao",
                   [](const Ctx& c) { return foldedDigits(c, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
                 Z(187, 15, "valor_receita",
-                  [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+                  [](const Ctx& c) { return amount(fineInterestPrincipal(c), 15); }),
                 Z(202, 14, "valor_juros",
                   [](const Ctx& c) { return amount(cents(c.item, "VALOR_MORA"), 14); }),
                 Z(216, 14, "valor_multa",
@@ -467,13 +477,11 @@ const std::vector<const L*>& tables() {
 
 }  // namespace
 
-// The check reads each item from the record that opens it: its key and, where the record carries
-// it, the payment amount; the identified credit carries the face amount, so its payment comes from
-// the batch.
+// The check reads each item from the record that opens it: its key and the amount the bank is
+// asked to pay.
 class SantanderCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    explicit CheckLayout(const SantanderCnab240Writer& w)
-        : Cnab240FileLayout(controlRecords(), "modalidade"), writer_(w) {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
 
     const RecordShape* identify(std::string_view line) const override {
         return identifyIn(line, {{"A", &segmentALayout()},
@@ -486,18 +494,16 @@ class SantanderCnab240Writer::CheckLayout : public Cnab240FileLayout {
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         const RecordShape* s = &r.shape();
-        if (s == &segmentILayout()) return paidItem(r, writer_.itemPayments());
+        if (s == &segmentILayout())
+            return ItemRef{trim(r.text("seu_numero")), r.number("valor_credito")};
         if (s == &segmentALayout() || s == &segmentJLayout() || s == &billLayout() ||
             r.shape().name().starts_with("segmento_N"))
             return ItemRef{trim(r.text("seu_numero")), r.number("valor_pagamento")};
         return std::nullopt;
     }
-
-  private:
-    const SantanderCnab240Writer& writer_;
 };
 
-SantanderCnab240Writer::SantanderCnab240Writer() : check_(std::make_unique<CheckLayout>(*this)) {}
+SantanderCnab240Writer::SantanderCnab240Writer() : check_(std::make_unique<CheckLayout>()) {}
 SantanderCnab240Writer::~SantanderCnab240Writer() = default;
 
 const WriterProfile& SantanderCnab240Writer::profile() const {
@@ -533,6 +539,12 @@ void SantanderCnab240Writer::validateItem(const RowView& item, const ValidationC
     const std::string m = trim(item.value("MODALIDADE_PAGAMENTO").asText());
     if (m == "11" && trim(item.value("CODIGO_BARRA_BOLETO").asText()).empty())
         problems.push_back("\"Pagamento\" obriga que seja informado o código de barras do boleto!");
+    std::string code;
+    if (m == "11")
+        code = filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+    else if (titleLot(m))
+        code = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+    if (!code.empty()) problems.push_back(std::move(code));
 }
 
 Cnab240Controls<ItauContext> SantanderCnab240Writer::controls() const {

@@ -53,6 +53,11 @@ class UnibancoWriter::CheckLayout : public FileLayout {
         return unibanco::detailLayout("01");
     }
 
+    std::optional<int64_t> fileTotal(const ParsedRecord& r) const override {
+        if (&r.shape() != &unibanco::trailerLayout()) return std::nullopt;
+        return r.number("valor_total");
+    }
+
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
         const RecordShape* s = &r.shape();
         if (s == &unibanco::headerLayout() || s == &unibanco::trailerLayout()) return std::nullopt;

@@ -87,13 +87,13 @@ TEST(BradescoCnab240, BarCodeWithoutDocumentValueIsBuiltWithFactorAndCheckDigit)
 TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
     MapRow b = demoItems()[4];
     b.set("PAGAMENTO_FGTS", N(0))
-        .set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"));
+        .set("CODIGO_BARRA_BOLETO", T("85870000012345670001000020261218000000000012"));
     FakeEnvironment env = oneItem(b);
     ComposeState state;
     const auto lines = compose(env, state);
     ASSERT_EQ(lines.size(), 5u);  // header, lot header, O, lot trailer, trailer
     const auto o = BradescoCnab240Writer::layout("segmento_O").parse(lines[2], 3);
-    EXPECT_EQ(o.text("codigo_barras"), "85890000012345670001000020261218000000000012");
+    EXPECT_EQ(o.text("codigo_barras"), "85870000012345670001000020261218000000000012");
     EXPECT_EQ(BradescoCnab240Writer::layout("trailer_lote")
                   .parse(lines[3], 4)
                   .number("quantidade_registros"),
@@ -104,7 +104,7 @@ TEST(BradescoCnab240, BillWithoutFgtsHasNoSegmentW) {
 TEST(BradescoCnab240, BarCodeLongerThanItsFieldIsRefused) {
     MapRow b = demoItems()[4];
     b.set("PAGAMENTO_FGTS", N(0))
-        .set("CODIGO_BARRA_BOLETO", T("8589000001234567000100002026121800000000001299"));
+        .set("CODIGO_BARRA_BOLETO", T("8587000001234567000100002026121800000000001299"));
     FakeEnvironment env = oneItem(b);
     ComposeState state;
     state.dryRun = true;
@@ -112,7 +112,7 @@ TEST(BradescoCnab240, BarCodeLongerThanItsFieldIsRefused) {
     ASSERT_EQ(state.problems.size(), 1u);
     EXPECT_NE(state.problems[0].message.find(
                   "campo codigo_barras do registro segmento_O (posição 18, 44 caracteres) recebeu "
-                  "'8589000001234567000100002026121800000000001299', maior que o campo!"),
+                  "'8587000001234567000100002026121800000000001299', maior que o campo!"),
               std::string::npos)
         << state.problems[0].message;
 }
@@ -122,6 +122,14 @@ TEST(BradescoCnab240, TaxLayoutsBySegmentNModality) {
     simples.set("MODALIDADE_PAGAMENTO", T("18"))
         .set("VALOR_BRUTO", N(600))
         .set("VALOR_RECEITA_BRUTA_ACUMULADA", N(10000));
+    // The fine and interest are parts of the payment: the principal is 587,50, its share 5.875 %.
+    const auto fined = recordOf(oneItem(simples), 3, "segmento_N_darf_simples");
+    EXPECT_EQ(fined.text("valor_principal"), "000000000058750");
+    EXPECT_EQ(fined.text("valor_multa"), "000000000001000");
+    EXPECT_EQ(fined.text("valor_juros"), "000000000000250");
+    EXPECT_EQ(fined.text("percentual"), "0000588");
+
+    simples.set("MULTA", N(0)).set("VALOR_MORA", N(0)).set("VALOR_OUTRAS_ENTIDADES", N(0));
     const auto s = recordOf(oneItem(simples), 3, "segmento_N_darf_simples");
     EXPECT_EQ(s.text("percentual"), "0000600");
     EXPECT_EQ(s.text("receita_bruta"), "000000001000000");

@@ -229,7 +229,7 @@ std::vector<MapRow> demoItems() {
 
     MapRow bill = item(5, "11");
     contributor(bill, "", "0115", "1", "12.345.678/0001-95", "");
-    bill.set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"))
+    bill.set("CODIGO_BARRA_BOLETO", T("85870000012345670001000020261218000000000012"))
         .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
         .set("DATA_VENCIMENTO_BOLETO", D(2026, 12, 20))
         .set("DATA_PAGAMENTO_BOLETO", D(2026, 12, 18))

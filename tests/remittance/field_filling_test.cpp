@@ -184,5 +184,69 @@ TEST(ItemChecks, AnAmountToPayMustBeThere) {
     EXPECT_EQ(remessa::grossAmountProblem(transfer), "Item 6009: o valor a pagar é zero!");
 }
 
+// Codes whose check digits were worked by hand: a bank slip's bar code and typed line, and a
+// bill's bar code and typed line of each modulus (third digit 6: modulo 10; 8: modulo 11).
+TEST(ItemChecks, BarCodesAndTypedLinesNeedTheirLengthDigitsAndCheckDigits) {
+    using remessa::PaymentCode;
+    const PaymentCode bar = PaymentCode::BarCode, line = PaymentCode::TypedLine;
+    const std::string slipBar = "23799104500001006001111090012345678901333330";
+    const std::string billBar10 = "83620000002100000001234567890123456789012345";
+    const std::string billBar11 = "85870000012345670001000020261218000000000012";
+    const std::string slipLine = "12345678971234567890323456789017145678901234567";
+    const std::string billLine = "836600000027000000012344678901234560890123456786";
+    const std::string who = "Título NF-7, item 6006: ";
+    const std::string barIs = who + "o código de barras (campo CODIGO_BARRA_BOLETO) '";
+    const std::string lineIs = who + "a linha digitável (campo CODIGO_BARRA_BOLETO) '";
+    const std::string barLength = "' deve ter 44 dígitos, só dígitos!";
+    const std::string lineLength =
+        "' deve ter 47 dígitos (boleto) ou 48 (conta ou tributo), só "
+        "dígitos!";
+    const std::string wrong = "' tem dígito verificador errado!";
+    auto with = [](std::string s, size_t at, char c) {
+        s[at] = c;
+        return s;
+    };
+    struct Case {
+        std::string code;
+        PaymentCode kind;
+        std::string problem;
+    } cases[] = {
+        {slipBar, bar, ""},
+        {billBar10, bar, ""},
+        {billBar11, bar, ""},
+        {slipLine, line, ""},
+        {billLine, line, ""},
+        {"", bar, who + "o código de barras (campo CODIGO_BARRA_BOLETO) não está preenchido!"},
+        {slipBar.substr(0, 43), bar, barIs + slipBar.substr(0, 43) + barLength},
+        {slipBar + "0", bar, barIs + slipBar + "0" + barLength},
+        {with(slipBar, 20, 'A'), bar, barIs + with(slipBar, 20, 'A') + barLength},
+        {with(slipBar, 20, ' '), bar, barIs + with(slipBar, 20, ' ') + barLength},
+        {with(slipBar, 4, '8'), bar, barIs + with(slipBar, 4, '8') + wrong},
+        {with(billBar10, 3, '3'), bar, barIs + with(billBar10, 3, '3') + wrong},
+        {with(billBar11, 3, '8'), bar, barIs + with(billBar11, 3, '8') + wrong},
+        {slipLine.substr(0, 46), line, lineIs + slipLine.substr(0, 46) + lineLength},
+        {billLine + "1", line, lineIs + billLine + "1" + lineLength},
+        {with(slipLine, 10, 'x'), line, lineIs + with(slipLine, 10, 'x') + lineLength},
+        {with(slipLine, 9, '8'), line, lineIs + with(slipLine, 9, '8') + wrong},    // field 1
+        {with(slipLine, 32, '2'), line, lineIs + with(slipLine, 32, '2') + wrong},  // general
+        {with(billLine, 23, '5'), line, lineIs + with(billLine, 23, '5') + wrong},  // block 2
+        {with(billLine, 3, '7'), line, lineIs + with(billLine, 3, '7') + wrong},    // general
+        // A bill's line of 47 digits and a slip's of 48 are neither.
+        {slipLine.substr(0, 1) + billLine.substr(1, 46), line,
+         lineIs + slipLine.substr(0, 1) + billLine.substr(1, 46) + wrong},
+        {billBar10.substr(0, 44) + "000", line, lineIs + billBar10 + "000" + wrong},
+    };
+    for (const auto& c : cases) {
+        const remessa::MapRow item{{"NUMERO_TITULO", remessa::T("NF-7")},
+                                   {"SEQUENCIAL_ITEM_PAGAMENTO", remessa::N(6006)},
+                                   {"CODIGO_BARRA_BOLETO", remessa::T(c.code)}};
+        EXPECT_EQ(remessa::paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind), c.problem)
+            << c.code;
+        EXPECT_EQ(remessa::filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind),
+                  c.code.empty() ? "" : c.problem)
+            << c.code;
+    }
+}
+
 }  // namespace
 }  // namespace zv

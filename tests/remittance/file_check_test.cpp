@@ -181,6 +181,8 @@ TEST(FileCheck, FileAgainstTheBatch) {
     twice.insert(twice.begin() + 4, {golden[2], golden[3]});
     twice[6] = withAt(twice[6], 18, "000006");
     twice.back() = withAt(twice.back(), 24, "000034");
+    auto lotSum = golden;
+    lotSum[4] = withAt(lotSum[4], 24, "000000000000150051");
     auto badAmount = golden;
     badAmount[2] = withAt(badAmount[2], 120, "00000000015005X");
 
@@ -197,6 +199,11 @@ TEST(FileCheck, FileAgainstTheBatch) {
          demo,
          {"O registro Trailler do arquivo (linha 32) informa 31 registros, mas o arquivo tem 32 "
           "até ele! Tente gerá-lo novamente!"}},
+        {"lot trailer sum",
+         lotSum,
+         demo,
+         {"O registro Trailler do lote (linha 5) soma 1500,51, mas os pagamentos que ele fecha "
+          "somam 1500,50! Tente gerá-lo novamente!"}},
         {"batch has an item the file lacks",
          golden,
          {8, 525496},
@@ -212,6 +219,8 @@ TEST(FileCheck, FileAgainstTheBatch) {
          demo,
          {"O pagamento D1 está gravado mais de uma vez no arquivo (linha 5)! Tente gerá-lo "
           "novamente!",
+          "O registro Trailler do lote (linha 7) soma 1500,50, mas os pagamentos que ele fecha "
+          "somam 3001,00! Tente gerá-lo novamente!",
           "O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 7! Tente gerá-lo "
           "novamente!",
           "A soma dos pagamentos gravados no arquivo (6755,46)\rnão confere com o valor total do "

@@ -75,7 +75,7 @@ TEST(HsbcCnab240, TitleDiscountOrSurchargeField) {
     title.set("DIAS_ATRASO", N(2)).set("MULTA", N(4.00)).set("VALOR_MORA", N(1.00));
     env.items = {title};
     const std::string j = compose(env).at(2);
-    EXPECT_EQ(j.substr(101, 13), "0000000049500");  // 500.00 less 5.00 of charges
+    EXPECT_EQ(j.substr(101, 13), "0000000050000");  // the approved 500.00, charges and all
     EXPECT_EQ(j.substr(116, 13), zeros(13));
     EXPECT_EQ(j.substr(131, 13), "0000000000500");
 }

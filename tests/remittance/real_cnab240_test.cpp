@@ -55,7 +55,8 @@ TEST(RealCnab240, VehicleComplementAndPlates) {
     EXPECT_EQ(compose(oneItem(dpvat)).at(2).substr(154, 7), "0001234");
 }
 
-TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
+// The bar code keeps the document amount; the bank is asked for the approved VALOR_BRUTO.
+TEST(RealCnab240, TitleWithDocumentAmountPaysTheApprovedAmount) {
     MapRow title = real::items()[7];
     titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");
     const auto lines = compose(oneItem(title));
@@ -66,7 +67,7 @@ TEST(RealCnab240, TitleWithDocumentAmountPaysIt) {
               "1045"
               "0000019800"
               "1111090012345678901333330");
-    EXPECT_EQ(lines.at(2).substr(152, 15), "000000000019800");
+    EXPECT_EQ(lines.at(2).substr(152, 15), "000000000018000");
 }
 
 TEST(RealCnab240, RunCases) {

@@ -241,5 +241,21 @@ TEST(RowAmounts, UnreadableValueNamesItsColumn) {
     }
 }
 
+// A tax record's principal is what is left of the payment once its other parts are taken out; a
+// payment smaller than its parts is refused naming every value.
+TEST(RowAmounts, PrincipalOfATaxRecord) {
+    EXPECT_EQ(principalOf(30000, {{"multa", 1000}, {"juros", 500}}), 28500);
+    EXPECT_EQ(principalOf(30000, {}), 30000);
+    EXPECT_EQ(principalOf(1500, {{"multa", 1000}, {"juros", 500}}), 0);
+    try {
+        principalOf(1499, {{"multa", 1000}, {"juros", 0}, {"outras entidades", 500}});
+        FAIL() << "no refusal";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(),
+                     "o valor a pagar 14,99 é menor que multa 10,00 + outras entidades 5,00: o "
+                     "principal seria negativo!");
+    }
+}
+
 }  // namespace
 }  // namespace zv::remessa

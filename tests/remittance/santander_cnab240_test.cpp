@@ -55,8 +55,9 @@ TEST(SantanderCnab240, TaxSegmentsByModality) {
     const std::string head = std::string("0462") + sp(2) + "01" + "12345678000195";
     const std::string vehicle = std::string("2026") + "123456789" + "SP" + "35503" + "0000123";
     const Case cases[] = {
+        // The GARE's revenue is the 400.00 paid less its interest 2.00 and fine 8.00.
         {"22", head + "22" + "18122026" + "110042490114" + "0000000000321" + "122026" +
-                   "0000000000345" + "000000000040000" + "00000000000200" + "00000000000800" +
+                   "0000000000345" + "000000000039000" + "00000000000200" + "00000000000800" +
                    sp(1)},
         {"25", head + "25" + vehicle + "3" + "000012345678" + sp(55) + sp(1)},
         {"26", head + "26" + vehicle + "5" + "1" + "000012345678" + sp(55)},

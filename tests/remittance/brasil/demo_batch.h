@@ -192,17 +192,18 @@ inline std::vector<std::string> goldenLines() {
             sp(1) + contributor + "1234567890123456" + "123456789" + "12" + sp(1) + sp(2) + sp(10),
         trailer("0002", "000004", "000000000000012345", "      "),
 
-        // lot 3, modality 16: DARF with fine, interest and other entities
+        // lot 3, modality 16: DARF with fine, interest and other entities: of the 100.00 paid,
+        // 96.50 of principal, 2.00 of fine and 1.50 of interest with other entities
         lotHeader("0003", "01", "16"),
         taxStart("0003", 4, "000000000010000") + "005952" + "02" + contributor + "16" + "30112026" +
-            "00000000000000123" + "000000000010000" + "000000000000200" + "000000000000150" +
+            "00000000000000123" + "000000000009650" + "000000000000200" + "000000000000150" +
             "18122026" + sp(18) + sp(10),
         trailer("0003", "000003", "000000000000010000", "      "),
 
-        // lot 4, modality 17: GPS with other entities
+        // lot 4, modality 17: GPS with other entities: 270.00 of INSS and 30.00 of other entities
         lotHeader("0004", "01", "17"),
         taxStart("0004", 5, "000000000030000") + "002100" + "01" + contributor + "17" + "122026" +
-            "000000000030000" + "000000000003000" + zeros(15) + sp(45) + sp(10),
+            "000000000027000" + "000000000003000" + zeros(15) + sp(45) + sp(10),
         trailer("0004", "000003", "000000000000030000", "      "),
 
         // lot 5, modality 18: DARF Simples, 150.00 of a revenue of 10,000.00
@@ -212,17 +213,17 @@ inline std::vector<std::string> goldenLines() {
             sp(10),
         trailer("0005", "000003", "000000000000015000", "      "),
 
-        // lot 6, modality 21: DARJ
+        // lot 6, modality 21: DARJ: 77.20 of principal, 1.20 of interest and 1.60 of fine
         lotHeader("0006", "01", "21"),
         taxStart("0006", 7, "000000000008000") + "000617" + "02" + contributor + "12345678" +
-            "0000000002026001" + "000000000008000" + zeros(15) + "000000000000120" +
+            "0000000002026001" + "000000000007720" + zeros(15) + "000000000000120" +
             "000000000000160" + "18122026" + "122026" + sp(10),
         trailer("0006", "000003", "000000000000008000", "      "),
 
-        // lot 7, modality 22: GARE-SP ICMS
+        // lot 7, modality 22: GARE-SP ICMS: 390.00 of revenue, 2.00 of interest and 8.00 of fine
         lotHeader("0007", "01", "22"),
         taxStart("0007", 8, "000000000040000") + "000462" + "01" + contributor + "22" + "18122026" +
-            "110042490114" + zeros(13) + "122026" + zeros(13) + "000000000040000" +
+            "110042490114" + zeros(13) + "122026" + zeros(13) + "000000000039000" +
             "00000000000200" + "00000000000800" + sp(1) + sp(10),
         trailer("0007", "000003", "000000000000040000", "      "),
 

@@ -85,7 +85,7 @@ inline std::vector<MapRow> sicrediItems() {
     v.push_back(title);
 
     MapRow bill = row(b, 4, "D", "11", 1234.56);
-    bill.set("CODIGO_BARRA_BOLETO", T("85890000012345670001000020261218000000000012"))
+    bill.set("CODIGO_BARRA_BOLETO", T("85870000012345670001000020261218000000000012"))
         .set("RAZAO_SOCIAL_FAVORECIDO", T("Caixa Econômica Federal"))
         .set("DATA_VENCIMENTO_BOLETO", D(2026, 12, 20))
         .set("DATA_PAGAMENTO_BOLETO", D(2026, 12, 18))
@@ -199,7 +199,7 @@ inline std::vector<std::string> sicrediGolden() {
         // lot 2, modality 11: FGTS bill with its complement
         lotHeader(k, "0002", "11", "040", false),
         start(k, "0002", "00001", "O") + "0" + "00" +
-            "85890000012345670001000020261218000000000012" + "CAIXA ECONOMICA FEDERAL" + sp(7) +
+            "85870000012345670001000020261218000000000012" + "CAIXA ECONOMICA FEDERAL" + sp(7) +
             "20122026" + "18122026" + "000000000123456" + "D7484" + sp(15) + "FGTS-2026-12" +
             sp(8) + sp(68) + sp(10),
         start(k, "0002", "00002", "W") + "1" + "1" + sp(80) + sp(80) + "01" + "000012345" + "07" +
@@ -259,11 +259,12 @@ inline std::vector<std::string> banrisulGolden() {
             sp(15) + "0" + zeros(6) + sp(8),
         lotTrailer(k, "0001", "000004", "000000000000098000"),
 
-        // lot 2, modality 16: DARF with fine and interest
+        // lot 2, modality 16: DARF with fine and interest: of the 500.00 paid, 487.50 of
+        // principal, 10.00 of fine and 2.50 of interest
         lotHeader(k, "0002", "16", "012", false),
         start(k, "0002", "00001", "N") + "0" + "00" + "D4103" + sp(15) + sp(20) +
             "INDUSTRIA ZORVA" + sp(15) + "18122026" + "000000000050000" + "5952" + sp(2) + "02" +
-            "12345678000195" + "16" + "30112026" + "REF123" + sp(11) + "000000000050000" +
+            "12345678000195" + "16" + "30112026" + "REF123" + sp(11) + "000000000048750" +
             "000000000001000" + "000000000000250" + "18122026" + sp(18) + sp(10),
         lotTrailer(k, "0002", "000003", "000000000000050000"),
 

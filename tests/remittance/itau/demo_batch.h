@@ -52,7 +52,7 @@ inline std::vector<MapRow> items() {
     v.push_back(payeeAddress(credit, "Av. Brasil, 500", "Centro", "Campinas", "13010-000", "SP"));
 
     MapRow bill = row(2, "D", "13", 210.00);
-    bill.set("LINHA_DIGITAVEL_BOLETO", T("836400000021000000012345678901234567890123456789"))
+    bill.set("LINHA_DIGITAVEL_BOLETO", T("836600000027000000012344678901234560890123456786"))
         .set("NOME_CONTRIBUINTE", T("Companhia de Saneamento"))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20));
     v.push_back(bill);
@@ -137,10 +137,11 @@ inline std::vector<std::string> goldenLines() {
         return std::string("341") + lot + "5" + sp(9) + count + amount18 + zeros(18) + sp(171) +
                sp(10);
     };
-    auto taxTrailer = [](const char* lot, const char* amount, const char* other,
-                         const char* additions) {
-        return std::string("341") + lot + "5" + sp(9) + "000004" + amount + other + additions +
-               amount + sp(151) + sp(10);
+    // The principals, the other amount of the form, the additions, then the payments.
+    auto taxTrailer = [](const char* lot, const char* principal, const char* other,
+                         const char* additions, const char* paid) {
+        return std::string("341") + lot + "5" + sp(9) + "000004" + principal + other + additions +
+               paid + sp(151) + sp(10);
     };
     auto key = [](int n) { return std::to_string(6000 + n) + sp(16); };
     const std::string payer =
@@ -174,39 +175,41 @@ inline std::vector<std::string> goldenLines() {
 
         // lot 2, modality 13: bill by its typed line
         lotHeader("0002", "13"),
-        start("0002", "00001", "O") + "000" + "836400000021000000012345678901234567890123456789" +
+        start("0002", "00001", "O") + "000" + "836600000027000000012344678901234560890123456786" +
             "Companhia de Saneamento" + sp(7) + "20122026" + "REA" + "000000000021000" +
             "000000000021000" + "18122026" + zeros(15) + sp(15) + key(2) + sp(21) + sp(15) + sp(10),
         std::string("341") + "0002" + "5" + sp(9) + "000003" + "000000000000021000" +
             "000000000021000" + sp(174) + sp(10),
 
-        // lot 3, modality 17: INSS paid late (fine 2.00, interest 1.50)
+        // lot 3, modality 17: INSS paid late (fine 2.00, interest 1.50): 300.00 paid, of which
+        // 296.50 of INSS and 3.50 of additions
         lotHeader("0003", "17"),
         start("0003", "00001", "N") + "000" + "01" + "2100" + "122026" + "12345678000195" +
-            "00000000030000" + "00000000000350" + zeros(14) + "00000000029650" + "18122026" +
+            "00000000029650" + "00000000000350" + zeros(14) + "00000000030000" + "18122026" +
             sp(8) + sp(50) + contributor + key(3) + sp(15) + sp(10),
         start("0003", "00002", "B") + sp(18) + paulista + sp(39) + sp(74),
-        taxTrailer("0003", "00000000029650", "00000000029650", "00000000000350"),
+        taxTrailer("0003", "00000000029650", "00000000030000", "00000000000350", "00000000030000"),
 
-        // lot 4, modality 22: GARE paid late, with the lawyer's fees in segment B
+        // lot 4, modality 22: GARE paid late, with the lawyer's fees in segment B: 400.00 paid,
+        // of which 390.00 of revenue, 2.00 of interest and 8.00 of fine
         lotHeader("0004", "22"),
         start("0004", "00001", "N") + "000" + "05" + "0462" + "1" + "12345678000195" +
-            "110042490114" + zeros(13) + "122026" + zeros(13) + "00000000040000" +
-            "00000000000200" + "00000000000800" + "00000000039000" + "18122026" + "18122026" +
+            "110042490114" + zeros(13) + "122026" + zeros(13) + "00000000039000" +
+            "00000000000200" + "00000000000800" + "00000000040000" + "18122026" + "18122026" +
             sp(11) + contributor + key(4) + sp(15) + sp(10),
         start("0004", "00002", "B") + sp(18) + "RUA XV DE NOVEMBRO, 50" + sp(8) + sp(5) + sp(15) +
             "CENTRO" + sp(9) + "CURITIBA" + sp(12) + "80020310" + "PR" + "4133334444" + sp(1) +
             "00000000001000" + "00000000001500" + sp(74),
-        taxTrailer("0004", "00000000039000", zeros(14).c_str(), "00000000001000"),
+        taxTrailer("0004", "00000000039000", zeros(14).c_str(), "00000000001000", "00000000040000"),
 
-        // lot 5, modality 25: IPVA with a 20.00 discount
+        // lot 5, modality 25: IPVA with a 20.00 discount: 520.00 of revenue, 500.00 paid
         lotHeader("0005", "25"),
         start("0005", "00001", "N") + "000" + "07" + sp(4) + "1" + "12345678000195" + "2026" +
             "123456789" + "SP" + "35503" + "0000123" + "1" + "00000000052000" + "00000000002000" +
-            "00000000052000" + "18122026" + "18122026" + sp(41) + contributor + key(5) + sp(15) +
+            "00000000050000" + "18122026" + "18122026" + sp(41) + contributor + key(5) + sp(15) +
             sp(10),
         start("0005", "00002", "B") + sp(18) + paulista + sp(39) + sp(74),
-        taxTrailer("0005", "00000000052000", "00000000002000", zeros(14).c_str()),
+        taxTrailer("0005", "00000000052000", "00000000002000", zeros(14).c_str(), "00000000050000"),
 
         // lot 6, modality 31: title with expenses 5.00, fine 4.00 and a 10.00 rebate; the face
         // amount 1,001.00 in 100-114, the 1,000.00 to pay in 153-167 and in the lot's sum

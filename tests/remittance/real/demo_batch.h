@@ -101,7 +101,7 @@ inline std::vector<std::string> goldenLines() {
                sp(165) + sp(10);
     };
     auto key = [](int n) { return std::to_string(3560 + n) + sp(16); };
-    // N positions 1-110 of item n: its key, the contributor and the face amount.
+    // N positions 1-110 of item n: its key, the contributor and the amount paid.
     auto taxStart = [&](const char* lot, int n, const char* amount15) {
         return start(lot, "00001", "N") + "0" + "00" + key(n) + sp(20) + "INDUSTRIA ZORVA" +
                sp(15) + "18122026" + amount15;
@@ -114,39 +114,41 @@ inline std::vector<std::string> goldenLines() {
             sp(10) + "1" + "15122026" + "083005" + "000045" + "040" + "00000" + sp(20) + sp(20) +
             sp(29),
 
-        // lot 1, modality 01: a title three days late paid as a credit (face 1,000.00 − 3.50)
+        // lot 1, modality 01: a title three days late paid as a credit: the approved 1,000.00
         lotHeader("0001", "01", "030"),
         start("0001", "00001", "A") + "0" + "00" + "018" + "237" + "01111" + "2" + "000000033333" +
             "45" + "FORNECEDORA ACME LTDA" + sp(9) + key(1) + "18122026" + "BRL" + zeros(15) +
-            "000000000099650" + sp(20) + zeros(8) + zeros(15) + sp(40) + sp(2) + sp(10) + "0" +
+            "000000000100000" + sp(20) + zeros(8) + zeros(15) + sp(40) + sp(2) + sp(10) + "0" +
             sp(10),
         start("0001", "00002", "B") + sp(3) + "2" + "11222333000181" + "AV. BRASIL, 500" + sp(15) +
             sp(5) + sp(15) + "CENTRO" + sp(9) + "CAMPINAS" + sp(12) + "13010" + "000" + "SP" +
             zeros(8) + zeros(15) + zeros(15) + zeros(15) + "000000000000150" + "000000000000200" +
             sp(15) + "0" + sp(14),
-        trailer("0001", "000004", "000000000000099650"),
+        trailer("0001", "000004", "000000000000100000"),
 
-        // lot 2, modality 11: an FGTS bill with 1.00 of expenses, and its complement
+        // lot 2, modality 11: an FGTS bill with 1.00 of expenses, paid at the approved 123.45, and
+        // its complement
         lotHeader("0002", "11", "010"),
         start("0002", "00001", "O") + "0" + "00" + "85800000001234500001234567890123456789012345" +
-            "CAIXA ECONOMICA FEDERAL" + sp(7) + "20122026" + "18122026" + "000000000012245" +
+            "CAIXA ECONOMICA FEDERAL" + sp(7) + "20122026" + "18122026" + "000000000012345" +
             key(2) + sp(20) + sp(68) + sp(10),
         start("0002", "00002", "W") + "1" + "1" + sp(80) + sp(80) + "01" + "0115" + sp(2) + "1" +
             sp(1) + contributor + "1234567890123456" + "123456789" + "12" + sp(1) + sp(2) + sp(10),
-        trailer("0002", "000004", "000000000000012245"),
+        trailer("0002", "000004", "000000000000012345"),
 
-        // lot 3, modality 16: DARF; the interest field holds the interest alone
+        // lot 3, modality 16: DARF; the interest field holds the interest alone, and the principal
+        // is the 100.00 paid less the fine 2.00 and the interest 1.00
         lotHeader("0003", "16", "010"),
         taxStart("0003", 3, "000000000010000") + "5952" + sp(2) + "02" + contributor + "16" +
-            "30112026" + "00000000000000123" + "000000000010000" + "000000000000200" +
+            "30112026" + "00000000000000123" + "000000000009700" + "000000000000200" +
             "000000000000100" + "18122026" + sp(18) + sp(10),
         trailer("0003", "000003", "000000000000010000"),
 
-        // lot 4, modality 17: GPS two days late; its second amount is the additions total
+        // lot 4, modality 17: GPS two days late: 300.00 paid, of which the additions total 9.00
         lotHeader("0004", "17", "010"),
-        taxStart("0004", 4, "000000000029100") + "2100" + sp(2) + "01" + contributor + "17" +
+        taxStart("0004", 4, "000000000030000") + "2100" + sp(2) + "01" + contributor + "17" +
             "122026" + "000000000029100" + "000000000000900" + zeros(15) + sp(45) + sp(10),
-        trailer("0004", "000003", "000000000000029100"),
+        trailer("0004", "000003", "000000000000030000"),
 
         // lot 5, modality 18: DARF Simples, 150.00 of a revenue of 10,000.00
         lotHeader("0005", "18", "010"),
@@ -155,10 +157,11 @@ inline std::vector<std::string> goldenLines() {
             sp(21) + sp(10),
         trailer("0005", "000003", "000000000000015000"),
 
-        // lot 6, modality 22: GARE-SP ICMS with the modality blank-filled
+        // lot 6, modality 22: GARE-SP ICMS with the modality blank-filled; the revenue is the
+        // 400.00 paid less the interest 2.00 and the fine 8.00
         lotHeader("0006", "22", "010"),
         taxStart("0006", 6, "000000000040000") + "0462" + sp(2) + "01" + contributor + "22" +
-            "18122026" + "110042490114" + zeros(13) + "122026" + zeros(13) + "000000000040000" +
+            "18122026" + "110042490114" + zeros(13) + "122026" + zeros(13) + "000000000039000" +
             "00000000000200" + "00000000000800" + sp(1) + sp(10),
         trailer("0006", "000003", "000000000000040000"),
 
@@ -174,7 +177,7 @@ inline std::vector<std::string> goldenLines() {
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "20122026" +
             "000000000019800" + "000000000001800" + zeros(15) + "18122026" + "000000000018000" +
             zeros(15) + key(8) + "12345678901" + sp(9) + sp(2) + sp(6) + sp(10),
-        trailer("0008", "000003", "000000000000019800"),
+        trailer("0008", "000003", "000000000000018000"),
 
         // file trailer: 8 lots, 28 records
         std::string("356") + "9999" + "9" + sp(9) + "000008" + "000028" + "000000" + sp(205),

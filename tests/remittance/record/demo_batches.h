@@ -447,7 +447,7 @@ inline std::vector<MapRow> safraItems() {
     v.push_back(bill.set("CPF_FAVORECIDO", T("987654320001010"))
                     .set("CODIGO_BANCO_FORNECEDOR", T("237"))
                     .set("NOSSO_NUMERO", T("00000000000000012345"))
-                    .set("CODIGO_BARRA_BOLETO", T("23791166600000185001111090012345678901333330"))
+                    .set("CODIGO_BARRA_BOLETO", T("23797166600000185001111090012345678901333330"))
                     .set("VALOR_DOCUMENTO", N(200.00))
                     .set("ABATIMENTO", N(20.00))
                     .set("DIAS_ATRASO", N(1))
@@ -481,7 +481,7 @@ inline std::vector<std::string> safraGoldenLines() {
                "C" + form + title + "181226" + amount + m;
     };
     const std::string tail = "181226";  // DATA_PAGAMENTO_SEM_FORMATO
-    const std::string bill1 = "23791166600000185001111090012345678901333330";
+    const std::string bill1 = "23797166600000185001111090012345678901333330";
     const std::string bill2 = "10491167000000095501234567890123456789012345";
     return {
         std::string("0") + "1" + "REMESSA" + "11" + "PAGTOS FORNECED" + "00654321" + "S" + sp(2) +
@@ -568,11 +568,12 @@ inline std::vector<MapRow> citibankItems() {
     payeeAddress(bill, "Rua B, 2", "Centro", "Curitiba", "80010-000", "PR");
     v.push_back(
         bill.set("TIPO_DOCUMENTO", T("03"))
-            .set("LINHA_DIGITAVEL_BOLETO", T("12345678901234567890123456789012345678901234567")));
+            .set("LINHA_DIGITAVEL_BOLETO", T("12345678971234567890323456789017145678901234567")));
     return v;
 }
 
-// The Citibank demo file of a payment on 18/12/2026 (no line ends).
+// The Citibank demo file of a payment on 18/12/2026 (no line ends): every PAY asks for its item's
+// VALOR_BRUTO, whatever its discount or charges, and the TRL states their sum.
 inline std::vector<std::string> citibankGoldenLines() {
     auto pad = [](std::string s, size_t n) { return s + std::string(n - s.size(), ' '); };
     auto pay = [&](const char* clearing, const char* item, const char* sequence, const char* cnpj,
@@ -591,10 +592,10 @@ inline std::vector<std::string> citibankGoldenLines() {
         return std::string(b) + agency + sp(4) + account;
     };
     return {
-        pay("018", "000000000007451", "00000002", "11222333000181", "000000000022000", "01",
+        pay("018", "000000000007451", "00000002", "11222333000181", "000000000020000", "01",
             "FORNECEDORA ACME LTDA", "AV. BRASIL, 500", "CAMPINAS", "SP", "13010000",
             bank("341", "0123", "000000000456789"), zeros(10), "00", "000", zeros(50)),
-        pay("000", "000000000007452", "00000003", "98765432000110", "000000000049160", "01",
+        pay("000", "000000000007452", "00000003", "98765432000110", "000000000050000", "01",
             "TRANSPORTES OMEGA SA", "RUA DO PORTO, 12", "SANTOS", "SP", "11010100",
             bank("000", "0000", zeros(15)), "0001234567", "01", "012", zeros(50)),
         pay("700", "000000000007453", "00000004", "12345678000276", "000000000025000", "00",
@@ -603,7 +604,7 @@ inline std::vector<std::string> citibankGoldenLines() {
         pay("000", "000000000007454", "00000005", "33444555000166", "000000000018500", "03",
             "PAPELARIA ESTRELA LTDA", "RUA B, 2", "CURITIBA", "PR", "80010000",
             bank("237", "1111", "000000000033333"), zeros(10), "00", "000",
-            "000" + std::string("12345678901234567890123456789012345678901234567")),
+            "000" + std::string("12345678971234567890323456789017145678901234567")),
         std::string("TRL") + "000000000000004" + "000000000113500" + zeros(15) + "000000000000004" +
             sp(37),
     };

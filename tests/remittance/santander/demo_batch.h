@@ -58,7 +58,7 @@ inline std::vector<MapRow> items() {
     MapRow title = row(2, "D", "31", 1000.00);
     payee(title, "Papelaria Estrela Ltda", "98.765.432/0001-10");
     drawer(title, "J", "33.444.555/0001-66", "Estrela Holding SA");
-    title.set("CODIGO_BARRA_BOLETO", T("23797104500001006001111090012345678901333330"))
+    title.set("CODIGO_BARRA_BOLETO", T("23799104500001006001111090012345678901333330"))
         .set("CODIGO_BANCO_FORNECEDOR", T("237"))
         .set("DIAS_ATRASO", N(2))
         .set("MULTA", N(4.00))
@@ -81,7 +81,7 @@ inline std::vector<MapRow> items() {
         payeeAddress(gps, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
 
     MapRow bill = row(5, "D", "11", 210.00);
-    bill.set("CODIGO_BARRA_BOLETO", T("83640000002100000001234567890123456789012345"))
+    bill.set("CODIGO_BARRA_BOLETO", T("83620000002100000001234567890123456789012345"))
         .set("NOME_CONTRIBUINTE", T("Companhia de Saneamento"))
         .set("DATA_VENCIMENTO_SEM_FORMATO", D(2026, 12, 20));
     v.push_back(bill);
@@ -128,16 +128,17 @@ inline std::vector<std::string> goldenLines() {
 
         // lot 2, modality 11: bill by its bar code
         lotHeader("0002", "11", "010"),
-        start("0002", "00001", "O") + "0" + "00" + "83640000002100000001234567890123456789012345" +
+        start("0002", "00001", "O") + "0" + "00" + "83620000002100000001234567890123456789012345" +
             "Companhia de Saneamento" + sp(7) + "20122026" + "18122026" + "000000000021000" +
             key(5) + companyId + sp(68) + sp(10),
         trailer("0002", "000003", "000000000000021000"),
 
-        // lot 3, modality 17: GPS three days late (fine 2.00, interest 1.50), then its B
+        // lot 3, modality 17: GPS three days late (fine 2.00, interest 1.50): 300.00 paid, of
+        // which 296.50 of INSS and 3.50 of additions, then its B
         lotHeader("0003", "17", "010"),
         start("0003", "00001", "N") + "0" + "00" + key(4) + companyId + "Industria Zorva" + sp(15) +
             "18122026" + "000000000030000" + "2100" + sp(2) + "01" + "12345678000195" + "17" +
-            "122026" + "000000000030000" + "000000000000350" + zeros(15) + sp(45) + sp(10),
+            "122026" + "000000000029650" + "000000000000350" + zeros(15) + sp(45) + sp(10),
         start("0003", "00002", "B") + sp(3) + "2" + "12345678000195" + "AV. PAULISTA, 1000" +
             sp(12) + sp(5) + sp(15) + "BELA VISTA" + sp(5) + "SAO PAULO" + sp(11) + "01310100" +
             "SP" + "18122026" + "000000000029650" + zeros(15) + zeros(15) + "000000000000150" +
@@ -146,7 +147,7 @@ inline std::vector<std::string> goldenLines() {
 
         // lot 4, modality 31: title with a 4.00 fine and a 10.00 rebate
         lotHeader("0004", "31", "030"),
-        start("0004", "00001", "J") + "0" + "00" + "23797104500001006001111090012345678901333330" +
+        start("0004", "00001", "J") + "0" + "00" + "23799104500001006001111090012345678901333330" +
             "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" + "000000000100600" + zeros(15) +
             zeros(15) + "18122026" + "000000000100000" + "000000000100600" + key(2) + companyId +
             sp(2) + sp(6) + sp(10),

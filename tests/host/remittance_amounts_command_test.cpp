@@ -1,0 +1,391 @@
+// zorvafin-host remessa over the twelve layouts with title items that carry a fine, interest and
+// a discount, so that their face amount is not the amount to pay: every field where the bank
+// reads what to pay holds an item's VALOR_BRUTO, every trailer the sum of the fields it closes,
+// and the file passes the run's own check. Bar codes and typed lines that are short, long, not
+// digits or with a wrong check digit are refused before any file exists.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/server.h"
+#include "tests/support/run_command.h"
+
+namespace {
+
+using zv::test::CommandRun;
+using zv::test::runHost;
+
+namespace fs = std::filesystem;
+
+// Positions from..from+width-1 (1-based) of a line read as a number of cents.
+int64_t cents(const std::string& line, int from, int width) {
+    return std::stoll(line.substr(static_cast<size_t>(from - 1), static_cast<size_t>(width)));
+}
+char at(const std::string& line, int pos) {
+    return line[static_cast<size_t>(pos - 1)];
+}
+
+// Where a line asks the bank to pay, or states a sum: from and width, 0 when it does neither.
+struct Amount {
+    int from = 0;
+    int width = 0;
+};
+
+enum class Kind { Detail, LotHeader, LotTrailer, FileTrailer, Other };
+
+struct Reading {
+    Kind kind = Kind::Other;
+    Amount amount;
+};
+
+using Reader = std::function<Reading(const std::string& line)>;
+
+// The CNAB 240 files: record type at 8, segment at 14.
+Reading cnab240(const std::string& l, bool hsbc, bool itau) {
+    switch (at(l, 8)) {
+        case '1':
+            return {Kind::LotHeader, {}};
+        case '5':
+            if (hsbc) return {Kind::LotTrailer, {27, 15}};
+            // Itaú's tax lot trailer states its total at 66, after the principal and the parts.
+            if (itau && at(l, 80) == ' ' && l.substr(59, 20) != std::string(20, ' '))
+                return {Kind::LotTrailer, {66, 14}};
+            return {Kind::LotTrailer, {24, 18}};
+        case '9':
+            return {Kind::FileTrailer, {}};
+        case '3':
+            break;
+        default:
+            return {};
+    }
+    const char segment = at(l, 14);
+    if (segment == 'A') return {Kind::Detail, hsbc ? Amount{122, 13} : Amount{120, 15}};
+    if (segment == 'J') {
+        // A J-52 carries "52" at 18-19 where a bar code has its bank, which is followed by the
+        // currency "9" at 21.
+        const bool j52 = l.substr(17, 2) == "52" && at(l, 21) != '9';
+        // The J of a PIX payment (no bar code) repeats the payment of the A before it.
+        if (j52 || l.substr(17, 44) == std::string(44, '0')) return {};
+        return {Kind::Detail, hsbc ? Amount{102, 13} : Amount{153, 15}};
+    }
+    if (segment == 'O') return {Kind::Detail, itau ? Amount{122, 15} : Amount{108, 15}};
+    if (segment == 'I') return {Kind::Detail, {113, 15}};
+    if (segment == 'N') {
+        if (!itau) return {Kind::Detail, {96, 15}};
+        const std::string form = l.substr(17, 2);
+        if (form == "01") return {Kind::Detail, {86, 14}};
+        if (form == "02" || form == "03") return {Kind::Detail, {106, 14}};
+        if (form == "05") return {Kind::Detail, {125, 14}};
+        return {Kind::Detail, {95, 14}};  // 07 and 08
+    }
+    return {};
+}
+
+Reading pagfor(const std::string& l) {
+    if (at(l, 1) == '1') return {Kind::Detail, {205, 15}};
+    if (at(l, 1) == '9') return {Kind::FileTrailer, {8, 17}};
+    return {};
+}
+
+Reading safra(const std::string& l) {
+    if (at(l, 1) == '1') return {Kind::Detail, {367, 13}};
+    if (at(l, 1) == '9') return {Kind::FileTrailer, {125, 15}};
+    return {};
+}
+
+Reading citibank(const std::string& l) {
+    if (l.substr(0, 3) == "PAY") return {Kind::Detail, {76, 15}};
+    if (l.substr(0, 3) == "TRL") return {Kind::FileTrailer, {19, 15}};
+    return {};
+}
+
+// Type 2 records pay at 55, the tax records (237: "1" and "2") at 137 and 135; type 1 at 142.
+Reading unibanco(const std::string& l) {
+    if (at(l, 1) == '1') return {Kind::Detail, {142, 13}};
+    if (at(l, 1) == '2') {
+        if (at(l, 237) == '1') return {Kind::Detail, {137, 13}};
+        if (at(l, 237) == '2') return {Kind::Detail, {135, 13}};
+        return {Kind::Detail, {55, 13}};
+    }
+    if (at(l, 1) == '9') return {Kind::FileTrailer, {8, 13}};
+    return {};
+}
+
+struct Layout {
+    const char* name;
+    int payment;
+    int account;
+    int length;  // of a line, without CR LF
+    Reader read;
+};
+
+const Reader kCnab = [](const std::string& l) { return cnab240(l, false, false); };
+
+const Layout kLayouts[] = {
+    {"bradescocnab240", 501, 7, 240, kCnab},
+    {"itau", 601, 8, 240, [](const std::string& l) { return cnab240(l, false, true); }},
+    {"brasil", 1001, 101, 240, kCnab},
+    {"real", 3560, 356, 240, kCnab},
+    {"santander", 3300, 33, 240, kCnab},
+    {"cnab240", 7480, 748, 240, kCnab},
+    {"hsbc", 3990, 399, 240, [](const std::string& l) { return cnab240(l, true, false); }},
+    {"bradesco", 2370, 237, 500, pagfor},
+    {"bradesco_v2", 2370, 237, 500, pagfor},
+    {"safra", 4220, 422, 400, safra},
+    {"citibank", 7450, 745, 0, citibank},
+    {"unibanco", 4090, 409, 320, unibanco},
+};
+
+// A date three days ahead: the batches are paid after the day the test runs.
+std::string paymentDate() {
+    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
+    return text;
+}
+
+class RemittanceAmounts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::path(ZV_BINARY_DIR) / "zv_host_remittance_amounts";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "remessas");
+        fs::create_directories(dir_ / "saida");
+        db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
+        const CommandRun init = runHost(db_ + "init");
+        ASSERT_EQ(init.status, 0) << init.output;
+        sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+            (dir_ / "remessas").string() + "'");
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() + "'");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    template <class Fn>
+    void withDb(Fn fn) {
+        sqlite3* handle = zv::openServerConnection((dir_ / "demo.db").string());
+        zv::TDatabase d("Remessa_Valores");
+        d.SetHandle(handle);
+        fn();
+        d.SetHandle(nullptr);
+        zv::closeServerConnection(handle);
+    }
+    void sql(const std::string& text) {
+        withDb([&] {
+            zv::TQuery q("Remessa_Valores");
+            q.SQL().Add(text);
+            q.ExecSQL();
+        });
+    }
+    std::vector<std::string> column(const std::string& text) {
+        std::vector<std::string> out;
+        withDb([&] {
+            zv::TQuery q("Remessa_Valores");
+            q.SQL().Add(text);
+            q.Open();
+            for (; !q.Eof(); q.Next()) out.push_back(q.Fields(0).AsString());
+        });
+        return out;
+    }
+
+    // The batch's items in cents, ascending.
+    std::vector<int64_t> itemAmounts(int payment) {
+        std::vector<int64_t> out;
+        for (const auto& v :
+             column("SELECT CAST(ROUND(VALOR_BRUTO * 100) AS INTEGER) FROM "
+                    "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = " +
+                    std::to_string(payment)))
+            out.push_back(std::stoll(v));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    CommandRun remessa(const Layout& l) {
+        return runHost(db_ + "--out '" + (dir_ / "saida").string() + "' remessa " + l.name + " " +
+                       std::to_string(l.payment));
+    }
+
+    // The file the batch was marked sent with, its lines without CR LF; the file is removed (the
+    // next batch of the day takes the same name).
+    std::vector<std::string> sentFile(const Layout& l) {
+        const auto names = column(
+            "SELECT SITUACAO || '/' || NOME_ARQUIVO FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE "
+            "SEQUENCIAL_PAGAMENTO = " +
+            std::to_string(l.payment));
+        EXPECT_EQ(names.size(), 1u);
+        if (names.empty() || names[0].substr(0, 2) != "E/") return {};
+        const std::string ext = std::string(l.name) == "santander" ? ".TXT" : ".REM";
+        const fs::path file = dir_ / "remessas" / (names[0].substr(2) + ext);
+        std::ifstream in(file, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        fs::remove(file);
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE "
+            "SEQUENCIAL_PAGAMENTO = " +
+            std::to_string(l.payment));
+        return lines;
+    }
+
+    fs::path dir_;
+    std::string db_;
+};
+
+// Every title item pays late with a fine and interest and takes a discount until after the
+// payment date: what it pays (VALOR_BRUTO) is not its face amount.
+const char* const kCharges =
+    "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET DIAS_ATRASO = 2, MULTA = 3.00, "
+    "VALOR_MORA = 1.50, MORA_DIARIA = 0.75, DESCONTO = 10.00, TIPO_DESCONTO = 'V', "
+    "DATA_DESCONTO1 = '2099-12-31 00:00:00', DESPESAS = 0 WHERE TIPO = 'D'";
+
+TEST_F(RemittanceAmounts, EveryPaymentFieldAndTrailerOfEveryLayoutCarriesTheApprovedAmounts) {
+    sql(kCharges);
+    for (const Layout& l : kLayouts) {
+        SCOPED_TRACE(l.name);
+        const CommandRun run = remessa(l);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> lines = sentFile(l);
+        ASSERT_FALSE(lines.empty());
+
+        std::vector<int64_t> paid;
+        int64_t lotSum = 0, fileSum = 0;
+        int lotTrailers = 0;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const std::string& line = lines[n];
+            SCOPED_TRACE("linha " + std::to_string(n + 1) + ": " + line);
+            if (l.length) {
+                ASSERT_EQ(line.size(), static_cast<size_t>(l.length));
+            }
+            const Reading r = l.read(line);
+            const int64_t v = r.amount.width ? cents(line, r.amount.from, r.amount.width) : 0;
+            switch (r.kind) {
+                case Kind::Detail:
+                    paid.push_back(v);
+                    lotSum += v;
+                    fileSum += v;
+                    break;
+                case Kind::LotHeader:
+                    lotSum = 0;
+                    break;
+                case Kind::LotTrailer:
+                    EXPECT_EQ(v, lotSum);
+                    ++lotTrailers;
+                    lotSum = 0;
+                    break;
+                case Kind::FileTrailer:
+                    if (r.amount.width) {
+                        EXPECT_EQ(v, fileSum);
+                    }
+                    break;
+                case Kind::Other:
+                    break;
+            }
+        }
+        if (l.length == 240) {
+            EXPECT_GT(lotTrailers, 0);
+        }
+        std::sort(paid.begin(), paid.end());
+        const std::vector<int64_t> approved = itemAmounts(l.payment);
+        EXPECT_EQ(paid, approved);
+        int64_t total = 0;
+        for (int64_t a : approved) total += a;
+        EXPECT_EQ(fileSum, total);
+    }
+}
+
+// A tax whose fine and interest exceed what is paid has no principal: refused naming the values.
+TEST_F(RemittanceAmounts, TaxWhosePartsExceedThePaymentIsRefused) {
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MULTA = 900.00, VALOR_MORA = 800.00 "
+        "WHERE SEQUENCIAL_PAGAMENTO = 501 AND MODALIDADE_PAGAMENTO = '16'");
+    const CommandRun run = remessa(kLayouts[0]);
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("é menor que multa 900,00 + juros 800,00"), std::string::npos)
+        << run.output;
+}
+
+struct CodeCase {
+    const char* layout;
+    int payment;
+    int item;
+    const char* column;
+};
+
+// One item per layout that pays by a whole bar code or typed line.
+const CodeCase kCodeCases[] = {
+    {"bradescocnab240", 501, 0, "CODIGO_BARRA_BOLETO"},
+    {"cnab240", 7480, 0, "CODIGO_BARRA_BOLETO"},
+    {"brasil", 1001, 0, "CODIGO_BARRA_BOLETO"},
+    {"real", 3560, 0, "CODIGO_BARRA_BOLETO"},
+    {"santander", 3300, 3302, "CODIGO_BARRA_BOLETO"},
+    {"santander", 3300, 0, "CODIGO_BARRA_BOLETO"},
+    {"safra", 4220, 3103, "CODIGO_BARRA_BOLETO"},
+    {"citibank", 7450, 7454, "LINHA_DIGITAVEL_BOLETO"},
+    {"itau", 601, 0, "LINHA_DIGITAVEL_BOLETO"},
+};
+
+TEST_F(RemittanceAmounts, BadBarCodesAndTypedLinesAreRefusedPerLayout) {
+    for (const CodeCase& c : kCodeCases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.column);
+        // The item of the case, else the batch's item that has the column filled.
+        const std::string where =
+            c.item ? "SEQUENCIAL_ITEM_PAGAMENTO = " + std::to_string(c.item)
+                   : "SEQUENCIAL_PAGAMENTO = " + std::to_string(c.payment) + " AND LENGTH(" +
+                         c.column + ") IN (44, 48) AND SUBSTR(" + c.column + ", 1, 1) = '8'";
+        const auto found =
+            column("SELECT SEQUENCIAL_ITEM_PAGAMENTO || '|' || " + std::string(c.column) +
+                   " FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE " + where);
+        ASSERT_EQ(found.size(), 1u);
+        const std::string item = found[0].substr(0, found[0].find('|'));
+        const std::string good = found[0].substr(found[0].find('|') + 1);
+        // The right code goes through.
+        const Layout* layout = nullptr;
+        for (const Layout& l : kLayouts)
+            if (std::string(l.name) == c.layout && l.payment == c.payment) layout = &l;
+        ASSERT_NE(layout, nullptr);
+        const CommandRun ok = remessa(*layout);
+        ASSERT_EQ(ok.status, 0) << ok.output;
+        sentFile(*layout);
+
+        std::string wrongDigit = good;
+        // The check digit of a bank slip's bar code is its fifth, of a bill's its fourth; a typed
+        // line's last field digit is its 32nd (47) or 48th (48).
+        const bool bill = good[0] == '8';
+        size_t digit = 0;
+        if (good.size() == 44) digit = bill ? 3 : 4;
+        if (good.size() == 47) digit = 31;
+        if (good.size() == 48) digit = 47;
+        wrongDigit[digit] =
+            wrongDigit[digit] == '9' ? '0' : static_cast<char>(wrongDigit[digit] + 1);
+        for (const std::string& bad : {good.substr(0, good.size() - 1), good + "1",
+                                       good.substr(0, 10) + "A" + good.substr(11),
+                                       good.substr(0, 10) + " " + good.substr(11), wrongDigit}) {
+            SCOPED_TRACE(bad);
+            sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) + " = '" +
+                bad + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
+            const CommandRun run = remessa(*layout);
+            EXPECT_EQ(run.status, 3) << run.output;
+            EXPECT_NE(run.output.find("(campo " + std::string(c.column) + ")"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("tem " + item + ": "), std::string::npos) << run.output;
+        }
+        sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) + " = '" +
+            good + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
+    }
+}
+
+}  // namespace
