@@ -75,6 +75,10 @@ std::int64_t defaultCompanyParameter(const TSQLStrings& params);
 std::string settingValue(const std::string& section, const std::string& key);
 // Raises as settingValue would, reading nothing else.
 void checkSettingsFile();
+// Raises EFOpenError naming the file and the chmod to run when users other than its owner can
+// write `path`, or, when it holds a secret (a password, a private key), read it. `what` names the
+// kind of file ("arquivo de chave"). A missing file passes: its reader tells.
+void checkPrivateFile(const std::string& path, bool holdsSecret, const std::string& what);
 // The folder of the running program, ending without a separator.
 std::string executableFolder();
 
