@@ -1,9 +1,11 @@
 #include "core/data_module.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +52,21 @@ IniFile readIni(const std::string& path) {
     return ini;
 }
 
+// A password or client secret with a value: the file is then for its owner's eyes only.
+bool holdsSecret(const std::string& path) {
+    for (const auto& [section, keys] : readIni(path).values)
+        for (const auto& [key, value] : keys)
+            if (!value.empty() && (key.ends_with("PASSWORD") || key.ends_with("SECRET")))
+                return true;
+    return false;
+}
+
+std::string octal(unsigned mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", mode & 07777);
+    return text;
+}
+
 // The settings file; `named` tells whether ZORVAFIN_CONFIG chose it.
 std::string settingsPath(bool& named) {
     const char* p = std::getenv("ZORVAFIN_CONFIG");
@@ -73,10 +90,26 @@ std::string settingsFile() {
                           "\": " + ec.message());
     if (status.type() != std::filesystem::file_type::regular)
         throw EFOpenError("O arquivo de configurações \"" + path + "\" não é um arquivo comum");
+    checkPrivateFile(path, holdsSecret(path), "arquivo de configurações");
     return path;
 }
 
 }  // namespace
+
+void checkPrivateFile(const std::string& path, bool holdsSecret, const std::string& what) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    const unsigned mode = st.st_mode & 07777;
+    if ((mode & 022) != 0)
+        throw EFOpenError("O " + what + " \"" + path +
+                          "\" pode ser alterado por outros usuários (modo " + octal(mode) +
+                          "): ajuste com chmod " + octal(holdsSecret ? 0600 : mode & ~022u) +
+                          " \"" + path + "\"");
+    if (holdsSecret && (mode & 044) != 0)
+        throw EFOpenError("O " + what + " \"" + path +
+                          "\" guarda segredos e pode ser lido por outros usuários (modo " +
+                          octal(mode) + "): ajuste com chmod 600 \"" + path + "\"");
+}
 
 std::string executableFolder() {
     std::error_code ec;

@@ -79,6 +79,10 @@ void checkSettingsFile();
 // letters and digits, the one form it has; raises EDatabaseError, without showing it, when it is
 // missing or of another form. Every connection that sets the role reads it here.
 std::string SenhaPapelZorvaUser();
+// Raises EFOpenError naming the file and the chmod to run when users other than its owner can
+// write `path`, or, when it holds a secret (a password, a private key), read it. `what` names the
+// kind of file ("arquivo de chave"). A missing file passes: its reader tells.
+void checkPrivateFile(const std::string& path, bool holdsSecret, const std::string& what);
 // The folder of the running program, ending without a separator.
 std::string executableFolder();
 

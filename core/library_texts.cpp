@@ -27,6 +27,18 @@ constexpr TranslatedText kTexts[] = {
      "archivo",
      "The settings file \"{}\" (ZORVAFIN_CONFIG) does not exist: check the path or create the "
      "file"},
+    {"O arquivo de configurações \"{}\" pode ser alterado por outros usuários (modo {}): ajuste "
+     "com chmod {} \"{}\"",
+     "El archivo de configuración \"{}\" puede ser modificado por otros usuarios (modo {}): "
+     "ajústelo con chmod {} \"{}\"",
+     "The settings file \"{}\" can be changed by other users (mode {}): set it with chmod {} "
+     "\"{}\""},
+    {"O arquivo de configurações \"{}\" guarda segredos e pode ser lido por outros usuários (modo "
+     "{}): ajuste com chmod 600 \"{}\"",
+     "El archivo de configuración \"{}\" guarda secretos y puede ser leído por otros usuarios "
+     "(modo {}): ajústelo con chmod 600 \"{}\"",
+     "The settings file \"{}\" holds secrets and can be read by other users (mode {}): set it "
+     "with chmod 600 \"{}\""},
     {"Não é possível abrir o arquivo de configurações \"{}\": {}",
      "No es posible abrir el archivo de configuración \"{}\": {}",
      "The settings file \"{}\" cannot be opened: {}"},

@@ -135,8 +135,20 @@ constexpr TranslatedText kTexts[] = {
     {"operação PIX desconhecida: {}", "operación PIX desconocida: {}", "unknown PIX operation: {}"},
     {"campo desconhecido ou sem valor: {}", "campo desconocido o sin valor: {}",
      "unknown field or field without a value: {}"},
-    {"valor inválido (use 1234.56): {}", "valor no válido (use 1234.56): {}",
-     "invalid amount (use 1234.56): {}"},
+    {"valor inválido (use 1234,56 ou 1234.56, sem separador de milhar): {}",
+     "valor no válido (use 1234,56 o 1234.56, sin separador de miles): {}",
+     "invalid amount (use 1234,56 or 1234.56, without a thousands separator): {}"},
+    {"banco {} não tem PSP PIX; o PIX é feito pelo banco 341",
+     "el banco {} no tiene PSP PIX; el PIX se hace por el banco 341",
+     "bank {} has no PIX PSP; PIX goes through bank 341"},
+    {"{} precisa de idloc=<id da location> (o txid sozinho não basta: a cobrança é lida pela sua "
+     "location)",
+     "{} necesita idloc=<id de la location> (el txid solo no basta: el cobro se lee por su "
+     "location)",
+     "{} needs idloc=<location id> (the txid alone is not enough: the charge is read through its "
+     "location)"},
+    {"idloc não é o número de uma location: {}", "idloc no es el número de una location: {}",
+     "idloc is not the number of a location: {}"},
     {"vencimento inválido (use dd/mm/aaaa): {}", "vencimiento no válido (use dd/mm/aaaa): {}",
      "invalid due date (use dd/mm/yyyy): {}"},
     {"cobranca remessa precisa do arquivo (banco e leiaute opcionais)",

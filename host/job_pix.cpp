@@ -10,6 +10,7 @@
 #include "platform/pix/pix_types.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv::host {
 namespace {
@@ -42,6 +43,28 @@ int inteiro(const std::map<std::string, std::string>& c, const char* nome, int p
     }
 }
 
+// An amount in reais as a person types it: one decimal mark, comma or point, and at most two
+// places ("10,00", "10.5", "1234").
+Currency valorDigitado(const std::string& texto) {
+    std::string t = texto;
+    const auto virgula = t.find(',');
+    const bool umaMarca =
+        t.find(',', virgula == std::string::npos ? 0 : virgula + 1) == std::string::npos &&
+        (virgula == std::string::npos || t.find('.') == std::string::npos);
+    if (virgula != std::string::npos) t[virgula] = '.';
+    const auto ponto = t.find('.');
+    try {
+        if (!umaMarca || t.empty() || t[0] == '-' || t[0] == '+' ||
+            (ponto != std::string::npos &&
+             (t.size() - ponto - 1 > 2 || ponto == 0 || ponto + 1 == t.size())))
+            throw EConvertError(t);
+        return Currency::parse(t);
+    } catch (const Exception&) {
+        throw UsageError("valor inválido (use 1234,56 ou 1234.56, sem separador de milhar): " +
+                         texto);
+    }
+}
+
 void preencher(TEmissaoQrCode& e, const std::map<std::string, std::string>& c) {
     auto texto = [&](const char* nome) {
         auto it = c.find(nome);
@@ -64,13 +87,7 @@ void preencher(TEmissaoQrCode& e, const std::map<std::string, std::string>& c) {
     e.TXID = texto("txid");
     e.idLocation = texto("idloc");
     e.Location = texto("location");
-    if (c.count("valor")) {
-        try {
-            e.ValorOriginal = Currency::parse(texto("valor"));
-        } catch (const Exception&) {
-            throw UsageError("valor inválido (use 1234.56): " + texto("valor"));
-        }
-    }
+    if (c.count("valor")) e.ValorOriginal = valorDigitado(texto("valor"));
     if (c.count("vencimento")) {
         try {
             e.Vencimento = StrToDate(texto("vencimento"));
@@ -93,6 +110,18 @@ void runPix(JobContext& ctx) {
     TEmissaoQrCode emissao;
     TQrCodePIX qr;
     preencher(emissao, campos(ctx.args));
+    if (emissao.CodigoBanco != 341)
+        throw UsageError("banco " + std::to_string(emissao.CodigoBanco) +
+                         " não tem PSP PIX; o PIX é feito pelo banco 341");
+    // A read names the location it reads: the charge's TXID comes from there.
+    if (op == "consulta-loc" || op == "consulta-cob") {
+        const std::string id = Trim(emissao.idLocation);
+        if (id.empty())
+            throw UsageError(op + " precisa de idloc=<id da location> (o txid sozinho não basta: " +
+                             "a cobrança é lida pela sua location)");
+        if (!allDigits(id) || id.size() > 18 || id.find_first_not_of('0') == std::string::npos)
+            throw UsageError("idloc não é o número de uma location: " + emissao.idLocation);
+    }
     if (op == "cobv") {
         cobranca::GerarCobrancaPix(emissao, qr);
         mostrar(ctx.out, qr);

@@ -35,6 +35,7 @@ std::string segredo(const std::string& secao, const std::string& chave) {
     if (stat(arquivo.c_str(), &st) != 0)
         throw EZvPixException("Arquivo de segredo não encontrado: [" + secao + "] " + chave +
                               "_file");
+    checkPrivateFile(arquivo, true, "arquivo de segredo de [" + secao + "] " + chave + "_file");
     if ((st.st_mode & 077) != 0 || st.st_uid != geteuid())
         throw EZvPixException("O arquivo de segredo de [" + secao + "] " + chave +
                               "_file deve pertencer ao usuário e ser legível só por ele");
@@ -124,17 +125,101 @@ TDadosQrCode dadosLocation(TPixCDLoc& pix, const std::string& copiaECola,
     return r;
 }
 
+// A location of an answer must fit a BR Code before one is built from it or compared with it.
+std::string locationConferida(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                              const std::string& location, const std::string& txid) {
+    try {
+        return locationBRCode(location);
+    } catch (const EZvPixException& e) {
+        respostaInvalida(psp, ep, oque, "loc.location: " + e.Message(), txid);
+    }
+}
+
+// The BR Code a PSP answers is what the payer's app will pay: it must read, point at the
+// answer's own location and carry no amount other than the one asked.
+void conferirCopiaECola(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                        const std::string& copiaECola, const std::string& location, Currency pedido,
+                        const std::string& txid) {
+    TZvPixBRCodeLido lido;
+    try {
+        lido = lerBRCode(copiaECola);
+    } catch (const EZvPixException& e) {
+        respostaInvalida(psp, ep, oque, "pixCopiaECola: " + e.Message(), txid);
+    }
+    if (Trim(location).empty())
+        respostaInvalida(psp, ep, oque, "pixCopiaECola sem a location da cobrança para conferir",
+                         txid);
+    const std::string esperada = locationConferida(psp, ep, oque, location, txid);
+    const std::string campo25 = lido.conta.count("25") ? lido.conta.at("25") : std::string();
+    if (campo25 != esperada)
+        respostaInvalida(psp, ep, oque,
+                         "o pixCopiaECola aponta para \"" + trechoCorpo(campo25, 120) +
+                             "\", não para a location da cobrança \"" + esperada + "\"",
+                         txid);
+    if (auto v = lido.campos.find("54");
+        v != lido.campos.end() && v->second != formatPIXAmount(pedido))
+        respostaInvalida(psp, ep, oque,
+                         "o pixCopiaECola cobra " + trechoCorpo(v->second, 20) + ", não os " +
+                             formatPIXAmount(pedido) + " pedidos",
+                         txid);
+}
+
 // The QR code of a charge just created, once its answer proves to be the one asked for.
 template <class Gerada>
 TDadosQrCode cobrancaCriada(TPixCDPSP& psp, TPixCDLoc& pix, TZvPixEndPoint& ep,
-                            const std::string& oque, const std::string& txid, const Gerada& g) {
+                            const std::string& oque, const std::string& txid, Currency pedido,
+                            const Gerada& g) {
     conferirTxid(psp, ep, oque, txid, g.txid);
     conferirLocation(psp, ep, oque, g.pixCopiaECola, g.loc, txid);
-    return dadosLocation(pix, g.pixCopiaECola, g.loc, txid);
+    if (g.valor.original != pedido)
+        respostaInvalida(psp, ep, oque,
+                         "a resposta cobra " + formatPIXAmount(g.valor.original) + ", não os " +
+                             formatPIXAmount(pedido) + " pedidos",
+                         txid);
+    const std::string copiaECola = Trim(g.pixCopiaECola);
+    if (!copiaECola.empty()) {
+        conferirCopiaECola(psp, ep, oque, copiaECola,
+                           Trim(g.loc.location).empty() ? g.location : g.loc.location, pedido,
+                           txid);
+    } else {
+        locationConferida(psp, ep, oque, g.loc.location, txid);
+    }
+    return dadosLocation(pix, copiaECola, g.loc, txid);
 }
 
+// A PSP is only reached with its hosts and credentials, and in production with the client
+// certificate and its key: a missing one is named as the settings entry to fill.
+void exigirConfiguracao(const TConfiguracaoPix& Pix, const TConfiguracaoPSP& cfg) {
+    const bool producao = Pix.Ambiente == ambProducao;
+    std::vector<std::string> faltam;
+    auto exige = [&](const std::string& valor, const char* chave) {
+        if (Trim(valor).empty()) faltam.push_back(chave);
+    };
+    if (producao) {
+        exige(cfg.HostToken, "token_host");
+        exige(cfg.HostAPI, "api_host");
+    } else {
+        exige(cfg.HostPortal, "portal_host");
+    }
+    exige(Pix.ClientID.empty() ? cfg.ClientID : Pix.ClientID, "client_id");
+    exige(Pix.ClientSecret.empty() ? cfg.ClientSecret : Pix.ClientSecret, "client_secret");
+    if (producao && cfg.ArquivoPFX.empty()) {
+        exige(Pix.ArqCertificado.empty() ? cfg.ArqCertificado : Pix.ArqCertificado,
+              "certificate_file");
+        exige(Pix.ArqChavePrivada.empty() ? cfg.ArqChavePrivada : Pix.ArqChavePrivada,
+              "private_key_file");
+    }
+    if (faltam.empty()) return;
+    std::string lista;
+    for (const auto& f : faltam) lista += (lista.empty() ? "" : ", ") + f;
+    throw EZvPixException("PSP PIX não configurado: preencha em [" + Pix.ConfiguracaoPSP +
+                          "] do arquivo de configurações (ZORVAFIN_CONFIG): " + lista);
+}
+
+// `chamada`: for a routine's own request, which needs every setting above; a caller configuring
+// its own PSP (a certificate request needs neither the certificate nor the secret) checks its own.
 template <class PixCD, class PSP>
-bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp) {
+bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp, bool chamada = false) {
     pix.Recebedor.SetNome(Pix.RecebedorNome);
     pix.Recebedor.SetCEP(Pix.RecebedorCEP);
     pix.Recebedor.SetCidade(Pix.RecebedorCidade);
@@ -142,6 +227,11 @@ bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp) {
     bool ok = false;
     if (Pix.CodigoBanco == 341) {
         const TConfiguracaoPSP cfg = lerConfiguracaoPSP(Pix.ConfiguracaoPSP);
+        if (chamada) exigirConfiguracao(Pix, cfg);
+        for (const std::string& chave :
+             {Pix.ArqChavePrivada.empty() ? cfg.ArqChavePrivada : Pix.ArqChavePrivada,
+              cfg.ArquivoPFX})
+            if (!chave.empty()) checkPrivateFile(chave, true, "arquivo de chave");
         pix.ArqLOG = cfg.ArqLOG;
         pix.NivelLog = cfg.NivelLog;
         pix.TamanhoMaximoResposta = cfg.TamanhoMaximoResposta;
@@ -177,7 +267,7 @@ struct Familia {
     PixCD pix;
     PSP psp;
     bool configurada;
-    explicit Familia(const TConfiguracaoPix& Pix) : configurada(configurar(Pix, pix, psp)) {}
+    explicit Familia(const TConfiguracaoPix& Pix) : configurada(configurar(Pix, pix, psp, true)) {}
 };
 
 bool mesmoDevedorEValor(const TZvPIXCobCompleta& lida, const TZvPIXCobSolicitada& pedida) {
@@ -286,6 +376,7 @@ TDadosQrCode ConsultarLocationPix(const TConfiguracaoPix& Pix, const TCobranca& 
             "a resposta é da location " + std::to_string(ep.LocCompleta.id) + ", não da pedida",
             Cob.QR_TXID);
     conferirLocation(f.psp, ep, oque, {}, ep.LocCompleta, Cob.QR_TXID);
+    locationConferida(f.psp, ep, oque, ep.LocCompleta.location, Cob.QR_TXID);
     return dadosLocation(f.pix, {}, ep.LocCompleta, ep.LocCompleta.txId);
 }
 
@@ -317,7 +408,7 @@ TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobr
     const std::string txid = gerarTXID();
     const std::string oque = "Criação da cobrança com vencimento " + txid;
     if (!ep.CriarCobranca(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, ep.CobVGerada);
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, s.valor.original, ep.CobVGerada);
 }
 
 TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
@@ -351,7 +442,7 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
     ep.CobSolicitada = s;
     const std::string oque = "Criação da cobrança imediata " + txid;
     if (!ep.CriarCobrancaImediata(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, ep.CobGerada);
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, s.valor.original, ep.CobGerada);
 }
 
 void RecuperarQrCodeCobranca(const TConfiguracaoPix&, const TCobranca& Cob, TDadosQrCode& Dados,
@@ -380,6 +471,7 @@ TDadosQrCode CriarLocationPix(const TConfiguracaoPix& Pix, const TCobranca&) {
     if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location", "recusada", {});
     // The copy-and-paste text is built from the location itself, so the location must be there.
     conferirLocation(f.psp, ep, "Criação da location", {}, ep.LocCompleta, {});
+    locationConferida(f.psp, ep, "Criação da location", ep.LocCompleta.location, {});
     return dadosLocation(f.pix, ep.CopiaECola, ep.LocCompleta, ep.LocCompleta.txId);
 }
 

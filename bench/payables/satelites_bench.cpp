@@ -91,6 +91,10 @@ void OpenAttachment(benchmark::State& state) {
     Demo db;
     std::ofstream(db.pasta.p / "zorvafin.ini")
         << "[database]\nrole_password=ZORVA2026ANEXOSPAPELUSUARIO01\n[anexos]\nbin=visualizador\n";
+    // Settings that hold a password are read only when their owner alone can read them.
+    std::filesystem::permissions(
+        db.pasta.p / "zorvafin.ini",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     setenv("ZORVAFIN_CONFIG", (db.pasta.p / "zorvafin.ini").c_str(), 1);
     setenv("TMPDIR", (db.pasta.p / "tmp").c_str(), 1);
     registerServerRole("ZORVA_USER", "ZORVA2026ANEXOSPAPELUSUARIO01");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,27 @@ std::string gerarGUID();
 // CRC-16/CCITT-FALSE of the text, as four upper-case hexadecimal digits.
 std::string crc16BRCode(std::string_view text);
 
+// A location as a dynamic BR Code carries it (field 25): without "https://". Raises
+// EZvPixException for an address of any other scheme ("http://" among them) and for one longer
+// than field 25 leaves room for (77 characters beside the PIX domain).
+std::string locationBRCode(std::string_view location);
+
+// The fields of a PIX BR Code: the top level, the merchant account (26) and the additional data
+// (62), by two-digit id.
+struct TZvPixBRCodeLido {
+    std::map<std::string, std::string> campos;
+    std::map<std::string, std::string> conta;
+    std::map<std::string, std::string> adicionais;
+};
+
+// Reads a BR Code as a payer's app does; raises EZvPixException saying what is wrong: a malformed
+// field, a CRC that does not match, no format indicator (00 = "01") first, no CRC field last, no
+// PIX domain (br.gov.bcb.pix) in the merchant account.
+TZvPixBRCodeLido lerBRCode(std::string_view code);
+
 // The static BR Code of a PIX key (the QR payload a payer's app reads). Amounts above zero are
-// carried; the TXID defaults to "***".
+// carried; the TXID defaults to "***". A value longer than its field allows (99 characters, less
+// inside a template) raises EZvPixException naming the field.
 class TZvPixQRCodeEstatico {
   public:
     std::string NomeRecebedor;
@@ -40,7 +60,7 @@ class TZvPixQRCodeEstatico {
     std::string AsString() const;
 };
 
-// The dynamic BR Code of a payment location.
+// The dynamic BR Code of a payment location, which goes into field 25 without its scheme.
 class TZvPixQRCodeDinamico {
   public:
     std::string NomeRecebedor;

@@ -27,8 +27,10 @@ struct TempDir {
         std::error_code ec;
         fs::remove_all(path, ec);
     }
+    // Owner-only, as settings that hold passwords must be.
     std::string file(const std::string& name, const std::string& text) const {
         std::ofstream(path / name) << text;
+        fs::permissions(path / name, fs::perms::owner_read | fs::perms::owner_write);
         return (path / name).string();
     }
 };
@@ -243,6 +245,52 @@ TEST(DataModule, SettingsFile) {
             }
         }
     }
+}
+
+// Settings others can change, or read while they hold a password, are refused with the chmod to
+// run; a key file the same way, always as a secret.
+TEST(DataModule, SettingsAndKeyFilesOnlyForTheirOwner) {
+    TempDir dir;
+    const struct {
+        const char* text;
+        fs::perms mode;
+        const char* says;  // empty: accepted
+    } cases[] = {
+        {"[impressao]\npasta=/x\n", fs::perms(0644), ""},
+        {"[impressao]\npasta=/x\n", fs::perms(0666), "(modo 666): ajuste com chmod 644"},
+        {"[impressao]\npasta=/x\n", fs::perms(0620), "(modo 620): ajuste com chmod 600"},
+        {"[database]\nrole_password=R1\n", fs::perms(0600), ""},
+        {"[database]\nrole_password=R1\n", fs::perms(0640),
+         "guarda segredos e pode ser lido por outros usuários (modo 640): ajuste com chmod 600"},
+        {"[pix_itau]\nclient_secret=S\n", fs::perms(0644), "ajuste com chmod 600"},
+        {"[pix_itau]\nclient_secret=S\n", fs::perms(0666),
+         "alterado por outros usuários (modo 666): ajuste com chmod 600"},
+        {"[database]\nrole_password=\n", fs::perms(0644), ""},  // no value, no secret
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.file("zorvafin.ini", c.text);
+        fs::permissions(file, c.mode);
+        Settings settings(file);
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(static_cast<int>(c.mode)));
+        if (*c.says == 0) {
+            EXPECT_NO_THROW(checkSettingsFile());
+            continue;
+        }
+        try {
+            settingValue("impressao", "pasta");
+            ADD_FAILURE() << "accepted";
+        } catch (const EFOpenError& e) {
+            EXPECT_NE(e.Message().find("arquivo de configurações \"" + file + "\""),
+                      std::string::npos)
+                << e.Message();
+            EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
+        }
+    }
+    const std::string chave = dir.file("cliente.key", "-----BEGIN PRIVATE KEY-----\n");
+    EXPECT_NO_THROW(checkPrivateFile(chave, true, "arquivo de chave"));
+    fs::permissions(chave, fs::perms(0644));
+    EXPECT_THROW(checkPrivateFile(chave, true, "arquivo de chave"), EFOpenError);
+    EXPECT_NO_THROW(checkPrivateFile((dir.path / "nada.key").string(), true, "arquivo de chave"));
 }
 
 TEST(DataModule, GridTranslationsWhenTheFileIsThere) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -221,5 +224,205 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == '-') ch = '_';
         return n;
     });
+
+}  // namespace
+
+namespace {
+
+// A rewrite of the JSON answer of the next request to `caminho`.
+void reescreve(FakeItau& psp, const std::string& caminho,
+               std::function<void(nlohmann::json&)> muda) {
+    psp.rewriteNext(caminho, [muda](FakeReply r) { return reescrito(r, muda); });
+}
+
+const std::string k120(120, 'L');
+
+// A PSP's BR Code is what the payer's app pays: one that does not read, points elsewhere or
+// charges another amount is refused before anything is printed, and so is a location or name
+// too long for its field.
+TEST(HostPixCommand, AnswersWhoseCodeIsNotTheChargeAskedExitTwoPrintingNothing) {
+    using nlohmann::json;
+    const struct {
+        const char* nome;
+        const char* args;
+        const char* caminho;
+        std::function<void(json&)> muda;
+        std::string palavras;
+    } casos[] = {
+        {"CRC errado", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) {
+             std::string c = j["pixCopiaECola"];
+             c.replace(c.size() - 4, 4, c.substr(c.size() - 4) == "0000" ? "FFFF" : "0000");
+             j["pixCopiaECola"] = c;
+         },
+         "CRC do BR Code errado"},
+        {"não é BR Code", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) { j["pixCopiaECola"] = "pague 12,34 na conta 1234-5"; }, "Não é um BR Code"},
+        {"sem domínio PIX", "cob", "/cob/",
+         [](json& j) {
+             std::string c = zv::test::escreverBRCodeDinamico(
+                 j["loc"]["location"].get<std::string>(), "PSP TESTE", "SAO PAULO");
+             c.replace(c.find("br.gov.bcb.pix"), 14, "br.gov.xyz.pix");
+             c.replace(c.size() - 4, 4, zv::test::crcDoLeitor(c.substr(0, c.size() - 4)));
+             j["pixCopiaECola"] = c;
+         },
+         "BR Code sem conta PIX"},
+        {"outra location", "cob", "/cob/",
+         [](json& j) {
+             j["pixCopiaECola"] = zv::test::escreverBRCodeDinamico("outro.example.net/qr/v2/99",
+                                                                   "OUTRO RECEBEDOR", "OSASCO");
+         },
+         "o pixCopiaECola aponta para \"outro.example.net/qr/v2/99\", não para a location"},
+        {"outro valor no código", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) {
+             j["pixCopiaECola"] = zv::test::escreverBRCodeDinamico(
+                 j["loc"]["location"].get<std::string>(), "PSP TESTE", "SAO PAULO", "99999.99");
+         },
+         "o pixCopiaECola cobra 99999.99, não os 12.34 pedidos"},
+        {"outro valor na cobrança", "cob", "/cob/",
+         [](json& j) { j["valor"]["original"] = "99999.99"; },
+         "a resposta cobra 99999.99, não os 12.34 pedidos"},
+        {"location longa", "cob", "/cob/",
+         [](json& j) {
+             j["loc"]["location"] = k120;
+             j["location"] = k120;
+         },
+         "location (campo 25) com 120 caracteres; cabem no máximo 77"},
+        {"location http", "loc", "/loc",
+         [](json& j) { j["location"] = "http://pix.example.com/qr/v2/1"; }, "usa http://"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        FakeItau psp;
+        PixSettings cfg(psp.host());
+        reescreve(psp, c.caminho, c.muda);
+        const CommandRun run = runHost(std::string("pix ") + c.args + " " + kTitulo);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.palavras), std::string::npos) << run.output;
+        auto f = fields(run.output);
+        EXPECT_EQ(f.count("qrcode") + f.count("idLocation") + f.count("location"), 0u)
+            << run.output;
+    }
+}
+
+// `pix loc` with a stored location builds its code without a PSP: the writer's own limits.
+TEST(HostPixCommand, OfflineLocationCodeKeepsEveryFieldWithinItsLength) {
+    PixSettings nada("");
+    const std::string base = "pix loc idloc=5 txid=ABC123 cidade=Recife ";
+    const struct {
+        std::string args;
+        std::string palavras;  // empty: a sound code
+    } casos[] = {
+        {"nome=Loja location=" + k120,
+         "location (campo 25) com 120 caracteres; cabem no máximo 77"},
+        {"nome=" + k120 + " location=pix.example.com/qr/1",
+         "nome do recebedor (campo 59) com 120 caracteres; cabem no máximo 99"},
+        {"nome=Loja location=http://pix.example.com/qr/1", "usa http://"},
+        {"nome=" + std::string(99, 'N') + " location=https://pix.example.com/qr/1", ""},
+        {"nome=Loja location=" + std::string(77, 'p'), ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args.substr(0, 60));
+        const CommandRun run = runHost(base + c.args);
+        auto f = fields(run.output);
+        if (!c.palavras.empty()) {
+            EXPECT_EQ(run.status, 2) << run.output;
+            EXPECT_NE(run.output.find(c.palavras), std::string::npos) << run.output;
+            EXPECT_EQ(f.count("qrcode"), 0u) << run.output;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.output;
+        const zv::test::BRCodeLido lido = zv::test::lerBRCode(f["qrcode"]);
+        EXPECT_EQ(lido.erro, "") << f["qrcode"];
+        const std::string esperada = c.args.find("https://") != std::string::npos
+                                         ? "pix.example.com/qr/1"
+                                         : std::string(77, 'p');
+        EXPECT_EQ(lido.conta.at("25"), esperada);
+        EXPECT_EQ(lido.adicionais.at("05"), "ABC123");
+    }
+}
+
+// What a read or a charge lacks is named: the [pix_itau] entries, the location to read, the
+// production certificate and key; keys and settings others can read are refused.
+TEST(HostPixCommand, MissingSettingsAndOpenFilesAreNamed) {
+    {
+        PixSettings nada("");
+        std::ofstream(nada.dir() + "/zorvafin.ini") << "[impressao]\npasta=/nada\n";
+        const CommandRun sem = runHost("pix consulta-loc idloc=5 " + kTitulo);
+        EXPECT_EQ(sem.status, 2) << sem.output;
+        EXPECT_NE(sem.output.find("preencha em [pix_itau] do arquivo de configurações "
+                                  "(ZORVAFIN_CONFIG): portal_host, client_id, client_secret"),
+                  std::string::npos)
+            << sem.output;
+        EXPECT_EQ(sem.output.find("Propriedade"), std::string::npos) << sem.output;
+        const CommandRun txid = runHost("pix consulta-cob txid=abc " + kTitulo);
+        EXPECT_EQ(txid.status, 2) << txid.output;
+        EXPECT_NE(txid.output.find("consulta-cob precisa de idloc=<id da location>"),
+                  std::string::npos)
+            << txid.output;
+        const CommandRun banco = runHost("pix cob banco=237 " + kTitulo);
+        EXPECT_EQ(banco.status, 2) << banco.output;
+        EXPECT_NE(banco.output.find("banco 237 não tem PSP PIX"), std::string::npos);
+    }
+    FakeItau psp;
+    const auto& certs = zv::test::testCertificates();
+    {
+        PixSettings cfg(psp.host());
+        const CommandRun producao = runHost("pix cob ambiente=1 " + kTitulo);
+        EXPECT_EQ(producao.status, 2) << producao.output;
+        EXPECT_NE(producao.output.find("(ZORVAFIN_CONFIG): certificate_file, private_key_file"),
+                  std::string::npos)
+            << producao.output;
+        chmod((cfg.dir() + "/zorvafin.ini").c_str(), 0644);
+        const CommandRun aberto = runHost("pix cob " + kTitulo);
+        EXPECT_EQ(aberto.status, 2) << aberto.output;
+        EXPECT_NE(aberto.output.find("guarda segredos e pode ser lido por outros usuários (modo "
+                                     "644): ajuste com chmod 600 \"" +
+                                     cfg.dir() + "/zorvafin.ini\""),
+                  std::string::npos)
+            << aberto.output;
+        chmod((cfg.dir() + "/zorvafin.ini").c_str(), 0666);
+        const CommandRun gravavel = runHost("pix cob " + kTitulo);
+        EXPECT_EQ(gravavel.status, 2) << gravavel.output;
+        EXPECT_NE(gravavel.output.find("pode ser alterado por outros usuários (modo 666)"),
+                  std::string::npos)
+            << gravavel.output;
+        EXPECT_TRUE(psp.journal().empty());
+    }
+    PixSettings cfg(psp.host());
+    const std::string chave = cfg.dir() + "/cliente.key";
+    std::filesystem::copy_file(certs.clientKey, chave);
+    chmod(chave.c_str(), 0644);
+    std::ofstream(cfg.dir() + "/zorvafin.ini", std::ios::app)
+        << "private_key_file=" << chave << "\ncertificate_file=" << certs.clientCert << "\n";
+    const CommandRun chaveAberta = runHost("pix cob " + kTitulo);
+    EXPECT_EQ(chaveAberta.status, 2) << chaveAberta.output;
+    EXPECT_NE(chaveAberta.output.find("arquivo de chave \"" + chave +
+                                      "\" guarda segredos e pode ser lido por outros usuários"),
+              std::string::npos)
+        << chaveAberta.output;
+    EXPECT_TRUE(psp.journal().empty());
+}
+
+// Amounts are typed as the program prints them, with a comma, or with a point.
+TEST(HostPixCommand, AmountsWithACommaOrAPoint) {
+    FakeItau psp;
+    PixSettings cfg(psp.host());
+    for (const auto& [digitado, enviado] : std::vector<std::pair<std::string, std::string>>{
+             {"10,00", "10.00"}, {"10.5", "10.50"}, {"7", "7.00"}}) {
+        psp.clearJournal();
+        const CommandRun run = runHost("pix cob " + kTitulo + "valor=" + digitado);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(psp.journal().at(1).body.find("\"original\":\"" + enviado + "\""),
+                  std::string::npos)
+            << psp.journal().at(1).body;
+    }
+    for (const char* recusado : {"1.234,56", "10,001", "-5", "dez", "10,"}) {
+        const CommandRun run = runHost("pix cob " + kTitulo + "valor=" + recusado);
+        EXPECT_EQ(run.status, 2) << recusado << run.output;
+        EXPECT_NE(run.output.find("valor inválido (use 1234,56 ou 1234.56"), std::string::npos)
+            << run.output;
+    }
+}
 
 }  // namespace

@@ -40,6 +40,7 @@ class Ambiente {
         fs::create_directories(pasta / "tmp");
         std::ofstream(pasta / "zorvafin.ini") << "[database]\nrole_password=" << kSenha
                                               << "\n[anexos]\npdf=visualizador-pdf\ntxt=editor\n";
+        fs::permissions(pasta / "zorvafin.ini", fs::perms::owner_read | fs::perms::owner_write);
         guarda("TMPDIR", (pasta / "tmp").string());
         guarda("ZORVAFIN_CONFIG", (pasta / "zorvafin.ini").string());
     }

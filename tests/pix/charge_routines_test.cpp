@@ -469,7 +469,15 @@ TEST(ChargeRoutinesTls, SecretFilesMustBeOwnerOnly) {
     TConfiguracaoPix pix = configuracao();
     pix.ConfiguracaoPSP = "pix_arquivo";
     chmod(file.c_str(), 0644);
-    EXPECT_THROW(CriarLocationPix(pix, {}), EZvPixException);
+    try {
+        CriarLocationPix(pix, {});
+        ADD_FAILURE() << "a secret file others can read was used";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("client_secret_file \"" + file + "\" guarda segredos"),
+                  std::string::npos)
+            << e.Message();
+        EXPECT_NE(e.Message().find("chmod 600 \"" + file + "\""), std::string::npos);
+    }
     chmod(file.c_str(), 0600);
     CriarLocationPix(pix, {});
     EXPECT_EQ(psp.journal().at(0).body,

@@ -16,7 +16,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/pix/br_code.h"
+#include "tests/support/br_code_reader.h"
 
 namespace zv::test {
 
@@ -73,6 +73,10 @@ struct CertificatesOwner {
         c.clientKey = d + "/client.key";
         c.clientKeyEncrypted = d + "/client_enc.key";
         c.clientPfx = d + "/client.p12";
+        // Key files are refused unless only their owner can read them.
+        for (const auto& f : std::filesystem::directory_iterator(d))
+            std::filesystem::permissions(
+                f.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     ~CertificatesOwner() {
         std::error_code ec;
@@ -232,11 +236,7 @@ void FakeItau::rewriteNext(const std::string& path, std::function<FakeReply(Fake
 }
 
 std::string FakeItau::copiaECola(const std::string& location) {
-    TZvPixQRCodeDinamico qr;
-    qr.NomeRecebedor = "PSP TESTE";
-    qr.CidadeRecebedor = "SAO PAULO";
-    qr.URL = location;
-    return qr.AsString();
+    return escreverBRCodeDinamico(location, "PSP TESTE", "SAO PAULO");
 }
 
 void FakeItau::pay(const std::string& txid, const std::string& valor, const std::string& e2e,
@@ -384,6 +384,9 @@ PixSettings::PixSettings(const std::string& host, const std::vector<std::string>
         << "client_secret=" << kClientSecret << "\n";
     for (const auto& line : extra) ini << line << "\n";
     ini.close();
+    // It holds the client secret: only its owner may read it.
+    std::filesystem::permissions(dir_ + "/zorvafin.ini", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
     if (const char* p = std::getenv("ZORVAFIN_CONFIG")) {
         previous_ = p;
         hadPrevious_ = true;
