@@ -489,10 +489,6 @@ constexpr TranslatedText kTexts[] = {
      "Payments by invoice ({}): {}"},
     {"Parcelas de nota de entrada ({}): {}", "Cuotas de factura de entrada ({}): {}",
      "Instalments of a purchase invoice ({}): {}"},
-    {"Ocorrências ({}): {}", "Ocurrencias ({}): {}", "Occurrences ({}): {}"},
-    {"Anexos ({}): {}", "Anexos ({}): {}", "Attachments ({}): {}"},
-    {"Rateios de custo ({}): {}", "Prorrateos de costo ({}): {}", "Cost apportionments ({}): {}"},
-    {"Aprovações ({}): {}", "Aprobaciones ({}): {}", "Approvals ({}): {}"},
 
     // ---- failures of the database and of the file system (the technical text follows)
     {"o banco de dados está bloqueado por outro programa: espere ele terminar (ou feche-o) e rode "

@@ -35,7 +35,8 @@ const char* const kSqlEmpresa =
     "  FROM ZORVA_FIS.EMPRESA WHERE ZORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
     " ORDER BY 2";
 
-// The rows that refer to a title, which the server does not let it be deleted from under.
+// The rows that refer to a title, which the server does not let it be deleted from under (its
+// occurrences, attachments, apportionment and approvals go with it).
 struct Dependente {
     const char* tabela;
     const char* nome;
@@ -44,10 +45,6 @@ constexpr Dependente kDependentes[] = {
     {"ZORVA_FIN.PAGAMENTO_TITULO", "Pagamentos"},
     {"ZORVA_FIN.PAGAMENTO_FATURA", "Pagamentos por fatura"},
     {"ZORVA_MAT.VENCIMENTOS_NOTA", "Parcelas de nota de entrada"},
-    {"ZORVA_FIN.HISTORICO_OCORRENCIA", "Ocorrências"},
-    {"ZORVA_FIN.TITULO_PAGAR_ANEXOS", "Anexos"},
-    {"ZORVA_FIN.CUSTO_TITULO_PAGAR", "Rateios de custo"},
-    {"ZORVA_FIN.TITULO_PAGAR_APROVACAO", "Aprovações"},
 };
 
 bool recusaPorReferencia(const std::exception& e) {

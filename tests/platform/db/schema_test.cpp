@@ -35,6 +35,50 @@ TEST(Schema, CreatesADatabaseFromTheBuiltInScripts) {
                                [](const SqlFile& a, const SqlFile& b) { return a.name < b.name; }));
 }
 
+// The demo data obeys every reference the schema declares, and a title that payments, or a
+// batch that items, refer to is not deleted from under them.
+TEST(Schema, TheDemoDataObeysTheReferencesAndARowReferredToStays) {
+    test::MemoryDatabase db;
+    loadSchema(db.handle);
+    for (const SqlFile& seed : seedFiles()) {
+        const std::string name = std::filesystem::path(seed.name).stem().string();
+        if (name == "demo" || name.starts_with("demo_")) loadSeed(db.handle, name);
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+    EXPECT_EQ(db.scalar("PRAGMA foreign_keys"), "1");
+    struct Refused {
+        const char* sql;
+        const char* stays;
+    };
+    for (const Refused& r : {
+             Refused{"DELETE FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1003",
+                     "SELECT COUNT(*) FROM ZORVA_FIN__PAGAMENTO_TITULO WHERE "
+                     "SEQUENCIAL_TITULO_PAGAR = 1003"},
+             Refused{"DELETE FROM ZORVA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501",
+                     "SELECT COUNT(*) FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO WHERE "
+                     "SEQUENCIAL_PAGAMENTO = 501"},
+         }) {
+        const std::string before = db.scalar(r.stays);
+        ASSERT_NE(before, "0") << r.stays;
+        TQuery q;
+        q.SQL().Add(r.sql);
+        EXPECT_THROW(q.ExecSQL(), EDatabaseError) << r.sql;
+        EXPECT_EQ(db.scalar(r.stays), before) << r.sql;
+    }
+    // What is the title's own (its approvals, apportionment) goes with it.
+    TQuery apaga;
+    apaga.SQL().Add("DELETE FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1004");
+    apaga.ExecSQL();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_APROVACAO WHERE "
+                        "SEQUENCIAL_TITULO_PAGAR = 1004"),
+              "0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+    // Nor may a payment name a title that does not exist.
+    EXPECT_THROW(db.run("INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, "
+                        "SEQUENCIAL_TITULO_PAGAR) VALUES (990, 99999)"),
+                 std::runtime_error);
+}
+
 TEST(Schema, AFailingScriptNamesItsLineAndLeavesNothing) {
     test::MemoryDatabase db;
     const char* script =
