@@ -480,6 +480,13 @@ constexpr TranslatedText kTexts[] = {
      "text: VALOR; file: RUTA; o un paso de ventana)",
      "{}: unknown answer \"{}\" (buttons: ok, cancel, yes, no, abort, retry, ignore, all; "
      "text: VALUE; file: PATH; or a window step)"},
+    // the server's refusal of a text longer than its column
+    {"ORA-12899: valor muito grande para a coluna {} (máximo: {})",
+     "ORA-12899: valor demasiado grande para la columna {} (máximo: {})",
+     "ORA-12899: value too large for column {} (maximum: {})"},
+    {"ORA-12899: valor muito grande para a coluna {} (real: {}, máximo: {})",
+     "ORA-12899: valor demasiado grande para la columna {} (real: {}, máximo: {})",
+     "ORA-12899: value too large for column {} (actual: {}, maximum: {})"},
     // the refusal of a title that other rows refer to
     {"O título {} não pode ser excluído: há registros que se referem a ele. Nada foi excluído.",
      "El título {} no puede excluirse: hay registros que se refieren a él. Nada fue excluido.",

@@ -79,6 +79,66 @@ TEST(Schema, TheDemoDataObeysTheReferencesAndARowReferredToStays) {
                  std::runtime_error);
 }
 
+// Whoever writes a row, a text longer than its declared column is refused with the server's
+// words, naming the column and its width; a text as long as the column, accents and all, is kept.
+TEST(Schema, ATextLongerThanItsColumnIsRefusedByTheDatabase) {
+    test::MemoryDatabase db;
+    loadSchema(db.handle);
+    loadSeed(db.handle, "demo");
+    loadSeed(db.handle, "demo_payables");
+    struct Case {
+        const char* column;
+        std::string value;
+        const char* refusal;  // empty: stored whole
+    };
+    const Case cases[] = {
+        {"NUMERO_TITULO", std::string(100, 'N'),
+         "ORA-12899: valor muito grande para a coluna "
+         "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"NUMERO_TITULO\" "
+         "(máximo: 20)"},
+        {"OBSERVACAO", std::string(2500, 'o'),
+         "ORA-12899: valor muito grande para a coluna "
+         "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"OBSERVACAO\" "
+         "(máximo: 2000)"},
+        {"OBSERVACAO", std::string(1998, 'o') + "çã", ""},
+        {"NUMERO_TITULO", "Nº 1001/ação-ümlaut", ""},
+    };
+    for (const Case& c : cases) {
+        const bool numero = std::string(c.column) == "NUMERO_TITULO";
+        for (bool insert : {false, true}) {
+            TQuery q;
+            if (insert) {
+                q.SQL().Add(
+                    "INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, "
+                    "NUMERO_TITULO, OBSERVACAO) VALUES (1990, :N, :O)");
+                q.ParamByName("N").SetAsString(numero ? c.value : "X");
+                q.ParamByName("O").SetAsString(numero ? "" : c.value);
+            } else {
+                q.SQL().Add(std::string("UPDATE ZORVA_FIN.TITULO_PAGAR SET ") + c.column +
+                            " = :V WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+                q.ParamByName("V").SetAsString(c.value);
+            }
+            const std::string chave = insert ? "1990" : "1001";
+            if (*c.refusal) {
+                try {
+                    q.ExecSQL();
+                    ADD_FAILURE() << c.column << " stored";
+                } catch (const EDatabaseError& e) {
+                    EXPECT_NE(e.Message().find(c.refusal), std::string::npos) << e.Message();
+                }
+            } else {
+                q.ExecSQL();
+                EXPECT_EQ(
+                    db.scalar(
+                        std::string("SELECT ") + c.column +
+                        " FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " + chave),
+                    c.value);
+            }
+            db.run("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1990");
+        }
+    }
+}
+
 TEST(Schema, AFailingScriptNamesItsLineAndLeavesNothing) {
     test::MemoryDatabase db;
     const char* script =
