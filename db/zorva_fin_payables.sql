@@ -65,7 +65,7 @@ CREATE TABLE ZORVA_FIN.TIPO_BAIXA (
     CODIGO_TIPO_BAIXA  NUMBER(5) NOT NULL PRIMARY KEY,
     DESCRICAO          VARCHAR2(60),
     PAGAR              NUMBER(1),
-    TIPO               VARCHAR2(1)
+    TIPO               VARCHAR2(2)
 );
 
 -- Payments of a title, each with its bank movement.
