@@ -24,8 +24,9 @@ namespace zv::host {
 namespace {
 
 std::string stateText(const std::string& situacao, const std::string& file) {
-    if (situacao == "E") return "enviado" + (file.empty() ? std::string() : " (" + file + ")");
-    return "a enviar (" + situacao + ")";
+    if (situacao == "E")
+        return file.empty() ? hostText("enviado") : hostText("enviado (" + file + ")");
+    return hostText("a enviar (" + situacao + ")");
 }
 
 // The file of each batch left pending by an interrupted run, by the markers this database left in
@@ -76,8 +77,7 @@ void listBatches(JobContext& ctx) {
                 << stateText(q.FieldByName("SITUACAO").AsString(),
                              q.FieldByName("NOME_ARQUIVO").AsString());
         if (!file.empty())
-            ctx.out << "; " << hostText("pendente", "remessa interrompida, arquivo pendente") << " "
-                    << file;
+            ctx.out << "; " << hostText("remessa interrompida, arquivo pendente " + file);
         ctx.out << "\n";
     }
 }

@@ -429,6 +429,12 @@ void TerminalScreen::runWindowStep(TCustomForm& form, const Answer& a) {
         mustBeUsable(edit, o);
         if (!edit->CanFocus()) throw EAnswers(o + ": " + a.target + " não recebe o foco");
         takeFocus(form, edit, o);
+        // The edit would take only its first characters: the step is not what it says.
+        if (const std::size_t typed = utf8::length(a.value);
+            edit->MaxLength > 0 && typed > static_cast<std::size_t>(edit->MaxLength))
+            throw EAnswers(o + ": " + a.target + " aceita no máximo " +
+                           std::to_string(edit->MaxLength) + " caracteres (digitados " +
+                           std::to_string(typed) + ")");
         edit->SelectAll();
         if (!edit->SelText().empty()) {
             TKeyChar del = 8;  // backspace clears the selection as the user does

@@ -35,6 +35,42 @@ const char* const kSqlEmpresa =
     "  FROM ZORVA_FIS.EMPRESA WHERE ZORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
     " ORDER BY 2";
 
+// The rows that refer to a title, which the server does not let it be deleted from under (its
+// occurrences, attachments, apportionment and approvals go with it).
+struct Dependente {
+    const char* tabela;
+    const char* nome;
+};
+constexpr Dependente kDependentes[] = {
+    {"ZORVA_FIN.PAGAMENTO_TITULO", "Pagamentos"},
+    {"ZORVA_FIN.PAGAMENTO_FATURA", "Pagamentos por fatura"},
+    {"ZORVA_MAT.VENCIMENTOS_NOTA", "Parcelas de nota de entrada"},
+};
+
+bool recusaPorReferencia(const std::exception& e) {
+    const std::string m = e.what();
+    return m.find("FOREIGN KEY constraint failed") != std::string::npos ||
+           m.find("ORA-02292") != std::string::npos;
+}
+
+// The server's refusal says only that something refers to the title: the user is told what.
+std::string referenciasAoTitulo(std::int64_t chave, const std::string& numero) {
+    std::string linhas;
+    for (const Dependente& d : kDependentes) {
+        TQuery q;
+        q.SQL().Add(std::string("SELECT /*PRG #4043*/ COUNT(*) QUANTIDADE FROM ") + d.tabela +
+                    " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+        q.ParamByName("CHAVE").SetAsLargeInt(chave);
+        q.Open();
+        const std::int64_t n = q.Fields(0).AsLargeInt();
+        q.Close();
+        if (n > 0)
+            linhas += "\r\n" + std::string(d.nome) + " (" + d.tabela + "): " + std::to_string(n);
+    }
+    return "O título " + numero +
+           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." + linhas;
+}
+
 const std::vector<std::string> kOperadoresTodos = {"Contendo", "Iniciado", "Finalizado", "=", "<",
                                                    "<=",       ">",        ">=",         "<>"};
 const std::vector<std::string> kOperadoresComparacao = {"=", "<", "<=", ">", ">=", "<>"};
@@ -609,7 +645,15 @@ void TF_Titulo_Pagar::B_ExcluiClick(TObject*) {
     d.OnCommit = [this](bool exclusao) {
         if (exclusao) logPendente_ = Log_Zorva;
     };
-    d.ExcluiRegistro(*MainTable);
+    const std::int64_t chave = q.FieldByName("SEQUENCIAL_TITULO_PAGAR").AsLargeInt();
+    const std::string numero = q.FieldByName("NUMERO_TITULO").AsString();
+    try {
+        d.ExcluiRegistro(*MainTable);
+    } catch (const EDatabaseError& e) {
+        logPendente_.clear();
+        if (!recusaPorReferencia(e)) throw;
+        throw EDatabaseError(referenciasAoTitulo(chave, numero));
+    }
     gravaLogPendente("EXCLUSAO");
 }
 

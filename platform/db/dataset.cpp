@@ -154,8 +154,12 @@ void TDataSet::packRead(StoredRecord& stored, const PackedValues& row) {
     if (&stored == shown_) forgetShown();
     const auto bytes = row.bytes();
     if (bytes.size() > stored.room) {
+        constexpr std::size_t kMostRoom = UINT32_MAX;
+        if (bytes.size() > kMostRoom)
+            throw EDatabaseError("Record too large: " + std::to_string(bytes.size()) + " bytes");
         // A row read again into the same head (a forward-only walk) grows by half at a time.
-        const std::size_t room = stored.room ? bytes.size() + bytes.size() / 2 : bytes.size();
+        const std::size_t room =
+            stored.room ? std::min(bytes.size() + bytes.size() / 2, kMostRoom) : bytes.size();
         stored.packed = rows_.bytes(room);
         stored.room = static_cast<std::uint32_t>(room);
     }

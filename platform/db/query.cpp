@@ -19,6 +19,7 @@
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/utf8.h"
 
 namespace zv {
 
@@ -194,6 +195,41 @@ std::string rowKeyOf(sqlite3_stmt* s, const std::string& table, const std::strin
         where += " da tabela " + systemTableName(UpperCase(table)) + " (" +
                  rowKeyOf(s, table, origin ? origin : column, stored) + ")";
     throw EDatabaseError("Valor '" + stored + "' na " + where + " não é " + expected + ".");
+}
+
+// The table column a result column reads, as the server names it in its refusals.
+std::string columnOrigin(sqlite3_stmt* s, int col) {
+    const char* table = sqlite3_column_table_name(s, col);
+    const char* origin = sqlite3_column_origin_name(s, col);
+    if (!table || !origin) return {};
+    std::string name = systemTableName(UpperCase(table)) + "." + UpperCase(origin);
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '.' ? std::string("\".\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// A text longer than its column is refused as the server refuses it, before anything is written;
+// a value the row already held (read so from the database) is left to it.
+void checkWidths(const TDataSet& set, const std::vector<std::string>& origins,
+                 const std::vector<Variant>& values, const std::vector<Variant>& original) {
+    for (int i = 0; i < set.FieldCount(); ++i) {
+        const TField& f = set.Fields(i);
+        const auto at = static_cast<std::size_t>(f.Index());
+        if (f.DataType() != ftString || f.Size() <= 0 || at >= values.size()) continue;
+        const Variant& v = values[at];
+        if (v.type() != varString) continue;
+        const std::size_t length = utf8::length(v.textView());
+        if (length <= static_cast<std::size_t>(f.Size())) continue;
+        if (at < original.size() && original[at].type() == varString &&
+            original[at].textView() == v.textView())
+            continue;
+        const std::string column = at < origins.size() && !origins[at].empty()
+                                       ? origins[at]
+                                       : "\"" + UpperCase(f.FieldName()) + "\"";
+        throw EDatabaseError("ORA-12899: valor muito grande para a coluna " + column +
+                             " (real: " + std::to_string(length) +
+                             ", máximo: " + std::to_string(f.Size()) + ")");
+    }
 }
 
 std::string shortestText(double d) {
@@ -650,6 +686,8 @@ void TQuery::doOpen() {
     // The undeclared columns are typed by the values of the first row.
     sqlite3_stmt* first = key >= 0 ? firstKeyedRow() : stepWhole();
     columnKinds_.assign(static_cast<std::size_t>(cols), ftUnknown);
+    columnOrigins_.assign(static_cast<std::size_t>(cols), {});
+    for (int c = 0; c < cols; ++c) columnOrigins_[static_cast<std::size_t>(c)] = columnOrigin(s, c);
     for (int c = 0; c < cols; ++c) {
         const auto& col = columns[static_cast<std::size_t>(c)];
         TFieldType kind = col.declared;
@@ -829,6 +867,8 @@ void TQuery::checkCanModify() const {
 }
 
 void TQuery::doPost(Record& record, bool inserted) {
+    checkWidths(*this, columnOrigins_, record.values,
+                inserted || record.status == usInserted ? std::vector<Variant>{} : record.original);
     applied_ = false;
     if (cachedUpdates_) {
         if (inserted || record.status == usInserted)

@@ -110,6 +110,9 @@ class TQuery : public TDataSet, public DatabaseClient {
     std::shared_ptr<const Translation> translation_;
     std::unique_ptr<Statement> prepared_;
     std::vector<TFieldType> columnKinds_;
+    // Each result column's table column as the server names it ("ZORVA_FIN"."T"."C"); empty
+    // when it is no column of a table.
+    std::vector<std::string> columnOrigins_;
     TDatabase* openOn_ = nullptr;
     int rowsAffected_ = 0;
     bool cachedUpdates_ = false;

@@ -91,7 +91,8 @@ class RowBlocks : RowBlockMemory {
         } else {
             freeHeads();
         }
-        if (!bytes_.empty() && !bytes_.front().full) {
+        // A long row's own block is not kept: the next result need not hold its memory.
+        if (!bytes_.empty() && !bytes_.front().full && bytes_.front().size < kFullBytes) {
             bytes_.front().used = 0;
             for (std::size_t i = 1; i < bytes_.size(); ++i) freeBlock(bytes_[i]);
             bytes_.resize(1);
@@ -137,7 +138,7 @@ class RowBlocks : RowBlockMemory {
             bytes_.insert(bytes_.empty() ? bytes_.end() : bytes_.end() - 1, own);
             return own.memory;
         }
-        if (bytes_.empty() || bytes_.back().size - bytes_.back().used < n) newBytesBlock();
+        if (bytes_.empty() || bytes_.back().size - bytes_.back().used < n) newBytesBlock(n);
         Block& b = bytes_.back();
         std::byte* at = b.memory + b.used;
         b.used += n;
@@ -169,8 +170,10 @@ class RowBlocks : RowBlockMemory {
         const std::size_t size = heads_.empty() ? 4 * kHeadBytes : heads_.back().size * 2;
         push(heads_, std::min(size, kFullBytes / kHeadBytes * kHeadBytes));
     }
-    void newBytesBlock() {
+    // A block that holds at least `n` bytes (n is at most kFullBytes / 4).
+    void newBytesBlock(std::size_t n) {
         std::size_t size = bytes_.empty() ? kFirstBytes : bytes_.back().size * 2;
+        while (size < n) size *= 2;
         if (size >= kFullBytes / 2) size = kFullBytes;
         push(bytes_, size);
     }

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
@@ -96,6 +99,72 @@ void execRaw(sqlite3* db, const std::string& sql) {
     }
 }
 
+std::vector<std::string> textColumn(sqlite3_stmt* s, int n) {
+    std::vector<std::string> out;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        std::string row;
+        for (int c = 0; c < n; ++c) {
+            const unsigned char* t = sqlite3_column_text(s, c);
+            row += (c ? "\t" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "");
+        }
+        out.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The width a declared text type gives its column ("VARCHAR2(20)", "CHAR(1)"); 0 for none.
+int declaredWidth(const std::string& declared) {
+    const std::string d = UpperCase(declared);
+    if (d.find("CHAR") == std::string::npos || d.find("CLOB") != std::string::npos) return 0;
+    const auto open = d.find('(');
+    if (open == std::string::npos) return 0;
+    std::size_t i = open + 1;
+    while (i < d.size() && d[i] == ' ') ++i;  // the stored text is spaced: "VARCHAR2 ( 20 )"
+    int n = 0;
+    for (; i < d.size() && std::isdigit(static_cast<unsigned char>(d[i])); ++i) {
+        n = n * 10 + (d[i] - '0');
+        if (n > 1000000) return 0;
+    }
+    return n;
+}
+
+// The server refuses a text longer than its column, whoever writes it: every table with declared
+// text widths gets a check before each insert and update, with the server's message.
+void installWidthChecks(sqlite3* db) {
+    sqlite3_stmt* tables = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                           "'sqlite_%' ORDER BY name",
+                           -1, &tables, nullptr) != SQLITE_OK)
+        throw EDatabaseError(sqlite3_errmsg(db));
+    for (const std::string& table : textColumn(tables, 1)) {
+        sqlite3_stmt* info = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &info,
+                               nullptr) != SQLITE_OK)
+            throw EDatabaseError(sqlite3_errmsg(db));
+        sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        std::string checks;
+        std::string system = table;
+        if (auto p = system.find("__"); p != std::string::npos) system.replace(p, 2, "\".\"");
+        for (const std::string& row : textColumn(info, 2)) {
+            const auto tab = row.find('\t');
+            const std::string column = row.substr(0, tab);
+            const int width = declaredWidth(row.substr(tab + 1));
+            if (width <= 0) continue;
+            checks += " SELECT RAISE(ABORT, 'ORA-12899: valor muito grande para a coluna \"" +
+                      system + "\".\"" + column + "\" (máximo: " + std::to_string(width) +
+                      ")') WHERE length(NEW.\"" + column + "\") > " + std::to_string(width) + ";";
+        }
+        if (checks.empty()) continue;
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            execRaw(db, "CREATE TRIGGER IF NOT EXISTS \"ZV_LARGURA_" + std::string(when) + "_" +
+                            table + "\" BEFORE " + when + " ON \"" + table + "\" BEGIN" + checks +
+                            " END");
+        }
+    }
+}
+
 }  // namespace
 
 void runScript(sqlite3* db, const std::string& scriptName, const std::string& text) {
@@ -124,6 +193,7 @@ void loadSchema(sqlite3* db) {
             " INCREMENT_BY INTEGER NOT NULL)");
     for (const auto& f : ddlFiles()) runScript(db, "db/" + f.name, f.text);
     installOcorrenciaTriggers(db);
+    installWidthChecks(db);
 }
 
 void loadSeed(sqlite3* db, const std::string& name) {

@@ -254,6 +254,12 @@ std::string TCustomEdit::SelText() const {
 void TCustomEdit::SetSelText(const std::string& text) {
     auto t = toU32(text_);
     auto ins = toU32(text);
+    // What is pasted past the edit's length is left out, as typing is.
+    if (MaxLength > 0) {
+        const auto room = static_cast<std::size_t>(
+            std::max(0, MaxLength - static_cast<int>(t.size()) + selLength_));
+        if (ins.size() > room) ins.resize(room);
+    }
     t.replace(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selLength_), ins);
     changeText(toU8(t), selStart_ + static_cast<int>(ins.size()));
 }

@@ -60,6 +60,9 @@ TDBTextBinding::TDBTextBinding(TCustomEdit& edit) : edit_(edit) {
 
 void TDBTextBinding::show() {
     TField* f = Link.Field();
+    // A text column takes at most its width; a length the window set stays.
+    if (f && f->DataType() == ftString && f->Size() > 0 && edit_.MaxLength == 0)
+        edit_.MaxLength = f->Size();
     showing = true;
     try {
         edit_.SetText(f ? f->Text() : std::string());

@@ -1,5 +1,8 @@
 #include "platform/ui/grid_input.h"
 
+#include <cstdint>
+#include <string>
+
 #include "platform/ui/cx_controls.h"
 #include "platform/ui/db_controls.h"
 #include "platform/ui/text_util.h"
@@ -8,9 +11,12 @@ namespace zv {
 
 namespace {
 std::string checkRow(TDataSet* set, int row, const std::string& grid) {
-    if (!set || !set->Active()) return "grid " + grid + " shows no open dataset";
+    if (!set || !set->Active())
+        return "a grade " + grid + " não mostra um conjunto de dados aberto";
     if (row < 0 || row >= set->RecordCount())
-        return "grid " + grid + " has no row " + std::to_string(row);
+        // Rows are told as the user counts them, from 1.
+        return "a grade " + grid + " não tem a linha " + std::to_string(std::int64_t{row} + 1) +
+               " (tem " + std::to_string(set->RecordCount()) + ")";
     return {};
 }
 }  // namespace
@@ -31,7 +37,7 @@ std::string gridSelectRow(TControl* grid, int row) {
         v->DataController.SetFocusedRecordIndex(row);
         return {};
     }
-    return "control " + grid->Name() + " is not a grid";
+    return "o controle " + grid->Name() + " não é uma grade";
 }
 
 std::string gridTitleClick(TControl* grid, const std::string& fieldName) {
@@ -42,9 +48,9 @@ std::string gridTitleClick(TControl* grid, const std::string& fieldName) {
                 g->TitleClick(g->Columns(i));
                 return {};
             }
-        return "grid " + g->Name() + " shows no column " + fieldName;
+        return "a grade " + g->Name() + " não mostra a coluna " + fieldName;
     }
-    return "control " + grid->Name() + " has no column titles to click";
+    return "o controle " + grid->Name() + " não tem títulos de coluna para clicar";
 }
 
 bool gridDblClick(TControl* grid) {

@@ -50,10 +50,11 @@ TShortCut TextToShortCut(const std::string& text) {
     if (ui_detail::sameText(rest, "Delete")) return mods | VK_DELETE;
     if (ui_detail::sameText(rest, "Escape")) return mods | VK_ESCAPE;
     if (rest.size() >= 2 && (rest[0] == 'F' || rest[0] == 'f')) {
+        // Past two digits no function key is meant: the number stops before it can overflow.
         int n = 0;
         for (std::size_t i = 1; i < rest.size(); ++i) {
             if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return scNone;
-            n = n * 10 + (rest[i] - '0');
+            if (n <= 12) n = n * 10 + (rest[i] - '0');
         }
         if (n >= 1 && n <= 12) return mods | static_cast<TShortCut>(VK_F1 + n - 1);
         return scNone;

@@ -106,6 +106,43 @@ TEST(HostTexts, OutputIsTranslatedLineByLineKeepingMarginsAndPendingText) {
               "  respuesta [ok, cancel]: ");
 }
 
+// What the host prints of answers, windows, batches, usage and refusals, line by line, in English.
+TEST(HostTexts, EveryKindOfLineTheHostPrintsIsInTheSessionsLanguage) {
+    const std::pair<const char*, const char*> lines[] = {
+        {"  -> cancel (padrão, fim das respostas)", "  -> cancel (default, end of the answers)"},
+        {"  -> ok (padrão)", "  -> ok (default)"},
+        {"zorvafin-host titulo: erro: a.answers:2: a grade DBGrid1 não tem a linha 4 (tem 3)",
+         "zorvafin-host titulo: error: a.answers:2: grid DBGrid1 has no row 4 (it has 3)"},
+        {"zorvafin-host titulo: erro: a.answers:3: tecla desconhecida \"F99\"",
+         "zorvafin-host titulo: error: a.answers:3: unknown key \"F99\""},
+        {"zorvafin-host titulo: erro: a.answers:4: DBEdit1 aceita no máximo 20 caracteres "
+         "(digitados 100)",
+         "zorvafin-host titulo: error: a.answers:4: DBEdit1 takes at most 20 characters (100 "
+         "typed)"},
+        {"    grade DBGrid1: 3 linhas", "    grid DBGrid1: 3 rows"},
+        {"    grade DBGrid1: fechada", "    grid DBGrid1: closed"},
+        {"      botão B_Grava \"Grava\" (desabilitado)",
+         "      button B_Grava \"Grava\" (disabled)"},
+        {"    foco: nenhum", "    focus: none"},
+        {"boletos impressos: 3", "boletos printed: 3"},
+        {"  titulo [<chave>]", "  titulo [<key>]"},
+        {"uso: zorvafin-host duplicata graulmon|fernolda <chave>...",
+         "usage: zorvafin-host duplicata graulmon|fernolda <key>..."},
+        {"zorvafin-host remessa: leiaute desconhecido: xyz; os leiautes conhecidos são:",
+         "zorvafin-host remessa: unknown layout: xyz; the known layouts are:"},
+        {"mensagem (erro): ORA-12899: valor muito grande para a coluna "
+         "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"OBSERVACAO\" (máximo: 2000)",
+         "message (error): ORA-12899: value too large for column "
+         "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"OBSERVACAO\" (maximum: 2000)"},
+        {"Pagamentos (ZORVA_FIN.PAGAMENTO_TITULO): 2", "Payments (ZORVA_FIN.PAGAMENTO_TITULO): 2"},
+    };
+    setHostLanguage(3);
+    for (const auto& [portuguese, english] : lines) EXPECT_EQ(translatedLine(portuguese), english);
+    setHostLanguage(1);
+    for (const auto& [portuguese, english] : lines)
+        EXPECT_EQ(translatedLine(portuguese), portuguese);
+}
+
 TEST(HostTexts, OnlyTheThreeLanguagesOfTheInterface) {
     for (int n : {1, 2, 3}) EXPECT_NO_THROW(setHostLanguage(n));
     for (int n : {0, 4, 9}) EXPECT_THROW(setHostLanguage(n), UsageError);

@@ -389,8 +389,9 @@ TEST_F(RemessaCommand, LotesListsTheBatches) {
     EXPECT_NE(run.output.find("number | date | bank | layout | items | total | state\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find(" | enviado (" + todaysFirstName() + ")\n"), std::string::npos)
+    EXPECT_NE(run.output.find(" | sent (" + todaysFirstName() + ")\n"), std::string::npos)
         << run.output;
+    EXPECT_NE(run.output.find("502 | 16/12/2026 | 399 | "), std::string::npos) << run.output;
 }
 
 TEST_F(RemessaCommand, HostTextsFollowTheLanguage) {

@@ -171,6 +171,7 @@ struct StepWindow {
         place(edit, "Word_Search");
         edit->TabStop = true;
         edit->SetText("velho");
+        edit->MaxLength = 8;
         place(check, "CheckBox1");
         check->Caption = "Abertos";
         check->TabStop = true;
@@ -249,9 +250,14 @@ TEST_F(TerminalScreenTest, WindowStepThatDoesNotFitNamesTheLine) {
         {"clica B_Nada", "não há controle B_Nada", false},
         {"clica B_Desligado", "oculto ou desabilitado", false},
         {"escolhe ComboBox1: Data", "não tem o item \"Data\"", false},
-        {"linha DBGrid1: 4", "has no row 3", false},
+        {"linha DBGrid1: 4", "a grade DBGrid1 não tem a linha 4 (tem 3)", false},
+        {"linha DBGrid1: 99999999999999999999", "linha inválida", true},
+        {"tecla F99999999999999999999999999999999999999999999999999", "tecla desconhecida", true},
+        {"tecla F13", "tecla desconhecida", true},
         {"linha DBGrid1: 0", "linha inválida", true},
         {"digita CheckBox1: x", "não é um campo de texto", false},
+        {"digita Word_Search: 123456789", "Word_Search aceita no máximo 8 caracteres (digitados 9)",
+         false},
         {"tecla Tecla_Nenhuma", "tecla desconhecida", true},
         {"yes", "não responde a este diálogo", false},
         {"responde", "resposta desconhecida \"responde\"", true},

@@ -336,6 +336,61 @@ TEST(DataSetStates, ARefusedInsertKeepsItsValuesForTheNextPost) {
               "tres 3.5");
 }
 
+// A text longer than its column is refused at the post, naming the column and its width as the
+// server does, and nothing is written; the width counts characters, not bytes.
+TEST(DataSetStates, ATextLongerThanItsColumnIsRefusedAtThePost) {
+    MemoryDatabase db(kItens);
+    for (bool cached : {false, true}) {
+        TQuery q;
+        TUpdateSQL upd;
+        q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
+        q.SetCachedUpdates(cached);
+        q.SetUpdateObject(&upd);
+        upd.InsertSQL().Add(
+            "INSERT INTO ZORVA_FIN.ITEM (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)");
+        upd.ModifySQL().Add(
+            "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+        q.Open();
+        q.Append();
+        q.FieldByName("ID").SetAsInteger(3);
+        q.FieldByName("NOME").SetAsString(std::string(100, 'x'));
+        try {
+            q.Post();
+            ADD_FAILURE() << "posted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(),
+                      "ORA-12899: valor muito grande para a coluna \"ZORVA_FIN\".\"ITEM\".\"NOME\" "
+                      "(real: 100, máximo: 20)");
+        }
+        EXPECT_EQ(q.State(), dsInsert);
+        q.FieldByName("NOME").SetAsString("Informação Contábil");  // 19 characters, 22 bytes
+        q.Post();
+        q.First();
+        q.Edit();
+        q.FieldByName("NOME").SetAsString(std::string(21, 'y'));
+        EXPECT_THROW(q.Post(), EDatabaseError);
+        q.Cancel();
+        if (cached) q.ApplyUpdates();
+        EXPECT_EQ(db.scalar("SELECT group_concat(NOME, ',') FROM (SELECT NOME FROM ZORVA_FIN__ITEM "
+                            "ORDER BY ID)"),
+                  "um,dois,Informação Contábil");
+        db.run("DELETE FROM ZORVA_FIN__ITEM WHERE ID = 3");
+    }
+    // A value already stored longer than its column does not stop the row's other changes.
+    db.run("UPDATE ZORVA_FIN__ITEM SET NOME = 'um nome guardado antes da regra' WHERE ID = 1");
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM WHERE ID = 1");
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
+    q.Open();
+    q.Edit();
+    q.FieldByName("VALOR").SetAsCurrency(Currency(7));
+    q.Post();
+    EXPECT_EQ(db.scalar("SELECT VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "7");
+}
+
 // The rows of a large result, the places a deleted row leaves and the rows posted into them.
 TEST(DataSetRows, ValuesStayPutWhileRowsComeAndGo) {
     TMemoryDataset m;

@@ -118,6 +118,28 @@ TEST_F(DataControlsTest, ReadOnlyEditorsRefuseTypingAndAClosedDatasetShowsNothin
     form->ShowModal();
 }
 
+// An edit bound to a text column takes at most its width, typed or pasted; one the window gave
+// a length of its own keeps it.
+TEST_F(DataControlsTest, ATextEditTakesAtMostItsColumnsWidth) {
+    EXPECT_EQ(nome->MaxLength, 30);
+    auto* ativoEdit = place<TDBEdit>(form, form, "AtivoTexto");
+    ativoEdit->MaxLength = 3;
+    ativoEdit->SetDataSource(&source);
+    ativoEdit->SetDataField("ATIVO");
+    EXPECT_EQ(ativoEdit->MaxLength, 3);
+    const std::string longo = "Banco Cooperativo do Sul de Minas";  // 33 characters
+    screen.Type("Nome", longo)
+        .Do("typed",
+            [&](TCustomForm&) {
+                EXPECT_EQ(nome->Text(), longo.substr(0, 30));
+                nome->SelectAll();
+                nome->SetSelText("Ação Cooperativa Crédito do Sul ltda");
+                EXPECT_EQ(nome->Text(), "Ação Cooperativa Crédito do Su");
+            })
+        .CloseWindow();
+    form->ShowModal();
+}
+
 // A footer adds money up as money: through a double the cent of a 16-digit sum was lost.
 TEST(GridFooter, MoneyColumnsAddUpEveryCent) {
     TMemoryDataset valores;
