@@ -21,13 +21,14 @@ class RecordingSink : public TPrintSink {
                const std::string& title) override {
         jobs.push_back({pages, setup, title});
     }
-    void printFile(const std::string& path, const std::string& title, int linesPerPage) override {
+    void printFile(const std::string& path, const std::string& title,
+                   const TTextSetup& setup) override {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         files.push_back(s.str());
         fileNames.push_back(path);
-        TPrintSink::printFile(path, title, linesPerPage);
+        TPrintSink::printFile(path, title, setup);
     }
     std::vector<Job> jobs;
     std::vector<std::string> files;
