@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 
+#include "banks/impressao_parcial.h"
 #include "core/u_zorva_db.h"
 #include "include/zorvafin/rdprint.h"
 #include "platform/db/database.h"
@@ -383,8 +384,24 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
         return;
     }
     const bool previa = rd.Preview;
-    rd.Fechar();
-    if (!previa) marcaTitulos(marcas);
+    // One job for every boleto: it goes out whole or not at all.
+    TDocumentosImpressos resumo{"boleto", "boletos", false, {}, {}};
+    for (const Marca& m : marcas) resumo.naoImpressos.push_back(std::to_string(m.numero));
+    try {
+        rd.Fechar();
+    } catch (Exception& e) {
+        resumo.acrescentaA(e);
+        throw;
+    }
+    if (previa) return;
+    try {
+        marcaTitulos(marcas);
+    } catch (Exception& e) {
+        std::swap(resumo.impressos, resumo.naoImpressos);
+        e.setMessage(e.Message() + " (títulos não marcados como impressos)");
+        resumo.acrescentaA(e);
+        throw;
+    }
 }
 
 void Impressao_Boleto_Ovestra(TQuery** dados, TRDprint** rd) {

@@ -340,7 +340,7 @@ int ImprimeCopiasCheque(TPrintSink& sink, const std::vector<TCopiaCheque>& copia
         out.close();
         if (!out) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
     }
-    sink.printFile(arquivo, "Cheque", kLinhasCopia);
+    sink.printFile(arquivo, "Cheque", textFileSetup(kLinhasCopia));
     return feitas;
 }
 

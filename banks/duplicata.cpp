@@ -1,5 +1,7 @@
 #include "banks/duplicata.h"
 
+#include "banks/impressao_parcial.h"
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -271,6 +273,47 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
     }
 }
 
+// One title's print job. A title that was not printed joins `resumo.naoImpressos`, one handed to
+// the printer and marked joins `resumo.impressos`.
+void imprimeTituloFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& extenso,
+                           TDocumentosImpressos& resumo) {
+    TQuery& t = *f.Q_Titulo;
+    const std::string numero = Trim(t.FieldByName("numero_titulo").AsString());
+    f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
+    f.Extenso = f.Extenso1->Text();
+    f.Linha1 = extenso[0];
+    f.Linha2 = extenso[1];
+    f.Linha3 = extenso[2];
+    TRDprint& rd = *f.RDprint1;
+    rd.Abrir();
+    try {
+        imprimeFernolda(f, extenso);
+    } catch (...) {
+        rd.Abandonar();
+        throw;
+    }
+    if (!rd.Setup()) {
+        rd.Abandonar();
+        resumo.naoImpressos.push_back(numero);
+        return;
+    }
+    const bool previa = rd.Preview;
+    rd.Fechar();
+    if (previa) {
+        resumo.naoImpressos.push_back(numero);
+        return;
+    }
+    try {
+        marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsLargeInt()});
+    } catch (...) {
+        // Printed, though not marked: it is not among the ones still to print.
+        resumo.impressos.push_back(numero + " (não marcada como impressa)");
+        t.Next();
+        throw;
+    }
+    resumo.impressos.push_back(numero);
+}
+
 }  // namespace
 
 std::string FormataCNPJ(std::string_view texto) {
@@ -338,19 +381,35 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     PastaJob pasta;
     const std::string arquivo = pasta.path + "/Dup.txt";
     std::vector<std::int64_t> titulos;
+    TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     f.Arquivo.open(arquivo, std::ios::binary | std::ios::trunc);
     if (!f.Arquivo) throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo + "\"");
     for (q.First(); !q.Eof(); q.Next()) {
         for (const std::string& linha : LinhasDuplicataGraulmon(f))
             f.Arquivo << utf8ToCp1252(linha) << "\r\n";
         titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsLargeInt());
+        resumo.naoImpressos.push_back(Trim(q.FieldByName("numero_titulo").AsString()));
     }
     f.Arquivo << "\x1b\x12"
               << "\r\n";
     f.Arquivo.close();
     if (!f.Arquivo) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
-    sink.printFile(arquivo, "Dup", kLinhasGraulmon);
-    marcaDuplicatas(titulos);
+    // The forms are printed condensed (ESC SI): 17 characters an inch, the words' 137 columns wide.
+    // One job for every form: it goes out whole or not at all.
+    try {
+        sink.printFile(arquivo, "Dup", textFileSetup(kLinhasGraulmon, TFonteTamanho::S17cpp, 137));
+    } catch (Exception& e) {
+        resumo.acrescentaA(e);
+        throw;
+    }
+    try {
+        marcaDuplicatas(titulos);
+    } catch (Exception& e) {
+        std::swap(resumo.impressos, resumo.naoImpressos);
+        e.setMessage(e.Message() + " (não marcadas como impressas)");
+        resumo.acrescentaA(e);
+        throw;
+    }
     return static_cast<int>(titulos.size());
 }
 
@@ -400,28 +459,19 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
             throw Exception(nomeTitulo(t) + " não pode ser impressa: " + e.Message() + ".");
         }
     }
+    TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     std::size_t i = 0;
-    for (t.First(); !t.Eof(); t.Next(), ++i) {
-        f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
-        f.Extenso = f.Extenso1->Text();
-        f.Linha1 = extensos[i][0];
-        f.Linha2 = extensos[i][1];
-        f.Linha3 = extensos[i][2];
-        TRDprint& rd = *f.RDprint1;
-        rd.Abrir();
-        try {
-            imprimeFernolda(f, extensos[i]);
-        } catch (...) {
-            rd.Abandonar();
-            throw;
+    try {
+        for (t.First(); !t.Eof(); t.Next(), ++i) imprimeTituloFernolda(f, extensos[i], resumo);
+    } catch (Exception& e) {
+        if (dynamic_cast<EAbort*>(&e)) throw;
+        // The title that failed and every one after it are still to print.
+        if (!t.Eof()) {
+            for (; !t.Eof(); t.Next())
+                resumo.naoImpressos.push_back(Trim(t.FieldByName("numero_titulo").AsString()));
         }
-        if (!rd.Setup()) {
-            rd.Abandonar();
-            continue;
-        }
-        const bool previa = rd.Preview;
-        rd.Fechar();
-        if (!previa) marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsLargeInt()});
+        resumo.acrescentaA(e);
+        throw;
     }
 }
 

@@ -190,6 +190,11 @@ using namespace arquivos;
 bool gerarRemessaItau400(TcbCobranca& cobranca, TStringList& remessa, std::string_view banco,
                          std::string_view nomeBanco) {
     remessa.Clear();
+    // The bank reads this layout only: a file asked in another must not come out as this one.
+    if (cobranca.LayoutArquivo != laCNAB400)
+        throw Exception(mensagem("O banco %s - %s gera a remessa de cobrança só no layout CNAB400",
+                                 banco, nomeBanco) +
+                        " (pedido: " + layoutTexto(cobranca.LayoutArquivo) + ")");
     if (cobranca.Titulos.empty()) throw Exception("Não há títulos para gerar remessa");
     remessa.Add(cabecalhoRemessa().render({cobranca, cobranca.Titulos[0], 1, 0}));
     for (int i = 0; i < cobranca.Titulos.Count(); ++i) {

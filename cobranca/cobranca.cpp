@@ -57,6 +57,17 @@ std::string TcbCobranca::ClassName() const {
     return "TcbCobranca";
 }
 
+std::string layoutTexto(TLayoutArquivo l) {
+    switch (l) {
+        case laCNAB240:
+            return "CNAB240";
+        case laCNAB400:
+            return "CNAB400";
+        default:
+            return "Outro";
+    }
+}
+
 namespace {
 
 constexpr std::string_view semClasse =
@@ -93,7 +104,8 @@ bool TcbCobranca::GerarRemessa() {
             throw Exception("Arquivo " + NomeArquivo + ", linha " + std::to_string(i + 1) +
                             ": caracteres fora da página de código Windows-1252");
     linhas.LineBreak = "\r\n";
-    linhas.SaveToFile(NomeArquivo, TextEncoding::Cp1252);
+    // The file carries payers' names, tax numbers and amounts: its owner's only.
+    linhas.SaveToFile(NomeArquivo, TextEncoding::Cp1252, 0600);
     return true;
 }
 
@@ -247,17 +259,6 @@ bool branco(std::string_view s) {
 
 std::string valor(Currency v) {
     return FormatCurr("#,##0.00", v);
-}
-
-std::string layoutTexto(TLayoutArquivo l) {
-    switch (l) {
-        case laCNAB240:
-            return "CNAB240";
-        case laCNAB400:
-            return "CNAB400";
-        default:
-            return "Outro";
-    }
 }
 
 std::string movimentoTexto(TTipoMovimento t) {

@@ -15,6 +15,9 @@ namespace zv {
 enum TLayoutArquivo { laCNAB240, laCNAB400, laOutro };
 enum TTipoMovimento { tmRemessa, tmRetorno, tmRemessaTeste, tmRetornoTeste, tmOutro };
 
+// "CNAB240", "CNAB400" or "Outro", as the report and the messages name a layout.
+std::string layoutTexto(TLayoutArquivo l);
+
 // The titles of a collection file; owns its items and frees them when they leave the list.
 class TcbTituloList {
   public:

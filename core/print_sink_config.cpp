@@ -4,6 +4,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/text_conversions.h"
 
 namespace zv {
 
@@ -35,7 +36,12 @@ std::unique_ptr<TPrintSink> SinkImpressaoConfigurado() {
     if (!pasta.empty()) return std::make_unique<TSpoolFolderSink>(pasta);
     std::vector<std::string> comando = PalavrasComando(settingValue("impressao", "comando"));
     if (comando.empty()) return defaultPrintSink();
-    return std::make_unique<TPrintCommandSink>(std::move(comando));
+    const std::string limite = Trim(settingValue("impressao", "tempo_limite"));
+    int segundos = kDefaultPrintTimeout;
+    if (!limite.empty() && (!TryStrToInt(limite, segundos) || segundos < 1 || segundos > 86400))
+        throw EConvertError("Configuração [impressao] tempo_limite inválida: \"" + limite +
+                            "\" (segundos, de 1 a 86400)");
+    return std::make_unique<TPrintCommandSink>(std::move(comando), segundos);
 }
 
 }  // namespace zv

@@ -386,6 +386,8 @@ constexpr TranslatedText kTexts[] = {
      "duplicatas sent to the printer"},
     {"janela fechada: {}", "ventana cerrada: {}", "window closed: {}"},
     {"aviso: {}", "aviso: {}", "warning: {}"},
+    {"arquivos na pasta de impressão {}: {}", "archivos en la carpeta de impresión {}: {}",
+     "files in the print folder {}: {}"},
 
     // ---- the dialogs on the terminal
     {"'{}' não é um valor válido para o campo '{}'",

@@ -1,6 +1,8 @@
 // zorvafin-host boleto: a demonstration title's boleto written to PDF, previewed or printed by the
-// library, whose bank classes are the only ones in the process.
+// library, whose bank classes are the only ones in the process. The PDF goes under --out
+// ("boleto-<título>.pdf", or the --pdf name when it is relative).
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -32,6 +34,13 @@ void runBoleto(JobContext& ctx) {
         ++saidas;
     }
     if (saidas > 1) throw UsageError("use só uma de --pdf, --preview e --print");
+    if (pedido.Modo == TBoletoDemo::Saida::Pdf) {
+        const std::filesystem::path nome =
+            pedido.Arquivo.empty() ? "boleto-" + pedido.Titulo + ".pdf" : pedido.Arquivo;
+        pedido.Arquivo = nome.is_absolute()
+                             ? nome.string()
+                             : (std::filesystem::path(ctx.options.outputDir) / nome).string();
+    }
     TBoletoDemo* ref = &pedido;
     ctx.session.job("ex_boleto_demo")(&ref, nullptr, nullptr);
     if (pedido.Modo == TBoletoDemo::Saida::Imprimir)
@@ -45,7 +54,7 @@ void runBoleto(JobContext& ctx) {
 ZV_HOST_JOB(
     boleto,
     {
-        .usage = "boleto <título-demo> [--pdf ARQUIVO | --preview | --print]",
+        .usage = "boleto <título-demo> [--pdf ARQUIVO | --preview | --print] (PDF em --out)",
         .summary = "boleto de um título de demonstração (001, 021, 104, 237, 341, 341-pix, 399, "
                    "399-sr, 748) em PDF, visualizado ou impresso",
         .minArgs = 1,

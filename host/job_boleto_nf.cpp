@@ -74,6 +74,7 @@ void runBoletoNf(JobContext& ctx) {
     TRDprint rd;
     rd.Titulo = "Boleto";
     rd.OnSetup = [] { return true; };
+    const DestinoImpressao destino;
     auto sink = std::make_unique<TCountingSink>(SinkImpressaoConfigurado());
     const TCountingSink& impressos = *sink;
     rd.setSink(std::move(sink));
@@ -81,6 +82,7 @@ void runBoletoNf(JobContext& ctx) {
     TRDprint* r = &rd;
     ctx.session.job(e->second)(&d, &r, nullptr);
     relatarImpressos(ctx.out, impressos.pages(), "boletos impressos");
+    destino.relatar(ctx.out, impressos.keptFiles());
 }
 
 }  // namespace

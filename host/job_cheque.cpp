@@ -1,12 +1,15 @@
 // zorvafin-host cheque: opens the cheque printing window. By default it is modal, after the check
 // of the server's clock against the workstation's; with --sem-espera it is shown without waiting,
-// given the rest of the script and then closed by the host.
+// given the rest of the script (the answers file's steps, or a test's) and then closed by the
+// host. Where its jobs went is told when a spool folder keeps them.
 
 #include <ostream>
 #include <string>
 
+#include "host/chaves_impressao.h"
 #include "host/job.h"
 #include "host/session.h"
+#include "host/terminal_screen.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/headless_screen.h"
@@ -29,18 +32,36 @@ void runCheque(JobContext& ctx) {
         if (a != "--sem-espera") throw UsageError("opção desconhecida: " + a);
         semEspera = true;
     }
+    const DestinoImpressao destino;
     JobExport job = ctx.session.job("ex_impressao_cheque_pelvarin");
     // The flag: any non-null pointer asks for the modal window.
     static int modal = 1;
     job(nullptr, semEspera ? nullptr : &modal, nullptr);
-    if (!semEspera) return;
+    if (!semEspera) {
+        destino.relatar(ctx.out);
+        return;
+    }
     TCustomForm* janela = janelaAberta();
     if (!janela) return;
-    // The window stays with the user: a scripted screen plays the remaining steps on it.
-    if (auto* script = dynamic_cast<HeadlessScreen*>(&Screen::Current())) script->RunSteps(*janela);
-    ctx.out << "janela fechada: " << janela->Caption << "\n";
-    janela->Release();
-    Application->ProcessMessages();
+    // The window stays with the user: the answers file's or a test's steps are played on it.
+    const std::string titulo = janela->Caption;
+    // However the steps end, the window is closed (a step may have closed and freed it already).
+    auto fecha = [] {
+        if (TCustomForm* aberta = janelaAberta()) aberta->Release();
+        Application->ProcessMessages();
+    };
+    try {
+        if (auto* terminal = dynamic_cast<TerminalScreen*>(&Screen::Current()))
+            terminal->RunSteps(*janela);
+        else if (auto* script = dynamic_cast<HeadlessScreen*>(&Screen::Current()))
+            script->RunSteps(*janela);
+    } catch (...) {
+        fecha();
+        throw;
+    }
+    ctx.out << "janela fechada: " << titulo << "\n";
+    fecha();
+    destino.relatar(ctx.out);
 }
 
 }  // namespace

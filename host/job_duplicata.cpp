@@ -31,7 +31,9 @@ constexpr const char* kBaseGraulmon =
     " where rel.sequencial_nota_saida = nf.sequencial_nota_saida"
     " and t.sequencial_titulo_receber = rel.sequencial_titulo_receber"
     " and c.codigo_cliente = t.codigo_cliente and t.situacao_duplicata = 'G' ";
-// The titles of the invoices' orders, for a shipment list whose invoices carry none themselves.
+// The titles of the invoices' orders, for a shipment list whose invoices carry none themselves:
+// only titles that name no invoice of their own, so that another invoice's duplicatas are never
+// printed under this one's number.
 constexpr const char* kAlternativaGraulmon =
     "select nf.data_emissao, nf.nota_saida, t.valor, t.numero_titulo, t.data_vencimento,"
     " c.razao_social, c.endereco, c.cidade descricao, c.uf, c.cep, c.cgc, c.inscricao_estadual,"
@@ -39,6 +41,8 @@ constexpr const char* kAlternativaGraulmon =
     " from zorva_mat.nota_saida nf, zorva_fin.relacionamento_titulo_receber rel,"
     " zorva_fin.titulo_receber t, zorva_fin.cliente c"
     " where rel.sequencial_pedido = nf.sequencial_pedido"
+    " and (rel.sequencial_nota_saida is null"
+    " or rel.sequencial_nota_saida = nf.sequencial_nota_saida)"
     " and t.sequencial_titulo_receber = rel.sequencial_titulo_receber"
     " and c.codigo_cliente = t.codigo_cliente and t.situacao_duplicata = 'G' ";
 
@@ -88,9 +92,11 @@ void runDuplicata(JobContext& ctx) {
             " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
         // The library prints only duplicatas still to print and marks each one it printed.
         const long antes = duplicatasAImprimir();
+        const DestinoImpressao destino;
         TF_Duplicata_Graulmon* f = &form;
         ctx.session.job("ex_impressao_duplicata_graulmon")(&f, nullptr, nullptr);
         relatarImpressos(ctx.out, antes - duplicatasAImprimir(), "duplicatas enviadas à impressão");
+        destino.relatar(ctx.out);
         return;
     }
     exigirChaves(chaves,
@@ -103,12 +109,14 @@ void runDuplicata(JobContext& ctx) {
     form.RDprint1->TamanhoQteColunas = 136;
     form.RDprint1->TamanhoQteLinhas = 36;
     form.RDprint1->Titulo = "Duplicata";
+    const DestinoImpressao destino;
     auto sink = std::make_unique<TCountingSink>(SinkImpressaoConfigurado());
     const TCountingSink& impressos = *sink;
     form.RDprint1->setSink(std::move(sink));
     TF_Duplicata_Fernolda* f = &form;
     ctx.session.job("ex_impressao_duplicata_fernolda")(&f, nullptr, nullptr);
     relatarImpressos(ctx.out, impressos.jobs(), "duplicatas impressas");
+    destino.relatar(ctx.out, impressos.keptFiles());
 }
 
 }  // namespace

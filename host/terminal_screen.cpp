@@ -297,6 +297,33 @@ TerminalScreen::Answer TerminalScreen::ask(const std::vector<std::string>& allow
     return answer;
 }
 
+void TerminalScreen::RunSteps(TCustomForm& form) {
+    if (source_ == Source::Default) return;
+    out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
+    static const std::vector<std::string> allowed = {
+        "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
+        "titulo", "tecla",  "menu",  "fecha",  "mostra",  "celula"};
+    while (form.Visible) {
+        if (source_ == Source::File && nextLine_ >= lines_.size()) return;
+        Answer a = ask(allowed, "cancel");
+        if (a.origin.rfind("padrão", 0) == 0 || a.word == "ok" || a.word == "cancel") return;
+        try {
+            runWindowStep(form, a);
+        } catch (EAnswers&) {
+            throw;
+        } catch (EHeadlessScript&) {
+            throw;
+        } catch (...) {
+            Application->HandleException(&form);
+        }
+        Application->ProcessMessages();
+        // A step that closed the window may have freed it with the messages just processed.
+        const auto& abertas = Forms();
+        if (a.word == "fecha" || std::find(abertas.begin(), abertas.end(), &form) == abertas.end())
+            return;
+    }
+}
+
 void TerminalScreen::RunModal(TCustomForm& form) {
     if (TDocumentViewer* viewer = viewerOf(form)) {
         savePreview(form, *viewer);

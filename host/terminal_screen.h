@@ -78,6 +78,9 @@ class TerminalScreen : public Screen {
     const std::string& outputDir() const { return outputDir_; }
 
     void RunModal(TCustomForm& form) override;
+    // A window shown without waiting: the window steps that come next run on it until one closes
+    // it ("fecha", ok or cancel) or the steps run out. Closing and freeing it is the caller's.
+    void RunSteps(TCustomForm& form);
     void FormShown(TCustomForm& form) override;
     int MessageDlg(const std::string& msg, TMsgDlgType type, const TMsgDlgButtons& buttons,
                    int helpCtx) override;

@@ -1,12 +1,15 @@
 #include "platform/report/print_sink.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -172,8 +175,9 @@ void TCountingSink::print(const std::vector<TTextPage>& pages, const TTextSetup&
     pages_ += static_cast<long>(pages.size());
 }
 
-void TCountingSink::printFile(const std::string& path, const std::string& title, int linesPerPage) {
-    inner_->printFile(path, title, linesPerPage);
+void TCountingSink::printFile(const std::string& path, const std::string& title,
+                              const TTextSetup& setup) {
+    inner_->printFile(path, title, setup);
     ++jobs_;
 }
 
@@ -195,12 +199,38 @@ void TPrintCommandSink::print(const std::vector<TTextPage>& pages, const TTextSe
                               const std::string&) {
     TTempPrintFile file("zorvafin-print-", "");
     writeFile(file.path(), escpBytes(pages, setup));
-    runPrintCommand(command_, file.path());
+    runPrintCommand(command_, file.path(), timeout_);
 }
 
-void TPrintSink::printFile(const std::string& path, const std::string& title, int linesPerPage) {
-    print(textFilePages(path, linesPerPage), TTextSetup{}, title);
+void TPrintSink::printFile(const std::string& path, const std::string& title,
+                           const TTextSetup& setup) {
+    print(textFilePages(path, setup.Linhas), setup, title);
 }
+
+TTextSetup textFileSetup(int linesPerPage, TFonteTamanho font, int columns) {
+    TTextSetup setup;
+    setup.Linhas = linesPerPage;
+    setup.Fonte = font;
+    setup.Colunas = columns;
+    return setup;
+}
+
+namespace {
+
+std::string withoutControlCodes(const std::string& raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == ESC) {
+            ++i;  // the code's letter goes with it
+        } else if (c != 0x0F && c != 0x12) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage) {
     const std::string bytes = readFile(path);
@@ -212,7 +242,7 @@ std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage) 
             line = 0;
         }
         ++line;
-        const std::string text = cp1252ToUtf8(raw);
+        const std::string text = cp1252ToUtf8(withoutControlCodes(raw));
         if (!text.empty()) pages.back().Itens.push_back(TTextItem{line, 1, text, Normal});
     };
     std::string current;
@@ -293,25 +323,28 @@ void TSpoolFolderSink::print(const std::vector<TTextPage>& pages, const TTextSet
     const std::string job = nextJob(title);
     writeFile(job + ".txt", textPageDump(pages));
     renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
+    kept_.push_back(job + ".pdf");
 }
 
 std::string TSpoolFolderSink::printDocument(const Document& doc, const std::string& title) {
     const std::string pdf = nextJob(title) + ".pdf";
     renderPdf(doc, pdf);
+    kept_.push_back(pdf);
     return pdf;
 }
 
 void TSpoolFolderSink::printFile(const std::string& path, const std::string& title,
-                                 int linesPerPage) {
-    const std::vector<TTextPage> pages = textFilePages(path, linesPerPage);
+                                 const TTextSetup& setup) {
+    const std::vector<TTextPage> pages = textFilePages(path, setup.Linhas);
     const std::string job = nextJob(title);
     writeFile(job + ".prn", readFile(path));
     writeFile(job + ".txt", textPageDump(pages));
-    renderPdf(textPagesToDocument(pages, TTextSetup{}, title), job + ".pdf");
+    renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
+    kept_.push_back(job + ".pdf");
 }
 
-void TPrintCommandSink::printFile(const std::string& path, const std::string&, int) {
-    runPrintCommand(command_, path);
+void TPrintCommandSink::printFile(const std::string& path, const std::string&, const TTextSetup&) {
+    runPrintCommand(command_, path, timeout_);
 }
 
 TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix) {
@@ -328,7 +361,8 @@ TTempPrintFile::~TTempPrintFile() {
     ::unlink(path_.c_str());
 }
 
-void runPrintCommand(const std::vector<std::string>& command, const std::string& file) {
+void runPrintCommand(const std::vector<std::string>& command, const std::string& file,
+                     int timeoutSeconds) {
     if (command.empty() || command.front().empty())
         throw EInOutError("Nenhum comando de impressão configurado");
     std::vector<std::string> args = command;
@@ -345,8 +379,14 @@ void runPrintCommand(const std::vector<std::string>& command, const std::string&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // A group of its own, so that a command out of time is killed with what it started.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     ::close(err[1]);
     if (rc != 0) {
@@ -354,18 +394,50 @@ void runPrintCommand(const std::vector<std::string>& command, const std::string&
         throw EInOutError("Não foi possível executar o comando de impressão \"" + command.front() +
                           "\": " + std::strerror(rc));
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds(std::max(timeoutSeconds, 1));
     std::string errors;
+    bool outOfTime = false;
+    int status = 0;
+    bool reaped = false;
     char buf[512];
-    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
+    // The error output is read until the command and its children close it, or time runs out.
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            outOfTime = true;
             break;
         }
-        if (errors.size() < 4096) errors.append(buf, static_cast<std::size_t>(n));
+        pollfd p{err[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 200)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            const ssize_t n = ::read(err[0], buf, sizeof buf);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                break;
+            }
+            if (errors.size() < 4096) errors.append(buf, static_cast<std::size_t>(n));
+        } else if (!reaped && ::waitpid(pid, &status, WNOHANG) == pid) {
+            // The command is done though something it left behind still holds the output.
+            reaped = true;
+            break;
+        }
     }
     ::close(err[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    if (outOfTime) {
+        ::kill(-pid, SIGKILL);
+        if (!reaped)
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        throw EInOutError("O comando de impressão \"" + command.front() + "\" não terminou em " +
+                          std::to_string(std::max(timeoutSeconds, 1)) +
+                          " segundos e foi encerrado; o trabalho não foi impresso");
+    }
+    while (!reaped && ::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR)
             throw EInOutError("Erro ao aguardar o comando de impressão \"" + command.front() +
                               "\"");

@@ -17,12 +17,21 @@ class TPrintSink {
     virtual void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                        const std::string& title) = 0;
     // A text file the job wrote itself (Windows-1252, CR LF lines, form feeds between pages),
-    // printed as it stands. By default its lines become pages of `linesPerPage` lines (0: pages
-    // only at form feeds) handed to print().
-    virtual void printFile(const std::string& path, const std::string& title, int linesPerPage);
+    // printed as it stands. By default its lines become pages of `setup.Linhas` lines (0: pages
+    // only at form feeds) handed to print() with that set-up.
+    virtual void printFile(const std::string& path, const std::string& title,
+                           const TTextSetup& setup);
+    // Where the jobs went, for the user: the spool folder's files, or empty when they went
+    // straight to a printer.
+    virtual std::vector<std::string> keptFiles() const { return {}; }
 };
 
-// The pages of a text file as printFile reads it; raises EFOpenError naming the file.
+// The set-up of a text file printed as it stands: `linesPerPage` lines of the normal 10 cpi font.
+TTextSetup textFileSetup(int linesPerPage, TFonteTamanho font = TFonteTamanho::S10cpp,
+                         int columns = 80);
+
+// The pages of a text file as printFile reads it; raises EFOpenError naming the file. Printer
+// control codes (ESC and its next character, SI, DC2) are not text and are left out.
 std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage);
 // The text page dump of a job: per page a line "--- página N ---", then its lines from 1 to the
 // last one printed on, blanks on the right trimmed; UTF-8, LF-ended.
@@ -36,15 +45,19 @@ class TSpoolFolderSink : public TPrintSink {
     explicit TSpoolFolderSink(std::string folder) : folder_(std::move(folder)) {}
     void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                const std::string& title) override;
-    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    void printFile(const std::string& path, const std::string& title,
+                   const TTextSetup& setup) override;
     // A laid-out document as the next job's PDF; returns its path.
     std::string printDocument(const Document& doc, const std::string& title);
     const std::string& folder() const { return folder_; }
+    // The PDF of every job kept so far, in order.
+    std::vector<std::string> keptFiles() const override { return kept_; }
 
   private:
     // The path of the next job without its extension.
     std::string nextJob(const std::string& title) const;
     std::string folder_;
+    std::vector<std::string> kept_;
 };
 
 // Plain text in Windows-1252: lines ended by CR LF, a form feed after each page.
@@ -92,19 +105,28 @@ class TPngSink : public TPrintSink {
     double dpi_;
 };
 
+// How long a print command may take when the settings say nothing, in seconds.
+inline constexpr int kDefaultPrintTimeout = 120;
+
 // Writes the printer bytes to a temporary file and runs the print command with that file's path as
-// its last argument (for example {"lp", "-d", "matricial", "-o", "raw"}).
+// its last argument (for example {"lp", "-d", "matricial", "-o", "raw"}), for at most
+// `timeoutSeconds`.
 class TPrintCommandSink : public TPrintSink {
   public:
-    explicit TPrintCommandSink(std::vector<std::string> command) : command_(std::move(command)) {}
+    explicit TPrintCommandSink(std::vector<std::string> command,
+                               int timeoutSeconds = kDefaultPrintTimeout)
+        : command_(std::move(command)), timeout_(timeoutSeconds) {}
     void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                const std::string& title) override;
     // Runs the command on the file itself.
-    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    void printFile(const std::string& path, const std::string& title,
+                   const TTextSetup& setup) override;
     const std::vector<std::string>& command() const { return command_; }
+    int timeoutSeconds() const { return timeout_; }
 
   private:
     std::vector<std::string> command_;
+    int timeout_;
 };
 
 // Hands every job on to another sink and counts the ones it took: what a caller reports as
@@ -114,7 +136,9 @@ class TCountingSink : public TPrintSink {
     explicit TCountingSink(std::unique_ptr<TPrintSink> inner) : inner_(std::move(inner)) {}
     void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                const std::string& title) override;
-    void printFile(const std::string& path, const std::string& title, int linesPerPage) override;
+    void printFile(const std::string& path, const std::string& title,
+                   const TTextSetup& setup) override;
+    std::vector<std::string> keptFiles() const override { return inner_->keptFiles(); }
     int jobs() const { return jobs_; }
     // The pages of the jobs handed over as pages (a file printed as it stands counts none).
     long pages() const { return pages_; }
@@ -155,9 +179,10 @@ class TTempPrintFile {
     std::string path_;
 };
 
-// Runs command + {file} directly (no shell) and waits for it. Raises EInOutError with the command,
-// its exit status and what it wrote to its error output when it cannot start or does not exit with
-// 0.
-void runPrintCommand(const std::vector<std::string>& command, const std::string& file);
+// Runs command + {file} directly (no shell) and waits for it, at most `timeoutSeconds`: then it is
+// killed with every process it started. Raises EInOutError with the command, its exit status and
+// what it wrote to its error output when it cannot start, does not exit with 0 or runs out of time.
+void runPrintCommand(const std::vector<std::string>& command, const std::string& file,
+                     int timeoutSeconds = kDefaultPrintTimeout);
 
 }  // namespace zv

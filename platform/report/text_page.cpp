@@ -40,8 +40,18 @@ Document textPagesToDocument(const std::vector<TTextPage>& pages, const TTextSet
     Document doc;
     doc.Title = title;
     for (const TTextPage& page : pages) {
-        DocPage& out =
-            doc.addPage(setup.Colunas * column + 2 * kMargin, setup.Linhas * line + 2 * kMargin);
+        // The page is never narrower or shorter than what was printed on it: no text is cut.
+        double width = setup.Colunas * column;
+        double height = std::max(setup.Linhas, 1) * line;
+        for (const TTextItem& item : page.Itens) {
+            const double pitch = 25.4 / pitchOf(item.Atributos, setup.Fonte);
+            const double wide = (item.Atributos & Expandido) ? 2 : 1;
+            width =
+                std::max(width, (item.Coluna - 1) * column +
+                                    static_cast<double>(utf8::length(item.Texto)) * pitch * wide);
+            height = std::max(height, item.Linha * line);
+        }
+        DocPage& out = doc.addPage(width + 2 * kMargin, height + 2 * kMargin);
         for (const TTextItem& item : page.Itens) {
             // every character takes exactly its pitch; a face too tall for the line spacing is
             // set smaller and widened back to the pitch

@@ -283,7 +283,7 @@ void TStringList::LoadFromFile(const std::string& path, TextEncoding encoding) {
     }
 }
 
-void TStringList::SaveToFile(const std::string& path, TextEncoding encoding) const {
+void TStringList::SaveToFile(const std::string& path, TextEncoding encoding, unsigned mode) const {
     const std::string text = Text();
     const std::string bytes = encoding == TextEncoding::Cp1252 ? utf8ToCp1252(text) : text;
     std::string tmp = path + ".XXXXXX";
@@ -303,8 +303,8 @@ void TStringList::SaveToFile(const std::string& path, TextEncoding encoding) con
         written += static_cast<std::size_t>(w);
     }
     const int err = ok ? 0 : errno;
-    // mkstemp creates the file as 0600; give it the usual permissions of a new file.
-    ::fchmod(fd, 0644);
+    // mkstemp creates the file as 0600; give it the permissions asked.
+    ::fchmod(fd, static_cast<mode_t>(mode & 07777));
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         const int e = err ? err : errno;

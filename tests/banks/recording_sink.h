@@ -22,10 +22,11 @@ class RecordingSink : public TPrintSink {
                const std::string& title) override {
         jobs.push_back({pages, setup, title});
     }
-    void printFile(const std::string& path, const std::string& title, int linesPerPage) override {
+    void printFile(const std::string& path, const std::string& title,
+                   const TTextSetup& setup) override {
         files.push_back(readFile(path));
         fileNames.push_back(path);
-        TPrintSink::printFile(path, title, linesPerPage);
+        TPrintSink::printFile(path, title, setup);
     }
     std::vector<Job> jobs;
     std::vector<std::string> files;

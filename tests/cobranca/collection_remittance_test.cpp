@@ -501,6 +501,17 @@ TEST_F(RemessaCobranca, ComponentRules) {
     cob.LayoutArquivo = laOutro;
     EXPECT_FALSE(cob.GerarRemessa());
     EXPECT_FALSE(std::filesystem::exists(cob.NomeArquivo));
+
+    // The Itaú-layout banks write CNAB 400 only: another layout is refused, no file made.
+    for (const char* banco : {"341", "653"}) {
+        cob.Titulos.Clear();
+        cobranca::titulosDemo(banco, cob.Titulos);
+        cob.LayoutArquivo = laCNAB240;
+        EXPECT_NE(erro().find(" gera a remessa de cobrança só no layout CNAB400 (pedido: CNAB240)"),
+                  std::string::npos)
+            << banco;
+        EXPECT_FALSE(std::filesystem::exists(cob.NomeArquivo)) << banco;
+    }
 }
 
 // The collection records are shapes of the one layout engine: twenty of them, each writer record

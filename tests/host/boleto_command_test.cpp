@@ -87,6 +87,19 @@ TEST_F(BoletoCommand, PdfIsOwnerOnly) {
     EXPECT_GT(st.st_size, 1000);
 }
 
+// Without --pdf, and with a relative one, the PDF goes under --out, never the system's temp folder.
+TEST_F(BoletoCommand, PdfIsWrittenUnderOut) {
+    HostRun r = host("--out '" + dir.string() + "' boleto 341");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("boleto: " + (dir / "boleto-341.pdf").string() + "\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(zv::test::readFile(dir / "boleto-341.pdf").rfind("%PDF", 0), 0u);
+    r = host("--out '" + dir.string() + "' boleto 237 --pdf b237.pdf");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "b237.pdf"));
+}
+
 TEST_F(BoletoCommand, UnknownTitlesAndMixedOptionsAreRefused) {
     HostRun r = host("boleto 999");
     EXPECT_EQ(r.status, 2);

@@ -63,6 +63,28 @@ TEST_F(ChequeCommand, WithoutWaitingTheWindowStaysOpenUntilTheHostClosesIt) {
     EXPECT_EQ(host("cheque --espera").status, 2);
 }
 
+// The window left open takes the answers file's steps like a modal one: here the fronts of a
+// run, kept in the spool folder, whose place the command tells.
+TEST_F(ChequeCommand, WithoutWaitingTheWindowTakesTheAnswersFilesSteps) {
+    HostRun run = host(answers("digita E_Banco: 341\nclica E_Final\ndigita E_Final: 102\n"
+                               "clica B_Consulta\nclica B_Cheque\nyes\nok\nno\nno\nno\n"
+                               "mostra\nfecha\n") +
+                       "cheque --sem-espera");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("janela fechada: Impressão dos Cheques"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0001-Cheque.pdf"));
+    EXPECT_NE(run.output.find("arquivos na pasta de impressão " +
+                              (dir / "spool").lexically_normal().string() +
+                              ": 0001-Cheque.pdf, 0001-Cheque.txt\n"),
+              std::string::npos)
+        << run.output;
+    // A step for a control the window does not have fails the run, naming it.
+    run = host(answers("clica B_Nada\n") + "cheque --sem-espera");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("B_Nada"), std::string::npos) << run.output;
+}
+
 TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     const fs::path script = fs::path(ZV_SOURCE_DIR) / "tests/host/fixtures/cheque_run.answers";
     HostRun run = host("--answers '" + script.string() + "' cheque");

@@ -1,6 +1,7 @@
 // zorvafin-host cobranca: a remittance of the demonstration titles and the report of a return.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,47 @@ TEST_F(CobrancaCommand, RefusalsEndWithAMessage) {
     EXPECT_FALSE(fs::exists(dir / "x.rem"));
     r = runHost(db + "cobranca envia x");
     EXPECT_EQ(r.status, 2);
+}
+
+// The files carry payers' names and tax numbers: only their owner reads them, an older file
+// readable by others included.
+TEST_F(CobrancaCommand, RemittanceFilesAreOwnerOnly) {
+    const fs::path antigo = dir / "COB341.REM";
+    std::ofstream(antigo) << "antigo";
+    fs::permissions(antigo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    const struct {
+        const char* args;
+        fs::path arquivo;
+    } casos[] = {{"341", antigo},
+                 {"653", dir / "COB653.REM"},
+                 {"104 cnab240", dir / "C240.REM"},
+                 {"104 cnab400", dir / "C400.REM"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.args);
+        CommandRun r = runHost(db + "cobranca remessa '" + c.arquivo.string() + "' " + c.args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        struct stat st {};
+        ASSERT_EQ(::stat(c.arquivo.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_NE(zv::test::readFile(antigo).substr(0, 6), "antigo");
+}
+
+// A layout the bank does not write is refused naming the one it writes; no file is made.
+TEST_F(CobrancaCommand, ALayoutTheBankDoesNotWriteIsRefused) {
+    for (const char* banco : {"341", "653"}) {
+        SCOPED_TRACE(banco);
+        const fs::path rem = dir / (std::string(banco) + ".REM");
+        CommandRun r =
+            runHost(db + "cobranca remessa '" + rem.string() + "' " + banco + " cnab240");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("gera a remessa de cobrança só no layout CNAB400 (pedido: "
+                                "CNAB240)"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_FALSE(fs::exists(rem));
+    }
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // zorvafin-host boleto-nf and duplicata on the demo database, through the built library: the spool
-// folder's page dumps and PDF pages, Graulmon's file through a recording print command, and the
-// titles' marks afterwards.
+// folder's page dumps and PDF pages, Graulmon's file through a recording print command, the titles'
+// marks afterwards, and print commands that fail part way or never end.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -243,6 +244,122 @@ TEST_F(ReceivablesCommand, FernoldaCancelledSetUpKeepsG) {
               std::string::npos);
 }
 
+// Run again on an invoice whose duplicatas are all printed, Graulmon finds none of its own: the
+// titles of the other invoices of the same order are neither printed under its number nor marked.
+TEST_F(ReceivablesCommand, GraulmonRunAgainPrintsOnlyTheInvoicesOwnTitles) {
+    settings("");
+    auto r = host("duplicata graulmon 1001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    r = host("duplicata graulmon 1001");
+    EXPECT_EQ(r.first, 1) << r.second;
+    EXPECT_NE(r.second.find("nada impresso"), std::string::npos) << r.second;
+    EXPECT_FALSE(fs::exists(dir / "spool" / "0002-Dup.prn"));
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA"),
+              "2001|I\n2002|I\n2003|I\n2004|G\n2005|G\n2006|G\n" + intocados("|G"));
+    // A title tied to the order alone still comes with the invoice.
+    sql("UPDATE ZORVA_FIN__RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL"
+        " WHERE SEQUENCIAL_TITULO_RECEBER = 2019");
+    r = host("duplicata graulmon 1001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    EXPECT_NE(r.second.find("duplicatas enviadas à impressão: 1"), std::string::npos) << r.second;
+    EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").find("2019|I\n2020|G\n"),
+              std::string::npos);
+}
+
+// Every line of Graulmon's page dump, its blanks aside, is a line of the text read back from its
+// PDF page: the condensed forms' page is wide enough for the due date, title, CEP and words.
+TEST_F(ReceivablesCommand, GraulmonPdfPageHoldsEveryTextOfItsDump) {
+    settings("");
+    sql("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = 777777777.77"
+        " WHERE SEQUENCIAL_TITULO_RECEBER = 2001");
+    auto r = host("duplicata graulmon 1001");
+    ASSERT_EQ(r.first, 0) << r.second;
+    auto compacta = [](const std::string& s) {
+        return std::regex_replace(std::regex_replace(s, std::regex("[ \t\f]+"), " "),
+                                  std::regex(" ?\n ?"), "\n");
+    };
+    const std::string pdf =
+        "\n" +
+        compacta(zv::test::run("pdftotext -layout '" + (dir / "spool" / "0001-Dup.pdf").string() +
+                               "' -")) +
+        "\n";
+    std::istringstream dump(zv::test::readFile(dir / "spool" / "0001-Dup.txt"));
+    int linhas = 0;
+    for (std::string linha; std::getline(dump, linha);) {
+        if (linha.rfind("--- página", 0) == 0) continue;
+        std::string texto = compacta(linha);
+        if (!texto.empty() && texto.front() == ' ') texto.erase(0, 1);
+        if (texto.empty()) continue;
+        ++linhas;
+        EXPECT_NE(pdf.find("\n" + texto + "\n"), std::string::npos) << texto << "\n" << pdf;
+    }
+    // Nine lines of text a form, and the second line of words of the first title's long amount.
+    EXPECT_EQ(linhas, 3 * 9 + 1);
+    EXPECT_NE(pdf.find("001001 777.777.777,77 1001-1 10/04/2026\n"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("SAO PAULO - SP 01010-000\n"), std::string::npos) << pdf;
+}
+
+// The print command takes the first duplicata and fails on the second: the run says which went
+// out (marked) and which did not, and ends with the error.
+TEST_F(ReceivablesCommand, FailingPrintCommandAfterOneDocumentSaysWhichWerePrinted) {
+    const fs::path script = dir / "imprime.sh";
+    const std::string marca = (dir / "primeira").string();
+    std::ofstream(script) << "#!/bin/sh\nif [ -e '" << marca
+                          << "' ]; then echo 'impressora sem papel' >&2; exit 4; fi\ntouch '"
+                          << marca << "'\n";
+    fs::permissions(script, fs::perms::owner_all);
+    settings("comando = " + script.string());
+    std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\nok\n";
+    auto r = host("--answers '" + (dir / "respostas.txt").string() +
+                  "' duplicata fernolda 2004 2005 2006");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("impressora sem papel"), std::string::npos) << r.second;
+    EXPECT_NE(r.second.find("Duplicatas impressas: 1002-1; não impressas: 1002-2, 1002-3."),
+              std::string::npos)
+        << r.second;
+    EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21, 21),
+              "2004|I\n2005|G\n2006|G\n");
+
+    // A single job that fails prints none of its documents.
+    fs::remove(marca);
+    std::ofstream(marca) << "";
+    r = host("boleto-nf real 900 2007 2008");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("Nenhum boleto foi impresso; não impressos: 900, 901."),
+              std::string::npos)
+        << r.second;
+    EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO").find("2007|A\n2008|A\n"),
+              std::string::npos);
+}
+
+// A print command that never ends is killed, with what it started, when the settings' time-out
+// runs out; the job fails saying so and marks nothing.
+TEST_F(ReceivablesCommand, PrintCommandThatNeverEndsIsKilledAtTheTimeOut) {
+    const fs::path script = dir / "imprime.sh";
+    const fs::path pid = dir / "pid";
+    std::ofstream(script) << "#!/bin/sh\nsleep 100000 &\necho $! > '" << pid.string()
+                          << "'\nwait\n";
+    fs::permissions(script, fs::perms::owner_all);
+    settings("comando = " + script.string() + "\ntempo_limite = 1");
+    auto r = host("boleto-nf real 900 2001");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("não terminou em 1 segundos e foi encerrado"), std::string::npos)
+        << r.second;
+    EXPECT_NE(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO").find("2001|A\n"), std::string::npos);
+    // The command's own child is gone too (or only waits to be reaped).
+    const std::string filho = zv::test::readFile(pid);
+    ASSERT_FALSE(filho.empty());
+    const std::string estado = zv::test::run("cat /proc/" + filho.substr(0, filho.size() - 1) +
+                                             "/stat 2>/dev/null | cut -d' ' -f3");
+    EXPECT_TRUE(estado.empty() || estado == "Z\n") << estado;
+
+    settings("comando = " + script.string() + "\ntempo_limite = logo");
+    r = host("boleto-nf real 900 2001");
+    EXPECT_EQ(r.first, 2) << r.second;
+    EXPECT_NE(r.second.find("[impressao] tempo_limite inválida: \"logo\""), std::string::npos)
+        << r.second;
+}
+
 unsigned modo(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -253,13 +370,21 @@ TEST_F(ReceivablesCommand, WithoutPrintSettingsEveryPrinterSpoolsOwnerOnlyUnderO
     auto r = host("duplicata graulmon 1001");
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_NE(r.second.find("duplicatas enviadas à impressão: 3"), std::string::npos) << r.second;
+    // Each run says where its files went.
+    const std::string pasta =
+        "arquivos na pasta de impressão " + (dir / "spool").lexically_normal().string() + ": ";
+    EXPECT_NE(r.second.find(pasta + "0001-Dup.pdf, 0001-Dup.prn, 0001-Dup.txt\n"),
+              std::string::npos)
+        << r.second;
     std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\n";
     r = host("--answers '" + (dir / "respostas.txt").string() + "' duplicata fernolda 2004");
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_NE(r.second.find("duplicatas impressas: 1"), std::string::npos) << r.second;
+    EXPECT_NE(r.second.find(pasta + "0002-Duplicata.pdf\n"), std::string::npos) << r.second;
     r = host("boleto-nf real 900 2007 2008");
     ASSERT_EQ(r.first, 0) << r.second;
     EXPECT_NE(r.second.find("boletos impressos: 2"), std::string::npos) << r.second;
+    EXPECT_NE(r.second.find(pasta + "0003-Boleto.pdf\n"), std::string::npos) << r.second;
 
     const fs::path spool = dir / "spool";
     for (const char* nome : {"0001-Dup.prn", "0001-Dup.txt", "0001-Dup.pdf", "0002-Duplicata.txt",

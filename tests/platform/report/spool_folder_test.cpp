@@ -57,7 +57,7 @@ TEST(SpoolFolderSink, AFilePrintedAsItStandsIsKeptAndPagedByItsLines) {
         out << "a\r\nb\r\n\r\nc\r\n\xC7\r\n";  // "Ç" in Windows-1252
     }
     TSpoolFolderSink sink((pasta.path / "spool").string());
-    sink.printFile(arquivo.string(), "Cópia", 2);
+    sink.printFile(arquivo.string(), "Cópia", textFileSetup(2));
     EXPECT_EQ(zv::test::readFile(pasta.path / "spool" / "0001-Copia.prn"),
               zv::test::readFile(arquivo));
     EXPECT_EQ(zv::test::readFile(pasta.path / "spool" / "0001-Copia.txt"),
@@ -77,7 +77,7 @@ TEST(PrintFiles, AreWrittenOwnerOnly) {
     const fs::path texto = pasta.path / "Dup.txt";
     std::ofstream(texto) << "linha\r\n";
     TSpoolFolderSink spool((pasta.path / "spool").string());
-    spool.printFile(texto.string(), "Dup", 36);
+    spool.printFile(texto.string(), "Dup", textFileSetup(36));
     TTextPage pagina;
     pagina.Itens.push_back({1, 1, "Maria Souza 529.982.247-25", Normal});
     spool.print({pagina}, TTextSetup{}, "Boleto");

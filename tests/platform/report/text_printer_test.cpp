@@ -215,6 +215,14 @@ TEST(PrintSinks, FailingPrintCommandIsReported) {
     // Arguments reach the command as they are, never through a shell.
     EXPECT_THROW(runPrintCommand({"test", "-f", file + "; true"}, file), EInOutError);
     EXPECT_NO_THROW(runPrintCommand({"test", "-f"}, file));
+    // A command that outlives its time-out is killed, even one that keeps its output open.
+    try {
+        runPrintCommand({"sh", "-c", "sleep 100000 & sleep 100000", "x"}, file, 1);
+        FAIL() << "the command was waited for";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Message().find("\"sh\" não terminou em 1 segundos"), std::string::npos)
+            << e.Message();
+    }
     std::remove(file.c_str());
 
     TTextPrinter printer;
@@ -224,6 +232,20 @@ TEST(PrintSinks, FailingPrintCommandIsReported) {
     printer.Imp(1, 1, "x");
     EXPECT_THROW(printer.Fechar(), EInOutError);
     EXPECT_FALSE(printer.Aberto());
+}
+
+// A page set up narrower or shorter than what was printed on it grows to hold it all: nothing is
+// cut off the PDF that the page dump shows.
+TEST(PrintSinks, APageGrowsToHoldEveryItem) {
+    TTextSetup setup = textFileSetup(36, TFonteTamanho::S17cpp, 80);
+    TTextPage page;
+    page.Itens.push_back(TTextItem{40, 48, std::string(90, 'X'), Normal});
+    page.Itens.push_back(TTextItem{2, 1, "AB", Expandido});
+    const Document doc = textPagesToDocument({page}, setup, "t");
+    ASSERT_EQ(doc.pageCount(), 1u);
+    // columns 48 to 137 at 17 cpi; 40 lines at 6 lpi; 5 mm margins
+    EXPECT_NEAR(doc.Pages[0].Width, 137 * 25.4 / 17 + 10, 0.01);
+    EXPECT_NEAR(doc.Pages[0].Height, 40 * 25.4 / 6 + 10, 0.01);
 }
 
 TEST(PrintSinks, PagesBecomeAFixedPitchDocument) {
