@@ -18,28 +18,20 @@ std::vector<std::string> compose(FakeEnvironment env) {
     return composeLines(Citibank600Writer(), std::move(env));
 }
 
-TEST(Citibank600, DailyDiscountIsNeverNegative) {
-    // Due on the payment date, run two days after it: no discount, never a negative one.
-    struct Case {
-        TDateTime today;
-        const char* amount;
-    };
-    const Case cases[] = {
-        {EncodeDate(2026, 12, 15), "000000000020300"},  // 3 days × 1.00 before the due date
-        {EncodeDate(2026, 12, 18), "000000000020000"},
-        {EncodeDate(2026, 12, 20), "000000000020000"},
-    };
-    for (const auto& c : cases) {
+TEST(Citibank600, PaymentIsTheApprovedAmountWhateverTheDailyDiscount) {
+    // A daily discount before, on and after the due date: the bank is asked for VALOR_BRUTO.
+    for (const TDateTime today :
+         {EncodeDate(2026, 12, 15), EncodeDate(2026, 12, 18), EncodeDate(2026, 12, 20)}) {
         FakeEnvironment env = record::citibankDemo();
         MapRow r = record::citibankItems()[0];
         r.set("DESCONTO", N(0))
             .set("DESCONTO_DIARIO", N(1.00))
             .set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 18));
         env.items = {r};
-        env.clockDate = c.today;
+        env.clockDate = today;
         const auto lines = compose(env);
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0].substr(75, 15), c.amount) << DayOf(c.today);
+        EXPECT_EQ(lines[0].substr(75, 15), "000000000020000") << DayOf(today);
     }
 }
 

@@ -44,7 +44,9 @@ TEST(Cnab240Frame, RowWithUnreadableAmountIsReportedOnce) {
              e.items.push_back(itau::row(21, "D", "13", 10));
              e.items.back().set("LINHA_DIGITAVEL_BOLETO", T("8364")).set("VALOR_BRUTO", T("12a"));
          },
-         {"Item 6021: campo VALOR_BRUTO: '12a' não é um número válido"}},
+         {"Item 6021: a linha digitável (campo LINHA_DIGITAVEL_BOLETO) '8364' deve ter 47 dígitos "
+          "(boleto) ou 48 (conta ou tributo), só dígitos!",
+          "Item 6021: campo VALOR_BRUTO: '12a' não é um número válido"}},
         {"Itaú row of a modality without records",
          true,
          [](FakeEnvironment& e) {

@@ -244,6 +244,8 @@ TEST(Pagfor500, CheckFindsALostDetail) {
         "info: Faltando linhas no arquivo, tente gerá-lo novamente!",
         "info: A quantidade de títulos que deveriam ser enviados ao banco,\rnão confere com a "
         "quantidade gerada!",
+        "info: O registro Trailler do arquivo (linha 10) soma 9455,50, mas os pagamentos que ele "
+        "fecha somam 9205,50! Tente gerá-lo novamente!",
         "info: O arquivo contém 8 pagamento(s), mas o lote de pagamento tem 9! Tente gerá-lo "
         "novamente!",
         "info: A soma dos pagamentos gravados no arquivo (9205,50)\rnão confere com o valor total "
