@@ -228,10 +228,11 @@ class Check {
 
     void stated(const char* what, int64_t statedCents, int64_t sum) {
         if (statedCents == sum) return;
-        itemMessages_.push_back("O registro Trailler do " + std::string(what) + " (linha " +
-                                std::to_string(n_) + ") soma " + centsAsText(statedCents) +
-                                ", mas os pagamentos que ele fecha somam " + centsAsText(sum) +
-                                "! Tente gerá-lo novamente!");
+        itemMessages_.push_back(
+            "O registro Trailler do " + std::string(what) + " (linha " + std::to_string(n_) +
+            ") soma " + amountText(Currency::fromCents(statedCents)) +
+            ", mas os pagamentos que ele fecha somam " + amountText(Currency::fromCents(sum)) +
+            "! Tente gerá-lo novamente!");
     }
 
     bool header() {
