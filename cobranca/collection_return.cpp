@@ -102,7 +102,7 @@ void lerLinhasRetorno(TcbCobranca& cobranca, TStringList& linhas) {
     RetornoCheck check(cobranca);
     ReturnFile file = readReturnLines(cobranca.NomeArquivo, 400, check);
     linhas.Clear();
-    for (std::string& l : file.lines) linhas.Add(std::move(l));
+    for (size_t i = 0; i < file.lineCount(); ++i) linhas.Add(std::string(file.line(i)));
 }
 
 TTipoInscricao tipoInscricaoLido(std::string_view codigo) {

@@ -101,6 +101,13 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
+// A byte below 0x20 anywhere in `s`; one pass without branches, as a record rarely has one.
+bool hasControl(std::string_view s) {
+    unsigned char any = 0;
+    for (char c : s) any |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
+    return any != 0;
+}
+
 // The characters of UTF-8 bytes: those that start one.
 size_t leadBytes(std::string_view s) {
     size_t n = 0;
@@ -142,15 +149,21 @@ class Fd {
 
 enum class Encoding { Undecided, Utf8, Cp1252 };
 
-// One reading of the whole file through `check`; the lines kept in `file` when `keep`.
-class Pass {
+}  // namespace
+
+// The one reading of the file through `check`, each proved line appended to the file's buffer.
+class ReturnFileReader {
   public:
-    Pass(ReturnFile& file, int maxRecordLength, ReturnLineCheck& check, bool keep)
+    // `size`: the bytes the file promises, room made for them at once.
+    ReturnFileReader(ReturnFile& file, int maxRecordLength, ReturnLineCheck& check, size_t size)
         : file_(file),
           maxCharacters_(static_cast<size_t>(maxRecordLength) + 2),
           maxBytes_(4 * maxCharacters_),
-          check_(check),
-          keep_(keep) {}
+          check_(check) {
+        pending_.reserve(maxBytes_);
+        file_.text_.reserve(size);
+        file_.starts_.reserve(size / static_cast<size_t>(maxRecordLength + 1) + 2);
+    }
 
     void run(int fd) {
         check_.start();
@@ -199,9 +212,9 @@ class Pass {
                                ": linha em branco antes do fim do arquivo.");
     }
 
+    // The line gathered in `pending_`, proved and kept; `pending_` keeps its room for the next.
     void complete() {
-        std::string line = std::move(pending_);
-        pending_.clear();
+        std::string& line = pending_;
         pendingCharacters_ = 0;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const int64_t number = records_ + 1;
@@ -235,6 +248,16 @@ class Pass {
                 line = cp1252ToUtf8(line);
             }
         }
+        if (hasControl(line)) refuseControl(line, number);
+        check_.line(file_, line, characters, number);
+        records_ = number;
+        file_.text_.append(line);
+        file_.starts_.push_back(file_.text_.size());
+        line.clear();
+    }
+
+    // The first control character of `line`, named with its place.
+    [[noreturn]] void refuseControl(const std::string& line, int64_t number) const {
         for (size_t b = 0, c = 0; b < line.size(); ++b) {
             const auto u = static_cast<unsigned char>(line[b]);
             if ((u & 0xC0) != 0x80) ++c;
@@ -244,16 +267,13 @@ class Pass {
                                        controlName(u) + " dentro do registro.");
             }
         }
-        check_.line(file_, line, characters, number);
-        records_ = number;
-        if (keep_) file_.lines.push_back(std::move(line));
+        throw EReturnFileError(file_.where(number) + ": caractere de controle dentro do registro.");
     }
 
     ReturnFile& file_;
     const size_t maxCharacters_;
     const size_t maxBytes_;
     ReturnLineCheck& check_;
-    const bool keep_;
     std::string pending_;
     size_t pendingCharacters_ = 0;
     int64_t records_ = 0;
@@ -261,7 +281,10 @@ class Pass {
     Encoding encoding_ = Encoding::Undecided;
 };
 
-}  // namespace
+void ReturnFile::release() {
+    std::string().swap(text_);
+    std::vector<size_t>{0}.swap(starts_);
+}
 
 ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnLineCheck& check) {
     struct stat st {};
@@ -273,16 +296,12 @@ ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnL
     if (::fstat(fd.get(), &st) != 0) refuseOpen(path, errno);
     refuseKind(path, st.st_mode);
 
-    ReturnFile proved;
-    proved.path = path;
-    Pass(proved, maxRecordLength, check, false).run(fd.get());
-    if (::lseek(fd.get(), 0, SEEK_SET) != 0)
-        throw EInOutError("Erro de leitura no arquivo " + path + ".");
     ReturnFile file;
     file.path = path;
-    file.lines.reserve(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) /
-                       static_cast<size_t>(maxRecordLength + 1));
-    Pass(file, maxRecordLength, check, true).run(fd.get());
+    // Room for the records the size promises, within reason: the buffer grows past it if needed.
+    constexpr off_t kMostReserved = off_t{1} << 28;
+    const auto size = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
+    ReturnFileReader(file, maxRecordLength, check, size).run(fd.get());
     return file;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one bounded reading of a bank's return file, payment or collection: only a regular file is
 // opened, every line is proved by the reader's rules as it is read and the file is refused at its
-// first bad line, so neither memory nor time grows with a malformed file. Lines are decoded as
-// UTF-8 when the file is written in it and as Windows-1252 otherwise.
+// first bad line, so a malformed file costs no more than its lines up to that one. Lines are
+// decoded as UTF-8 when the file is written in it and as Windows-1252 otherwise.
 
 #include <cstdint>
 #include <string>
@@ -23,12 +23,25 @@ class EReturnFileError : public EConvertError {
 
 struct ReturnFile {
     std::string path;
-    std::vector<std::string> lines;  // UTF-8, without line ends
-    bool utf8 = false;               // the file's bytes are UTF-8 with multi-byte characters
-    bool ascii = true;               // every line holds one byte per character
+    bool utf8 = false;  // the file's bytes are UTF-8 with multi-byte characters
+    bool ascii = true;  // every line holds one byte per character
+
+    // The records in order (0-based), UTF-8 without their line ends, and how many there are.
+    std::string_view line(size_t index) const {
+        return std::string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+    }
+    size_t lineCount() const { return starts_.size() - 1; }
+    // Lets the records go; the path and the marks stay for messages.
+    void release();
 
     // "Arquivo <path>, linha <n>" and, when given, the positions first..last.
     std::string where(int64_t lineNumber, int first = 0, int last = 0) const;
+
+  private:
+    friend class ReturnFileReader;
+    // Every record back to back in one buffer, and where each starts: no allocation per line.
+    std::string text_;
+    std::vector<size_t> starts_{0};
 };
 
 // The reader's rules for each line, told while the file is read. `line` is called for every
@@ -56,8 +69,9 @@ char recordType(const ReturnFile& file, const std::string& text, int position);
 // `check`. Lines end with CR LF or LF; one blank line and an end-of-file byte (0x1A) after the last
 // record, and a UTF-8 byte-order mark before the first, are allowed. A line still without its end
 // past the longest record and line end is refused at once, so a file without line breaks is never
-// read whole, and so is a control character (below 0x20) inside a record. The file is read twice:
-// proved whole first, then kept, so a refused file never takes more than a line's memory. A path
+// read whole, and so is a control character (below 0x20) inside a record. The file is read once,
+// each line proved and then kept compactly, so a refused file takes no more memory than its
+// records up to the bad line, and nothing of it is handed on. A path
 // that is no regular file (a folder, a pipe, a device, a socket) is refused before anything is
 // read, without waiting on it; a file that cannot be opened raises EFOpenError, one that cannot be
 // read EInOutError, both in Portuguese.

@@ -14,12 +14,18 @@ std::string_view partOf(const std::string& line, size_t at, size_t width) {
     return utf8::substr(line, at, width);
 }
 
-// The lot number at 4-7 that the record's place asks for.
+// The lot number at 4-7 that the record's place asks for; `whose` names that place, made only
+// for the message.
+template <class Whose>
 void mark(const ReturnFile& file, int64_t n, std::string_view found, std::string_view expected,
-          const std::string& whose) {
+          Whose&& whose) {
     if (found != expected)
         throw EReturnFileError(file.where(n, 4, 7) + ": lote '" + std::string(found) + "' onde " +
-                               whose + " pede '" + std::string(expected) + "'.");
+                               whose() + " pede '" + std::string(expected) + "'.");
+}
+
+auto named(const char* whose) {
+    return [whose] { return std::string(whose); };
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
     const std::string_view lot = partOf(text, 3, 4);
     if (n == 1) {
         if (header_) header_(file, text);
-        mark(file, n, lot, "0000", "o header de arquivo");
+        mark(file, n, lot, "0000", named("o header de arquivo"));
         bank_ = bank;
         return;
     }
@@ -67,7 +73,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
     if (bank != bank_)
         throw EReturnFileError(file.where(n, 1, 3) + ": o registro traz o banco '" +
                                std::string(bank) + "', o header de arquivo '" + bank_ + "'.");
-    const std::string lotOf = "o lote da linha " + std::to_string(lotStart_);
+    const auto lotOf = [this] { return "o lote da linha " + std::to_string(lotStart_); };
     switch (partOf(text, 7, 1)[0]) {
         case '1':
             if (lotStart_)
@@ -96,7 +102,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
             if (lotStart_)
                 throw EReturnFileError(file.where(n, 8, 8) + ": trailer de arquivo" + unclosed() +
                                        ".");
-            mark(file, n, lot, "9999", "o trailer de arquivo");
+            mark(file, n, lot, "9999", named("o trailer de arquivo"));
             const ParsedRecord t = fileTrailer().parse(text, n);
             const int64_t writtenLots = trailerCount(file, t, "quantidade_lotes");
             if (writtenLots != lots_)

@@ -1,6 +1,10 @@
 #include "returns/return_row.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "core/rotinas.h"
 #include "include/zorvafin/processar_retorno.h"
@@ -12,10 +16,14 @@
 
 namespace zv::retorno {
 
-std::string cut(std::string_view s, int width) {
+std::string_view cutView(std::string_view s, int width) {
     // A text no longer in bytes than the width is no longer in characters.
-    if (s.size() <= static_cast<size_t>(width)) return std::string(s);
-    return std::string(utf8::substr(s, 0, static_cast<size_t>(width)));
+    if (s.size() <= static_cast<size_t>(width)) return s;
+    return utf8::substr(s, 0, static_cast<size_t>(width));
+}
+
+std::string cut(std::string_view s, int width) {
+    return std::string(cutView(s, width));
 }
 
 std::string shown(std::optional<int64_t> n) {
@@ -40,20 +48,118 @@ std::string campoTotal(const ReturnRow& r, bool account) {
     return cut(t, kTotalWidth);
 }
 
-ReturnRow& ReturnRows::emplace_back() {
-    const size_t end = first_ + size_;
-    if (end == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<ReturnRow[]>(kBlock));
-    ++size_;
-    return blocks_[end / kBlock][end % kBlock];
+void ReturnRow::clear() {
+    id = 0;
+    for (std::string* t : {&situacao, &cgc, &fornecedor, &agencia, &digitoAgencia, &digitoConta,
+                           &campoTotal, &numeroPagamento, &numeroTitulo, &tipo})
+        t->clear();
+    for (std::string& c : ir) c.clear();
+    for (std::optional<int64_t>* n :
+         {&banco, &conta, &valorDocumento, &valorPagamento, &tipoDocumento, &formaPagamento,
+          &codigoBanco, &idModalidade, &processar})
+        n->reset();
+    vencimento.reset();
+    pagamento.reset();
+    agendamento.reset();
 }
 
-void ReturnRows::pop_front() {
-    front() = ReturnRow();
+namespace {
+
+// The members of a row in one order, for packing and unpacking alike.
+template <class Row>
+auto numbersOf(Row& r) {
+    return std::array{&r.banco,          &r.conta,         &r.valorDocumento,
+                      &r.valorPagamento, &r.tipoDocumento, &r.formaPagamento,
+                      &r.codigoBanco,    &r.idModalidade,  &r.processar};
+}
+
+template <class Row>
+auto textsOf(Row& r) {
+    return std::array{&r.situacao,      &r.cgc,         &r.fornecedor, &r.agencia,
+                      &r.digitoAgencia, &r.digitoConta, &r.campoTotal, &r.numeroPagamento,
+                      &r.numeroTitulo,  &r.tipo,        &r.ir[0],      &r.ir[1],
+                      &r.ir[2],         &r.ir[3],       &r.ir[4]};
+}
+
+}  // namespace
+
+ReturnRows::ReturnRows() = default;
+ReturnRows::~ReturnRows() = default;
+
+void ReturnRows::push_back(const ReturnRow& row) {
+    const size_t end = first_ + size_;
+    if (end == blocks_.size() * kBlock) {
+        Block& b = blocks_.emplace_back();
+        b.rows.reserve(kBlock);
+        // Room for the texts of an ordinary row; a block of longer ones grows once or twice.
+        b.texts.reserve(kBlock * 64);
+    }
+    Block& b = blocks_.back();
+    Packed& p = b.rows.emplace_back();
+    p.id = row.id;
+    p.text = static_cast<uint32_t>(b.texts.size());
+    p.present = 0;
+    const auto numbers = numbersOf(row);
+    static_assert(numbers.size() == kNumbers);
+    for (size_t i = 0; i < kNumbers; ++i) {
+        p.numbers[i] = numbers[i]->value_or(0);
+        if (*numbers[i]) p.present |= static_cast<uint16_t>(1u << i);
+    }
+    const auto texts = textsOf(row);
+    static_assert(texts.size() == kTexts);
+    for (size_t i = 0; i < kTexts; ++i) {
+        // A column holds 51 characters: far below what a length keeps.
+        const size_t n = std::min<size_t>(texts[i]->size(), UINT16_MAX);
+        p.lengths[i] = static_cast<uint16_t>(n);
+        b.texts.append(*texts[i], 0, n);
+    }
+    const std::optional<TDateTime>* dates[] = {&row.vencimento, &row.pagamento};
+    for (size_t i = 0; i < 2; ++i) {
+        p.dates[i] = *dates[i] ? (*dates[i])->milliseconds() : 0;
+        if (*dates[i]) p.present |= static_cast<uint16_t>(1u << (kNumbers + i));
+    }
+    p.agendamento = row.agendamento.value_or(0);
+    if (row.agendamento) p.present |= static_cast<uint16_t>(1u << (kNumbers + 2));
+    ++size_;
+}
+
+void ReturnRows::popFront(ReturnRow& row) {
+    const Block& b = blocks_.front();
+    const Packed& p = b.rows[first_];
+    row.id = p.id;
+    const auto numbers = numbersOf(row);
+    for (size_t i = 0; i < kNumbers; ++i) {
+        if (p.present & (1u << i))
+            *numbers[i] = p.numbers[i];
+        else
+            numbers[i]->reset();
+    }
+    const auto texts = textsOf(row);
+    for (size_t i = 0, at = p.text; i < kTexts; at += p.lengths[i], ++i)
+        texts[i]->assign(b.texts, at, p.lengths[i]);
+    std::optional<TDateTime>* dates[] = {&row.vencimento, &row.pagamento};
+    for (size_t i = 0; i < 2; ++i) {
+        if (p.present & (1u << (kNumbers + i)))
+            *dates[i] = TDateTime::fromMilliseconds(p.dates[i]);
+        else
+            dates[i]->reset();
+    }
+    if (p.present & (1u << (kNumbers + 2)))
+        row.agendamento = p.agendamento;
+    else
+        row.agendamento.reset();
     --size_;
     if (++first_ == kBlock || size_ == 0) {
         blocks_.pop_front();
         first_ = 0;
     }
+}
+
+size_t ReturnRows::bytes() const {
+    size_t n = sizeof(*this);
+    for (const Block& b : blocks_)
+        n += sizeof(Block) + b.rows.capacity() * sizeof(Packed) + b.texts.capacity();
+    return n;
 }
 
 void postAll(TQuery& q, ReturnRows& rows) {
@@ -62,11 +168,10 @@ void postAll(TQuery& q, ReturnRows& rows) {
     if (rows.empty()) return;
     TField* f[kColumns];
     for (size_t i = 0; i < kColumns; ++i) f[i] = &q.FieldByName(kReturnColumns[i]);
-    // An appended row's columns start empty: only the values the row has are written. Its texts
-    // move into the values, as the row is let go once posted.
+    // An appended row's columns start empty: only the values the row has are written.
     size_t i = 0;
-    auto text = [&](std::string& s) {
-        if (!s.empty()) f[i]->SetValue(Variant(std::move(s)));
+    auto text = [&](const std::string& s) {
+        if (!s.empty()) f[i]->SetValue(Variant(s));
         ++i;
     };
     auto number = [&](const std::optional<int64_t>& v) {
@@ -81,8 +186,9 @@ void postAll(TQuery& q, ReturnRows& rows) {
         if (d) f[i]->SetValue(Variant(*d));
         ++i;
     };
-    for (; !rows.empty(); rows.pop_front()) {
-        ReturnRow& r = rows.front();
+    ReturnRow r;
+    while (!rows.empty()) {
+        rows.popFront(r);
         q.Append();
         i = 0;
         number(r.id);
@@ -102,7 +208,7 @@ void postAll(TQuery& q, ReturnRows& rows) {
         number(r.formaPagamento);
         date(r.vencimento);
         date(r.pagamento);
-        for (std::string& code : r.ir) text(code);
+        for (const std::string& code : r.ir) text(code);
         text(r.numeroTitulo);
         text(r.tipo);
         number(r.codigoBanco);

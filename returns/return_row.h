@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layouts/cnab240_shapes.h"
 #include "platform/rtl/datetime.h"
@@ -36,9 +37,13 @@ struct ReturnRow {
     std::optional<TDateTime> vencimento, pagamento;
     std::optional<int> agendamento;
     std::string ir[5];
+
+    // Empties the row for the next record; its texts keep their room.
+    void clear();
 };
 
 // The characters of `s` up to `width` (a column's width).
+std::string_view cutView(std::string_view s, int width);
 std::string cut(std::string_view s, int width);
 // A numeric column as text: its digits, or empty.
 std::string shown(std::optional<int64_t> n);
@@ -46,21 +51,44 @@ std::string shown(std::optional<int64_t> n);
 // BANCO/AGENCIA-DIGITO_AGENCIA/CONTA_CORRENTE-DIGITO_CONTA_CORRENTE, or BANCO/FORNECEDOR.
 std::string campoTotal(const ReturnRow& r, bool account);
 
-// The rows of a whole file, held in blocks of rows: a large file needs no single block as large as
-// all of them, a row costs no allocation of its own, and a block goes once its rows are taken.
+// The rows of a whole file, held packed in blocks: a row's numbers side by side and its texts back
+// to back in its block's buffer, so a row costs about the bytes it holds and no allocation of its
+// own, and a block goes once its rows are taken.
 class ReturnRows {
   public:
+    ReturnRows();
+    ~ReturnRows();
+    ReturnRows(const ReturnRows&) = delete;
+    ReturnRows& operator=(const ReturnRows&) = delete;
+
     bool empty() const { return size_ == 0; }
     size_t size() const { return size_; }
-    // A new empty row at the end.
-    ReturnRow& emplace_back();
-    void push_back(ReturnRow&& row) { emplace_back() = std::move(row); }
-    ReturnRow& front() { return blocks_.front()[first_]; }
-    void pop_front();
+    void push_back(const ReturnRow& row);
+    // The first row, unpacked into `row`, then let go.
+    void popFront(ReturnRow& row);
+    // The memory the rows hold, their blocks' room included.
+    size_t bytes() const;
 
   private:
-    static constexpr size_t kBlock = 64;
-    std::deque<std::unique_ptr<ReturnRow[]>> blocks_;
+    static constexpr size_t kNumbers = 9;  // the optional numbers of a row
+    static constexpr size_t kTexts = 15;
+    // A row packed: what it has is flagged in `present` (numbers, then the two dates, then
+    // agendamento), and its texts lie from `text` in its block's buffer, `lengths` bytes each.
+    struct Packed {
+        int64_t id;
+        int64_t numbers[kNumbers];
+        int64_t dates[2];  // milliseconds
+        uint32_t text;
+        uint16_t lengths[kTexts];
+        uint16_t present;
+        int32_t agendamento;
+    };
+    struct Block {
+        std::vector<Packed> rows;
+        std::string texts;
+    };
+    static constexpr size_t kBlock = 256;
+    std::deque<Block> blocks_;
     size_t first_ = 0;  // the first row's place in the first block
     size_t size_ = 0;
 };

@@ -171,18 +171,16 @@ class SegmentPlacesCache {
 
 // The lines of a CNAB 240 file after its header that the reader looks at, in order, to its bound
 // (candidates no longer below the file's lines less two): lot headers to `lot`, detail segments of
-// the reader's to `detail` with their 1-based place among those. `consume` lets each line go
-// once it has been read.
+// the reader's to `detail` with their 1-based place among those.
 template <class Lot, class Detail>
-void walkDetails(ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCache& places,
-                 bool consume, Lot&& lot, Detail&& detail) {
-    const auto lineCount = static_cast<int64_t>(file.lines.size());
+void walkDetails(const ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCache& places,
+                 Lot&& lot, Detail&& detail) {
+    const auto lineCount = static_cast<int64_t>(file.lineCount());
     int64_t candidates = 0;
-    std::string taken;
-    for (size_t i = 1; i < file.lines.size() && candidates < lineCount - 2; ++i) {
-        // As the rows take the memory the lines give back.
-        if (consume) taken = std::move(file.lines[i]);
-        const std::string& line = consume ? taken : file.lines[i];
+    // Each line is read from one reused text: no allocation per line.
+    std::string line;
+    for (size_t i = 1; i < file.lineCount() && candidates < lineCount - 2; ++i) {
+        line.assign(file.line(i));
         const auto lineNumber = static_cast<int64_t>(i + 1);
         const std::string_view type = partOf(line, 7, 1);
         if (type == "1") {
@@ -252,8 +250,9 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
             if (map == &m) return place;
         return amountPlaces.emplace_back(&m, placeOf(*m.shape, m.lotAmount)).second;
     };
-    for (size_t i = 1; i < file.lines.size(); ++i) {
-        const std::string& line = file.lines[i];
+    std::string line;
+    for (size_t i = 1; i < file.lineCount(); ++i) {
+        line.assign(file.line(i));
         const auto lineNumber = static_cast<int64_t>(i + 1);
         const std::string_view type = partOf(line, 7, 1);
         if (type == "1") {
@@ -312,7 +311,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     RunState state;
     state.flag = form().ConfirmacaoAgendamento;
 
-    const ParsedRecord header = cnab::fileHeader().parse(file.lines[0], 1);
+    const ParsedRecord header = cnab::fileHeader().parse(file.line(0), 1);
     // A differing total is told after the details, whose own faults name their fields first;
     // no row is posted before either.
     std::optional<std::string> totals;
@@ -336,7 +335,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
         std::string_view servico;
         try {
             walkDetails(
-                file, profile, places, false,
+                file, profile, places,
                 [&](const std::string& line, int64_t lineNumber) {
                     servico = Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo);
                 },
@@ -352,10 +351,11 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     }
 
     ReturnRows rows;
+    ReturnRow row;
     std::optional<int64_t> formaPagamento, tipoServico;
     std::string servico;
     walkDetails(
-        file, profile, places, true,
+        file, profile, places,
         [&](const std::string& line, int64_t lineNumber) {
             const Reader r(file, line, lineNumber, cnab::lotHeader());
             formaPagamento = r.number(forma);
@@ -375,31 +375,31 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
             const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
             if (!item) return;
 
-            // Built in its place: a run that fails on this line posts no row at all.
-            ReturnRow& row = rows.emplace_back();
+            // Built in one reused row and kept packed; a run that fails on a line posts no row.
+            row.clear();
             row.id = looked;
             row.tipo = transfer ? "T" : "D";
-            row.numeroPagamento =
-                cut(p.numero.empty() ? key.shown : keyOf(profile.key, r.raw(p.numero)).shown,
-                    kTextWidth);
-            row.numeroTitulo = cut(item->numeroTitulo, kTextWidth);
+            row.numeroPagamento.assign(
+                cutView(p.numero.empty() ? key.shown : keyOf(profile.key, r.raw(p.numero)).shown,
+                        kTextWidth));
+            row.numeroTitulo.assign(cutView(item->numeroTitulo, kTextWidth));
             row.idModalidade = item->idModalidade;
-            row.fornecedor = cut(r.text(p.fornecedor), kTextWidth);
+            row.fornecedor.assign(cutView(r.text(p.fornecedor), kTextWidth));
             row.banco = r.number(p.banco);
             bool account = map->total == TotalShape::Account;
             if (map->total == TotalShape::AccountWhenBank)
                 account = row.banco && *row.banco == map->accountBank;
             if (map->total != TotalShape::AccountWhenBank || account) {
-                row.agencia = cut(r.text(p.agencia), kTextWidth);
-                row.digitoAgencia = cut(r.text(p.digitoAgencia), kTextWidth);
+                row.agencia.assign(cutView(r.text(p.agencia), kTextWidth));
+                row.digitoAgencia.assign(cutView(r.text(p.digitoAgencia), kTextWidth));
                 row.conta = r.number(p.conta);
-                row.digitoConta = cut(r.text(p.digitoConta), kTextWidth);
+                row.digitoConta.assign(cutView(r.text(p.digitoConta), kTextWidth));
             }
             row.valorDocumento = r.cents(p.valorDocumento, p.centavosDocumento);
             row.valorPagamento = r.cents(p.valorPagamento, p.centavosPagamento);
             row.tipoDocumento = profile.lotKind ? tipoServico : std::optional<int64_t>(0);
             row.formaPagamento = formaPagamento;
-            for (int c = 0; c < 5; ++c) row.ir[c] = cut(codes.ir[c], kTextWidth);
+            for (int c = 0; c < 5; ++c) row.ir[c].assign(cutView(codes.ir[c], kTextWidth));
             row.vencimento = r.date(p.vencimento);
             if (!r.absentDate(p.pagoEm)) {
                 const Verdict v = profile.status(state, codes);
@@ -413,12 +413,13 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
             }
             row.codigoBanco = r.number(p.codigoBanco);
             row.campoTotal = campoTotal(row, account);
+            rows.push_back(row);
         });
 
     if (totals) throw EReturnFileError(*totals);
     if (profile.finish) profile.finish(state);
     // The file's text and the look-up state go before the work set grows by a row per detail.
-    std::vector<std::string>().swap(file.lines);
+    file.release();
     endRun(form(), work, state, rows);
 }
 
@@ -497,28 +498,27 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     FixedCheck check(profile);
     ReturnFile file = readReturnLines(form().Edit2->Text(), profile.recordLength, check);
     // The lines before the trailer are the records.
-    size_t end = file.lines.size();
+    size_t end = file.lineCount();
     if (profile.trailerEnds) --end;
 
     RunState state;
     state.flag = form().ConfirmacaoAgendamento;
-    if (profile.readHeader)
-        profile.readHeader(state, profile.header->parse(file.lines[0], 1), file);
+    if (profile.readHeader) profile.readHeader(state, profile.header->parse(file.line(0), 1), file);
 
     ItemLookup lookup(profile.programTag);
     ReturnRows rows;
     const std::string_view detailTypes = profile.detailTypes;
+    std::string line;  // reused: no allocation per line
     for (size_t i = 1; i < end; ++i) {
-        // As in the CNAB 240 run, each line goes once it has been read.
-        const std::string line = std::move(file.lines[i]);
+        line.assign(file.line(i));
         if (detailTypes.find(utf8::substr(line, 0, 1)) == std::string_view::npos) continue;
         LineContext ctx{file,   line,  static_cast<int64_t>(i + 1), static_cast<int64_t>(i), state,
                         lookup, form()};
-        if (auto row = profile.detail(ctx)) rows.push_back(std::move(*row));
+        if (const auto row = profile.detail(ctx)) rows.push_back(*row);
     }
 
     if (profile.finish) profile.finish(state);
-    std::vector<std::string>().swap(file.lines);
+    file.release();
     endRun(form(), work, state, rows);
 }
 

@@ -4,11 +4,15 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "bench/versus_bare.h"
 #include "cobranca/cobranca.h"
 #include "host/return_form.h"
 #include "platform/db/database.h"
@@ -18,6 +22,7 @@
 #include "platform/rtl/exceptions.h"
 #include "returns/cnab240_readers.h"
 #include "returns/fixed_readers.h"
+#include "returns/return_row.h"
 #include "tests/returns/return_lines.h"
 
 namespace {
@@ -35,13 +40,16 @@ long peakKilobytes() {
 sqlite3* databaseWithItems(benchmark::State& state, int details) {
     sqlite3* handle = zv::openServerConnection(":memory:", "ZORVA");
     zv::loadSchema(handle);
-    // Raw SQL on the connection: the items are set-up, not what is measured.
+    // Raw SQL on the connection: the items are set-up, not what is measured, and stand without
+    // the batches, titles and modalities they point to, which no reader reads.
     const std::string items =
-        "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < " +
+        "PRAGMA foreign_keys = OFF; WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k "
+        "WHERE n < " +
         std::to_string(details) +
         ") INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
         " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
-        " ID_TITULO_PAGAR_MODALIDADE) SELECT n, 1, 'D', 100000 + n, 1, 10, n FROM k";
+        " ID_TITULO_PAGAR_MODALIDADE) SELECT n, 1, 'D', 100000 + n, 1, 10, n FROM k; PRAGMA "
+        "foreign_keys = ON";
     if (sqlite3_exec(handle, items.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         state.SkipWithError(sqlite3_errmsg(handle));
     return handle;
@@ -107,14 +115,42 @@ void BM_GenericCnab240Return(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GenericCnab240Return)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GenericCnab240Return)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The floor beside it: the same file read line by line and one indexed look-up of each detail's
-// item by its key, on the same database, nothing more.
-void BM_Cnab240ReadAndLookUpFloor(benchmark::State& state) {
+// The floor: the same file read through a buffer of the line's size, and one indexed look-up of
+// each detail's item by its key inside one read transaction, on the same database; nothing more.
+int64_t readAndLookUp(sqlite3* handle, sqlite3_stmt* lookup, const fs::path& file) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return -1;
+    sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    char line[512];
+    int64_t found = 0;
+    while (std::fgets(line, sizeof line, in)) {
+        if (std::strlen(line) < 240 || line[7] != '3') continue;
+        int64_t key = 0;
+        for (int i = 73; i < 93; ++i)
+            if (line[i] >= '0' && line[i] <= '9') key = key * 10 + (line[i] - '0');
+        sqlite3_bind_int64(lookup, 1, key);
+        if (sqlite3_step(lookup) == SQLITE_ROW) found += sqlite3_column_int64(lookup, 0) > 0;
+        sqlite3_reset(lookup);
+    }
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    std::fclose(in);
+    return found;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The generic reader on a CNAB 240 return of state.range(0) credits, every one matched, and the
+// floor right after it in each iteration: "ratio_min" and "ratio_median" of the iterations' wall
+// times beside "floor_aim" (3), the CPU ratios beside them.
+void BM_Cnab240ReturnVersusFloor(benchmark::State& state) {
     const auto details = static_cast<int>(state.range(0));
     const fs::path dir =
-        fs::temp_directory_path() / ("zv_returns_floor_" + std::to_string(details));
+        fs::temp_directory_path() / ("zv_returns_versus_" + std::to_string(details));
     fs::create_directories(dir);
     const fs::path file = dir / "RETORNO.RET";
     sqlite3* handle = databaseWithItems(state, details);
@@ -125,29 +161,87 @@ void BM_Cnab240ReadAndLookUpFloor(benchmark::State& state) {
                        "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_ITEM_PAGAMENTO = ? "
                        "AND (RETORNO <> 'O' OR RETORNO IS NULL)",
                        -1, &lookup, nullptr);
+    zv::TDatabase database("Data_Base");
+    database.SetHandle(handle);
+    std::vector<double> wall, cpu;
+    zv::bench::VersusBare total;
     for (auto _ : state) {
-        std::ifstream in(file, std::ios::binary);
-        std::string line;
-        int64_t found = 0;
-        while (std::getline(in, line)) {
-            if (line.size() < 240 || line[7] != '3') continue;
-            int64_t key = 0;
-            for (char c : line.substr(73, 20))
-                if (c >= '0' && c <= '9') key = key * 10 + (c - '0');
-            sqlite3_bind_int64(lookup, 1, key);
-            if (sqlite3_step(lookup) == SQLITE_ROW) found += sqlite3_column_int64(lookup, 0) > 0;
-            sqlite3_reset(lookup);
-        }
-        if (found != details) state.SkipWithError("not every detail found");
-        benchmark::DoNotOptimize(found);
+        zv::bench::VersusBare t;
+        t.run(
+            [&] {
+                zv::TF_Processar_Retorno form;
+                zv::host::prepareHostReturnForm(form, file.string());
+                zv::TF_Processar_Retorno* ref = &form;
+                zv::ProcessarRetornoCNAB240(&ref);
+                if (form.Q_Retorno->RecordCount() != details)
+                    state.SkipWithError("not every detail matched");
+            },
+            [&] {
+                if (readAndLookUp(handle, lookup, file) != details)
+                    state.SkipWithError("not every detail found");
+            });
+        wall.push_back(t.ratio());
+        cpu.push_back(t.cpuRatio());
+        total.wall += t.wall;
+        total.bareWall += t.bareWall;
     }
+    database.SetHandle(nullptr);
     sqlite3_finalize(lookup);
     zv::closeServerConnection(handle);
+    const auto size = static_cast<double>(fs::file_size(file));
     fs::remove_all(dir);
-    state.SetItemsProcessed(state.iterations() * details);
+    if (wall.empty()) return;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ratio_min"] = *std::min_element(wall.begin(), wall.end());
+    state.counters["ratio_median"] = median(wall);
+    state.counters["cpu_ratio_min"] = *std::min_element(cpu.begin(), cpu.end());
+    state.counters["cpu_ratio_median"] = median(cpu);
+    state.counters["floor_aim"] = 3;
+    state.counters["run_ms"] = static_cast<double>(total.wall.count()) / 1e6 / n;
+    state.counters["floor_ms"] = static_cast<double>(total.bareWall.count()) / 1e6 / n;
+    state.counters["peak_rss_over_file"] = static_cast<double>(peakKilobytes()) * 1024 / size;
 }
 
-BENCHMARK(BM_Cnab240ReadAndLookUpFloor)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Cnab240ReturnVersusFloor)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The rows a reader holds until the whole file is read, as the generic reader builds them from
+// the lines of the file above: "bytes_per_row" beside "line_bytes" (aim: at most twice).
+void BM_HeldRowBytes(benchmark::State& state) {
+    const auto details = static_cast<int>(state.range(0));
+    size_t bytes = 0;
+    for (auto _ : state) {
+        zv::retorno::ReturnRows rows;
+        zv::retorno::ReturnRow row;
+        for (int k = 1; k <= details; ++k) {
+            row.clear();
+            row.id = k;
+            row.tipo = "D";
+            row.numeroPagamento = "D" + std::to_string(k);
+            row.numeroTitulo = std::to_string(100000 + k);
+            row.idModalidade = k;
+            row.fornecedor = "FORNECEDOR";
+            row.banco = 341;
+            row.agencia = "01234";
+            row.conta = 456789;
+            row.valorDocumento = row.valorPagamento = 1000;
+            row.tipoDocumento = 0;
+            row.formaPagamento = 41;
+            for (auto& c : row.ir) c = "";
+            row.ir[0] = "00";
+            row.vencimento = row.pagamento = zv::TDateTime(46374.0);
+            row.situacao = "OK";
+            row.codigoBanco = 237;
+            row.campoTotal = zv::retorno::campoTotal(row, true);
+            rows.push_back(row);
+        }
+        bytes = rows.bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes_per_row"] = static_cast<double>(bytes) / static_cast<double>(details);
+    state.counters["line_bytes"] = 240;
+}
+
+BENCHMARK(BM_HeldRowBytes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 100 MB bad files, each refused at its first line: the time and the peak memory of the process
 // stay those of reading one line. Run alone (--benchmark_filter=BadFile) for a true peak.

@@ -93,6 +93,10 @@ class ReturnRun : public ::testing::Test {
         session_->writeSessionRows();
         session_->loadLibrary();
         session_->dbSync();
+        // The batch every item and transfer of the cases belongs to.
+        sql("INSERT INTO ZORVA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO,"
+            " DATA_PAGAMENTO, SEQUENCIAL_CONTA_CORRENTE, TIPO, SITUACAO) VALUES (501, 501,"
+            " '2026-12-18 00:00:00', 1, 'D', 'A')");
         for (int key : {1, 2, 5, 6, 1234}) item(key, 9000 + key, 70 + key);
         item(3, 9003, 73, "O");
     }
