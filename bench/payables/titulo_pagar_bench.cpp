@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "bench/payables/demo_banco.h"
@@ -62,22 +63,41 @@ std::size_t heapInUse() {
     return m.uordblks + m.hblkhd - RowBlockMemory::keptBytes();
 }
 
+// The bare reads' statements, prepared once for each text as the list prepares its own.
+struct BareStatements {
+    std::map<std::string, std::pair<sqlite3_stmt*, std::vector<std::string>>> prepared;
+    BareStatements() = default;
+    BareStatements(const BareStatements&) = delete;
+    BareStatements& operator=(const BareStatements&) = delete;
+    ~BareStatements() {
+        for (auto& [text, s] : prepared) sqlite3_finalize(s.first);
+    }
+};
+
 // The statement of `q` as it stands, wrapped as `outer` FROM (...) `after`, with its parameters
 // bound.
-sqlite3_stmt* bareStatement(TQuery& q, const std::string& outer, const std::string& after = {}) {
-    ParsedSql parsed = parseSqlParams(q.SQL().joined());
-    Translation t = translateOracle(parsed.text);
-    std::string sql = t.statements.at(0).sql;
-    while (!sql.empty() &&
-           (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
-        sql.pop_back();
-    const std::string text = outer + " FROM (\n" + sql + "\n)" + after;
-    sqlite3_stmt* s = nullptr;
-    sqlite3* db = q.Database().Handle();
-    if (sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (std::size_t i = 0; i < parsed.names.size(); ++i) {
-        const Variant v = q.ParamByName(parsed.names[i]).boundValue();
+sqlite3_stmt* bareStatement(BareStatements& cache, TQuery& q, const std::string& outer,
+                            const std::string& after = {}) {
+    // Translated once for each text, as the list translates its own.
+    auto& [s, names] = cache.prepared[q.SQL().joined() + '\n' + outer + '\n' + after];
+    if (s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    } else {
+        ParsedSql parsed = parseSqlParams(q.SQL().joined());
+        Translation t = translateOracle(parsed.text);
+        std::string sql = t.statements.at(0).sql;
+        while (!sql.empty() &&
+               (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
+            sql.pop_back();
+        const std::string text = outer + " FROM (\n" + sql + "\n)" + after;
+        sqlite3* db = q.Database().Handle();
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        names = parsed.names;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Variant v = q.ParamByName(names[i]).boundValue();
         const int n = static_cast<int>(i + 1);
         switch (v.type()) {
             case varEmpty:
@@ -108,9 +128,9 @@ sqlite3_stmt* bareStatement(TQuery& q, const std::string& outer, const std::stri
 // What the keys-first list needs without the dataset: the key of every row of the statement of
 // `q`, in its order, then the whole row of the key at `row` (0-based), looked up by that key with
 // every column read as SQLite gives it. Returns the keys read.
-long bareKeysAndRow(TQuery& q, long row) {
+long bareKeysAndRow(BareStatements& cache, TQuery& q, long row) {
     const std::string key = "\"" + q.KeyField() + "\"";
-    sqlite3_stmt* keys = bareStatement(q, "SELECT " + key);
+    sqlite3_stmt* keys = bareStatement(cache, q, "SELECT " + key);
     long read = 0;
     sqlite3_int64 wanted = 0;
     while (sqlite3_step(keys) == SQLITE_ROW) {
@@ -118,9 +138,9 @@ long bareKeysAndRow(TQuery& q, long row) {
         if (read == row) wanted = k;
         ++read;
     }
-    sqlite3_finalize(keys);
+    sqlite3_reset(keys);
     // A bare "?" takes the number after the statement's own parameters.
-    sqlite3_stmt* s = bareStatement(q, "SELECT *", " WHERE " + key + " = ?");
+    sqlite3_stmt* s = bareStatement(cache, q, "SELECT *", " WHERE " + key + " = ?");
     sqlite3_bind_int64(s, sqlite3_bind_parameter_count(s), wanted);
     std::size_t bytes = 0;
     const int cols = sqlite3_column_count(s);
@@ -130,7 +150,7 @@ long bareKeysAndRow(TQuery& q, long row) {
                 bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
             else
                 benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-    sqlite3_finalize(s);
+    sqlite3_reset(s);
     benchmark::DoNotOptimize(bytes);
     return read;
 }
@@ -158,6 +178,12 @@ void ListSortByValor(benchmark::State& state) {
     F_Titulo_Pagar->B_PesquisaClick(nullptr);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    BareStatements bare;
+    // Untimed, a click each way: both sides have prepared the statements of both orders.
+    for (int i = 0; i < 2; ++i) {
+        grid.TitleClick(coluna(grid, "VALOR"));
+        bareKeysAndRow(bare, q, 0);
+    }
     bench::VersusBare c;
     for (auto _ : state) {
         c.run(
@@ -165,7 +191,7 @@ void ListSortByValor(benchmark::State& state) {
                 grid.TitleClick(coluna(grid, "VALOR"));
                 benchmark::DoNotOptimize(q.FieldByName("VALOR").DisplayText());
             },
-            [&] { benchmark::DoNotOptimize(bareKeysAndRow(q, 0)); });
+            [&] { benchmark::DoNotOptimize(bareKeysAndRow(bare, q, 0)); });
     }
     FreeAndNil(F_Titulo_Pagar);
     report(state, c);
@@ -183,6 +209,10 @@ void ListFarRow(benchmark::State& state) {
     Application->CreateForm(F_Titulo_Pagar);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    BareStatements bare;
+    // Untimed: both sides have prepared their statements.
+    F_Titulo_Pagar->B_PesquisaClick(nullptr);
+    bareKeysAndRow(bare, q, alvo - 1);
     bench::VersusBare c;
     std::size_t heap = 0;
     std::chrono::nanoseconds abertura{}, alcance{}, alcanceCpu{};
@@ -201,7 +231,7 @@ void ListFarRow(benchmark::State& state) {
                 alcance += std::chrono::steady_clock::now() - t1;
                 alcanceCpu += bench::threadCpu() - c1;
             },
-            [&] { benchmark::DoNotOptimize(bareKeysAndRow(q, alvo - 1)); });
+            [&] { benchmark::DoNotOptimize(bareKeysAndRow(bare, q, alvo - 1)); });
         heap = heapInUse() - before;
         if (q.RecNo() != alvo) state.SkipWithError("the grid did not reach the row");
     }
