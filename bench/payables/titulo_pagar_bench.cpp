@@ -1,14 +1,17 @@
 // The payable-title list opened on 10,000 and 100,000 titles (rows per second and the process's
 // peak memory; the larger should stay within 12 times the smaller); a title click on "Valor" and
-// a move to the row at 99 % of the list, each against a bare SQLite read of the same statement
-// ("bare_ratio", aim under 10; "cpu_ratio" the same in this thread's CPU time), with the heap
+// a move to the row at 99 % of the list, each against its floor: a bare SQLite read of the keys of
+// the same statement and of the one row shown ("bare_ms"; "bare_ratio" the list's time over it,
+// "cpu_ratio" the same in this thread's CPU time), with the heap
 // each fetched row holds ("heap_bytes/row", aim under 1,000); and layout-A receipts for 1,000
 // selected titles (pages per second).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cctype>
 #include <chrono>
+#include <map>
 #include <string>
 
 #include "bench/payables/demo_banco.h"
@@ -60,17 +63,41 @@ std::size_t heapInUse() {
     return m.uordblks + m.hblkhd - RowBlockMemory::keptBytes();
 }
 
-// The statement of `q` as it stands, with its parameters, stepped for `rows` rows (all when
-// negative) with every column read as SQLite gives it: what the list costs without the dataset.
-long bareRead(TQuery& q, long rows) {
-    ParsedSql parsed = parseSqlParams(q.SQL().joined());
-    Translation t = translateOracle(parsed.text);
-    sqlite3_stmt* s = nullptr;
-    sqlite3* db = q.Database().Handle();
-    if (sqlite3_prepare_v2(db, t.statements.at(0).sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
-    for (std::size_t i = 0; i < parsed.names.size(); ++i) {
-        const Variant v = q.ParamByName(parsed.names[i]).boundValue();
+// The bare reads' statements, prepared once for each text as the list prepares its own.
+struct BareStatements {
+    std::map<std::string, std::pair<sqlite3_stmt*, std::vector<std::string>>> prepared;
+    BareStatements() = default;
+    BareStatements(const BareStatements&) = delete;
+    BareStatements& operator=(const BareStatements&) = delete;
+    ~BareStatements() {
+        for (auto& [text, s] : prepared) sqlite3_finalize(s.first);
+    }
+};
+
+// The statement of `q` as it stands, wrapped as `outer` FROM (...) `after`, with its parameters
+// bound.
+sqlite3_stmt* bareStatement(BareStatements& cache, TQuery& q, const std::string& outer,
+                            const std::string& after = {}) {
+    // Translated once for each text, as the list translates its own.
+    auto& [s, names] = cache.prepared[q.SQL().joined() + '\n' + outer + '\n' + after];
+    if (s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    } else {
+        ParsedSql parsed = parseSqlParams(q.SQL().joined());
+        Translation t = translateOracle(parsed.text);
+        std::string sql = t.statements.at(0).sql;
+        while (!sql.empty() &&
+               (sql.back() == ';' || std::isspace(static_cast<unsigned char>(sql.back()))))
+            sql.pop_back();
+        const std::string text = outer + " FROM (\n" + sql + "\n)" + after;
+        sqlite3* db = q.Database().Handle();
+        if (sqlite3_prepare_v2(db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        names = parsed.names;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Variant v = q.ParamByName(names[i]).boundValue();
         const int n = static_cast<int>(i + 1);
         switch (v.type()) {
             case varEmpty:
@@ -95,18 +122,35 @@ long bareRead(TQuery& q, long rows) {
                 sqlite3_bind_int64(s, n, v.AsInt64());
         }
     }
+    return s;
+}
+
+// What the keys-first list needs without the dataset: the key of every row of the statement of
+// `q`, in its order, then the whole row of the key at `row` (0-based), looked up by that key with
+// every column read as SQLite gives it. Returns the keys read.
+long bareKeysAndRow(BareStatements& cache, TQuery& q, long row) {
+    const std::string key = "\"" + q.KeyField() + "\"";
+    sqlite3_stmt* keys = bareStatement(cache, q, "SELECT " + key);
     long read = 0;
+    sqlite3_int64 wanted = 0;
+    while (sqlite3_step(keys) == SQLITE_ROW) {
+        const sqlite3_int64 k = sqlite3_column_int64(keys, 0);
+        if (read == row) wanted = k;
+        ++read;
+    }
+    sqlite3_reset(keys);
+    // A bare "?" takes the number after the statement's own parameters.
+    sqlite3_stmt* s = bareStatement(cache, q, "SELECT *", " WHERE " + key + " = ?");
+    sqlite3_bind_int64(s, sqlite3_bind_parameter_count(s), wanted);
     std::size_t bytes = 0;
     const int cols = sqlite3_column_count(s);
-    while ((rows < 0 || read < rows) && sqlite3_step(s) == SQLITE_ROW) {
+    while (sqlite3_step(s) == SQLITE_ROW)
         for (int c = 0; c < cols; ++c)
             if (sqlite3_column_type(s, c) == SQLITE_TEXT)
                 bytes += static_cast<std::size_t>(sqlite3_column_bytes(s, c));
             else
                 benchmark::DoNotOptimize(sqlite3_column_int64(s, c));
-        ++read;
-    }
-    sqlite3_finalize(s);
+    sqlite3_reset(s);
     benchmark::DoNotOptimize(bytes);
     return read;
 }
@@ -126,7 +170,7 @@ void report(benchmark::State& state, const bench::VersusBare& t) {
 }
 
 // A click on the "Valor" title of the open list, until its first row is shown; the bare read
-// steps the whole sorted statement.
+// steps the keys of the sorted statement and looks up the first one's row.
 void ListSortByValor(benchmark::State& state) {
     Titulos db(static_cast<int>(state.range(0)));
     HeadlessScreen screen;
@@ -134,6 +178,12 @@ void ListSortByValor(benchmark::State& state) {
     F_Titulo_Pagar->B_PesquisaClick(nullptr);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    BareStatements bare;
+    // Untimed, a click each way: both sides have prepared the statements of both orders.
+    for (int i = 0; i < 2; ++i) {
+        grid.TitleClick(coluna(grid, "VALOR"));
+        bareKeysAndRow(bare, q, 0);
+    }
     bench::VersusBare c;
     for (auto _ : state) {
         c.run(
@@ -141,16 +191,16 @@ void ListSortByValor(benchmark::State& state) {
                 grid.TitleClick(coluna(grid, "VALOR"));
                 benchmark::DoNotOptimize(q.FieldByName("VALOR").DisplayText());
             },
-            [&] { benchmark::DoNotOptimize(bareRead(q, -1)); });
+            [&] { benchmark::DoNotOptimize(bareKeysAndRow(bare, q, 0)); });
     }
     FreeAndNil(F_Titulo_Pagar);
     report(state, c);
 }
 BENCHMARK(ListSortByValor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// From the first row of the open list to the row at 99 % of it through the grid ("reach_ms",
-// aim under 2,000 at 100,000 titles; "open_ms" the search that opened it, untimed); the bare
-// read steps as many rows of the same statement.
+// The search that opens the list, then the grid's move to the row at 99 % of it ("reach_ms" the
+// move alone, aim under 2,000 at 100,000 titles; "open_ms" the search); the bare read steps the
+// keys of the same statement and looks up the row at 99 %.
 void ListFarRow(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int alvo = n / 100 * 99;
@@ -159,22 +209,29 @@ void ListFarRow(benchmark::State& state) {
     Application->CreateForm(F_Titulo_Pagar);
     TDBGrid& grid = *F_Titulo_Pagar->DBGrid1;
     TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+    BareStatements bare;
+    // Untimed: both sides have prepared their statements.
+    F_Titulo_Pagar->B_PesquisaClick(nullptr);
+    bareKeysAndRow(bare, q, alvo - 1);
     bench::VersusBare c;
     std::size_t heap = 0;
-    std::chrono::nanoseconds abertura{};
+    std::chrono::nanoseconds abertura{}, alcance{}, alcanceCpu{};
     for (auto _ : state) {
-        state.PauseTiming();
-        const auto t0 = std::chrono::steady_clock::now();
-        F_Titulo_Pagar->B_PesquisaClick(nullptr);
-        abertura += std::chrono::steady_clock::now() - t0;
-        const std::size_t before = heapInUse();
-        state.ResumeTiming();
+        std::size_t before = 0;
         c.run(
             [&] {
+                const auto t0 = std::chrono::steady_clock::now();
+                F_Titulo_Pagar->B_PesquisaClick(nullptr);
+                const auto t1 = std::chrono::steady_clock::now();
+                const auto c1 = bench::threadCpu();
+                before = heapInUse();
                 grid.SelectRow(alvo - 1);
                 benchmark::DoNotOptimize(q.FieldByName("VALOR").DisplayText());
+                abertura += t1 - t0;
+                alcance += std::chrono::steady_clock::now() - t1;
+                alcanceCpu += bench::threadCpu() - c1;
             },
-            [&] { benchmark::DoNotOptimize(bareRead(q, alvo)); });
+            [&] { benchmark::DoNotOptimize(bareKeysAndRow(bare, q, alvo - 1)); });
         heap = heapInUse() - before;
         if (q.RecNo() != alvo) state.SkipWithError("the grid did not reach the row");
     }
@@ -183,8 +240,8 @@ void ListFarRow(benchmark::State& state) {
     report(state, c);
     const double iteracoes = static_cast<double>(state.iterations());
     state.counters["open_ms"] = static_cast<double>(abertura.count()) / 1e6 / iteracoes;
-    state.counters["reach_ms"] = static_cast<double>(c.wall.count()) / 1e6 / iteracoes;
-    state.counters["reach_cpu_ms"] = static_cast<double>(c.cpu.count()) / 1e6 / iteracoes;
+    state.counters["reach_ms"] = static_cast<double>(alcance.count()) / 1e6 / iteracoes;
+    state.counters["reach_cpu_ms"] = static_cast<double>(alcanceCpu.count()) / 1e6 / iteracoes;
     state.counters["heap_bytes/row"] = static_cast<double>(heap) / (alvo - 1);
 }
 BENCHMARK(ListFarRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -248,23 +248,31 @@ Variant TDataSet::valueAt(const StoredRecord& r, std::size_t index) const {
 }
 
 const Variant& TDataSet::valueOf(const StoredRecord& r, std::size_t index) const {
-    if (!rowOf(r) || index >= fields_.size()) return nullValue();
-    if (shown_ != &r) {
+    if (index >= fields_.size()) return nullValue();
+    // The shown record's row is whole: a read into it forgets it as shown.
+    if (shown_ != &r || shownValues_.size() != fields_.size()) {
+        if (!rowOf(r)) return nullValue();
+        if (shownValues_.size() != fields_.size()) {
+            shownValues_.assign(fields_.size(), Variant());
+            shownAt_.assign(fields_.size(), nullptr);
+            shownTurns_.assign(fields_.size(), 0);
+        }
+        // A new turn marks every value of the record before unread, with no pass over them.
+        ++shownTurn_;
         shown_ = &r;
-        shownValues_.resize(fields_.size());
-        shownRead_.assign(fields_.size(), false);
-        shownAt_.assign(1, r.packed);
+        shownAt_[0] = r.packed;
+        shownPlaces_ = 1;
     }
     // Values are found by walking the row; the places found so far are kept.
-    while (shownAt_.size() <= index) {
-        const std::byte* at = shownAt_.back();
+    while (shownPlaces_ <= index) {
+        const std::byte* at = shownAt_[shownPlaces_ - 1];
         PackedValues::skip(at);
-        shownAt_.push_back(at);
+        shownAt_[shownPlaces_++] = at;
     }
-    if (!shownRead_[index]) {
+    if (shownTurns_[index] != shownTurn_) {
         const std::byte* at = shownAt_[index];
         shownValues_[index] = PackedValues::read(at);
-        shownRead_[index] = true;
+        shownTurns_[index] = shownTurn_;
     }
     return shownValues_[index];
 }

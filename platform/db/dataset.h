@@ -276,8 +276,12 @@ class TDataSet : public FieldStore {
     // The record whose values are unpacked in shownValues_, as far as they were asked for.
     mutable const StoredRecord* shown_ = nullptr;
     mutable std::vector<Variant> shownValues_;
+    // Where each value of the shown record starts, the first shownPlaces_ of them found.
     mutable std::vector<const std::byte*> shownAt_;
-    mutable std::vector<bool> shownRead_;
+    mutable std::size_t shownPlaces_ = 0;
+    // A value is unpacked for the shown record when its turn is the record's.
+    mutable std::vector<std::uint64_t> shownTurns_;
+    mutable std::uint64_t shownTurn_ = 0;
 };
 
 }  // namespace zv

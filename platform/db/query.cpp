@@ -252,8 +252,8 @@ std::int64_t scaledText(sqlite3_stmt* s, int col, const std::string& t, int scal
     return v;
 }
 
-Variant cell(sqlite3_stmt* s, int col, TFieldType kind) {
-    int type = sqlite3_column_type(s, col);
+// `type` is the cell's storage class, as sqlite3_column_type gives it.
+Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int type) {
     if (type == SQLITE_NULL) return Null();
     auto text = [&] {
         return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
@@ -417,7 +417,8 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
 
 // Appends the cell to `row` as a field of `kind` holds it.
 void packCell(sqlite3_stmt* s, int col, TFieldType kind, PackedValues& row) {
-    if (sqlite3_column_type(s, col) == SQLITE_TEXT && textKind(kind)) {
+    const int type = sqlite3_column_type(s, col);
+    if (type == SQLITE_TEXT && textKind(kind)) {
         // Straight from the statement into the row, with no value in between.
         std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
                            static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
@@ -426,7 +427,7 @@ void packCell(sqlite3_stmt* s, int col, TFieldType kind, PackedValues& row) {
         else
             row.addText(t);
     } else {
-        row.add(cell(s, col, kind));
+        row.add(cell(s, col, kind, type));
     }
 }
 

@@ -73,10 +73,34 @@ constexpr TVarType kFixed[] = {varSmallint, varInteger, varShortInt, varByte, va
 constexpr unsigned kShortLength = 14;
 constexpr unsigned kLongLength = 15;
 
+// kEmpty for a kind of no fixed size.
 unsigned fixedKind(TVarType t) {
-    for (unsigned i = 0; i < std::size(kFixed); ++i)
-        if (kFixed[i] == t) return kSmallint + i;
-    return kEmpty;
+    switch (t) {
+        case varSmallint:
+            return kSmallint;
+        case varInteger:
+            return kInteger;
+        case varShortInt:
+            return kShortInt;
+        case varByte:
+            return kByte;
+        case varWord:
+            return kWord;
+        case varLongWord:
+            return kLongWord;
+        case varInt64:
+            return kInt64;
+        case varBoolean:
+            return kBoolean;
+        case varCurrency:
+            return kCurrency;
+        case varDate:
+            return kDate;
+        case varDouble:
+            return kDouble;
+        default:
+            return kEmpty;
+    }
 }
 
 // Integers as zigzag (small negatives stay short); a double's bits turned round, so that the
@@ -103,16 +127,19 @@ std::size_t readLength(const std::byte*& at) {
 }  // namespace
 
 void PackedValues::number(std::uint64_t v, std::size_t n) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n);
-    for (std::size_t i = 0; i < n; ++i) bytes_[at + i] = static_cast<std::byte>(v >> (8 * i));
+    // All eight bytes are written; only the `n` low ones are counted.
+    std::byte* at = room(8);
+    for (std::size_t i = 0; i < 8; ++i) at[i] = static_cast<std::byte>(v >> (8 * i));
+    used_ += n;
 }
 
 void PackedValues::length(std::size_t n) {
+    std::byte* at = room(10);
     do {
         const auto low = static_cast<unsigned>(n & 0x7F);
         n >>= 7;
-        bytes_.push_back(static_cast<std::byte>(low | (n ? 0x80 : 0)));
+        *at++ = static_cast<std::byte>(low | (n ? 0x80 : 0));
+        ++used_;
     } while (n);
 }
 
@@ -128,8 +155,8 @@ void PackedValues::addText(std::string_view text) {
         tag(kText, kLongLength);
         length(text.size());
     }
-    const auto* p = reinterpret_cast<const std::byte*>(text.data());
-    bytes_.insert(bytes_.end(), p, p + text.size());
+    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
     ++count_;
 }
 
@@ -138,8 +165,7 @@ void PackedValues::add(const Variant& value) {
     if (t == varEmpty || t == varNull) {
         tag(t == varEmpty ? kEmpty : kNull, 0);
         ++count_;
-    } else if (Variant::fixedSize(t)) {
-        const unsigned kind = fixedKind(t);
+    } else if (const unsigned kind = fixedKind(t); kind != kEmpty) {
         const std::uint64_t u = packBits(kind, value.bits());
         const auto n = static_cast<unsigned>((std::bit_width(u) + 7) / 8);
         tag(kind, n);

@@ -36,7 +36,7 @@ class RowBlockMemory {
 class PackedValues {
   public:
     void clear() {
-        bytes_.clear();
+        used_ = 0;
         count_ = 0;
     }
     void add(const Variant& value);
@@ -44,7 +44,7 @@ class PackedValues {
     void addText(std::string_view text);
     void addNull();
     std::size_t count() const { return count_; }
-    std::span<const std::byte> bytes() const { return bytes_; }
+    std::span<const std::byte> bytes() const { return {bytes_.data(), used_}; }
 
     // The value packed at `at`, which moves past it.
     static Variant read(const std::byte*& at);
@@ -53,13 +53,21 @@ class PackedValues {
     static Variant readAt(const std::byte* row, std::size_t index);
 
   private:
+    // Room for `n` more bytes at the end, which the caller writes before it counts them used.
+    std::byte* room(std::size_t n) {
+        if (bytes_.size() - used_ < n) bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 64));
+        return bytes_.data() + used_;
+    }
     void tag(unsigned kind, unsigned info) {
-        bytes_.push_back(static_cast<std::byte>(kind | (info << 4)));
+        *room(1) = static_cast<std::byte>(kind | (info << 4));
+        ++used_;
     }
     void number(std::uint64_t v, std::size_t n);
     void length(std::size_t n);
 
+    // Grown ahead of need: only the first used_ bytes are the row's.
     std::vector<std::byte> bytes_;
+    std::size_t used_ = 0;
     std::size_t count_ = 0;
 };
 
