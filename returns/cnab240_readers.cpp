@@ -288,7 +288,8 @@ std::vector<LotTotal> febrabanTotal() {
 
 // Itaú's tax and bill lots repeat the sum in a second field of their own trailer forms.
 std::vector<LotTotal> itauTotals() {
-    return {{'N', &cnab::itauLotTrailerTax(), {{"valor_principal"}, {"valor_total"}}},
+    // A tax lot's principal sum (24-37) leaves out the fines and interest its details add.
+    return {{'N', &cnab::itauLotTrailerTax(), {{"valor_total"}}},
             {'O', &cnab::itauLotTrailerBill(), {{"valor_total"}, {"valor_pagamento"}}},
             {0, &cnab::itauLotTrailer(), {{"valor_total"}}}};
 }
