@@ -23,7 +23,14 @@ ColumnIndex::ColumnIndex(const TDataSet& dataSet) {
     }
 }
 
-int ColumnIndex::indexOf(std::string_view column) const {
+int ColumnIndex::remember(Seen& s, std::string_view column) const {
+    s.at = column.data();
+    s.name.assign(column);
+    s.index = lookUp(column);
+    return s.index;
+}
+
+int ColumnIndex::lookUp(std::string_view column) const {
     auto it = index_.find(column);  // callers mostly name columns in upper case already
     if (it == index_.end()) it = index_.find(UpperCase(column));
     return it == index_.end() ? -1 : it->second;

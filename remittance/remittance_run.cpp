@@ -316,6 +316,8 @@ class PendingLog {
             entries_.push_back({message, tag.sequencial, tag.codigo});
     }
     int64_t unlisted() const { return std::max<int64_t>(0, total_ - kListedInconsistencies); }
+    // Every entry the log lists is taken: a later problem would only be counted.
+    bool full() const { return total_ >= kListedInconsistencies; }
     void store(RunEnvironment& env) {
         if (!entries_.empty()) env.writeLogEntries(entries_);
         entries_ = {};
@@ -645,9 +647,12 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
     const CodePage codePage = env.codePage();
 
-    // Without account parameters the run stops at the directory step anyway.
-    const int64_t expectedLines =
-        writesFile && env.account() ? dryRun(writer, env, codePage, validated, log) : 0;
+    // Without account parameters the run stops at the directory step anyway. A batch whose
+    // validation alone filled the listed entries is refused as it stands: its writing would only
+    // add to the count of problems not listed, at the cost of a second pass over every item.
+    const int64_t expectedLines = writesFile && env.account() && !log.full()
+                                      ? dryRun(writer, env, codePage, validated, log)
+                                      : 0;
     log.store(env);
 
     if (env.logHasRows()) cancelAfterReport(env, profile, log.unlisted());

@@ -43,7 +43,7 @@ bool encode(std::string& out, const Variant& v) {
         out += static_cast<char>(t);
         put64(out, v.bits());
     } else if (t == varString) {
-        const std::string s = v.AsString();
+        const std::string_view s = v.textView();
         if (s.size() > UINT32_MAX) return false;
         out += static_cast<char>(kText);
         const auto n = static_cast<uint32_t>(s.size());

@@ -1,14 +1,17 @@
 // zorvafin-host remessa over large batches, as a back office runs it: the whole run (validation,
-// file, check, closing updates) in its own process, its time and peak memory, beside a floor that
-// reads the same item rows with sqlite3 and writes one 240-character line each. A batch whose
-// every item is inconsistent (1,000,000 items) is refused beside a 100,000-item write: a refusal
-// streams like the writing and lists only the first inconsistencies, so it costs no more.
+// file, check, closing updates) in its own process, its time and peak memory. Beside it, in the
+// same iteration, a floor that runs the host's own file query with sqlite3, reads every column of
+// every row and writes as many bytes as the run's file: the ratio of the two is printed, for the
+// CNAB 240 and the 500-position layouts. A batch whose every item is inconsistent (1,000,000
+// items) is refused beside a 100,000-item write: a refusal stops after the validation and lists
+// only the first inconsistencies, so it costs no more.
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +19,31 @@
 #include <vector>
 
 #include "bench/remittance/batch_setup.h"
+#include "host/remittance_queries.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zv::bench::exec;
 
-// A demo database whose batch 501 holds `items` items, in its own folder.
+// A layout's demo batch and how it is grown.
+struct Layout {
+    const char* command;  // the layout as zorvafin-host remessa takes it
+    const char* seed;     // loaded after "demo"
+    int batch;
+    int firstKey, seedItems, newKeyBase;  // see growBatch
+};
+const Layout kCnab240{"bradescocnab240", "demo_remittance", 501, 1, 7, 100};
+const Layout kPagfor{"bradesco", "demo_remittance_pagfor", 2370, 2101, 9, 1000000};
+
+// A demo database whose batch of `layout` holds `items` items, in its own folder.
 struct HostBatch {
     fs::path dir;
     std::string db;
+    Layout layout;
 
-    HostBatch(const char* name, int items, bool allInconsistent) {
+    HostBatch(const char* name, int items, bool allInconsistent, const Layout& l = kCnab240)
+        : layout(l) {
         dir = fs::temp_directory_path() /
               (std::string(name) + std::to_string(items) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -36,8 +52,8 @@ struct HostBatch {
         zv::createDatabase(db);
         sqlite3* h = zv::openServerConnection(db);
         zv::loadSeed(h, "demo");
-        zv::loadSeed(h, "demo_remittance");
-        zv::bench::growBatch(h, items, 1, 7, 100);
+        zv::loadSeed(h, layout.seed);
+        zv::bench::growBatch(h, items, layout.firstKey, layout.seedItems, layout.newKeyBase);
         exec(h,
              "UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
                  (dir / "remessas").string() + "'");
@@ -91,8 +107,9 @@ ChildRun runHost(const HostBatch& b) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
         dup2(null, 1);
+        const std::string batch = std::to_string(b.layout.batch);
         execl(ZV_HOST_PATH, ZV_HOST_PATH, "--db", b.db.c_str(), "--out", b.dir.c_str(), "remessa",
-              "bradescocnab240", "501", static_cast<char*>(nullptr));
+              b.layout.command, batch.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -139,48 +156,127 @@ void BM_HostRemessaAllInconsistent(benchmark::State& state) {
     hostRun(state, true, 3);
 }
 
-// The floor: the item rows read with sqlite3 and one 240-character line written for each.
-void BM_ReadAndWriteFloor(benchmark::State& state) {
-    HostBatch batch("zv_host_remessa_floor_", static_cast<int>(state.range(0)), false);
+// The floor: the host's file query run with sqlite3 on the same database, every column of every
+// row read as text, and lines of 240 characters made of them written until the file has `bytes`
+// (the run's file), then synced as the run syncs its file. Its wall and CPU time.
+struct FloorRun {
+    double seconds = 0;
     double cpuSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rusage before{};
-        getrusage(RUSAGE_SELF, &before);
-        sqlite3* h = nullptr;
-        sqlite3_open(batch.db.c_str(), &h);
+};
+
+FloorRun runFloor(const HostBatch& b, std::uintmax_t bytes, int items) {
+    std::string sql = zv::host::kHostFileQuery;
+    for (size_t at; (at = sql.find("ZORVA_FIN.")) != std::string::npos;)
+        sql.replace(at, 10, "ZORVA_FIN__");
+    sqlite3* h = nullptr;
+    sqlite3_open(b.db.c_str(), &h);
+    std::string date;
+    {
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(
-            h,
-            "SELECT * FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 501"
-            " ORDER BY SEQUENCIAL_ITEM_PAGAMENTO",
-            -1, &st, nullptr);
-        const std::string path = (batch.dir / "remessas" / "floor.txt").string();
-        FILE* out = std::fopen(path.c_str(), "wb");
-        std::string line;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            line.clear();
-            for (int c = 0; c < sqlite3_column_count(st) && line.size() < 240; ++c) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                if (text) line += text;
-            }
-            line.resize(240, ' ');
-            line += "\r\n";
-            std::fwrite(line.data(), 1, line.size(), out);
-        }
-        std::fflush(out);
-        fsync(fileno(out));
-        std::fclose(out);
+        sqlite3_prepare_v2(h,
+                           "SELECT DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_ELETRONICO WHERE "
+                           "SEQUENCIAL_PAGAMENTO = ?",
+                           -1, &st, nullptr);
+        sqlite3_bind_int64(st, 1, b.layout.batch);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            date = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         sqlite3_finalize(st);
-        sqlite3_close(h);
-        rusage after{};
-        getrusage(RUSAGE_SELF, &after);
-        cpuSeconds += cpuOf(after) - cpuOf(before);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(state.iterations());
+    sqlite3_close(h);
+
+    FloorRun r;
+    const auto start = std::chrono::steady_clock::now();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    sqlite3_open(b.db.c_str(), &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":sequencial_pagamento"),
+                       b.layout.batch);
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":data_pagamento"), date.c_str(), -1,
+                      SQLITE_TRANSIENT);
+    const std::string path = (b.dir / "remessas" / "floor.txt").string();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::string row, line;
+    std::uintmax_t written = 0;
+    std::uintmax_t rows = 0;
+    // Lines of 240 characters and CR LF made of the row at hand, up to `upTo` bytes.
+    auto writeUpTo = [&](std::uintmax_t upTo) {
+        while (written < upTo) {
+            line.clear();
+            while (line.size() < 240)
+                line.append(row, 0, std::min<size_t>(row.size(), 240 - line.size()));
+            line += "\r\n";
+            const auto n =
+                static_cast<size_t>(std::min<std::uintmax_t>(line.size(), upTo - written));
+            std::fwrite(line.data(), 1, n, out);
+            written += n;
+        }
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        row.clear();
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            if (text) row += text;
+        }
+        if (row.empty()) row = " ";
+        // This row's share of the file's bytes.
+        writeUpTo(
+            std::min(bytes, bytes * ++rows / static_cast<std::uintmax_t>(std::max(items, 1))));
+    }
+    writeUpTo(bytes);
+    std::fflush(out);
+    fsync(fileno(out));
+    std::fclose(out);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    r.cpuSeconds = cpuOf(after) - cpuOf(before);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fs::remove(path);
+    return r;
+}
+
+// The whole run through the host and, right after it, its floor: the ratio of their times.
+void versusFloor(benchmark::State& state, const Layout& layout) {
+    const int items = static_cast<int>(state.range(0));
+    HostBatch batch("zv_host_remessa_floor_", items, false, layout);
+    ChildRun last;
+    double hostSeconds = 0, hostCpu = 0, floorSeconds = 0, floorCpu = 0;
+    std::uintmax_t bytes = 0;
+    for (auto _ : state) {
+        batch.reset();
+        last = runHost(batch);
+        if (last.status != 0) {
+            state.SkipWithError(
+                ("zorvafin-host ended with status " + std::to_string(last.status)).c_str());
+            return;
+        }
+        bytes = batch.fileBytes();
+        const FloorRun floor = runFloor(batch, bytes, items);
+        state.SetIterationTime(last.seconds);
+        hostSeconds += last.seconds;
+        hostCpu += last.cpuSeconds;
+        floorSeconds += floor.seconds;
+        floorCpu += floor.cpuSeconds;
+    }
+    state.SetItemsProcessed(state.iterations() * items);
+    state.counters["floor_ms"] = floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = hostSeconds / floorSeconds;
+    state.counters["cpu_ratio"] = hostCpu / floorCpu;
+    state.counters["peak_rss_kb"] = static_cast<double>(last.peakKb);
+    state.counters["file_kb"] = static_cast<double>(bytes / 1024);
+    if (bytes)
+        state.counters["peak_per_file"] =
+            static_cast<double>(last.peakKb) * 1024.0 / static_cast<double>(bytes);
+}
+
+void BM_Cnab240VersusFloor(benchmark::State& state) {
+    versusFloor(state, kCnab240);
+}
+void BM_Pagfor500VersusFloor(benchmark::State& state) {
+    versusFloor(state, kPagfor);
 }
 
 BENCHMARK(BM_HostRemessa)
@@ -195,9 +291,22 @@ BENCHMARK(BM_HostRemessaAllInconsistent)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAndWriteFloor)
+// Five repetitions give the ratios' minimum and median.
+double minimum(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+BENCHMARK(BM_Cnab240VersusFloor)
     ->Arg(100000)
     ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pagfor500VersusFloor)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minimum)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,8 @@
 #include "platform/rtl/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace zv::utf8 {
 
 char32_t next(std::string_view s, std::size_t& pos) {
@@ -82,7 +85,14 @@ std::string encode(std::u32string_view s) {
 
 std::size_t length(std::string_view s) {
     std::size_t n = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++n) {
+    std::size_t pos = 0;
+    // Plain ASCII eight bytes at a time: record lines are mostly nothing else.
+    for (; pos + 8 <= s.size(); pos += 8, n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + pos, 8);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    for (; pos < s.size(); ++n) {
         if (static_cast<unsigned char>(s[pos]) < 0x80)
             ++pos;
         else
