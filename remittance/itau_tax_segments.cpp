@@ -154,21 +154,21 @@ const L& segmentOLayout() {
 namespace {
 
 const L& formN01() {
-    static const L l = nSegment(
-        "01",
-        {
-            C("tributo", "01"),
-            itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
-            itemText("competencia", "EXERCICIO", 6),
-            F("id_contribuinte", [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
-            principalAmount(),
-            additionsAmount(),
-            Unused("atualizacao_monetaria"),
-            F("valor_total", paymentAmount14),
-            F("data_pagamento", paymentDate),
-            Unused("uso_banco"),
-            Unused("informacoes_complementares"),
-        });
+    static const L l =
+        nSegment("01", {
+                           C("tributo", "01"),
+                           itemText("codigo_pagamento", "CODIGO_PARAMETRO_PAG_INSS", 4),
+                           itemText("competencia", "EXERCICIO", 6),
+                           F("id_contribuinte",
+                             [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
+                           principalAmount(),
+                           additionsAmount(),
+                           Unused("atualizacao_monetaria"),
+                           F("valor_total", paymentAmount14),
+                           F("data_pagamento", paymentDate),
+                           Unused("uso_banco"),
+                           Unused("informacoes_complementares"),
+                       });
     return l;
 }
 

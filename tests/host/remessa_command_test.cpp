@@ -624,7 +624,7 @@ class TwoDatabasesOneFolder : public RemessaCommand {
 TEST_F(TwoDatabasesOneFolder, MarkerOfAnotherDatabaseNeverCostsItsSentFile) {
     ASSERT_EQ(host(args(otherDb)).status, 0);
     ASSERT_EQ(otherState(), "E/" + todaysFirstName());
-    const std::string sentBytes = slurp(file);
+    const std::string sentBytes = zv::test::readFile(file);
     const fs::path folderPath = dir / "remessas";
     const std::string name = file.filename().string();
     std::ofstream(folderPath / ("." + name + ".pendente")) << zv::pendingMarkerText(
@@ -644,7 +644,7 @@ TEST_F(TwoDatabasesOneFolder, MarkerOfAnotherDatabaseNeverCostsItsSentFile) {
     EXPECT_NE(run.output.find("de uma remessa de outro banco de dados (que ela não diz)"),
               std::string::npos)
         << run.output;
-    EXPECT_EQ(slurp(file), sentBytes);
+    EXPECT_EQ(zv::test::readFile(file), sentBytes);
     EXPECT_EQ(otherState(), "E/" + todaysFirstName());
     EXPECT_EQ(batchState(), "E/deste");
     EXPECT_EQ(folder(), (std::vector<std::string>{"." + name + ".pendente", ".copia.pendente", name,

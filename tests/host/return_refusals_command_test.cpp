@@ -166,8 +166,10 @@ TEST_F(ReturnRefusals, PaymentReturns) {
         {"a file header inside a lot", inserted(itau, 2, itau[0]),
          line + "3, posição 8: header de arquivo fora do lugar"},
         {"a file trailer inside a lot", inserted(itau, 2, itau[last]), line + "3, posição 8"},
-        {"NUL in a name", withByte(itau, 2, 45, '\0'), line + "3, posição 45: caractere de controle NUL"},
-        {"TAB in a name", withByte(itau, 2, 45, '\t'), line + "3, posição 45: caractere de controle TAB"},
+        {"NUL in a name", withByte(itau, 2, 45, '\0'),
+         line + "3, posição 45: caractere de controle NUL"},
+        {"TAB in a name", withByte(itau, 2, 45, '\t'),
+         line + "3, posição 45: caractere de controle TAB"},
         {"a blank line inside", inserted(itau, 3, ""), line + "4: linha em branco"},
     };
     for (const Case& c : cnab) refused("retorno itau", write(c.lines), c.names, c.what);
@@ -191,24 +193,40 @@ TEST_F(ReturnRefusals, PaymentReturns) {
     } fixed[] = {
         {"bradesco", {"record count one too many", recount(bradesco, bl, 2, +1), bt}},
         {"bradesco", {"record count one too few", recount(bradesco, bl, 2, -1), bt}},
-        {"bradesco", {"total one too many", badSum, line + std::to_string(bl + 1) + ", posições 8-24"}},
-        {"bradesco", {"no trailer", without(bradesco, bl), line + std::to_string(bl) + ": falta o trailer"}},
+        {"bradesco",
+         {"total one too many", badSum, line + std::to_string(bl + 1) + ", posições 8-24"}},
+        {"bradesco",
+         {"no trailer", without(bradesco, bl), line + std::to_string(bl) + ": falta o trailer"}},
         {"bradesco", {"only its header", {bradesco[0]}, line + "1: falta o trailer"}},
-        {"bradesco", {"a header among the records", inserted(bradesco, 2, bradesco[0]),
-                      line + "3, posição 1: header de arquivo fora do lugar"}},
-        {"bradesco", {"NUL in a name", withByte(bradesco, 1, 20, '\0'), line + "2, posição 20: caractere de controle NUL"}},
-        {"bradesco", {"TAB in a name", withByte(bradesco, 1, 20, '\t'), line + "2, posição 20: caractere de controle TAB"}},
+        {"bradesco",
+         {"a header among the records", inserted(bradesco, 2, bradesco[0]),
+          line + "3, posição 1: header de arquivo fora do lugar"}},
+        {"bradesco",
+         {"NUL in a name", withByte(bradesco, 1, 20, '\0'),
+          line + "2, posição 20: caractere de controle NUL"}},
+        {"bradesco",
+         {"TAB in a name", withByte(bradesco, 1, 20, '\t'),
+          line + "2, posição 20: caractere de controle TAB"}},
         {"safra", {"record count one too many", recount(safra, sl, 395, +1), st}},
         {"safra", {"record count one too few", recount(safra, sl, 395, -1), st}},
-        {"safra", {"no trailer", without(safra, sl), line + std::to_string(sl) + ": falta o trailer"}},
-        {"safra", {"a header among the records", inserted(safra, 1, safra[0]),
-                   line + "2, posição 1: header de arquivo fora do lugar"}},
-        {"safra", {"TAB in a name", withByte(safra, 1, 300, '\t'), line + "2, posição 300: caractere de controle TAB"}},
-        {"unibanco", {"cut at a line boundary", without(unibanco, ul), line + std::to_string(ul) + ": falta o trailer"}},
+        {"safra",
+         {"no trailer", without(safra, sl), line + std::to_string(sl) + ": falta o trailer"}},
+        {"safra",
+         {"a header among the records", inserted(safra, 1, safra[0]),
+          line + "2, posição 1: header de arquivo fora do lugar"}},
+        {"safra",
+         {"TAB in a name", withByte(safra, 1, 300, '\t'),
+          line + "2, posição 300: caractere de controle TAB"}},
+        {"unibanco",
+         {"cut at a line boundary", without(unibanco, ul),
+          line + std::to_string(ul) + ": falta o trailer"}},
         {"unibanco", {"only its header", {unibanco[0]}, line + "1: falta o trailer"}},
-        {"unibanco", {"a header among the records", inserted(unibanco, 2, unibanco[0]),
-                      line + "3, posição 1: header de arquivo fora do lugar"}},
-        {"unibanco", {"NUL in a name", withByte(unibanco, 1, 110, '\0'), line + "2, posição 110: caractere de controle NUL"}},
+        {"unibanco",
+         {"a header among the records", inserted(unibanco, 2, unibanco[0]),
+          line + "3, posição 1: header de arquivo fora do lugar"}},
+        {"unibanco",
+         {"NUL in a name", withByte(unibanco, 1, 110, '\0'),
+          line + "2, posição 110: caractere de controle NUL"}},
     };
     for (const Fixed& f : fixed)
         refused(std::string("retorno ") + f.layout, write(f.c.lines), f.c.names,
@@ -239,14 +257,17 @@ TEST_F(ReturnRefusals, CollectionReturns) {
         {"only its header", {caixa[0], ""}, line + "1: o arquivo termina sem o trailer"},
         {"a file header inside a lot", inserted(caixa, 3, caixa[0]),
          line + "4, posição 8: header de arquivo fora do lugar"},
-        {"NUL in a name", withByte(caixa, 2, 150, '\0'), line + "3, posição 150: caractere de controle NUL"},
-        {"TAB in a name", withByte(caixa, 2, 150, '\t'), line + "3, posição 150: caractere de controle TAB"},
+        {"NUL in a name", withByte(caixa, 2, 150, '\0'),
+         line + "3, posição 150: caractere de controle NUL"},
+        {"TAB in a name", withByte(caixa, 2, 150, '\t'),
+         line + "3, posição 150: caractere de controle TAB"},
         {"400 without its trailer", without(itau, itau.size() - 1),
          line + std::to_string(itau.size() - 1) + ": o arquivo termina sem o trailer"},
         {"400 only its header", {itau[0]}, line + "1: o arquivo termina sem o trailer"},
         {"400 header among the details", inserted(itau, 2, itau[0]),
          line + "3, posição 1: header de arquivo fora do lugar"},
-        {"400 TAB in a name", withByte(itau, 1, 330, '\t'), line + "2, posição 330: caractere de controle TAB"},
+        {"400 TAB in a name", withByte(itau, 1, 330, '\t'),
+         line + "2, posição 330: caractere de controle TAB"},
         {"two blank lines at the end", inserted(inserted(itau, itau.size(), ""), itau.size(), ""),
          line + std::to_string(itau.size() + 1) + ": linha em branco"},
         {"a line of another length", inserted(itau, 2, itau[1] + "X"),
@@ -274,9 +295,9 @@ TEST_F(ReturnRefusals, CollectionReturns) {
 TEST_F(ReturnRefusals, DemoCollectionReturnsAreRead) {
     for (const char* bank : {"341", "653", "104"}) {
         const std::string file = std::string("retorno_cobranca_") + bank + ".ret";
-        const auto run = zv::test::runHost(
-            db + "cobranca retorno '" + (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / file).string() +
-            "'");
+        const auto run =
+            zv::test::runHost(db + "cobranca retorno '" +
+                              (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / file).string() + "'");
         ASSERT_EQ(run.status, 0) << bank << "\n" << run.output;
         EXPECT_NE(run.output.find("Tipo ocorrência  : O título foi liquidado"), std::string::npos)
             << bank << "\n"

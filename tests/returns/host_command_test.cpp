@@ -119,14 +119,18 @@ TEST_F(RetornoCommand, DemoBradescoPagforReturnFindsTheTrackedTitle) {
 TEST_F(RetornoCommand, EndsWithASummaryOfWhatWasRead) {
     const Listed run = host(db + "retorno bradesco " + demoFile("retorno_bradesco.ret"));
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string path = (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / "retorno_bradesco.ret").string();
-    EXPECT_EQ(run.summary, "resumo:\n"
-                           "  arquivo de retorno: " + path + "\n"
-                           "  linhas lidas: 6\n"
-                           "  itens encontrados: 4\n"
-                           "  valor dos documentos: 2.550,50\n"
-                           "  valor pago: 3.550,50\n"
-                           "  itens rejeitados: 1\n");
+    const std::string path =
+        (fs::path(ZV_SOURCE_DIR) / "db" / "demo" / "retorno_bradesco.ret").string();
+    EXPECT_EQ(run.summary,
+              "resumo:\n"
+              "  arquivo de retorno: " +
+                  path +
+                  "\n"
+                  "  linhas lidas: 6\n"
+                  "  itens encontrados: 4\n"
+                  "  valor dos documentos: 2.550,50\n"
+                  "  valor pago: 3.550,50\n"
+                  "  itens rejeitados: 1\n");
 }
 
 TEST_F(RetornoCommand, DemoSafraReturnWithARejectedBillAndATransfer) {
