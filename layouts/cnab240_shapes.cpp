@@ -319,6 +319,13 @@ RecordShape variant(const char* name, const RecordShape& base, Fields replacemen
 
 }  // namespace
 
+// Banco do Brasil names its index code after the column it comes from.
+const RecordShape& brasilSegmentJ() {
+    static const RecordShape s =
+        variant("segmento_J_brasil", segmentJ(), {Z(223, 2, "codigo_indice")});
+    return s;
+}
+
 const RecordShape& bradescoSegmentA() {
     // 225-226: the payee's account kind of a DOC or TED.
     static const RecordShape s =

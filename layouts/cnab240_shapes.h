@@ -52,6 +52,9 @@ const RecordShape& santanderSegmentI();
 // Every shape above (the start-up check proves each when it is built).
 std::vector<const RecordShape*> allShapes();
 
+// Banco do Brasil's segment J, proved as it is built by the one writer that binds it.
+const RecordShape& brasilSegmentJ();
+
 // A named field, or the characters offset..offset+width-1 (1-based) of it.
 struct FieldPart {
     const char* field = nullptr;

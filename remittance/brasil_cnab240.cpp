@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/bradesco_cnab240.h"
 #include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
@@ -187,34 +188,32 @@ const L& segmentBLayout() {
 
 const L& segmentJLayout() {
     static const L l(
-        "segmento_J", 240,
-        cat(detailOpening<Ctx>(kBank, "J"),
+        "segmento_J", layouts::cnab240::brasilSegmentJ(),
+        cat(detailRules<Ctx>(kBank, "J"),
             {
-                Z(18, 44, "codigo_barras",
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("codigo_barras",
                   [](const Ctx& c) {
                       return plainUpper(titleBarCode(*c.item, c.amounts.payment));
                   }),
-                B(62, 30, "nome_favorecido",
+                F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                Z(92, 8, "data_vencimento",
+                F("data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                Z(100, 15, "valor_titulo",
-                  [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-                Z(115, 15, "valor_desconto",
+                F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+                F("valor_desconto",
                   [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                Z(130, 15, "valor_acrescimo",
+                F("valor_acrescimo",
                   [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                Z(153, 15, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                Zeros(168, 15),
-                B(183, 20, "seu_numero", upperReference),
-                B(203, 20, "nosso_numero",
-                  [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
-                Z(223, 2, "codigo_indice",
-                  [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-                S(225, 6),
-                S(231, 10),
+                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+                Unused("quantidade_moeda"),
+                F("seu_numero", upperReference),
+                F("nosso_numero", [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
+                F("codigo_indice", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
             }));
     return l;
 }

@@ -10,7 +10,11 @@
 #include <optional>
 #include <unordered_set>
 
+#include "layouts/cnab240_shapes.h"
+#include "layouts/fixed_shapes.h"
+#include "remittance/citibank600.h"
 #include "remittance/field_filling.h"
+#include "remittance/unibanco320_records.h"
 
 namespace zv::remessa {
 
@@ -42,15 +46,16 @@ EConvertError notNumeric(int64_t n, int from, int to, const std::string& text) {
                          "' não é um número." + "\r" + "Tente gerá-lo novamente!");
 }
 
-// Positions from..to (1-based) of a line (nullptr: a missing line, read as empty).
-std::string fieldOf(const std::string* line, int from, int to) {
-    return line ? charsAt(*line, from, to - from + 1) : std::string();
+// A field of a record read on a line of any length (nullptr: a missing line, read as empty), so
+// a line of the wrong size still has its header and trailer checked.
+std::string fieldOf(const std::string* line, const layouts::FieldDef& f) {
+    return line ? charsAt(*line, f.first, f.width) : std::string();
 }
 
-int64_t numberOf(const std::string* line, int64_t n, int from, int to) {
-    const std::string text = fieldOf(line, from, to);
+int64_t numberOf(const std::string* line, int64_t n, const layouts::FieldDef& f) {
+    const std::string text = fieldOf(line, f);
     if (auto v = layouts::strictWholeNumber(text)) return *v;
-    throw notNumeric(n, from, to, text);
+    throw notNumeric(n, f.first, f.last(), text);
 }
 
 enum class HeaderRule { None, Cnab240, Cnab500, Unibanco };
@@ -58,42 +63,42 @@ enum class TrailerRule { None, Type9Final, Type9AtLine, Cnab500, Unibanco, Citib
 enum class CountRule { None, DiffLong, DiffShort, LinesMinus2, Sum };
 
 struct BankRules {
+    int64_t bank = 0;              // 0: any bank
+    const char* layout = nullptr;  // nullptr: any layout
+    int length = 0;                // 0: no layout known
     HeaderRule header = HeaderRule::None;
     TrailerRule trailer = TrailerRule::None;
     CountRule count = CountRule::None;
+    bool lengthByKind = false;  // PAY lines of 600, TRL lines of 100
 };
 
-BankRules rulesFor(int64_t bank, const std::string& layout) {
-    BankRules r;
-    const bool b237_240 = bank == 237 && layout == "CNAB 240";
-    const bool b237_500 = bank == 237 && layout == "CNAB 500";
-    if (bank == 1 || b237_240 || bank == 341 || bank == 356 || bank == 399)
-        r.header = HeaderRule::Cnab240;
-    else if (b237_500)
-        r.header = HeaderRule::Cnab500;
-    else if (bank == 409)
-        r.header = HeaderRule::Unibanco;
-
-    if (bank == 1 || bank == 399)
-        r.trailer = TrailerRule::Type9Final;
-    else if (b237_500)
-        r.trailer = TrailerRule::Cnab500;
-    else if (b237_240 || bank == 341 || bank == 356)
-        r.trailer = TrailerRule::Type9AtLine;
-    else if (bank == 409)
-        r.trailer = TrailerRule::Unibanco;
-    else if (bank == 745)
-        r.trailer = TrailerRule::Citibank;
-
-    if (bank == 1)
-        r.count = CountRule::DiffLong;
-    else if (b237_500)
-        r.count = CountRule::LinesMinus2;
-    else if (b237_240 || bank == 341 || bank == 356 || bank == 399)
-        r.count = CountRule::DiffShort;
-    else if (bank == 409)
-        r.count = CountRule::Sum;
-    return r;
+// The rules of a bank and layout: the first row that matches both.
+const BankRules& rulesFor(int64_t bank, const std::string& layout) {
+    using H = HeaderRule;
+    using T = TrailerRule;
+    using C = CountRule;
+    static const BankRules kRules[] = {
+        {1, nullptr, 240, H::Cnab240, T::Type9Final, C::DiffLong},
+        {237, "CNAB 500", 500, H::Cnab500, T::Cnab500, C::LinesMinus2},
+        {237, "CNAB 240", 240, H::Cnab240, T::Type9AtLine, C::DiffShort},
+        {341, nullptr, 240, H::Cnab240, T::Type9AtLine, C::DiffShort},
+        {356, nullptr, 240, H::Cnab240, T::Type9AtLine, C::DiffShort},
+        {399, nullptr, 240, H::Cnab240, T::Type9Final, C::DiffShort},
+        {409, nullptr, 320, H::Unibanco, T::Unibanco, C::Sum},
+        {33, nullptr, 240},
+        {756, nullptr, 240},
+        {745, "CNAB 240", 240, H::None, T::Citibank},
+        {0, "CNAB 240", 240},
+        {745, nullptr, 600, H::None, T::Citibank, C::None, true},
+        {0, "CNAB 320", 320},
+        {0, "CNAB 400", 400},
+        {0, "CNAB 500", 500},
+        {0, "CNAB 600", 600},
+    };
+    static const BankRules kUnknown{};
+    for (const BankRules& r : kRules)
+        if ((r.bank == 0 || r.bank == bank) && (!r.layout || layout == r.layout)) return r;
+    return kUnknown;
 }
 
 // One pass over the file: the rules that look at every line run as it is read, the ones on the
@@ -103,8 +108,8 @@ class Check {
   public:
     explicit Check(const CheckRequest& req)
         : req_(req), rules_(rulesFor(req.bankCode, req.layoutName)) {
-        L_ = expectedRecordLength(req.bankCode, req.layoutName);
-        citi_ = req.bankCode == 745 && req.layoutName != "CNAB 240";
+        L_ = rules_.length;
+        citi_ = rules_.lengthByKind;
         cnab240_ = L_ == 240;
         items_ = req.layout && req.batch;
         if (items_) seen_.reserve(static_cast<size_t>(std::max<int64_t>(req.batch->items, 0)));
@@ -149,8 +154,13 @@ class Check {
         if (k == 2) return &second_;
         return nullptr;  // only the first two and the last line are kept
     }
-    int64_t number(int64_t k, int from, int to) const { return numberOf(lineAt(k), k, from, to); }
-    std::string field(int64_t k, int from, int to) const { return fieldOf(lineAt(k), from, to); }
+    // Field `name` of record `shape` on line k.
+    int64_t number(int64_t k, const RecordShape& shape, std::string_view name) const {
+        return numberOf(lineAt(k), k, shape.field(name));
+    }
+    std::string field(int64_t k, const RecordShape& shape, std::string_view name) const {
+        return fieldOf(lineAt(k), shape.field(name));
+    }
 
     void lengthOf(const std::string& line) {
         const int64_t len = lengthChars(line);
@@ -173,11 +183,13 @@ class Check {
 
     void cnabLine(const std::string& line) {
         try {
-            const std::string type = charsAt(line, 8, 1);
+            namespace shapes = layouts::cnab240;
+            const std::string type = fieldOf(&line, shapes::fileHeader().field("tipo_registro"));
             if (type == "1") {
                 lotStart_ = n_;
             } else if (type == "5") {
-                const int64_t stated = numberOf(&line, n_, 18, 23);
+                const int64_t stated =
+                    numberOf(&line, n_, shapes::lotTrailer().field("quantidade_registros"));
                 const int64_t actual = lotStart_ ? n_ - lotStart_ + 1 : 0;
                 if (stated != actual)
                     cnabMessages_.push_back("O registro Trailler do lote (linha " +
@@ -186,7 +198,8 @@ class Check {
                                             std::to_string(actual) + "! Tente gerá-lo novamente!");
                 lotStart_ = 0;
             } else if (type == "9") {
-                const int64_t stated = numberOf(&line, n_, 24, 29);
+                const int64_t stated =
+                    numberOf(&line, n_, shapes::fileTrailer().field("quantidade_registros"));
                 if (stated != n_)
                     cnabMessages_.push_back(
                         "O registro Trailler do arquivo (linha " + std::to_string(n_) +
@@ -240,31 +253,40 @@ class Check {
             case HeaderRule::None:
                 headerLines_ = 1;
                 return true;
-            case HeaderRule::Cnab240:
+            case HeaderRule::Cnab240: {
                 headerLines_ = 2;
-                if (number(1, 1, 3) != req_.bankCode || number(1, 8, 8) != 0) {
+                const RecordShape& file = layouts::cnab240::fileHeader();
+                const RecordShape& lot = layouts::cnab240::lotHeader();
+                if (number(1, file, "banco") != req_.bankCode ||
+                    number(1, file, "tipo_registro") != 0) {
                     fail(kHeaderFile);
                     return false;
                 }
-                if (number(2, 1, 3) != req_.bankCode || number(2, 8, 8) != 1) {
+                if (number(2, lot, "banco") != req_.bankCode ||
+                    number(2, lot, "tipo_registro") != 1) {
                     fail("Problemas com o Header do Lote, tente gerá-lo novamente!");
                     return false;
                 }
                 return true;
-            case HeaderRule::Cnab500:
+            }
+            case HeaderRule::Cnab500: {
                 headerLines_ = 1;
-                if (number(1, 1, 1) != 0 || number(1, 495, 500) != 1) {
+                const RecordShape& h = layouts::pagfor500::header();
+                if (number(1, h, "tipo_registro") != 0 || number(1, h, "sequencial") != 1) {
                     fail(kHeaderFile);
                     return false;
                 }
                 return true;
-            case HeaderRule::Unibanco:
+            }
+            case HeaderRule::Unibanco: {
                 headerLines_ = 1;
-                if (number(1, 1, 1) != 0 || number(1, 315, 320) != 1) {
+                const RecordShape& h = unibanco::headerLayout();
+                if (number(1, h, "tipo_registro") != 0 || number(1, h, "sequencial") != 1) {
                     fail("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!");
                     return false;
                 }
                 return true;
+            }
         }
         return true;
     }
@@ -274,33 +296,42 @@ class Check {
         const int64_t n = n_;
         const bool hasLast = n > headerLines_;
         auto failTrailer = [&](bool atLine) { fail(atLine ? trailerAtLine(n) : kTrailerFinal); };
+        // The last line is a record `t` of this type.
+        auto typed = [&](const RecordShape& t, int64_t type) {
+            return hasLast && number(n, t, "tipo_registro") == type;
+        };
         switch (rules_.trailer) {
             case TrailerRule::None:
                 return;
             case TrailerRule::Type9Final:
-                if (!hasLast || number(n, 8, 8) != 9) failTrailer(false);
-                return;
             case TrailerRule::Type9AtLine:
-                if (!hasLast || number(n, 8, 8) != 9) failTrailer(true);
+                if (!typed(layouts::cnab240::fileTrailer(), 9))
+                    failTrailer(rules_.trailer == TrailerRule::Type9AtLine);
                 return;
-            case TrailerRule::Cnab500:
-                if (!hasLast || number(n, 1, 1) != 9)
+            case TrailerRule::Cnab500: {
+                const RecordShape& t = layouts::pagfor500::trailer();
+                if (!typed(t, 9))
                     failTrailer(false);
-                else if (number(n, 495, 500) != n)
+                else if (number(n, t, "sequencial") != n)
                     fail(kMissingLines);
                 return;
-            case TrailerRule::Unibanco:
-                if (!hasLast || number(n, 1, 1) != 9)
+            }
+            case TrailerRule::Unibanco: {
+                const RecordShape& t = unibanco::trailerLayout();
+                if (!typed(t, 9))
                     failTrailer(true);
-                else if (number(n, 315, 320) != n)
+                else if (number(n, t, "sequencial") != n)
                     fail(kMissingLines);
                 return;
-            case TrailerRule::Citibank:
-                if (!hasLast || field(n, 1, 3) != "TRL")
+            }
+            case TrailerRule::Citibank: {
+                const RecordShape& t = Citibank600Writer::layout("TRL");
+                if (!hasLast || field(n, t, "tipo_registro") != "TRL")
                     failTrailer(true);
-                else if (number(n, 4, 18) + 1 != n)
+                else if (number(n, t, "quantidade_pagamentos") + 1 != n)
                     fail(kMissingLines);
                 return;
+            }
         }
     }
 
@@ -367,7 +398,7 @@ class Check {
     }
 
     const CheckRequest& req_;
-    BankRules rules_;
+    const BankRules& rules_;
     int L_ = 0;
     bool citi_ = false, cnab240_ = false, items_ = false;
     int64_t n_ = 0;
@@ -389,19 +420,7 @@ class Check {
 }  // namespace
 
 int expectedRecordLength(int64_t bank, const std::string& layout) {
-    if (bank == 1) return 240;
-    if (bank == 237 && layout == "CNAB 500") return 500;
-    if (bank == 237 && layout == "CNAB 240") return 240;
-    if (bank == 341 || bank == 356 || bank == 399) return 240;
-    if (bank == 409) return 320;
-    if (bank == 33 || bank == 756) return 240;
-    if (layout == "CNAB 240") return 240;
-    if (bank == 745) return 600;
-    if (layout == "CNAB 320") return 320;
-    if (layout == "CNAB 400") return 400;
-    if (layout == "CNAB 500") return 500;
-    if (layout == "CNAB 600") return 600;
-    return 0;
+    return rulesFor(bank, layout).length;
 }
 
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {

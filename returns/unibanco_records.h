@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "layouts/fixed_shapes.h"
 #include "returns/return_row.h"
 
 namespace zv::retorno::unibanco {
 
-inline constexpr int kRecordLength = 500;
+inline constexpr int kRecordLength = layouts::unibanco500::kRecordLength;
 
 enum class Total { AccountAndName, Account, Name, Tax };
 

@@ -31,6 +31,7 @@ void check(const Case& c) {
 TEST(FixedShapes, EveryShapeIsProvedAtItsLength) {
     for (const RecordShape* s : pagfor500::allShapes()) EXPECT_EQ(s->length(), 500) << s->name();
     for (const RecordShape* s : safra400::allShapes()) EXPECT_EQ(s->length(), 400) << s->name();
+    for (const RecordShape* s : unibanco500::allShapes()) EXPECT_EQ(s->length(), 500) << s->name();
 }
 
 TEST(FixedShapes, Pagfor500FieldsSitWhereTheFilePutsThem) {
