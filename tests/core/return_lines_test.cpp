@@ -64,9 +64,12 @@ TEST_F(ReturnLinesTest, KeepsEveryLineAsTheCheckSawIt) {
         {"CR LF and LF mixed, no end after the last", "0AB\r\n1CD\n1EF", {"0AB", "1CD", "1EF"}},
         {"one blank line closing the file", "0AB\r\n1CD\r\n\r\n", {"0AB", "1CD"}},
         {"the end-of-file byte closing it", "0AB\r\n1CD\r\n\x1a", {"0AB", "1CD"}},
-        {"byte-order mark dropped, UTF-8 kept", "\xEF\xBB\xBF" "0A\r\n1\xC3\x87X\r\n",
+        {"byte-order mark dropped, UTF-8 kept",
+         "\xEF\xBB\xBF"
+         "0A\r\n1\xC3\x87X\r\n",
          {"0A", "1\xC3\x87X"}},
-        {"Windows-1252 turned into UTF-8", "0A\r\n1\xC7X\r\n1\xE3Y\r\n",
+        {"Windows-1252 turned into UTF-8",
+         "0A\r\n1\xC7X\r\n1\xE3Y\r\n",
          {"0A", "1\xC3\x87X", "1\xC3\xA3Y"}},
     };
     for (const Case& c : cases) {
