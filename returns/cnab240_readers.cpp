@@ -193,11 +193,9 @@ SegmentMap realA() {
     return m;
 }
 
-// Real sums the face amounts; its J keeps the document's amount at 153.
+// Real's J asks for the amount to pay at 153, the one its lot trailer sums.
 SegmentMap realJ() {
-    SegmentMap m = genericJ();
-    m.lotAmount = {"valor_titulo"};
-    return m;
+    return genericJ();
 }
 
 // --- mode, status and end rules -----------------------------------------------------------

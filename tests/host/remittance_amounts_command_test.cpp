@@ -20,6 +20,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "platform/rtl/exceptions.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -161,7 +162,10 @@ std::string paymentDate() {
 class RemittanceAmounts : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(ZV_BINARY_DIR) / "zv_host_remittance_amounts";
+        // A folder of each test's own: ctest runs the cases of this file side by side.
+        dir_ = fs::path(ZV_BINARY_DIR) /
+               (std::string("zv_host_remittance_amounts_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "remessas");
         fs::create_directories(dir_ / "saida");
@@ -179,7 +183,13 @@ class RemittanceAmounts : public ::testing::Test {
         sqlite3* handle = zv::openServerConnection((dir_ / "demo.db").string());
         zv::TDatabase d("Remessa_Valores");
         d.SetHandle(handle);
-        fn();
+        try {
+            fn();
+        } catch (...) {
+            d.SetHandle(nullptr);
+            zv::closeServerConnection(handle);
+            throw;
+        }
         d.SetHandle(nullptr);
         zv::closeServerConnection(handle);
     }
@@ -375,8 +385,15 @@ TEST_F(RemittanceAmounts, BadBarCodesAndTypedLinesAreRefusedPerLayout) {
                                        good.substr(0, 10) + "A" + good.substr(11),
                                        good.substr(0, 10) + " " + good.substr(11), wrongDigit}) {
             SCOPED_TRACE(bad);
-            sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) + " = '" +
-                bad + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
+            try {
+                sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) +
+                    " = '" + bad + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
+            } catch (const zv::Exception& e) {
+                // Longer than its column: the database refuses it before any run can read it.
+                EXPECT_NE(std::string(e.Message()).find("ORA-12899"), std::string::npos)
+                    << e.Message();
+                continue;
+            }
             const CommandRun run = remessa(*layout);
             EXPECT_EQ(run.status, 3) << run.output;
             EXPECT_NE(run.output.find("(campo " + std::string(c.column) + ")"), std::string::npos)

@@ -211,17 +211,20 @@ TEST_F(HostSessionTest, SystemFailuresSayWhatToDo) {
         // a file that may not grow: a write of the database fails
         {"trap '' XFSZ; ulimit -f 65;",
          fresh + "init",
-         {"zorvafin-host init: erro: erro de leitura ou gravação no disco: confira o disco e rode "
-          "de novo (disk I/O error)\n"}},
+         {"zorvafin-host init: erro: o arquivo chegou ao tamanho máximo que este programa pode "
+          "gravar: aumente o limite (ulimit -f) ou libere cota e rode de novo (disk I/O error "
+          "(File too large))\n"}},
         {"trap '' XFSZ; ulimit -f 65;",
          "--language 2" + fresh + "init",
-         {"zorvafin-host init: error: error de lectura o escritura en el disco: revise el disco y "
-          "ejecute de nuevo (disk I/O error)\n"}},
+         {"zorvafin-host init: error: el archivo llegó al tamaño máximo que este programa puede "
+          "grabar: aumente el límite (ulimit -f) o libere cuota y ejecute de nuevo (disk I/O error "
+          "(File too large))\n"}},
         {config(dir / "comando.ini"),
          "boleto-nf bradesco 500 2001",
          {"zorvafin-host boleto-nf: erro: sem permissão de acesso ao arquivo ou à pasta: peça a "
           "permissão (ou use outro caminho) e rode de novo (",
-          printer.string() + "\": Permission denied)\n"}},
+          printer.string() +
+              "\": Permission denied. Nenhum boleto foi impresso; não impressos: 500.)\n"}},
         {"",
          "--language 3 retorno itau " + quoted(dir / "nada.ret"),
          {"zorvafin-host retorno: error: File " + (dir / "nada.ret").string() + " not found.\n"}},

@@ -682,9 +682,9 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
               record(
                   {{1, "001"}, {4, "0001"}, {8, "5"}, {18, "000005"}, {24, "00000000000015005X"}})),
          ", linha 6, posições 24-41 (somatorio_valores): '00000000000015005X' não é um valor."},
-        {oneLot("356", {realTitle}, lotTrailer("356", 3, 990)),
-         ", linha 4, posições 24-41 (somatorio_valores): o trailer de lote soma 9,90; os detalhes "
-         "do lote somam 10,00.",
+        {oneLot("356", {realTitle}, lotTrailer("356", 3, 1000)),
+         ", linha 4, posições 24-41 (somatorio_valores): o trailer de lote soma 10,00; os detalhes "
+         "do lote somam 9,90.",
          "real"},
         {oneLot("399", {hsbcCredit}, lotTrailer("399", 3, 150051)),
          ", linha 4, posições 27-41 (somatorio_valores): o trailer de lote soma 1.500,51; os "
