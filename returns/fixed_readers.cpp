@@ -314,8 +314,9 @@ const LineProfile& safraProfile() {
         // The trailer's record number is the file's record count.
         p.trailer = &safra::trailer();
         p.trailerCount = {"sequencial"};
-        p.trailerSums = {{"valor_total"}, {"valor_total_2"}};
-        p.amountOf = safraAmount;
+        // Its totals are not checked: what the writer sums (the amounts to pay) and what a
+        // detail returns as paid differ for some payment kinds.
+        (void)safraAmount;
         return p;
     }();
     return p;
