@@ -105,7 +105,7 @@ bool TcbCobranca::GerarRemessa() {
                             ": caracteres fora da página de código Windows-1252");
     linhas.LineBreak = "\r\n";
     // The file carries payers' names, tax numbers and amounts: its owner's only.
-    linhas.SaveToFile(NomeArquivo, TextEncoding::Cp1252, 0600);
+    linhas.SaveToFile(NomeArquivo, TextEncoding::Cp1252);
     return true;
 }
 

@@ -283,7 +283,7 @@ void TStringList::LoadFromFile(const std::string& path, TextEncoding encoding) {
     }
 }
 
-void TStringList::SaveToFile(const std::string& path, TextEncoding encoding, unsigned mode) const {
+void TStringList::SaveToFile(const std::string& path, TextEncoding encoding) const {
     const std::string text = Text();
     const std::string bytes = encoding == TextEncoding::Cp1252 ? utf8ToCp1252(text) : text;
     std::string tmp = path + ".XXXXXX";
@@ -304,7 +304,7 @@ void TStringList::SaveToFile(const std::string& path, TextEncoding encoding, uns
     }
     const int err = ok ? 0 : errno;
     // mkstemp creates the file as 0600; give it the permissions asked.
-    ::fchmod(fd, static_cast<mode_t>(mode & 07777));
+    ::fchmod(fd, 0600);
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         const int e = err ? err : errno;

@@ -63,10 +63,9 @@ class TStringList {
 
     // Files hold Windows-1252 bytes by default. Saving writes a temporary file and renames it,
     // so a failed save leaves the old file whole. EFOpenError / EFCreateError name the file.
-    // `mode` is the saved file's permissions (0600 for a file only its owner may read).
+    // A saved file is its owner's only (0600): what the library saves carries bank or payer data.
     void LoadFromFile(const std::string& path, TextEncoding encoding = TextEncoding::Cp1252);
-    void SaveToFile(const std::string& path, TextEncoding encoding = TextEncoding::Cp1252,
-                    unsigned mode = 0644) const;
+    void SaveToFile(const std::string& path, TextEncoding encoding = TextEncoding::Cp1252) const;
 
     std::vector<std::string>::const_iterator begin() const { return items_.begin(); }
     std::vector<std::string>::const_iterator end() const { return items_.end(); }
