@@ -250,31 +250,37 @@ Variant TDataSet::valueAt(const StoredRecord& r, std::size_t index) const {
 const Variant& TDataSet::valueOf(const StoredRecord& r, std::size_t index) const {
     if (index >= fields_.size()) return nullValue();
     // The shown record's row is whole: a read into it forgets it as shown.
-    if (shown_ != &r || shownValues_.size() != fields_.size()) {
-        if (!rowOf(r)) return nullValue();
-        if (shownValues_.size() != fields_.size()) {
-            shownValues_.assign(fields_.size(), Variant());
-            shownAt_.assign(fields_.size(), nullptr);
-            shownTurns_.assign(fields_.size(), 0);
-        }
-        // A new turn marks every value of the record before unread, with no pass over them.
-        ++shownTurn_;
-        shown_ = &r;
-        shownAt_[0] = r.packed;
-        shownPlaces_ = 1;
-    }
+    if ((shown_ != &r || shownValues_.size() != fields_.size()) && !show(r)) return nullValue();
+    const ShownValue& v = shownValues_[index];
+    if (v.turn != shownTurn_) unpackShown(index);
+    return v.value;
+}
+
+bool TDataSet::show(const StoredRecord& r) const {
+    if (!rowOf(r)) return false;
+    if (shownValues_.size() != fields_.size()) shownValues_.assign(fields_.size(), ShownValue());
+    // A new turn marks every value of the record before unread, with no pass over them.
+    ++shownTurn_;
+    shown_ = &r;
+    shownValues_[0].at = r.packed;
+    shownPlaces_ = 1;
+    return true;
+}
+
+void TDataSet::unpackShown(std::size_t index) const {
     // Values are found by walking the row; the places found so far are kept.
     while (shownPlaces_ <= index) {
-        const std::byte* at = shownAt_[shownPlaces_ - 1];
+        const std::byte* at = shownValues_[shownPlaces_ - 1].at;
         PackedValues::skip(at);
-        shownAt_[shownPlaces_++] = at;
+        shownValues_[shownPlaces_++].at = at;
     }
-    if (shownTurns_[index] != shownTurn_) {
-        const std::byte* at = shownAt_[index];
-        shownValues_[index] = PackedValues::read(at);
-        shownTurns_[index] = shownTurn_;
-    }
-    return shownValues_[index];
+    ShownValue& v = shownValues_[index];
+    const std::byte* at = v.at;
+    v.value = PackedValues::read(at);
+    v.turn = shownTurn_;
+    // Reading a value finds where the next one starts.
+    if (index + 1 == shownPlaces_ && shownPlaces_ < shownValues_.size())
+        shownValues_[shownPlaces_++].at = at;
 }
 
 bool TDataSet::fetchNext() {

@@ -203,6 +203,9 @@ class TDataSet : public FieldStore {
     // Value `index` of `r`; of the current record it is kept unpacked while the record stays.
     const Variant& valueOf(const StoredRecord& r, std::size_t index) const;
     Variant valueAt(const StoredRecord& r, std::size_t index) const;
+    // Makes `r` the shown record, none of its values unpacked; false when it has no values.
+    bool show(const StoredRecord& r) const;
+    void unpackShown(std::size_t index) const;
     Record copyOf(const StoredRecord& r) const;
     // Packs `values` into the row of `stored`, in its place when they fit.
     void pack(StoredRecord& stored, std::span<const Variant> values);
@@ -273,14 +276,17 @@ class TDataSet : public FieldStore {
     // Keys first: the field holding the key, and where fetchKeyedRows puts the rows it reads.
     int keyField_ = -1;
     std::vector<PackedValues> filling_;
+    // A value of the shown record: unpacked when its turn is the record's; `at` is where it
+    // starts in the row, known for the first shownPlaces_ values.
+    struct ShownValue {
+        Variant value;
+        const std::byte* at = nullptr;
+        std::uint64_t turn = 0;
+    };
     // The record whose values are unpacked in shownValues_, as far as they were asked for.
     mutable const StoredRecord* shown_ = nullptr;
-    mutable std::vector<Variant> shownValues_;
-    // Where each value of the shown record starts, the first shownPlaces_ of them found.
-    mutable std::vector<const std::byte*> shownAt_;
+    mutable std::vector<ShownValue> shownValues_;
     mutable std::size_t shownPlaces_ = 0;
-    // A value is unpacked for the shown record when its turn is the record's.
-    mutable std::vector<std::uint64_t> shownTurns_;
     mutable std::uint64_t shownTurn_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "platform/db/database.h"
 #include "platform/db/oracle_translator.h"
@@ -252,8 +253,9 @@ std::int64_t scaledText(sqlite3_stmt* s, int col, const std::string& t, int scal
     return v;
 }
 
-// `type` is the cell's storage class, as sqlite3_column_type gives it.
-Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int type) {
+// `type` is the cell's storage class, as sqlite3_column_type gives it. Kept apart from packCell:
+// its rare conversions and refusals would weigh on every cell read.
+[[gnu::noinline]] Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int type) {
     if (type == SQLITE_NULL) return Null();
     auto text = [&] {
         return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
@@ -351,27 +353,6 @@ Variant cell(sqlite3_stmt* s, int col, TFieldType kind, int type) {
     }
 }
 
-// The kinds whose stored text cell() hands on as it stands.
-bool textKind(TFieldType kind) {
-    switch (kind) {
-        case ftSmallint:
-        case ftInteger:
-        case ftWord:
-        case ftLargeint:
-        case ftBCD:
-        case ftCurrency:
-        case ftFloat:
-        case ftBoolean:
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-        case ftBlob:
-            return false;
-        default:
-            return true;
-    }
-}
-
 void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
     if (isIntegerKind(v.type())) {
         sqlite3_bind_int64(s, index, v.AsInt64());
@@ -415,20 +396,113 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
     }
 }
 
-// Appends the cell to `row` as a field of `kind` holds it.
-void packCell(sqlite3_stmt* s, int col, TFieldType kind, PackedValues& row) {
-    const int type = sqlite3_column_type(s, col);
-    if (type == SQLITE_TEXT && textKind(kind)) {
-        // Straight from the statement into the row, with no value in between.
-        std::string_view t(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
-        if (t.empty())
-            row.addNull();  // the server reads empty text as null
-        else
-            row.addText(t);
-    } else {
-        row.add(cell(s, col, kind, type));
+// Held while a row's cells are read: the values sqlite3_column_value gives are then protected,
+// and reading one of them takes no lock of its own.
+class RowLock {
+  public:
+    explicit RowLock(sqlite3_stmt* s) : mutex_(sqlite3_db_mutex(sqlite3_db_handle(s))) {
+        sqlite3_mutex_enter(mutex_);
     }
+    ~RowLock() { sqlite3_mutex_leave(mutex_); }
+    RowLock(const RowLock&) = delete;
+    RowLock& operator=(const RowLock&) = delete;
+
+  private:
+    sqlite3_mutex* mutex_;
+};
+
+std::string_view valueText(sqlite3_value* v) {
+    const unsigned char* t = sqlite3_value_text(v);
+    // A text the library could not give is a lack of memory, never an empty value.
+    if (!t) throw std::bad_alloc();
+    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_value_bytes(v))};
+}
+
+// Appends the cell to `row` as a field of `kind` holds it, straight from the statement; what
+// needs converting or refusing goes through cell(). Under a RowLock.
+void packCell(sqlite3_stmt* s, int col, TFieldType kind, PackedValues& row) {
+    sqlite3_value* v = sqlite3_column_value(s, col);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        row.addNull();
+        return;
+    }
+    switch (kind) {
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftLargeint:
+            if (type == SQLITE_INTEGER) {
+                row.addInteger(sqlite3_value_int64(v));
+                return;
+            }
+            break;
+        case ftBCD:
+        case ftCurrency:
+            if (type == SQLITE_INTEGER) {
+                const auto units = sqlite3_value_int64(v);
+                if (units > INT64_MAX / Currency::Scale || units < INT64_MIN / Currency::Scale)
+                    break;
+                row.addCurrency(Currency(units));
+                return;
+            }
+            if (type == SQLITE_FLOAT) {
+                const double d = sqlite3_value_double(v);
+                if (!(std::fabs(d) < 922337203685477.0)) break;
+                // Finer than 1/10,000 (more than the column declares) it stays the stored
+                // double, to be rounded once where it is used.
+                bool exact = true;
+                const Currency c = moneyFromStored(d, &exact);
+                if (exact)
+                    row.addCurrency(c);
+                else
+                    row.addDouble(d);
+                return;
+            }
+            break;
+        case ftFloat:
+            if (type != SQLITE_TEXT) {
+                row.addDouble(sqlite3_value_double(v));
+                return;
+            }
+            break;
+        case ftBoolean:
+            row.addBoolean(sqlite3_value_int64(v) != 0);
+            return;
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                row.addDate(TDateTime(sqlite3_value_double(v)));
+                return;
+            }
+            if (type == SQLITE_TEXT) {
+                const std::string_view t = valueText(v);
+                TDateTime d;
+                if (t.empty()) {
+                    row.addNull();
+                    return;
+                }
+                if (parseIsoDateTime(t, d)) {
+                    row.addDate(d);
+                    return;
+                }
+            }
+            break;
+        case ftBlob:
+            break;
+        default:
+            if (type == SQLITE_TEXT) {
+                const std::string_view t = valueText(v);
+                if (t.empty())
+                    row.addNull();  // the server reads empty text as null
+                else
+                    row.addText(t);
+                return;
+            }
+            break;
+    }
+    row.add(cell(s, col, kind, type));
 }
 
 // The statement `sql` as the subquery of `outer` ... `after`; null when SQLite refuses it.
@@ -784,6 +858,7 @@ void TQuery::fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
         }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const RowLock lock(s);
             found.clear();
             packCell(s, key, keyKind, found);
             const auto bytes = found.bytes();
@@ -818,6 +893,7 @@ bool TQuery::fetchRow(PackedValues& row) {
         }
     }
     prepared_->pendingRow = false;
+    const RowLock lock(s);
     if (keys) {
         packCell(s, 0, columnKinds_[static_cast<std::size_t>(prepared_->keyColumn)], row);
         return true;

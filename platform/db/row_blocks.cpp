@@ -49,88 +49,13 @@ KeptBlocks& keptBlocks() {
     return *kept;
 }
 
-// The kinds a tag holds in its low four bits; its high four bits say how long the value is.
-enum Kind : unsigned {
-    kEmpty,
-    kNull,
-    kText,
-    kArray,
-    kSmallint,
-    kInteger,
-    kShortInt,
-    kByte,
-    kWord,
-    kLongWord,
-    kInt64,
-    kBoolean,
-    kCurrency,
-    kDate,
-    kDouble,
-};
 constexpr TVarType kFixed[] = {varSmallint, varInteger, varShortInt, varByte, varWord,  varLongWord,
                                varInt64,    varBoolean, varCurrency, varDate, varDouble};
-// A text of up to this many bytes keeps its length in the tag.
-constexpr unsigned kShortLength = 14;
-constexpr unsigned kLongLength = 15;
-
-// kEmpty for a kind of no fixed size.
-unsigned fixedKind(TVarType t) {
-    switch (t) {
-        case varSmallint:
-            return kSmallint;
-        case varInteger:
-            return kInteger;
-        case varShortInt:
-            return kShortInt;
-        case varByte:
-            return kByte;
-        case varWord:
-            return kWord;
-        case varLongWord:
-            return kLongWord;
-        case varInt64:
-            return kInt64;
-        case varBoolean:
-            return kBoolean;
-        case varCurrency:
-            return kCurrency;
-        case varDate:
-            return kDate;
-        case varDouble:
-            return kDouble;
-        default:
-            return kEmpty;
-    }
-}
-
-// Integers as zigzag (small negatives stay short); a double's bits turned round, so that the
-// zero bytes at the end of a round number's mantissa are the ones left out.
-std::uint64_t packBits(unsigned kind, std::int64_t bits) {
-    const auto u = static_cast<std::uint64_t>(bits);
-    if (kind == kDouble) return __builtin_bswap64(u);
-    return (u << 1) ^ static_cast<std::uint64_t>(bits >> 63);
-}
-std::int64_t unpackBits(unsigned kind, std::uint64_t u) {
-    if (kind == kDouble) return static_cast<std::int64_t>(__builtin_bswap64(u));
-    return static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
-}
-
-std::size_t readLength(const std::byte*& at) {
-    std::size_t n = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto b = std::to_integer<unsigned>(*at++);
-        n |= static_cast<std::size_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return n;
-    }
-}
 
 }  // namespace
 
-void PackedValues::number(std::uint64_t v, std::size_t n) {
-    // All eight bytes are written; only the `n` low ones are counted.
-    std::byte* at = room(8);
-    for (std::size_t i = 0; i < 8; ++i) at[i] = static_cast<std::byte>(v >> (8 * i));
-    used_ += n;
+void PackedValues::grow(std::size_t n) {
+    bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 64));
 }
 
 void PackedValues::length(std::size_t n) {
@@ -143,56 +68,70 @@ void PackedValues::length(std::size_t n) {
     } while (n);
 }
 
-void PackedValues::addNull() {
-    tag(kNull, 0);
-    ++count_;
-}
-
-void PackedValues::addText(std::string_view text) {
-    if (text.size() <= kShortLength) {
-        tag(kText, static_cast<unsigned>(text.size()));
-    } else {
-        tag(kText, kLongLength);
-        length(text.size());
-    }
-    if (!text.empty()) std::memcpy(room(text.size()), text.data(), text.size());
-    used_ += text.size();
-    ++count_;
-}
-
 void PackedValues::add(const Variant& value) {
-    const TVarType t = value.type();
-    if (t == varEmpty || t == varNull) {
-        tag(t == varEmpty ? kEmpty : kNull, 0);
-        ++count_;
-    } else if (const unsigned kind = fixedKind(t); kind != kEmpty) {
-        const std::uint64_t u = packBits(kind, value.bits());
-        const auto n = static_cast<unsigned>((std::bit_width(u) + 7) / 8);
-        tag(kind, n);
-        number(u, n);
-        ++count_;
-    } else if (t == varArray) {
-        tag(kArray, 0);
-        length(value.arraySize());
-        const std::size_t outer = count_;
-        for (std::size_t i = 0; i < value.arraySize(); ++i) add(value[i]);
-        count_ = outer + 1;
-    } else if (t == varString) {
-        addText(value.textView());
-    } else {
-        addText(value.AsString());
+    switch (value.type()) {
+        case varEmpty:
+            *room(1) = tagOf(kEmpty, 0);
+            ++used_;
+            ++count_;
+            return;
+        case varNull:
+            addNull();
+            return;
+        case varSmallint:
+            fixed(kSmallint, zigzag(value.bits()));
+            return;
+        case varInteger:
+            fixed(kInteger, zigzag(value.bits()));
+            return;
+        case varShortInt:
+            fixed(kShortInt, zigzag(value.bits()));
+            return;
+        case varByte:
+            fixed(kByte, zigzag(value.bits()));
+            return;
+        case varWord:
+            fixed(kWord, zigzag(value.bits()));
+            return;
+        case varLongWord:
+            fixed(kLongWord, zigzag(value.bits()));
+            return;
+        case varInt64:
+            fixed(kInt64, zigzag(value.bits()));
+            return;
+        case varBoolean:
+            fixed(kBoolean, zigzag(value.bits()));
+            return;
+        case varCurrency:
+            fixed(kCurrency, zigzag(value.bits()));
+            return;
+        case varDate:
+            fixed(kDate, zigzag(value.bits()));
+            return;
+        case varDouble:
+            addDouble(value.AsFloat());
+            return;
+        case varArray: {
+            *room(1) = tagOf(kArray, 0);
+            ++used_;
+            length(value.arraySize());
+            const std::size_t outer = count_;
+            for (std::size_t i = 0; i < value.arraySize(); ++i) add(value[i]);
+            count_ = outer + 1;
+            return;
+        }
+        case varString:
+            addText(value.textView());
+            return;
+        default:
+            addText(value.AsString());
     }
 }
 
-Variant PackedValues::read(const std::byte*& at) {
+Variant PackedValues::readUnsized(const std::byte*& at) {
     const auto t = std::to_integer<unsigned>(*at++);
-    const unsigned kind = t & 0x0F;
     const unsigned info = t >> 4;
-    switch (kind) {
-        case kEmpty:
-            return Variant();
-        case kNull:
-            return Null();
+    switch (t & 0x0F) {
         case kText: {
             const std::size_t n = info == kLongLength ? readLength(at) : info;
             std::string_view text(reinterpret_cast<const char*>(at), n);
@@ -204,33 +143,15 @@ Variant PackedValues::read(const std::byte*& at) {
             for (Variant& item : items) item = read(at);
             return Variant::array(std::move(items));
         }
-        default: {
-            std::uint64_t u = 0;
-            for (unsigned i = 0; i < info; ++i)
-                u |= static_cast<std::uint64_t>(std::to_integer<unsigned>(at[i])) << (8 * i);
-            at += info;
-            return Variant::fromBits(kFixed[kind - kSmallint], unpackBits(kind, u));
-        }
+        case kNull:
+            return Null();
+        default:
+            return Variant();
     }
 }
 
-void PackedValues::skip(const std::byte*& at) {
-    const auto t = std::to_integer<unsigned>(*at++);
-    const unsigned kind = t & 0x0F;
-    const unsigned info = t >> 4;
-    switch (kind) {
-        case kEmpty:
-        case kNull:
-            return;
-        case kText:
-            at += info == kLongLength ? readLength(at) : info;
-            return;
-        case kArray:
-            for (std::size_t n = readLength(at); n > 0; --n) skip(at);
-            return;
-        default:
-            at += info;
-    }
+Variant PackedValues::fromBits(unsigned kind, std::int64_t bits) {
+    return Variant::fromBits(kFixed[kind - kSmallint], bits);
 }
 
 Variant PackedValues::readAt(const std::byte* row, std::size_t index) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -41,28 +43,143 @@ class PackedValues {
     }
     void add(const Variant& value);
     // A text value, straight from where it was read.
-    void addText(std::string_view text);
-    void addNull();
+    void addText(std::string_view text) {
+        const std::size_t n = text.size();
+        std::byte* at = room(n + 11);
+        std::size_t head = 1;
+        if (n <= kShortLength) {
+            at[0] = tagOf(kText, static_cast<unsigned>(n));
+        } else {
+            at[0] = tagOf(kText, kLongLength);
+            for (std::size_t left = n;; left >>= 7) {
+                const auto low = static_cast<unsigned>(left & 0x7F);
+                at[head++] = static_cast<std::byte>(low | (left >> 7 ? 0x80 : 0));
+                if (!(left >> 7)) break;
+            }
+        }
+        if (n) std::memcpy(at + head, text.data(), n);
+        used_ += head + n;
+        ++count_;
+    }
+    void addNull() {
+        *room(1) = tagOf(kNull, 0);
+        ++used_;
+        ++count_;
+    }
+    // Values straight from where they were read, packed as the variant of their kind would be:
+    // an integer as varInteger when 32 bits hold it, else as varInt64.
+    void addInteger(std::int64_t v) {
+        fixed(v >= INT32_MIN && v <= INT32_MAX ? kInteger : kInt64, zigzag(v));
+    }
+    void addDouble(double v) { fixed(kDouble, __builtin_bswap64(std::bit_cast<std::uint64_t>(v))); }
+    void addCurrency(Currency v) { fixed(kCurrency, zigzag(v.raw())); }
+    void addDate(TDateTime v) { fixed(kDate, zigzag(v.milliseconds())); }
+    void addBoolean(bool v) { fixed(kBoolean, v ? 2 : 0); }
     std::size_t count() const { return count_; }
     std::span<const std::byte> bytes() const { return {bytes_.data(), used_}; }
 
     // The value packed at `at`, which moves past it.
-    static Variant read(const std::byte*& at);
-    static void skip(const std::byte*& at);
+    static Variant read(const std::byte*& at) {
+        const auto t = std::to_integer<unsigned>(*at);
+        const unsigned kind = t & 0x0F;
+        if (kind < kSmallint) return readUnsized(at);
+        const unsigned info = t >> 4;
+        std::uint64_t u = 0;
+        for (unsigned i = 0; i < info; ++i)
+            u |= static_cast<std::uint64_t>(std::to_integer<unsigned>(at[1 + i])) << (8 * i);
+        at += 1 + info;
+        if (kind == kDouble) return Variant(std::bit_cast<double>(__builtin_bswap64(u)));
+        const auto v = static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
+        // The kinds a table's columns give, made straight; the others by their bits.
+        switch (kind) {
+            case kInteger:
+                if (v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int>(v));
+                break;
+            case kInt64:
+                return Variant(static_cast<long long>(v));
+            case kCurrency:
+                return Variant(Currency::fromRaw(v));
+            case kDate:
+                return Variant(TDateTime::fromMilliseconds(v));
+            default:
+                break;
+        }
+        return fromBits(kind, v);
+    }
+    static void skip(const std::byte*& at) {
+        const auto t = std::to_integer<unsigned>(*at++);
+        const unsigned kind = t & 0x0F;
+        const unsigned info = t >> 4;
+        if (kind == kText)
+            at += info == kLongLength ? readLength(at) : info;
+        else if (kind == kArray)
+            for (std::size_t n = readLength(at); n > 0; --n) skip(at);
+        else if (kind != kEmpty && kind != kNull)
+            at += info;
+    }
     // The value `index` of the packed row at `row`.
     static Variant readAt(const std::byte* row, std::size_t index);
 
   private:
+    // The kinds a tag holds in its low four bits; its high four bits say how long the value is.
+    enum Kind : unsigned {
+        kEmpty,
+        kNull,
+        kText,
+        kArray,
+        kSmallint,
+        kInteger,
+        kShortInt,
+        kByte,
+        kWord,
+        kLongWord,
+        kInt64,
+        kBoolean,
+        kCurrency,
+        kDate,
+        kDouble,
+    };
+    // A text of up to this many bytes keeps its length in the tag.
+    static constexpr unsigned kShortLength = 14;
+    static constexpr unsigned kLongLength = 15;
+
+    // Empty, null, text and array values.
+    static Variant readUnsized(const std::byte*& at);
+    static Variant fromBits(unsigned kind, std::int64_t bits);
+    static std::byte tagOf(unsigned kind, unsigned info) {
+        return static_cast<std::byte>(kind | (info << 4));
+    }
+    // Integers as zigzag: small negatives stay short.
+    static std::uint64_t zigzag(std::int64_t v) {
+        return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
+    }
+    static std::size_t readLength(const std::byte*& at) {
+        std::size_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto b = std::to_integer<unsigned>(*at++);
+            n |= static_cast<std::size_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return n;
+        }
+    }
     // Room for `n` more bytes at the end, which the caller writes before it counts them used.
     std::byte* room(std::size_t n) {
-        if (bytes_.size() - used_ < n) bytes_.resize(std::max(bytes_.size() * 2, used_ + n + 64));
+        if (bytes_.size() - used_ < n) [[unlikely]]
+            grow(n);
         return bytes_.data() + used_;
     }
-    void tag(unsigned kind, unsigned info) {
-        *room(1) = static_cast<std::byte>(kind | (info << 4));
-        ++used_;
+    void grow(std::size_t n);
+    // The tag, then the low bytes of `u` up to its highest one that is not zero.
+    void fixed(unsigned kind, std::uint64_t u) {
+        const auto n = static_cast<unsigned>((std::bit_width(u) + 7) / 8);
+        // All eight bytes are written; only the `n` low ones are counted.
+        std::byte* at = room(9);
+        at[0] = tagOf(kind, n);
+        // Lowest byte first.
+        if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap64(u);
+        std::memcpy(at + 1, &u, sizeof u);
+        used_ += 1 + n;
+        ++count_;
     }
-    void number(std::uint64_t v, std::size_t n);
     void length(std::size_t n);
 
     // Grown ahead of need: only the first used_ bytes are the row's.

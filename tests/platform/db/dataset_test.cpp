@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -488,6 +489,27 @@ TEST(DataSetRows, PackedValuesComeBackAsTheyWent) {
     EXPECT_EQ(at, row.bytes().data() + row.bytes().size());
     EXPECT_EQ(PackedValues::readAt(row.bytes().data(), 20).AsString(), longa);
     EXPECT_EQ(PackedValues::readAt(row.bytes().data(), std::size(values)).AsString(), "lido");
+    // A value packed straight from where it was read is packed as its variant is.
+    const auto same = [](const Variant& v, auto pack) {
+        PackedValues a, b;
+        a.add(v);
+        pack(b);
+        return std::ranges::equal(a.bytes(), b.bytes());
+    };
+    for (std::int64_t i : {0LL, -1LL, 2147483647LL, -2147483648LL, 2147483648LL, LLONG_MIN})
+        EXPECT_TRUE(same(i >= INT32_MIN && i <= INT32_MAX ? Variant(static_cast<int>(i))
+                                                          : Variant(static_cast<long long>(i)),
+                         [&](PackedValues& p) { p.addInteger(i); }))
+            << i;
+    for (double d : {0.0, -0.0, 0.1, 1e300})
+        EXPECT_TRUE(same(Variant(d), [&](PackedValues& p) { p.addDouble(d); })) << d;
+    for (std::int64_t raw : {0LL, -1LL, 1234500LL, LLONG_MAX})
+        EXPECT_TRUE(same(Variant(Currency::fromRaw(raw)),
+                         [&](PackedValues& p) { p.addCurrency(Currency::fromRaw(raw)); }));
+    const TDateTime dia = EncodeDateTime(1899, 12, 29, 23, 59, 59);
+    EXPECT_TRUE(same(Variant(dia), [&](PackedValues& p) { p.addDate(dia); }));
+    EXPECT_TRUE(same(Variant(true), [](PackedValues& p) { p.addBoolean(true); }));
+    EXPECT_TRUE(same(Variant(false), [](PackedValues& p) { p.addBoolean(false); }));
     // Small values cost a few bytes: a null one, an amount of 100.00 four.
     PackedValues small;
     small.add(Null());

@@ -181,6 +181,82 @@ TEST(Query, DeclaredNumbersReadEveryDigit) {
     }
 }
 
+// Each storage class read into each declared kind comes back as a value of the field's kind,
+// whichever way the row was read: whole, forward only, or keys first.
+TEST(Query, EveryStoredClassReadsInTheKindOfItsColumn) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__CELULA (SEQ NUMBER(9) PRIMARY KEY, INTEIRO NUMBER(9),"
+        " GRANDE NUMBER(18), VALOR NUMBER(15,2), TAXA FLOAT, DATA DATE, NOME VARCHAR2(20),"
+        " LIGADO BOOLEAN, ANEXO BLOB, MEMO CLOB);"
+        "INSERT INTO ZORVA_FIN__CELULA VALUES (1, 7, 5000000000, 12, 2, '2026-03-04 05:06:07',"
+        " 'Ana', 1, x'00ff41', 'longo texto de memorando');"
+        "INSERT INTO ZORVA_FIN__CELULA VALUES (2, -2147483648, -3, 0.5, 1.25, 46000.5, 42, 0,"
+        " 'bytes', 7);"
+        "INSERT INTO ZORVA_FIN__CELULA VALUES (3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,"
+        " NULL);"
+        "INSERT INTO ZORVA_FIN__CELULA VALUES (4, 2147483648, '12', '3.25', '0.5', '', '', 5,"
+        " x'', '');");
+    struct Cell {
+        int seq;
+        const char* field;
+        TVarType type;
+        std::string text;  // AsString
+    } cells[] = {
+        {1, "INTEIRO", varInteger, "7"},
+        {1, "GRANDE", varInt64, "5000000000"},
+        {1, "VALOR", varCurrency, "12"},
+        {1, "TAXA", varDouble, "2"},
+        {1, "DATA", varDate, "04/03/2026 05:06:07"},
+        {1, "NOME", varString, "Ana"},
+        {1, "LIGADO", varBoolean, "True"},
+        {1, "ANEXO", varString, std::string{'\0', '\xFF', 'A'}},
+        {1, "MEMO", varString, "longo texto de memorando"},
+        {2, "INTEIRO", varInteger, "-2147483648"},
+        {2, "GRANDE", varInteger, "-3"},
+        {2, "VALOR", varCurrency, "0,5"},
+        {2, "TAXA", varDouble, "1,25"},
+        {2, "DATA", varDate, "09/12/2025 12:00:00"},
+        {2, "NOME", varString, "42"},
+        {2, "LIGADO", varBoolean, "False"},
+        {2, "ANEXO", varString, "bytes"},
+        {2, "MEMO", varString, "7"},
+        {4, "INTEIRO", varInt64, "2147483648"},
+        {4, "GRANDE", varInteger, "12"},
+        {4, "VALOR", varCurrency, "3,25"},
+        {4, "TAXA", varDouble, "0,5"},
+        {4, "LIGADO", varBoolean, "True"},
+    };
+    const char* nulls[] = {"INTEIRO", "GRANDE", "VALOR", "TAXA", "DATA",
+                           "NOME",    "LIGADO", "ANEXO", "MEMO"};
+    for (int way = 0; way < 3; ++way) {
+        TQuery q;
+        q.SQL().Add("SELECT * FROM ZORVA_FIN.CELULA ORDER BY SEQ");
+        q.SetUniDirectional(way == 1);
+        if (way == 2) q.SetKeyField("SEQ");
+        q.Open();
+        int rows = 0;
+        for (; !q.Eof(); q.Next()) {
+            ++rows;
+            const int seq = q.FieldByName("SEQ").AsInteger();
+            for (const Cell& c : cells) {
+                if (c.seq != seq) continue;
+                const TField& f = q.FieldByName(c.field);
+                EXPECT_EQ(f.Value().type(), c.type) << way << " " << seq << " " << c.field;
+                EXPECT_EQ(f.AsString(), c.text) << way << " " << seq << " " << c.field;
+            }
+            if (seq == 3) {
+                for (const char* n : nulls) EXPECT_TRUE(q.FieldByName(n).IsNull()) << way << n;
+            }
+            // Empty texts and blobs are null, as the server reads them.
+            if (seq == 4) {
+                for (const char* n : {"DATA", "NOME", "ANEXO", "MEMO"})
+                    EXPECT_TRUE(q.FieldByName(n).IsNull()) << way << n;
+            }
+        }
+        EXPECT_EQ(rows, 4) << way;
+    }
+}
+
 TEST(Query, MoneyBoundAndReadBackIsItself) {
     MemoryDatabase db(
         "CREATE TABLE ZORVA_FIN__LANCAMENTO (SEQ NUMBER(9), VALOR NUMBER(15,2), SALDO "
