@@ -582,6 +582,108 @@ constexpr TranslatedText kTexts[] = {
     {"Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.",
      "¡Atención! Esta modalidad de pago solo se permite entre cuentas del banco 409-Unibanco.",
      "Attention! This payment modality is only allowed between accounts of bank 409-Unibanco."},
+    {"CPF da Chave Pix inválido!", "¡CPF de la Clave Pix no válido!", "Invalid PIX key CPF!"},
+    {"CNPJ da Chave Pix inválido!", "¡CNPJ de la Clave Pix no válido!", "Invalid PIX key CNPJ!"},
+    {"Atenção! Quantidade de dígitos do Código de Barra Incorreta!",
+     "¡Atención! ¡Cantidad de dígitos del Código de Barras Incorrecta!",
+     "Attention! Wrong number of digits in the Bar Code!"},
+    {"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!",
+     "¡Atención! ¡Cantidad de dígitos de la Línea Digitable Incorrecta!",
+     "Attention! Wrong number of digits in the Typeable Line!"},
+    {"Atenção! O Código de Barra deve conter somente dígitos!",
+     "¡Atención! ¡El Código de Barras debe contener solo dígitos!",
+     "Attention! The Bar Code must hold digits only!"},
+    {"Atenção! Linha Digitável Incorreta!", "¡Atención! ¡Línea Digitable Incorrecta!",
+     "Attention! Wrong Typeable Line!"},
+    {"Dac´s da Linha Digitável não conferem!",
+     "¡Los dígitos verificadores de la Línea Digitable no coinciden!",
+     "The check digits of the Typeable Line do not match!"},
+    {"Atenção! Código de Barra Incorreto!", "¡Atención! ¡Código de Barras Incorrecto!",
+     "Attention! Wrong Bar Code!"},
+    {"Dígito verificador do Código de Barras não confere!",
+     "¡El dígito verificador del Código de Barras no coincide!",
+     "The Bar Code's check digit does not match!"},
+    {"Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a parametrização desse "
+     "banco!",
+     "¡Atención! ¡La cantidad de dígitos del Código de Barras no alcanza para la configuración de "
+     "este banco!",
+     "Attention! The Bar Code has too few digits for this bank's set-up!"},
+    {"Existem campos parametrizados que vão até a posição {} e o código de barras informado "
+     "possui apenas {} posições.",
+     "Existen campos configurados que llegan hasta la posición {} y el código de barras informado "
+     "tiene solo {} posiciones.",
+     "Set-up fields reach position {} and the bar code entered has only {} positions."},
+    {"Atenção! O trecho \"{}\" do Código de Barra não é um número válido para o campo {}!",
+     "¡Atención! ¡El tramo \"{}\" del Código de Barras no es un número válido para el campo {}!",
+     "Attention! The part \"{}\" of the Bar Code is not a valid number for the field {}!"},
+    {"Atenção! Dígito Verificador não confere!", "¡Atención! ¡El Dígito Verificador no coincide!",
+     "Attention! The Check Digit does not match!"},
+    {"Atenção! Dígito Verificardo não confere!", "¡Atención! ¡El Dígito Verificador no coincide!",
+     "Attention! The Check Digit does not match!"},
+    {"Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor verifique.",
+     "¡Atención! El Bloque de la Línea digitable debe contener 12 dígitos. Por favor verifique.",
+     "Attention! The Typeable Line's Block must hold 12 digits. Please check."},
+    {"Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais blocos. Por favor "
+     "verifique.",
+     "¡Atención! El Bloque 1 debe completarse antes de los demás bloques. Por favor verifique.",
+     "Attention! Block 1 must be filled in before the other blocks. Please check."},
+
+    // occurrences of a payable title
+    {"Operação não permitida! Usuário: \"{}\", não tem permissão na oocorrencia a pagar: \"{}\". "
+     " Por favor, verifique!",
+     "¡Operación no permitida! Usuario: \"{}\", no tiene permiso en la ocurrencia a pagar: "
+     "\"{}\".  ¡Por favor, verifique!",
+     "Operation not allowed! User \"{}\" has no right on the payable occurrence \"{}\".  Please "
+     "check!"},
+    {"Operação não permitida! Usuário: \"{}\", não tem permissão na Ocorrência à pagar.  Por "
+     "favor, verifique!",
+     "¡Operación no permitida! Usuario: \"{}\", no tiene permiso en la Ocurrencia a pagar.  ¡Por "
+     "favor, verifique!",
+     "Operation not allowed! User \"{}\" has no right on the Payable Occurrence.  Please check!"},
+    {"Operação não Permitida. A Ocorrência foi gerada automaticamente conforme Regra de Vencimento "
+     "em dias Fixo. Por favor verifique.",
+     "Operación no Permitida. La Ocurrencia se generó automáticamente según la Regla de "
+     "Vencimiento en días Fijos. Por favor verifique.",
+     "Operation not Allowed. The Occurrence was made automatically by the Fixed-day Due Rule. "
+     "Please check."},
+    {"Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do titulo "
+     "devem ser excluídas de acordo com a ordem de criação das mesmas, a última criada deverá ser "
+     "a primeira a ser excluída.",
+     "¡Borrado No Permitido! Las instrucciones configuradas para actualizar datos del título deben "
+     "borrarse según su orden de creación: la última creada debe ser la primera en borrarse.",
+     "Deletion Not Allowed! Instructions set to update the title's data must be deleted in the "
+     "order they were made: the last one made must be the first one deleted."},
+
+    // cheque settings refused before a job opens
+    {"Configuração do cheque inválida: \"{}\" do banco não pode ser {}.",
+     "Configuración del cheque no válida: \"{}\" del banco no puede ser {}.",
+     "Invalid cheque set-up: the bank's \"{}\" cannot be {}."},
+    {"Configuração do cheque inválida: a posição \"{}\" (linha {}, coluna {}) fica fora do cheque "
+     "de {} linhas e {} colunas.",
+     "Configuración del cheque no válida: la posición \"{}\" (línea {}, columna {}) queda fuera "
+     "del cheque de {} líneas y {} columnas.",
+     "Invalid cheque set-up: the position \"{}\" (line {}, column {}) lies off the cheque of {} "
+     "lines and {} columns."},
+    {"O cheque {} não pode ser impresso: {}.", "El cheque {} no puede imprimirse: {}.",
+     "Cheque {} cannot be printed: {}."},
+    {"O cheque {} paga títulos demais para o verso: {} caracteres, e o verso leva {}.",
+     "El cheque {} paga demasiados títulos para el reverso: {} caracteres, y el reverso lleva {}.",
+     "Cheque {} pays too many titles for its back: {} characters, and the back holds {}."},
+
+    // remittance run messages
+    {"Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi gerado",
+     "Atención: ¡Envío del archivo cancelado! Debido a las inconsistencias el archivo no se generó",
+     "Attention: Sending the file cancelled! Because of the inconsistencies the file was not "
+     "written"},
+    {"O arquivo {} já existe no diretório! Por favor, digite outro nome!",
+     "¡El archivo {} ya existe en el directorio! ¡Por favor, digite otro nombre!",
+     "The file {} already exists in the folder! Please type another name!"},
+    {"O nome {} já é o de outro pagamento enviado! Por favor, digite outro nome!",
+     "¡El nombre {} ya es el de otro pago enviado! ¡Por favor, digite otro nombre!",
+     "The name {} is already another sent payment's! Please type another name!"},
+    {"O arquivo {} não fica na pasta de remessa {}! Por favor, digite outro nome!",
+     "¡El archivo {} no queda en la carpeta de remesa {}! ¡Por favor, digite otro nombre!",
+     "The file {} is not in the remittance folder {}! Please type another name!"},
 };
 
 }  // namespace
