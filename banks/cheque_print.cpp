@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -196,8 +197,10 @@ std::string NomeMesCheque(int mes) {
     return mes >= 1 && mes <= 12 ? nomes[mes - 1] : std::string();
 }
 
-bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
-                          const std::vector<TChequeFrente>& cheques, const std::string& cidade) {
+bool ImprimeFrentesCheque(
+    TTextPrinter& rd, const TPosicoesCheque& p, const std::vector<TChequeFrente>& cheques,
+    const std::string& cidade,
+    const std::function<void(std::span<const TChequeFrente>)>& folhaImpressa) {
     if (cheques.empty()) return true;
     ValidaPosicoesFrente(p);
     std::vector<std::pair<std::string, std::string>> linhas;
@@ -211,23 +214,36 @@ bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
         }
     }
     if (!abreJob(rd, p)) return false;
-    int k = 0;
-    for (std::size_t i = 0; i < cheques.size(); ++i) {
-        const TChequeFrente& c = cheques[i];
-        if (i > 0 && k == 0) rd.Novapagina();
-        const int off = p.LARGURA * k;
-        rd.Imp(p.LINHA_VALOR, p.COLUNA_VALOR + off, "(" + ValorCheque(c.Valor) + ")");
-        rd.Imp(p.LINHA_EXTENSO1, p.COLUNA_EXTENSO1 + off, linhas[i].first);
-        rd.Imp(p.LINHA_EXTENSO2, p.COLUNA_EXTENSO2 + off, linhas[i].second);
-        rd.Imp(p.LINHA_NOMINAL, p.COLUNA_NOMINAL + off, utf8::padRight(c.Nominal, 55, U'*'));
-        int ano = 0, mes = 0, dia = 0;
-        DecodeDate(c.Data, ano, mes, dia);
-        rd.Imp(p.LINHA_DATA, p.COLUNA_DATA + off,
-               cidade + ", " + FormatFloat("00", dia) + "    " + NomeMesCheque(mes));
-        rd.Imp(p.LINHA_ANO, p.COLUNA_ANO + off, FormatFloat("0000", ano));
-        if (++k == p.QUANTIDADE_CHEQUES) k = 0;
+    const bool previa = rd.Preview;
+    const std::size_t porFolha = static_cast<std::size_t>(p.QUANTIDADE_CHEQUES);
+    for (std::size_t inicio = 0; inicio < cheques.size(); inicio += porFolha) {
+        const std::size_t fim = std::min(cheques.size(), inicio + porFolha);
+        if (inicio > 0) {
+            if (previa) {
+                rd.Novapagina();
+            } else {
+                rd.Abrir();  // the set-up confirmed for the first sheet holds for every one
+            }
+        }
+        for (std::size_t i = inicio; i < fim; ++i) {
+            const TChequeFrente& c = cheques[i];
+            const int off = p.LARGURA * static_cast<int>(i - inicio);
+            rd.Imp(p.LINHA_VALOR, p.COLUNA_VALOR + off, "(" + ValorCheque(c.Valor) + ")");
+            rd.Imp(p.LINHA_EXTENSO1, p.COLUNA_EXTENSO1 + off, linhas[i].first);
+            rd.Imp(p.LINHA_EXTENSO2, p.COLUNA_EXTENSO2 + off, linhas[i].second);
+            rd.Imp(p.LINHA_NOMINAL, p.COLUNA_NOMINAL + off, utf8::padRight(c.Nominal, 55, U'*'));
+            int ano = 0, mes = 0, dia = 0;
+            DecodeDate(c.Data, ano, mes, dia);
+            rd.Imp(p.LINHA_DATA, p.COLUNA_DATA + off,
+                   cidade + ", " + FormatFloat("00", dia) + "    " + NomeMesCheque(mes));
+            rd.Imp(p.LINHA_ANO, p.COLUNA_ANO + off, FormatFloat("0000", ano));
+        }
+        if (previa) continue;
+        rd.Fechar();
+        if (folhaImpressa)
+            folhaImpressa(std::span<const TChequeFrente>(cheques).subspan(inicio, fim - inicio));
     }
-    rd.Fechar();
+    if (previa) rd.Fechar();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // text copies handed to the print sink as "Cheque.txt".
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,9 +66,14 @@ std::string NomeMesCheque(int mes);
 
 // The fronts. Every cheque's words are checked first (a cheque that does not fit is refused,
 // naming it, before the job opens). A cancelled set-up abandons the job and answers false;
-// otherwise the job is closed (printed) and true is answered.
-bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
-                          const std::vector<TChequeFrente>& cheques, const std::string& cidade);
+// otherwise true is answered. Each sheet is a print job of its own, handed to the printer before
+// the next one is laid out, and `folhaImpressa` hears of its cheques once the printer took it: a
+// printer failing part way leaves here with the sheets before it out and heard of. A preview is
+// one job of every sheet, and nothing is heard of.
+bool ImprimeFrentesCheque(
+    TTextPrinter& rd, const TPosicoesCheque& p, const std::vector<TChequeFrente>& cheques,
+    const std::string& cidade,
+    const std::function<void(std::span<const TChequeFrente>)>& folhaImpressa = {});
 
 // The text of a back: the titles a cheque pays (species code, "-", number).
 struct TVersoCheque {

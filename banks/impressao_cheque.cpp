@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "banks/cheque_report_calls.h"
+#include "banks/impressao_parcial.h"
 #include "core/library.h"
 #include "core/print_sink_config.h"
 #include "core/u_zorva_db.h"
@@ -46,6 +47,8 @@ auto comRecusa(F passo) {
         throw;
     } catch (const EDatabaseError&) {
         throw;
+    } catch (const EInOutError&) {
+        throw;  // a printer or file failure is an error, not a refusal
     } catch (const Exception& e) {
         recusa(e.Message(), mtWarning);
     }
@@ -494,7 +497,7 @@ std::vector<TChequeFrente> TF_Impressao_Cheque_Pelvarin::ChequesExecucao() {
     return out;
 }
 
-void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFrente>& cheques) {
+void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(std::span<const TChequeFrente> cheques) {
     TB_Work_Cheque->Database().runInTransaction([&] {
         TQuery u;
         u.SQL().Add(
@@ -507,6 +510,61 @@ void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(const std::vector<TChequeFren
             u.ExecSQL();
         }
     });
+}
+
+// A sheet's movements are numbered once the printer took it. A failure part way stops the run:
+// the cheques that went out leave the list with their numbers, and the error says which cheques
+// were printed and which not.
+bool TF_Impressao_Cheque_Pelvarin::imprimeFrentes(const TPosicoesCheque& p,
+                                                  const std::vector<TChequeFrente>& run,
+                                                  const std::string& cidade) {
+    TDocumentosImpressos resumo{"cheque", "cheques", false, {}, {}};
+    std::vector<TChequeFrente> marcados;
+    std::size_t entregues = 0;
+    auto folhaImpressa = [&](std::span<const TChequeFrente> folha) {
+        entregues += folha.size();
+        try {
+            marcaMovimentos(folha);
+        } catch (...) {
+            for (const TChequeFrente& c : folha)
+                resumo.impressos.push_back(c.Documento + " (não marcado como impresso)");
+            throw;
+        }
+        for (const TChequeFrente& c : folha) {
+            resumo.impressos.push_back(c.Documento);
+            marcados.push_back(c);
+        }
+    };
+    try {
+        return ImprimeFrentesCheque(*RDprint1, p, run, cidade, folhaImpressa);
+    } catch (const EAbort&) {
+        throw;
+    } catch (Exception& e) {
+        // A cheque or setting refused before anything went out is a refusal, as for the others.
+        if (entregues == 0 && !dynamic_cast<const EInOutError*>(&e) &&
+            !dynamic_cast<const EDatabaseError*>(&e))
+            recusa(e.Message(), mtWarning);
+        for (std::size_t i = entregues; i < run.size(); ++i)
+            resumo.naoImpressos.push_back(run[i].Documento);
+        try {
+            tiraDaLista(marcados);
+        } catch (const Exception&) {
+            // The run's own failure is the one to tell; the list is read again at the next query.
+        }
+        resumo.acrescentaA(e);
+        throw;
+    }
+}
+
+void TF_Impressao_Cheque_Pelvarin::tiraDaLista(const std::vector<TChequeFrente>& cheques) {
+    if (cheques.empty()) return;
+    for (const TChequeFrente& c : cheques)
+        exec("UPDATE " + workCheque_ +
+                 " SET DOCUMENTO = :DOCUMENTO, IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO ="
+                 " :MOV",
+             {{"DOCUMENTO", Variant(c.Documento)},
+              {"MOV", Variant(static_cast<long long>(c.Movimento))}});
+    AtualizaLista();
 }
 
 void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
@@ -536,13 +594,7 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         const TPosicoesCheque p = comRecusa([&] { return LePosicoesCheque(numeroDe(E_Banco)); });
         const Variant cidade =
             BuscaCampo("ZORVA_FIS.EMPRESA", "CIDADE", "CODIGO_EMPRESA", EmpresaAtual(), "");
-        const bool impresso = comRecusa([&] {
-            return ImprimeFrentesCheque(*RDprint1, p, run,
-                                        VarIsNull(cidade) ? "" : cidade.AsString());
-        });
-        if (!impresso) throw EAbort();
-        // Marked only once the job was handed over; a preview prints nothing.
-        if (!RDprint1->Preview) marcaMovimentos(run);
+        if (!imprimeFrentes(p, run, VarIsNull(cidade) ? "" : cidade.AsString())) throw EAbort();
     }
     exec("UPDATE " + workCheque_ + " SET CORRIDA = 0");
     clausula_in_movimento.clear();
@@ -555,22 +607,36 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         clausula_in_movimento.push_back(c.Movimento);
     }
     AtualizaLista();
-    if (MessageDlg("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", mtConfirmation, {mbYes, mbNo},
-                   0) == mrYes &&
-        !TB_Work_Cheque->IsEmpty())
-        ImprimeVersos();
-    if (MessageDlg("Deseja imprimir a(s) cópia(s) de cheque(s) ?", mtConfirmation, {mbYes, mbNo},
-                   0) == mrYes &&
-        !TB_Work_Cheque->IsEmpty())
-        ImprimeCopias();
-    if (MessageDlg("Deseja imprimir a relação de cheques emitidos ?", mtConfirmation, {mbYes, mbNo},
-                   0) == mrYes)
-        MostraRelacao();
-    for (std::int64_t m : clausula_in_movimento)
-        exec(
-            "UPDATE " + workCheque_ + " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
-            {{"MOV", Variant(m)}});
-    AtualizaLista();
+    // The run's cheques leave the list however the later jobs end, so that a run again after a
+    // failing back or copy does not print their fronts a second time.
+    auto encerra = [this] {
+        for (std::int64_t m : clausula_in_movimento)
+            exec("UPDATE " + workCheque_ +
+                     " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+                 {{"MOV", Variant(m)}});
+        AtualizaLista();
+    };
+    try {
+        if (MessageDlg("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?", mtConfirmation,
+                       {mbYes, mbNo}, 0) == mrYes &&
+            !TB_Work_Cheque->IsEmpty())
+            ImprimeVersos();
+        if (MessageDlg("Deseja imprimir a(s) cópia(s) de cheque(s) ?", mtConfirmation,
+                       {mbYes, mbNo}, 0) == mrYes &&
+            !TB_Work_Cheque->IsEmpty())
+            ImprimeCopias();
+        if (MessageDlg("Deseja imprimir a relação de cheques emitidos ?", mtConfirmation,
+                       {mbYes, mbNo}, 0) == mrYes)
+            MostraRelacao();
+    } catch (...) {
+        try {
+            encerra();
+        } catch (const Exception&) {
+            // The job's own failure is the one to tell.
+        }
+        throw;
+    }
+    encerra();
 }
 
 void TF_Impressao_Cheque_Pelvarin::ImprimeVersos() {

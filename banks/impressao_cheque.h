@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,10 @@ class TF_Impressao_Cheque_Pelvarin : public TF_Single_Form {
     void criaWorkCheque();
     void preencheWorkCheque();
     void habilitaAcoes();
-    void marcaMovimentos(const std::vector<TChequeFrente>& cheques);
+    void marcaMovimentos(std::span<const TChequeFrente> cheques);
+    bool imprimeFrentes(const TPosicoesCheque& p, const std::vector<TChequeFrente>& run,
+                        const std::string& cidade);
+    void tiraDaLista(const std::vector<TChequeFrente>& cheques);
     std::string workCheque_;
 };
 

@@ -529,6 +529,11 @@ constexpr TranslatedText kTexts[] = {
     {"e mais {} inconsistências, não listadas uma a uma",
      "y {} inconsistencias más, no listadas una a una",
      "and {} more inconsistencies, not listed one by one"},
+
+    // ---- the cheque window closed after an error it showed
+    {"a janela de cheques fechou depois de um erro: {}",
+     "la ventana de cheques se cerró después de un error: {}",
+     "the cheque window closed after an error: {}"},
 };
 
 TsiLangDispatcher& dispatcher() {

@@ -232,6 +232,11 @@ bool configurar(const TConfiguracaoPix& Pix, PixCD& pix, PSP& psp, bool chamada 
              {Pix.ArqChavePrivada.empty() ? cfg.ArqChavePrivada : Pix.ArqChavePrivada,
               cfg.ArquivoPFX})
             if (!chave.empty()) checkPrivateFile(chave, true, "arquivo de chave");
+        // Certificates are public, but one that others can replace would let them be trusted.
+        for (const std::string& certificado :
+             {cfg.ArquivoCA, Pix.ArqCertificado.empty() ? cfg.ArqCertificado : Pix.ArqCertificado})
+            if (!certificado.empty())
+                checkPrivateFile(certificado, false, "arquivo de certificado");
         pix.ArqLOG = cfg.ArqLOG;
         pix.NivelLog = cfg.NivelLog;
         pix.TamanhoMaximoResposta = cfg.TamanhoMaximoResposta;

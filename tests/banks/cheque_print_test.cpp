@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "platform/report/print_sink.h"
 #include "platform/report/text_printer.h"
@@ -114,13 +115,15 @@ TEST(ChequeFronts, SheetsOfTwoShiftTheSecondByTheWidthAndStartAPageForTheThird) 
         {cheque("100", "ALFA LTDA", Currency(10)), cheque("101", nominal40, Currency(5)),
          cheque("102", "BETA", Currency(10))},
         "SAO PAULO"));
-    ASSERT_EQ(imp.sink->jobs.size(), 1u);
-    const auto& job = imp.sink->jobs[0];
-    EXPECT_EQ(job.setup.Colunas, 120);
-    EXPECT_EQ(job.setup.Linhas, 20);
-    EXPECT_EQ(job.setup.Espacamento, TEspacamento::Seis);
-    ASSERT_EQ(job.pages.size(), 2u);
-    const TTextPage& p1 = job.pages[0];
+    // A job a sheet, each on the page the bank's row sets.
+    ASSERT_EQ(imp.sink->jobs.size(), 2u);
+    for (const auto& job : imp.sink->jobs) {
+        EXPECT_EQ(job.setup.Colunas, 120);
+        EXPECT_EQ(job.setup.Linhas, 20);
+        EXPECT_EQ(job.setup.Espacamento, TEspacamento::Seis);
+        ASSERT_EQ(job.pages.size(), 1u);
+    }
+    const TTextPage& p1 = imp.sink->jobs[0].pages[0];
     EXPECT_EQ(p1.Linha(2), sp(39) + "(10,00)" + sp(53) + "(5,00)");
     EXPECT_EQ(p1.Linha(4), sp(4) + "(DEZ REAIS" + st(44) + ")" + sp(65 - 5 - 55) + "(CINCO REAIS" +
                                st(42) + ")");
@@ -128,9 +131,65 @@ TEST(ChequeFronts, SheetsOfTwoShiftTheSecondByTheWidthAndStartAPageForTheThird) 
     EXPECT_EQ(p1.Linha(7), sp(9) + "ALFA LTDA" + st(46) + sp(69 - 64) + nominal40 + st(15));
     EXPECT_EQ(p1.Linha(9), sp(19) + "SAO PAULO, 05    Março" + sp(8) + "2026" + sp(26) +
                                "SAO PAULO, 05    Março" + sp(8) + "2026");
-    const TTextPage& p2 = job.pages[1];
+    const TTextPage& p2 = imp.sink->jobs[1].pages[0];
     EXPECT_EQ(p2.Linha(2), sp(39) + "(10,00)");
     EXPECT_EQ(p2.Linha(7), sp(9) + "BETA" + st(51));
+}
+
+// Takes the first `aceitos` jobs, then fails as a print command would.
+class SinkQueFalha : public test::RecordingSink {
+  public:
+    explicit SinkQueFalha(std::size_t aceitos) : aceitos_(aceitos) {}
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override {
+        if (jobs.size() == aceitos_) throw EInOutError("a impressora parou");
+        RecordingSink::print(pages, setup, title);
+    }
+
+  private:
+    std::size_t aceitos_;
+};
+
+std::vector<std::string> documentos(std::span<const TChequeFrente> cheques) {
+    std::vector<std::string> out;
+    for (const TChequeFrente& c : cheques) out.push_back(c.Documento);
+    return out;
+}
+
+// Each sheet is heard of once the printer took it, the one the printer failed on never, the set-up
+// is asked once; a preview is one job of every sheet and none is heard of.
+TEST(ChequeFronts, SheetsAreHeardOfAsThePrinterTakesThem) {
+    const std::vector<TChequeFrente> cinco = {
+        cheque("100", "A", Currency(1)), cheque("101", "B", Currency(2)),
+        cheque("102", "C", Currency(3)), cheque("103", "D", Currency(4)),
+        cheque("104", "E", Currency(5))};
+    TTextPrinter rd;
+    auto s = std::make_unique<SinkQueFalha>(1);
+    SinkQueFalha* sink = s.get();
+    rd.setSink(std::move(s));
+    int setups = 0;
+    rd.OnSetup = [&] { return ++setups > 0; };
+    std::vector<std::vector<std::string>> ouvidas;
+    auto ouve = [&](std::span<const TChequeFrente> folha) { ouvidas.push_back(documentos(folha)); };
+    EXPECT_THROW(ImprimeFrentesCheque(rd, posicoes(), cinco, "X", ouve), EInOutError);
+    EXPECT_EQ(setups, 1);
+    ASSERT_EQ(sink->jobs.size(), 1u);
+    EXPECT_EQ(ouvidas, (std::vector<std::vector<std::string>>{{"100", "101"}}));
+    EXPECT_FALSE(rd.Aberto());
+
+    ouvidas.clear();
+    rd.setSink(std::make_unique<test::RecordingSink>());
+    ASSERT_TRUE(ImprimeFrentesCheque(rd, posicoes(), cinco, "X", ouve));
+    EXPECT_EQ(ouvidas,
+              (std::vector<std::vector<std::string>>{{"100", "101"}, {"102", "103"}, {"104"}}));
+
+    ouvidas.clear();
+    rd.Preview = true;
+    std::size_t paginas = 0;
+    rd.OnPreview = [&](const Document&) { paginas = rd.Paginas().size(); };
+    ASSERT_TRUE(ImprimeFrentesCheque(rd, posicoes(), cinco, "X", ouve));
+    EXPECT_EQ(paginas, 3u);
+    EXPECT_TRUE(ouvidas.empty());
 }
 
 TEST(ChequeFronts, EighthsOfAnInchWhenTheBankAsks) {

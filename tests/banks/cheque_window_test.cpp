@@ -169,13 +169,15 @@ TEST(ChequeWindow, RunOneHundredToOneHundredTwoOverFiveCheques) {
     EXPECT_EQ(j.linhas("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO, NOMINAL FROM"
                        " ZORVA_FIN.MOVIMENTO_BANCARIO ORDER BY 1"),
               "1|100|ALFA;2|101|BETA;3|-|GAMA;4|102|DELTA;5|-|EPSILON");
-    ASSERT_EQ(j.impressora->jobs.size(), 2u);
-    EXPECT_EQ(j.impressora->jobs[0].pages.size(), 2u) << "two a sheet: the third on a new page";
-    EXPECT_EQ(j.impressora->jobs[0].pages[1].Linha(7),
+    // Two a sheet, a job a sheet: the third on a sheet of its own.
+    ASSERT_EQ(j.impressora->jobs.size(), 3u);
+    EXPECT_EQ(j.impressora->jobs[0].pages.size(), 1u);
+    ASSERT_EQ(j.impressora->jobs[1].pages.size(), 1u);
+    EXPECT_EQ(j.impressora->jobs[1].pages[0].Linha(7),
               std::string(9, ' ') + "DELTA" + std::string(50, '*'));
     // The backs: only the cheque that pays a title, with the title's own number.
-    ASSERT_EQ(j.impressora->jobs[1].pages.size(), 1u);
-    EXPECT_NE(j.impressora->jobs[1].pages[0].Linha(4).find("NF-123"), std::string::npos);
+    ASSERT_EQ(j.impressora->jobs[2].pages.size(), 1u);
+    EXPECT_NE(j.impressora->jobs[2].pages[0].Linha(4).find("NF-123"), std::string::npos);
 }
 
 TEST(ChequeWindow, CancelledSetUpWritesNothingAndLeavesTheWorkRows) {

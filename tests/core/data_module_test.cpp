@@ -248,13 +248,15 @@ TEST(DataModule, SettingsFile) {
 }
 
 // Settings others can change, or read while they hold a password, are refused with the chmod to
-// run; a key file the same way, always as a secret.
+// run; a key file the same way, always as a secret; a certificate only when others can change it.
 TEST(DataModule, SettingsAndKeyFilesOnlyForTheirOwner) {
     TempDir dir;
     const struct {
         const char* text;
         fs::perms mode;
-        const char* says;  // empty: accepted
+        const char* says;     // empty: accepted
+        const char* what{};   // the kind of file the settings name; none: the settings file
+        bool secret = false;  // for a file the settings name
     } cases[] = {
         {"[impressao]\npasta=/x\n", fs::perms(0644), ""},
         {"[impressao]\npasta=/x\n", fs::perms(0666), "(modo 666): ajuste com chmod 644"},
@@ -266,12 +268,40 @@ TEST(DataModule, SettingsAndKeyFilesOnlyForTheirOwner) {
         {"[pix_itau]\nclient_secret=S\n", fs::perms(0666),
          "alterado por outros usuários (modo 666): ajuste com chmod 600"},
         {"[database]\nrole_password=\n", fs::perms(0644), ""},  // no value, no secret
+        {"-----BEGIN PRIVATE KEY-----\n", fs::perms(0600), "", "arquivo de chave", true},
+        {"-----BEGIN PRIVATE KEY-----\n", fs::perms(0644),
+         "guarda segredos e pode ser lido por outros usuários (modo 644): ajuste com chmod 600",
+         "arquivo de chave", true},
+        // a CA or client certificate: others may read it, never change it
+        {"-----BEGIN CERTIFICATE-----\n", fs::perms(0644), "", "arquivo de certificado"},
+        {"-----BEGIN CERTIFICATE-----\n", fs::perms(0666),
+         "pode ser alterado por outros usuários (modo 666): ajuste com chmod 644",
+         "arquivo de certificado"},
+        {"-----BEGIN CERTIFICATE-----\n", fs::perms(0664),
+         "pode ser alterado por outros usuários (modo 664): ajuste com chmod 644",
+         "arquivo de certificado"},
     };
     for (const auto& c : cases) {
-        const std::string file = dir.file("zorvafin.ini", c.text);
+        const std::string file = dir.file(c.what ? "cliente.pem" : "zorvafin.ini", c.text);
         fs::permissions(file, c.mode);
-        Settings settings(file);
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(static_cast<int>(c.mode)));
+        if (c.what) {
+            if (*c.says == 0) {
+                EXPECT_NO_THROW(checkPrivateFile(file, c.secret, c.what));
+                continue;
+            }
+            try {
+                checkPrivateFile(file, c.secret, c.what);
+                ADD_FAILURE() << "accepted";
+            } catch (const EFOpenError& e) {
+                EXPECT_NE(e.Message().find(std::string("O ") + c.what + " \"" + file + "\""),
+                          std::string::npos)
+                    << e.Message();
+                EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
+            }
+            continue;
+        }
+        Settings settings(file);
         if (*c.says == 0) {
             EXPECT_NO_THROW(checkSettingsFile());
             continue;
@@ -286,10 +316,6 @@ TEST(DataModule, SettingsAndKeyFilesOnlyForTheirOwner) {
             EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
         }
     }
-    const std::string chave = dir.file("cliente.key", "-----BEGIN PRIVATE KEY-----\n");
-    EXPECT_NO_THROW(checkPrivateFile(chave, true, "arquivo de chave"));
-    fs::permissions(chave, fs::perms(0644));
-    EXPECT_THROW(checkPrivateFile(chave, true, "arquivo de chave"), EFOpenError);
     EXPECT_NO_THROW(checkPrivateFile((dir.path / "nada.key").string(), true, "arquivo de chave"));
 }
 

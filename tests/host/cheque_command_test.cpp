@@ -74,9 +74,11 @@ TEST_F(ChequeCommand, WithoutWaitingTheWindowTakesTheAnswersFilesSteps) {
     EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("janela fechada: Impressão dos Cheques"), std::string::npos);
     EXPECT_TRUE(fs::exists(dir / "spool" / "0001-Cheque.pdf"));
+    // a job a sheet of two cheques
     EXPECT_NE(run.output.find("arquivos na pasta de impressão " +
                               (dir / "spool").lexically_normal().string() +
-                              ": 0001-Cheque.pdf, 0001-Cheque.txt\n"),
+                              ": 0001-Cheque.pdf, 0001-Cheque.txt, 0002-Cheque.pdf, "
+                              "0002-Cheque.txt\n"),
               std::string::npos)
         << run.output;
     // A step for a control the window does not have fails the run, naming it.
@@ -100,26 +102,26 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     EXPECT_NE(run.output.find("| Zeladoria Alfa |"), std::string::npos);
     EXPECT_NE(run.output.find("E_ValorTotal = \"395,50\""), std::string::npos);
 
-    // Fronts, two a sheet side by side (width 80): the value at line 2, column 55 (+80).
+    // Fronts, two a sheet side by side (width 80), a job a sheet: the value at line 2, column 55
+    // (+80).
     const std::string frentes = zv::test::readFile(dir / "spool" / "0001-Cheque.txt");
     const std::string sp54(54, ' ');
     EXPECT_NE(frentes.find("--- página 1 ---\n\n" + sp54 + "(1.200,00)" + std::string(70, ' ') +
                            "(2.000,00)\n"),
               std::string::npos)
         << frentes;
-    const std::size_t p2 = frentes.find("--- página 2 ---\n");
-    ASSERT_NE(p2, std::string::npos) << frentes;
-    EXPECT_EQ(frentes.find("--- página 3 ---"), std::string::npos);
-    EXPECT_NE(frentes.find("\n" + sp54 + "(89,90)\n", p2), std::string::npos) << frentes;
-    EXPECT_NE(frentes.find("\n" + std::string(9, ' ') + "Prefeitura Municipal*", p2),
-              std::string::npos);
+    EXPECT_EQ(frentes.find("--- página 2 ---"), std::string::npos) << frentes;
+    const std::string folha2 = zv::test::readFile(dir / "spool" / "0002-Cheque.txt");
+    EXPECT_EQ(folha2.find("--- página 2 ---"), std::string::npos) << folha2;
+    EXPECT_NE(folha2.find("\n" + sp54 + "(89,90)\n"), std::string::npos) << folha2;
+    EXPECT_NE(folha2.find("\n" + std::string(9, ' ') + "Prefeitura Municipal*"), std::string::npos);
     EXPECT_NE(zv::test::pdfText(dir / "spool" / "0001-Cheque.pdf").find("Condomínio Edifício Sol"),
               std::string::npos);
     // Backs, then copies of the listed cheques that pay titles or carry a commitment, by number
     // as text: the one still unnumbered, 100, then 101 whose twenty titles take two pages.
-    EXPECT_TRUE(fs::exists(dir / "spool" / "0002-Cheque.txt"));
-    EXPECT_TRUE(fs::exists(dir / "spool" / "0003-Cheque.prn"));
-    const std::string copias = zv::test::readFile(dir / "spool" / "0003-Cheque.txt");
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0003-Cheque.txt"));
+    EXPECT_TRUE(fs::exists(dir / "spool" / "0004-Cheque.prn"));
+    const std::string copias = zv::test::readFile(dir / "spool" / "0004-Cheque.txt");
     std::size_t de = 0;
     for (const char* nome :
          {"Transportes Rápido Sul SA", "Condomínio Edifício Sol", "Papelaria Central Ltda"}) {
@@ -136,6 +138,57 @@ TEST_F(ChequeCommand, ScriptedRunNumbersOneHundredToOneHundredTwo) {
     EXPECT_NE(relacao.find("Relação Cheques Emitidos"), std::string::npos) << relacao;
     EXPECT_NE(relacao.find("1020"), std::string::npos);
     EXPECT_NE(relacao.find("3.289,90"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A print run whose printer fails after the first sheet, one cheque a sheet, in the modal window
+// and in the one left open: the cheque that went out is numbered and leaves the list, the other
+// two stay as they were, the error names both and the command ends with status 2.
+TEST_F(ChequeCommand, ARunThatFailsPartWaySaysWhichChequesWerePrinted) {
+    const fs::path printer = dir / "imprime";
+    std::ofstream(printer) << "#!/bin/sh\n"
+                              "n=$(cat \"$0.n\" 2>/dev/null || echo 0); n=$((n + 1))\n"
+                              "echo $n > \"$0.n\"\n"
+                              "if [ $n -gt 1 ]; then echo sem papel >&2; exit 1; fi\n"
+                              "cp \"$1\" \"$0.folha$n\"\n";
+    fs::permissions(printer, fs::perms::owner_all);
+    std::ofstream(dir / "zorvafin.ini") << "[impressao]\ncomando = " << printer.string() << "\n";
+    const std::string db = "'" + (dir / "demo.db").string() + "'";
+    for (const char* modo : {"", " --sem-espera"}) {
+        SCOPED_TRACE(modo);
+        fs::remove(dir / "demo.db");
+        fs::remove(dir / "imprime.n");
+        ASSERT_EQ(host("init").status, 0);
+        zv::test::run("sqlite3 " + db +
+                      " 'UPDATE ZORVA_FIN__BANCO SET QUANTIDADE_CHEQUES = 1 WHERE CODIGO_BANCO ="
+                      " 341'");
+        HostRun run = host(answers("digita E_Banco: 341\nclica E_Final\ndigita E_Final: 102\n"
+                                   "clica B_Consulta\nclica B_Cheque\nyes\nok\nok\nmostra\n"
+                                   "fecha\n") +
+                           "cheque" + modo);
+        EXPECT_EQ(run.status, 2) << run.output;
+        const std::string resumo = "Cheques impressos: 100; não impressos: 101, 102.";
+        EXPECT_NE(run.output.find("mensagem (erro): O comando de impressão \"" + printer.string() +
+                                  "\" falhou (código 1): sem papel. " + resumo + "\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("zorvafin-host cheque: erro: a janela de cheques fechou depois "
+                                  "de um erro: "),
+                  std::string::npos)
+            << run.output;
+        // the other four still listed, none asked about backs or copies
+        EXPECT_NE(run.output.find("grade DBGrid1: 4 linhas\n"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("verso(s)"), std::string::npos) << run.output;
+        EXPECT_EQ(zv::test::run("sqlite3 " + db +
+                                " \"SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO FROM"
+                                " ZORVA_FIN__MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO"
+                                " BETWEEN 801 AND 805 ORDER BY 1\""),
+                  "801|-\n802|-\n803|100\n804|-\n805|-\n");
+        EXPECT_NE(zv::test::readFile(dir / "imprime.folha1").find("1.200,00"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -136,8 +136,9 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
         m += movimentos.Fields(0).AsString() + "=" + movimentos.Fields(1).AsString() + " ";
     EXPECT_EQ(m, "801=101 802=- 803=100 804=102 805=- ");
 
-    // Fronts: two a sheet, 80 columns each; the third cheque on a new page.
-    const std::string frentes = test::readFile(spool / "0001-Cheque.txt");
+    // Fronts: two a sheet, 80 columns each, a job a sheet; the third cheque on the next sheet.
+    const std::string frentes =
+        test::readFile(spool / "0001-Cheque.txt") + test::readFile(spool / "0002-Cheque.txt");
     const std::string data = "São Paulo, 15    Dezembro";
     const std::string vazio56 = "(" + st(54) + ")";
     EXPECT_EQ(frentes,
@@ -156,7 +157,7 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
                   "\n" +
                   sp(34) + data + sp(6) + "2026" + sp(45) + data + sp(6) +
                   "2026\n"
-                  "--- página 2 ---\n"
+                  "--- página 1 ---\n"
                   "\n" +
                   sp(54) +
                   "(89,90)\n"
@@ -178,13 +179,13 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     for (int i = 1; i <= 20; ++i) titulos += (i > 1 ? ", NF-" : "NF-") + std::to_string(1000 + i);
     ASSERT_EQ(titulos.size(), 178u);
     const std::string frase = "Este cheque destina-se ao pagamento de: ";
-    EXPECT_EQ(test::readFile(spool / "0002-Cheque.txt"),
+    EXPECT_EQ(test::readFile(spool / "0003-Cheque.txt"),
               "--- página 1 ---\n\n\n\n" + sp(4) + frase + " DP-B-2001" + sp(30) + frase + " " +
                   titulos.substr(0, 20) + "\n" + sp(84) + titulos.substr(20, 60) + "\n" + sp(84) +
                   titulos.substr(80, 60) + "\n" + sp(84) + titulos.substr(140) + "\n");
 
     // Copies: Transportes, the commitment of the Condomínio, and Papelaria on two pages.
-    const std::string copias = test::readFile(spool / "0003-Cheque.txt");
+    const std::string copias = test::readFile(spool / "0004-Cheque.txt");
     const std::string banco = sp(12) + "BANCO ITAU SA";
     const std::string agencia = sp(12) + "0350" + sp(44) + "15/12/2026";
     auto p1 = pagina(copias, 1);
@@ -217,8 +218,8 @@ TEST(ChequeThroughTheLibrary, RunOneHundredToOneHundredTwoPrintsFrontsBacksCopie
     EXPECT_EQ(p4[18], sp(3) + "   NF" + " " + "    1020" + " " + "Papelaria Central Ltda" + sp(18) +
                           " " + sp(6) + "100,00");
     EXPECT_EQ(pagina(copias, 5).size(), 0u);
-    EXPECT_EQ(test::readFile(spool / "0003-Cheque.prn").find(sp(46) + "Copia: 1/1\r\n"), 0u);
-    const std::string copiasPdf = test::pdfText(spool / "0003-Cheque.pdf");
+    EXPECT_EQ(test::readFile(spool / "0004-Cheque.prn").find(sp(46) + "Copia: 1/1\r\n"), 0u);
+    const std::string copiasPdf = test::pdfText(spool / "0004-Cheque.pdf");
     EXPECT_NE(copiasPdf.find("CONTINUACAO DA COPIA ANTERIOR"), std::string::npos) << copiasPdf;
 
     const std::string relacao = test::pdfText(dir / "relacao.pdf");

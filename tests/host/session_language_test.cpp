@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,69 @@ TEST_F(HostSessionTest, JobsStartedTogetherEachSeeTheirOwnSession) {
                 EXPECT_NE(runs[i].output.find(s), std::string::npos)
                     << commands[i] << ": " << s << "\n"
                     << runs[i].output;
+        }
+    }
+}
+
+// What the windows a clerk opens show, under Spanish and English: the list's delete confirmation
+// and its refusals, the error window of a title others refer to, a refused save and the question
+// on closing. Every message and window title is in the session's language; in English no line
+// keeps its Portuguese text.
+TEST_F(HostSessionTest, TheWindowsMessagesInTheLanguageAskedFor) {
+    init();
+    struct Case {
+        const char* what;
+        std::string answers;
+        std::vector<std::string> spanish;
+        std::vector<std::string> english;
+    };
+    const Case cases[] = {
+        {"the list's delete confirmation, answered no",
+         "clica B_Exclui\nno\nfecha\n",
+         {"ventana: Título a Pagar (F_Titulo_Pagar)\n",
+          "mensaje (confirmación): Desea borrar el registro?\n"},
+         {"window: Payable Title (F_Titulo_Pagar)\n",
+          "message (confirmation): Do you delete record?\n"}},
+        {"an approved title's delete refused",
+         "linha DBGrid1: 3\nclica B_Exclui\nyes\nok\nfecha\n",
+         {"mensaje (información): ¡Atención! ¡No se permite borrar un título ya aprobado!\n"},
+         {"message (information): Attention! An approved title cannot be deleted!\n"}},
+        {"the error window of a title with payments",
+         "marca CheckBox2\nclica B_Pesquisa\nlinha DBGrid1: 2\nclica B_Exclui\nyes\nok\nfecha\n",
+         {"mensaje (error): El título 1003 no puede excluirse: hay registros que se refieren a él. "
+          "Nada fue excluido.\nPagos (ZORVA_FIN.PAGAMENTO_TITULO): 2\n"},
+         {"message (error): Title 1003 cannot be deleted: there are rows that refer to it. Nothing "
+          "was deleted.\nPayments (ZORVA_FIN.PAGAMENTO_TITULO): 2\n"}},
+        {"a new title saved without its number, then closed",
+         "clica B_Novo\nclica B_Grava\nok\nfecha\nno\nfecha\n",
+         {"ventana: Título a Pagar Detalle (F_Titulo_Pagar_Detalhe)\n",
+          "mensaje (error): ¡El Número del Título debe completarse!\n",
+          "mensaje (confirmación): Desea gravar el registro?\n"},
+         {"window: Payable Title Detail (F_Titulo_Pagar_Detalhe)\n",
+          "message (error): The Title Number must be filled in!\n",
+          "message (confirmation): Do you save record?\n"}},
+    };
+    const std::string servidor = "export ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00';";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path answers = dir / "passos.answers";
+        std::ofstream(answers) << c.answers;
+        const std::string args = "--answers " + quoted(answers) + " titulo";
+        const std::vector<std::string> pt = linesOf(host(args, servidor).output);
+        for (const auto& [language, says] :
+             {std::pair{"2", &c.spanish}, std::pair{"3", &c.english}}) {
+            const HostRun run = host(std::string("--language ") + language + " " + args, servidor);
+            EXPECT_EQ(run.status, 0) << run.output;
+            for (const std::string& s : *says)
+                EXPECT_NE(run.output.find(s), std::string::npos) << s << "\n" << run.output;
+            if (std::string(language) != "3") continue;
+            // the steps echoed are the clerk's own words
+            for (const std::string& line : linesOf(run.output)) {
+                if (line.starts_with("  -> ")) continue;
+                EXPECT_EQ(std::find(pt.begin(), pt.end(), line), pt.end())
+                    << "left in Portuguese: " << line << "\n"
+                    << run.output;
+            }
         }
     }
 }

@@ -482,6 +482,42 @@ TEST(ChargeRoutinesTls, SecretFilesMustBeOwnerOnly) {
     CriarLocationPix(pix, {});
     EXPECT_EQ(psp.journal().at(0).body,
               "grant_type=client_credentials&client_id=x&client_secret=csec-arquivo");
+
+    // The certificates the settings name may be read by others, never changed by them.
+    const std::string ca = cfg.dir() + "/ca.pem";
+    std::ofstream(ca) << std::ifstream(testCertificates().caCert).rdbuf();
+    for (const char* entrada : {"ca_file", "certificate_file"}) {
+        SCOPED_TRACE(entrada);
+        {
+            std::ofstream ini(cfg.dir() + "/zorvafin.ini");
+            ini << "[pix_arquivo]\ntoken_host=" << psp.host() << "\nportal_host=" << psp.host()
+                << "\nclient_id=x\nclient_secret_file=" << file << "\nca_file="
+                << (std::string(entrada) == "ca_file" ? ca : testCertificates().caCert) << "\n";
+            if (std::string(entrada) == "certificate_file")
+                ini << "certificate_file=" << ca << "\n";
+        }
+        chmod(ca.c_str(), 0666);
+        const std::size_t antes = psp.journal().size();
+        try {
+            CriarLocationPix(pix, {});
+            ADD_FAILURE() << "a certificate others can change was used";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message().find("O arquivo de certificado \"" + ca +
+                                       "\" pode ser alterado por outros usuários (modo 666): "
+                                       "ajuste com chmod 644 \"" +
+                                       ca + "\""),
+                      std::string::npos)
+                << e.Message();
+        }
+        EXPECT_EQ(psp.journal().size(), antes);
+    }
+    chmod(ca.c_str(), 0644);
+    {
+        std::ofstream ini(cfg.dir() + "/zorvafin.ini");
+        ini << "[pix_arquivo]\ntoken_host=" << psp.host() << "\nportal_host=" << psp.host()
+            << "\nclient_id=x\nclient_secret_file=" << file << "\nca_file=" << ca << "\n";
+    }
+    EXPECT_NO_THROW(CriarLocationPix(pix, {}));
 }
 
 TEST(ItauCertificates, RequestAndRenewal) {
