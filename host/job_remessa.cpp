@@ -83,7 +83,7 @@ std::int64_t printInconsistencies(std::ostream& out, std::int64_t sequencial,
     const std::int64_t rest = rows - n + unlogged;
     if (rest > 0)
         out << "  "
-            << hostText("e mais " + FormatFloat("#,##0", static_cast<double>(rest)) +
+            << hostText("e mais " + FormatThousands(rest) +
                         " inconsistências, não listadas uma a uma")
             << "\n";
     return n + rest;

@@ -300,23 +300,11 @@ TerminalScreen::Answer TerminalScreen::ask(const std::vector<std::string>& allow
 void TerminalScreen::RunSteps(TCustomForm& form) {
     if (source_ == Source::Default) return;
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
-    static const std::vector<std::string> allowed = {
-        "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
-        "titulo", "tecla",  "menu",  "fecha",  "mostra",  "celula"};
     while (form.Visible) {
         if (source_ == Source::File && nextLine_ >= lines_.size()) return;
-        Answer a = ask(allowed, "cancel");
+        Answer a = askWindowStep();
         if (a.origin.rfind("padrão", 0) == 0 || a.word == "ok" || a.word == "cancel") return;
-        try {
-            runWindowStep(form, a);
-        } catch (EAnswers&) {
-            throw;
-        } catch (EHeadlessScript&) {
-            throw;
-        } catch (...) {
-            Application->HandleException(&form);
-        }
-        Application->ProcessMessages();
+        takeWindowStep(form, a);
         // A step that closed the window may have freed it with the messages just processed.
         const auto& abertas = Forms();
         if (a.word == "fecha" || std::find(abertas.begin(), abertas.end(), &form) == abertas.end())
@@ -337,9 +325,6 @@ void TerminalScreen::RunModal(TCustomForm& form) {
         return;
     }
     out_ << "janela: " << form.Caption << " (" << form.Name() << ")\n";
-    static const std::vector<std::string> allowed = {
-        "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
-        "titulo", "tecla",  "menu",  "fecha",  "mostra",  "celula"};
     bool outOfSteps = false;
     while (true) {
         if (form.ModalResult() != mrNone) {
@@ -350,24 +335,34 @@ void TerminalScreen::RunModal(TCustomForm& form) {
                 throw EAnswers("a janela " + form.Name() + " não fecha e não há mais respostas");
             continue;
         }
-        Answer a = ask(allowed, "cancel");
+        Answer a = askWindowStep();
         if (a.origin != "terminal" && a.origin.rfind("padrão", 0) == 0) outOfSteps = true;
         if (a.word == "ok" || a.word == "cancel") {
             form.SetModalResult(a.word == "ok" ? mrOk : mrCancel);
             continue;
         }
-        try {
-            runWindowStep(form, a);
-        } catch (EAnswers&) {
-            throw;
-        } catch (EHeadlessScript&) {
-            throw;
-        } catch (...) {
-            // As a message loop does: the window's error goes to the application's handler.
-            Application->HandleException(&form);
-        }
-        Application->ProcessMessages();
+        takeWindowStep(form, a);
     }
+}
+
+TerminalScreen::Answer TerminalScreen::askWindowStep() {
+    static const std::vector<std::string> allowed = {
+        "ok",     "cancel", "clica", "digita", "escolhe", "marca", "linha",
+        "titulo", "tecla",  "menu",  "fecha",  "mostra",  "celula"};
+    return ask(allowed, "cancel");
+}
+
+void TerminalScreen::takeWindowStep(TCustomForm& form, const Answer& a) {
+    try {
+        runWindowStep(form, a);
+    } catch (EAnswers&) {
+        throw;
+    } catch (EHeadlessScript&) {
+        throw;
+    } catch (...) {
+        Application->HandleException(&form);
+    }
+    Application->ProcessMessages();
 }
 
 namespace {

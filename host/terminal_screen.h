@@ -114,6 +114,11 @@ class TerminalScreen : public Screen {
     static std::string answerProblem(const Answer& a);
     // Runs one window step on the waiting form; a step that does not fit throws EAnswers.
     void runWindowStep(TCustomForm& form, const Answer& a);
+    // The next step of a waiting window, "ok" and "cancel" among the words it may be.
+    Answer askWindowStep();
+    // Runs the step as a message loop does: the window's own error goes to the application's
+    // handler, then the messages it left are processed.
+    void takeWindowStep(TCustomForm& form, const Answer& a);
     void show(TCustomForm& form);
     // The next answer among `allowed` (keywords); `fallback` is the safe one.
     Answer ask(const std::vector<std::string>& allowed, const std::string& fallback);

@@ -542,6 +542,9 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
             "31!");
     checkTitleNumber(item, mod, problems);
     if (mod == "31") checkTitleBarCode(item, problems);
+    if (in({"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::TitleSegmentJ); !p.empty())
+            problems.push_back(std::move(p));
     checkBillBarCode(item, problems);
 }
 

@@ -356,6 +356,9 @@ void BrasilCnab240Writer::validateItem(const RowView& item, const ValidationCont
         }
     }
     for (auto& p : chargeCentFractions(item)) problems.push_back(std::move(p));
+    if (!m.empty() && mod2In(m, {"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::TitleSegmentJ); !p.empty())
+            problems.push_back(std::move(p));
     checkBillBarCode(item, problems);
     // A lot of a modality without records, or a row no lot takes, would be a lot the file
     // counts without holding it.

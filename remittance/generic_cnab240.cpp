@@ -292,6 +292,9 @@ void GenericCnab240Writer::validateItem(const RowView& item, const ValidationCon
         problems.push_back(
             "O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!");
     if (mod == "31") checkTitleBarCode(item, problems);
+    if (mod2In(mod, {"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::TitleSegmentJ); !p.empty())
+            problems.push_back(std::move(p));
     if (bank748 && mod == "41" && blank(item, "CODIGO_ISPB"))
         problems.push_back(
             "O campo \"Código ISPB\" Identificação do Banco no SPB  não pode ser zero, para "

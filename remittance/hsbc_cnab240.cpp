@@ -384,6 +384,9 @@ void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContex
     if (mod2In(m, {"30", "31"}) && blank(item, "DIGITO_CODIGO_BARRA"))
         problems.push_back(
             "É necessário informar o \"Dígito do Código de Barra\" na modalidade de pagamento!");
+    else if (mod2In(m, {"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::Parts); !p.empty())
+            problems.push_back(std::move(p));
 }
 
 Cnab240Controls<Cnab240Context> HsbcCnab240Writer::controls() const {

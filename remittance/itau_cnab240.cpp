@@ -511,6 +511,11 @@ void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContex
                 filledPaymentCodeProblem(item, "LINHA_DIGITAVEL_BOLETO", PaymentCode::TypedLine);
             !p.empty())
             problems.push_back(std::move(p));
+    // Segment J joins a title's code from its parts; Santander, validated here too, keeps the
+    // code whole (checked by its own validation).
+    if (&profile() == writerProfile("itau") && modIn(modality, {"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::Parts); !p.empty())
+            problems.push_back(std::move(p));
     if (modality.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
 }
 

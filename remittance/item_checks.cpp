@@ -4,6 +4,8 @@
 
 #include "core/codigo_arrecadacao.h"
 #include "core/rotinas.h"
+#include "remittance/febraban_segments.h"
+#include "remittance/field_filling.h"
 
 #include "platform/rtl/plain_text.h"
 #include "platform/rtl/strutils.h"
@@ -78,6 +80,72 @@ std::string paymentCodeProblem(const RowView& item, const char* column, PaymentC
 std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind) {
     if (columnText(item, column).empty()) return {};
     return paymentCodeProblem(item, column, kind);
+}
+
+namespace {
+
+// The problem of a part of a joined bar code: digits only, `width` of them (or up to `width`
+// when the writer zero-fills the part, a number).
+std::string barCodePartProblem(const RowView& item, const char* column, size_t width,
+                               bool zeroFilled) {
+    const std::string v = columnText(item, column);
+    const bool fits = zeroFilled ? !v.empty() && v.size() <= width : v.size() == width;
+    if (fits && onlyDigits(v)) return {};
+    const std::string rule = (zeroFilled && width > 1 ? "até " : "") + std::to_string(width) +
+                             (width == 1 ? " dígito" : " dígitos") + ", só dígitos";
+    return itemName(item) + ": o campo " + column + (v.empty() ? "" : " '" + v + "'") +
+           " do código de barras " + (v.empty() ? "não está preenchido" : "deve ter " + rule) + "!";
+}
+
+}  // namespace
+
+std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join) {
+    int64_t document = 0;
+    try {
+        document = item.value("VALOR_DOCUMENTO").asCents();
+    } catch (const ConversionError&) {
+        return {};  // refused by the writing, naming its column
+    }
+    // Rebuilt from the due date and the amount to pay, the code gets its check digit computed.
+    const bool ownDigit = join == BarCodeJoin::Parts || document != 0;
+    struct Part {
+        const char* column;
+        size_t width;
+        bool zeroFilled;
+        bool counts;
+    } const parts[] = {
+        {"CODIGO_BANCO_FORNECEDOR", 3, true, true},
+        {"DIGITO_CODIGO_BARRA", 1, false, ownDigit},
+        // A blank factor is the zeros of a slip without due date.
+        {"FATOR_VENCIMENTO", 4, true, ownDigit && !columnText(item, "FATOR_VENCIMENTO").empty()},
+        {"CAMPO_LIVRE", 25, false, true},
+    };
+    for (const Part& p : parts)
+        if (p.counts)
+            if (std::string problem = barCodePartProblem(item, p.column, p.width, p.zeroFilled);
+                !problem.empty())
+                return problem;
+    if (ownDigit && (document < 0 || document > 9'999'999'999))
+        return itemName(item) +
+               ": o campo VALOR_DOCUMENTO não cabe nos 10 dígitos do código de "
+               "barras!";
+    if (!ownDigit) return {};
+
+    std::string code;
+    if (join == BarCodeJoin::TitleSegmentJ) {
+        code = titleBarCode(item, 0);  // neither the amount to pay nor the due date is read
+    } else {
+        code = PreencherZeros(columnText(item, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
+               columnText(item, "DIGITO_CODIGO_BARRA") +
+               PreencherZeros(columnText(item, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) +
+               columnText(item, "CAMPO_LIVRE");
+    }
+    if (code.size() == 44 && onlyDigits(code) && ValidaCodigoBarras(code)) return {};
+    return itemName(item) + ": o código de barras '" + code +
+           "' montado dos campos do título tem dígito verificador errado (campo "
+           "DIGITO_CODIGO_BARRA '" +
+           columnText(item, "DIGITO_CODIGO_BARRA") + "', o certo é '" +
+           std::to_string(DigitoCodigoBarras(code)) + "')!";
 }
 
 std::string bankLine(const layouts::RecordShape& shape, std::string_view line,

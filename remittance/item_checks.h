@@ -31,6 +31,21 @@ std::string paymentCodeProblem(const RowView& item, const char* column, PaymentC
 // The same, an empty column passing (a writer that refuses it with its own message).
 std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
 
+// How a layout joins a bank slip's 44-digit bar code from the item's columns.
+enum class BarCodeJoin {
+    // CODIGO_BANCO_FORNECEDOR (3), "9", DIGITO_CODIGO_BARRA (1), FATOR_VENCIMENTO (4),
+    // VALOR_DOCUMENTO (10, in cents) and CAMPO_LIVRE (25), each in a field of its own.
+    Parts,
+    // The whole code in one field, as `titleBarCode` builds it: the same parts when
+    // VALOR_DOCUMENTO is filled, else only the bank and the free field kept.
+    TitleSegmentJ,
+};
+
+// The problem of the bar code a layout joins from the item's columns: a part blank where it
+// counts, longer than its place, of the wrong length or with a non-digit, or the joined code's
+// general check digit wrong, named with its title, item and column; empty when sound.
+std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join);
+
 // A field of a record holding a character a bank file cannot carry.
 struct BadCharacter {
     std::string field;

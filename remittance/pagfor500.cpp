@@ -463,6 +463,8 @@ void Pagfor500Writer::validateItem(const RowView& row, const ValidationContext&,
             problems.push_back(
                 "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade "
                 "pagamento 31!");
+        if (std::string p = joinedBarCodeProblem(*item, BarCodeJoin::Parts); !p.empty())
+            problems.push_back(std::move(p));
     }
 }
 

@@ -225,6 +225,9 @@ void RealCnab240Writer::validateItem(const RowView& item, const ValidationContex
     // takes, would leave the lot counting what the file does not hold.
     if (blank(item, "FINALIDADE_DOC") || !modalityHasRecords(m))
         problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    if (mod2In(m, {"30", "31"}))
+        if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::TitleSegmentJ); !p.empty())
+            problems.push_back(std::move(p));
 }
 
 Cnab240Controls<Cnab240Context> RealCnab240Writer::controls() const {

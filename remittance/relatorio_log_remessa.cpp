@@ -97,10 +97,10 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
 TF_Relatorio_Log_Remessa_Pagfor::~TF_Relatorio_Log_Remessa_Pagfor() = default;
 
 std::string textoInconsistenciasNaoListadas(int64_t n) {
-    return "Mais " + FormatFloat("#,##0", static_cast<double>(n)) +
+    return "Mais " + FormatThousands(n) +
            (n == 1 ? " inconsistência não listada" : " inconsistências não listadas") +
            " uma a uma: o relatório mostra as primeiras " +
-           FormatFloat("#,##0", kLinhasRelatorioLogRemessa) + ".";
+           FormatThousands(kLinhasRelatorioLogRemessa) + ".";
 }
 
 void mostraRelatorioLogRemessa(TComponent* owner, const std::string& empresa,

@@ -152,10 +152,16 @@ void UnibancoWriter::validateItem(const RowView& item, const ValidationContext& 
                 {"CAMPO_LIVRE", "Campo Livre"},
                 {"VALOR_DOCUMENTO", "Valor Documento"},
             };
+            bool missing = false;
             for (const auto& [column, label] : required)
-                if (text(item, column).empty())
+                if (text(item, column).empty()) {
+                    missing = true;
                     problems.push_back("É necessário informar o \"" + std::string(label) +
                                        "\" na modalidade de pagamento!");
+                }
+            if (std::string p = joinedBarCodeProblem(item, BarCodeJoin::Parts);
+                !missing && !p.empty())
+                problems.push_back(std::move(p));
         }
     }
 

@@ -222,11 +222,14 @@ bool safraRejection(const std::string& status) {
     return false;
 }
 
-// The paid amount of a record, as the trailer sums it: no number counts as 0.
+// What a record asks the bank to pay, as the trailer's totals sum it: its document amount where
+// its payment kind keeps one, the amount to pay the remittance wrote (a partial payment of kind
+// L keeps what was paid apart). A blank amount counts as 0; one that is no number is a malformed
+// line.
 int64_t safraAmount(const ReturnFile& file, const std::string& line, int64_t lineNumber) {
     const Reader r(file, line, lineNumber, safra::detail());
-    const FieldPart paid = safraPlaces(r.raw({"tipo_pagamento"})).valorPagamento;
-    return paid.empty() ? 0 : strictWholeNumber(r.text(paid)).value_or(0);
+    const FieldPart asked = safraPlaces(r.raw({"tipo_pagamento"})).valorDocumento;
+    return asked.empty() ? 0 : r.cents(asked).value_or(0);
 }
 
 std::optional<ReturnRow> safraDetail(LineContext& ctx) {
@@ -311,12 +314,13 @@ const LineProfile& safraProfile() {
         p.checkHeader = bankIn<77, 422>;
         p.detail = safraDetail;
         p.finish = confirmsPayments;
-        // The trailer's record number is the file's record count.
+        // The trailer's record number is the file's record count; both its totals sum what the
+        // details ask to pay. Its surcharge and deduction sums are of fields a return's details
+        // no longer carry.
         p.trailer = &safra::trailer();
         p.trailerCount = {"sequencial"};
-        // Its totals are not checked: what the writer sums (the amounts to pay) and what a
-        // detail returns as paid differ for some payment kinds.
-        (void)safraAmount;
+        p.trailerSums = {{"valor_total"}, {"valor_total_2"}};
+        p.amountOf = safraAmount;
         return p;
     }();
     return p;

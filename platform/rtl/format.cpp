@@ -660,6 +660,26 @@ std::string FormatCurr(std::string_view mask, Currency value, const TFormatSetti
     return formatDecimal(mask, detail::toDecimal(value.raw(), 4), fs, value.toDouble());
 }
 
+std::string FormatThousands(std::int64_t value) {
+    return FormatThousands(value, FormatSettings);
+}
+
+std::string FormatThousands(std::int64_t value, const TFormatSettings& fs) {
+    // Unsigned, so the most negative value has a magnitude too.
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string out;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) out += fs.ThousandSeparator;
+        out += static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        ++digits;
+    } while (magnitude > 0);
+    if (value < 0) out += '-';
+    return std::string(out.rbegin(), out.rend());
+}
+
 std::string FormatDecimal(std::string_view mask, const detail::Decimal& value) {
     return FormatDecimal(mask, value, FormatSettings);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ std::string FormatFloat(std::string_view mask, double value, const TFormatSettin
 // The same masks on an exact Currency value.
 std::string FormatCurr(std::string_view mask, Currency value);
 std::string FormatCurr(std::string_view mask, Currency value, const TFormatSettings& fs);
+// A whole number with its thousands grouped, as "#,##0" shows it ("1.234.567"), exact over the
+// whole 64-bit range: the form of a count shown to a person.
+std::string FormatThousands(std::int64_t value);
+std::string FormatThousands(std::int64_t value, const TFormatSettings& fs);
 
 // Date masks: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes after h), yy yyyy, h hh, n nn,
 // s ss, z zzz, am/pm, a/p, ampm, c, t, tt, '/' and ':' as the separators, quoted literals.

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/payment_date.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -39,16 +40,6 @@ std::string readFile(const fs::path& path) {
 
 std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";
-}
-
-// A date three days ahead: the batch is paid after the day the test runs.
-std::string paymentDate() {
-    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
-    return text;
 }
 
 // The demo scene that types a new title and saves it, with its own title number.
@@ -166,8 +157,8 @@ TEST_F(ManyClerks, AListLeftOpenStopsNoOtherJob) {
     init();
     one("UPDATE ZORVA_FIN__PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
         (dir / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 101");
-    one("UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() +
-        "' WHERE SEQUENCIAL_PAGAMENTO = 1001");
+    one("UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" +
+        zv::test::paymentDateAhead() + "' WHERE SEQUENCIAL_PAGAMENTO = 1001");
     const int before = titles();
 
     Clerk list({"--db", dbPath.string(), "titulo"}, dir / "lista.txt");

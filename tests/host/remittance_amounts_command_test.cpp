@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/payment_date.h"
 #include "tests/support/run_command.h"
 
 namespace {
@@ -149,14 +150,11 @@ const Layout kLayouts[] = {
     {"unibanco", 4090, 409, 320, unibanco},
 };
 
-// A date three days ahead: the batches are paid after the day the test runs.
-std::string paymentDate() {
-    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
-    return text;
+// The layout of the table that writes `payment` by `name`, or none.
+const Layout* layoutOf(const std::string& name, int payment) {
+    for (const Layout& l : kLayouts)
+        if (l.name == name && l.payment == payment) return &l;
+    return nullptr;
 }
 
 class RemittanceAmounts : public ::testing::Test {
@@ -174,7 +172,8 @@ class RemittanceAmounts : public ::testing::Test {
         ASSERT_EQ(init.status, 0) << init.output;
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
             (dir_ / "remessas").string() + "'");
-        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() + "'");
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" +
+            zv::test::paymentDateAhead() + "'");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -363,9 +362,7 @@ TEST_F(RemittanceAmounts, BadBarCodesAndTypedLinesAreRefusedPerLayout) {
         const std::string item = found[0].substr(0, found[0].find('|'));
         const std::string good = found[0].substr(found[0].find('|') + 1);
         // The right code goes through.
-        const Layout* layout = nullptr;
-        for (const Layout& l : kLayouts)
-            if (std::string(l.name) == c.layout && l.payment == c.payment) layout = &l;
+        const Layout* layout = layoutOf(c.layout, c.payment);
         ASSERT_NE(layout, nullptr);
         const CommandRun ok = remessa(*layout);
         ASSERT_EQ(ok.status, 0) << ok.output;
@@ -402,6 +399,106 @@ TEST_F(RemittanceAmounts, BadBarCodesAndTypedLinesAreRefusedPerLayout) {
         }
         sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.column) + " = '" +
             good + "' WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item);
+    }
+}
+
+struct JoinedCase {
+    const char* layout;
+    int payment;
+    int item;
+    const char* setup;    // columns the item is given first, or empty
+    const char* written;  // what the file carries of the sound code, worked out by hand
+};
+
+// One bar-code title per layout that joins the code from the item's columns (bank, "9", check
+// digit, due factor, document amount, free field). Real's demo title has no document amount, so
+// its code is rebuilt with a digit of its own: it is given one for the digit to count.
+const JoinedCase kJoinedCases[] = {
+    {"bradescocnab240", 501, 2, "", "23792104500000800001111090012345678901333330"},
+    {"cnab240", 7480, 7483, "", "34197104500000800001111090012345678901333330"},
+    {"brasil", 1001, 1109, "", "23791104500000198001111090012345678901333330"},
+    {"real", 3560, 3568,
+     "VALOR_DOCUMENTO = 198.00, FATOR_VENCIMENTO = '1045', DIGITO_CODIGO_BARRA = '1'",
+     "23791104500000198001111090012345678901333330"},
+    {"hsbc", 3990, 3995, "", "23795104500000500002222090012345678901444440"},
+    {"itau", 601, 6006, "", "23791104500001001001111090012345678901333330"},
+    {"unibanco", 4090, 4099, "", "23795104500000500002222090012345678901444440"},
+    // PAGFOR keeps the parts apart: the free field and the digit stand together.
+    {"bradesco", 2370, 2108, "", "11110900123456789013333308"},
+};
+
+TEST_F(RemittanceAmounts, JoinedBarCodesAreCheckedPerLayout) {
+    for (const JoinedCase& c : kJoinedCases) {
+        SCOPED_TRACE(c.layout);
+        const std::string item = std::to_string(c.item);
+        const std::string where = " WHERE SEQUENCIAL_ITEM_PAGAMENTO = " + item;
+        if (*c.setup)
+            sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(c.setup) + where);
+        const Layout* layout = layoutOf(c.layout, c.payment);
+        ASSERT_NE(layout, nullptr);
+
+        const CommandRun ok = remessa(*layout);
+        ASSERT_EQ(ok.status, 0) << ok.output;
+        std::string file;
+        for (const std::string& l : sentFile(*layout)) file += l + "\n";
+        EXPECT_NE(file.find(c.written), std::string::npos) << file;
+
+        const auto kept = column(
+            "SELECT DIGITO_CODIGO_BARRA || '|' || CAMPO_LIVRE FROM "
+            "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO" +
+            where);
+        ASSERT_EQ(kept.size(), 1u);
+        const std::string digit = kept[0].substr(0, 1);
+        const std::string free = kept[0].substr(2);
+        ASSERT_EQ(free.size(), 25u);
+        const std::string otherDigit = digit == "9" ? "1" : std::to_string(std::stoi(digit) + 1);
+        struct Bad {
+            const char* column;
+            std::string value;
+            const char* says;
+        } const bads[] = {
+            {"DIGITO_CODIGO_BARRA", otherDigit,
+             "tem dígito verificador errado (campo "
+             "DIGITO_CODIGO_BARRA '"},
+            {"DIGITO_CODIGO_BARRA", "X",
+             "o campo DIGITO_CODIGO_BARRA 'X' do código de barras "
+             "deve ter 1 dígito, só dígitos!"},
+            {"CAMPO_LIVRE", free.substr(0, 24),
+             "do código de barras deve ter 25 dígitos, só "
+             "dígitos!"},
+            {"CAMPO_LIVRE", free.substr(0, 10) + "A" + free.substr(11),
+             "do código de barras deve ter 25 dígitos, só dígitos!"},
+            {"FATOR_VENCIMENTO", "10A5",
+             "o campo FATOR_VENCIMENTO '10A5' do código de barras "
+             "deve ter até 4 dígitos, só dígitos!"},
+            {"CODIGO_BANCO_FORNECEDOR", "2A7",
+             "o campo CODIGO_BANCO_FORNECEDOR '2A7' do código "
+             "de barras deve ter até 3 dígitos, só dígitos!"},
+        };
+        for (const Bad& b : bads) {
+            SCOPED_TRACE(std::string(b.column) + " = " + b.value);
+            const auto before = column("SELECT " + std::string(b.column) +
+                                       " FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO" + where);
+            ASSERT_EQ(before.size(), 1u);
+            sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(b.column) + " = '" +
+                b.value + "'" + where);
+            const CommandRun run = remessa(*layout);
+            sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET " + std::string(b.column) + " = '" +
+                before[0] + "'" + where);
+            EXPECT_EQ(run.status, 3) << run.output;
+            // Named with its item, the column in the message.
+            const size_t at = run.output.find(b.says);
+            ASSERT_NE(at, std::string::npos) << run.output;
+            const size_t line = run.output.rfind('\n', at) + 1;
+            const std::string said = run.output.substr(line, run.output.find('\n', at) - line);
+            // "Título T, item N: " or, without a title number, "Item N: ".
+            EXPECT_NE(said.find("tem " + item + ": "), std::string::npos) << said;
+            EXPECT_NE(said.find(b.column), std::string::npos) << said;
+        }
+        // Nothing was sent while the item was wrong: the batch goes out again as it was.
+        const CommandRun again = remessa(*layout);
+        EXPECT_EQ(again.status, 0) << again.output;
+        sentFile(*layout);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "tests/support/payment_date.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -33,16 +34,6 @@ const Layout kLayouts[] = {
     {"brasil", 1001, 101},  {"real", 3560, 356},   {"santander", 3300, 33},
     {"cnab240", 7480, 748}, {"cnab240", 4100, 41},
 };
-
-// A date three days ahead: the batches are paid after the day the test runs.
-std::string paymentDate() {
-    std::time_t t = std::time(nullptr) + 3 * 24 * 3600;
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d 00:00:00", &tm);
-    return text;
-}
 
 class RemessaCommand : public ::testing::Test {
   protected:
@@ -94,7 +85,8 @@ TEST_F(RemessaCommand, EveryDemoBatchIsWrittenAndMarkedSent) {
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
             (dir_ / "remessas").string() +
             "' WHERE SEQUENCIAL_CONTA_CORRENTE = " + std::to_string(l.account));
-        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" + paymentDate() +
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" +
+            zv::test::paymentDateAhead() +
             "' WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(l.payment));
         const CommandRun run = runHost(db_ + "remessa " + l.name + " " + std::to_string(l.payment));
         ASSERT_EQ(run.status, 0) << run.output;

@@ -39,11 +39,12 @@ size_t firstOfType(const Lines& lines, size_t at, char type) {
 }
 
 // A six-digit count at 1-based `at` of line `i`, moved by `by`.
-Lines recount(Lines lines, size_t i, size_t at, int by) {
+// The zero-filled number of `width` digits at `at` of line `i`, raised by `by`.
+Lines recount(Lines lines, size_t i, size_t at, int by, size_t width = 6) {
     std::string& l = lines.at(i);
-    const int n = std::stoi(l.substr(at - 1, 6)) + by;
+    const long long n = std::stoll(l.substr(at - 1, width)) + by;
     std::string t = std::to_string(n);
-    l.replace(at - 1, 6, std::string(6 - t.size(), '0') + t);
+    l.replace(at - 1, width, std::string(width - t.size(), '0') + t);
     return lines;
 }
 
@@ -180,10 +181,15 @@ TEST_F(ReturnRefusals, PaymentReturns) {
     const std::string bt = line + std::to_string(bl + 1) + ", posições 2-7";
     Lines badSum = bradesco;
     badSum[bl][23] = '1';
-    // Safra 400: the trailer's record number at 395-400 is the file's count.
+    // Safra 400: the trailer's record number at 395-400 is the file's count, and both its totals
+    // (125-139, 365-379) sum the document amounts of the details: 1.200,00 + 345,67 + 500,00.
     const Lines safra = demoLines("retorno_safra.ret");
     const size_t sl = safra.size() - 1;
     const std::string st = line + std::to_string(sl + 1) + ", posições 395-400";
+    const std::string sums = "; os registros de detalhe somam 2.045,67.";
+    const std::string total = line + std::to_string(sl + 1) + ", posições 125-139 (valor_total): ";
+    const std::string total2 =
+        line + std::to_string(sl + 1) + ", posições 365-379 (valor_total_2): ";
     // Unibanco 500: its trailer closes the file.
     const Lines unibanco = demoLines("retorno_unibanco.ret");
     const size_t ul = unibanco.size() - 1;
@@ -209,6 +215,21 @@ TEST_F(ReturnRefusals, PaymentReturns) {
           line + "2, posição 20: caractere de controle TAB"}},
         {"safra", {"record count one too many", recount(safra, sl, 395, +1), st}},
         {"safra", {"record count one too few", recount(safra, sl, 395, -1), st}},
+        {"safra",
+         {"total one cent more", recount(safra, sl, 125, +1, 15),
+          total + "o trailer soma 2.045,68" + sums}},
+        {"safra",
+         {"total one cent less", recount(safra, sl, 125, -1, 15),
+          total + "o trailer soma 2.045,66" + sums}},
+        {"safra",
+         {"second total one cent more", recount(safra, sl, 365, +1, 15),
+          total2 + "o trailer soma 2.045,68" + sums}},
+        {"safra",
+         {"second total one cent less", recount(safra, sl, 365, -1, 15),
+          total2 + "o trailer soma 2.045,66" + sums}},
+        {"safra",
+         {"a detail's amount one cent more", recount(safra, 1, 153, +1, 13),
+          total + "o trailer soma 2.045,67; os registros de detalhe somam 2.045,68."}},
         {"safra",
          {"no trailer", without(safra, sl), line + std::to_string(sl) + ": falta o trailer"}},
         {"safra",

@@ -198,7 +198,7 @@ std::vector<MapRow> demoItems() {
 
     MapRow title = item(2, "31");
     payeeAccount(title, "237", "1111", "2", "33333", "4");
-    titleBarCode(title, "7", "1045", 800, "1111090012345678901333330");
+    titleBarCode(title, "2", "1045", 800, "1111090012345678901333330");
     payee(title, "Papelaria Estrela Ltda", "22.333.444/0001-05");
     drawer(title, "F", "123.456.789-09", "José Sacador");
     title.set("CARTEIRA", T("09"))

@@ -186,6 +186,62 @@ TEST(ItemChecks, AnAmountToPayMustBeThere) {
 
 // Codes whose check digits were worked by hand: a bank slip's bar code and typed line, and a
 // bill's bar code and typed line of each modulus (third digit 6: modulo 10; 8: modulo 11).
+// Codes joined from the item's columns, their digits worked by hand: a bank zero-filled to
+// three, a blank factor standing for "0000", and segment J's code rebuilt (digit computed) when
+// there is no document amount.
+TEST(ItemChecks, JoinedBarCodesNeedSoundPartsAndTheirCheckDigit) {
+    using remessa::BarCodeJoin;
+    const std::string who = "Título NF-7, item 6006: ";
+    struct Case {
+        BarCodeJoin join;
+        const char *bank, *digit, *factor;
+        double document;
+        const char* free;
+        std::string problem;
+    } cases[] = {
+        {BarCodeJoin::Parts, "1", "9", "1045", 800.00, "1111090012345678901333330", ""},
+        {BarCodeJoin::Parts, "237", "7", "", 500.00, "2222090012345678901444440", ""},
+        {BarCodeJoin::Parts, "237", "3", "1045", 500.00, "2222090012345678901444440",
+         who + "o código de barras '23793104500000500002222090012345678901444440' montado dos "
+               "campos do título tem dígito verificador errado (campo DIGITO_CODIGO_BARRA '3', "
+               "o certo é '5')!"},
+        {BarCodeJoin::Parts, "237", "", "1045", 500.00, "2222090012345678901444440",
+         who + "o campo DIGITO_CODIGO_BARRA do código de barras não está preenchido!"},
+        {BarCodeJoin::Parts, "2370", "5", "1045", 500.00, "2222090012345678901444440",
+         who + "o campo CODIGO_BANCO_FORNECEDOR '2370' do código de barras deve ter até 3 "
+               "dígitos, só dígitos!"},
+        {BarCodeJoin::Parts, "237", "5", "10450", 500.00, "2222090012345678901444440",
+         who + "o campo FATOR_VENCIMENTO '10450' do código de barras deve ter até 4 dígitos, só "
+               "dígitos!"},
+        {BarCodeJoin::Parts, "237", "5", "1045", 500.00, "22220900123456789014444401",
+         who + "o campo CAMPO_LIVRE '22220900123456789014444401' do código de barras deve ter "
+               "25 dígitos, só dígitos!"},
+        {BarCodeJoin::Parts, "237", "5", "1045", 100000000.00, "2222090012345678901444440",
+         who + "o campo VALOR_DOCUMENTO não cabe nos 10 dígitos do código de barras!"},
+        // Rebuilt from the due date: its digit and factor are not the item's.
+        {BarCodeJoin::TitleSegmentJ, "237", "3", "X", 0, "2222090012345678901444440", ""},
+        {BarCodeJoin::TitleSegmentJ, "237", "3", "1045", 0, "2222090012345678901444A40",
+         who + "o campo CAMPO_LIVRE '2222090012345678901444A40' do código de barras deve ter "
+               "25 dígitos, só dígitos!"},
+        {BarCodeJoin::TitleSegmentJ, "237", "5", "1045", 500.00, "2222090012345678901444440", ""},
+        {BarCodeJoin::TitleSegmentJ, "237", "3", "1045", 500.00, "2222090012345678901444440",
+         who + "o código de barras '23793104500000500002222090012345678901444440' montado dos "
+               "campos do título tem dígito verificador errado (campo DIGITO_CODIGO_BARRA '3', "
+               "o certo é '5')!"},
+    };
+    for (const auto& c : cases) {
+        const remessa::MapRow item{{"NUMERO_TITULO", remessa::T("NF-7")},
+                                   {"SEQUENCIAL_ITEM_PAGAMENTO", remessa::N(6006)},
+                                   {"CODIGO_BANCO_FORNECEDOR", remessa::T(c.bank)},
+                                   {"DIGITO_CODIGO_BARRA", remessa::T(c.digit)},
+                                   {"FATOR_VENCIMENTO", remessa::T(c.factor)},
+                                   {"VALOR_DOCUMENTO", remessa::N(c.document)},
+                                   {"CAMPO_LIVRE", remessa::T(c.free)}};
+        EXPECT_EQ(remessa::joinedBarCodeProblem(item, c.join), c.problem)
+            << c.bank << " " << c.digit << " " << c.factor << " " << c.free;
+    }
+}
+
 TEST(ItemChecks, BarCodesAndTypedLinesNeedTheirLengthDigitsAndCheckDigits) {
     using remessa::PaymentCode;
     const PaymentCode bar = PaymentCode::BarCode, line = PaymentCode::TypedLine;

@@ -58,12 +58,12 @@ TEST(RealCnab240, VehicleComplementAndPlates) {
 // The bar code keeps the document amount; the bank is asked for the approved VALOR_BRUTO.
 TEST(RealCnab240, TitleWithDocumentAmountPaysTheApprovedAmount) {
     MapRow title = real::items()[7];
-    titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");
+    titleBarCode(title, "1", "1045", 198.00, "1111090012345678901333330");
     const auto lines = compose(oneItem(title));
     EXPECT_EQ(lines.at(2).substr(17, 44),
               "237"
               "9"
-              "7"
+              "1"
               "1045"
               "0000019800"
               "1111090012345678901333330");

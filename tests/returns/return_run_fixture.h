@@ -118,8 +118,8 @@ class ReturnRun : public ::testing::Test {
 
     // A 500- or 400-position trailer left blank (a bare "9") gets what the bank writes there, for
     // the cases that are not about it: the file's records at 2 and the paid amounts (205/15) at 8
-    // of a 500; the sums of the paid amounts (by the payment kind at 108) at 125 and 365 and the
-    // record number at 395 of a 400.
+    // of a 500; the sums of the document amounts, what was asked to pay (by the payment kind at
+    // 108), at 125 and 365 and the record number at 395 of a 400.
     static std::vector<std::string> withTrailers(std::vector<std::string> lines) {
         auto digits = [](long long n, size_t width) {
             const std::string t = std::to_string(n);
@@ -144,7 +144,7 @@ class ReturnRun : public ::testing::Test {
             if (l.size() == 400 && l[0] == '1') {
                 const char kind = l[107];
                 sum += kind == 'C'   ? cents(l, 153, 13)
-                       : kind == 'L' ? cents(l, 218, 13)
+                       : kind == 'L' ? cents(l, 153, 13)
                        : kind == 'K' ? cents(l, 358, 13)
                                      : 0;
             }

@@ -190,18 +190,20 @@ std::vector<std::string> pagforReturn(std::vector<std::string> lines,
     return lines;
 }
 
-// Safra 400: every payment made as a bill payment (kind "K", status "00"), the amount and the
-// paid-on date where that kind keeps them.
+// Safra 400: every payment made as a bill payment (kind "K", status "00"), the amount to pay
+// (367-379, which the trailer sums; 127-139 is a bill's face amount) and the paid-on date where
+// that kind keeps them. The trailer comes back as written, so its totals must hold.
 std::vector<std::string> safraReturn(std::vector<std::string> lines,
                                      std::multimap<std::string, std::string>& expected) {
     put(lines[0], 2, "2");
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         std::string& l = lines[i];
+        const std::string toPay = at(l, 367, 13);
         put(l, 108, "K");
         put(l, 109, "00");
-        put(l, 358, at(l, 127, 13));
+        put(l, 358, toPay);
         put(l, 371, "181226");
-        expected.emplace(number(at(l, 39, 24)), number(at(l, 127, 13)));
+        expected.emplace(number(at(l, 39, 24)), number(toPay));
     }
     return lines;
 }

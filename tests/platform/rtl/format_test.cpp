@@ -67,6 +67,27 @@ TEST(FormatCurr, ExactValues) {
     EXPECT_EQ(FormatCurr("0.0000", Currency::fromRaw(INT64_MAX)), "922337203685477,5807");
 }
 
+TEST(FormatThousands, GroupsEveryThreeDigitsExactly) {
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1.000"},
+        {-1000, "-1.000"},
+        {1234567, "1.234.567"},
+        // Past a double's 53 bits, where "#,##0" on a double would round.
+        {9007199254740993, "9.007.199.254.740.993"},
+        {INT64_MAX, "9.223.372.036.854.775.807"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
+    TFormatSettings us;
+    us.ThousandSeparator = ',';
+    EXPECT_EQ(FormatThousands(1234567, us), "1,234,567");
+}
+
 TEST(FormatDateTime, Tokens) {
     const TDateTime t = EncodeDateTime(2024, 3, 5, 14, 7, 9, 45);
     struct Case {

@@ -118,7 +118,7 @@ inline std::vector<MapRow> items() {
     v.push_back(gare(row(8, "D", "22", 400.00)));
 
     MapRow title = row(9, "D", "31", 180.00);
-    titleBarCode(title, "7", "1045", 198.00, "1111090012345678901333330");
+    titleBarCode(title, "1", "1045", 198.00, "1111090012345678901333330");
     payee(title, "Papelaria Estrela Ltda", "98.765.432/0001-10");
     drawer(title, "J", "33.444.555/0001-66", "Estrela Holding SA");
     title.set("FINALIDADE_DOC", T("98"))
@@ -229,7 +229,7 @@ inline std::vector<std::string> goldenLines() {
 
         // lot 8, modality 31: a title of 198.00 paid with 10 % off
         lotHeader("0008", "98", "31"),
-        start("0008", "00001", "J") + "0" + "00" + "237" + "9" + "7" + "1045" + "0000019800" +
+        start("0008", "00001", "J") + "0" + "00" + "237" + "9" + "1" + "1045" + "0000019800" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" +
             "000000000019800" + "000000000001800" + zeros(15) + "18122026" + "000000000018000" +
             zeros(15) + key(9) + "12345678901" + sp(9) + "02" + sp(6) + sp(10),

@@ -120,7 +120,7 @@ inline std::vector<MapRow> banrisulItems() {
 
     MapRow title = row(b, 2, "D", "30", 450.00);
     payeeAccount(title, "041", "", "", "", "");
-    titleBarCode(title, "3", "1047", 450.00, "0410100123456700000000012");
+    titleBarCode(title, "2", "1047", 450.00, "0410100123456700000000012");
     payee(title, "Gráfica Pampa Ltda", "55.666.777/0001-88");
     drawer(title, "J", "66.777.888/0001-99", "Pampa Holding SA");
     title.set("CODIGO_INDICE", T("09")).set("DATA_VENCIMENTO_ORIGINAL", D(2026, 12, 22));
@@ -270,7 +270,7 @@ inline std::vector<std::string> banrisulGolden() {
 
         // lot 3, modality 30: title of the paying bank itself
         lotHeader(k, "0003", "30", "040", false),
-        start(k, "0003", "00001", "J") + "0" + "00" + "041" + "9" + "3" + "1047" + "0000045000" +
+        start(k, "0003", "00001", "J") + "0" + "00" + "041" + "9" + "2" + "1047" + "0000045000" +
             "0410100123456700000000012" + "GRAFICA PAMPA LTDA" + sp(12) + "22122026" +
             "000000000045000" + zeros(15) + zeros(15) + "18122026" + "000000000045000" + zeros(15) +
             "D4102" + sp(15) + sp(20) + "09" + sp(6) + sp(10),

@@ -86,7 +86,7 @@ inline std::vector<MapRow> items() {
 
     MapRow own = row(4, "D", "30", 180.00);
     payeeAccount(own, "399", "0500", "", "12345", "6");
-    titleBarCode(own, "3", "1666", 180.00, "1111090012345678901333330");
+    titleBarCode(own, "6", "1666", 180.00, "1111090012345678901333330");
     payee(own, "Papelaria Estrela Ltda", "98.765.432/0001-10");
     own.set("FINALIDADE_DOC", T("05"))
         .set("CARTEIRA", T("1"))
@@ -97,7 +97,7 @@ inline std::vector<MapRow> items() {
     v.push_back(own);
 
     MapRow other = row(5, "D", "31", 500.00);
-    titleBarCode(other, "7", "1045", 500.00, "2222090012345678901444440");
+    titleBarCode(other, "5", "1045", 500.00, "2222090012345678901444440");
     payee(other, "Gráfica Moderna Ltda", "44.555.666/0001-77");
     other.set("FINALIDADE_DOC", T("05"))
         .set("CODIGO_BANCO_FORNECEDOR", T("237"))
@@ -165,7 +165,7 @@ inline std::vector<std::string> goldenLines() {
         // lot 3, modality 30 (service type 05, written 01): the bank's own title with a rebate of
         // 10.00: its face 190.00, paid at the approved 180.00
         lotHeader("0003", "30"),
-        start("0003", "00001", "J") + "0" + "00" + "399" + "9" + "3" + "1666" + "0000018000" +
+        start("0003", "00001", "J") + "0" + "00" + "399" + "9" + "6" + "1666" + "0000018000" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "20122026" + sp(2) +
             "0000000018000" + sp(2) + "0000000001000" + sp(2) + zeros(13) + "18122026" + sp(2) +
             "0000000018000" + sp(2) + zeros(13) + key(4, 20) + sp(22) + "N" + sp(15),
@@ -173,7 +173,7 @@ inline std::vector<std::string> goldenLines() {
 
         // lot 4, modality 31: another bank's title
         lotHeader("0004", "31"),
-        start("0004", "00001", "J") + "0" + "00" + "237" + "9" + "7" + "1045" + "0000050000" +
+        start("0004", "00001", "J") + "0" + "00" + "237" + "9" + "5" + "1045" + "0000050000" +
             "2222090012345678901444440" + "GRAFICA MODERNA LTDA" + sp(10) + "18122026" + sp(2) +
             "0000000050000" + sp(2) + zeros(13) + sp(2) + zeros(13) + "18122026" + sp(2) +
             "0000000050000" + sp(2) + zeros(13) + key(5, 20) + sp(22) + "N" + sp(15),

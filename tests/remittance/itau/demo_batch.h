@@ -88,7 +88,7 @@ inline std::vector<MapRow> items() {
         payeeAddress(ipva, "Av. Paulista, 1000", "Bela Vista", "São Paulo", "01310-100", "SP"));
 
     MapRow title = row(6, "D", "31", 1000.00);
-    titleBarCode(title, "7", "1045", 1001.00, "1111090012345678901333330");
+    titleBarCode(title, "1", "1045", 1001.00, "1111090012345678901333330");
     payee(title, "Papelaria Estrela Ltda", "98.765.432/0001-10");
     drawer(title, "J", "33.444.555/0001-66", "Estrela Holding SA");
     lateCharges(title, 2, 4.00, 0)
@@ -214,7 +214,7 @@ inline std::vector<std::string> goldenLines() {
         // lot 6, modality 31: title with expenses 5.00, fine 4.00 and a 10.00 rebate; the face
         // amount 1,001.00 in 100-114, the 1,000.00 to pay in 153-167 and in the lot's sum
         lotHeader("0006", "31"),
-        start("0006", "00001", "J") + "000" + "237" + "9" + "7" + "1045" + "0000100100" +
+        start("0006", "00001", "J") + "000" + "237" + "9" + "1" + "1045" + "0000100100" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" +
             "000000000100100" + "000000000001000" + "000000000000400" + "18122026" +
             "000000000100000" + zeros(15) + key(6) + sp(13) + sp(15) + sp(10),

@@ -124,7 +124,7 @@ inline std::vector<MapRow> pagforItems() {
 
     MapRow own = pagforRow(8, "D", "31", 180.00);
     payeeAccount(own, "237", "1111", "2", "33333", "4");
-    titleBarCode(own, "7", "1666", 198.00, "1111090012345678901333330");
+    titleBarCode(own, "8", "1666", 198.00, "1111090012345678901333330");
     v.push_back(own.set("CARTEIRA", T("09"))
                     .set("NOSSO_NUMERO", T("12345678901"))
                     .set("CODIGO_INDICE", T("0"))
@@ -134,7 +134,7 @@ inline std::vector<MapRow> pagforItems() {
 
     MapRow bill = pagforRow(9, "D", "31", 95.50);
     payeeAccount(bill, "341", "0303", "", "999", "1");
-    titleBarCode(bill, "5", "1670", 0, "3419100012345678901234560");
+    titleBarCode(bill, "9", "1670", 0, "3419100012345678901234560");
     v.push_back(bill.set("CODIGO_INDICE", T("1")).set("DESPESAS", N(3.00)));
     return v;
 }
@@ -358,7 +358,7 @@ inline std::vector<std::string> pagforGoldenLines() {
                 zeros(10),
                 "31",
                 "0",
-                "1111090012345678901333330" + std::string("7") + "0" + sp(13),
+                "1111090012345678901333330" + std::string("8") + "0" + sp(13),
                 "NF 2108",
                 "00000",
                 "0",
@@ -382,7 +382,7 @@ inline std::vector<std::string> pagforGoldenLines() {
                 zeros(10),
                 "31",
                 "0",
-                "3419100012345678901234560" + std::string("5") + "1" + sp(13),
+                "3419100012345678901234560" + std::string("9") + "1" + sp(13),
                 "NF 2109",
                 "00000",
                 "0",

@@ -110,7 +110,7 @@ inline std::vector<MapRow> items() {
     v.push_back(own);
 
     MapRow other = row(9, "31", "5", 500.00);
-    titleBarCode(other, "7", "1045", 500.00, "2222090012345678901444440");
+    titleBarCode(other, "5", "1045", 500.00, "2222090012345678901444440");
     payee(other, "Gráfica Moderna Ltda", "44.555.666/0001-77");
     other.set("CODIGO_BANCO_FORNECEDOR", T("237"))
         .set("NOSSO_NUMERO", T("98765432101"))
@@ -188,7 +188,7 @@ inline std::vector<std::string> goldenLines() {
 
         // 31: another bank's title
         two + sp(20) + "0237" + sp(14) + "4" + "0" + "5" + "1" + "0000000050000" +
-            "000000000004099" + dates + "GRAFICA MODERNA LTDA" + sp(10) + "237" + "9" + "7" +
+            "000000000004099" + dates + "GRAFICA MODERNA LTDA" + sp(10) + "237" + "9" + "5" +
             "1045" + "0000050000" + "2222090012345678901444440" + sp(3) + sp(5) + sp(20) +
             "98765432101" + sp(9) + sp(3) + "NOTA 4099" + sp(6) + "14" + sp(5) + "181226" +
             "00000000000" + "01" + sp(2) + "118500000000250000" + "00000" + zeros(15) + sp(14) +
