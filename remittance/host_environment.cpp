@@ -428,8 +428,8 @@ void HostFormsEnvironment::recovered(const std::string& what) {
 }
 
 void HostFormsEnvironment::showProgress(RunPhase phase, int64_t done, int64_t total) {
-    static const char* const names[] = {"validação", "gravação", "conferência"};
-    static const char* const units[] = {"itens", "registros", "registros"};
+    static const char* const names[] = {"validação", "gravação", "conferência", "gravação"};
+    static const char* const units[] = {"itens", "registros", "registros", "itens"};
     const auto i = static_cast<size_t>(phase);
     ReportProgress(names[i], done, total, units[i]);
 }

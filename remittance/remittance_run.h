@@ -25,7 +25,8 @@ using layouts::RecordLayout;
 using RowFn = std::function<void(const RowView&)>;
 
 // The long steps of a run, for its progress.
-enum class RunPhase { Validation, Writing, Check };
+// Writing counts records when their number is known before, else items (WritingItems).
+enum class RunPhase { Validation, Writing, Check, WritingItems };
 
 // One row of the inconsistency log.
 struct LogEntry {
