@@ -227,7 +227,8 @@ void RowSpool::Recording::commit() {
     stop();
 }
 
-RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered) {
+RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered,
+                                  const std::function<bool(const RowView&)>* keep) {
     delivered = 0;
     const auto it = walks_.find(key);
     if (it == walks_.end()) return Replay::NotKept;
@@ -260,6 +261,7 @@ RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64
         }
         return true;
     };
+    int64_t read = 0;
     for (int64_t r = 0; r < walk.rows; ++r) {
         uint32_t length = 0;
         if (!ensure(4)) break;
@@ -267,10 +269,12 @@ RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64
         if (!ensure(4 + static_cast<size_t>(length)) || !row.load(buffer.data() + pos + 4, length))
             break;
         pos += 4 + length;
+        ++read;
+        if (keep && !(*keep)(row)) continue;
         fn(row);
         ++delivered;
     }
-    if (delivered == walk.rows) return Replay::Done;
+    if (read == walk.rows) return Replay::Done;
     walks_.erase(key);
     return Replay::Failed;
 }
