@@ -160,10 +160,12 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     ds.First();
     const bool resumed = skip > 0;
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
+    keeping_ = true;
     RowSpool::Recording kept = !resumed ? itemRows_.record(key, ds) : RowSpool::Recording();
     while (!ds.Eof()) {
         kept.add();
         fn(row);
+        if (!keeping_) kept.abandon();
         ds.Next();
     }
     kept.commit();

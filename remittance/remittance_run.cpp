@@ -412,6 +412,7 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
     ValidatedBatch out;
+    bool refused = false;
     env.forEachItem([&](const RowView& item) {
         const ItemTag tag = itemTag(writer, item);
         if (out.items == 0) {
@@ -420,6 +421,10 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
             out.totals.cents = item.value("VALOR_TOTAL").asCents();
         }
         checkItem(writer, env, item, tag, vctx, checkTaxNumbers, log);
+        if (!log.empty() && !refused) {
+            refused = true;
+            env.stopKeepingItems();
+        }
         out.keys.add(tag.key);
         ++vctx.itemIndex;
         const int64_t done = ++out.items;

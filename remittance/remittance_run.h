@@ -54,6 +54,8 @@ class RunEnvironment {
     virtual void forEachItem(const RowFn& fn) = 0;
     virtual void forEachLot(const RowFn& fn) = 0;
     virtual void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) = 0;
+    // The batch will be refused: the walk under way need not keep its rows for a later one.
+    virtual void stopKeepingItems() {}
 
     virtual bool titleSettled(const RowView& item) = 0;
     virtual std::string supplierPersonType(const RowView& item) = 0;
@@ -198,6 +200,13 @@ void startContext(Ctx& ctx, RunEnvironment& env, const RowView& noAccount) {
     if (!ctx.account) ctx.account = &noAccount;
 }
 
+// Nothing but printable ASCII: the line as the bank gets it already.
+inline bool printableAscii(std::string_view line) {
+    for (char c : line)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 // Writes the record of `layout` for `ctx`, every character in printable ASCII (bankLine). In a
 // dry run a value too long for its field, one that does not convert, or a character without a
 // plain stand-in, is collected for the item instead of raised; the line is still written.
@@ -206,7 +215,11 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
     if (!state.dryRun) {
-        out.writeLine(bankLine(layout, layout.render(ctx)));
+        const std::string line = layout.render(ctx);
+        if (printableAscii(line))
+            out.writeLine(line);
+        else
+            out.writeLine(bankLine(layout, line));
         return;
     }
     std::vector<FieldOverflow> overflows;
@@ -222,6 +235,10 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
                           "campo " + o.field + " do registro " + o.record + " (posição " +
                               std::to_string(o.first) + ", " + std::to_string(o.width) +
                               " caracteres) recebeu '" + o.value + "', maior que o campo!");
+    if (overflows.empty() && printableAscii(line)) {
+        out.writeLine(line);
+        return;
+    }
     std::vector<BadCharacter> bad;
     line = bankLine(layout, line, &bad);
     for (const auto& b : bad)

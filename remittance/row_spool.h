@@ -32,6 +32,8 @@ class RowSpool {
         ~Recording();
         void add();
         void commit();
+        // Keeps nothing more, and forgets what was kept of the walk.
+        void abandon() { stop(); }
 
       private:
         friend class RowSpool;
