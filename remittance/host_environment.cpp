@@ -132,9 +132,8 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     const bool byLot = modality != nullptr;
     // The query and everything bound to it.
     const RowView& b = batch();
-    const std::string whole = form_.sSQLArquivo + '\0' +
-                              b.value("SEQUENCIAL_PAGAMENTO").asText() + '\0' +
-                              b.value("DATA_PAGAMENTO").asText();
+    const std::string whole = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() +
+                              '\0' + b.value("DATA_PAGAMENTO").asText();
     std::string key = whole;
     if (byLot) {
         key += '\0';
@@ -144,7 +143,8 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     int64_t skip = 0;
     RowSpool::Replay replayed = itemRows_.replay(key, fn, skip);
     // "IS NULL" is left to the database: a stored empty text reads as null here.
-    const bool textFilter = byLot && !(filter == LotFilter::ModalityFirst && trim(*finalidade).empty());
+    const bool textFilter =
+        byLot && !(filter == LotFilter::ModalityFirst && trim(*finalidade).empty());
     if (replayed == RowSpool::Replay::NotKept && textFilter && itemRows_.kept(whole)) {
         const std::function<bool(const RowView&)> keep = [&](const RowView& row) {
             return sameText(row.value("MODALIDADE_PAGAMENTO"), *modality) &&

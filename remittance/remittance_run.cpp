@@ -109,7 +109,7 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 
 void setItemAside(ComposeState& state, const RemittanceWriter& writer, const RowView& item,
                   const ConversionError& e) {
-    if (!state.dryRun) throw;
+    if (!state.collecting()) throw;
     addComposeProblem(state, writer, &item, e.what());
     state.writtenKeys.push_back(writer.itemKey(item));
 }
@@ -486,7 +486,8 @@ class CheckingSink : public LineSink {
     void take() {
         const int64_t before = items_;
         items_ += static_cast<int64_t>(takeComposed(state_, keys_, log_));
-        if (items_ / 1024 != before / 1024) env_.showProgress(RunPhase::WritingItems, items_, total_);
+        if (items_ / 1024 != before / 1024)
+            env_.showProgress(RunPhase::WritingItems, items_, total_);
     }
     int64_t items() const { return items_; }
 
@@ -501,8 +502,8 @@ class CheckingSink : public LineSink {
 };
 
 // The items no lot took, each named in the log (the items are walked again: rare).
-void logItemsLeftOut(const RemittanceWriter& writer, RunEnvironment& env,
-                     ValidatedBatch& validated, PendingLog& log) {
+void logItemsLeftOut(const RemittanceWriter& writer, RunEnvironment& env, ValidatedBatch& validated,
+                     PendingLog& log) {
     if (validated.keys.allWritten()) return;
     env.forEachItem([&](const RowView& item) {
         const ItemTag tag = itemTag(writer, item);
@@ -733,14 +734,14 @@ RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
                           const FilePlace& place, std::unique_ptr<StagedFile> file,
                           ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
     ComposeState state;
-    state.dryRun = true;
+    state.checking = true;
     std::exception_ptr writeError;
     {
         CheckingSink out(*file, env, state, validated.keys, log, validated.totals.items);
         try {
             writer.compose(env, out, state);
             out.take();
-        } catch (const FileWriteError&) {
+        } catch (...) {
             if (!writer.checksBeforeWriteError()) throw;
             writeError = std::current_exception();
         }

@@ -132,7 +132,11 @@ struct ComposeProblem {
 
 // Counters a writer advances while it writes (meaning by layout family, see RunCounters).
 struct ComposeState {
-    bool dryRun = false;  // collect problems instead of raising them
+    bool dryRun = false;  // collect problems instead of raising them; nothing reaches the file
+    // The lines reach the file while problems are collected as in a dry run (a batch the
+    // validation found clean, written in one pass).
+    bool checking = false;
+    bool collecting() const { return dryRun || checking; }
     int64_t QtdeRegistrosArquivo = 0;
     int64_t QtdeRegistrosConferidos = 0;
     int64_t QtdeRegistrosRemessa = 0;
@@ -214,7 +218,7 @@ template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
-    if (!state.dryRun) {
+    if (!state.collecting()) {
         const std::string line = layout.render(ctx);
         if (printableAscii(line))
             out.writeLine(line);
