@@ -161,7 +161,9 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     const bool resumed = skip > 0;
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
     keeping_ = true;
-    RowSpool::Recording kept = !resumed ? itemRows_.record(key, ds) : RowSpool::Recording();
+    // The whole batch is kept for the walks after the validation; a lot only by a writer with lots.
+    const bool keep = !resumed && (!byLot || profile_.lots != LotFilter::None);
+    RowSpool::Recording kept = keep ? itemRows_.record(key, ds) : RowSpool::Recording();
     while (!ds.Eof()) {
         kept.add();
         fn(row);
