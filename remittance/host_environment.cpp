@@ -145,7 +145,8 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     // "IS NULL" is left to the database: a stored empty text reads as null here.
     const bool textFilter =
         byLot && !(filter == LotFilter::ModalityFirst && trim(*finalidade).empty());
-    if (replayed == RowSpool::Replay::NotKept && textFilter && itemRows_.kept(whole)) {
+    if (replayed == RowSpool::Replay::NotKept && textFilter && profile_.lots != LotFilter::None &&
+        itemRows_.kept(whole)) {
         const std::function<bool(const RowView&)> keep = [&](const RowView& row) {
             return sameText(row.value("MODALIDADE_PAGAMENTO"), *modality) &&
                    sameText(row.value("FINALIDADE_DOC"), *finalidade);
