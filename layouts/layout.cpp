@@ -33,10 +33,10 @@ bool valueOnLeft(Fill fill) {
 
 std::string fillField(const FieldDef& def, std::string_view value) {
     // A longer value is kept whole: overflow is the caller's to report.
-    const int64_t missing = def.width - lengthChars(value);
-    if (missing <= 0) return std::string(value);
-    const std::string fill(static_cast<size_t>(missing), fillChar(def.fill));
-    return valueOnLeft(def.fill) ? std::string(value) + fill : fill + std::string(value);
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max<int64_t>(def.width, 0)) + value.size());
+    appendFilled(out, def, value, valueLength(value));
+    return out;
 }
 
 std::string RecordShape::verify(std::string_view name, int length,

@@ -229,6 +229,26 @@ class RecordLayout : public RecordShape {
 // Fills a made value to its field: the one place widths are applied.
 std::string fillField(const FieldDef& def, std::string_view value);
 int64_t textLength(std::string_view s);
+// The characters of a value: its bytes when it is plain ASCII, as record values mostly are.
+inline int64_t valueLength(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return textLength(s);
+    return static_cast<int64_t>(s.size());
+}
+// Appends the value of `chars` characters filled to its field (fillField, without a copy).
+inline void appendFilled(std::string& line, const FieldDef& def, std::string_view value,
+                         int64_t chars) {
+    const int64_t missing = def.width - chars;
+    if (missing <= 0) {
+        line += value;
+    } else if (valueOnLeft(def.fill)) {
+        line += value;
+        line.append(static_cast<size_t>(missing), fillChar(def.fill));
+    } else {
+        line.append(static_cast<size_t>(missing), fillChar(def.fill));
+        line += value;
+    }
+}
 
 template <class Ctx>
 std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>* overflows) const {
@@ -241,7 +261,8 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
             continue;
         }
         const std::string value = makers_[i] ? makers_[i](ctx) : std::string();
-        if (textLength(value) > def.width) {
+        const int64_t chars = valueLength(value);
+        if (chars > def.width) {
             FieldOverflow o{name(), def.name, def.first, def.width, value};
             if (!overflows)
                 throw RecordError("Registro " + name() + ", campo " + def.name + " (posição " +
@@ -252,7 +273,7 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
             line += std::string(static_cast<size_t>(def.width), fillChar(def.fill));
             continue;
         }
-        line += fillField(def, value);
+        appendFilled(line, def, value, chars);
     }
     return line;
 }

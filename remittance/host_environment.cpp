@@ -112,22 +112,48 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
     q.Open();
 }
 
-// A walk already read in this run is given again from the kept rows; one the writer repeats is
-// kept as it is read. Rows the kept ones could not give are read from the database.
+namespace {
+
+// The lot's filter as the database applies it to a kept row: a text equal to the parameter's,
+// an empty parameter (bound as null) equal to nothing.
+bool sameText(const CellValue& v, const std::string& parameter) {
+    if (parameter.empty() || v.isNull()) return false;
+    if (v.kind() == CellValue::Kind::Text) return v.variant().textView() == parameter;
+    return v.asText() == parameter;
+}
+
+}  // namespace
+
+// A walk already read in this run is given again from the kept rows; the whole batch is kept as
+// it is read, and a lot whose filter compares texts only is taken from it. Rows the kept ones
+// could not give are read from the database.
 void HostFormsEnvironment::walkItems(const std::string* modality, const std::string* finalidade,
                                      LotFilter filter, const RowFn& fn) {
     const bool byLot = modality != nullptr;
     // The query and everything bound to it.
     const RowView& b = batch();
-    std::string key = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() + '\0' +
-                      b.value("DATA_PAGAMENTO").asText();
+    const std::string whole = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() +
+                              '\0' + b.value("DATA_PAGAMENTO").asText();
+    std::string key = whole;
     if (byLot) {
         key += '\0';
         key += static_cast<char>('0' + static_cast<int>(filter));
         key += *modality + '\0' + *finalidade;
     }
     int64_t skip = 0;
-    if (itemRows_.replay(key, fn, skip) == RowSpool::Replay::Done) return;
+    RowSpool::Replay replayed = itemRows_.replay(key, fn, skip);
+    // "IS NULL" is left to the database: a stored empty text reads as null here.
+    const bool textFilter =
+        byLot && !(filter == LotFilter::ModalityFirst && trim(*finalidade).empty());
+    if (replayed == RowSpool::Replay::NotKept && textFilter && profile_.lots != LotFilter::None &&
+        itemRows_.kept(whole)) {
+        const std::function<bool(const RowView&)> keep = [&](const RowView& row) {
+            return sameText(row.value("MODALIDADE_PAGAMENTO"), *modality) &&
+                   sameText(row.value("FINALIDADE_DOC"), *finalidade);
+        };
+        replayed = itemRows_.replay(whole, fn, skip, &keep);
+    }
+    if (replayed == RowSpool::Replay::Done) return;
 
     reopenFileQuery(modality, finalidade, filter);
     TDataSet& ds = *form_.Q_Arquivo;
@@ -135,12 +161,14 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     ds.First();
     const bool resumed = skip > 0;
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
-    const bool repeated = byLot == (profile_.lots != LotFilter::None);
-    RowSpool::Recording kept =
-        repeated && !resumed ? itemRows_.record(key, ds) : RowSpool::Recording();
+    keeping_ = true;
+    // The whole batch is kept for the walks after the validation; a lot only by a writer with lots.
+    const bool keep = !resumed && (!byLot || profile_.lots != LotFilter::None);
+    RowSpool::Recording kept = keep ? itemRows_.record(key, ds) : RowSpool::Recording();
     while (!ds.Eof()) {
         kept.add();
         fn(row);
+        if (!keeping_) kept.abandon();
         ds.Next();
     }
     kept.commit();
@@ -428,8 +456,8 @@ void HostFormsEnvironment::recovered(const std::string& what) {
 }
 
 void HostFormsEnvironment::showProgress(RunPhase phase, int64_t done, int64_t total) {
-    static const char* const names[] = {"validação", "gravação", "conferência"};
-    static const char* const units[] = {"itens", "registros", "registros"};
+    static const char* const names[] = {"validação", "gravação", "conferência", "gravação"};
+    static const char* const units[] = {"itens", "registros", "registros", "itens"};
     const auto i = static_cast<size_t>(phase);
     ReportProgress(names[i], done, total, units[i]);
 }

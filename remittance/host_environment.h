@@ -25,6 +25,7 @@ class HostFormsEnvironment : public RunEnvironment {
     void forEachItem(const RowFn& fn) override;
     void forEachLot(const RowFn& fn) override;
     void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) override;
+    void stopKeepingItems() override { keeping_ = false; }
 
     bool titleSettled(const RowView& item) override;
     std::string supplierPersonType(const RowView& item) override;
@@ -84,6 +85,7 @@ class HostFormsEnvironment : public RunEnvironment {
     // The item walks the writer repeats (the lots of a writer with lots, the whole batch of one
     // without), read from the database once per run.
     RowSpool itemRows_;
+    bool keeping_ = true;
 };
 
 }  // namespace zv::remessa

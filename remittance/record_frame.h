@@ -83,7 +83,7 @@ void RecordFrame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState&
         if (!detail) {
             // Refused by the validation with its own message; in a real run the check's item
             // count tells.
-            if (state.dryRun) state.writtenKeys.push_back(itemKey(item));
+            if (state.collecting()) state.writtenKeys.push_back(itemKey(item));
             return;
         }
         try {

@@ -197,6 +197,15 @@ void StagedFile::flushBuffer() {
 void StagedFile::writeLine(std::string_view utf8) {
     ++lines_;
     if (fd_ < 0) fail("o arquivo não está aberto", 0);
+    // ASCII is the same in every code page: the line goes to the buffer as it is.
+    if (cp_ == CodePage::Utf8 || plainAscii(utf8)) {
+        if (buffer_.size() + utf8.size() + 2 > kStagedBuffer) flushBuffer();
+        if (utf8.size() + 2 < kStagedBuffer) {
+            buffer_ += utf8;
+            buffer_ += "\r\n";
+            return;
+        }
+    }
     int64_t bad = 0;
     auto bytes = encodeLine(utf8, cp_, &bad);
     if (!bytes)

@@ -109,7 +109,7 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
 
 void setItemAside(ComposeState& state, const RemittanceWriter& writer, const RowView& item,
                   const ConversionError& e) {
-    if (!state.dryRun) throw;
+    if (!state.collecting()) throw;
     addComposeProblem(state, writer, &item, e.what());
     state.writtenKeys.push_back(writer.itemKey(item));
 }
@@ -318,6 +318,7 @@ class PendingLog {
     int64_t unlisted() const { return std::max<int64_t>(0, total_ - kListedInconsistencies); }
     // Every entry the log lists is taken: a later problem would only be counted.
     bool full() const { return total_ >= kListedInconsistencies; }
+    bool empty() const { return total_ == 0; }
     void store(RunEnvironment& env) {
         if (!entries_.empty()) env.writeLogEntries(entries_);
         entries_ = {};
@@ -411,6 +412,7 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
     ValidatedBatch out;
+    bool refused = false;
     env.forEachItem([&](const RowView& item) {
         const ItemTag tag = itemTag(writer, item);
         if (out.items == 0) {
@@ -419,6 +421,10 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
             out.totals.cents = item.value("VALOR_TOTAL").asCents();
         }
         checkItem(writer, env, item, tag, vctx, checkTaxNumbers, log);
+        if (!log.empty() && !refused) {
+            refused = true;
+            env.stopKeepingItems();
+        }
         out.keys.add(tag.key);
         ++vctx.itemIndex;
         const int64_t done = ++out.items;
@@ -429,9 +435,18 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
     return out;
 }
 
-// Lines of the dry run are only measured: each must reach the file's code page. The problems and
-// written keys the writer leaves in the state are taken at every line, so the state holds no more
-// than the record at hand.
+// Takes the problems and written keys the writer leaves in the state at every line, so the state
+// holds no more than the record at hand; gives the number of items written.
+size_t takeComposed(ComposeState& state, ItemKeys& keys, PendingLog& log) {
+    for (const auto& p : state.problems) log.add(p.message, p.item);
+    state.problems.clear();
+    for (const auto& k : state.writtenKeys) keys.wrote(k);
+    const size_t items = state.writtenKeys.size();
+    state.writtenKeys.clear();
+    return items;
+}
+
+// Lines of the dry run are only measured: each must reach the file's code page.
 class DrySink : public LineSink {
   public:
     DrySink(CodePage cp, ComposeState& state, ItemKeys& keys, PendingLog& log)
@@ -445,12 +460,7 @@ class DrySink : public LineSink {
                          ": caractere que a página de código do arquivo não representa!",
                      ItemTag{});
     }
-    void take() {
-        for (const auto& p : state_.problems) log_.add(p.message, p.item);
-        state_.problems.clear();
-        for (const auto& k : state_.writtenKeys) keys_.wrote(k);
-        state_.writtenKeys.clear();
-    }
+    void take() { takeComposed(state_, keys_, log_); }
     int64_t lines() const { return lines_; }
 
   private:
@@ -461,6 +471,49 @@ class DrySink : public LineSink {
     int64_t lines_ = 0;
 };
 
+// The writing of a batch the validation found clean: the lines go to the file while the
+// problems a dry run would find are collected, with the items written for the progress.
+class CheckingSink : public LineSink {
+  public:
+    CheckingSink(LineSink& out, RunEnvironment& env, ComposeState& state, ItemKeys& keys,
+                 PendingLog& log, int64_t totalItems)
+        : out_(out), env_(env), state_(state), keys_(keys), log_(log), total_(totalItems) {}
+    void recordShape(const RecordShape& shape) override { out_.recordShape(shape); }
+    void writeLine(std::string_view utf8) override {
+        take();
+        out_.writeLine(utf8);
+    }
+    void take() {
+        const int64_t before = items_;
+        items_ += static_cast<int64_t>(takeComposed(state_, keys_, log_));
+        if (items_ / 1024 != before / 1024)
+            env_.showProgress(RunPhase::WritingItems, items_, total_);
+    }
+    int64_t items() const { return items_; }
+
+  private:
+    LineSink& out_;
+    RunEnvironment& env_;
+    ComposeState& state_;
+    ItemKeys& keys_;
+    PendingLog& log_;
+    int64_t total_;
+    int64_t items_ = 0;
+};
+
+// The items no lot took, each named in the log (the items are walked again: rare).
+void logItemsLeftOut(const RemittanceWriter& writer, RunEnvironment& env, ValidatedBatch& validated,
+                     PendingLog& log) {
+    if (validated.keys.allWritten()) return;
+    env.forEachItem([&](const RowView& item) {
+        const ItemTag tag = itemTag(writer, item);
+        if (validated.keys.written(tag.key)) return;
+        log.add(titleName(tag) + " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
+                    " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
+                tag);
+    });
+}
+
 // Dry run of the writing: values too long for their fields, characters the code page lacks and
 // items no lot takes are found before any file exists. Gives the lines the file will have.
 int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage codePage,
@@ -470,15 +523,7 @@ int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage cod
     DrySink probe(codePage, dry, validated.keys, log);
     writer.compose(env, probe, dry);
     probe.take();
-    if (validated.keys.allWritten()) return probe.lines();
-    // Rare: the items are walked again to name the ones left out.
-    env.forEachItem([&](const RowView& item) {
-        const ItemTag tag = itemTag(writer, item);
-        if (validated.keys.written(tag.key)) return;
-        log.add(titleName(tag) + " não entrou em nenhum lote do arquivo (modalidade ou finalidade" +
-                    " sem lote/registro)! O arquivo não pode ser gerado sem ele.",
-                tag);
-    });
+    logItemsLeftOut(writer, env, validated, log);
     return probe.lines();
 }
 
@@ -545,6 +590,24 @@ FilePlace chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
             std::filesystem::path(*other).has_parent_path() ? *other : joinPath(directory, *other);
         place.bareName = std::filesystem::path(place.path).stem().string();
     }
+}
+
+// The name of the day in the account's folder when it is free: the place the run takes without
+// asking or telling the user anything; nullopt when it must (no folder, no number, a file there).
+std::optional<FilePlace> quietFilePlace(RunEnvironment& env, const WriterProfile& profile) {
+    const RowView* account = env.account();
+    const std::string directory =
+        account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
+    if (directory.empty()) return std::nullopt;
+    FilePlace place;
+    try {
+        place.bareName = fileNameOfTheDay(env);
+    } catch (const DayNumbersExhausted&) {
+        return std::nullopt;
+    }
+    place.path = joinPath(directory, place.bareName + std::string(profile.extension));
+    if (env.fileExists(place.path)) return std::nullopt;
+    return place;
 }
 
 // Writes the records under the temporary name; a failure raises with its message and removes
@@ -621,6 +684,89 @@ void publishAndMark(RunEnvironment& env, StagedFile& file, const FilePlace& plac
 
 }  // namespace
 
+namespace {
+
+// Checks the written file, then puts it in place and marks the batch sent; a write error kept for
+// after the check is raised once the check's messages are shown.
+RunResult checkAndSend(const RemittanceWriter& writer, RunEnvironment& env, StagedFile& file,
+                       const FilePlace& place, const ComposeState& state,
+                       const std::exception_ptr& writeError, const ValidatedBatch& validated,
+                       CodePage codePage) {
+    const WriterProfile& profile = writer.profile();
+    RunResult result;
+    result.records = file.lines();
+    result.path = place.path;
+    result.bareName = place.bareName;
+    result.counters = runCounters(state, profile, validated.totals);
+
+    const CheckOutcome outcome = checkStaged(writer, env, file, codePage, result, validated.totals);
+    // The temporary file goes with `file`: nothing half written reaches the final name.
+    if (writeError) std::rethrow_exception(writeError);
+    if (outcome.failed) {
+        result.ErroArquivoRemessa = 1;
+        result.end = RunEnd::CheckFailed;
+        return result;
+    }
+
+    publishAndMark(env, file, place);
+    result.path = realPath(place.path);
+    env.fileSent(result.path, result.records);
+    env.showInformation("Arquivo " + result.path + std::string(profile.doneSuffix));
+    result.end = RunEnd::Sent;
+    return result;
+}
+
+// The staged file of `place`, or nullptr when it cannot be made now (the run then takes the path
+// that tells the user, and meets the same failure there).
+std::unique_ptr<StagedFile> stageQuietly(RunEnvironment& env, const std::string& path,
+                                         CodePage codePage) {
+    try {
+        return env.stageFile(path, codePage);
+    } catch (const FileWriteError&) {
+        return nullptr;
+    }
+}
+
+// A batch the validation found clean is written at once under the temporary name, the problems a
+// dry run would find collected on the way: a batch with such a problem is refused as the dry run
+// refuses it, and its temporary file removed; otherwise the file needs no second writing.
+RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
+                          const FilePlace& place, std::unique_ptr<StagedFile> file,
+                          ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
+    ComposeState state;
+    state.checking = true;
+    std::exception_ptr writeError;
+    {
+        CheckingSink out(*file, env, state, validated.keys, log, validated.totals.items);
+        try {
+            writer.compose(env, out, state);
+            out.take();
+        } catch (...) {
+            if (!writer.checksBeforeWriteError()) throw;
+            writeError = std::current_exception();
+        }
+        if (!writeError) logItemsLeftOut(writer, env, validated, log);
+    }
+    if (!log.empty()) {
+        file.reset();
+        log.store(env);
+        cancelAfterReport(env, writer.profile(), log.unlisted());
+    }
+    if (!writeError) {
+        try {
+            env.showProgress(RunPhase::WritingItems, validated.items, validated.totals.items);
+            file->finish();
+        } catch (...) {
+            if (!writer.checksBeforeWriteError()) throw;
+            writeError = std::current_exception();
+        }
+    }
+    if (writeError) file->finish();
+    return checkAndSend(writer, env, *file, place, state, writeError, validated, codePage);
+}
+
+}  // namespace
+
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const WriterProfile& profile = writer.profile();
     RunResult result;
@@ -647,6 +793,14 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
     const CodePage codePage = env.codePage();
 
+    // A clean batch whose file takes the name of the day without a question is written in one
+    // pass; the others take the dry run first and write after the user's answers.
+    if (!empty && env.account() && log.empty() && !env.logHasRows())
+        if (const auto place = quietFilePlace(env, profile))
+            if (auto file = stageQuietly(env, place->path, codePage))
+                return writeCleanBatch(writer, env, *place, std::move(file), validated, log,
+                                       codePage);
+
     // Without account parameters the run stops at the directory step anyway. A batch whose
     // validation alone filled the listed entries is refused as it stands: its writing would only
     // add to the count of problems not listed, at the cost of a second pass over every item.
@@ -672,27 +826,6 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     ComposeState state;
     std::unique_ptr<StagedFile> file = env.stageFile(place.path, codePage);
     const std::exception_ptr writeError = writeStaged(writer, env, *file, expectedLines, state);
-    result.records = file->lines();
-    result.path = place.path;
-    result.bareName = place.bareName;
-    result.counters = runCounters(state, profile, validated.totals);
-
-    const CheckOutcome outcome =
-        checkStaged(writer, env, *file, codePage, result, validated.totals);
-    // The temporary file goes with `file`: nothing half written reaches the final name.
-    if (writeError) std::rethrow_exception(writeError);
-    if (outcome.failed) {
-        result.ErroArquivoRemessa = 1;
-        result.end = RunEnd::CheckFailed;
-        return result;
-    }
-
-    publishAndMark(env, *file, place);
-    result.path = realPath(place.path);
-    env.fileSent(result.path, result.records);
-    env.showInformation("Arquivo " + result.path + std::string(profile.doneSuffix));
-    result.end = RunEnd::Sent;
-    return result;
+    return checkAndSend(writer, env, *file, place, state, writeError, validated, codePage);
 }
-
 }  // namespace zv::remessa

@@ -25,7 +25,8 @@ using layouts::RecordLayout;
 using RowFn = std::function<void(const RowView&)>;
 
 // The long steps of a run, for its progress.
-enum class RunPhase { Validation, Writing, Check };
+// Writing counts records when their number is known before, else items (WritingItems).
+enum class RunPhase { Validation, Writing, Check, WritingItems };
 
 // One row of the inconsistency log.
 struct LogEntry {
@@ -53,6 +54,8 @@ class RunEnvironment {
     virtual void forEachItem(const RowFn& fn) = 0;
     virtual void forEachLot(const RowFn& fn) = 0;
     virtual void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) = 0;
+    // The batch will be refused: the walk under way need not keep its rows for a later one.
+    virtual void stopKeepingItems() {}
 
     virtual bool titleSettled(const RowView& item) = 0;
     virtual std::string supplierPersonType(const RowView& item) = 0;
@@ -129,7 +132,11 @@ struct ComposeProblem {
 
 // Counters a writer advances while it writes (meaning by layout family, see RunCounters).
 struct ComposeState {
-    bool dryRun = false;  // collect problems instead of raising them
+    bool dryRun = false;  // collect problems instead of raising them; nothing reaches the file
+    // The lines reach the file while problems are collected as in a dry run (a batch the
+    // validation found clean, written in one pass).
+    bool checking = false;
+    bool collecting() const { return dryRun || checking; }
     int64_t QtdeRegistrosArquivo = 0;
     int64_t QtdeRegistrosConferidos = 0;
     int64_t QtdeRegistrosRemessa = 0;
@@ -197,6 +204,13 @@ void startContext(Ctx& ctx, RunEnvironment& env, const RowView& noAccount) {
     if (!ctx.account) ctx.account = &noAccount;
 }
 
+// Nothing but printable ASCII: the line as the bank gets it already.
+inline bool printableAscii(std::string_view line) {
+    for (char c : line)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 // Writes the record of `layout` for `ctx`, every character in printable ASCII (bankLine). In a
 // dry run a value too long for its field, one that does not convert, or a character without a
 // plain stand-in, is collected for the item instead of raised; the line is still written.
@@ -204,8 +218,12 @@ template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
-    if (!state.dryRun) {
-        out.writeLine(bankLine(layout, layout.render(ctx)));
+    if (!state.collecting()) {
+        const std::string line = layout.render(ctx);
+        if (printableAscii(line))
+            out.writeLine(line);
+        else
+            out.writeLine(bankLine(layout, line));
         return;
     }
     std::vector<FieldOverflow> overflows;
@@ -221,6 +239,10 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
                           "campo " + o.field + " do registro " + o.record + " (posição " +
                               std::to_string(o.first) + ", " + std::to_string(o.width) +
                               " caracteres) recebeu '" + o.value + "', maior que o campo!");
+    if (overflows.empty() && printableAscii(line)) {
+        out.writeLine(line);
+        return;
+    }
     std::vector<BadCharacter> bad;
     line = bankLine(layout, line, &bad);
     for (const auto& b : bad)

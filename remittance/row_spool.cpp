@@ -57,45 +57,28 @@ bool encode(std::string& out, const Variant& v) {
     return true;
 }
 
-// A kept row, its columns decoded when they are asked for.
+// A kept row, its columns decoded when they are asked for; the places of its columns are found
+// as far as they are asked for.
 class SpooledRow : public RowView {
   public:
     explicit SpooledRow(const ColumnIndex& columns)
         : columns_(columns), offsets_(static_cast<size_t>(columns.count())) {}
 
-    // False when the bytes are not a whole row of these columns.
-    bool load(const char* data, size_t size) {
+    void reset(const char* data, size_t size) {
         data_ = data;
-        size_t p = 0;
-        for (auto& offset : offsets_) {
-            if (p >= size) return false;
-            offset = p;
-            size_t need = 1;
-            switch (static_cast<unsigned char>(data[p])) {
-                case kNull:
-                    break;
-                case kFixed:
-                    need += 9;
-                    break;
-                case kText: {
-                    if (size - p < 5) return false;
-                    uint32_t n;
-                    std::memcpy(&n, data + p + 1, 4);
-                    need += 4 + static_cast<size_t>(n);
-                    break;
-                }
-                default:
-                    return false;
-            }
-            if (size - p < need) return false;
-            p += need;
-        }
-        return p == size;
+        size_ = size;
+        found_ = 0;
+        next_ = 0;
+        broken_ = false;
     }
+    // False when the bytes are not a whole row of these columns.
+    bool complete() { return placeUpTo(offsets_.size()) && next_ == size_; }
+    bool broken() const { return broken_; }
 
     CellValue value(std::string_view column) const override {
         const int i = columns_.indexOf(column);
         if (i < 0) throw MissingColumn(std::string(column));
+        if (!placeUpTo(static_cast<size_t>(i) + 1)) return CellValue(Null());
         return cellOf(decode(offsets_[static_cast<size_t>(i)]), columns_.boolean(i));
     }
     bool hasColumn(std::string_view column) const override { return columns_.indexOf(column) >= 0; }
@@ -117,9 +100,42 @@ class SpooledRow : public RowView {
         }
     }
 
+    // Finds the places of the first n columns; false (and broken) when the bytes end before.
+    bool placeUpTo(size_t n) const {
+        while (found_ < n) {
+            if (broken_ || next_ >= size_) return broken_ = true, false;
+            const size_t p = next_;
+            size_t need = 1;
+            switch (static_cast<unsigned char>(data_[p])) {
+                case kNull:
+                    break;
+                case kFixed:
+                    need += 9;
+                    break;
+                case kText: {
+                    if (size_ - p < 5) return broken_ = true, false;
+                    uint32_t len;
+                    std::memcpy(&len, data_ + p + 1, 4);
+                    need += 4 + static_cast<size_t>(len);
+                    break;
+                }
+                default:
+                    return broken_ = true, false;
+            }
+            if (size_ - p < need) return broken_ = true, false;
+            offsets_[found_++] = p;
+            next_ = p + need;
+        }
+        return true;
+    }
+
     const ColumnIndex& columns_;
-    std::vector<size_t> offsets_;
+    mutable std::vector<size_t> offsets_;
     const char* data_ = nullptr;
+    size_t size_ = 0;
+    mutable size_t found_ = 0;
+    mutable size_t next_ = 0;
+    mutable bool broken_ = false;
 };
 
 }  // namespace
@@ -227,7 +243,8 @@ void RowSpool::Recording::commit() {
     stop();
 }
 
-RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered) {
+RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered,
+                                  const std::function<bool(const RowView&)>* keep) {
     delivered = 0;
     const auto it = walks_.find(key);
     if (it == walks_.end()) return Replay::NotKept;
@@ -260,17 +277,26 @@ RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64
         }
         return true;
     };
+    int64_t read = 0;
     for (int64_t r = 0; r < walk.rows; ++r) {
         uint32_t length = 0;
         if (!ensure(4)) break;
         std::memcpy(&length, buffer.data() + pos, 4);
-        if (!ensure(4 + static_cast<size_t>(length)) || !row.load(buffer.data() + pos + 4, length))
-            break;
+        if (!ensure(4 + static_cast<size_t>(length))) break;
+        row.reset(buffer.data() + pos + 4, length);
+        if (keep && !(*keep)(row)) {
+            if (row.broken()) break;
+            pos += 4 + length;
+            ++read;
+            continue;
+        }
+        if (!row.complete()) break;
         pos += 4 + length;
+        ++read;
         fn(row);
         ++delivered;
     }
-    if (delivered == walk.rows) return Replay::Done;
+    if (read == walk.rows) return Replay::Done;
     walks_.erase(key);
     return Replay::Failed;
 }

@@ -5,6 +5,7 @@
 // (no temporary file, a full disk, a value of a kind not kept) is read from the database again.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ class RowSpool {
         ~Recording();
         void add();
         void commit();
+        // Keeps nothing more, and forgets what was kept of the walk.
+        void abandon() { stop(); }
 
       private:
         friend class RowSpool;
@@ -57,9 +60,12 @@ class RowSpool {
         Failed,   // the file could not be read back: `delivered` rows were given, the rest are
                   // to come from the database
     };
-    // Gives each row kept under `key` to `fn`, in the order they were read. Errors of `fn` leave
-    // as they are raised.
-    Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered);
+    // Gives each row kept under `key` to `fn`, in the order they were read; with `keep`, only the
+    // rows it keeps (`delivered` counts the rows given). Errors of `fn` leave as they are raised.
+    Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered,
+                  const std::function<bool(const RowView&)>* keep = nullptr);
+    // Whether rows are kept under `key`.
+    bool kept(const std::string& key) const { return walks_.count(key) != 0; }
 
   private:
     struct Walk {

@@ -195,7 +195,7 @@ TEST_F(HostWalks, TheWalksTheWriterRepeatsAreReadOnce) {
         const char* writer;
         bool lotsKept, batchKept;
     };
-    for (const Case c : {Case{"bradescocnab240", true, false}, Case{"bradesco", false, true}}) {
+    for (const Case c : {Case{"bradescocnab240", true, true}, Case{"bradesco", false, true}}) {
         SCOPED_TRACE(c.writer);
         TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
         TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");

@@ -154,8 +154,8 @@ class FailingItems : public FakeEnvironment {
   public:
     int walks = 0;
     void forEachItem(const RowFn& fn) override {
-        // The validation and the dry run walk the batch first; the third walk writes.
-        const bool writing = ++walks == 3;
+        // The validation walks the batch first; the second walk writes.
+        const bool writing = ++walks == 2;
         int n = 0;
         for (const auto& i : items) {
             if (writing && ++n == 4) throw std::runtime_error("ORA-03113: end-of-file on channel");
@@ -169,7 +169,7 @@ TEST(Unibanco320, WriteErrorIsRaisedAfterTheCheckOfWhatWasWritten) {
     FailingItems env;
     static_cast<FakeEnvironment&>(env) = demo::demo(dir);
     EXPECT_THROW(runRemittance(UnibancoWriter(), env), std::runtime_error);
-    EXPECT_EQ(env.walks, 3);
+    EXPECT_EQ(env.walks, 2);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find("PG151200"), std::string::npos) << e.path();
     EXPECT_TRUE(env.sent.empty());
