@@ -28,6 +28,17 @@ auto named(const char* whose) {
     return [whose] { return std::string(whose); };
 }
 
+// A trailer's count of `what` (its field `field`) must be what was read.
+void expectCount(const ReturnFile& file, const ParsedRecord& t, const char* field,
+                 const char* trailer, const char* what, const char* holder, int64_t found) {
+    const int64_t written = trailerCount(file, t, field);
+    if (written != found)
+        refuseTrailerField(file, t, field,
+                           std::string("o trailer de ") + trailer + " conta " +
+                               std::to_string(written) + " " + what,
+                           std::string(holder) + " tem " + std::to_string(found));
+}
+
 }  // namespace
 
 int64_t trailerCount(const ReturnFile& file, const ParsedRecord& r, const char* field) {
@@ -87,13 +98,8 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
                                        ": trailer de lote sem header de lote.");
             mark(file, n, lot, lot_, lotOf);
             const ParsedRecord t = lotTrailer().parse(text, n);
-            const int64_t written = trailerCount(file, t, "quantidade_registros");
-            const int64_t found = n - lotStart_ + 1;
-            if (written != found)
-                refuseTrailerField(
-                    file, t, "quantidade_registros",
-                    "o trailer de lote conta " + std::to_string(written) + " registros",
-                    "o lote tem " + std::to_string(found));
+            expectCount(file, t, "quantidade_registros", "lote", "registros", "o lote",
+                        n - lotStart_ + 1);
             lotStart_ = 0;
             ++lots_;
             return;
@@ -104,18 +110,8 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
                                        ".");
             mark(file, n, lot, "9999", named("o trailer de arquivo"));
             const ParsedRecord t = fileTrailer().parse(text, n);
-            const int64_t writtenLots = trailerCount(file, t, "quantidade_lotes");
-            if (writtenLots != lots_)
-                refuseTrailerField(
-                    file, t, "quantidade_lotes",
-                    "o trailer de arquivo conta " + std::to_string(writtenLots) + " lotes",
-                    "o arquivo tem " + std::to_string(lots_));
-            const int64_t written = trailerCount(file, t, "quantidade_registros");
-            if (written != n)
-                refuseTrailerField(
-                    file, t, "quantidade_registros",
-                    "o trailer de arquivo conta " + std::to_string(written) + " registros",
-                    "o arquivo tem " + std::to_string(n));
+            expectCount(file, t, "quantidade_lotes", "arquivo", "lotes", "o arquivo", lots_);
+            expectCount(file, t, "quantidade_registros", "arquivo", "registros", "o arquivo", n);
             closed_ = true;
             return;
         }

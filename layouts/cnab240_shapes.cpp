@@ -1,37 +1,18 @@
 #include "layouts/cnab240_shapes.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
+#include "layouts/cnab240_shape_fields.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv::layouts::cnab240 {
 
+using namespace shape_fields;
+
 namespace {
-
-using Fields = std::vector<FieldDef>;
-
-FieldDef Z(int first, int width, std::string name) {
-    return {std::move(name), first, width, Fill::Zeros};
-}
-FieldDef B(int first, int width, std::string name) {
-    return {std::move(name), first, width, Fill::Blanks};
-}
-
-Fields cat(Fields a, const Fields& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// Positions 1-8 of every record.
-Fields control() {
-    return {Z(1, 3, "banco"), Z(4, 4, "lote"), Z(8, 1, "tipo_registro")};
-}
-
-// Positions 1-14 of a detail segment.
-Fields detailStart() {
-    return cat(control(), {Z(9, 5, "sequencial"), B(14, 1, "segmento")});
-}
 
 // The company block of the headers (18-102).
 Fields company() {
@@ -40,10 +21,6 @@ Fields company() {
         Z(53, 5, "agencia"),        B(58, 1, "digito_agencia"),       Z(59, 12, "conta"),
         B(71, 1, "digito_conta"),   B(72, 1, "digito_agencia_conta"), B(73, 30, "nome_empresa"),
     };
-}
-
-RecordShape shape(const char* name, Fields fields) {
-    return RecordShape(name, kRecordLength, std::move(fields));
 }
 
 }  // namespace
@@ -258,6 +235,144 @@ const RecordShape& fileTrailer() {
     return s;
 }
 
+const RecordShape& segmentW() {
+    static const RecordShape s =
+        shape("segmento_W", cat(detailStart(), {
+                                                   B(15, 1, "complemento"),
+                                                   B(16, 1, "uso_informacoes"),
+                                                   B(17, 80, "informacao_1"),
+                                                   B(97, 80, "informacao_2"),
+                                                   B(177, 2, "identificador_tributo"),
+                                                   B(179, 6, "codigo_receita"),
+                                                   B(185, 2, "tipo_contribuinte"),
+                                                   B(187, 14, "id_contribuinte"),
+                                                   B(201, 16, "id_fgts"),
+                                                   Z(217, 9, "lacre"),
+                                                   Z(226, 2, "digito_lacre"),
+                                                   B(228, 3, "uso_febraban"),
+                                                   B(231, 10, "ocorrencias"),
+                                               }));
+    return s;
+}
+
+namespace {
+
+// 111-132 of every tax form but the DARJ's: revenue code and contributor.
+Fields taxpayer() {
+    return {B(111, 6, "codigo_receita"), Z(117, 2, "tipo_contribuinte"),
+            Z(119, 14, "id_contribuinte")};
+}
+
+RecordShape taxForm(const char* name, Fields own) {
+    return RecordShape(name, segmentN(), cat(taxpayer(), own));
+}
+
+// One shape of each tax form, in the order of kTaxForms.
+class TaxForms {
+  public:
+    explicit TaxForms(std::vector<RecordShape> shapes) : shapes_(std::move(shapes)) {}
+    const RecordShape& at(TaxForm form) const {
+        for (size_t i = 0; i < std::size(kTaxForms); ++i)
+            if (kTaxForms[i] == form) return shapes_[i];
+        throw LayoutError("segment N has no such tax form");
+    }
+
+  private:
+    std::vector<RecordShape> shapes_;
+};
+
+const TaxForms& febrabanTaxForms() {
+    static const TaxForms forms({
+        taxForm("segmento_N_darf", {B(133, 2, "modalidade"), Z(135, 8, "exercicio"),
+                                    B(143, 17, "numero_referencia"), Z(160, 15, "valor_principal"),
+                                    Z(175, 15, "valor_multa"), Z(190, 15, "valor_juros"),
+                                    Z(205, 8, "data_vencimento"), B(213, 18, "uso_febraban")}),
+        // The DARJ has no revenue code: its state registration starts at 133.
+        taxForm("segmento_N_darj",
+                {Z(133, 8, "inscricao_estadual"), Z(141, 16, "documento_origem"),
+                 Z(157, 15, "valor_principal"), Z(172, 15, "atualizacao_monetaria"),
+                 Z(187, 15, "valor_juros"), Z(202, 15, "valor_multa"), Z(217, 8, "data_vencimento"),
+                 Z(225, 6, "periodo_parcela")}),
+        taxForm("segmento_N_gps",
+                {B(133, 2, "modalidade"), Z(135, 6, "competencia"), Z(141, 15, "valor_principal"),
+                 Z(156, 15, "valor_outras_entidades"), Z(171, 15, "atualizacao_monetaria"),
+                 B(186, 45, "uso_febraban")}),
+        taxForm("segmento_N_gare", {Z(133, 2, "modalidade"), Z(135, 8, "data_vencimento"),
+                                    Z(143, 12, "inscricao_estadual"), Z(155, 13, "divida_ativa"),
+                                    Z(168, 6, "referencia"), Z(174, 13, "parcela_notificacao"),
+                                    Z(187, 15, "valor_receita"), Z(202, 14, "valor_juros"),
+                                    Z(216, 14, "valor_multa"), B(230, 1, "uso_febraban")}),
+        taxForm("segmento_N_darf_simples",
+                {B(133, 2, "modalidade"), Z(135, 8, "exercicio"), Z(143, 15, "receita_bruta"),
+                 Z(158, 7, "percentual"), Z(165, 15, "valor_principal"), Z(180, 15, "valor_multa"),
+                 Z(195, 15, "valor_juros"), B(210, 21, "uso_febraban")}),
+        taxForm("segmento_N_veiculo",
+                {B(133, 2, "modalidade"), Z(135, 4, "exercicio"), Z(139, 9, "renavam"),
+                 B(148, 2, "uf"), Z(150, 5, "municipio"), Z(155, 7, "placa"), B(162, 1, "parcela"),
+                 B(163, 1, "indicador"), B(164, 67, "uso_febraban")}),
+    });
+    return forms;
+}
+
+// The FEBRABAN tax forms with a bank's differences: `all` in every form that has a field at
+// their places, and each form's own.
+using FormFields = std::vector<std::pair<TaxForm, Fields>>;
+TaxForms bankTaxForms(const std::string& bank, const Fields& all, const FormFields& own) {
+    std::vector<RecordShape> shapes;
+    for (const TaxForm form : kTaxForms) {
+        const RecordShape& base = febrabanTaxForms().at(form);
+        Fields replaced;
+        for (const FieldDef& f : all)
+            if (std::any_of(base.fields().begin(), base.fields().end(),
+                            [&](const FieldDef& b) { return b.first == f.first; }))
+                replaced.push_back(f);
+        for (const auto& [of, fields] : own)
+            if (of == form) replaced = cat(replaced, fields);
+        shapes.emplace_back(base.name() + "_" + bank, base, replaced);
+    }
+    return TaxForms(std::move(shapes));
+}
+
+}  // namespace
+
+const RecordShape& taxSegmentN(TaxForm form) {
+    return febrabanTaxForms().at(form);
+}
+
+const RecordShape& brasilTaxSegmentN(TaxForm form) {
+    static const TaxForms forms =
+        bankTaxForms("brasil", {Z(111, 6, "codigo_receita")},
+                     {{TaxForm::Darf, {Z(143, 17, "numero_referencia")}}});
+    return forms.at(form);
+}
+
+const RecordShape& santanderTaxSegmentN(TaxForm form) {
+    // The company's identification in 38-57; the vehicle's new RENAVAM after its installment.
+    static const TaxForms forms = bankTaxForms(
+        "santander", {Z(38, 20, "identificacao_empresa")},
+        {{TaxForm::Darf, {Z(143, 17, "numero_referencia")}},
+         {TaxForm::Gare, {B(133, 2, "modalidade")}},
+         {TaxForm::Vehicle,
+          {Z(133, 2, "modalidade"), Z(163, 12, "novo_renavam"), B(175, 56, "uso_banco")}}});
+    return forms.at(form);
+}
+
+const RecordShape& santanderLicensingSegmentN() {
+    // The licensing (modality 26): its indicator, then the new RENAVAM.
+    static const RecordShape s =
+        variant("segmento_N_licenciamento_santander", taxSegmentN(TaxForm::Vehicle),
+                {Z(38, 20, "identificacao_empresa"), Z(133, 2, "modalidade"),
+                 Z(164, 12, "novo_renavam"), B(176, 55, "uso_banco")});
+    return s;
+}
+
+const RecordShape& realTaxSegmentN(TaxForm form) {
+    static const TaxForms forms = bankTaxForms("real", {},
+                                               {{TaxForm::Darf, {Z(143, 17, "numero_referencia")}},
+                                                {TaxForm::Gare, {B(133, 2, "modalidade")}}});
+    return forms.at(form);
+}
+
 const RecordShape& itauSegmentO() {
     static const RecordShape s = shape(
         "segmento_O_itau",
@@ -297,34 +412,23 @@ const RecordShape& itauSegmentN() {
 const RecordShape& santanderSegmentI() {
     static const RecordShape s =
         shape("segmento_I_santander", cat(detailStart(), {
-                                                             B(15, 18, "uso_banco_1"),
+                                                             Z(15, 1, "tipo_movimento"),
+                                                             Z(16, 2, "codigo_instrucao"),
+                                                             B(18, 15, "uso_banco_1"),
                                                              B(33, 40, "nome_favorecido"),
-                                                             B(73, 40, "uso_banco_2"),
+                                                             B(73, 40, "historico"),
                                                              Z(113, 15, "valor_pagamento"),
                                                              Z(128, 8, "data_pagamento"),
                                                              B(136, 20, "seu_numero"),
-                                                             B(156, 75, "uso_banco_3"),
+                                                             Z(156, 20, "identificacao_empresa"),
+                                                             Z(176, 9, "convenio"),
+                                                             B(185, 46, "uso_banco_3"),
                                                              B(231, 10, "ocorrencias"),
                                                          }));
     return s;
 }
 
 // --- bank variants, each told as its differences from the FEBRABAN record -------------------
-
-namespace {
-
-RecordShape variant(const char* name, const RecordShape& base, Fields replacements) {
-    return RecordShape(name, base, std::move(replacements));
-}
-
-}  // namespace
-
-// Banco do Brasil names its index code after the column it comes from.
-const RecordShape& brasilSegmentJ() {
-    static const RecordShape s =
-        variant("segmento_J_brasil", segmentJ(), {Z(223, 2, "codigo_indice")});
-    return s;
-}
 
 const RecordShape& bradescoSegmentA() {
     // 225-226: the payee's account kind of a DOC or TED.
@@ -547,39 +651,47 @@ const RecordShape& itauSegmentNForm(std::string_view form) {
 }
 
 std::vector<const RecordShape*> allShapes() {
-    return {&fileHeader(),
-            &lotHeader(),
-            &segmentA(),
-            &segmentB(),
-            &segmentJ(),
-            &segmentJ52(),
-            &segmentO(),
-            &segmentN(),
-            &lotTrailer(),
-            &fileTrailer(),
-            &bradescoSegmentA(),
-            &bradescoSegmentBPix(),
-            &bradescoSegmentJ52Pix(),
-            &itauFileHeader(),
-            &itauLotHeader(),
-            &itauSegmentA(),
-            &itauSegmentB(),
-            &itauSegmentBTax(),
-            &itauSegmentJ(),
-            &itauSegmentJ52(),
-            &itauSegmentJ52Pix(),
-            &itauSegmentO(),
-            &itauSegmentN(),
-            &itauSegmentNForm("01"),
-            &itauSegmentNForm("02"),
-            &itauSegmentNForm("03"),
-            &itauSegmentNForm("05"),
-            &itauSegmentNForm("07"),
-            &itauLotTrailer(),
-            &itauLotTrailerTax(),
-            &itauLotTrailerBill(),
-            &itauFileTrailer(),
-            &santanderSegmentI()};
+    std::vector<const RecordShape*> all = {&fileHeader(),
+                                           &lotHeader(),
+                                           &segmentA(),
+                                           &segmentB(),
+                                           &segmentJ(),
+                                           &segmentJ52(),
+                                           &segmentO(),
+                                           &segmentN(),
+                                           &lotTrailer(),
+                                           &fileTrailer(),
+                                           &segmentW(),
+                                           &bradescoSegmentA(),
+                                           &bradescoSegmentBPix(),
+                                           &bradescoSegmentJ52Pix(),
+                                           &itauFileHeader(),
+                                           &itauLotHeader(),
+                                           &itauSegmentA(),
+                                           &itauSegmentB(),
+                                           &itauSegmentBTax(),
+                                           &itauSegmentJ(),
+                                           &itauSegmentJ52(),
+                                           &itauSegmentJ52Pix(),
+                                           &itauSegmentO(),
+                                           &itauSegmentN(),
+                                           &itauSegmentNForm("01"),
+                                           &itauSegmentNForm("02"),
+                                           &itauSegmentNForm("03"),
+                                           &itauSegmentNForm("05"),
+                                           &itauSegmentNForm("07"),
+                                           &itauLotTrailer(),
+                                           &itauLotTrailerTax(),
+                                           &itauLotTrailerBill(),
+                                           &itauFileTrailer(),
+                                           &santanderSegmentI(),
+                                           &santanderLicensingSegmentN()};
+    for (const RecordShape* s : bankShapes()) all.push_back(s);
+    for (const TaxForm form : kTaxForms)
+        for (const RecordShape& (*of)(TaxForm) :
+             {&taxSegmentN, &brasilTaxSegmentN, &realTaxSegmentN, &santanderTaxSegmentN})
+            all.push_back(&of(form));
+    return all;
 }
 
 int FieldPart::first(const RecordShape& shape) const {

@@ -24,6 +24,18 @@ const RecordShape& segmentO();
 const RecordShape& segmentN();
 const RecordShape& lotTrailer();
 const RecordShape& fileTrailer();
+// The FGTS complement after a segment O.
+const RecordShape& segmentW();
+
+// The tax forms of segment N, each from 111 on.
+enum class TaxForm { Darf, Gps, Simples, Darj, Gare, Vehicle };
+inline constexpr TaxForm kTaxForms[] = {TaxForm::Darf, TaxForm::Darj,    TaxForm::Gps,
+                                        TaxForm::Gare, TaxForm::Simples, TaxForm::Vehicle};
+const RecordShape& taxSegmentN(TaxForm form);
+// Banco do Brasil zero-fills the revenue code and the DARF's reference.
+const RecordShape& brasilTaxSegmentN(TaxForm form);
+// Banco Real zero-fills the DARF's reference and blank-fills the GARE's modality.
+const RecordShape& realTaxSegmentN(TaxForm form);
 
 // Bank variants.
 const RecordShape& bradescoSegmentA();
@@ -48,12 +60,57 @@ const RecordShape& itauLotTrailerBill();
 const RecordShape& itauFileTrailer();
 
 const RecordShape& santanderSegmentI();
+// Santander's tax forms: the company's identification in 38-57, zero-filled DARF reference,
+// blank-filled GARE modality, the vehicles' new RENAVAM.
+const RecordShape& santanderTaxSegmentN(TaxForm form);
+const RecordShape& santanderLicensingSegmentN();
 
-// Every shape above (the start-up check proves each when it is built).
+// Every shape of this header (the start-up check proves each when it is built).
 std::vector<const RecordShape*> allShapes();
+// The bank records of layouts/cnab240_bank_shapes.cpp.
+std::vector<const RecordShape*> bankShapes();
 
-// Banco do Brasil's segment J, proved as it is built by the one writer that binds it.
+// Banco do Brasil: the account's digit of two characters in 71-72 of the headers, the payee's
+// account blank in a payment order, a notice number blank but in bill lots.
+const RecordShape& brasilFileHeader();
+const RecordShape& brasilLotHeader();
+const RecordShape& brasilSegmentA();
 const RecordShape& brasilSegmentJ();
+const RecordShape& brasilLotTrailer();
+
+// Banco Real: Banco do Brasil's records with the blanks of FEBRABAN's at 212-240 of the file
+// header and 223-224 of segment J, the due date in 94-101 of segment A.
+const RecordShape& realFileHeader();
+const RecordShape& realSegmentA();
+const RecordShape& realSegmentJ();
+
+// The generic CNAB 240 writer: Bradesco's records with the differences of the other banks.
+const RecordShape& genericSegmentA();
+const RecordShape& genericSegmentB();
+const RecordShape& genericSegmentW();
+
+// Santander: zero-filled agreement and digits in the headers, the company's identification
+// where FEBRABAN has the bank's number.
+const RecordShape& santanderFileHeader();
+const RecordShape& santanderLotHeader();
+const RecordShape& santanderSegmentA();
+const RecordShape& santanderSegmentB();
+const RecordShape& santanderSegmentJ();
+const RecordShape& santanderSegmentO();
+
+// A file trailer with no account count: blanks from 30 (Santander, HSBC).
+const RecordShape& fileTrailerWithoutAccounts();
+
+// HSBC: the company's identification in the headers, a segment D for the INSS, amounts of 13
+// digits.
+const RecordShape& hsbcFileHeader();
+const RecordShape& hsbcLotHeader();
+const RecordShape& hsbcSegmentA();
+const RecordShape& hsbcSegmentB();
+const RecordShape& hsbcSegmentD();
+const RecordShape& hsbcSegmentJ();
+const RecordShape& hsbcLotTrailer();
+const RecordShape& hsbcTitleLotTrailer();
 
 // A named field, or the characters offset..offset+width-1 (1-based) of it.
 struct FieldPart {

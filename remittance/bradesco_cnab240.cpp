@@ -79,49 +79,44 @@ std::string versionFor(const Ctx& c) {
     return {};
 }
 
+Rules fileHeaderRules() {
+    return cat(
+        cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}), generationRules<Ctx>("089")),
+        cat(company(false),
+            {
+                F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
+                Unused("uso_febraban_2"),
+                C("densidade", "01600"),
+                F("reservado_banco",
+                  [](const Ctx& c) {
+                      return numberEquals(c.batch, "REMESSA_PIX", 1) ? std::string("PIX")
+                                                                     : std::string();
+                  }),
+                Unused("reservado_empresa"),
+                Unused("uso_febraban_3"),
+            }));
+}
+
 const L& fileHeaderLayout() {
-    static const L l(
-        "header_arquivo", shapes::fileHeader(),
-        cat(cat(cat(control("0000", "0"), {Unused("uso_febraban_1")}), generationRules<Ctx>()),
-            cat(company(false),
-                {
-                    F("nome_banco", [](const Ctx&) { return std::string("BANCO BRADESCO"); }),
-                    Unused("uso_febraban_2"),
-                    F("numero_sequencial",
-                      [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                    C("versao_leiaute", "089"),
-                    C("densidade", "01600"),
-                    F("reservado_banco",
-                      [](const Ctx& c) {
-                          return numberEquals(c.batch, "REMESSA_PIX", 1) ? std::string("PIX")
-                                                                         : std::string();
-                      }),
-                    Unused("reservado_empresa"),
-                    Unused("uso_febraban_3"),
-                })));
+    static const L l("header_arquivo", shapes::fileHeader(), fileHeaderRules());
     return l;
 }
 
-const L& lotHeaderLayout() {
-    static const L l(
-        "header_lote", shapes::lotHeader(),
-        cat(cat(control({}, "1"),
+Rules lotHeaderRules() {
+    return cat(
+        cat(changedRules(lotHeaderStartRules<Ctx>("237", ""), {F("versao_lote", versionFor)}),
+            cat(company(true),
                 {
-                    C("operacao", "C"),
-                    F("tipo_servico", [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); }),
-                    F("forma_lancamento",
-                      [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); }),
-                    F("versao_lote", [](const Ctx& c) { return versionFor(c); }),
-                    Unused("uso_febraban_1"),
-                }),
-            cat(cat(company(true),
-                    {
-                        Unused("mensagem"),
-                        C("forma_pagamento", "01"),
-                        Unused("uso_febraban_2"),
-                        Unused("ocorrencias"),
-                    }),
-                companyAddressRules<Ctx>())));
+                    Unused("mensagem"),
+                    C("forma_pagamento", "01"),
+                    Unused("uso_febraban_2"),
+                    Unused("ocorrencias"),
+                })),
+        companyAddressRules<Ctx>());
+}
+
+const L& lotHeaderLayout() {
+    static const L l("header_lote", shapes::lotHeader(), lotHeaderRules());
     return l;
 }
 
@@ -141,61 +136,64 @@ auto notPix(std::string field, int width, M m) {
     });
 }
 
+Rules segmentARules() {
+    return cat(
+        detailStart("A"),
+        {
+            C("tipo_movimento", "0"),
+            C("codigo_instrucao", "00"),
+            F("camara", clearing),
+            notPix("banco_favorecido", 3,
+                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+            notPix("agencia_favorecido", 5,
+                   [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+            notPix("digito_agencia_favorecido", 1,
+                   [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
+            notPix("conta_favorecido", 12,
+                   [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+            notPix("digito_conta_favorecido", 1,
+                   [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
+            notPix("digito_agencia_conta_favorecido", 1,
+                   [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
+            F("nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+            F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+            C("moeda", "BRL"),
+            Unused("quantidade_moeda"),
+            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+            Unused("nosso_numero"),
+            Unused("data_real_pagamento"),
+            Unused("valor_real_pagamento"),
+            F("informacao_2",
+              [](const Ctx& c) {
+                  return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string();
+              }),
+            F("finalidade_doc",
+              [](const Ctx& c) {
+                  return mod2In(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2)
+                                           : std::string();
+              }),
+            F("finalidade_ted",
+              [](const Ctx& c) {
+                  return mod2In(c, {"41", "43", "44"})
+                             ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5)
+                             : std::string();
+              }),
+            F("tipo_conta",
+              [](const Ctx& c) {
+                  if (!mod2In(c, {"03", "41", "43", "44"})) return std::string();
+                  const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
+                  return std::string(t == "02" || t == "12" ? "PP" : "CC");
+              }),
+            Unused("uso_febraban"),
+            C("aviso", "0"),
+            Unused("ocorrencias"),
+        });
+}
+
 const L& segmentALayout() {
-    static const L l(
-        "segmento_A", shapes::bradescoSegmentA(),
-        cat(detailStart("A"),
-            {
-                C("tipo_movimento", "0"),
-                C("codigo_instrucao", "00"),
-                F("camara", clearing),
-                notPix("banco_favorecido", 3,
-                       [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                notPix("agencia_favorecido", 5,
-                       [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
-                notPix("digito_agencia_favorecido", 1,
-                       [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
-                notPix("conta_favorecido", 12,
-                       [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
-                notPix("digito_conta_favorecido", 1,
-                       [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
-                notPix("digito_agencia_conta_favorecido", 1,
-                       [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
-                F("nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                C("moeda", "BRL"),
-                Unused("quantidade_moeda"),
-                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                Unused("nosso_numero"),
-                Unused("data_real_pagamento"),
-                Unused("valor_real_pagamento"),
-                F("informacao_2",
-                  [](const Ctx& c) {
-                      return isPix(c) ? txt(c.item, "INFORMACAO_PIX") : std::string();
-                  }),
-                F("finalidade_doc",
-                  [](const Ctx& c) {
-                      return mod2In(c, {"03"}) ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 2)
-                                               : std::string();
-                  }),
-                F("finalidade_ted",
-                  [](const Ctx& c) {
-                      return mod2In(c, {"41", "43", "44"})
-                                 ? PreencherZeros(txt(c.item, "FINALIDADE_DOC"), 5)
-                                 : std::string();
-                  }),
-                F("tipo_conta",
-                  [](const Ctx& c) {
-                      if (!mod2In(c, {"03", "41", "43", "44"})) return std::string();
-                      const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
-                      return std::string(t == "02" || t == "12" ? "PP" : "CC");
-                  }),
-                Unused("uso_febraban"),
-                C("aviso", "0"),
-                Unused("ocorrencias"),
-            }));
+    static const L l("segmento_A", shapes::bradescoSegmentA(), segmentARules());
     return l;
 }
 
@@ -216,43 +214,19 @@ std::string supplierAddress(const Ctx& c) {
     return name(c.item, "ENDERECO_FORNECEDOR", 30);
 }
 
+Rules segmentBRules() {
+    return cat(cat(segmentBStart(), cat(payeeAddressRules(true), payeeChargeRules())),
+               {
+                   Unused("valor_multa"),
+                   Unused("codigo_documento_favorecido"),
+                   C("aviso", "0"),
+                   Unused("uso_febraban"),
+                   Unused("ocorrencias"),
+               });
+}
+
 const L& segmentBLayout() {
-    static const L l(
-        "segmento_B", shapes::segmentB(),
-        cat(segmentBStart(),
-            {
-                F("endereco_favorecido", supplierAddress),
-                Unused("numero_favorecido"),
-                Unused("complemento_favorecido"),
-                F("bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                F("cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                F("cep_favorecido",
-                  [](const Ctx& c) {
-                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
-                  }),
-                F("complemento_cep_favorecido",
-                  [](const Ctx& c) {
-                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
-                  }),
-                F("uf_favorecido",
-                  [](const Ctx& c) { return plainUpper(txt(c.item, "UF_FORNECEDOR")); }),
-                F("data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                F("valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                F("valor_abatimento",
-                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
-                F("valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                F("valor_mora",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-                Unused("valor_multa"),
-                Unused("codigo_documento_favorecido"),
-                C("aviso", "0"),
-                Unused("uso_febraban"),
-                Unused("ocorrencias"),
-            }));
+    static const L l("segmento_B", shapes::segmentB(), segmentBRules());
     return l;
 }
 
@@ -273,37 +247,38 @@ const L& segmentBPixLayout() {
     return l;
 }
 
+Rules segmentJRules() {
+    return cat(
+        detailStart("J"),
+        {
+            C("tipo_movimento", "0"),
+            C("codigo_instrucao", "00"),
+            F("codigo_barras",
+              [](const Ctx& c) {
+                  return isPix(c)
+                             ? std::string(44, '0')
+                             : titleBarCode(*c.item, c.amounts.payment, "DATA_VENCIMENTO_ORIGINAL");
+              }),
+            F("nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+            F("data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
+            F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+            F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+            F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+            Unused("quantidade_moeda"),
+            F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+            Unused("nosso_numero"),
+            F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+            Unused("uso_febraban"),
+            Unused("ocorrencias"),
+        });
+}
+
 const L& segmentJLayout() {
-    static const L l(
-        "segmento_J", shapes::segmentJ(),
-        cat(detailStart("J"),
-            {
-                C("tipo_movimento", "0"),
-                C("codigo_instrucao", "00"),
-                F("codigo_barras",
-                  [](const Ctx& c) {
-                      return isPix(c) ? std::string(44, '0')
-                                      : titleBarCode(*c.item, c.amounts.payment,
-                                                     "DATA_VENCIMENTO_ORIGINAL");
-                  }),
-                F("nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                F("data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
-                F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-                F("valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                F("valor_acrescimo",
-                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                Unused("quantidade_moeda"),
-                F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-                Unused("nosso_numero"),
-                F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-                Unused("uso_febraban"),
-                Unused("ocorrencias"),
-            }));
+    static const L l("segmento_J", shapes::segmentJ(), segmentJRules());
     return l;
 }
 
@@ -316,9 +291,12 @@ Rules segmentJ52Start() {
         });
 }
 
+Rules segmentJ52Rules() {
+    return cat(segmentJ52Start(), j52DrawerRules<Ctx>());
+}
+
 const L& segmentJ52TitleLayout() {
-    static const L l("segmento_J52", shapes::segmentJ52(),
-                     cat(segmentJ52Start(), j52DrawerRules<Ctx>()));
+    static const L l("segmento_J52", shapes::segmentJ52(), segmentJ52Rules());
     return l;
 }
 
@@ -354,35 +332,23 @@ const L& segmentNLayout(const char* modality) {
     return *taxSegments().segmentN(modality);
 }
 
+Rules bradescoLotTrailerRules() {
+    return lotTrailerRules<Ctx>("237", "somatorio_valores", C("numero_aviso", "000000"));
+}
+
 const L& lotTrailerLayout() {
-    static const L l(
-        "trailer_lote", shapes::lotTrailer(),
-        cat(control({}, "5"), {
-                                  Unused("uso_febraban_1"),
-                                  F("quantidade_registros",
-                                    [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-                                  F("somatorio_valores",
-                                    [](const Ctx& c) { return centsText(c.lotAmountCents, 18); }),
-                                  Unused("quantidade_moeda"),
-                                  C("numero_aviso", "000000"),
-                                  Unused("uso_febraban_2"),
-                                  Unused("ocorrencias"),
-                              }));
+    static const L l("trailer_lote", shapes::lotTrailer(), bradescoLotTrailerRules());
     return l;
 }
 
+Rules bradescoFileTrailerRules() {
+    return cat(
+        fileTrailerRules<Ctx>("237", [](const Ctx& c) { return std::to_string(c.lotCount); }),
+        {C("quantidade_contas", "000000"), Unused("uso_febraban_2")});
+}
+
 const L& fileTrailerLayout() {
-    static const L l(
-        "trailer_arquivo", shapes::fileTrailer(),
-        cat(control("9999", "9"),
-            {
-                Unused("uso_febraban_1"),
-                F("quantidade_lotes", [](const Ctx& c) { return std::to_string(c.lotCount); }),
-                F("quantidade_registros",
-                  [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
-                C("quantidade_contas", "000000"),
-                Unused("uso_febraban_2"),
-            }));
+    static const L l("trailer_arquivo", shapes::fileTrailer(), bradescoFileTrailerRules());
     return l;
 }
 
@@ -473,6 +439,23 @@ const FileLayout& BradescoCnab240Writer::fileLayout() const {
 
 std::string BradescoCnab240Writer::itemKey(const RowView& item) const {
     return seuNumero(&item, true);
+}
+
+std::vector<Cnab240Layout::Rule> BradescoCnab240Writer::rules(std::string_view record) {
+    using Of = Rules (*)();
+    static const std::pair<std::string_view, Of> all[] = {
+        {"header_arquivo", fileHeaderRules},
+        {"header_lote", lotHeaderRules},
+        {"segmento_A", segmentARules},
+        {"segmento_B", segmentBRules},
+        {"segmento_J", segmentJRules},
+        {"segmento_J52", segmentJ52Rules},
+        {"trailer_lote", bradescoLotTrailerRules},
+        {"trailer_arquivo", bradescoFileTrailerRules},
+    };
+    for (const auto& [name, rulesOf] : all)
+        if (name == record) return rulesOf();
+    throw LayoutError("no layout " + std::string(record));
 }
 
 const Cnab240Layout& BradescoCnab240Writer::layout(std::string_view wanted) {

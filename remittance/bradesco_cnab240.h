@@ -17,6 +17,9 @@ class BradescoCnab240Writer : public Cnab240Writer {
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);
     static std::vector<const Cnab240Layout*> allLayouts();
+    // The rules of a control record or of segment A, B, J or J-52, for a bank that writes them
+    // with its few differences.
+    static std::vector<Cnab240Layout::Rule> rules(std::string_view record);
 
   protected:
     Cnab240Controls<Cnab240Context> controls() const override;

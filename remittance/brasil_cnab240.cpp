@@ -30,55 +30,59 @@ bool payeeBank1(const RowView* item) {
 
 const char* const kBank = "001";
 
+namespace shapes = layouts::cnab240;
+using Rule = L::Rule;
+
 // Positions 18-102 of the file and lot headers.
-std::vector<Fld> company() {
+std::vector<Rule> company() {
     return {
-        Z(18, 1, "tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
-        Z(19, 14, "cnpj_empresa",
-          [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }),
-        B(33, 20, "convenio",
+        F("tipo_inscricao", [](const Ctx& c) { return registrationType(c.account); }),
+        F("inscricao_empresa", [](const Ctx& c) { return wholeDigits(c.account, "CNPJ_EMPRESA"); }),
+        F("convenio",
           [](const Ctx& c) {
               return PreencherZeros(first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9) + "0126";
           }),
-        Z(53, 5, "agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
-        B(58, 1, "digito_agencia", [](const Ctx& c) { return whole(c.account, "DIGITO_AGENCIA"); }),
-        Z(59, 12, "conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
-        B(71, 1, "digito_conta_1",
+        F("agencia", [](const Ctx& c) { return whole(c.account, "CODIGO_AGENCIA"); }),
+        F("digito_agencia", [](const Ctx& c) { return whole(c.account, "DIGITO_AGENCIA"); }),
+        F("conta", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
+        F("digito_conta_1",
           [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 1)); }),
-        B(72, 1, "digito_conta_2",
+        F("digito_conta_2",
           [](const Ctx& c) { return upperAscii(charsAt(txt(c.account, "DIGITO_CONTA"), 2)); }),
-        B(73, 30, "nome_empresa",
-          [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
+        F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
     };
 }
 
+std::vector<Rule> fileHeaderRules() {
+    return cat(cat(cat(controlRules<Ctx>(kBank, "0000", "0"), {Unused("uso_febraban_1")}),
+                   cat(company(),
+                       {
+                           C("nome_banco", "BANCO DO BRASIL" + std::string(15, ' ')),
+                           Unused("uso_febraban_2"),
+                       })),
+               cat(generationRules<Ctx>("030"), {
+                                                    C("densidade", "00000"),
+                                                    Unused("reservado_banco"),
+                                                    Unused("reservado_empresa"),
+                                                    Unused("uso_febraban_3"),
+                                                    C("ocorrencias", "000"),
+                                                    Unused("uso_febraban_4"),
+                                                }));
+}
+
 const L& fileHeaderLayout() {
-    static const L l("header_arquivo", 240,
-                     cat(cat(controlFields<Ctx>(kBank, "0000", "0"), {S(9, 9)}),
-                         cat(cat(company(),
-                                 {
-                                     K(103, "BANCO DO BRASIL" + std::string(15, ' '), "nome_banco"),
-                                     S(133, 10),
-                                 }),
-                             cat(generationFields<Ctx>("030"), {
-                                                                   K(167, "00000", "densidade"),
-                                                                   S(172, 20),
-                                                                   S(192, 20),
-                                                                   S(212, 11),
-                                                                   S(223, 3),
-                                                                   K(226, "000", "ocorrencias"),
-                                                                   S(229, 2),
-                                                                   S(231, 10),
-                                                               }))));
+    static const L l("header_arquivo", shapes::brasilFileHeader(), fileHeaderRules());
     return l;
 }
 
+std::vector<Rule> lotHeaderRules() {
+    return cat(cat(lotHeaderStartRules<Ctx>(kBank, "020"), company()),
+               cat(cat({Unused("mensagem")}, companyAddressRules<Ctx>()),
+                   {Unused("forma_pagamento"), Unused("uso_febraban_2"), Unused("ocorrencias")}));
+}
+
 const L& lotHeaderLayout() {
-    static const L l(
-        "header_lote", 240,
-        cat(lotHeaderStart<Ctx>(kBank, K(14, "020", "versao_lote")),
-            cat(cat(company(), {S(103, 40)}),
-                cat(companyAddressFields<Ctx>({S(173, 5), S(178, 15)}), {S(223, 18)}))));
+    static const L l("header_lote", shapes::brasilLotHeader(), lotHeaderRules());
     return l;
 }
 
@@ -94,159 +98,146 @@ std::string clearing(const Ctx& c) {
     return plain(PreencherZeros(upperAscii(firstChars(code, 3)), 3));
 }
 
-// A field of the payee's account, filled by its maker: blank in lots of modality 10.
+// A rule of the payee's account: blank in lots of modality 10.
 template <class M>
-Fld account(int first, int width, std::string n, M m) {
-    return {{std::move(n), first, width, Fill::Blanks},
-            [m](const Ctx& c) { return mod2In(c, {"10"}) ? std::string() : m(c); }};
+Rule account(std::string field, M m) {
+    return F(std::move(field),
+             [m](const Ctx& c) { return mod2In(c, {"10"}) ? std::string() : m(c); });
+}
+
+std::vector<Rule> segmentARules() {
+    return cat(
+        detailRules<Ctx>(kBank, "A"),
+        {
+            C("tipo_movimento", "0"),
+            C("codigo_instrucao", "00"),
+            F("camara", clearing),
+            account("banco_favorecido",
+                    [](const Ctx& c) {
+                        return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
+                    }),
+            account("agencia_favorecido",
+                    [](const Ctx& c) {
+                        return PreencherZeros(txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5);
+                    }),
+            account("digito_agencia_favorecido",
+                    [](const Ctx& c) {
+                        return mod2In(c, {"03"}) ? std::string()
+                                                 : whole(c.item, "DIGITO_AGENCIA_FORNECEDOR");
+                    }),
+            account("conta_favorecido",
+                    [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
+            account("digito_conta_favorecido_1",
+                    [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
+            account("digito_conta_favorecido_2",
+                    [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
+            F("nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+            F("seu_numero", reference),
+            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+            C("moeda", "BRL"),
+            Unused("quantidade_moeda"),
+            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+            Unused("nosso_numero"),
+            Unused("data_real_pagamento"),
+            Unused("valor_real_pagamento"),
+            Unused("informacao_2"),
+            Unused("finalidade_doc"),
+            Unused("finalidade_ted"),
+            Unused("finalidade_complementar"),
+            Unused("uso_febraban"),
+            C("aviso", "0"),
+            Unused("ocorrencias"),
+        });
 }
 
 const L& segmentALayout() {
-    static const L l(
-        "segmento_A", 240,
-        cat(detailOpening<Ctx>(kBank, "A"),
-            {
-                Z(18, 3, "camara", clearing),
-                account(21, 3, "banco_favorecido",
-                        [](const Ctx& c) {
-                            return PreencherZeros(txt(c.item, "CODIGO_BANCO_FORNECEDOR"), 3);
-                        }),
-                account(24, 5, "agencia_favorecido",
-                        [](const Ctx& c) {
-                            return PreencherZeros(txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"), 5);
-                        }),
-                account(29, 1, "digito_agencia_favorecido",
-                        [](const Ctx& c) {
-                            return mod2In(c, {"03"}) ? std::string()
-                                                     : whole(c.item, "DIGITO_AGENCIA_FORNECEDOR");
-                        }),
-                account(
-                    30, 12, "conta_favorecido",
-                    [](const Ctx& c) { return PreencherZeros(txt(c.item, "CONTA_CORRENTE"), 12); }),
-                account(42, 1, "digito_conta_favorecido_1",
-                        [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
-                account(43, 1, "digito_conta_favorecido_2",
-                        [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
-                B(44, 30, "nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                B(74, 20, "seu_numero", reference),
-                Z(94, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                K(102, "BRL", "moeda"),
-                Zeros(105, 15),
-                Z(120, 15, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                S(135, 20),
-                Zeros(155, 8),
-                Zeros(163, 15),
-                S(178, 40),
-                S(218, 12),
-                K(230, "0", "aviso"),
-                S(231, 10),
-            }));
+    static const L l("segmento_A", shapes::brasilSegmentA(), segmentARules());
     return l;
+}
+
+std::vector<Rule> segmentBRules() {
+    return cat(
+        cat(segmentBStartRules<Ctx>(kBank), cat(payeeAddressRules(false), payeeChargeRules())),
+        {
+            Unused("valor_multa"),
+            Unused("codigo_documento_favorecido"),
+            Unused("aviso"),
+            Unused("uso_febraban"),
+            Unused("ocorrencias"),
+        });
 }
 
 const L& segmentBLayout() {
-    static const L l(
-        "segmento_B", 240,
-        cat(segmentBStart<Ctx>(kBank),
-            {
-                B(33, 30, "endereco_favorecido",
-                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-                S(63, 5),
-                S(68, 15),
-                B(83, 15, "bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                B(98, 20, "cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                Z(118, 5, "cep_favorecido",
-                  [](const Ctx& c) {
-                      return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5);
-                  }),
-                B(123, 3, "complemento_cep_favorecido",
-                  [](const Ctx& c) {
-                      return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3);
-                  }),
-                B(126, 2, "uf_favorecido",
-                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
-                Z(128, 8, "data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                Z(136, 15, "valor_documento",
-                  [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                Z(151, 15, "valor_abatimento",
-                  [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
-                Z(166, 15, "valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                Z(181, 15, "valor_mora",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
-                Zeros(196, 15),
-                S(211, 15),
-                S(226, 15),
-            }));
+    static const L l("segmento_B", shapes::segmentB(), segmentBRules());
     return l;
 }
 
+std::vector<Rule> segmentJRules() {
+    return cat(
+        detailRules<Ctx>(kBank, "J"),
+        {
+            C("tipo_movimento", "0"),
+            C("codigo_instrucao", "00"),
+            F("codigo_barras",
+              [](const Ctx& c) { return plainUpper(titleBarCode(*c.item, c.amounts.payment)); }),
+            F("nome_favorecido",
+              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+            F("data_vencimento",
+              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+            F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+            F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+            Unused("quantidade_moeda"),
+            F("seu_numero", upperReference),
+            F("nosso_numero", [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
+            F("codigo_indice", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+            Unused("uso_febraban"),
+            Unused("ocorrencias"),
+        });
+}
+
 const L& segmentJLayout() {
-    static const L l(
-        "segmento_J", layouts::cnab240::brasilSegmentJ(),
-        cat(detailRules<Ctx>(kBank, "J"),
-            {
-                C("tipo_movimento", "0"),
-                C("codigo_instrucao", "00"),
-                F("codigo_barras",
-                  [](const Ctx& c) {
-                      return plainUpper(titleBarCode(*c.item, c.amounts.payment));
-                  }),
-                F("nome_favorecido",
-                  [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                F("data_vencimento",
-                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-                F("valor_desconto",
-                  [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-                F("valor_acrescimo",
-                  [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-                Unused("quantidade_moeda"),
-                F("seu_numero", upperReference),
-                F("nosso_numero", [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
-                F("codigo_indice", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-                Unused("uso_febraban"),
-                Unused("ocorrencias"),
-            }));
+    static const L l("segmento_J", shapes::brasilSegmentJ(), segmentJRules());
     return l;
 }
 
 const L& segmentJ52Layout() {
-    static const L l("segmento_J52", 240, j52TitleFields<Ctx>("codigo_movimento", "identificador"));
+    static const L l("segmento_J52", shapes::segmentJ52(), j52TitleRules<Ctx>());
     return l;
 }
 
 const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
         .bank = kBank,
-        .revenueCodeFill = Fill::Zeros,
-        .darfReferenceFill = Fill::Zeros,
+        .taxShape = layouts::cnab240::brasilTaxSegmentN,
         .yourNumber = upperReference,
     });
     return s;
 }
 
+std::vector<Rule> brasilLotTrailerRules() {
+    return lotTrailerRules<Ctx>(
+        kBank, "somatorio_valores", F("numero_aviso", [](const Ctx& c) {
+            return mod2In(c, {"30", "31"}) ? std::string("000000") : std::string();
+        }));
+}
+
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", 240,
-                     lotTrailerFields<Ctx>(
-                         kBank, "somatorio_valores", B(60, 6, "numero_aviso", [](const Ctx& c) {
-                             return mod2In(c, {"30", "31"}) ? std::string("000000") : std::string();
-                         })));
+    static const L l("trailer_lote", shapes::brasilLotTrailer(), brasilLotTrailerRules());
     return l;
 }
 
+std::vector<Rule> brasilFileTrailerRules() {
+    return cat(
+        fileTrailerRules<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
+        {C("quantidade_contas", "000000"), Unused("uso_febraban_2")});
+}
+
 const L& fileTrailerLayout() {
-    static const L l(
-        "trailer_arquivo", 240,
-        cat(fileTrailerStart<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
-            {K(30, "000000", "quantidade_contas"), S(36, 205)}));
+    static const L l("trailer_arquivo", shapes::fileTrailer(), brasilFileTrailerRules());
     return l;
 }
 
@@ -264,7 +255,7 @@ const std::vector<const L*>& tables() {
 
 class BrasilFileLayout : public Cnab240FileLayout {
   public:
-    BrasilFileLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
+    BrasilFileLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         const bool j52 = charsAt(line, 15, 1) == " ";
@@ -306,6 +297,22 @@ const FileLayout& BrasilCnab240Writer::fileLayout() const {
 
 std::string BrasilCnab240Writer::itemKey(const RowView& item) const {
     return seuNumero(&item);
+}
+
+std::vector<Cnab240Layout::Rule> BrasilCnab240Writer::rules(std::string_view record) {
+    using Rules = std::vector<Rule> (*)();
+    static const std::pair<std::string_view, Rules> all[] = {
+        {"header_arquivo", fileHeaderRules},
+        {"header_lote", lotHeaderRules},
+        {"segmento_A", segmentARules},
+        {"segmento_B", segmentBRules},
+        {"segmento_J", segmentJRules},
+        {"trailer_lote", brasilLotTrailerRules},
+        {"trailer_arquivo", brasilFileTrailerRules},
+    };
+    for (const auto& [name, rulesOf] : all)
+        if (name == record) return rulesOf();
+    throw LayoutError("no layout " + std::string(record));
 }
 
 const Cnab240Layout& BrasilCnab240Writer::layout(std::string_view wanted) {

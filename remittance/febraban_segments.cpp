@@ -18,10 +18,6 @@ bool fgts(const Ctx& c) {
     return c.item && numberEquals(c.item, "PAGAMENTO_FGTS", 1);
 }
 
-Fld filled(Fill fill, int first, int width, std::string n, Maker m) {
-    return {{std::move(n), first, width, fill}, std::move(m)};
-}
-
 std::string money(int64_t v, int digits) {
     return centsText(v, digits);
 }
@@ -73,10 +69,16 @@ int64_t otherEntitiesCents(bool additions, const Ctx& c) {
     return additions ? c.amounts.additions : cents(c.item, "VALOR_OUTRAS_ENTIDADES");
 }
 
+// Positions 1-14 of a segment.
+std::vector<L::Rule> start(const Rules& r, const char* segment) {
+    return r.bankCode ? changedRules(detailRules<Ctx>(r.bank, segment), {F("banco", r.bankCode)})
+                      : detailRules<Ctx>(r.bank, segment);
+}
+
 std::unique_ptr<L> segmentOLayout(const Rules& r) {
     return std::make_unique<L>(
         "segmento_O", layouts::cnab240::segmentO(),
-        cat(detailRules<Ctx>(r.bank, "O"),
+        cat(start(r, "O"),
             {
                 C("tipo_movimento", "0"),
                 C("codigo_instrucao", "00"),
@@ -104,214 +106,207 @@ std::unique_ptr<L> segmentOLayout(const Rules& r) {
 
 std::unique_ptr<L> segmentWLayout(const Rules& r) {
     return std::make_unique<L>(
-        "segmento_W", 240,
-        cat(detailStart<Ctx>(r.bank, "W"),
+        "segmento_W", layouts::cnab240::segmentW(),
+        cat(start(r, "W"),
             {
-                K(15, "1", "complemento"),
-                K(16, "1", "uso_informacoes"),
-                S(17, 80),
-                S(97, 80),
-                K(177, "01", "identificador_tributo"),
-                B(179, 6, "codigo_receita",
+                C("complemento", "1"),
+                C("uso_informacoes", "1"),
+                Unused("informacao_1"),
+                Unused("informacao_2"),
+                C("identificador_tributo", "01"),
+                F("codigo_receita",
                   [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
-                B(185, 2, "tipo_contribuinte",
+                F("tipo_contribuinte",
                   [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
-                B(187, 14, "id_contribuinte",
+                F("id_contribuinte",
                   [](const Ctx& c) {
                       return SomenteLetrasNumeros(txt(c.item, "ID_CONTRIBUINTE"));
                   }),
-                B(201, 16, "id_fgts", [](const Ctx& c) { return whole(c.item, "ID_FGTS"); }),
-                Z(217, 9, "lacre",
+                F("id_fgts", [](const Ctx& c) { return whole(c.item, "ID_FGTS"); }),
+                F("lacre",
                   [](const Ctx& c) {
                       return firstChars(txt(c.item, "NUMERO_LACRE_CONECT_SOCIAL"), 9);
                   }),
-                Z(226, 2, "digito_lacre",
+                F("digito_lacre",
                   [](const Ctx& c) {
                       return firstChars(txt(c.item, "DIGITO_LACRE_CONECT_SOCIAL"), 2);
                   }),
-                S(228, 1),
-                S(229, 2),
-                S(231, 10),
+                Unused("uso_febraban"),
+                Unused("ocorrencias"),
             }));
 }
 
+using layouts::cnab240::TaxForm;
+using Rule = L::Rule;
+
 // Positions 1-132 of every N, then the tax's own fields.
-std::unique_ptr<L> segmentNLayout(const Rules& r, const char* record, std::vector<Fld> own) {
+std::unique_ptr<L> segmentNLayout(const Rules& r, TaxForm form, std::vector<Rule> own) {
+    const layouts::RecordShape& shape = r.taxShape(form);
     return std::make_unique<L>(
-        record, 240,
-        cat(cat(detailStart<Ctx>(r.bank, "N"),
+        layouts::cnab240::taxSegmentN(form).name(), shape,
+        cat(cat(start(r, "N"),
                 {
-                    K(15, "0", "tipo_movimento"),
-                    K(16, "00", "codigo_instrucao"),
-                    B(18, 20, "seu_numero", r.yourNumber),
-                    S(38, 20),
-                    B(58, 30, "nome_contribuinte",
+                    C("tipo_movimento", "0"),
+                    C("codigo_instrucao", "00"),
+                    F("seu_numero", r.yourNumber),
+                    Unused("nosso_numero"),
+                    F("nome_contribuinte",
                       [](const Ctx& c) { return name(c.item, "NOME_CONTRIBUINTE", 30); }),
-                    Z(88, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                    Z(96, 15, "valor_pagamento", paymentAmount(15)),
-                    filled(r.revenueCodeFill, 111, 6, "codigo_receita",
-                           [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
-                    Z(117, 2, "tipo_contribuinte",
+                    F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                    F("valor_pagamento", paymentAmount(15)),
+                    F("codigo_receita",
+                      [](const Ctx& c) { return whole(c.item, "CODIGO_RECEITA_TRIBUTO"); }),
+                    F("tipo_contribuinte",
                       [](const Ctx& c) { return firstChars(txt(c.item, "TIPO_CONTRIBUINTE"), 2); }),
-                    Z(119, 14, "id_contribuinte",
+                    F("id_contribuinte",
                       [](const Ctx& c) { return wholeDigits(c.item, "ID_CONTRIBUINTE"); }),
                 }),
-            std::move(own)));
+            cat(std::move(own), {Unused("ocorrencias")})));
 }
 
-Fld lotModality(Fill fill) {
-    return filled(fill, 133, 2, "modalidade",
-                  [](const Ctx& c) { return firstChars(c.modality, 2); });
+Rule lotModality() {
+    return F("modalidade", [](const Ctx& c) { return firstChars(c.modality, 2); });
+}
+
+Rule dueDate() {
+    return F("data_vencimento",
+             [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); });
+}
+
+// The item's EXERCICIO in its first n characters.
+Rule exercise(const char* field, int n) {
+    return F(field, [n](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), n); });
+}
+
+Rule fine(int digits) {
+    return F("valor_multa",
+             [digits](const Ctx& c) { return money(cents(c.item, "MULTA"), digits); });
 }
 
 std::unique_ptr<L> darfLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_darf",
+        r, TaxForm::Darf,
         {
-            lotModality(Fill::Blanks),
-            Z(135, 8, "exercicio",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-            filled(r.darfReferenceFill, 143, 17, "numero_referencia",
-                   [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
-            Z(160, 15, "valor_principal", fineInterestPrincipalAmount(r, 15)),
-            Z(175, 15, "valor_multa",
-              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-            Z(190, 15, "valor_juros", interest(r, 15)),
-            Z(205, 8, "data_vencimento",
-              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            S(213, 18),
-            S(231, 10),
+            lotModality(),
+            exercise("exercicio", 8),
+            F("numero_referencia",
+              [](const Ctx& c) { return whole(c.item, "NUMERO_REFERENCIA_TRIBUTO"); }),
+            F("valor_principal", fineInterestPrincipalAmount(r, 15)),
+            fine(15),
+            F("valor_juros", interest(r, 15)),
+            dueDate(),
+            Unused("uso_febraban"),
         });
 }
 
 std::unique_ptr<L> gpsLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_gps",
+        r, TaxForm::Gps,
         {
-            lotModality(Fill::Blanks),
-            Z(135, 6, "competencia",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-            Z(141, 15, "valor_principal",
+            lotModality(),
+            exercise("competencia", 6),
+            F("valor_principal",
               [add = r.gpsAdditions](const Ctx& c) {
                   return money(principalOf(c.amounts.payment,
                                            {{"outras entidades", otherEntitiesCents(add, c)}}),
                                15);
               }),
-            Z(156, 15, "valor_outras_entidades",
+            F("valor_outras_entidades",
               [add = r.gpsAdditions](const Ctx& c) {
                   return money(otherEntitiesCents(add, c), 15);
               }),
-            Zeros(171, 15),
-            S(186, 45),
-            S(231, 10),
+            Unused("atualizacao_monetaria"),
+            Unused("uso_febraban"),
         });
 }
 
 std::unique_ptr<L> simplesLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_darf_simples",
+        r, TaxForm::Simples,
         {
-            lotModality(Fill::Blanks),
-            Z(135, 8, "exercicio",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 8); }),
-            Z(143, 15, "receita_bruta",
+            lotModality(),
+            exercise("exercicio", 8),
+            F("receita_bruta",
               [](const Ctx& c) {
                   return money(cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA"), 15);
               }),
-            Z(158, 7, "percentual",
+            F("percentual",
               [r](const Ctx& c) {
                   return money(revenueShare(fineInterestPrincipal(r, c),
                                             cents(c.item, "VALOR_RECEITA_BRUTA_ACUMULADA")),
                                7);
               }),
-            Z(165, 15, "valor_principal", fineInterestPrincipalAmount(r, 15)),
-            Z(180, 15, "valor_multa",
-              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-            Z(195, 15, "valor_juros", interest(r, 15)),
-            S(210, 21),
-            S(231, 10),
+            F("valor_principal", fineInterestPrincipalAmount(r, 15)),
+            fine(15),
+            F("valor_juros", interest(r, 15)),
+            Unused("uso_febraban"),
         });
 }
 
 std::unique_ptr<L> gareLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_gare",
+        r, TaxForm::Gare,
         {
-            lotModality(r.gareModalityFill),
-            Z(135, 8, "data_vencimento",
-              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            Z(143, 12, "inscricao_estadual",
+            lotModality(),
+            dueDate(),
+            F("inscricao_estadual",
               [](const Ctx& c) { return digits(c.item, "INSCRICAO_ESTADUAL_TRIBUTO", 12); }),
-            Z(155, 13, "divida_ativa",
+            F("divida_ativa",
               [](const Ctx& c) { return digits(c.item, "CODIGO_DIVIDA_ATIVA", 13); }),
-            Z(168, 6, "referencia",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-            Z(174, 13, "parcela_notificacao",
+            exercise("referencia", 6),
+            F("parcela_notificacao",
               [](const Ctx& c) { return digits(c.item, "NUMERO_PARCELA_NOTIFICACAO", 13); }),
-            Z(187, 15, "valor_receita", fineInterestPrincipalAmount(r, 15)),
-            Z(202, 14, "valor_juros", interest(r, 14)),
-            Z(216, 14, "valor_multa",
-              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 14); }),
-            S(230, 1),
-            S(231, 10),
+            F("valor_receita", fineInterestPrincipalAmount(r, 15)),
+            F("valor_juros", interest(r, 14)),
+            fine(14),
+            Unused("uso_febraban"),
         });
 }
 
 std::unique_ptr<L> darjLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_darj",
+        r, TaxForm::Darj,
         {
-            Z(133, 8, "inscricao_estadual",
+            F("inscricao_estadual",
               [](const Ctx& c) { return digits(c.item, "INSCRICAO_ESTADUAL_TRIBUTO", 8); }),
-            Z(141, 16, "documento_origem",
-              [](const Ctx& c) { return digits(c.item, "NUMERO_TITULO", 16); }),
-            Z(157, 15, "valor_principal",
+            F("documento_origem", [](const Ctx& c) { return digits(c.item, "NUMERO_TITULO", 16); }),
+            F("valor_principal",
               [](const Ctx& c) {
                   return money(
                       principalOf(c.amounts.payment, {{"juros", cents(c.item, "VALOR_MORA")},
                                                       {"multa", cents(c.item, "MULTA")}}),
                       15);
               }),
-            Zeros(172, 15),
-            Z(187, 15, "valor_juros",
-              [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
-            Z(202, 15, "valor_multa",
-              [](const Ctx& c) { return money(cents(c.item, "MULTA"), 15); }),
-            Z(217, 8, "data_vencimento",
-              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            Z(225, 6, "periodo_parcela",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 6); }),
-            S(231, 10),
+            Unused("atualizacao_monetaria"),
+            F("valor_juros", [](const Ctx& c) { return money(cents(c.item, "VALOR_MORA"), 15); }),
+            fine(15),
+            dueDate(),
+            exercise("periodo_parcela", 6),
         });
 }
 
 std::unique_ptr<L> vehicleLayout(const Rules& r) {
     return segmentNLayout(
-        r, "segmento_N_veiculo",
+        r, TaxForm::Vehicle,
         {
-            lotModality(Fill::Blanks),
-            Z(135, 4, "exercicio",
-              [](const Ctx& c) { return firstChars(txt(c.item, "EXERCICIO"), 4); }),
-            Z(139, 9, "renavam", [](const Ctx& c) { return digits(c.item, "RENAVAM", 9); }),
-            B(148, 2, "uf",
-              [](const Ctx& c) { return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2); }),
-            Z(150, 5, "municipio",
-              [](const Ctx& c) { return digits(c.item, "CODIGO_MUNICIPIO", 5); }),
+            lotModality(),
+            exercise("exercicio", 4),
+            F("renavam", [](const Ctx& c) { return digits(c.item, "RENAVAM", 9); }),
+            F("uf", [](const Ctx& c) { return firstChars(txt(c.item, "UNIDADE_FEDERATIVA"), 2); }),
+            F("municipio", [](const Ctx& c) { return digits(c.item, "CODIGO_MUNICIPIO", 5); }),
             // The plate's field is numeric: its letters are dropped.
-            Z(155, 7, "placa", [](const Ctx& c) { return digits(c.item, "PLACA", 7); }),
-            B(162, 1, "parcela",
+            F("placa", [](const Ctx& c) { return digits(c.item, "PLACA", 7); }),
+            F("parcela",
               [](const Ctx& c) {
                   return firstChars(txt(c.item, "NUMERO_PARCELA_NOTIFICACAO"), 1);
               }),
-            B(163, 1, "indicador",
+            F("indicador",
               [](const Ctx& c) {
                   return mod2(c.modality) == "26" ? std::string("1") : std::string();
               }),
-            S(164, 67),
-            S(231, 10),
+            Unused("uso_febraban"),
         });
 }
-
 }  // namespace
 
 FebrabanSegments::FebrabanSegments(const FebrabanSegmentRules& rules)
@@ -410,6 +405,38 @@ ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, in
     ItemRef ref{trim(r.text("seu_numero")), 0};
     if (auto it = payments.find(ref.key); it != payments.end()) ref.cents = it->second;
     return ref;
+}
+
+std::vector<Cnab240Layout::Rule> payeeAddressRules(bool foldState) {
+    return {
+        F("endereco_favorecido",
+          [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+        Unused("numero_favorecido"),
+        Unused("complemento_favorecido"),
+        F("bairro_favorecido", [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
+        F("cidade_favorecido", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
+        F("cep_favorecido",
+          [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 5); }),
+        F("complemento_cep_favorecido",
+          [](const Ctx& c) { return charsAt(Numero8(txt(c.item, "CEP_FORNECEDOR")), 6, 3); }),
+        F("uf_favorecido",
+          [foldState](const Ctx& c) {
+              const std::string uf = txt(c.item, "UF_FORNECEDOR");
+              return foldState ? plainUpper(uf) : upperAscii(uf);
+          }),
+    };
+}
+
+std::vector<Cnab240Layout::Rule> payeeChargeRules() {
+    return {
+        F("data_vencimento",
+          [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+        F("valor_documento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+        F("valor_abatimento",
+          [](const Ctx& c) { return centsText(cents(c.item, "ABATIMENTO"), 15); }),
+        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+        F("valor_mora", [](const Ctx& c) { return centsText(cents(c.item, "VALOR_MORA"), 15); }),
+    };
 }
 
 std::string upperReference(const Cnab240Context& c) {

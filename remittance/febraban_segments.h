@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "layouts/cnab240_shapes.h"
 #include "remittance/cnab240_writer.h"
 #include "remittance/file_check.h"
 
@@ -19,13 +20,14 @@ namespace zv::remessa {
 using layouts::Fill;
 
 struct FebrabanSegmentRules {
-    std::string bank;  // positions 1-3
+    std::string bank{};  // positions 1-3
+    // Positions 1-3 made from the row, in place of `bank`.
+    Cnab240Layout::Maker bankCode{};
     // O 92-107: DATA_VENCIMENTO_BOLETO and DATA_PAGAMENTO_BOLETO of the row; else its
     // DATA_VENCIMENTO_SEM_FORMATO and the batch's payment date.
     bool boletoDates = false;
-    Fill revenueCodeFill = Fill::Blanks;    // N 111-116
-    Fill darfReferenceFill = Fill::Blanks;  // N 143-159 of the DARF
-    Fill gareModalityFill = Fill::Zeros;    // N 133-134 of the GARE
+    // The shapes of the tax forms of N, with the bank's pictures.
+    const RecordShape& (*taxShape)(layouts::cnab240::TaxForm) = layouts::cnab240::taxSegmentN;
     // Interest fields of N: VALOR_MORA + VALOR_OUTRAS_ENTIDADES, else VALOR_MORA alone.
     bool interestWithOtherEntities = true;
     // GPS 156-170: the row's additions total, else VALOR_OUTRAS_ENTIDADES.
@@ -55,6 +57,13 @@ class FebrabanSegments {
   private:
     std::unique_ptr<Cnab240Layout> o_, w_, darf_, gps_, simples_, darj_, gare_, vehicle_;
 };
+
+// The payee's address of a FEBRABAN segment B from the item, its state upper case (`foldState`:
+// accents folded too).
+std::vector<Cnab240Layout::Rule> payeeAddressRules(bool foldState);
+// The charges of a FEBRABAN segment B: the due date, the amount to pay, the item's rebate, the
+// discounts and the interest.
+std::vector<Cnab240Layout::Rule> payeeChargeRules();
 
 // The item's reference as the title and tax records of banks 001 and 356 carry it: its first 20
 // characters, upper case, accents out.

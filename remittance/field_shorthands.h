@@ -1,13 +1,15 @@
 #pragma once
 // Shorthands of the record tables (Z zero-filled, B blank-filled, K constant, S blanks, Zeros,
-// cat), the row readers their rules use and the pieces every CNAB 240 layout shares (dates and
-// times, modality sets, the start of a detail segment, the item's your-number). A field made
-// here joins the table of whichever context its rule can be called with.
+// cat; F, C and Unused bind rules to a shape's fields by name), the row readers their rules use
+// and the rules every CNAB 240 layout shares (dates and times, modality sets, the control and
+// detail starts, the item's your-number). A rule made here serves the layout of whichever context
+// it can be called with.
 
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -180,48 +182,6 @@ inline auto Zeros(int firstPos, int width) {
     return FieldPlan<decltype(make)>{{{}, firstPos, width, Fill::Zeros}, make};
 }
 
-// Positions 1-14 of every CNAB 240 detail segment: bank, lot, record type 3, the record's
-// sequence in its lot and the segment letter.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> detailStart(typename RecordLayout<Ctx>::Field bank,
-                                                           const std::string& segment) {
-    return {
-        std::move(bank),
-        Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }),
-        K(8, "3", "tipo_registro"),
-        Z(9, 5, "sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
-        K(14, segment, "segmento"),
-    };
-}
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> detailStart(const std::string& bank,
-                                                           const std::string& segment) {
-    return detailStart<Ctx>(K(1, bank, "banco"), segment);
-}
-
-// Positions 1-32 of a segment B: its start, three blanks, and the payee's person type (18) and
-// registration (19-32).
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> segmentBStart(const std::string& bank) {
-    return cat(detailStart<Ctx>(bank, "B"),
-               {
-                   S(15, 3),
-                   B(18, 1, "tipo_inscricao_favorecido",
-                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                   Z(19, 14, "cnpj_favorecido",
-                     [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
-               });
-}
-
-// Positions 1-17 of a detail segment that opens an item: its start, then movement "0" (15) and
-// instruction "00" (16-17).
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> detailOpening(const std::string& bank,
-                                                             const std::string& segment) {
-    return cat(detailStart<Ctx>(bank, segment),
-               {K(15, "0", "tipo_movimento"), K(16, "00", "codigo_instrucao")});
-}
-
 // Rules bound by name to the fields of a shape of layouts/: F makes the value, C writes a constant,
 // Unused leaves the field empty (blanks or zeros, as its picture says).
 template <class M>
@@ -237,25 +197,72 @@ inline auto Unused(std::string field) {
     return FieldRule<decltype(make)>{std::move(field), make, true};
 }
 
-// The fields of a table as rules of a shape whose fields bear the same names.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> rulesOf(
-    std::vector<typename RecordLayout<Ctx>::Field> f) {
-    std::vector<typename RecordLayout<Ctx>::Rule> out;
-    for (auto& x : f) out.push_back(F(std::move(x.def.name), std::move(x.make)));
+// Another bank's rules told as their differences: each rule of `changes` takes the place of the
+// rule of `base` for its field (or joins them), and the rules of the fields `dropped` go.
+template <class Rule>
+std::vector<Rule> changedRules(std::vector<Rule> base, std::vector<Rule> changes,
+                               std::initializer_list<std::string_view> dropped = {}) {
+    std::vector<Rule> out;
+    for (auto& r : base) {
+        bool keep = true;
+        for (const auto d : dropped) keep = keep && r.field != d;
+        for (const auto& c : changes) keep = keep && r.field != c.field;
+        if (keep) out.push_back(std::move(r));
+    }
+    for (auto& c : changes) out.push_back(std::move(c));
     return out;
 }
 
-// The rules of positions 1-14 of a CNAB 240 detail segment.
+// The layout of `tables` named `wanted`.
+template <class L>
+const L& layoutNamed(const std::vector<const L*>& tables, std::string_view wanted) {
+    for (const L* l : tables)
+        if (l->name() == wanted) return *l;
+    throw LayoutError("no layout " + std::string(wanted));
+}
+
+// --- the rules of the CNAB 240 records the banks share ---------------------------------------
+
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> detailRules(const std::string& bank,
-                                                          const std::string& segment) {
-    return rulesOf<Ctx>(detailStart<Ctx>(bank, segment));
+using Rules240 = std::vector<typename RecordLayout<Ctx>::Rule>;
+
+// The control fields of every record: the bank, a fixed lot number or the lot's (empty `lot`),
+// and the record type.
+template <class Ctx>
+Rules240<Ctx> controlRules(typename RecordLayout<Ctx>::Rule bank, const std::string& lot,
+                           const std::string& type) {
+    Rules240<Ctx> r{std::move(bank)};
+    if (!lot.empty())
+        r.push_back(C("lote", lot));
+    else
+        r.push_back(F("lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
+    r.push_back(C("tipo_registro", type));
+    return r;
+}
+template <class Ctx>
+Rules240<Ctx> controlRules(const std::string& bank, const std::string& lot,
+                           const std::string& type) {
+    return controlRules<Ctx>(C("banco", bank), lot, type);
+}
+
+// The start of every detail segment: bank, lot, record type 3, the record's sequence in its lot
+// and the segment letter.
+template <class Ctx>
+Rules240<Ctx> detailRules(typename RecordLayout<Ctx>::Rule bank, const std::string& segment) {
+    return cat(controlRules<Ctx>(std::move(bank), "", "3"),
+               {
+                   F("sequencial", [](const Ctx& c) { return std::to_string(c.sequenceInLot); }),
+                   C("segmento", segment),
+               });
+}
+template <class Ctx>
+Rules240<Ctx> detailRules(const std::string& bank, const std::string& segment) {
+    return detailRules<Ctx>(C("banco", bank), segment);
 }
 
 // The company's address of a CNAB 240 lot header (positions 143-222), from the paying account.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> companyAddressRules() {
+Rules240<Ctx> companyAddressRules() {
     return {
         F("endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); }),
         Unused("numero"),
@@ -267,207 +274,136 @@ std::vector<typename RecordLayout<Ctx>::Rule> companyAddressRules() {
     };
 }
 
-// The layout of `tables` named `wanted`.
-template <class L>
-const L& layoutNamed(const std::vector<const L*>& tables, std::string_view wanted) {
-    for (const L* l : tables)
-        if (l->name() == wanted) return *l;
-    throw LayoutError("no layout " + std::string(wanted));
-}
-
-// --- the CNAB 240 records the banks share ----------------------------------------------------
-
-// Positions 1-8 of a control record: the bank, a fixed lot number or the lot's (empty `lot`),
-// and the record type.
+// The start of a lot header: control, a credit ("C"), the lot's purpose and modality as the lot
+// row gives them unless the bank makes them, and its version.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> controlFields(const std::string& bank,
-                                                             const std::string& lot,
-                                                             const std::string& type) {
-    std::vector<typename RecordLayout<Ctx>::Field> f;
-    f.push_back(K(1, bank, "banco"));
-    if (!lot.empty())
-        f.push_back(K(4, lot, "lote"));
-    else
-        f.push_back(Z(4, 4, "lote", [](const Ctx& c) { return txt(c.lot, "NUMERO_LOTE"); }));
-    f.push_back(K(8, type, "tipo_registro"));
-    return f;
-}
-
-// The same as rules of a shape.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> controlRules(const std::string& bank,
-                                                           const std::string& lot,
-                                                           const std::string& type) {
-    return rulesOf<Ctx>(controlFields<Ctx>(bank, lot, type));
-}
-
-// Positions 1-17 of a lot header as a table: control, a credit ("C"), the lot's purpose (10-11)
-// and modality (12-13) as the lot row gives them unless the bank makes them, and its version.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> lotHeaderStart(
-    const std::string& bank, typename RecordLayout<Ctx>::Field version,
-    typename RecordLayout<Ctx>::Maker purpose = {},
-    typename RecordLayout<Ctx>::Maker modality = {}) {
+Rules240<Ctx> lotHeaderStartRules(const std::string& bank, const std::string& version,
+                                  typename RecordLayout<Ctx>::Maker purpose = {},
+                                  typename RecordLayout<Ctx>::Maker modality = {}) {
     if (!purpose) purpose = [](const Ctx& c) { return txt(c.lot, "FINALIDADE_DOC"); };
     if (!modality) modality = [](const Ctx& c) { return txt(c.lot, "MODALIDADE_PAGAMENTO"); };
-    return cat(controlFields<Ctx>(bank, "", "1"), {
-                                                      K(9, "C", "operacao"),
-                                                      Z(10, 2, "finalidade", std::move(purpose)),
-                                                      Z(12, 2, "modalidade", std::move(modality)),
-                                                      std::move(version),
-                                                      S(17, 1),
-                                                  });
+    return cat(controlRules<Ctx>(bank, "", "1"), {
+                                                     C("operacao", "C"),
+                                                     F("tipo_servico", std::move(purpose)),
+                                                     F("forma_lancamento", std::move(modality)),
+                                                     C("versao_lote", version),
+                                                     Unused("uso_febraban_1"),
+                                                 });
 }
 
-// Positions 143-157 of a file header: a remittance, made today at this time.
+// A file header's generation: a remittance, made today at this time.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> generationStart() {
+Rules240<Ctx> generationRules() {
     return {
-        K(143, "1", "codigo_remessa"),
-        Z(144, 8, "data_geracao", [](const Ctx& c) { return dmy(c.today); }),
-        Z(152, 6, "hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+        C("codigo_remessa", "1"),
+        F("data_geracao", [](const Ctx& c) { return dmy(c.today); }),
+        F("hora_geracao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
     };
 }
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> generationRules() {
-    return rulesOf<Ctx>(generationStart<Ctx>());
-}
 
-// Positions 143-166 of a file header as a table: the generation, the batch's number and the
-// layout version.
+// The generation, the batch's number and the layout version.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> generationFields(const std::string& version) {
-    return cat(generationStart<Ctx>(),
-               {
-                   Z(158, 6, "numero_remessa",
-                     [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-                   K(164, version, "versao_leiaute"),
-               });
-}
-
-// Positions 143-222 of a lot header as a table: the company's address, with the bank's own
-// filler of the number and complement (173-192).
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> companyAddressFields(
-    std::vector<typename RecordLayout<Ctx>::Field> numberAndComplement) {
+Rules240<Ctx> generationRules(const std::string& version) {
     return cat(
-        cat({B(143, 30, "endereco", [](const Ctx& c) { return name(c.account, "ENDERECO", 30); })},
-            std::move(numberAndComplement)),
+        generationRules<Ctx>(),
         {
-            B(193, 20, "cidade", [](const Ctx& c) { return name(c.account, "CIDADE", 20); }),
-            Z(213, 5, "cep", [](const Ctx& c) { return txt(c.account, "CEP"); }),
-            Z(218, 3, "complemento_cep",
-              [](const Ctx& c) { return txt(c.account, "COMPLEMENTO_CEP"); }),
-            B(221, 2, "uf", [](const Ctx& c) { return name(c.account, "UF", 2); }),
+            F("numero_sequencial", [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+            C("versao_leiaute", version),
         });
 }
 
-// One party of a J-52 from `first` on: its person type (1), registration (15) and name (40)
-// from the item's columns `type`, `id` and `fullName`. The fields are named after `role`, the
-// registration `registration` + "_" + `role`.
+// The start of a segment B: no key kind, and the payee's person type and registration.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> j52Party(int first, const std::string& registration,
-                                                        const std::string& role, const char* type,
-                                                        const char* id, const char* fullName) {
+Rules240<Ctx> segmentBStartRules(const std::string& bank) {
+    return cat(detailRules<Ctx>(bank, "B"),
+               {
+                   Unused("tipo_chave"),
+                   F("tipo_inscricao_favorecido",
+                     [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
+                   F("inscricao_favorecido",
+                     [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
+               });
+}
+
+// One party of a J-52 (`role`): its person type, registration and name from the item's columns
+// `type`, `id` and `fullName`.
+template <class Ctx>
+Rules240<Ctx> j52Party(const std::string& role, const char* type, const char* id,
+                       const char* fullName) {
     return {
-        B(first, 1, "tipo_inscricao_" + role,
-          [type](const Ctx& c) { return personDigit(c.item, type); }),
-        Z(first + 1, 15, registration + "_" + role,
-          [id](const Ctx& c) { return digits(c.item, id, 15); }),
-        B(first + 16, 40, "nome_" + role,
-          [fullName](const Ctx& c) { return name(c.item, fullName, 40); }),
+        F("tipo_inscricao_" + role, [type](const Ctx& c) { return personDigit(c.item, type); }),
+        F("inscricao_" + role, [id](const Ctx& c) { return digits(c.item, id, 15); }),
+        F("nome_" + role, [fullName](const Ctx& c) { return name(c.item, fullName, 40); }),
     };
 }
 
-// Positions 20-131 of a J-52: payer and payee.
+// The rules of the start of a J-52 and its payer and payee: the bank's own rules of the movement
+// between the start and the "52".
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> j52PartyFields(const std::string& registration) {
-    return cat(j52Party<Ctx>(20, registration, "pagador", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR",
-                             "RAZAO_SOCIAL_PAGADOR"),
-               j52Party<Ctx>(76, registration, "favorecido", "TIPO_PESSOA_FAVORECIDO",
-                             "CNPJ_FAVORECIDO", "RAZAO_SOCIAL_FAVORECIDO"));
+Rules240<Ctx> j52StartRules(typename RecordLayout<Ctx>::Rule bank, Rules240<Ctx> movement) {
+    return cat(cat(cat(detailRules<Ctx>(std::move(bank), "J"), std::move(movement)),
+                   {C("registro_opcional", "52")}),
+               cat(j52Party<Ctx>("pagador", "TIPO_PESSOA_PAGADOR", "CNPJ_CPF_PAGADOR",
+                                 "RAZAO_SOCIAL_PAGADOR"),
+                   j52Party<Ctx>("favorecido", "TIPO_PESSOA_FAVORECIDO", "CNPJ_FAVORECIDO",
+                                 "RAZAO_SOCIAL_FAVORECIDO")));
+}
+template <class Ctx>
+Rules240<Ctx> j52StartRules(const std::string& bank, Rules240<Ctx> movement) {
+    return j52StartRules<Ctx>(C("banco", bank), std::move(movement));
 }
 
-// Positions 132-187 of a J-52: the drawer.
+// The rules of the drawer of a J-52 and the filler that ends it.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> j52DrawerFields(const std::string& registration) {
-    return j52Party<Ctx>(132, registration, "sacador", "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR",
-                         "RAZAO_SOCIAL_SACADOR");
-}
-
-// A J-52 of a title as a table of its own, in the paying account's bank: the fields of 16-19
-// are named `instruction` and `identifier`.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> j52TitleFields(const char* instruction,
-                                                              const char* identifier) {
-    auto bank = Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); });
-    return cat(cat(cat(detailStart<Ctx>(std::move(bank), "J"),
-                       {S(15, 1), K(16, "00", instruction), K(18, "52", identifier)}),
-                   cat(j52PartyFields<Ctx>("cnpj"), j52DrawerFields<Ctx>("cnpj"))),
-               {S(188, 53)});
-}
-
-// The rules of positions 1-19 of a J-52 and its payer and payee (20-131): the bank's own rules
-// of the movement (15-17) between the start and the "52".
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> j52StartRules(
-    const std::string& bank, std::vector<typename RecordLayout<Ctx>::Rule> movement) {
+Rules240<Ctx> j52DrawerRules() {
     return cat(
-        cat(cat(detailRules<Ctx>(bank, "J"), std::move(movement)), {C("registro_opcional", "52")}),
-        rulesOf<Ctx>(j52PartyFields<Ctx>("inscricao")));
-}
-
-// The rules of the drawer of a J-52 (132-187) and the filler that ends it.
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> j52DrawerRules() {
-    return cat(rulesOf<Ctx>(j52DrawerFields<Ctx>("inscricao")), {Unused("uso_febraban")});
+        j52Party<Ctx>("sacador", "TIPO_PESSOA_SACADOR", "CNPJ_CPF_SACADOR", "RAZAO_SOCIAL_SACADOR"),
+        {Unused("uso_febraban")});
 }
 
 // The rules of a PIX J-52 after its payee: the QR code and the key.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Rule> j52PixRules() {
+Rules240<Ctx> j52PixRules() {
     return {
         F("pix_qrcode", [](const Ctx& c) { return txt(c.item, "PIX_QRCODE"); }),
         F("chave_pix", [](const Ctx& c) { return txt(c.item, "CHAVE_PIX"); }),
     };
 }
 
-// Positions 1-23 of a lot trailer as a table: control, filler and the lot's record count.
+// The rules of a J-52 of a title in the paying account's bank.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> lotTrailerStart(const std::string& bank) {
-    return cat(controlFields<Ctx>(bank, "", "5"),
+Rules240<Ctx> j52TitleRules() {
+    return cat(
+        j52StartRules<Ctx>(F("banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); }),
+                           {Unused("tipo_movimento"), C("codigo_instrucao", "00")}),
+        j52DrawerRules<Ctx>());
+}
+
+// The rules of a lot trailer: its count, the lot's amount (field `total`) and the notice number.
+template <class Ctx>
+Rules240<Ctx> lotTrailerRules(const std::string& bank, const std::string& total,
+                              typename RecordLayout<Ctx>::Rule notice) {
+    return cat(controlRules<Ctx>(bank, "", "5"),
                {
-                   S(9, 9),
-                   Z(18, 6, "quantidade_registros",
+                   Unused("uso_febraban_1"),
+                   F("quantidade_registros",
                      [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
-               });
-}
-
-// A lot trailer as a table: its count, the lot's amount in 24-41 (`total`) and the notice
-// number of 60-65 (`notice`).
-template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> lotTrailerFields(
-    const std::string& bank, const std::string& total, typename RecordLayout<Ctx>::Field notice) {
-    return cat(lotTrailerStart<Ctx>(bank),
-               {
-                   Z(24, 18, total, [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
-                   Zeros(42, 18),
+                   F(total, [](const Ctx& c) { return amount(c.lotAmountCents, 18); }),
+                   Unused("quantidade_moeda"),
                    std::move(notice),
-                   S(66, 165),
-                   S(231, 10),
+                   Unused("uso_febraban_2"),
+                   Unused("ocorrencias"),
                });
 }
 
-// Positions 1-29 of a file trailer as a table: control, the lots (`lots`) and the file's record
-// count.
+// The rules of a file trailer: control, the lots (`lots`) and the file's record count.
 template <class Ctx>
-std::vector<typename RecordLayout<Ctx>::Field> fileTrailerStart(
-    const std::string& bank, typename RecordLayout<Ctx>::Maker lots) {
-    return cat(controlFields<Ctx>(bank, "9999", "9"),
+Rules240<Ctx> fileTrailerRules(const std::string& bank, typename RecordLayout<Ctx>::Maker lots) {
+    return cat(controlRules<Ctx>(bank, "9999", "9"),
                {
-                   S(9, 9),
-                   Z(18, 6, "quantidade_lotes", std::move(lots)),
-                   Z(24, 6, "quantidade_registros",
+                   Unused("uso_febraban_1"),
+                   F("quantidade_lotes", std::move(lots)),
+                   F("quantidade_registros",
                      [](const Ctx& c) { return std::to_string(c.fileRecordCount); }),
                });
 }

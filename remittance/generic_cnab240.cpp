@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "layouts/cnab240_shapes.h"
+#include "remittance/bradesco_cnab240.h"
 #include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
@@ -22,15 +24,20 @@ bool payingBank(const Ctx& c, int64_t bank) {
     return numberIs(c.account, "CODIGO_BANCO", bank);
 }
 
+namespace shapes = layouts::cnab240;
+using Rule = L::Rule;
+
 // Positions 1-3 of every record but W: the paying account's bank.
-Fld bankCode() {
-    return Z(1, 3, "banco", [](const Ctx& c) { return txt(c.account, "CODIGO_BANCO"); });
+std::string bankCode(const Ctx& c) {
+    return txt(c.account, "CODIGO_BANCO");
 }
 
-// Bradesco's record `name` with the bank code and the given fields.
-L derived(const char* name, std::vector<Fld> fields) {
-    fields.insert(fields.begin(), bankCode());
-    return L(name, BradescoCnab240Writer::layout(name), std::move(fields));
+// Bradesco's record `name` on `shape` with the bank code and `changes`.
+L derived(const char* name, const RecordShape& shape, std::vector<Rule> changes = {},
+          std::initializer_list<std::string_view> dropped = {}) {
+    changes.insert(changes.begin(), F("banco", bankCode));
+    return L(name, shape,
+             changedRules(BradescoCnab240Writer::rules(name), std::move(changes), dropped));
 }
 
 bool creditLot(const Ctx& c) {
@@ -49,129 +56,139 @@ std::string lotVersion(const Ctx& c) {
 }
 
 const L& fileHeaderLayout() {
-    static const L l = derived(
-        "header_arquivo",
-        {
-            B(103, 30, "nome_banco", [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
-            Z(164, 3, "versao_leiaute",
-              [](const Ctx& c) { return txt(c.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"); }),
-            Z(167, 5, "densidade",
-              [](const Ctx& c) { return txt(c.account, "DENSIDADE_GRAVACAO_PAGFOR"); }),
-        });
+    static const L l =
+        derived("header_arquivo", shapes::fileHeader(),
+                {
+                    F("nome_banco", [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
+                    F("versao_leiaute",
+                      [](const Ctx& c) { return txt(c.account, "VERSAO_LEIAUTE_ARQUIVO_PAGFOR"); }),
+                    F("densidade",
+                      [](const Ctx& c) { return txt(c.account, "DENSIDADE_GRAVACAO_PAGFOR"); }),
+                });
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l = derived(
-        "header_lote", {
-                           B(14, 3, "versao_lote", lotVersion),
-                           B(33, 20, "convenio",
-                             [](const Ctx& c) {
-                                 return PreencherZeros(
-                                     first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9);
-                             }),
-                           B(223, 2, "forma_pagamento",
-                             [](const Ctx& c) { return std::string(creditLot(c) ? "01" : ""); }),
-                       });
+        "header_lote", shapes::lotHeader(),
+        {
+            F("versao_lote", lotVersion),
+            F("convenio",
+              [](const Ctx& c) {
+                  return PreencherZeros(first(c.account, "CODIGO_CONVENIO_PAGAMENTO", 9), 9);
+              }),
+            F("forma_pagamento",
+              [](const Ctx& c) { return std::string(creditLot(c) ? "01" : ""); }),
+        });
     return l;
 }
 
 const L& segmentALayout() {
     static const L l = derived(
-        "segmento_A",
+        "segmento_A", shapes::genericSegmentA(),
         {
-            Z(18, 3, "camara", [](const Ctx& c) { return txt(c.item, "CODIGO_COMPENSACAO"); }),
-            S(178, 40),
-            Z(218, 2, "tipo_servico",
-              [](const Ctx& c) { return txt(c.item, "COMP_TIPO_SERVICO"); }),
-            Z(220, 5, "finalidade_ted", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
-            B(225, 2, "tipo_conta",
+            F("camara", [](const Ctx& c) { return txt(c.item, "CODIGO_COMPENSACAO"); }),
+            Unused("informacao_2"),
+            F("tipo_servico", [](const Ctx& c) { return txt(c.item, "COMP_TIPO_SERVICO"); }),
+            F("finalidade_ted", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
+            F("tipo_conta",
               [](const Ctx& c) {
                   if (payingBank(c, 748) || !mod2In(c, {"41", "43"})) return std::string();
                   const std::string t = trim(txt(c.item, "TIPO_CONTA_TITULO_PAGAR"));
                   return std::string(t == "02" || t == "12" ? "PP" : "CC");
               }),
-        });
+        },
+        {"finalidade_doc"});
     return l;
 }
 
 const L& segmentBLayout() {
     static const L l = derived(
-        "segmento_B",
+        "segmento_B", shapes::genericSegmentB(),
         {
-            S(15, 3),
-            Z(196, 15, "valor_multa",
+            Unused("tipo_chave"),
+            F("valor_multa",
               [](const Ctx& c) {
                   return payingBank(c, 748) ? amount(cents(c.item, "MULTA"), 15) : std::string();
               }),
-            Zeros(227, 6),
-            B(233, 8, "ispb",
+            Unused("uso_banco"),
+            F("ispb",
               [](const Ctx& c) {
                   return payingBank(c, 748) ? PreencherZeros(txt(c.item, "CODIGO_ISPB"), 8)
                                             : std::string();
               }),
-        });
+        },
+        {"uso_febraban", "ocorrencias"});
     return l;
 }
 
 const L& segmentJLayout() {
-    static const L l = derived("segmento_J", {});
+    static const L l = derived("segmento_J", shapes::segmentJ());
     return l;
 }
 
 const L& segmentJ52Layout() {
     static const L l =
-        derived("segmento_J52",
+        derived("segmento_J52", shapes::segmentJ52(),
                 {
-                    B(16, 2, "codigo_instrucao",
+                    F("codigo_instrucao",
                       [](const Ctx& c) { return std::string(payingBank(c, 748) ? "01" : "00"); }),
                 });
     return l;
 }
 
-const L& segmentOLayout() {
-    static const L l = derived("segmento_O", {});
-    return l;
+// Bradesco's bills and taxes in the paying account's bank.
+const FebrabanSegments& taxSegments() {
+    static const FebrabanSegments s({
+        .bankCode = bankCode,
+        .boletoDates = true,
+        .yourNumber = [](const Ctx& c) { return seuNumero(c.item, true); },
+    });
+    return s;
 }
 
-// W is 238 positions in the bank's layout: two blanks close it at 240.
+const L& segmentOLayout() {
+    return taxSegments().segmentO();
+}
+
+// W is 238 positions in the bank's layout: blanks close it at 240.
 const L& segmentWLayout() {
     static const L l(
-        "segmento_W", BradescoCnab240Writer::layout("segmento_W"),
-        {
-            Z(1, 3, "banco", [](const Ctx& c) { return whole(c.batch, "CODIGO_BANCO"); }),
-            Z(179, 9, "lacre",
-              [](const Ctx& c) { return first(c.item, "NUMERO_LACRE_CONECT_SOCIAL", 9); }),
-            Z(188, 2, "digito_lacre",
-              [](const Ctx& c) { return first(c.item, "DIGITO_LACRE_CONECT_SOCIAL", 2); }),
-            S(190, 37),
-            S(227, 2),
-            S(229, 10),
-            S(239, 2),
-        });
+        "segmento_W", shapes::genericSegmentW(),
+        cat(changedRules(detailRules<Ctx>("", "W"),
+                         {F("banco", [](const Ctx& c) { return whole(c.batch, "CODIGO_BANCO"); })}),
+            {
+                C("complemento", "1"),
+                C("uso_informacoes", "1"),
+                Unused("informacao_1"),
+                Unused("informacao_2"),
+                C("identificador_tributo", "01"),
+                F("lacre",
+                  [](const Ctx& c) { return first(c.item, "NUMERO_LACRE_CONECT_SOCIAL", 9); }),
+                F("digito_lacre",
+                  [](const Ctx& c) { return first(c.item, "DIGITO_LACRE_CONECT_SOCIAL", 2); }),
+                Unused("uso_banco"),
+            }));
     return l;
 }
 
 const L& darfLayout() {
-    static const L l = derived("segmento_N_darf", {});
-    return l;
+    return *taxSegments().segmentN("16");
 }
 const L& gpsLayout() {
-    static const L l = derived("segmento_N_gps", {});
-    return l;
+    return *taxSegments().segmentN("17");
 }
 const L& simplesLayout() {
-    static const L l = derived("segmento_N_darf_simples", {});
-    return l;
+    return *taxSegments().segmentN("18");
 }
 
 const L& lotTrailerLayout() {
-    static const L l = derived("trailer_lote", {});
+    static const L l = derived("trailer_lote", shapes::lotTrailer());
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l = derived("trailer_arquivo", {});
+    static const L l = derived("trailer_arquivo", shapes::fileTrailer());
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
@@ -31,69 +32,60 @@ std::string rowModality(const Ctx& c) {
 
 const char* const kBank = "399";
 
-// Positions 18-70 of the file and lot headers.
-std::vector<Fld> company() {
+namespace shapes = layouts::cnab240;
+using Rule = L::Rule;
+using Rules = std::vector<Rule>;
+
+// Positions 18-102 of the file and lot headers.
+Rules company(const char* digitColumn) {
     return {
-        K(18, "2", "tipo_inscricao"),
-        Z(19, 14, "cnpj_empresa",
+        C("tipo_inscricao", "2"),
+        F("inscricao_empresa",
           [](const Ctx& c) { return Numero14(txt(c.account, "CNPJ_EMPRESA")); }),
-        Z(33, 6, "identificacao_empresa",
+        F("identificacao_empresa",
           [](const Ctx& c) { return txt(c.account, "IDENTIFICACAO_EMPRESA"); }),
-        S(39, 14),
-        Z(53, 5, "agencia", [](const Ctx& c) { return txt(c.account, "CODIGO_AGENCIA"); }),
-        S(58, 1),
-        Z(59, 12, "conta", [](const Ctx& c) { return txt(c.account, "NUMERO_CONTA_HSBC"); }),
+        Unused("uso_banco_1"),
+        F("agencia", [](const Ctx& c) { return txt(c.account, "CODIGO_AGENCIA"); }),
+        Unused("digito_agencia"),
+        F("conta", [](const Ctx& c) { return txt(c.account, "NUMERO_CONTA_HSBC"); }),
+        F("digito_conta",
+          [digitColumn](const Ctx& c) { return upperAscii(txt(c.account, digitColumn)); }),
+        Unused("digito_agencia_conta"),
+        F("nome_empresa", [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30); }),
     };
 }
 
-std::string companyName(const Ctx& c) {
-    return name(c.account, "RAZAO_SOCIAL_EMPRESA", 30);
-}
-
 const L& fileHeaderLayout() {
-    static const L l("header_arquivo", 240,
-                     cat(cat(controlFields<Ctx>(kBank, "0000", "0"), {S(9, 9)}),
-                         cat(cat(company(),
-                                 {
-                                     B(71, 1, "digito_conta",
-                                       [](const Ctx& c) {
-                                           return upperAscii(txt(c.account, "DIGITO_CONTA_HSBC"));
-                                       }),
-                                     S(72, 1),
-                                     B(73, 30, "nome_empresa", companyName),
-                                     B(103, 30, "nome_banco",
-                                       [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
-                                     S(133, 10),
-                                 }),
-                             cat(generationFields<Ctx>("020"), {
-                                                                   K(167, "01600", "densidade"),
-                                                                   K(172, "CPG", "reservado_banco"),
-                                                                   K(175, "Y2K", "ano"),
-                                                                   S(178, 63),
-                                                               }))));
+    static const L l(
+        "header_arquivo", shapes::hsbcFileHeader(),
+        cat(cat(cat(controlRules<Ctx>(kBank, "0000", "0"), {Unused("uso_febraban_1")}),
+                cat(company("DIGITO_CONTA_HSBC"),
+                    {
+                        F("nome_banco", [](const Ctx& c) { return name(c.account, "BANCO", 30); }),
+                        Unused("uso_febraban_2"),
+                    })),
+            cat(generationRules<Ctx>("020"), {
+                                                 C("densidade", "01600"),
+                                                 C("reservado_banco", "CPG"),
+                                                 C("ano", "Y2K"),
+                                                 Unused("uso_banco_2"),
+                                                 Unused("reservado_empresa"),
+                                                 Unused("uso_febraban_3"),
+                                             })));
     return l;
 }
 
 const L& lotHeaderLayout() {
     static const L l(
-        "header_lote", 240,
-        cat(lotHeaderStart<Ctx>(
-                kBank, K(14, "020", "versao_lote"),
+        "header_lote", shapes::hsbcLotHeader(),
+        cat(lotHeaderStartRules<Ctx>(
+                kBank, "020",
                 [](const Ctx& c) {
                     return titleLot(c) ? std::string("01") : txt(c.lot, "FINALIDADE_DOC");
                 },
                 [](const Ctx& c) { return c.modality; }),
-            cat(cat(company(),
-                    {
-                        B(71, 1, "digito_conta",
-                          [](const Ctx& c) {
-                              return upperAscii(whole(c.account, "DIGITO_CONTA_HSBC"));
-                          }),
-                        S(72, 1),
-                        B(73, 30, "nome_empresa", companyName),
-                        S(103, 40),
-                    }),
-                cat(companyAddressFields<Ctx>({S(173, 20)}), {K(223, "N", "aviso"), S(224, 17)}))));
+            cat(cat(company("DIGITO_CONTA_HSBC"), {Unused("mensagem")}),
+                cat(companyAddressRules<Ctx>(), {C("aviso", "N"), Unused("uso_banco_2")}))));
     return l;
 }
 
@@ -113,40 +105,41 @@ std::string payeeAccountDigit(const Ctx& c) {
 
 const L& segmentALayout() {
     static const L l(
-        "segmento_A", 240,
-        cat(detailOpening<Ctx>(kBank, "A"),
+        "segmento_A", shapes::hsbcSegmentA(),
+        cat(detailRules<Ctx>(kBank, "A"),
             {
-                B(18, 3, "camara",
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("camara",
                   [](const Ctx& c) {
                       return plain(upperAscii(first(c.item, "CODIGO_COMPENSACAO", 3)));
                   }),
-                Z(21, 3, "banco_favorecido",
+                F("banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                Z(24, 5, "agencia_favorecido",
+                F("agencia_favorecido",
                   [](const Ctx& c) {
                       return mod2In(rowModality(c), {"05", "07", "34"})
                                  ? std::string("00000")
                                  : txt(c.item, "CODIGO_AGENCIA_FORNECEDOR");
                   }),
-                S(29, 1),
-                Z(30, 12, "conta_favorecido", payeeAccount),
-                B(42, 1, "digito_conta_favorecido", payeeAccountDigit),
-                S(43, 1),
-                B(44, 30, "nome_favorecido",
+                Unused("digito_agencia_favorecido"),
+                F("conta_favorecido", payeeAccount),
+                F("digito_conta_favorecido", payeeAccountDigit),
+                Unused("digito_agencia_conta_favorecido"),
+                F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                B(74, 16, "seu_numero",
+                F("seu_numero",
                   [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
-                S(90, 4),
-                Z(94, 8, "data_vencimento",
+                Unused("uso_banco_1"),
+                F("data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-                K(102, "R$ ", "moeda"),
-                S(105, 17),
-                Z(122, 13, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
-                K(135, "N", "aviso"),
-                S(136, 94),
-                K(230, "0", "finalidade_ted"),
-                S(231, 10),
+                C("moeda", "R$ "),
+                Unused("uso_banco_2"),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
+                C("aviso", "N"),
+                Unused("uso_banco_3"),
+                C("finalidade_ted", "0"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
@@ -158,130 +151,130 @@ std::string cepDigits(const Ctx& c) {
 
 const L& segmentBLayout() {
     static const L l(
-        "segmento_B", 240,
-        cat(detailStart<Ctx>(kBank, "B"),
-            {
-                S(15, 3),
-                B(18, 1, "tipo_inscricao_favorecido",
-                  [](const Ctx& c) { return personDigit(c.item, "TIPO_PESSOA_FAVORECIDO"); }),
-                Z(19, 14, "cnpj_favorecido",
-                  [](const Ctx& c) { return Numero14(txt(c.item, "CNPJ_FAVORECIDO")); }),
-                B(33, 30, "endereco_favorecido",
-                  [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-                S(63, 20),
-                B(83, 15, "bairro_favorecido",
-                  [](const Ctx& c) { return name(c.item, "BAIRRO_FORNECEDOR", 15); }),
-                B(98, 20, "cidade_favorecido",
-                  [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 20); }),
-                B(118, 5, "cep_favorecido",
-                  [](const Ctx& c) { return firstChars(cepDigits(c), 5); }),
-                B(123, 3, "complemento_cep_favorecido",
-                  [](const Ctx& c) { return charsAt(cepDigits(c), 6, 3); }),
-                B(126, 2, "uf_favorecido",
-                  [](const Ctx& c) { return upperAscii(txt(c.item, "UF_FORNECEDOR")); }),
-                S(128, 113),
-            }));
+        "segmento_B", shapes::hsbcSegmentB(),
+        cat(changedRules(
+                segmentBStartRules<Ctx>(kBank),
+                {F("inscricao_favorecido",
+                   [](const Ctx& c) { return Numero14(txt(c.item, "CNPJ_FAVORECIDO")); })}),
+            cat(changedRules(payeeAddressRules(false),
+                             {
+                                 F("cep_favorecido",
+                                   [](const Ctx& c) { return firstChars(cepDigits(c), 5); }),
+                                 F("complemento_cep_favorecido",
+                                   [](const Ctx& c) { return charsAt(cepDigits(c), 6, 3); }),
+                             }),
+                {
+                    Unused("uso_banco"),
+                    Unused("ocorrencias"),
+                })));
     return l;
 }
 
 const L& segmentDLayout() {
     static const L l(
-        "segmento_D", 240,
-        cat(detailStart<Ctx>(kBank, "D"),
+        "segmento_D", shapes::hsbcSegmentD(),
+        cat(detailRules<Ctx>(kBank, "D"),
             {
-                S(15, 25),
-                Z(40, 14, "cnpj_favorecido",
+                Unused("uso_banco_1"),
+                F("inscricao_favorecido",
                   [](const Ctx& c) { return Numero14(txt(c.item, "CNPJ_FAVORECIDO")); }),
-                Z(54, 4, "codigo_pagamento_inss",
+                F("codigo_pagamento_inss",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_PARAMETRO_PAG_INSS"); }),
-                Z(58, 6, "competencia",
+                F("competencia",
                   [](const Ctx& c) { return charsAt(txt(c.item, "DATA_VENCIMENTO"), 3, 6); }),
-                Z(64, 15, "valor_tributo",
+                F("valor_tributo",
                   [](const Ctx& c) {
                       return centsText(HsbcCnab240Writer::taxPrincipal(c.amounts), 15);
                   }),
-                K(79, "000000000000000", "valor_outras_entidades"),
-                Z(94, 15, "valor_acrescimos",
+                C("valor_outras_entidades", "000000000000000"),
+                F("valor_acrescimos",
                   [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-                S(109, 132),
+                Unused("uso_banco_2"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
 const L& segmentJLayout() {
     static const L l(
-        "segmento_J", 240,
-        cat(detailOpening<Ctx>(kBank, "J"),
+        "segmento_J", shapes::hsbcSegmentJ(),
+        cat(detailRules<Ctx>(kBank, "J"),
             {
-                Z(18, 3, "banco_favorecido",
+                C("tipo_movimento", "0"),
+                C("codigo_instrucao", "00"),
+                F("banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                K(21, "9", "moeda"),
-                B(22, 1, "digito_codigo_barras",
+                C("moeda", "9"),
+                F("digito_codigo_barras",
                   [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
-                Z(23, 4, "fator_vencimento",
-                  [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
-                Z(27, 10, "valor_codigo_barras",
+                F("fator_vencimento", [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
+                F("valor_codigo_barras",
                   [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 10); }),
-                B(37, 25, "campo_livre",
+                F("campo_livre",
                   [](const Ctx& c) { return plainUpper(txt(c.item, "CAMPO_LIVRE")); }),
-                B(62, 30, "nome_favorecido",
+                F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-                Z(92, 8, "data_vencimento",
-                  [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
-                S(100, 2),
-                Z(102, 13, "valor_pagamento",
-                  [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
-                S(115, 2),
-                Z(117, 13, "valor_desconto",
+                F("data_vencimento", [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
+                Unused("uso_banco_1"),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
+                Unused("uso_banco_2"),
+                F("valor_desconto",
                   [](const Ctx& c) {
                       return centsText(discountSurchargeFields(c.amounts).discount, 13);
                   }),
-                S(130, 2),
-                Z(132, 13, "valor_acrescimo",
+                Unused("uso_banco_3"),
+                F("valor_acrescimo",
                   [](const Ctx& c) {
                       return centsText(discountSurchargeFields(c.amounts).surcharge, 13);
                   }),
-                Z(145, 8, "data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-                S(153, 2),
-                Z(155, 13, "valor_documento",
+                F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+                Unused("uso_banco_4"),
+                F("valor_documento",
                   [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 13); }),
-                S(168, 2),
-                K(170, "0000000000000", "quantidade_moeda"),
-                B(183, 20, "seu_numero",
+                Unused("uso_banco_5"),
+                C("quantidade_moeda", "0000000000000"),
+                F("seu_numero",
                   [](const Ctx& c) { return name(c.item, "SEQUENCIAL_ITEM_PAGAMENTO", 20); }),
-                S(203, 22),
-                K(225, "N", "aviso"),
-                S(226, 15),
+                Unused("uso_banco_6"),
+                C("aviso", "N"),
+                Unused("uso_banco_7"),
+                Unused("ocorrencias"),
             }));
     return l;
 }
 
-std::vector<Fld> trailerStart() {
-    return cat(lotTrailerStart<Ctx>(kBank),
-               {
-                   S(24, 3),
-                   Z(27, 15, "somatorio_valores",
-                     [](const Ctx& c) { return centsText(c.lotAmountCents, 15); }),
-               });
+// Positions 1-41 of the lot trailers: control, the lot's record count and its sum.
+Rules trailerStart() {
+    return cat(
+        controlRules<Ctx>(kBank, "", "5"),
+        {
+            Unused("uso_febraban_1"),
+            F("quantidade_registros",
+              [](const Ctx& c) { return std::to_string(c.lotRecordCount); }),
+            Unused("uso_banco_1"),
+            F("somatorio_valores", [](const Ctx& c) { return centsText(c.lotAmountCents, 15); }),
+        });
 }
 
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", 240, cat(trailerStart(), {S(42, 199)}));
+    static const L l("trailer_lote", shapes::hsbcLotTrailer(),
+                     cat(trailerStart(), {Unused("uso_banco_2"), Unused("ocorrencias")}));
     return l;
 }
 
 const L& titleLotTrailerLayout() {
     static const L l(
-        "trailer_lote_titulos", 240,
-        cat(trailerStart(), {S(42, 1), K(43, "000000000000000", "quantidade_moeda"), S(58, 183)}));
+        "trailer_lote_titulos", shapes::hsbcTitleLotTrailer(),
+        cat(trailerStart(), {Unused("uso_banco_2"), C("quantidade_moeda", "000000000000000"),
+                             Unused("uso_banco_3"), Unused("ocorrencias")}));
     return l;
 }
 
 const L& fileTrailerLayout() {
     static const L l(
-        "trailer_arquivo", 240,
-        cat(fileTrailerStart<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
-            {S(30, 211)}));
+        "trailer_arquivo", shapes::fileTrailerWithoutAccounts(),
+        cat(fileTrailerRules<Ctx>(kBank, [](const Ctx& c) { return std::to_string(c.lotCount); }),
+            {Unused("uso_banco"), Unused("uso_febraban_2")}));
     return l;
 }
 
@@ -304,7 +297,7 @@ const std::vector<const L*>& tables() {
 // opens it.
 class HsbcCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    CheckLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     // A title lot's trailer carries the zeros of its currency quantity at 43.
     const RecordShape* identify(std::string_view line) const override {

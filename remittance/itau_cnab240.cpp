@@ -49,18 +49,6 @@ Rules payeeAddress() {
     };
 }
 
-std::vector<Fld> payeeAddressFields() {
-    return {
-        B(33, 30, "endereco_favorecido", payeeStreet),
-        S(63, 5),
-        S(68, 15),
-        B(83, 15, "bairro_favorecido", payeeDistrict),
-        B(98, 20, "cidade_favorecido", payeeCity),
-        Z(118, 8, "cep_favorecido", payeeCep),
-        B(126, 2, "uf_favorecido", payeeState),
-    };
-}
-
 namespace {
 
 // --- control records --------------------------------------------------------------------------

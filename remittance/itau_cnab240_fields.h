@@ -29,10 +29,8 @@ inline Rules detailStart(const char* segment) {
 
 // Positions 1-23 of every lot trailer.
 Rules lotControl();
-// Positions 33-127 of both forms of segment B: the payee's address, as rules of Itaú's shape and
-// as fields of a table of its own.
+// Positions 33-127 of both forms of segment B: the payee's address, as rules of Itaú's shape.
 Rules payeeAddress();
-std::vector<Fld> payeeAddressFields();
 
 // The tables of the tax and bill segments and their lot trailers.
 const L& segmentOLayout();

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "layouts/cnab240_shapes.h"
 #include "remittance/brasil_cnab240.h"
 #include "remittance/cnab240_tables.h"
 #include "remittance/febraban_segments.h"
@@ -18,9 +19,19 @@ using namespace table240;
 
 const char* const kSetting = "validar_cnpj_cpf";
 
+namespace shapes = layouts::cnab240;
+using Rule = L::Rule;
+
+// Banco do Brasil's rules of `record` with this bank's code and `changes`.
+std::vector<Rule> brasilRules(const char* record, std::vector<Rule> changes,
+                              std::initializer_list<std::string_view> dropped = {}) {
+    return changedRules(BrasilCnab240Writer::rules(record),
+                        cat(std::vector<Rule>{C("banco", "356")}, std::move(changes)), dropped);
+}
+
 // Positions 33-52 of the file and lot headers: agency and account, then "PG".
-Fld agreement() {
-    return B(33, 20, "convenio", [](const Ctx& c) {
+Rule agreement() {
+    return F("convenio", [](const Ctx& c) {
         return PreencherZeros(whole(c.account, "CODIGO_AGENCIA"), 4) +
                PreencherZeros(whole(c.account, "NUMERO_CONTA"), 7) + "PG";
     });
@@ -28,14 +39,14 @@ Fld agreement() {
 
 // The headers are Banco do Brasil's but for the bank, the agreement, the name and versions.
 const L& fileHeaderLayout() {
-    static const L l("header_arquivo", BrasilCnab240Writer::layout("header_arquivo"),
-                     {
-                         K(1, "356", "banco"),
-                         agreement(),
-                         K(103, "ABN AMRO REAL S.A." + std::string(12, ' '), "nome_banco"),
-                         K(164, "040", "versao_leiaute"),
-                         S(212, 29),
-                     });
+    static const L l("header_arquivo", shapes::realFileHeader(),
+                     brasilRules("header_arquivo",
+                                 {
+                                     agreement(),
+                                     C("nome_banco", "ABN AMRO REAL S.A." + std::string(12, ' ')),
+                                     C("versao_leiaute", "040"),
+                                 },
+                                 {"ocorrencias", "uso_febraban_4"}));
     return l;
 }
 
@@ -47,71 +58,65 @@ std::string lotVersion(const Ctx& c) {
 }
 
 const L& lotHeaderLayout() {
-    static const L l("header_lote", BrasilCnab240Writer::layout("header_lote"),
-                     {K(1, "356", "banco"), B(14, 3, "versao_lote", lotVersion), agreement()});
+    static const L l("header_lote", shapes::brasilLotHeader(),
+                     brasilRules("header_lote", {F("versao_lote", lotVersion), agreement()}));
     return l;
 }
 
 // Banco do Brasil's segment A with this bank's code, the payee's account as the row gives it in
-// every lot, the due date where that bank puts the payment date, and the end of the reserved
-// positions split at 220.
+// every lot and the due date where that bank puts the payment date.
 const L& segmentALayout() {
     static const L l(
-        "segmento_A", BrasilCnab240Writer::layout("segmento_A"),
-        {
-            K(1, "356", "banco"),
-            Z(18, 3, "camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
-            Z(21, 3, "banco_favorecido",
-              [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-            Z(24, 5, "agencia_favorecido",
-              [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
-            B(29, 1, "digito_agencia_favorecido",
-              [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
-            Z(30, 12, "conta_favorecido",
-              [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
-            B(42, 1, "digito_conta_favorecido_1",
-              [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
-            B(43, 1, "digito_conta_favorecido_2",
-              [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
-            Z(94, 8, "data_vencimento",
-              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            S(218, 2),
-            S(220, 10),
-        });
+        "segmento_A", shapes::realSegmentA(),
+        brasilRules(
+            "segmento_A",
+            {
+                F("camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
+                F("banco_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
+                F("agencia_favorecido",
+                  [](const Ctx& c) { return txt(c.item, "CODIGO_AGENCIA_FORNECEDOR"); }),
+                F("digito_agencia_favorecido",
+                  [](const Ctx& c) { return whole(c.item, "DIGITO_AGENCIA_FORNECEDOR"); }),
+                F("conta_favorecido", [](const Ctx& c) { return txt(c.item, "CONTA_CORRENTE"); }),
+                F("digito_conta_favorecido_1",
+                  [](const Ctx& c) { return payeeAccountDigit(c.item, 1); }),
+                F("digito_conta_favorecido_2",
+                  [](const Ctx& c) { return payeeAccountDigit(c.item, 2); }),
+                F("data_vencimento",
+                  [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+            },
+            {"data_pagamento"}));
     return l;
 }
 
 // Banco do Brasil's segment B with this bank's code, no due date or document amount, the fine at
 // 196 and the warning code at 226.
 const L& segmentBLayout() {
-    static const L l("segmento_B", BrasilCnab240Writer::layout("segmento_B"),
-                     {
-                         K(1, "356", "banco"),
-                         Zeros(128, 8),
-                         Zeros(136, 15),
-                         Z(196, 15, "valor_multa",
-                           [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
-                         K(226, "0", "aviso"),
-                         S(227, 14),
-                     });
+    static const L l(
+        "segmento_B", shapes::segmentB(),
+        brasilRules("segmento_B",
+                    {
+                        Unused("data_vencimento"),
+                        Unused("valor_documento"),
+                        F("valor_multa",
+                          [](const Ctx& c) { return centsText(cents(c.item, "MULTA"), 15); }),
+                        C("aviso", "0"),
+                    }));
     return l;
 }
 
 // Banco do Brasil's segment J with this bank's code and no index code.
 const L& segmentJLayout() {
-    static const L l("segmento_J", BrasilCnab240Writer::layout("segmento_J"),
-                     {
-                         K(1, "356", "banco"),
-                         S(223, 2),
-                     });
+    static const L l("segmento_J", shapes::realSegmentJ(),
+                     brasilRules("segmento_J", {Unused("codigo_moeda")}, {"codigo_indice"}));
     return l;
 }
 
 const FebrabanSegments& taxSegments() {
     static const FebrabanSegments s({
         .bank = "356",
-        .darfReferenceFill = Fill::Zeros,
-        .gareModalityFill = Fill::Blanks,
+        .taxShape = layouts::cnab240::realTaxSegmentN,
         .interestWithOtherEntities = false,
         .gpsAdditions = true,
         .darj = false,
@@ -123,14 +128,13 @@ const FebrabanSegments& taxSegments() {
 
 // The trailers are Banco do Brasil's but for the bank and a notice number that is always zero.
 const L& lotTrailerLayout() {
-    static const L l("trailer_lote", BrasilCnab240Writer::layout("trailer_lote"),
-                     {K(1, "356", "banco"), K(60, "000000", "numero_aviso")});
+    static const L l("trailer_lote", shapes::brasilLotTrailer(),
+                     brasilRules("trailer_lote", {C("numero_aviso", "000000")}));
     return l;
 }
 
 const L& fileTrailerLayout() {
-    static const L l("trailer_arquivo", BrasilCnab240Writer::layout("trailer_arquivo"),
-                     {K(1, "356", "banco")});
+    static const L l("trailer_arquivo", shapes::fileTrailer(), brasilRules("trailer_arquivo", {}));
     return l;
 }
 
@@ -157,7 +161,7 @@ bool creditLot(const std::string& m) {
 // opens it.
 class RealCnab240Writer::CheckLayout : public Cnab240FileLayout {
   public:
-    CheckLayout() : Cnab240FileLayout(controlRecords(), "modalidade") {}
+    CheckLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
         // The key stands alike in every N.

@@ -164,25 +164,28 @@ SegmentMap santanderO() {
     return m;
 }
 
-// HSBC: keys of 16 at 74, transfers keyed there on J lines too; amounts in reais and cents.
+// HSBC: keys of 16, transfers keyed by them on J lines too; amounts in reais and cents.
 SegmentMap hsbcA() {
     SegmentMap m = genericA();
-    m.key = m.transferKey = {"seu_numero", 1, 16};
+    m.shape = &cnab::hsbcSegmentA();
+    m.key = m.transferKey = {"seu_numero"};
     m.digitoAgencia = {};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
-    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
-    m.lotAmount = {"valor_pagamento", 3, 13};
-    m.vencimento = m.pagoEm = {"data_pagamento"};
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 1, 11};
+    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 12, 2};
+    m.lotAmount = {"valor_pagamento"};
+    m.vencimento = m.pagoEm = {"data_vencimento"};
     return m;
 }
 
 SegmentMap hsbcJ() {
     SegmentMap m = genericJ();
+    m.shape = &cnab::hsbcSegmentJ();
     m.numero = {"seu_numero"};
+    m.banco = {"banco_favorecido"};
     m.transferKey = {"nome_favorecido", 13, 16};
-    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 3, 11};
-    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 14, 2};
-    m.lotAmount = {"valor_titulo", 3, 13};  // the amount to pay; the document's is at 155
+    m.valorDocumento = m.valorPagamento = {"valor_documento", 1, 11};
+    m.centavosDocumento = m.centavosPagamento = {"valor_documento", 12, 2};
+    m.lotAmount = {"valor_pagamento"};  // the amount to pay, not the document's
     return m;
 }
 
@@ -360,8 +363,7 @@ const ReturnProfile& hsbcProfile() {
         .readHeader = hsbcHeader,
         .status = hsbcStatus,
         .finish = hsbcFinish,
-        // 24-26 blank, the sum in the 15 positions after them.
-        .lotTotals = {{0, &cnab::lotTrailer(), {{"somatorio_valores", 4, 15}}}}};
+        .lotTotals = {{0, &cnab::hsbcLotTrailer(), {{"somatorio_valores"}}}}};
     return p;
 }
 
