@@ -326,10 +326,17 @@ std::vector<Fld> contributor(int periodWidth) {
         });
 }
 
-// Positions 137-175 of the tax records 05 and 06: the amount, the fine and the interest.
+// The principal of the tax records 05 and 06: the payment less the fine and the interest they
+// carry beside it, so that the three add up to the amount at 55.
+int64_t taxPrincipal(const Ctx& c) {
+    return principalOf(unibanco::paymentAmount(c.amounts),
+                       {{"multa", cents(c.item, "MULTA")}, {"juros", cents(c.item, "VALOR_MORA")}});
+}
+
+// Positions 137-175 of the tax records 05 and 06: the principal, the fine and the interest.
 std::vector<Fld> taxAmounts() {
     return {
-        Z(137, 13, "valor_principal", amount),
+        Z(137, 13, "valor_principal", [](const Ctx& c) { return cents13(taxPrincipal(c)); }),
         Z(150, 13, "valor_multa", [](const Ctx& c) { return cents13(cents(c.item, "MULTA")); }),
         Z(163, 13, "valor_juros",
           [](const Ctx& c) { return cents13(cents(c.item, "VALOR_MORA")); }),
@@ -360,7 +367,7 @@ const L& modality05() {
                                      Z(46, 5, "percentual",
                                        [](const Ctx& c) {
                                            const auto share = unibanco::revenueShare(
-                                               unibanco::paymentAmount(c.amounts), revenueCents(c));
+                                               taxPrincipal(c), revenueCents(c));
                                            // The validation refuses a DARF Simples without revenue.
                                            return share ? std::to_string(*share) : std::string();
                                        }),
