@@ -13,38 +13,49 @@ FieldDef B(int first, int width, std::string name) {
     return {std::move(name), first, width, Fill::Blanks};
 }
 
+std::vector<FieldDef> cat(std::vector<FieldDef> a, const std::vector<FieldDef>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A record of `length` that opens with its type at 1 and closes with its sequence number in its
+// last six positions, as every record of these files does.
+RecordShape numbered(const char* name, int length, std::vector<FieldDef> fields) {
+    fields.insert(fields.begin(), Z(1, 1, "tipo_registro"));
+    fields.push_back(Z(length - 5, 6, "sequencial"));
+    return RecordShape(name, length, std::move(fields));
+}
+
 }  // namespace
 
 namespace pagfor500 {
 
 const RecordShape& header() {
-    static const RecordShape s("pagfor500_header", kRecordLength,
-                               {
-                                   Z(1, 1, "tipo_registro"),
-                                   Z(2, 8, "codigo_comunicacao"),
-                                   Z(10, 1, "tipo_inscricao"),
-                                   Z(11, 15, "inscricao_empresa"),
-                                   B(26, 40, "nome_empresa"),
-                                   Z(66, 2, "tipo_servico"),
-                                   Z(68, 1, "codigo_origem"),  // return: 1 confirms schedulings
-                                   Z(69, 5, "numero_remessa"),
-                                   Z(74, 5, "numero_retorno"),
-                                   Z(79, 8, "data_gravacao"),
-                                   Z(87, 6, "hora_gravacao"),
-                                   B(93, 13, "reservado_1"),
-                                   Z(106, 1, "tipo_arquivo"),  // 0 remittance
-                                   B(107, 388, "reservado_2"),
-                                   Z(495, 6, "sequencial"),
-                               });
+    static const RecordShape s = numbered("pagfor500_header", kRecordLength,
+                                          {
+                                              Z(2, 8, "codigo_comunicacao"),
+                                              Z(10, 1, "tipo_inscricao"),
+                                              Z(11, 15, "inscricao_empresa"),
+                                              B(26, 40, "nome_empresa"),
+                                              Z(66, 2, "tipo_servico"),
+                                              // return: 1 confirms schedulings
+                                              Z(68, 1, "codigo_origem"),
+                                              Z(69, 5, "numero_remessa"),
+                                              Z(74, 5, "numero_retorno"),
+                                              Z(79, 8, "data_gravacao"),
+                                              Z(87, 6, "hora_gravacao"),
+                                              B(93, 13, "reservado_1"),
+                                              Z(106, 1, "tipo_arquivo"),  // 0 remittance
+                                              B(107, 388, "reservado_2"),
+                                          });
     return s;
 }
 
 const RecordShape& detail() {
-    static const RecordShape s(
+    static const RecordShape s = numbered(
         "pagfor500_detalhe", kRecordLength,
         {
-            Z(1, 1, "tipo_registro"),
-            Z(2, 1, "tipo_inscricao"),
+            B(2, 1, "tipo_inscricao"),
             Z(3, 15, "inscricao_favorecido"),
             B(18, 30, "nome_favorecido"),
             B(48, 40, "endereco_favorecido"),
@@ -75,11 +86,11 @@ const RecordShape& detail() {
             B(274, 3, "moeda"),
             Z(277, 2, "situacao_agendamento"),
             B(279, 10, "ocorrencias"),  // return: five codes of two
-            Z(289, 1, "tipo_movimento"),
+            B(289, 1, "tipo_movimento"),
             Z(290, 2, "codigo_movimento"),
             B(292, 4, "horario_consulta_saldo"),
             B(296, 78, "reservado_2"),
-            B(374, 40, "informacoes_complementares"),
+            B(374, 40, "informacao"),  // one of the information blocks
             Z(414, 2, "codigo_lancamento"),
             B(416, 35, "numero_titulo"),
             B(451, 22, "reservado_3"),
@@ -88,122 +99,297 @@ const RecordShape& detail() {
             Z(479, 1, "tipo_conta"),
             Z(480, 7, "conta_complementar"),
             B(487, 8, "reservado_5"),
-            Z(495, 6, "sequencial"),
         });
     return s;
 }
 
 const RecordShape& trailer() {
-    static const RecordShape s("pagfor500_trailer", kRecordLength,
-                               {
-                                   Z(1, 1, "tipo_registro"),
-                                   Z(2, 6, "quantidade_registros"),
-                                   Z(8, 17, "valor_total"),
-                                   B(25, 470, "reservado"),
-                                   Z(495, 6, "sequencial"),
-                               });
+    static const RecordShape s = numbered("pagfor500_trailer", kRecordLength,
+                                          {
+                                              Z(2, 6, "quantidade_registros"),
+                                              Z(8, 17, "valor_total"),
+                                              B(25, 470, "reservado"),
+                                          });
     return s;
 }
 
 std::vector<const RecordShape*> allShapes() {
     return {&header(), &detail(), &trailer()};
+}
+
+namespace {
+
+RecordShape block(const char* name, std::vector<FieldDef> fields) {
+    return RecordShape(name, kInformationLength, std::move(fields));
+}
+
+}  // namespace
+
+const RecordShape& informationBlock(std::string_view wanted) {
+    static const RecordShape blocks[] = {
+        block("informacao_01_05", {B(1, 40, "")}),
+        block("informacao_02", {B(1, 40, "instrucao")}),
+        block("informacao_03_07_08",
+              {
+                  B(1, 1, "tipo_doc_ted"),
+                  B(2, 6, "numero_doc_ted"),
+                  Z(8, 2, "finalidade"),
+                  Z(10, 2, "tipo_conta"),
+                  B(12, 29, ""),
+              }),
+        block("informacao_31",
+              {
+                  B(1, 25, "campo_livre"),
+                  B(26, 1, "digito_codigo_barra"),
+                  B(27, 1, "codigo_indice"),
+                  B(28, 13, ""),
+              }),
+        block("informacao_30",
+              {
+                  B(1, 25, "campo_livre"),
+                  B(26, 1, "digito_codigo_barra"),
+                  B(27, 1, "moeda"),
+                  B(28, 2, "reconhecimento_divida"),
+                  B(30, 4, "motivo_alegacao"),
+                  B(34, 7, ""),
+              }),
+    };
+    for (const RecordShape& b : blocks)
+        if (b.name() == wanted) return b;
+    throw LayoutError("no information block " + std::string(wanted));
 }
 
 }  // namespace pagfor500
 
 namespace safra400 {
 
+namespace {
+
+// Positions 2-142 of every detail, as the remittance writes them and the return keeps them.
+std::vector<FieldDef> detailStart() {
+    return {
+        Z(2, 2, "tipo_inscricao"),
+        Z(4, 14, "cnpj_empresa"),
+        Z(18, 8, "codigo_empresa"),
+        B(26, 3, "reservado_1"),
+        Z(29, 7, "agencia"),
+        B(36, 2, "reservado_2"),
+        B(38, 1, "tipo_item"),         // "D" title item, "T" transfer
+        Z(39, 24, "sequencial_item"),  // the item key
+        Z(63, 14, "inscricao_favorecido"),
+        B(77, 3, "tipo_documento"),
+        B(80, 10, "numero_titulo"),
+        Z(90, 1, "codigo_1"),
+        B(91, 16, "reservado_3"),
+        B(107, 1, "tipo_favorecido"),
+        B(108, 1, "tipo_pagamento"),  // C, L, K, A
+        Z(109, 2, "status"),          // the remittance's form indicator; return: status
+        Z(111, 10, "sequencial_titulo"),
+        Z(121, 6, "data_vencimento_remessa"),
+        Z(127, 13, "valor"),  // return, kind C: 127/3 the payee's bank
+        B(140, 3, "modalidade"),
+    };
+}
+
+// A remittance detail: its start, its group's own stretch of 143-360, the payment (361-383),
+// and the group's tail up to the sequence number.
+RecordShape remittanceDetail(const char* name, std::vector<FieldDef> group,
+                             std::vector<FieldDef> tail) {
+    std::vector<FieldDef> f = detailStart();
+    f.insert(f.end(), group.begin(), group.end());
+    f.push_back(Z(361, 6, "data_pagamento"));
+    f.push_back(Z(367, 13, "valor_pagamento"));
+    f.push_back(B(380, 4, "moeda_pagamento"));
+    f.insert(f.end(), tail.begin(), tail.end());
+    return numbered(name, kRecordLength, std::move(f));
+}
+
+// The payee's name at 264-293 and the blanks that follow it to 347.
+std::vector<FieldDef> payeeName(int blanks) {
+    return {B(264, 30, "nome_favorecido"), B(294, blanks, "")};
+}
+
+}  // namespace
+
 const RecordShape& header() {
-    static const RecordShape s("safra400_header", kRecordLength,
-                               {
-                                   Z(1, 1, "tipo_registro"),
-                                   Z(2, 1, "identificacao_arquivo"),  // 1 remittance
-                                   B(3, 7, "literal_arquivo"),
-                                   Z(10, 2, "codigo_servico"),
-                                   B(12, 15, "literal_servico"),
-                                   Z(27, 8, "codigo_empresa"),
-                                   B(35, 1, "tipo_empresa"),
-                                   B(36, 2, "reservado_1"),
-                                   Z(38, 7, "agencia"),
-                                   B(45, 2, "reservado_2"),
-                                   B(47, 30, "nome_empresa"),
-                                   Z(77, 3, "banco"),
-                                   B(80, 15, "nome_banco"),
-                                   Z(95, 6, "data_gravacao"),
-                                   B(101, 287, "reservado_3"),
-                                   B(388, 1, "tipo_processamento"),
-                                   Z(389, 6, "numero_remessa"),
-                                   Z(395, 6, "sequencial"),
-                               });
+    static const RecordShape s = numbered("safra400_header", kRecordLength,
+                                          {
+                                              Z(2, 1, "identificacao_arquivo"),  // 1 remittance
+                                              B(3, 7, "literal_arquivo"),
+                                              Z(10, 2, "codigo_servico"),
+                                              B(12, 15, "literal_servico"),
+                                              Z(27, 8, "codigo_empresa"),
+                                              B(35, 1, "tipo_empresa"),
+                                              B(36, 2, "reservado_1"),
+                                              Z(38, 7, "agencia"),
+                                              B(45, 2, "reservado_2"),
+                                              B(47, 30, "nome_empresa"),
+                                              Z(77, 3, "banco"),
+                                              B(80, 15, "nome_banco"),
+                                              Z(95, 6, "data_gravacao"),
+                                              B(101, 287, "reservado_3"),
+                                              B(388, 1, "tipo_processamento"),
+                                              Z(389, 6, "numero_remessa"),
+                                          });
     return s;
 }
 
 const RecordShape& detail() {
-    static const RecordShape s(
-        "safra400_detalhe", kRecordLength,
-        {
-            Z(1, 1, "tipo_registro"),
-            Z(2, 2, "tipo_inscricao"),
-            Z(4, 14, "inscricao_empresa"),
-            Z(18, 8, "codigo_empresa"),
-            B(26, 3, "reservado_1"),
-            Z(29, 7, "agencia"),
-            B(36, 2, "reservado_2"),
-            B(38, 1, "tipo_item"),         // "D" title item, "T" transfer
-            Z(39, 24, "sequencial_item"),  // the item key
-            Z(63, 14, "inscricao_favorecido"),
-            B(77, 3, "tipo_documento"),
-            B(80, 10, "numero_titulo"),
-            Z(90, 1, "codigo_1"),
-            B(91, 16, "reservado_3"),
-            B(107, 1, "tipo_pessoa"),
-            B(108, 1, "tipo_pagamento"),  // C, L, K, A
-            Z(109, 2, "status"),          // the remittance's form indicator; return: status
-            Z(111, 10, "sequencial_titulo"),
-            Z(121, 6, "data_vencimento_remessa"),
-            Z(127, 13, "valor"),  // return, kind C: 127/3 the payee's bank
-            B(140, 3, "modalidade"),
-            B(143, 4, "reservado_4"),
-            Z(147, 6, "data_vencimento"),
-            Z(153, 13, "valor_documento"),
-            B(166, 3, "motivo"),
-            // Further reasons, three characters each; kind L keeps its paid amount (50/13),
-            // bank (79/3), branch (82/7) and account (92/10) here.
-            B(169, 105, "motivos"),
-            B(274, 22, "reservado_5"),
-            B(296, 30, "nome_favorecido"),
-            B(326, 20, "reservado_6"),
-            // Kind C: branch (1/7) and account (8/10); kind K: amount (13/13) and paid-on
-            // (26/6); kind L: paid-on (40/6).
-            B(346, 49, "dados_pagamento"),
-            Z(395, 6, "sequencial"),
-        });
+    static const RecordShape s =
+        numbered("safra400_detalhe", kRecordLength,
+                 cat(detailStart(),
+                     {
+                         B(143, 4, "reservado_4"),
+                         Z(147, 6, "data_vencimento"),
+                         Z(153, 13, "valor_documento"),
+                         B(166, 3, "motivo"),
+                         // Further reasons, three characters each; kind L keeps its paid amount
+                         // (50/13), bank (79/3), branch (82/7) and account (92/10) here.
+                         B(169, 105, "motivos"),
+                         B(274, 22, "reservado_5"),
+                         B(296, 30, "nome_favorecido"),
+                         B(326, 20, "reservado_6"),
+                         // Kind C: branch (1/7) and account (8/10); kind K: amount (13/13) and
+                         // paid-on (26/6); kind L: paid-on (40/6).
+                         B(346, 49, "dados_pagamento"),
+                     }));
+    return s;
+}
+
+const RecordShape& creditDetail() {
+    static const RecordShape s =
+        remittanceDetail("safra400_detalhe_credito",
+                         cat(
+                             {
+                                 Z(143, 3, "banco_favorecido"),
+                                 Z(146, 7, "agencia_favorecido"),
+                                 Z(153, 3, "zeros_conta"),
+                                 Z(156, 10, "conta_favorecido"),
+                                 B(166, 20, ""),
+                                 Z(186, 7, "agencia_empresa_2"),
+                                 B(193, 16, ""),
+                                 Z(209, 8, "ispb"),
+                                 B(217, 31, ""),
+                                 Z(248, 16, ""),
+                             },
+                             cat(payeeName(54), {Z(348, 13, "")})),
+                         {B(384, 8, ""), B(392, 1, "digito_agencia_favorecido"), B(393, 2, "")});
+    return s;
+}
+
+const RecordShape& chequeDetail() {
+    static const RecordShape s = remittanceDetail(
+        "safra400_detalhe_cheque",
+        cat({Z(143, 23, ""), B(166, 20, ""), Z(186, 7, ""), B(193, 55, ""), Z(248, 16, "")},
+            cat(payeeName(54), {Z(348, 13, "")})),
+        {B(384, 11, "")});
+    return s;
+}
+
+const RecordShape& billDetail() {
+    static const RecordShape s = remittanceDetail(
+        "safra400_detalhe_cobranca",
+        cat(
+            {
+                Z(143, 3, "banco_favorecido"),
+                Z(146, 20, ""),
+                B(166, 20, ""),
+                Z(186, 7, "agencia_empresa_2"),
+                Z(193, 16, "nosso_numero"),
+                B(209, 39, ""),
+                Z(248, 3, "banco_cobranca"),
+                Z(251, 13, "valor_deducoes"),
+            },
+            cat(payeeName(10), {Z(304, 44, "codigo_barras"), Z(348, 13, "valor_acrescimos")})),
+        {B(384, 11, "")});
     return s;
 }
 
 const RecordShape& trailer() {
-    static const RecordShape s("safra400_trailer", kRecordLength,
-                               {
-                                   Z(1, 1, "tipo_registro"),
-                                   B(2, 123, "reservado_1"),
-                                   Z(125, 15, "valor_total"),
-                                   B(140, 109, "reservado_2"),
-                                   Z(249, 15, "total_acrescimos"),
-                                   B(264, 82, "reservado_3"),
-                                   Z(346, 15, "total_deducoes"),
-                                   B(361, 4, "reservado_4"),
-                                   Z(365, 15, "valor_total_2"),
-                                   B(380, 15, "reservado_5"),
-                                   Z(395, 6, "sequencial"),
-                               });
+    static const RecordShape s = numbered("safra400_trailer", kRecordLength,
+                                          {
+                                              B(2, 123, "reservado_1"),
+                                              Z(125, 15, "valor_total"),
+                                              B(140, 109, "reservado_2"),
+                                              Z(249, 15, "total_acrescimos"),
+                                              B(264, 82, "reservado_3"),
+                                              Z(346, 15, "total_deducoes"),
+                                              B(361, 4, "reservado_4"),
+                                              Z(365, 15, "valor_total_2"),
+                                              B(380, 15, "reservado_5"),
+                                          });
     return s;
 }
 
 std::vector<const RecordShape*> allShapes() {
-    return {&header(), &detail(), &trailer()};
+    return {&header(), &detail(), &creditDetail(), &chequeDetail(), &billDetail(), &trailer()};
 }
 
 }  // namespace safra400
+
+namespace citibank600 {
+
+const RecordShape& pay() {
+    static const RecordShape s("PAY", kPayLength,
+                               {
+                                   B(1, 3, "tipo_registro"),
+                                   B(4, 3, "codigo_pais"),
+                                   Z(7, 10, "conta_empresa"),
+                                   Z(17, 6, "data_pagamento"),
+                                   Z(23, 3, "camara"),
+                                   Z(26, 15, "numero_pagamento"),
+                                   Z(41, 8, "sequencial"),
+                                   Z(49, 14, "inscricao_favorecido"),
+                                   B(63, 3, "moeda"),
+                                   B(66, 10, ""),
+                                   Z(76, 15, "valor_documento"),
+                                   Z(91, 6, ""),
+                                   B(97, 30, ""),
+                                   B(127, 30, ""),
+                                   Z(157, 6, ""),
+                                   Z(163, 2, "tipo_documento"),
+                                   B(165, 2, "forma_pagamento"),
+                                   B(167, 80, "nome_favorecido"),
+                                   B(247, 30, "endereco"),
+                                   B(277, 15, "cidade"),
+                                   B(292, 2, "uf"),
+                                   Z(294, 8, "cep"),
+                                   Z(302, 11, ""),
+                                   Z(313, 3, "banco_favorecido"),
+                                   Z(316, 4, "agencia_favorecido"),
+                                   B(320, 4, ""),
+                                   Z(324, 15, "conta_favorecido"),
+                                   B(339, 1, ""),
+                                   B(340, 2, "tipo_conta"),
+                                   B(342, 30, ""),
+                                   B(372, 15, ""),
+                                   B(387, 2, ""),
+                                   Z(389, 10, ""),
+                                   Z(399, 20, ""),
+                                   Z(419, 15, ""),
+                                   Z(434, 10, "conta_citibank"),  // a payee at bank 745
+                                   B(444, 2, "indicador_citibank"),
+                                   Z(446, 3, "filial"),
+                                   Z(449, 50, "linha_digitavel"),
+                                   B(499, 102, ""),
+                               });
+    return s;
+}
+
+const RecordShape& trl() {
+    static const RecordShape s("TRL", kTrlLength,
+                               {
+                                   B(1, 3, "tipo_registro"),
+                                   Z(4, 15, "quantidade_pagamentos"),
+                                   Z(19, 15, "valor_total"),
+                                   Z(34, 15, ""),
+                                   Z(49, 15, "quantidade_pagamentos_2"),
+                                   B(64, 37, ""),
+                               });
+    return s;
+}
+
+}  // namespace citibank600
 
 namespace unibanco500 {
 

@@ -1,6 +1,7 @@
 #include "remittance/citibank600.h"
 
 #include "core/rotinas.h"
+#include "layouts/fixed_shapes.h"
 #include "remittance/field_shorthands.h"
 
 namespace zv::remessa {
@@ -18,96 +19,73 @@ bool payeeAt745(const Ctx& c) {
 
 const L& payLayout() {
     static const L l(
-        "PAY", 600,
+        "PAY", layouts::citibank600::pay(),
         {
-            K(1, "PAY", "tipo_registro"),
-            K(4, "076", "codigo_pais"),
-            Z(7, 10, "conta_empresa",
-              [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
-            Z(17, 6, "data_pagamento",
-              [](const Ctx& c) { return datePattern(c.paymentDate, "yymmdd"); }),
-            Z(23, 3, "camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
-            Z(26, 15, "numero_pagamento",
+            C("tipo_registro", "PAY"),
+            C("codigo_pais", "076"),
+            F("conta_empresa", [](const Ctx& c) { return whole(c.account, "NUMERO_CONTA"); }),
+            F("data_pagamento", [](const Ctx& c) { return datePattern(c.paymentDate, "yymmdd"); }),
+            F("camara", [](const Ctx& c) { return first(c.item, "CODIGO_COMPENSACAO", 3); }),
+            F("numero_pagamento",
               [](const Ctx& c) { return trim(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO")); }),
-            Z(41, 8, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
-            Z(49, 14, "inscricao_favorecido",
+            F("sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
+            F("inscricao_favorecido",
               [](const Ctx& c) { return wholeDigits(c.item, "CNPJ_FAVORECIDO"); }),
-            K(63, "BRL", "moeda"),
-            S(66, 10),
-            Z(76, 15, "valor_documento",
-              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
-            Zeros(91, 6),
-            S(97, 30),
-            S(127, 30),
-            Zeros(157, 6),
-            Z(163, 2, "tipo_documento",
-              [](const Ctx& c) { return trim(txt(c.item, "TIPO_DOCUMENTO")); }),
-            K(165, "01", "forma_pagamento"),
-            B(167, 80, "nome_favorecido",
+            C("moeda", "BRL"),
+            F("valor_documento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+            F("tipo_documento", [](const Ctx& c) { return trim(txt(c.item, "TIPO_DOCUMENTO")); }),
+            C("forma_pagamento", "01"),
+            F("nome_favorecido",
               [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 80); }),
-            B(247, 30, "endereco",
-              [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
-            B(277, 15, "cidade",
-              [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 15); }),
-            B(292, 2, "uf", [](const Ctx& c) { return name(c.item, "UF_FORNECEDOR", 2); }),
-            Z(294, 8, "cep",
+            F("endereco", [](const Ctx& c) { return name(c.item, "ENDERECO_FORNECEDOR", 30); }),
+            F("cidade", [](const Ctx& c) { return name(c.item, "CIDADE_FORNECEDOR", 15); }),
+            F("uf", [](const Ctx& c) { return name(c.item, "UF_FORNECEDOR", 2); }),
+            F("cep",
               [](const Ctx& c) { return firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8); }),
-            Zeros(302, 11),
-            Z(313, 3, "banco_favorecido",
+            F("banco_favorecido",
               [](const Ctx& c) {
                   return payeeAt745(c) ? std::string() : whole(c.item, "CODIGO_BANCO_FORNECEDOR");
               }),
-            Z(316, 4, "agencia_favorecido",
+            F("agencia_favorecido",
               [](const Ctx& c) {
                   return payeeAt745(c) ? std::string() : whole(c.item, "CODIGO_AGENCIA_FORNECEDOR");
               }),
-            S(320, 4),
-            Z(324, 15, "conta_favorecido",
+            F("conta_favorecido",
               [](const Ctx& c) {
                   return payeeAt745(c) ? std::string() : whole(c.item, "CONTA_CORRENTE");
               }),
-            S(339, 1),
-            K(340, "01", "tipo_conta"),
-            S(342, 30),
-            S(372, 15),
-            S(387, 2),
-            Zeros(389, 10),
-            Zeros(399, 20),
-            Zeros(419, 15),
-            Z(434, 10, "conta_citibank",
+            C("tipo_conta", "01"),
+            F("conta_citibank",
               [](const Ctx& c) {
                   return payeeAt745(c) ? whole(c.item, "CONTA_CORRENTE") : std::string();
               }),
-            B(444, 2, "indicador_citibank",
+            F("indicador_citibank",
               [](const Ctx& c) { return std::string(payeeAt745(c) ? "01" : "00"); }),
-            Z(446, 3, "filial", [](const Ctx& c) { return first(c.item, "CODIGO_FILIAL", 3); }),
-            Z(449, 50, "linha_digitavel",
+            F("filial", [](const Ctx& c) { return first(c.item, "CODIGO_FILIAL", 3); }),
+            F("linha_digitavel",
               [](const Ctx& c) { return whole(c.item, "LINHA_DIGITAVEL_BOLETO"); }),
-            S(499, 102),
         });
     return l;
 }
 
 const L& trlLayout() {
-    static const L l(
-        "TRL", 100,
-        {
-            K(1, "TRL", "tipo_registro"),
-            Z(4, 15, "quantidade_pagamentos",
-              [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
-            Z(19, 15, "valor_total", [](const Ctx& c) { return amount(c.totalCents, 15); }),
-            Zeros(34, 15),
-            Z(49, 15, "quantidade_pagamentos_2",
-              [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
-            S(64, 37),
-        });
+    static const L l("TRL", layouts::citibank600::trl(),
+                     {
+                         C("tipo_registro", "TRL"),
+                         F("quantidade_pagamentos",
+                           [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
+                         F("valor_total", [](const Ctx& c) { return amount(c.totalCents, 15); }),
+                         F("quantidade_pagamentos_2",
+                           [](const Ctx& c) { return firstChars(c.qtdPagamentos, 15); }),
+                     });
     return l;
 }
 
 class CitibankFileLayout : public FileLayout {
   public:
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 1, 3);
+        const layouts::FieldDef& t = layouts::citibank600::pay().field("tipo_registro");
+        const std::string type = charsAt(line, t.first, t.width);
         if (type == "PAY") return &payLayout();
         if (type == "TRL") return &trlLayout();
         return nullptr;

@@ -12,9 +12,8 @@
 
 #include "layouts/cnab240_shapes.h"
 #include "layouts/fixed_shapes.h"
-#include "remittance/citibank600.h"
+#include "layouts/unibanco320_shapes.h"
 #include "remittance/field_filling.h"
-#include "remittance/unibanco320_records.h"
 
 namespace zv::remessa {
 
@@ -166,11 +165,12 @@ class Check {
         const int64_t len = lengthChars(line);
         bool ok = true;
         if (citi_) {
-            const std::string head = charsAt(line, 1, 3);
+            namespace citi = layouts::citibank600;
+            const std::string head = fieldOf(&line, citi::pay().field("tipo_registro"));
             if (head == "PAY")
-                ok = len == 600;
+                ok = len == citi::pay().length();
             else if (head == "TRL")
-                ok = len == 100;
+                ok = len == citi::trl().length();
         } else {
             ok = len == L_;
         }
@@ -280,7 +280,7 @@ class Check {
             }
             case HeaderRule::Unibanco: {
                 headerLines_ = 1;
-                const RecordShape& h = unibanco::headerLayout();
+                const RecordShape& h = layouts::unibanco320::header();
                 if (number(1, h, "tipo_registro") != 0 || number(1, h, "sequencial") != 1) {
                     fail("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!");
                     return false;
@@ -317,7 +317,7 @@ class Check {
                 return;
             }
             case TrailerRule::Unibanco: {
-                const RecordShape& t = unibanco::trailerLayout();
+                const RecordShape& t = layouts::unibanco320::trailer();
                 if (!typed(t, 9))
                     failTrailer(true);
                 else if (number(n, t, "sequencial") != n)
@@ -325,7 +325,7 @@ class Check {
                 return;
             }
             case TrailerRule::Citibank: {
-                const RecordShape& t = Citibank600Writer::layout("TRL");
+                const RecordShape& t = layouts::citibank600::trl();
                 if (!hasLast || field(n, t, "tipo_registro") != "TRL")
                     failTrailer(true);
                 else if (number(n, t, "quantidade_pagamentos") + 1 != n)

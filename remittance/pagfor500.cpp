@@ -1,8 +1,11 @@
 #include "remittance/pagfor500.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/rotinas.h"
+#include "layouts/fixed_shapes.h"
+#include "platform/rtl/utf8.h"
 #include "remittance/field_shorthands.h"
 
 namespace zv::remessa {
@@ -12,7 +15,6 @@ namespace {
 using namespace fields;
 using Ctx = PagforContext;
 using L = PagforLayout;
-using Fld = L::Field;
 
 bool in(const std::string& m, std::initializer_list<const char*> set) {
     return modIn(std::string_view(m), set);
@@ -51,78 +53,75 @@ std::string yyyymmdd(TDateTime d) {
 
 // --- information blocks, positions 374-413 ----------------------------------------------
 
-struct Block {
-    std::string name;
-    std::vector<Fld> fields;
-
-    // Each field filled to its width; a value longer than its field lengthens the block, and
-    // the detail's field then reports it.
-    std::string render(const Ctx& c) const {
-        std::string out;
-        for (const auto& f : fields) out += fillField(f.def, f.make(c));
-        return out;
-    }
-};
-
-Block block(std::string name, std::vector<Fld> fields) {
-    std::vector<layouts::FieldDef> defs;
-    for (const auto& f : fields) defs.push_back(f.def);
-    if (std::string problem = RecordShape::verify(name, 40, defs); !problem.empty())
-        throw LayoutError(problem);
-    return {std::move(name), std::move(fields)};
+L block(const char* name, std::vector<L::Rule> rules) {
+    return L(name, layouts::pagfor500::informationBlock(name), std::move(rules));
 }
 
-const std::vector<Block>& blocks() {
-    static const std::vector<Block> b = [] {
-        std::vector<Block> v;
-        v.push_back(block("informacao_01_05", {S(1, 40)}));
-        v.push_back(block("informacao_02", {B(1, 40, "instrucao", [](const Ctx& c) {
+// Each field filled to its width; a value longer than its field lengthens the block, and the
+// detail's field then reports it.
+std::string renderBlock(const L& b, const Ctx& c) {
+    std::vector<layouts::FieldOverflow> overflows;
+    const std::string filled = b.render(c, &overflows);
+    if (overflows.empty()) return filled;
+    std::string out;
+    for (const auto& f : b.fields()) {
+        auto o = std::find_if(overflows.begin(), overflows.end(),
+                              [&](const auto& x) { return x.first == f.first; });
+        out += o != overflows.end()
+                   ? o->value
+                   : std::string(utf8::substr(filled, static_cast<size_t>(f.first - 1),
+                                              static_cast<size_t>(f.width)));
+    }
+    return out;
+}
+
+const std::vector<L>& blocks() {
+    static const std::vector<L> b = [] {
+        std::vector<L> v;
+        v.push_back(block("informacao_01_05", {}));
+        v.push_back(block("informacao_02", {F("instrucao", [](const Ctx& c) {
                               return name(c.item, "INSTRUCAO", 40);
                           })}));
-        v.push_back(block(
-            "informacao_03_07_08",
-            {
-                B(1, 1, "tipo_doc_ted",
-                  [](const Ctx& c) {
-                      return firstChars(plainUpper(txt(c.item, "CAMPO_LIVRE")), 1);
-                  }),
-                K(2, "000000", "numero_doc_ted"),
-                Z(8, 2, "finalidade", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
-                Z(10, 2, "tipo_conta",
-                  [](const Ctx& c) { return txt(c.item, "TIPO_CONTA_TITULO_PAGAR"); }),
-                S(12, 29),
-            }));
         v.push_back(
-            block("informacao_31",
+            block("informacao_03_07_08",
                   {
-                      B(1, 25, "campo_livre",
-                        [](const Ctx& c) { return upperAscii(whole(c.item, "CAMPO_LIVRE")); }),
-                      B(26, 1, "digito_codigo_barra",
-                        [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
-                      B(27, 1, "codigo_indice",
-                        [](const Ctx& c) { return first(c.item, "CODIGO_INDICE", 1); }),
-                      S(28, 13),
+                      F("tipo_doc_ted",
+                        [](const Ctx& c) {
+                            return firstChars(plainUpper(txt(c.item, "CAMPO_LIVRE")), 1);
+                        }),
+                      C("numero_doc_ted", "000000"),
+                      F("finalidade", [](const Ctx& c) { return txt(c.item, "FINALIDADE_DOC"); }),
+                      F("tipo_conta",
+                        [](const Ctx& c) { return txt(c.item, "TIPO_CONTA_TITULO_PAGAR"); }),
                   }));
+        v.push_back(block(
+            "informacao_31",
+            {
+                F("campo_livre",
+                  [](const Ctx& c) { return upperAscii(whole(c.item, "CAMPO_LIVRE")); }),
+                F("digito_codigo_barra",
+                  [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
+                F("codigo_indice", [](const Ctx& c) { return first(c.item, "CODIGO_INDICE", 1); }),
+            }));
         v.push_back(
             block("informacao_30",
                   {
-                      B(1, 25, "campo_livre",
+                      F("campo_livre",
                         [](const Ctx& c) { return plainUpper(whole(c.item, "CAMPO_LIVRE")); }),
-                      B(26, 1, "digito_codigo_barra",
+                      F("digito_codigo_barra",
                         [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
-                      B(27, 1, "moeda", [](const Ctx& c) { return first(c.item, "MOEDA", 1); }),
-                      B(28, 2, "reconhecimento_divida",
+                      F("moeda", [](const Ctx& c) { return first(c.item, "MOEDA", 1); }),
+                      F("reconhecimento_divida",
                         [](const Ctx& c) { return txt(c.item, "RECONHECIMENTO_DIVIDA"); }),
-                      B(30, 4, "motivo_alegacao",
+                      F("motivo_alegacao",
                         [](const Ctx& c) { return txt(c.item, "CODIGO_MOTIVO_ALEGACAO"); }),
-                      S(34, 7),
                   }));
         return v;
     }();
     return b;
 }
 
-const Block* blockFor(const Ctx& c) {
+const L* blockFor(const Ctx& c) {
     const auto& b = blocks();
     if (in(c.modality, {"01", "05"})) return &b[0];
     if (c.modality == "02") return &b[1];
@@ -136,27 +135,26 @@ const Block* blockFor(const Ctx& c) {
 
 const L& headerLayout() {
     static const L l(
-        "header", 500,
+        "header", layouts::pagfor500::header(),
         {
-            K(1, "0", "tipo_registro"),
-            Z(2, 8, "identificacao_empresa",
+            C("tipo_registro", "0"),
+            F("codigo_comunicacao",
               [](const Ctx& c) { return txt(c.account, "IDENTIFICACAO_EMPRESA"); }),
-            K(10, "2", "tipo_inscricao"),
-            Z(11, 15, "cnpj_empresa",
+            C("tipo_inscricao", "2"),
+            F("inscricao_empresa",
               [](const Ctx& c) { return Numero14(txt(c.account, "CNPJ_EMPRESA")); }),
-            B(26, 40, "nome_empresa",
+            F("nome_empresa",
               [](const Ctx& c) { return name(c.account, "RAZAO_SOCIAL_EMPRESA", 40); }),
-            K(66, "20", "servico"),
-            K(68, "1", "origem"),
-            Z(69, 5, "numero_remessa",
-              [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
-            K(74, "00000", "retorno"),
-            Z(79, 8, "data_gravacao", [](const Ctx& c) { return yyyymmdd(c.today); }),
-            Z(87, 6, "hora_gravacao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
-            S(93, 13),
-            K(106, "0", "tipo_processamento"),
-            S(107, 388),
-            Z(495, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
+            C("tipo_servico", "20"),
+            C("codigo_origem", "1"),
+            F("numero_remessa", [](const Ctx& c) { return txt(c.batch, "NUMERO_PAGAMENTO"); }),
+            C("numero_retorno", "00000"),
+            F("data_gravacao", [](const Ctx& c) { return yyyymmdd(c.today); }),
+            F("hora_gravacao", [](const Ctx& c) { return hms(c.secondsOfDay); }),
+            Unused("reservado_1"),
+            C("tipo_arquivo", "0"),
+            Unused("reservado_2"),
+            F("sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
         });
     return l;
 }
@@ -168,170 +166,167 @@ const char* payeeColumn(const Ctx& c, const char* supplier, const char* other) {
 
 const L& detailLayout() {
     static const L l(
-        "detalhe", 500,
+        "detalhe", layouts::pagfor500::detail(),
         {
-            K(1, "1", "tipo_registro"),
-            B(2, 1, "tipo_inscricao_favorecido",
+            C("tipo_registro", "1"),
+            F("tipo_inscricao",
               [](const Ctx& c) {
                   return personDigit(c.item,
                                      payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"));
               }),
-            Z(3, 15, "inscricao_favorecido",
+            F("inscricao_favorecido",
               [](const Ctx& c) {
                   if (trim(txt(c.item, payeeColumn(c, "TIPO_PESSOA", "TIPO_PESSOA_FAVORECIDO"))) ==
                       "F")
                       return txt(c.item, payeeColumn(c, "CPF_FORNECEDOR", "CPF_FAVORECIDO"));
                   return Numero14(txt(c.item, payeeColumn(c, "CGC_FORNECEDOR", "CNPJ_FAVORECIDO")));
               }),
-            B(18, 30, "nome_favorecido",
+            F("nome_favorecido",
               [](const Ctx& c) {
                   return name(c.item,
                               payeeColumn(c, "RAZAO_SOCIAL_FORNECEDOR", "RAZAO_SOCIAL_FAVORECIDO"),
                               30);
               }),
-            B(48, 40, "endereco_favorecido",
+            F("endereco_favorecido",
               [](const Ctx& c) {
                   return otherPayee(c) ? std::string() : name(c.item, "ENDERECO_FORNECEDOR", 40);
               }),
-            Z(88, 8, "cep_favorecido",
+            F("cep_favorecido",
               [](const Ctx& c) {
                   return otherPayee(c) ? std::string()
                                        : firstChars(Numero8(txt(c.item, "CEP_FORNECEDOR")), 8);
               }),
-            Z(96, 3, "banco_favorecido",
+            F("banco_favorecido",
               [](const Ctx& c) {
                   return in(c.modality, {"01", "02", "05"})
                              ? std::string("237")
                              : txt(c.item, "CODIGO_BANCO_FORNECEDOR");
               }),
-            Z(99, 5, "agencia_favorecido",
+            F("agencia_favorecido",
               [](const Ctx& c) {
                   return accountGroup(c) || c.modality == "02"
                              ? txt(c.item, "CODIGO_AGENCIA_FORNECEDOR")
                              : std::string();
               }),
-            B(104, 1, "digito_agencia_favorecido",
+            F("digito_agencia_favorecido",
               [](const Ctx& c) {
                   if (accountGroup(c)) return txt(c.item, "DIGITO_AGENCIA_FORNECEDOR");
                   if (c.modality == "02")
                       return PreencherZeros(txt(c.item, "DIGITO_AGENCIA_FORNECEDOR"), 1);
                   return std::string();
               }),
-            Z(105, 13, "conta_favorecido",
+            F("conta_favorecido",
               [](const Ctx& c) {
                   return accountGroup(c) ? txt(c.item, "CONTA_CORRENTE") : std::string();
               }),
-            B(118, 2, "digito_conta_favorecido",
+            F("digito_conta_favorecido",
               [](const Ctx& c) {
                   return accountGroup(c)
                              ? PreencherEspacos(trim(whole(c.item, "DIGITO_CONTA_CORRENTE")), 2)
                              : std::string();
               }),
-            B(120, 16, "numero_pagamento",
+            F("numero_pagamento",
               [](const Ctx& c) {
                   if (c.modality == "30") return trim(txt(c.item, "CODIGO_RASTREAMENTO"));
                   return trim(txt(c.item, "TIPO") + txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"));
               }),
-            Z(136, 3, "carteira",
+            F("carteira",
               [](const Ctx& c) {
                   return c.modality == "31" && bank237(c.item) ? txt(c.item, "CARTEIRA")
                                                                : std::string();
               }),
-            Z(139, 12, "nosso_numero",
+            F("nosso_numero",
               [](const Ctx& c) {
                   return c.modality == "31" && bank237(c.item) ? txt(c.item, "NOSSO_NUMERO")
                                                                : std::string();
               }),
-            S(151, 15),
-            Z(166, 8, "data_vencimento",
-              [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
-            Z(174, 8, "data_emissao", [](const Ctx& c) { return txt(c.item, "DATA_EMISSAO"); }),
-            Z(182, 8, "data_limite_desconto",
+            Unused("reservado_1"),
+            F("data_vencimento", [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
+            F("data_emissao", [](const Ctx& c) { return txt(c.item, "DATA_EMISSAO"); }),
+            F("data_desconto",
               [](const Ctx& c) {
                   if (blank(c.item, "DATA_DESCONTO") && c.amounts.discounts > 0)
                       return txt(c.item, "DATA_VENCIMENTO");
                   return txt(c.item, "DATA_DESCONTO");
               }),
-            K(190, "0", "zero"),
-            Z(191, 4, "fator_vencimento",
+            C("zero", "0"),
+            F("fator_vencimento",
               [](const Ctx& c) {
                   return c.modality == "31" ? txt(c.item, "FATOR_VENCIMENTO") : std::string();
               }),
-            Z(195, 10, "valor_documento",
+            F("valor_documento",
               [](const Ctx& c) {
                   if (!titleRow(c)) return std::string();
                   if (c.modality == "31") return amount(cents(c.item, "VALOR_DOCUMENTO"), 10);
                   return amount(c.amounts.face(), 10);
               }),
-            Z(205, 15, "valor_pagamento",
-              [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
-            Z(220, 15, "valor_desconto",
+            F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
+            F("valor_desconto",
               [](const Ctx& c) { return amount(discountSurchargeFields(c.amounts).discount, 15); }),
-            Z(235, 15, "valor_acrescimo",
+            F("valor_acrescimo",
               [](const Ctx& c) {
                   return amount(discountSurchargeFields(c.amounts).surcharge, 15);
               }),
-            Z(250, 2, "tipo_documento",
+            F("tipo_documento",
               [](const Ctx& c) {
                   if (!titleRow(c)) return std::string("01");
                   if (c.modality != "01") return std::string("04");
                   return txt(c.item, "TIPO_DOCUMENTO");
               }),
-            Z(252, 10, "numero_documento",
+            F("numero_nota_fiscal",
               [](const Ctx& c) {
                   return documentKeyApplies(c.item, c.modality)
                              ? plain(titleNumberKey(txt(c.item, "NUMERO_TITULO")))
                              : std::string();
               }),
-            S(262, 2),
-            Z(264, 2, "modalidade", [](const Ctx& c) { return c.modality; }),
-            Z(266, 8, "data_efetivacao",
+            Unused("serie_documento"),
+            F("modalidade_pagamento", [](const Ctx& c) { return c.modality; }),
+            F("data_efetivacao",
               [](const Ctx& c) { return txt(c.batch, "DATA_PAGAMENTO_ARQUIVO"); }),
-            S(274, 3),
-            K(277, "01", "moeda"),
-            S(279, 10),
-            B(289, 1, "consulta_saldo",
+            Unused("moeda"),
+            C("situacao_agendamento", "01"),
+            Unused("ocorrencias"),
+            F("tipo_movimento",
               [](const Ctx& c) { return std::string(c.modality == "30" ? "5" : "0"); }),
-            K(290, "00", "codigo_area"),
-            B(292, 4, "hora_consulta_saldo",
+            C("codigo_movimento", "00"),
+            F("horario_consulta_saldo",
               [](const Ctx& c) { return txt(c.item, "HORA_CONSULTA_SALDO"); }),
-            S(296, 78),
-            B(374, 40, "informacao",
+            Unused("reservado_2"),
+            F("informacao",
               [](const Ctx& c) {
-                  const Block* b = blockFor(c);
-                  return b ? b->render(c) : std::string();
+                  const L* b = blockFor(c);
+                  return b ? renderBlock(*b, c) : std::string();
               }),
-            K(414, "00", "tipo_movimento"),
-            B(416, 35, "numero_titulo",
+            C("codigo_lancamento", "00"),
+            F("numero_titulo",
               [](const Ctx& c) { return trim(plain(txt(c.item, "NUMERO_TITULO"))); }),
-            S(451, 22),
-            Z(473, 5, "origem",
+            Unused("reservado_3"),
+            F("codigo_area_empresa",
               [](const Ctx& c) {
                   return std::string(trim(txt(c.item, "ORIGEM")) == "L" ? "00298" : "00000");
               }),
-            S(478, 1),
-            Z(479, 1, "tipo_conta",
+            Unused("reservado_4"),
+            F("tipo_conta",
               [](const Ctx& c) {
                   return in(c.modality, {"01", "05"}) ? txt(c.item, "TIPO_CONTA") : std::string();
               }),
-            Z(480, 7, "conta_complementar",
+            F("conta_complementar",
               [](const Ctx& c) { return txt(c.account, "CONTA_COMPLEMENTAR"); }),
-            S(487, 8),
-            Z(495, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
+            Unused("reservado_5"),
+            F("sequencial", [](const Ctx& c) { return std::to_string(c.sequence); }),
         });
     return l;
 }
 
 const L& trailerLayout() {
     static const L l(
-        "trailer", 500,
+        "trailer", layouts::pagfor500::trailer(),
         {
-            K(1, "9", "tipo_registro"),
-            Z(2, 6, "quantidade_registros",
-              [](const Ctx& c) { return std::to_string(c.sequence); }),
-            Z(8, 17, "valor_total", [](const Ctx& c) { return amount(c.totalCents, 17); }),
-            S(25, 470),
-            Z(495, 6, "sequencial", [](const Ctx& c) { return std::to_string(c.detailCount + 2); }),
+            C("tipo_registro", "9"),
+            F("quantidade_registros", [](const Ctx& c) { return std::to_string(c.sequence); }),
+            F("valor_total", [](const Ctx& c) { return amount(c.totalCents, 17); }),
+            Unused("reservado"),
+            F("sequencial", [](const Ctx& c) { return std::to_string(c.detailCount + 2); }),
         });
     return l;
 }
@@ -339,7 +334,8 @@ const L& trailerLayout() {
 class PagforFileLayout : public FileLayout {
   public:
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 1, 1);
+        const layouts::FieldDef& t = layouts::pagfor500::header().field("tipo_registro");
+        const std::string type = charsAt(line, t.first, t.width);
         if (type == "0") return &headerLayout();
         if (type == "1") return &detailLayout();
         if (type == "9") return &trailerLayout();
@@ -353,7 +349,7 @@ class PagforFileLayout : public FileLayout {
         if (&r.shape() != &detailLayout()) return std::nullopt;
         // A tracking code (modality 30) need not be unique: the record's sequence keys it.
         std::string key = trim(r.text("numero_pagamento"));
-        if (r.text("modalidade") == "30") key += "#" + r.text("sequencial");
+        if (r.text("modalidade_pagamento") == "30") key += "#" + r.text("sequencial");
         return ItemRef{key, r.number("valor_pagamento")};
     }
 };

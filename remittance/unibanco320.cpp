@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layouts/unibanco320_shapes.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
 
@@ -41,13 +42,15 @@ class UnibancoWriter::CheckLayout : public FileLayout {
     explicit CheckLayout(const UnibancoWriter& writer) : writer_(writer) {}
 
     const RecordShape* identify(std::string_view line) const override {
-        const std::string type = charsAt(line, 1, 1);
+        const layouts::FieldDef& t = layouts::unibanco320::header().field("tipo_registro");
+        const std::string type = charsAt(line, t.first, t.width);
         if (type == "0") return &unibanco::headerLayout();
         if (type == "9") return &unibanco::trailerLayout();
         if (type == "1") return unibanco::detailLayout("30");
         if (type != "2") return nullptr;
         // The tax records keep the item's key at 248, the others at 68.
-        const std::string kind = charsAt(line, 237, 1);
+        const layouts::FieldDef& tax = layouts::unibanco320::detail("05")->field("tipo_tributo");
+        const std::string kind = charsAt(line, tax.first, tax.width);
         if (kind == "1") return unibanco::detailLayout("06");
         if (kind == "2") return unibanco::detailLayout("07");
         return unibanco::detailLayout("01");

@@ -59,8 +59,8 @@ std::optional<std::string> controlField(std::string_view favoured, std::string_v
 // Why the row's control field cannot be computed (empty when it can).
 std::string controlProblem(const UnibancoContext& ctx);
 
-// Modality "05": the payment's share of the accumulated gross revenue in 1/10,000, rounded half
-// to even; nullopt without a revenue.
+// Modality "05": an amount's share of the accumulated gross revenue in 1/10,000, rounded half to
+// even; nullopt without a revenue.
 std::optional<int64_t> revenueShare(int64_t amountCents, int64_t revenueCents);
 
 }  // namespace unibanco

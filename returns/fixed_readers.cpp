@@ -5,6 +5,7 @@
 #include "core/exports.h"
 #include "include/zorvafin/processar_retorno.h"
 #include "layouts/fixed_shapes.h"
+#include "layouts/unibanco320_shapes.h"
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
@@ -25,6 +26,10 @@ std::string at(const std::string& line, int first, int width) {
     return std::string(
         utf8::substr(line, static_cast<size_t>(first - 1), static_cast<size_t>(width)));
 }
+// A field of the record `line` holds, read on a line of any length.
+std::string at(const std::string& line, const layouts::FieldDef& f) {
+    return at(line, f.first, f.width);
+}
 
 bool anyOf(const Codes& c, const char* a, const char* b) {
     return c.any(a) || c.any(b);
@@ -33,33 +38,42 @@ bool anyOf(const Codes& c, const char* a, const char* b) {
 // --- Bradesco 500 ------------------------------------------------------------------------
 
 bool bradescoRemittance(const std::string& first) {
-    return at(first, 106, 1) == "0";
+    return at(first, pagfor::header().field("tipo_arquivo")) == "0";
 }
 
 // Bradesco's header carries the company's communication code, a number, at 2-9, where the other
 // banks' 400- and 500-position returns write their file kind and "RETORNO".
 void bradescoMarks(const ReturnFile& file, const std::string& first) {
-    const std::string code = at(first, 2, 8);
-    bool digits = code.size() == 8;
+    const layouts::FieldDef& f = pagfor::header().field("codigo_comunicacao");
+    const std::string code = at(first, f);
+    bool digits = static_cast<int>(code.size()) == f.width;
     for (char c : code) digits = digits && c >= '0' && c <= '9';
     if (!digits)
-        throw EReturnFileError(file.where(1, 2, 9) + " (codigo_comunicacao): '" + code +
+        throw EReturnFileError(file.where(1, f.first, f.last()) + " (codigo_comunicacao): '" +
+                               code +
                                "' não é o código de comunicação de um retorno PAGFOR do Bradesco.");
 }
 
-// The bank's code in the header, before its name, where the bank's remittance header has it too
-// (Safra at 77, Unibanco at 67).
-template <int At, int Bank>
-void bankIn(const ReturnFile& file, const std::string& first) {
-    const std::string found = at(first, At, 3);
-    if (found != std::to_string(Bank)) refuseBank(file, At, found, Bank);
+// The bank's code in the header, before its name, where the bank's remittance header has it too.
+void bankIn(const ReturnFile& file, const std::string& first, const RecordShape& remittanceHeader,
+            int bank) {
+    const int from = remittanceHeader.field("banco").first;
+    const std::string found = at(first, from, 3);
+    if (found != std::to_string(bank)) refuseBank(file, from, found, bank);
+}
+void safraBank(const ReturnFile& file, const std::string& first) {
+    bankIn(file, first, safra::header(), 422);
+}
+void unibancoBank(const ReturnFile& file, const std::string& first) {
+    bankIn(file, first, layouts::unibanco320::header(), 409);
 }
 
 // 68/1: 1 for a file confirming schedulings, any other digit for payments.
 void bradescoHeader(RunState& s, const ParsedRecord& header, const ReturnFile& file) {
     const std::string& digit = header.text("codigo_origem");
+    const layouts::FieldDef& f = header.shape().field("codigo_origem");
     if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9')
-        throw EReturnFileError(file.where(1, 68, 68) + " (codigo_origem): '" + digit +
+        throw EReturnFileError(file.where(1, f.first, f.last()) + " (codigo_origem): '" + digit +
                                "' não é um dígito.");
     s.flag = digit[0] - '0';
     s.caption = s.flag == 1 ? kConfirmacaoAgendamento : kConfirmacaoPagamentos;
@@ -175,7 +189,7 @@ const LineProfile& bradescoProfile() {
 // --- Safra 400 ---------------------------------------------------------------------------
 
 bool safraRemittance(const std::string& first) {
-    return at(first, 2, 1) == "1";
+    return at(first, safra::header().field("identificacao_arquivo")) == "1";
 }
 
 // The places of the payee's account, amounts and paid-on by the payment kind at 108.
@@ -311,7 +325,7 @@ const LineProfile& safraProfile() {
     static const LineProfile p = [] {
         LineProfile p{"/*PRG# 7327*/", safra::kRecordLength, "19", "1", true};
         p.isRemittance = safraRemittance;
-        p.checkHeader = bankIn<77, 422>;
+        p.checkHeader = safraBank;
         p.detail = safraDetail;
         p.finish = confirmsPayments;
         // The trailer's record number is the file's record count; both its totals sum what the
@@ -330,7 +344,9 @@ const LineProfile& safraProfile() {
 
 // The remittance is 320 wide, its header "REMESSA" at 3.
 bool unibancoRemittance(const std::string& first) {
-    return utf8::length(first) == 320 || at(first, 3, 7) == "REMESSA";
+    const layouts::FieldDef& f = layouts::unibanco320::header().field("literal_remessa");
+    return utf8::length(first) == static_cast<size_t>(layouts::unibanco320::kRecordLength) ||
+           at(first, f) == f.constant;
 }
 
 std::optional<ReturnRow> unibancoDetail(LineContext& ctx) {
@@ -407,7 +423,7 @@ const LineProfile& unibancoProfile() {
         // is proved.
         LineProfile p{"/*PRG #7973*/", 500, "1239", "12", true};
         p.isRemittance = unibancoRemittance;
-        p.checkHeader = bankIn<67, 409>;
+        p.checkHeader = unibancoBank;
         p.detail = unibancoDetail;
         p.finish = confirmsPayments;
         return p;

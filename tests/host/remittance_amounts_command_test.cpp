@@ -50,6 +50,8 @@ enum class Kind { Detail, LotHeader, LotTrailer, FileTrailer, Other };
 struct Reading {
     Kind kind = Kind::Other;
     Amount amount;
+    // A record that carries a total and its parts (principal, fine, interest): they add up to it.
+    std::vector<Amount> parts{};
 };
 
 using Reader = std::function<Reading(const std::string& line)>;
@@ -113,11 +115,12 @@ Reading citibank(const std::string& l) {
     return {};
 }
 
-// Type 2 records pay at 55, the tax records (237: "1" and "2") at 137 and 135; type 1 at 142.
+// Type 2 records pay at 55, GPS (237: "2") at 135 as well; a DARF (237: "1") carries its
+// principal, fine and interest at 137, 150 and 163. Type 1 pays at 142.
 Reading unibanco(const std::string& l) {
     if (at(l, 1) == '1') return {Kind::Detail, {142, 13}};
     if (at(l, 1) == '2') {
-        if (at(l, 237) == '1') return {Kind::Detail, {137, 13}};
+        if (at(l, 237) == '1') return {Kind::Detail, {55, 13}, {{137, 13}, {150, 13}, {163, 13}}};
         if (at(l, 237) == '2') return {Kind::Detail, {135, 13}};
         return {Kind::Detail, {55, 13}};
     }
@@ -282,6 +285,11 @@ TEST_F(RemittanceAmounts, EveryPaymentFieldAndTrailerOfEveryLayoutCarriesTheAppr
             }
             const Reading r = l.read(line);
             const int64_t v = r.amount.width ? cents(line, r.amount.from, r.amount.width) : 0;
+            if (!r.parts.empty()) {
+                int64_t parts = 0;
+                for (const Amount& p : r.parts) parts += cents(line, p.from, p.width);
+                EXPECT_EQ(parts, v);
+            }
             switch (r.kind) {
                 case Kind::Detail:
                     paid.push_back(v);
@@ -319,12 +327,20 @@ TEST_F(RemittanceAmounts, EveryPaymentFieldAndTrailerOfEveryLayoutCarriesTheAppr
 
 // A tax whose fine and interest exceed what is paid has no principal: refused naming the values.
 TEST_F(RemittanceAmounts, TaxWhosePartsExceedThePaymentIsRefused) {
-    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MULTA = 900.00, VALOR_MORA = 800.00 "
-        "WHERE SEQUENCIAL_PAGAMENTO = 501 AND MODALIDADE_PAGAMENTO = '16'");
-    const CommandRun run = remessa(kLayouts[0]);
-    EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_NE(run.output.find("é menor que multa 900,00 + juros 800,00"), std::string::npos)
-        << run.output;
+    struct Case {
+        const Layout& layout;
+        const char* modality;
+    };
+    for (const Case& c : {Case{kLayouts[0], "16"}, Case{kLayouts[11], "06"}}) {
+        SCOPED_TRACE(c.layout.name);
+        sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MULTA = 900.00, VALOR_MORA = 800.00 "
+            "WHERE SEQUENCIAL_PAGAMENTO = " +
+            std::to_string(c.layout.payment) + " AND MODALIDADE_PAGAMENTO = '" + c.modality + "'");
+        const CommandRun run = remessa(c.layout);
+        EXPECT_EQ(run.status, 3) << run.output;
+        EXPECT_NE(run.output.find("é menor que multa 900,00 + juros 800,00"), std::string::npos)
+            << run.output;
+    }
 }
 
 struct CodeCase {

@@ -167,9 +167,10 @@ inline std::vector<std::string> goldenLines() {
             sp(4) + sp(15) + "14" + "1" + sp(10) + "00000004095" + "01" + sp(2) +
             "000000000000075000" + sp(30) + sp(4) + "000006",
 
-        // 06: DARF with fine and interest; reference 123 enters the control field
+        // 06: DARF with fine and interest: its principal 97.00, fine 2.00 and interest 1.00 add up
+        // to the 100.00 to pay; reference 123 enters the control field
         two + sp(20) + "00000000000000123" + sp(1) + "4" + "0" + "5" + "1" + "0000000010000" + "2" +
-            contributor + "5952" + "30112026" + "0000000010000" + "0000000000200" +
+            contributor + "5952" + "30112026" + "0000000009700" + "0000000000200" +
             "0000000000100" + sp(40) + sp(4) + sp(15) + "14" + "1" + sp(2) + "20261218" +
             "00000004096" + "01" + sp(2) + "000000000000056150" + sp(30) + sp(4) + "000007",
 
