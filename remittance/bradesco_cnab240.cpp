@@ -248,33 +248,27 @@ const L& segmentBPixLayout() {
 }
 
 Rules segmentJRules() {
-    return cat(
-        detailStart("J"),
-        {
-            C("tipo_movimento", "0"),
-            C("codigo_instrucao", "00"),
-            F("codigo_barras",
-              [](const Ctx& c) {
-                  return isPix(c)
-                             ? std::string(44, '0')
-                             : titleBarCode(*c.item, c.amounts.payment, "DATA_VENCIMENTO_ORIGINAL");
-              }),
-            F("nome_favorecido",
-              [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
-            F("data_vencimento",
-              [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
-            F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-            F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-            F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
-            Unused("quantidade_moeda"),
-            F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
-            Unused("nosso_numero"),
-            F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
-            Unused("uso_febraban"),
-            Unused("ocorrencias"),
-        });
+    return cat(cat(detailStart("J"), titleAmountRules<Ctx>()),
+               {
+                   C("tipo_movimento", "0"),
+                   C("codigo_instrucao", "00"),
+                   F("codigo_barras",
+                     [](const Ctx& c) {
+                         return isPix(c) ? std::string(44, '0')
+                                         : titleBarCode(*c.item, c.amounts.payment,
+                                                        "DATA_VENCIMENTO_ORIGINAL");
+                     }),
+                   F("nome_favorecido",
+                     [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
+                   F("data_vencimento",
+                     [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_ORIGINAL"); }),
+                   Unused("quantidade_moeda"),
+                   F("seu_numero", [](const Ctx& c) { return seuNumero(c.item, true); }),
+                   Unused("nosso_numero"),
+                   F("codigo_moeda", [](const Ctx& c) { return txt(c.item, "CODIGO_INDICE"); }),
+                   Unused("uso_febraban"),
+                   Unused("ocorrencias"),
+               });
 }
 
 const L& segmentJLayout() {

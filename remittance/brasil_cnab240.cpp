@@ -175,7 +175,7 @@ const L& segmentBLayout() {
 
 std::vector<Rule> segmentJRules() {
     return cat(
-        detailRules<Ctx>(kBank, "J"),
+        cat(detailRules<Ctx>(kBank, "J"), titleAmountRules<Ctx>()),
         {
             C("tipo_movimento", "0"),
             C("codigo_instrucao", "00"),
@@ -185,11 +185,6 @@ std::vector<Rule> segmentJRules() {
               [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
             F("data_vencimento",
               [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
-            F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
-            F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
-            F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
-            F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
-            F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
             Unused("quantidade_moeda"),
             F("seu_numero", upperReference),
             F("nosso_numero", [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),

@@ -260,6 +260,34 @@ Rules240<Ctx> detailRules(const std::string& bank, const std::string& segment) {
     return detailRules<Ctx>(C("banco", bank), segment);
 }
 
+// A title's amounts in a segment J as the FEBRABAN records carry them: the face amount, the
+// discounts, the additions, the payment date and the amount to pay.
+template <class Ctx>
+Rules240<Ctx> titleAmountRules() {
+    return {
+        F("valor_titulo", [](const Ctx& c) { return centsText(c.amounts.face(), 15); }),
+        F("valor_desconto", [](const Ctx& c) { return centsText(c.amounts.discounts, 15); }),
+        F("valor_acrescimo", [](const Ctx& c) { return centsText(c.amounts.additions, 15); }),
+        F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
+        F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 15); }),
+    };
+}
+
+// A bar code carried part by part, each part as the item's columns hold it (the bank's code is
+// the record's own field).
+template <class Ctx>
+Rules240<Ctx> barCodePartRules() {
+    return {
+        C("moeda", "9"),
+        F("digito_codigo_barras",
+          [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
+        F("fator_vencimento", [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
+        F("valor_codigo_barras",
+          [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 10); }),
+        F("campo_livre", [](const Ctx& c) { return plainUpper(txt(c.item, "CAMPO_LIVRE")); }),
+    };
+}
+
 // The company's address of a CNAB 240 lot header (positions 143-222), from the paying account.
 template <class Ctx>
 Rules240<Ctx> companyAddressRules() {

@@ -198,20 +198,12 @@ const L& segmentDLayout() {
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", shapes::hsbcSegmentJ(),
-        cat(detailRules<Ctx>(kBank, "J"),
+        cat(cat(detailRules<Ctx>(kBank, "J"), barCodePartRules<Ctx>()),
             {
                 C("tipo_movimento", "0"),
                 C("codigo_instrucao", "00"),
                 F("banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                C("moeda", "9"),
-                F("digito_codigo_barras",
-                  [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
-                F("fator_vencimento", [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
-                F("valor_codigo_barras",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 10); }),
-                F("campo_livre",
-                  [](const Ctx& c) { return plainUpper(txt(c.item, "CAMPO_LIVRE")); }),
                 F("nome_favorecido",
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento", [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),

@@ -335,20 +335,12 @@ const L& modality07() {
 const L& modality31() {
     static const L l = layoutOf(
         "detalhe_31", layouts::unibanco320::detail("31"),
-        cat(cat(typeTwo(true), referenceAndPayee()),
+        cat(cat(cat(typeTwo(true), referenceAndPayee()), barCodePartRules<Ctx>()),
             {
                 F("banco_favorecido",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
                 F("banco_codigo_barras",
                   [](const Ctx& c) { return txt(c.item, "CODIGO_BANCO_FORNECEDOR"); }),
-                C("moeda", "9"),
-                F("digito_codigo_barras",
-                  [](const Ctx& c) { return whole(c.item, "DIGITO_CODIGO_BARRA"); }),
-                F("fator_vencimento", [](const Ctx& c) { return txt(c.item, "FATOR_VENCIMENTO"); }),
-                F("valor_codigo_barras",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 10); }),
-                F("campo_livre",
-                  [](const Ctx& c) { return plainUpper(txt(c.item, "CAMPO_LIVRE")); }),
                 F("nosso_numero", [](const Ctx& c) { return first(c.item, "NOSSO_NUMERO", 20); }),
                 titleNumber(),
                 F("data_vencimento",

@@ -223,7 +223,8 @@ TEST(BradescoCnab240, ValidationRules) {
           {"DIGITO_CODIGO_BARRA", T("1")},
           {"CODIGO_INDICE", T("09")},
           {"FATOR_VENCIMENTO", T("1000")}},
-         {}},
+         {"Título NF-1001, item 1: o campo CAMPO_LIVRE '12345' do código de barras deve ter 25 "
+          "dígitos, só dígitos!"}},
     };
     for (const auto& c : cases) {
         MapRow item = demoItems()[0];

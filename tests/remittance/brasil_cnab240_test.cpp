@@ -138,7 +138,8 @@ TEST(BrasilCnab240, RunCases) {
         {"title without its free field",
          [&](FakeEnvironment& e) { title(e).set("CAMPO_LIVRE", T(" ")); },
          {"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo "
-          "Livre)!"},
+          "Livre)!",
+          "Item 1109: o campo CAMPO_LIVRE do código de barras não está preenchido!"},
          {},
          true,
          false},

@@ -119,7 +119,10 @@ TEST(GenericCnab240, RunCases) {
          false},
         {"carteira of a bank-237 title",
          [&](FakeEnvironment& e) { title(e).set("CODIGO_BANCO_FORNECEDOR", T("237")); },
-         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"},
+         {"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!",
+          "Item 7483: o código de barras '23797104500000800001111090012345678901333330' montado "
+          "dos campos do título tem dígito verificador errado (campo DIGITO_CODIGO_BARRA '7', o "
+          "certo é '2')!"},
          {},
          true,
          false},
@@ -129,7 +132,8 @@ TEST(GenericCnab240, RunCases) {
          },
          {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
           "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento "
-          "31!"},
+          "31!",
+          "Item 7483: o campo DIGITO_CODIGO_BARRA do código de barras não está preenchido!"},
          {},
          true,
          false},

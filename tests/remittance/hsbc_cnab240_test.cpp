@@ -183,7 +183,10 @@ TEST(HsbcCnab240, RunCases) {
              e.items[4].set("CODIGO_AGENCIA_FORNECEDOR", T("0500")).set("CONTA_CORRENTE", T("1"));
              e.items[4].set("DIGITO_CONTA_CORRENTE", T("1"));
          },
-         {"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"},
+         {"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!",
+          "Item 3995: o código de barras '39995104500000500002222090012345678901444440' montado "
+          "dos campos do título tem dígito verificador errado (campo DIGITO_CODIGO_BARRA '5', o "
+          "certo é '1')!"},
          {},
          true,
          false},
@@ -201,7 +204,10 @@ TEST(HsbcCnab240, RunCases) {
          false},
         {"free field longer than its field",
          setCell(4, "CAMPO_LIVRE", T("22220900123456789014444401")),
-         {"Item 3995: campo campo_livre do registro segmento_J (posição 37, 25 caracteres) "
+         {"Item 3995: o campo CAMPO_LIVRE '22220900123456789014444401' do código de barras deve "
+          "ter "
+          "25 dígitos, só dígitos!",
+          "Item 3995: campo campo_livre do registro segmento_J (posição 37, 25 caracteres) "
           "recebeu '22220900123456789014444401', maior que o campo!"},
          {},
          true,
@@ -221,7 +227,7 @@ class FailingLots : public FakeEnvironment {
   public:
     int lotWalks = 0;
     void forEachLot(const RowFn& fn) override {
-        if (++lotWalks == 2) throw std::runtime_error("ORA-03113: end-of-file on channel");
+        if (++lotWalks == 1) throw std::runtime_error("ORA-03113: end-of-file on channel");
         FakeEnvironment::forEachLot(fn);
     }
 };
@@ -231,7 +237,7 @@ TEST(HsbcCnab240, WriteErrorRemovesTheFileAndNothingIsSent) {
     FailingLots env;
     static_cast<FakeEnvironment&>(env) = hsbc::demo(dir);
     EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), std::runtime_error);
-    EXPECT_EQ(env.lotWalks, 2);
+    EXPECT_EQ(env.lotWalks, 1);
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(env.sent.empty());
     EXPECT_TRUE(env.transcript.empty());

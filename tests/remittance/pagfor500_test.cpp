@@ -193,14 +193,20 @@ TEST(Pagfor500, RunCases) {
          false},
         {"bar code with a short free field",
          [&](FakeEnvironment& e) { bill(e).set("CAMPO_LIVRE", T(" 1234 ")); },
-         {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"},
+         {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
+          "Título NF 2109, item 2109: o campo CAMPO_LIVRE '1234' do código de barras deve ter 25 "
+          "dígitos, só dígitos!"},
          {},
          true,
          false},
         {"bar code without its due factor",
          [&](FakeEnvironment& e) { bill(e).set("FATOR_VENCIMENTO", T("")); },
          {"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento "
-          "31!"},
+          "31!",
+          "Título NF 2109, item 2109: o código de barras "
+          "'34199000000000000003419100012345678901234560' "
+          "montado dos campos do título tem dígito verificador errado (campo DIGITO_CODIGO_BARRA "
+          "'9', o certo é '2')!"},
          {},
          true,
          false},
