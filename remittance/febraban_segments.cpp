@@ -443,13 +443,18 @@ std::string upperReference(const Cnab240Context& c) {
     return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
 }
 
+std::string joinedBarCode(const RowView& r) {
+    return PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
+           PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
+           PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) +
+           centsText(cents(&r, "VALOR_DOCUMENTO"), 10) +
+           PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
+}
+
 std::string titleBarCode(const RowView& r, int64_t paymentCents, const char* dueColumn) {
+    if (cents(&r, "VALOR_DOCUMENTO") != 0) return joinedBarCode(r);
     const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
     const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
-    const int64_t document = cents(&r, "VALOR_DOCUMENTO");
-    if (document != 0)
-        return bank + "9" + PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
-               PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) + livre;
     const auto due = dateOf(&r, dueColumn);
     const std::string factor = due ? FatorVencimento(*due) : std::string();
     std::string code =

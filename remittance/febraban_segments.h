@@ -69,6 +69,9 @@ std::vector<Cnab240Layout::Rule> payeeChargeRules();
 // characters, upper case, accents out.
 std::string upperReference(const Cnab240Context& c);
 
+// The bar code joined from the title's columns as they stand: bank, "9", check digit, due factor,
+// document amount and free field.
+std::string joinedBarCode(const RowView& item);
 // The 44-character bar code of a title as segment J carries it: from its parts when
 // VALOR_DOCUMENTO is filled, else rebuilt from the due date in `dueColumn` and `paymentCents`
 // with its check digit computed.

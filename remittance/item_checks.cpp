@@ -131,15 +131,11 @@ std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join) {
                "barras!";
     if (!ownDigit) return {};
 
-    std::string code;
-    if (join == BarCodeJoin::TitleSegmentJ) {
-        code = titleBarCode(item, 0);  // neither the amount to pay nor the due date is read
-    } else {
-        code = PreencherZeros(columnText(item, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
-               columnText(item, "DIGITO_CODIGO_BARRA") +
-               PreencherZeros(columnText(item, "FATOR_VENCIMENTO"), 4) + centsText(document, 10) +
-               columnText(item, "CAMPO_LIVRE");
-    }
+    // The parts are sound digits by now, so the writers' join gives them as they stand.
+    const std::string code = join == BarCodeJoin::TitleSegmentJ
+                                 ? titleBarCode(item, 0)  // neither the amount to pay nor the due
+                                                          // date is read
+                                 : joinedBarCode(item);
     if (code.size() == 44 && onlyDigits(code) && ValidaCodigoBarras(code)) return {};
     return itemName(item) + ": o código de barras '" + code +
            "' montado dos campos do título tem dígito verificador errado (campo "

@@ -22,7 +22,11 @@ namespace fs = std::filesystem;
 // A folder of its own per test, removed afterwards.
 struct TempDir {
     fs::path path = zv::test::uniqueTempPath("zv_dm");
-    TempDir() { fs::create_directories(path); }
+    // Owner-only, so the files a test opens up to others for a mode check stay its own.
+    TempDir() {
+        fs::create_directories(path);
+        fs::permissions(path, fs::perms::owner_all);
+    }
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path, ec);
