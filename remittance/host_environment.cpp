@@ -100,10 +100,7 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
                                      : "  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ");
         }
     }
-    const RowView& b = batch();
-    q.ParamByName("sequencial_pagamento")
-        .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
-    q.ParamByName("data_pagamento").SetAsDateTime(toDateTime(b.value("DATA_PAGAMENTO")));
+    bindFileQuery(q);
     if (byLot) {
         q.ParamByName("MODALIDADE_PAGAMENTO").SetAsString(*modality);
         if (filter == LotFilter::FinalidadeFirst || !noFinalidade)
@@ -114,46 +111,47 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
 
 namespace {
 
-// The lot's filter as the database applies it to a kept row: a text equal to the parameter's,
-// an empty parameter (bound as null) equal to nothing.
-bool sameText(const CellValue& v, const std::string& parameter) {
-    if (parameter.empty() || v.isNull()) return false;
-    if (v.kind() == CellValue::Kind::Text) return v.variant().textView() == parameter;
-    return v.asText() == parameter;
+// A lot's value as the database compares it with the lot's parameter; empty when no parameter
+// equals it (a null, or an empty text, which is bound as null).
+std::string lotText(const CellValue& v) {
+    if (v.isNull()) return {};
+    if (v.kind() == CellValue::Kind::Text) return std::string(v.variant().textView());
+    return v.asText();
 }
 
 }  // namespace
 
-// A walk already read in this run is given again from the kept rows; the whole batch is kept as
-// it is read, and a lot whose filter compares texts only is taken from it. Rows the kept ones
-// could not give are read from the database.
-void HostFormsEnvironment::walkItems(const std::string* modality, const std::string* finalidade,
-                                     LotFilter filter, const RowFn& fn) {
-    const bool byLot = modality != nullptr;
-    // The query and everything bound to it.
+std::string HostFormsEnvironment::walkKey(const std::string* modality,
+                                          const std::string* finalidade, LotFilter filter) {
     const RowView& b = batch();
-    const std::string whole = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() +
-                              '\0' + b.value("DATA_PAGAMENTO").asText();
-    std::string key = whole;
-    if (byLot) {
+    std::string key = form_.sSQLArquivo + '\0' + b.value("SEQUENCIAL_PAGAMENTO").asText() + '\0' +
+                      b.value("DATA_PAGAMENTO").asText();
+    if (modality) {
         key += '\0';
         key += static_cast<char>('0' + static_cast<int>(filter));
         key += *modality + '\0' + *finalidade;
     }
+    return key;
+}
+
+// A walk already read in this run is given again from the kept rows. The first lot a writer with
+// lots asks for reads the whole batch once, keeping each lot's rows apart for the lots after it;
+// rows the kept ones could not give are read from the database.
+void HostFormsEnvironment::walkItems(const std::string* modality, const std::string* finalidade,
+                                     LotFilter filter, const RowFn& fn) {
+    const bool byLot = modality != nullptr;
+    const std::string key = walkKey(modality, finalidade, filter);
     int64_t skip = 0;
-    RowSpool::Replay replayed = itemRows_.replay(key, fn, skip);
+    const RowSpool::Replay replayed = itemRows_.replay(key, fn, skip);
+    if (replayed == RowSpool::Replay::Done) return;
     // "IS NULL" is left to the database: a stored empty text reads as null here.
     const bool textFilter =
         byLot && !(filter == LotFilter::ModalityFirst && trim(*finalidade).empty());
     if (replayed == RowSpool::Replay::NotKept && textFilter && profile_.lots != LotFilter::None &&
-        itemRows_.kept(whole)) {
-        const std::function<bool(const RowView&)> keep = [&](const RowView& row) {
-            return sameText(row.value("MODALIDADE_PAGAMENTO"), *modality) &&
-                   sameText(row.value("FINALIDADE_DOC"), *finalidade);
-        };
-        replayed = itemRows_.replay(whole, fn, skip, &keep);
+        !consumed_.count(key)) {
+        if (splitWith_ == filter) return;  // the batch was read whole and has no row of this lot
+        if (splitLots(*modality, *finalidade, filter, key, fn)) return;
     }
-    if (replayed == RowSpool::Replay::Done) return;
 
     reopenFileQuery(modality, finalidade, filter);
     TDataSet& ds = *form_.Q_Arquivo;
@@ -161,17 +159,169 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
     ds.First();
     const bool resumed = skip > 0;
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
-    keeping_ = true;
-    // The whole batch is kept for the walks after the validation; a lot only by a writer with lots.
-    const bool keep = !resumed && (!byLot || profile_.lots != LotFilter::None);
+    // A walk is kept for a later one; a lot only by a writer with lots.
+    const bool keep = !resumed && repeat_ && (!byLot || profile_.lots != LotFilter::None);
     RowSpool::Recording kept = keep ? itemRows_.record(key, ds) : RowSpool::Recording();
     while (!ds.Eof()) {
         kept.add();
         fn(row);
-        if (!keeping_) kept.abandon();
         ds.Next();
     }
     kept.commit();
+}
+
+// Reads the whole batch once: the rows of the lot asked for go to `fn`, every other lot's are
+// kept under its key. False when they could not be kept (the lots are then read one by one).
+bool HostFormsEnvironment::splitLots(const std::string& modality, const std::string& finalidade,
+                                     LotFilter filter, const std::string& key, const RowFn& fn) {
+    reopenFileQuery(nullptr, nullptr, LotFilter::None);
+    TDataSet& ds = *form_.Q_Arquivo;
+    const QueryRow row(ds);
+    ds.First();
+    RowSpool::Recording kept = itemRows_.record(std::string(), ds);
+    if (!kept.keeping()) return false;
+    int64_t given = 0;
+    for (; !ds.Eof(); ds.Next()) {
+        const std::string m = lotText(row.value("MODALIDADE_PAGAMENTO"));
+        const std::string f = lotText(row.value("FINALIDADE_DOC"));
+        if (m.empty() || f.empty()) continue;
+        if (m == modality && f == finalidade) {
+            if (!kept.keeping()) {
+                // Keeping failed part way: the lot is given from the database, past the rows
+                // already given.
+                ds.Close();
+                walkFromDatabase(&modality, &finalidade, filter, given, fn);
+                return true;
+            }
+            if (repeat_) kept.add(key);
+            fn(row);
+            ++given;
+        } else {
+            kept.add(walkKey(&m, &f, filter));
+        }
+    }
+    if (!kept.commit()) {
+        if (given == 0) return false;
+        walkFromDatabase(&modality, &finalidade, filter, given, fn);
+        return true;
+    }
+    splitWith_ = filter;
+    if (!repeat_) consumed_.insert(key);
+    return true;
+}
+
+// The walk read from the database, past its first `skip` rows, without keeping it.
+void HostFormsEnvironment::walkFromDatabase(const std::string* modality,
+                                            const std::string* finalidade, LotFilter filter,
+                                            int64_t skip, const RowFn& fn) {
+    reopenFileQuery(modality, finalidade, filter);
+    TDataSet& ds = *form_.Q_Arquivo;
+    const QueryRow row(ds);
+    ds.First();
+    for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
+    for (; !ds.Eof(); ds.Next()) fn(row);
+}
+
+namespace {
+
+// Raised by a row of the validation walk asked for a column it does not hold.
+struct ColumnNotRead {};
+
+// A row of the validation walk: the columns it was read with, and the names of the whole query's.
+class NarrowRow : public RowView {
+  public:
+    NarrowRow(TDataSet& dataSet, const ColumnIndex& whole)
+        : dataSet_(dataSet), columns_(dataSet), whole_(whole) {}
+    CellValue value(std::string_view column) const override {
+        const int i = columns_.indexOf(column);
+        if (i >= 0) return cellOf(dataSet_.Fields(i));
+        if (whole_.indexOf(column) >= 0) throw ColumnNotRead{};
+        throw MissingColumn(std::string(column));
+    }
+    bool hasColumn(std::string_view column) const override { return whole_.indexOf(column) >= 0; }
+
+  private:
+    TDataSet& dataSet_;
+    ColumnIndex columns_;
+    const ColumnIndex& whole_;
+};
+
+// A column name that may stand in a statement's text as it is.
+bool plainColumnName(const std::string& s) {
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void HostFormsEnvironment::bindFileQuery(TQuery& q) {
+    const RowView& b = batch();
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.ParamByName("data_pagamento").SetAsDateTime(toDateTime(b.value("DATA_PAGAMENTO")));
+}
+
+// The file query wrapped as a table of its own, `select` its columns and `where` its filter.
+void HostFormsEnvironment::wrapFileQuery(TQuery& q, const std::string& select,
+                                         const std::string& where) {
+    q.SQL().Clear();
+    q.SQL().Add("SELECT " + select + " FROM (");
+    size_t start = 0;
+    const std::string& text = form_.sSQLArquivo;
+    while (start <= text.size()) {
+        const size_t nl = text.find('\n', start);
+        q.SQL().Add(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    q.SQL().Add(") ZV_ITENS" + where);
+    bindFileQuery(q);
+}
+
+// The checks read a few of the item's columns: the walk reads only those (a batch of a million
+// items is refused at the cost of a few columns each). A row asked for another column is read
+// again whole, with the rest of the batch.
+void HostFormsEnvironment::forEachItemToValidate(const std::vector<std::string_view>& columns,
+                                                 const RowFn& fn) {
+    TQuery probe(kAlias);
+    wrapFileQuery(probe, "ZV_ITENS.*", " WHERE 1 = 0");
+    probe.Open();
+    const ColumnIndex whole(probe);
+    std::string select;
+    std::vector<bool> taken(static_cast<size_t>(probe.FieldCount()), false);
+    for (std::string_view c : columns) {
+        const int i = whole.indexOf(c);
+        if (i < 0 || taken[static_cast<size_t>(i)]) continue;
+        const std::string name = probe.Fields(i).FieldName();
+        // Only the first of equal names is the column the whole row gives by that name.
+        if (!plainColumnName(name) || whole.indexOf(name) != i) continue;
+        taken[static_cast<size_t>(i)] = true;
+        select += (select.empty() ? "ZV_ITENS." : ", ZV_ITENS.") + name;
+    }
+    probe.Close();
+    if (select.empty()) {
+        walkFromDatabase(nullptr, nullptr, LotFilter::None, 0, fn);
+        return;
+    }
+
+    TQuery q(kAlias);
+    q.SetUniDirectional(true);
+    wrapFileQuery(q, select, "");
+    q.Open();
+    const NarrowRow row(q, whole);
+    int64_t done = 0;
+    for (; !q.Eof(); q.Next(), ++done) {
+        try {
+            fn(row);
+        } catch (const ColumnNotRead&) {
+            q.Close();
+            walkFromDatabase(nullptr, nullptr, LotFilter::None, done, fn);
+            return;
+        }
+    }
 }
 
 void HostFormsEnvironment::forEachItem(const RowFn& fn) {
@@ -198,11 +348,14 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
     if (!settledRead_) {
         settledRead_ = true;
         TQuery q(kAlias);
+        // Every title of the batch, one a line, a title that is not there unsettled.
         q.SQL().Add(
             tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
-        q.SQL().Add("  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I, ZORVA_FIN.TITULO_PAGAR T");
-        q.SQL().Add(" WHERE I.SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
-        q.SQL().Add("   AND T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR");
+        q.SQL().Add("  FROM (SELECT DISTINCT SEQUENCIAL_TITULO_PAGAR");
+        q.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+        q.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento) I,");
+        q.SQL().Add("       ZORVA_FIN.TITULO_PAGAR T");
+        q.SQL().Add(" WHERE T.SEQUENCIAL_TITULO_PAGAR (+) = I.SEQUENCIAL_TITULO_PAGAR");
         q.ParamByName("sequencial_pagamento")
             .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
         q.SetUniDirectional(true);
@@ -237,10 +390,47 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
 }
 
 std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
+    const int64_t supplier = item.value("CODIGO_FORNECEDOR").asInteger();
+    if (!personTypesRead_) {
+        // The types of the batch's suppliers, read at once (9 bytes a supplier; none for one the
+        // supplier table lacks); a type of more than one character, or a supplier outside the
+        // batch, is asked on its own.
+        personTypesRead_ = true;
+        TQuery q(kAlias);
+        q.SQL().Add(tagged("I.CODIGO_FORNECEDOR, F.TIPO_PESSOA", "SELECT"));
+        q.SQL().Add("  FROM (SELECT DISTINCT CODIGO_FORNECEDOR");
+        q.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+        q.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento) I,");
+        q.SQL().Add("       ZORVA_MAT.FORNECEDOR F");
+        q.SQL().Add(" WHERE F.CODIGO_FORNECEDOR (+) = I.CODIGO_FORNECEDOR");
+        q.ParamByName("sequencial_pagamento")
+            .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+        q.SetUniDirectional(true);
+        q.Open();
+        TField& code = q.Fields(0);
+        TField& type = q.Fields(1);
+        for (; !q.Eof(); q.Next()) {
+            if (code.IsNull()) continue;
+            const std::string t = type.AsString();
+            if (t.size() <= 1)
+                personTypes_.emplace_back(code.AsLargeInt(), t.empty() ? '\0' : t[0]);
+        }
+        std::sort(personTypes_.begin(), personTypes_.end());
+        personTypes_.erase(
+            std::unique(personTypes_.begin(), personTypes_.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            personTypes_.end());
+        personTypes_.shrink_to_fit();
+    }
+    const auto it = std::lower_bound(
+        personTypes_.begin(), personTypes_.end(), supplier,
+        [](const std::pair<int64_t, char>& e, int64_t code) { return e.first < code; });
+    if (it != personTypes_.end() && it->first == supplier)
+        return it->second ? std::string(1, it->second) : std::string();
     TQuery q(kAlias);
     q.SQL().Add(tagged("tipo_pessoa from zorva_mat.fornecedor", "select"));
     q.SQL().Add(" where codigo_fornecedor = :codigo_fornecedor");
-    q.ParamByName("codigo_fornecedor").SetAsLargeInt(item.value("CODIGO_FORNECEDOR").asInteger());
+    q.ParamByName("codigo_fornecedor").SetAsLargeInt(supplier);
     q.Open();
     return q.IsEmpty() ? std::string() : q.FieldByName("tipo_pessoa").AsString();
 }

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "include/zorvafin/enviar_pagamento_banco.h"
@@ -25,7 +27,9 @@ class HostFormsEnvironment : public RunEnvironment {
     void forEachItem(const RowFn& fn) override;
     void forEachLot(const RowFn& fn) override;
     void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) override;
-    void stopKeepingItems() override { keeping_ = false; }
+    void forEachItemToValidate(const std::vector<std::string_view>& columns,
+                               const RowFn& fn) override;
+    void setWalksRepeat(bool repeat) override { repeat_ = repeat; }
 
     bool titleSettled(const RowView& item) override;
     std::string supplierPersonType(const RowView& item) override;
@@ -68,6 +72,14 @@ class HostFormsEnvironment : public RunEnvironment {
     void walk(TDataSet& ds, const RowFn& fn);
     void walkItems(const std::string* modality, const std::string* finalidade, LotFilter filter,
                    const RowFn& fn);
+    std::string walkKey(const std::string* modality, const std::string* finalidade,
+                        LotFilter filter);
+    bool splitLots(const std::string& modality, const std::string& finalidade, LotFilter filter,
+                   const std::string& key, const RowFn& fn);
+    void walkFromDatabase(const std::string* modality, const std::string* finalidade,
+                          LotFilter filter, int64_t skip, const RowFn& fn);
+    void bindFileQuery(TQuery& q);
+    void wrapFileQuery(TQuery& q, const std::string& select, const std::string& where);
     void closingUpdates(const std::string& bareName);
 
     TF_Enviar_Pagamento_Banco& form_;
@@ -82,10 +94,17 @@ class HostFormsEnvironment : public RunEnvironment {
     bool settledRead_ = false;
     std::vector<int64_t> titlesOfBatch_;
     std::vector<int64_t> settledOfBatch_;
+    // The person type of each of the batch's suppliers ('\0': none), read at the first look-up.
+    bool personTypesRead_ = false;
+    std::vector<std::pair<int64_t, char>> personTypes_;
     // The item walks the writer repeats (the lots of a writer with lots, the whole batch of one
     // without), read from the database once per run.
     RowSpool itemRows_;
-    bool keeping_ = true;
+    bool repeat_ = true;
+    // The lot filter the batch was read whole with, each lot's rows kept; the lots given then and
+    // not kept.
+    std::optional<LotFilter> splitWith_;
+    std::set<std::string> consumed_;
 };
 
 }  // namespace zv::remessa

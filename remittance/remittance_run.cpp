@@ -370,20 +370,78 @@ struct ValidatedBatch {
     BatchTotals totals;
 };
 
-// The common checks of one item (settled title, tax number, amount), then the writer's own.
-void checkItem(const RemittanceWriter& writer, RunEnvironment& env, const RowView& item,
-               const ItemTag& tag, const ValidationContext& vctx, bool checkTaxNumbers,
-               PendingLog& log) {
+// The columns the validation's checks read, the common ones and every writer's: the validation
+// pass reads only these of each item. A check that reads another column still gets it (the pass
+// then goes on with whole rows), so the list costs time when it falls short, never a result.
+const std::vector<std::string_view>& validationColumns() {
+    static const std::vector<std::string_view> columns{
+        "SEQUENCIAL_ITEM_PAGAMENTO",
+        "SEQUENCIAL_PAGAMENTO",
+        "TIPO",
+        "SEQUENCIAL_TITULO_PAGAR",
+        "CODIGO_FORNECEDOR",
+        "NUMERO_TITULO",
+        "NUMERO_TITULO_BANCO",
+        "MODALIDADE_PAGAMENTO",
+        "DESCRICAO_MODALIDADE",
+        "FINALIDADE_DOC",
+        "TIPO_DOCUMENTO",
+        "CGC_FORNECEDOR",
+        "CODIGO_BANCO_FORNECEDOR",
+        "CODIGO_COMPENSACAO",
+        "CODIGO_ISPB",
+        "CODIGO_AGENCIA_FORNECEDOR",
+        "DIGITO_AGENCIA_FORNECEDOR",
+        "CONTA_CORRENTE",
+        "DIGITO_CONTA_CORRENTE",
+        "CODIGO_FILIAL",
+        "CARTEIRA",
+        "NOSSO_NUMERO",
+        "FATOR_VENCIMENTO",
+        "CAMPO_LIVRE",
+        "DIGITO_CODIGO_BARRA",
+        "CODIGO_INDICE",
+        "CODIGO_BARRA_BOLETO",
+        "LINHA_DIGITAVEL_BOLETO",
+        "VALOR_DOCUMENTO",
+        "VALOR_BRUTO",
+        "DESPESAS",
+        "TAXA_BOLETO",
+        "VALOR_MORA",
+        "MORA_DIARIA",
+        "DIAS_ATRASO",
+        "MULTA",
+        "ABATIMENTO",
+        "DESCONTO",
+        "TIPO_DESCONTO",
+        "DESCONTO_DIARIO",
+        "DATA_DESCONTO1",
+        "DATA_VENCIMENTO_ORIGINAL",
+        "VALOR_OUTRAS_ENTIDADES",
+        "VALOR_RECEITA_BRUTA_ACUMULADA",
+        "NUMERO_REFERENCIA_TRIBUTO",
+        "VALOR_TOTAL",
+        "QTD_PAGAMENTOS",
+    };
+    return columns;
+}
+
+// The common checks of one item (settled title, tax number, amount), then the writer's own; the
+// messages in the order they are logged.
+std::vector<std::string> checkItem(const RemittanceWriter& writer, RunEnvironment& env,
+                                   const RowView& item, const ItemTag& tag,
+                                   const ValidationContext& vctx, bool checkTaxNumbers) {
+    std::vector<std::string> problems;
     if (trim(item.value("TIPO").asText()) == "D") {
-        if (env.titleSettled(item)) log.add("Título já está liquidado!", tag);
+        if (env.titleSettled(item)) problems.emplace_back("Título já está liquidado!");
         if (checkTaxNumbers) {
             const std::string cgc = item.value("CGC_FORNECEDOR").asText();
             const bool person = trim(env.supplierPersonType(item)) == "F";
             if (person ? !env.validCpf(cgc) : !env.validCnpj(cgc))
-                log.add(std::string(person ? "CPF " : "CNPJ ") + cgc + " está inválido!", tag);
+                problems.push_back(std::string(person ? "CPF " : "CNPJ ") + cgc +
+                                   " está inválido!");
         }
     }
-    std::vector<std::string> problems;
     // A fraction of a cent cannot reach the file: rounded per item, the items would no longer
     // add up to the batch's total. A value that is no number is reported by the writing.
     if (hasFractionOfCent(item.value("VALOR_BRUTO")))
@@ -396,11 +454,11 @@ void checkItem(const RemittanceWriter& writer, RunEnvironment& env, const RowVie
     } catch (const ConversionError& e) {
         problems.push_back(e.what());
     }
-    for (const auto& p : problems) log.add(p, tag);
+    return problems;
 }
 
 // Validation pass over the whole batch, one item at a time; every problem of every row is
-// counted, the first ones logged whole.
+// counted, the first ones logged whole. An item is read whole before anything is kept of it.
 ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env, PendingLog& log) {
     const RowView& batch = env.batch();
     ValidationContext vctx;
@@ -412,19 +470,21 @@ ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env
                                  integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
 
     ValidatedBatch out;
-    bool refused = false;
-    env.forEachItem([&](const RowView& item) {
+    env.forEachItemToValidate(validationColumns(), [&](const RowView& item) {
         const ItemTag tag = itemTag(writer, item);
+        std::optional<BatchTotals> first;
         if (out.items == 0) {
-            out.totals.items = item.value("QTD_PAGAMENTOS").asInteger();
+            first.emplace();
+            first->items = item.value("QTD_PAGAMENTOS").asInteger();
+            first->cents = item.value("VALOR_TOTAL").asCents();
+        }
+        const std::vector<std::string> problems =
+            checkItem(writer, env, item, tag, vctx, checkTaxNumbers);
+        if (first) {
+            out.totals = *first;
             env.showProgress(RunPhase::Validation, 0, out.totals.items);
-            out.totals.cents = item.value("VALOR_TOTAL").asCents();
         }
-        checkItem(writer, env, item, tag, vctx, checkTaxNumbers, log);
-        if (!log.empty() && !refused) {
-            refused = true;
-            env.stopKeepingItems();
-        }
+        for (const auto& p : problems) log.add(p, tag);
         out.keys.add(tag.key);
         ++vctx.itemIndex;
         const int64_t done = ++out.items;
@@ -735,6 +795,8 @@ RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
                           ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
     ComposeState state;
     state.checking = true;
+    // Written once: no walk of it is made again but the rare one for items no lot took.
+    env.setWalksRepeat(false);
     std::exception_ptr writeError;
     {
         CheckingSink out(*file, env, state, validated.keys, log, validated.totals.items);

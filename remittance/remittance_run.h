@@ -54,8 +54,17 @@ class RunEnvironment {
     virtual void forEachItem(const RowFn& fn) = 0;
     virtual void forEachLot(const RowFn& fn) = 0;
     virtual void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) = 0;
-    // The batch will be refused: the walk under way need not keep its rows for a later one.
-    virtual void stopKeepingItems() {}
+    // The whole batch for the validation pass, whose checks read `columns` (upper case): a row may
+    // hold only those. A row asked for another column of the query is given again, whole, and the
+    // walk goes on with whole rows, so `fn` must change nothing before its row's last read. The
+    // default walks whole rows.
+    virtual void forEachItemToValidate(const std::vector<std::string_view>& /*columns*/,
+                                       const RowFn& fn) {
+        forEachItem(fn);
+    }
+    // Whether the item walks from here on may be made again (a dry run before the writing, say):
+    // when not, a walk keeps only the rows a later walk of the same writing reads.
+    virtual void setWalksRepeat(bool /*repeat*/) {}
 
     virtual bool titleSettled(const RowView& item) = 0;
     virtual std::string supplierPersonType(const RowView& item) = 0;

@@ -73,7 +73,6 @@ class SpooledRow : public RowView {
     }
     // False when the bytes are not a whole row of these columns.
     bool complete() { return placeUpTo(offsets_.size()) && next_ == size_; }
-    bool broken() const { return broken_; }
 
     CellValue value(std::string_view column) const override {
         const int i = columns_.indexOf(column);
@@ -186,10 +185,8 @@ RowSpool::Recording::Recording(RowSpool* spool, std::string key, const TDataSet*
     : spool_(spool),
       key_(std::move(key)),
       dataSet_(dataSet),
-      columns_(std::make_shared<const ColumnIndex>(*dataSet)),
-      start_(spool->end_) {
+      columns_(std::make_shared<const ColumnIndex>(*dataSet)) {
     spool_->recording_ = true;
-    buffer_.reserve(kChunk + 4096);
 }
 
 RowSpool::Recording::Recording(Recording&& o) noexcept
@@ -197,10 +194,7 @@ RowSpool::Recording::Recording(Recording&& o) noexcept
       key_(std::move(o.key_)),
       dataSet_(o.dataSet_),
       columns_(std::move(o.columns_)),
-      start_(o.start_),
-      written_(o.written_),
-      rows_(o.rows_),
-      buffer_(std::move(o.buffer_)) {
+      pending_(std::move(o.pending_)) {
     o.spool_ = nullptr;
 }
 
@@ -211,92 +205,105 @@ RowSpool::Recording::~Recording() {
 void RowSpool::Recording::stop() {
     if (spool_) spool_->recording_ = false;
     spool_ = nullptr;
-    buffer_ = {};
+    pending_.clear();
 }
 
 void RowSpool::Recording::add() {
+    add(key_);
+}
+
+void RowSpool::Recording::add(const std::string& key) {
     if (!spool_) return;
-    const size_t rowStart = buffer_.size();
-    buffer_.append(4, '\0');
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        spool_->walks_.erase(key);
+        it = pending_.emplace(key, Pending{}).first;
+        it->second.buffer.reserve(kChunk + 4096);
+    }
+    std::string& buffer = it->second.buffer;
+    const size_t rowStart = buffer.size();
+    buffer.append(4, '\0');
     for (int i = 0; i < dataSet_->FieldCount(); ++i)
-        if (!encode(buffer_, dataSet_->Fields(i).Value())) return stop();
-    const size_t length = buffer_.size() - rowStart - 4;
+        if (!encode(buffer, dataSet_->Fields(i).Value())) return stop();
+    const size_t length = buffer.size() - rowStart - 4;
     if (length > UINT32_MAX) return stop();
     const auto n = static_cast<uint32_t>(length);
-    std::memcpy(buffer_.data() + rowStart, &n, 4);
-    ++rows_;
-    if (buffer_.size() >= kChunk) flush();
+    std::memcpy(buffer.data() + rowStart, &n, 4);
+    ++it->second.rows;
+    if (buffer.size() >= kChunk && !flush(it->second)) stop();
 }
 
-void RowSpool::Recording::flush() {
-    if (!spool_ || buffer_.empty()) return;
-    if (!spool_->writeAt(start_ + written_, buffer_)) return stop();
-    written_ += static_cast<int64_t>(buffer_.size());
-    buffer_.clear();
+// The key's rows go to the end of the file as one piece of it.
+bool RowSpool::Recording::flush(Pending& p) {
+    if (p.buffer.empty()) return true;
+    if (!spool_->writeAt(spool_->end_, p.buffer)) return false;
+    p.extents.push_back({spool_->end_, static_cast<int64_t>(p.buffer.size())});
+    spool_->end_ += static_cast<int64_t>(p.buffer.size());
+    p.buffer.clear();
+    return true;
 }
 
-void RowSpool::Recording::commit() {
-    flush();
-    if (!spool_) return;
-    spool_->walks_[key_] = Walk{columns_, start_, written_, rows_};
-    spool_->end_ = start_ + written_;
+bool RowSpool::Recording::commit() {
+    if (!spool_) return false;
+    for (auto& [key, p] : pending_)
+        if (!flush(p)) {
+            stop();
+            return false;
+        }
+    // A key the walk gave no row is kept with none.
+    if (pending_.empty() && !key_.empty()) pending_.emplace(key_, Pending{});
+    for (auto& [key, p] : pending_)
+        spool_->walks_[key] = Walk{columns_, std::move(p.extents), p.rows};
     stop();
+    return true;
 }
 
-RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered,
-                                  const std::function<bool(const RowView&)>* keep) {
+RowSpool::Replay RowSpool::replay(const std::string& key, const RowFn& fn, int64_t& delivered) {
     delivered = 0;
     const auto it = walks_.find(key);
     if (it == walks_.end()) return Replay::NotKept;
     const Walk walk = it->second;
     SpooledRow row(*walk.columns);
     std::string buffer;
-    size_t pos = 0;              // of the next row in the buffer
-    int64_t next = walk.offset;  // of the next bytes to read from the file
-    const int64_t end = walk.offset + walk.bytes;
-    // Makes `need` bytes from `pos` on available in the buffer.
-    auto ensure = [&](size_t need) {
-        if (buffer.size() - pos >= need) return true;
-        buffer.erase(0, pos);
-        pos = 0;
-        while (buffer.size() < need) {
-            const size_t want = std::max(need - buffer.size(), kChunk);
-            const auto take =
-                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(want), end - next));
-            if (take == 0) return false;
-            const size_t have = buffer.size();
-            buffer.resize(have + take);
-            const ssize_t n = ::pread(fd_, buffer.data() + have, take, static_cast<off_t>(next));
-            if (n < 0 && errno == EINTR) {
-                buffer.resize(have);
-                continue;
-            }
+    // Reads a whole piece: it holds whole rows, and is a chunk and at most one row long.
+    auto load = [&](const Extent& e) {
+        buffer.resize(static_cast<size_t>(e.bytes));
+        size_t done = 0;
+        while (done < buffer.size()) {
+            const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done,
+                                      static_cast<off_t>(e.offset) + static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
-            buffer.resize(have + static_cast<size_t>(n));
-            next += n;
+            done += static_cast<size_t>(n);
         }
         return true;
     };
     int64_t read = 0;
-    for (int64_t r = 0; r < walk.rows; ++r) {
-        uint32_t length = 0;
-        if (!ensure(4)) break;
-        std::memcpy(&length, buffer.data() + pos, 4);
-        if (!ensure(4 + static_cast<size_t>(length))) break;
-        row.reset(buffer.data() + pos + 4, length);
-        if (keep && !(*keep)(row)) {
-            if (row.broken()) break;
+    bool whole = true;
+    for (const Extent& e : walk.extents) {
+        if (!load(e)) {
+            whole = false;
+            break;
+        }
+        size_t pos = 0;
+        while (pos < buffer.size()) {
+            uint32_t length = 0;
+            if (buffer.size() - pos < 4) break;
+            std::memcpy(&length, buffer.data() + pos, 4);
+            if (buffer.size() - pos - 4 < length) break;
+            row.reset(buffer.data() + pos + 4, length);
+            if (!row.complete()) break;
             pos += 4 + length;
             ++read;
-            continue;
+            fn(row);
+            ++delivered;
         }
-        if (!row.complete()) break;
-        pos += 4 + length;
-        ++read;
-        fn(row);
-        ++delivered;
+        if (pos != buffer.size()) {
+            whole = false;
+            break;
+        }
     }
-    if (read == walk.rows) return Replay::Done;
+    if (whole && read == walk.rows) return Replay::Done;
     walks_.erase(key);
     return Replay::Failed;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "remittance/query_row.h"
 #include "remittance/remittance_run.h"
@@ -16,13 +17,20 @@
 namespace zv::remessa {
 
 class RowSpool {
+    // Rows of one key lie in pieces of the file, each of whole rows.
+    struct Extent {
+        int64_t offset = 0;
+        int64_t bytes = 0;
+    };
+
   public:
     RowSpool();
     ~RowSpool();
     RowSpool(const RowSpool&) = delete;
     RowSpool& operator=(const RowSpool&) = delete;
 
-    // Keeps the rows of one walk of an open dataset, as they are read: add() on each row, then
+    // Keeps the rows of one walk of an open dataset, as they are read, under one key or under
+    // several (the lots of a batch read at once): add() or add(key) on each row to keep, then
     // commit() once the walk has gone through every row. A walk not committed is forgotten.
     class Recording {
       public:
@@ -30,28 +38,35 @@ class RowSpool {
         Recording(Recording&& other) noexcept;
         Recording& operator=(Recording&&) = delete;
         ~Recording();
+        // Keeps the row at hand under the recording's key, or under `key`.
         void add();
-        void commit();
+        void add(const std::string& key);
+        // Every key's rows are kept; false when nothing could be (the walk is then forgotten).
+        bool commit();
         // Keeps nothing more, and forgets what was kept of the walk.
         void abandon() { stop(); }
+        bool keeping() const { return spool_ != nullptr; }
 
       private:
         friend class RowSpool;
+        // A key's rows not yet in the file, and its pieces that are.
+        struct Pending {
+            std::string buffer;
+            std::vector<Extent> extents;
+            int64_t rows = 0;
+        };
         Recording(RowSpool* spool, std::string key, const TDataSet* dataSet);
-        void flush();
+        bool flush(Pending& p);
         void stop();
         RowSpool* spool_ = nullptr;  // nullptr: nothing is kept
         std::string key_;
         const TDataSet* dataSet_ = nullptr;
         std::shared_ptr<const ColumnIndex> columns_;
-        int64_t start_ = 0;  // where the walk's rows begin in the file
-        int64_t written_ = 0;
-        int64_t rows_ = 0;
-        std::string buffer_;
+        std::map<std::string, Pending> pending_;
     };
 
-    // Starts keeping the walk of `dataSet` (open) under `key`, replacing what was kept under it;
-    // nothing is kept while another walk is.
+    // Starts keeping the walk of `dataSet` (open) under `key` (or under the keys add() names),
+    // replacing what was kept under them; nothing is kept while another walk is.
     Recording record(const std::string& key, const TDataSet& dataSet);
 
     enum class Replay {
@@ -60,18 +75,16 @@ class RowSpool {
         Failed,   // the file could not be read back: `delivered` rows were given, the rest are
                   // to come from the database
     };
-    // Gives each row kept under `key` to `fn`, in the order they were read; with `keep`, only the
-    // rows it keeps (`delivered` counts the rows given). Errors of `fn` leave as they are raised.
-    Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered,
-                  const std::function<bool(const RowView&)>* keep = nullptr);
+    // Gives each row kept under `key` to `fn`, in the order they were read (`delivered` counts
+    // the rows given). Errors of `fn` leave as they are raised.
+    Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered);
     // Whether rows are kept under `key`.
     bool kept(const std::string& key) const { return walks_.count(key) != 0; }
 
   private:
     struct Walk {
         std::shared_ptr<const ColumnIndex> columns;
-        int64_t offset = 0;
-        int64_t bytes = 0;
+        std::vector<Extent> extents;
         int64_t rows = 0;
     };
     bool open();
@@ -80,7 +93,7 @@ class RowSpool {
     int fd_ = -1;
     bool unusable_ = false;   // the temporary file could not be made
     bool recording_ = false;  // one walk is kept at a time
-    int64_t end_ = 0;         // of the kept walks in the file
+    int64_t end_ = 0;         // of what is written in the file
     std::map<std::string, Walk> walks_;
 };
 

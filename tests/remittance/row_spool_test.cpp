@@ -1,5 +1,5 @@
 // Kept item walks: given back exactly as the query gave them, only when whole, and on the host's
-// forms only for the walks the writer repeats.
+// forms only for the walks the writer repeats; the validation's walk of a few columns.
 
 #include "remittance/row_spool.h"
 
@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -131,6 +132,34 @@ TEST(RowSpool, OnlyWholeWalksAreKept) {
     EXPECT_EQ(delivered, 3);
 }
 
+TEST(RowSpool, OneWalkKeptUnderSeveralKeys) {
+    Rows rows;
+    RowSpool spool;
+    std::vector<std::vector<std::string>> read;
+    {
+        const QueryRow row(rows.ds);
+        RowSpool::Recording keep = spool.record(std::string(), rows.ds);
+        int n = 0;
+        for (rows.ds.First(); !rows.ds.Eof(); rows.ds.Next(), ++n) {
+            keep.add(n == 1 ? "b" : "a");
+            read.push_back(seen(row));
+        }
+        EXPECT_TRUE(keep.commit());
+    }
+    auto replayed = [&](const std::string& key) {
+        std::vector<std::vector<std::string>> out;
+        int64_t delivered = 0;
+        EXPECT_EQ(spool.replay(
+                      key, [&](const RowView& r) { out.push_back(seen(r)); }, delivered),
+                  RowSpool::Replay::Done);
+        EXPECT_EQ(delivered, static_cast<int64_t>(out.size()));
+        return out;
+    };
+    EXPECT_EQ(replayed("a"), (std::vector<std::vector<std::string>>{read[0], read[2]}));
+    EXPECT_EQ(replayed("b"), (std::vector<std::vector<std::string>>{read[1]}));
+    EXPECT_FALSE(spool.kept(""));
+}
+
 TEST(RowSpool, WithoutATemporaryFolderNothingIsKept) {
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
@@ -220,6 +249,122 @@ TEST_F(HostWalks, TheWalksTheWriterRepeatsAreReadOnce) {
         EXPECT_EQ(amounts(ofLot(lot01)) == lot01Before, c.lotsKept);
         EXPECT_EQ(amounts(batch) == batchBefore, c.batchKept);
     }
+}
+
+TEST_F(HostWalks, TheFirstLotAskedReadsTheBatchOnceForEveryLot) {
+    for (const bool repeat : {true, false}) {
+        SCOPED_TRACE(repeat ? "walks repeat" : "written once");
+        TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+        host::prepareHostRemittanceForm(form, 501);
+        HostFormsEnvironment env(form, senha, *writerProfile("bradescocnab240"));
+        env.setWalksRepeat(repeat);
+        const MapRow lot01{{"MODALIDADE_PAGAMENTO", T("01")}, {"FINALIDADE_DOC", T("01")}};
+        const MapRow lot31{{"MODALIDADE_PAGAMENTO", T("31")}, {"FINALIDADE_DOC", T("01")}};
+        const MapRow none{{"MODALIDADE_PAGAMENTO", T("99")}, {"FINALIDADE_DOC", T("01")}};
+        auto ofLot = [&](const MapRow& lot) {
+            return [&env, &lot](const RowFn& fn) {
+                env.forEachItemOfLot(lot, LotFilter::ModalityFirst, fn);
+            };
+        };
+        const auto lot01Before = amounts(ofLot(lot01));
+        raiseAmounts();
+        // Lot 31 was kept when lot 01 was read; lot 01 itself only when walks repeat.
+        const auto lot31Kept = amounts(ofLot(lot31));
+        EXPECT_EQ(amounts(ofLot(lot01)) == lot01Before, repeat);
+        EXPECT_TRUE(amounts(ofLot(none)).empty());
+        raiseAmounts();
+        EXPECT_EQ(amounts(ofLot(lot31)), lot31Kept);
+        // What the database gives the lot, read apart (two raises of 1,00 later).
+        TF_Enviar_Pagamento_Banco other(nullptr, "Data_Base");
+        host::prepareHostRemittanceForm(other, 501);
+        HostFormsEnvironment fresh(other, senha, *writerProfile("bradesco"));
+        std::vector<int64_t> lot31Now;
+        fresh.forEachItemOfLot(lot31, LotFilter::ModalityFirst, [&](const RowView& item) {
+            lot31Now.push_back(item.value("VALOR_BRUTO").asCents() - 200);
+        });
+        EXPECT_EQ(lot31Now, lot31Kept);
+    }
+}
+
+// Every value of the whole batch as text, for the columns given.
+std::vector<std::string> valuesOf(const RowView& item,
+                                  const std::vector<std::string_view>& columns) {
+    std::vector<std::string> out;
+    for (std::string_view c : columns) {
+        const CellValue v = item.value(c);
+        out.push_back(std::string(c) + "=" + std::to_string(v.variant().type()) + ":" + v.asText());
+    }
+    return out;
+}
+
+TEST_F(HostWalks, TheValidationReadsItsColumnsAndAnyOtherItAsksFor) {
+    TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+    TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+    host::prepareHostRemittanceForm(form, 501);
+    HostFormsEnvironment env(form, senha, *writerProfile("bradescocnab240"));
+    const std::vector<std::string_view> narrow{"VALOR_BRUTO", "DATA_VENCIMENTO_ORIGINAL",
+                                               "qtd_pagamentos", "NAO_E_COLUNA", "TIPO"};
+    const std::vector<std::string_view> asked{"VALOR_BRUTO", "DATA_VENCIMENTO_ORIGINAL",
+                                              "QTD_PAGAMENTOS", "TIPO"};
+    std::vector<std::vector<std::string>> whole;
+    env.forEachItem([&](const RowView& item) {
+        auto v = valuesOf(item, asked);
+        v.push_back(item.value("RAZAO_SOCIAL_FAVORECIDO").asText());
+        whole.push_back(v);
+    });
+    ASSERT_EQ(whole.size(), 7u);
+
+    // Only the columns given: the same values, of the same kinds.
+    std::vector<std::vector<std::string>> read;
+    env.forEachItemToValidate(narrow, [&](const RowView& item) {
+        EXPECT_TRUE(item.hasColumn("RAZAO_SOCIAL_FAVORECIDO"));
+        EXPECT_FALSE(item.hasColumn("NAO_E_COLUNA"));
+        EXPECT_THROW(item.value("NAO_E_COLUNA"), MissingColumn);
+        read.push_back(valuesOf(item, asked));
+    });
+    ASSERT_EQ(read.size(), whole.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        read[i].push_back(whole[i].back());
+        EXPECT_EQ(read[i], whole[i]) << i;
+    }
+
+    // A column not read, asked from the third item on: that item is given again, whole, and so
+    // is every item after it.
+    read.clear();
+    int calls = 0;
+    env.forEachItemToValidate(narrow, [&](const RowView& item) {
+        ++calls;
+        auto v = valuesOf(item, asked);
+        v.push_back(read.size() >= 2 ? item.value("RAZAO_SOCIAL_FAVORECIDO").asText()
+                                     : whole[read.size()].back());
+        read.push_back(v);
+    });
+    EXPECT_EQ(read, whole);
+    EXPECT_EQ(calls, 8);
+}
+
+TEST_F(HostWalks, SupplierTypesReadOnceAreTheSupplierRows) {
+    TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+    TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+    host::prepareHostRemittanceForm(form, 501);
+    HostFormsEnvironment env(form, senha, *writerProfile("bradescocnab240"));
+    std::vector<std::string> expected, got;
+    env.forEachItem([&](const RowView& item) {
+        TQuery q("Data_Base");
+        q.SQL().Add("SELECT TIPO_PESSOA FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :c");
+        q.ParamByName("c").SetAsLargeInt(item.value("CODIGO_FORNECEDOR").asInteger());
+        q.Open();
+        expected.push_back(q.IsEmpty() ? "?" : q.Fields(0).AsString());
+        got.push_back(env.supplierPersonType(item));
+    });
+    // A supplier outside the batch is asked on its own.
+    const MapRow outside{{"CODIGO_FORNECEDOR", CellValue::number(int64_t{987654321})}};
+    EXPECT_EQ(env.supplierPersonType(outside), "");
+    for (auto& e : expected)
+        if (e == "?") e.clear();
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(std::count(got.begin(), got.end(), std::string()), static_cast<long>(got.size()));
 }
 
 }  // namespace
