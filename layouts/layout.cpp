@@ -136,15 +136,54 @@ ParsedRecord RecordShape::parse(std::string_view line, int64_t lineNumber) const
     return ParsedRecord(*this, std::move(values), lineNumber);
 }
 
+ParsedRecord RecordShape::readInPlace(std::string_view line, int64_t lineNumber) const {
+    // As many bytes as characters only when every byte is ASCII: a longer UTF-8 line has more.
+    if (static_cast<int64_t>(line.size()) != length_ || !asciiOnly(line))
+        return parse(line, lineNumber);
+    return ParsedRecord(*this, line, lineNumber);
+}
+
+int RecordShape::indexOf(std::string_view fieldName) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name == fieldName) return static_cast<int>(i);
+    return -1;
+}
+
 ParsedRecord::ParsedRecord(const RecordShape& shape, std::vector<std::string> values,
                            int64_t lineNumber)
     : shape_(&shape), values_(std::move(values)), lineNumber_(lineNumber) {}
 
+ParsedRecord::ParsedRecord(const RecordShape& shape, std::string_view asciiLine, int64_t lineNumber)
+    : shape_(&shape), inPlace_(true), line_(asciiLine), lineNumber_(lineNumber) {}
+
+int ParsedRecord::fieldIndex(std::string_view fieldName) const {
+    const int i = shape_->indexOf(fieldName);
+    if (i < 0)
+        throw LayoutError("layout " + shape_->name() + " has no field " + std::string(fieldName));
+    return i;
+}
+
+std::string_view ParsedRecord::valueAt(int i) const {
+    if (!inPlace_) return values_[static_cast<size_t>(i)];
+    const FieldDef& f = shape_->fields()[static_cast<size_t>(i)];
+    return line_.substr(static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width));
+}
+
 const std::string& ParsedRecord::text(std::string_view fieldName) const {
-    const auto& fields = shape_->fields();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name == fieldName) return values_[i];
-    throw LayoutError("layout " + shape_->name() + " has no field " + std::string(fieldName));
+    const int i = fieldIndex(fieldName);
+    if (!inPlace_) return values_[static_cast<size_t>(i)];
+    for (int k = 0; k < kKept; ++k) {
+        if (keptField_[k] == i) return kept_[k];
+        if (keptField_[k] < 0) {
+            keptField_[k] = i;
+            return kept_[k] = std::string(valueAt(i));
+        }
+    }
+    return keptMore_.emplace_front(valueAt(i));
+}
+
+std::string_view ParsedRecord::view(std::string_view fieldName) const {
+    return valueAt(fieldIndex(fieldName));
 }
 
 std::optional<int64_t> strictWholeNumber(std::string_view s) {
@@ -158,12 +197,13 @@ std::optional<int64_t> strictWholeNumber(std::string_view s) {
 }
 
 int64_t ParsedRecord::number(std::string_view fieldName) const {
-    const std::string& t = text(fieldName);
+    const int i = fieldIndex(fieldName);
+    const std::string_view t = valueAt(i);
     if (auto v = strictWholeNumber(t)) return *v;
-    const FieldDef& f = shape_->field(fieldName);
+    const FieldDef& f = shape_->fields()[static_cast<size_t>(i)];
     throw RecordError("Arquivo com erro na linha " + std::to_string(lineNumber_) + ", campo " +
                       f.name + " (posições " + std::to_string(f.first) + "-" +
-                      std::to_string(f.last()) + "): '" + t + "' não é um número.");
+                      std::to_string(f.last()) + "): '" + std::string(t) + "' não é um número.");
 }
 
 }  // namespace zv::layouts

@@ -5,6 +5,8 @@
 // length.
 
 #include <cstdint>
+#include <cstring>
+#include <forward_list>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,6 +86,11 @@ class RecordShape {
 
     // Splits a line into its fields; throws RecordError when its length is not the layout's.
     ParsedRecord parse(std::string_view line, int64_t lineNumber = 0) const;
+    // The same record read in place: an ASCII line is not copied, so the record must not outlive
+    // the line (a line of other characters is parsed as above).
+    ParsedRecord readInPlace(std::string_view line, int64_t lineNumber = 0) const;
+    // The index of field `name` in fields(), or -1.
+    int indexOf(std::string_view name) const;
 
   private:
     std::string name_;
@@ -98,15 +105,43 @@ class ParsedRecord {
     const RecordShape& shape() const { return *shape_; }
     int64_t lineNumber() const { return lineNumber_; }
     const std::string& text(std::string_view field) const;
+    // The text of a field without a copy, valid as long as the record (and a line read in place).
+    std::string_view view(std::string_view field) const;
     // Strict whole number (digits only, leading zeros allowed); a RecordError naming line, field
     // and positions otherwise.
     int64_t number(std::string_view field) const;
 
   private:
+    friend class RecordShape;
+    ParsedRecord(const RecordShape& shape, std::string_view asciiLine, int64_t lineNumber);
+    int fieldIndex(std::string_view field) const;
+    std::string_view valueAt(int i) const;
+
     const RecordShape* shape_;
-    std::vector<std::string> values_;
+    std::vector<std::string> values_;  // a parsed record's copies
+    bool inPlace_ = false;
+    std::string_view line_;  // a record read in place: its line, one byte a character
+    // The texts asked of a record read in place, kept where their references stay valid.
+    static constexpr int kKept = 4;
+    mutable int keptField_[kKept] = {-1, -1, -1, -1};
+    mutable std::string kept_[kKept];
+    mutable std::forward_list<std::string> keptMore_;
     int64_t lineNumber_;
 };
+
+// Whether every byte is below 0x80, so that each is one character.
+inline bool asciiOnly(std::string_view s) {
+    const char* p = s.data();
+    size_t n = s.size();
+    uint64_t bits = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        bits |= w;
+    }
+    for (; n > 0; ++p, --n) bits |= static_cast<unsigned char>(*p);
+    return (bits & 0x8080808080808080ULL) == 0;
+}
 
 // Strict whole-number reading of a field text: 1 to 18 digits 0-9 and nothing else (no blank, no
 // sign), so the value always fits; nullopt when it is not one.

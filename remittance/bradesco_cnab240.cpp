@@ -374,7 +374,7 @@ class BradescoFileLayout : public Cnab240FileLayout {
                               {"J", isJ52(line) ? &segmentJ52TitleLayout() : &segmentJLayout()},
                               {"O", &segmentOLayout()},
                               {"W", &segmentWLayout()},
-                              {"N", &segmentNLayout("16")},
+                              {"N", segmentN_},
                           });
     }
 
@@ -382,13 +382,16 @@ class BradescoFileLayout : public Cnab240FileLayout {
                                   const std::string& modality) const override {
         const RecordShape* s = &r.shape();
         const char* amount = nullptr;
-        if (s == &segmentALayout() || s == &segmentOLayout() || s == &segmentNLayout("16"))
+        if (s == &segmentALayout() || s == &segmentOLayout() || s == segmentN_)
             amount = "valor_pagamento";
         else if (s == &segmentJLayout() && (modality == "30" || modality == "31"))
             amount = "valor_pagamento";
         if (!amount) return std::nullopt;
         return ItemRef{trim(r.text("seu_numero")), r.number(amount)};
     }
+
+  private:
+    const RecordShape* segmentN_ = &segmentNLayout("16");  // found once, not on every line
 };
 
 // StrToFloat under the pt-BR settings: optional sign, digits with "," as the decimal mark,

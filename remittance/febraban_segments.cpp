@@ -2,6 +2,7 @@
 
 #include "core/rotinas.h"
 #include "layouts/cnab240_shapes.h"
+#include "platform/rtl/utf8.h"
 #include "remittance/cnab240_tables.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -377,13 +378,13 @@ std::optional<int64_t> Cnab240FileLayout::lotTotal(const ParsedRecord& r, std::s
 
 const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
                                                  Cnab240Segments segments) const {
-    const std::string type = charsAt(line, 8, 1);
+    const std::string_view type = utf8::substr(line, 7, 1);
     if (type == "0") return records_.fileHeader;
     if (type == "1") return records_.lotHeader;
     if (type == "5") return records_.lotTrailer;
     if (type == "9") return records_.fileTrailer;
     if (type != "3") return nullptr;
-    const std::string letter = charsAt(line, 14, 1);
+    const std::string_view letter = utf8::substr(line, 13, 1);
     for (const auto& [segment, shape] : segments)
         if (segment == letter) return shape;
     return nullptr;
@@ -398,7 +399,7 @@ void checkBillBarCode(const RowView& item, std::vector<std::string>& problems) {
 }
 
 bool isJ52(std::string_view line) {
-    return charsAt(line, 15, 1) == " " && charsAt(line, 18, 2) == "52";
+    return utf8::substr(line, 14, 1) == " " && utf8::substr(line, 17, 2) == "52";
 }
 
 ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, int64_t>& payments) {

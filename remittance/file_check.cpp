@@ -3,16 +3,22 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <functional>
 #include <optional>
-#include <unordered_set>
+#include <vector>
 
 #include "layouts/cnab240_shapes.h"
 #include "layouts/fixed_shapes.h"
 #include "layouts/unibanco320_shapes.h"
+#include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
 namespace zv::remessa {
@@ -45,17 +51,96 @@ EConvertError notNumeric(int64_t n, int from, int to, const std::string& text) {
                          "' não é um número." + "\r" + "Tente gerá-lo novamente!");
 }
 
-// A field of a record read on a line of any length (nullptr: a missing line, read as empty), so
+// A field of a record read on a line of any length (nullopt: a missing line, read as empty), so
 // a line of the wrong size still has its header and trailer checked.
-std::string fieldOf(const std::string* line, const layouts::FieldDef& f) {
+std::string fieldOf(std::optional<std::string_view> line, const layouts::FieldDef& f) {
     return line ? charsAt(*line, f.first, f.width) : std::string();
 }
 
-int64_t numberOf(const std::string* line, int64_t n, const layouts::FieldDef& f) {
+int64_t numberOf(std::optional<std::string_view> line, int64_t n, const layouts::FieldDef& f) {
     const std::string text = fieldOf(line, f);
     if (auto v = layouts::strictWholeNumber(text)) return *v;
     throw notNumeric(n, f.first, f.last(), text);
 }
+
+// A line as the check reads it: its text (decoded from the file's code page) and its length in
+// characters; an ASCII line is its own bytes, one a character.
+struct Line {
+    std::string_view text;
+    bool ascii = true;
+    int64_t chars = 0;
+
+    // The characters of field `f` (those of it the line has).
+    std::string_view field(const layouts::FieldDef& f) const {
+        const auto from = static_cast<size_t>(f.first - 1);
+        const auto count = static_cast<size_t>(f.width);
+        if (ascii) return text.substr(std::min(from, text.size()), count);
+        return utf8::substr(text, from, count);
+    }
+    int64_t number(int64_t n, const layouts::FieldDef& f) const {
+        const std::string_view t = field(f);
+        if (auto v = layouts::strictWholeNumber(t)) return *v;
+        throw notNumeric(n, f.first, f.last(), std::string(t));
+    }
+};
+
+// The item keys met so far: each once in one text, after its length, and an open-addressed table
+// of their hashes and places, so that a key costs one probe mostly and no allocation of its own.
+class ItemKeys {
+  public:
+    explicit ItemKeys(size_t expected) {
+        size_t slots = 16;
+        while (slots < expected * 2) slots *= 2;
+        slots_.resize(slots);
+        text_.reserve(expected * 16);
+    }
+    // The hash of a key about to be inserted; its slot is fetched meanwhile.
+    size_t announce(std::string_view key) const {
+        const size_t hash = std::hash<std::string_view>{}(key);
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        return hash;
+    }
+    // False when the key was met before.
+    bool insert(std::string_view key, size_t hash) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        for (size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.at == 0) {
+                slot = {hash, text_.size() + 1};
+                const size_t size = key.size();
+                text_.append(reinterpret_cast<const char*>(&size), sizeof size);
+                text_ += key;
+                ++count_;
+                return true;
+            }
+            if (slot.hash == hash && keyAt(slot.at - 1) == key) return false;
+        }
+    }
+
+  private:
+    struct Slot {
+        size_t hash = 0;
+        size_t at = 0;  // 1 + the place of the key's length in text_; 0: empty
+    };
+    std::string_view keyAt(size_t at) const {
+        size_t size;
+        std::memcpy(&size, text_.data() + at, sizeof size);
+        return std::string_view(text_).substr(at + sizeof size, size);
+    }
+    void grow() {
+        std::vector<Slot> bigger(slots_.size() * 2);
+        for (const Slot& slot : slots_) {
+            if (slot.at == 0) continue;
+            size_t i = slot.hash & (bigger.size() - 1);
+            while (bigger[i].at != 0) i = (i + 1) & (bigger.size() - 1);
+            bigger[i] = slot;
+        }
+        slots_.swap(bigger);
+    }
+    std::vector<Slot> slots_;
+    std::string text_;
+    size_t count_ = 0;
+};
 
 enum class HeaderRule { None, Cnab240, Cnab500, Unibanco };
 enum class TrailerRule { None, Type9Final, Type9AtLine, Cnab500, Unibanco, Citibank };
@@ -111,19 +196,45 @@ class Check {
         citi_ = rules_.lengthByKind;
         cnab240_ = L_ == 240;
         items_ = req.layout && req.batch;
-        if (items_) seen_.reserve(static_cast<size_t>(std::max<int64_t>(req.batch->items, 0)));
+        if (items_) seen_.emplace(static_cast<size_t>(std::max<int64_t>(req.batch->items, 0)));
+        if (citi_) citiType_ = &layouts::citibank600::pay().field("tipo_registro");
+        if (cnab240_) {
+            namespace shapes = layouts::cnab240;
+            cnabType_ = &shapes::fileHeader().field("tipo_registro");
+            lotCount_ = &shapes::lotTrailer().field("quantidade_registros");
+            fileCount_ = &shapes::fileTrailer().field("quantidade_registros");
+        }
     }
 
-    void line(std::string&& text) {
+    // One line of the file as read, without its line end; `bytes` need only live for the call
+    // (and until keep(), for the last line so far).
+    void line(std::string_view bytes) {
         ++n_;
-        if (!lengthFailed_) lengthOf(text);
-        if (cnab240_ && !cnabStop_) cnabLine(text);
-        if (items_ && !itemsStop_) itemLine(text);
+        Line l{bytes, layouts::asciiOnly(bytes)};
+        if (l.ascii) {
+            l.chars = static_cast<int64_t>(bytes.size());
+        } else {
+            if (req_.codePage != CodePage::Utf8) {
+                decoded_ = decodeLine(bytes, req_.codePage);
+                l.text = decoded_;
+            }
+            l.chars = lengthChars(l.text);
+        }
+        if (!lengthFailed_) lengthOf(l);
+        if (cnab240_ && !cnabStop_) cnabLine(l);
+        if (items_ && !itemsStop_) itemLine(l);
         if (n_ == 1)
-            first_ = text;
+            first_ = l.text;
         else if (n_ == 2)
-            second_ = text;
-        last_ = std::move(text);
+            second_ = l.text;
+        last_ = l.text;
+    }
+
+    // Copies the last line read, before the bytes it lies in are read over.
+    void keep() {
+        if (n_ == 0 || last_.data() == kept_.data()) return;
+        kept_.assign(last_);
+        last_ = kept_;
     }
 
     CheckOutcome finish() {
@@ -146,12 +257,12 @@ class Check {
         out_.failed = true;
         out_.messages.push_back(std::move(message));
     }
-    const std::string* lineAt(int64_t k) const {
-        if (k < 1 || k > n_) return nullptr;
-        if (k == n_) return &last_;
-        if (k == 1) return &first_;
-        if (k == 2) return &second_;
-        return nullptr;  // only the first two and the last line are kept
+    std::optional<std::string_view> lineAt(int64_t k) const {
+        if (k < 1 || k > n_) return std::nullopt;
+        if (k == n_) return last_;
+        if (k == 1) return first_;
+        if (k == 2) return second_;
+        return std::nullopt;  // only the first two and the last line are kept
     }
     // Field `name` of record `shape` on line k.
     int64_t number(int64_t k, const RecordShape& shape, std::string_view name) const {
@@ -161,12 +272,12 @@ class Check {
         return fieldOf(lineAt(k), shape.field(name));
     }
 
-    void lengthOf(const std::string& line) {
-        const int64_t len = lengthChars(line);
+    void lengthOf(const Line& line) {
+        const int64_t len = line.chars;
         bool ok = true;
         if (citi_) {
             namespace citi = layouts::citibank600;
-            const std::string head = fieldOf(&line, citi::pay().field("tipo_registro"));
+            const std::string_view head = line.field(*citiType_);
             if (head == "PAY")
                 ok = len == citi::pay().length();
             else if (head == "TRL")
@@ -181,15 +292,13 @@ class Check {
         }
     }
 
-    void cnabLine(const std::string& line) {
+    void cnabLine(const Line& line) {
         try {
-            namespace shapes = layouts::cnab240;
-            const std::string type = fieldOf(&line, shapes::fileHeader().field("tipo_registro"));
+            const std::string_view type = line.field(*cnabType_);
             if (type == "1") {
                 lotStart_ = n_;
             } else if (type == "5") {
-                const int64_t stated =
-                    numberOf(&line, n_, shapes::lotTrailer().field("quantidade_registros"));
+                const int64_t stated = line.number(n_, *lotCount_);
                 const int64_t actual = lotStart_ ? n_ - lotStart_ + 1 : 0;
                 if (stated != actual)
                     cnabMessages_.push_back("O registro Trailler do lote (linha " +
@@ -198,8 +307,7 @@ class Check {
                                             std::to_string(actual) + "! Tente gerá-lo novamente!");
                 lotStart_ = 0;
             } else if (type == "9") {
-                const int64_t stated =
-                    numberOf(&line, n_, shapes::fileTrailer().field("quantidade_registros"));
+                const int64_t stated = line.number(n_, *fileCount_);
                 if (stated != n_)
                     cnabMessages_.push_back(
                         "O registro Trailler do arquivo (linha " + std::to_string(n_) +
@@ -211,11 +319,23 @@ class Check {
         }
     }
 
-    void itemLine(const std::string& line) {
+    // The item of the line before, taken into the keys only now, so that its slot is at hand.
+    void settleItem() {
+        if (!pendingLine_) return;
+        if (!seen_->insert(pendingKey_, pendingHash_))
+            itemMessages_.push_back("O pagamento " + pendingKey_ +
+                                    " está gravado mais de uma vez no arquivo (linha " +
+                                    std::to_string(pendingLine_) + ")! Tente gerá-lo novamente!");
+        pendingLine_ = 0;
+    }
+
+    void itemLine(const Line& l) {
+        settleItem();
+        const std::string_view line = l.text;
         const RecordShape* shape = req_.layout->identify(line);
-        if (!shape || lengthChars(line) != shape->length()) return;  // reported by lengths
+        if (!shape || l.chars != shape->length()) return;  // reported by lengths
         try {
-            const ParsedRecord rec = shape->parse(line, n_);
+            const ParsedRecord rec = shape->readInPlace(line, n_);
             if (std::string m = req_.layout->lotModality(rec); !m.empty()) {
                 modality_ = m;
                 lotCents_ = 0;
@@ -227,10 +347,9 @@ class Check {
             if (auto t = req_.layout->fileTotal(rec)) stated("arquivo", *t, itemCents_);
             auto item = req_.layout->itemOf(rec, modality_);
             if (!item) return;
-            if (!seen_.insert(item->key).second)
-                itemMessages_.push_back("O pagamento " + item->key +
-                                        " está gravado mais de uma vez no arquivo (linha " +
-                                        std::to_string(n_) + ")! Tente gerá-lo novamente!");
+            pendingKey_.swap(item->key);
+            pendingHash_ = seen_->announce(pendingKey_);
+            pendingLine_ = n_;
             ++itemCount_;
             itemCents_ += item->cents;
             lotCents_ += item->cents;
@@ -379,6 +498,7 @@ class Check {
             }
         }
         if (!items_) return;
+        settleItem();
         for (auto& m : itemMessages_) fail(std::move(m));
         if (itemsStop_) {
             fail(*itemsStop_);
@@ -403,13 +523,21 @@ class Check {
     bool citi_ = false, cnab240_ = false, items_ = false;
     int64_t n_ = 0;
     int64_t headerLines_ = 1;
-    std::string first_, second_, last_;
+    const layouts::FieldDef* citiType_ = nullptr;
+    const layouts::FieldDef *cnabType_ = nullptr, *lotCount_ = nullptr, *fileCount_ = nullptr;
+    std::string decoded_;  // the last line that was not ASCII, in UTF-8
+    std::string first_, second_;
+    std::string_view last_;
+    std::string kept_;
     bool lengthFailed_ = false;
     std::string lengthMessage_;
     int64_t lotStart_ = 0;
     std::vector<std::string> cnabMessages_;
     std::optional<std::string> cnabStop_;
-    std::unordered_set<std::string> seen_;
+    std::optional<ItemKeys> seen_;
+    std::string pendingKey_;
+    size_t pendingHash_ = 0;
+    int64_t pendingLine_ = 0;  // 0: no item waits
     std::vector<std::string> itemMessages_;
     std::optional<std::string> itemsStop_;
     std::string modality_;
@@ -423,18 +551,62 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
     return rulesFor(bank, layout).length;
 }
 
-CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    std::ifstream in(request.path, std::ios::binary);
-    if (!in) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
-    Check check(request);
-    std::string bytes;
-    int64_t lines = 0;
-    while (std::getline(in, bytes)) {
-        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-        check.line(decodeLine(bytes, request.codePage));
-        if (request.progress && (++lines % 1024) == 0) request.progress(lines);
+namespace {
+
+class ReadFile {
+  public:
+    explicit ReadFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadFile() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    if (in.bad()) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    bool open() const { return fd_ >= 0; }
+    // Bytes read into [data, data + size), 0 at the end, -1 on an error.
+    ssize_t read(char* data, size_t size) const {
+        for (;;) {
+            const ssize_t got = ::read(fd_, data, size);
+            if (got >= 0 || errno != EINTR) return got;
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+CheckOutcome checkRemittanceFile(const CheckRequest& request) {
+    const ReadFile in(request.path);
+    if (!in.open()) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    Check check(request);
+    int64_t lines = 0;
+    // Each line ends at a LF (a CR before it is dropped); a last line without one is a line too.
+    auto line = [&](const char* from, const char* to) {
+        if (to > from && to[-1] == '\r') --to;
+        check.line(std::string_view(from, static_cast<size_t>(to - from)));
+        if (request.progress && (++lines % 1024) == 0) request.progress(lines);
+    };
+    // Lines are read where they lie in the buffer; a line cut by its end moves to the front.
+    std::string buffer(size_t{1} << 20, '\0');
+    size_t held = 0;
+    for (;;) {
+        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+        const ssize_t got = in.read(buffer.data() + held, buffer.size() - held);
+        if (got < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+        if (got == 0) break;
+        const char* const end = buffer.data() + held + got;
+        const char* from = buffer.data();
+        while (const auto* lf = static_cast<const char*>(
+                   std::memchr(from, '\n', static_cast<size_t>(end - from)))) {
+            line(from, lf);
+            from = lf + 1;
+        }
+        check.keep();
+        held = static_cast<size_t>(end - from);
+        std::memmove(buffer.data(), from, held);
+    }
+    if (held > 0) line(buffer.data(), buffer.data() + held);
     if (request.progress) request.progress(lines);
     return check.finish();
 }

@@ -111,17 +111,25 @@ bool isValid(std::string_view s) {
     return true;
 }
 
-std::size_t offsetOf(std::string_view s, std::size_t index) {
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < index && pos < s.size(); ++i) next(s, pos);
+namespace {
+
+// Byte offset of the code point `count` after the one at `pos`: an ASCII byte is one step.
+std::size_t skip(std::string_view s, std::size_t pos, std::size_t count) {
+    const std::size_t ascii = count < s.size() - pos ? pos + count : s.size();
+    while (pos < ascii && static_cast<unsigned char>(s[pos]) < 0x80) ++pos, --count;
+    for (std::size_t i = 0; i < count && pos < s.size(); ++i) next(s, pos);
     return pos;
+}
+
+}  // namespace
+
+std::size_t offsetOf(std::string_view s, std::size_t index) {
+    return skip(s, 0, index);
 }
 
 std::string_view substr(std::string_view s, std::size_t start, std::size_t count) {
     const std::size_t from = offsetOf(s, start);
-    std::size_t to = from;
-    for (std::size_t i = 0; i < count && to < s.size(); ++i) next(s, to);
-    return s.substr(from, to - from);
+    return s.substr(from, skip(s, from, count) - from);
 }
 
 std::string padRight(std::string_view s, std::size_t width, char32_t fill) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/utf8.h"
+
 namespace zv::layouts {
 namespace {
 
@@ -64,6 +66,50 @@ TEST(Layout, ParsesBackThroughTheSameTable) {
         EXPECT_STREQ(
             e.what(),
             "Arquivo com erro na linha 7, campo numero (posições 1-5): '00 42' não é um número.");
+    }
+}
+
+// A record read in place says what a parsed one says: every field, each reference held while
+// more are asked for, the same refusals; a line that is not ASCII is parsed.
+TEST(Layout, ReadsInPlaceAsItParses) {
+    const RecordShape shape(
+        "seis", 12,
+        {{"a", 1, 2}, {"b", 3, 2}, {"c", 5, 2}, {"d", 7, 2}, {"e", 9, 2}, {"f", 11, 2}});
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    for (const std::string line : {"0102ab  X 99", "01çãab  X 99", "0102ab X 99", "01"}) {
+        if (utf8::length(line) != 12) {
+            try {
+                shape.readInPlace(line, 4);
+                FAIL() << line;
+            } catch (const RecordError& e) {
+                EXPECT_STREQ(e.what(), ("Linha 4 (seis): tamanho " +
+                                        std::to_string(utf8::length(line)) + ", esperado 12")
+                                           .c_str());
+            }
+            continue;
+        }
+        const ParsedRecord parsed = shape.parse(line, 4);
+        const ParsedRecord inPlace = shape.readInPlace(line, 4);
+        std::vector<const std::string*> texts;
+        for (const char* n : names) texts.push_back(&inPlace.text(n));
+        EXPECT_EQ(&inPlace.text("a"), texts[0]) << "asked again: the same text";
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(*texts[i], parsed.text(names[i])) << line << " " << names[i];
+            EXPECT_EQ(inPlace.view(names[i]), parsed.text(names[i])) << line << " " << names[i];
+        }
+        EXPECT_EQ(inPlace.number("a"), 1);
+        auto refusal = [](const ParsedRecord& r, const char* field) {
+            try {
+                r.number(field);
+            } catch (const RecordError& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        };
+        EXPECT_EQ(refusal(inPlace, "e"), refusal(parsed, "e"));
+        EXPECT_EQ(refusal(inPlace, "e"),
+                  "Arquivo com erro na linha 4, campo e (posições 9-10): 'X ' não é um número.");
+        EXPECT_THROW(inPlace.text("g"), LayoutError);
     }
 }
 

@@ -249,5 +249,72 @@ TEST(FileCheck, FileAgainstTheBatch) {
     }
 }
 
+// A byte past ASCII in a line is read as the character its code page makes of it: positions
+// count characters, and a message shows the character.
+TEST(FileCheck, LinesThatAreNotAscii) {
+    const auto golden = demoGoldenLines();
+    auto amount = golden;
+    amount[2] = withAt(amount[2], 134, "\xC9");
+    auto nameAndAmount = golden;
+    nameAndAmount[2] = withAt(withAt(nameAndAmount[2], 44, "\xC9"), 134, "X");
+    auto lotCount = golden;
+    lotCount[4] = withAt(lotCount[4], 23, "\xC9");
+    auto twoBytes = golden;  // one character in UTF-8
+    twoBytes[2].replace(43, 1, "\xC3\x89");
+    auto oneMore = golden;
+    oneMore[2].insert(43, "\xC3\x89");
+
+    struct Case {
+        const char* what;
+        CodePage codePage;
+        std::vector<std::string> lines;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"a letter of the code page in an amount",
+         CodePage::Windows1252,
+         amount,
+         {"Arquivo com erro na linha 3, campo valor_pagamento (posições 120-134): "
+          "'00000000015005É' não é um número."}},
+        {"an accent before a field moves no position",
+         CodePage::Windows1252,
+         nameAndAmount,
+         {"Arquivo com erro na linha 3, campo valor_pagamento (posições 120-134): "
+          "'00000000015005X' não é um número."}},
+        {"a letter of the code page in a trailer's count",
+         CodePage::Latin1,
+         lotCount,
+         {"Arquivo com erro na linha 5, posições 18-23: '00000É' não é um número.\rTente gerá-lo "
+          "novamente!"}},
+        {"a UTF-8 file: two bytes, one character", CodePage::Utf8, twoBytes, {}},
+        {"a UTF-8 file: one character too many",
+         CodePage::Utf8,
+         oneMore,
+         {"Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!",
+          "O registro Trailler do lote (linha 5) soma 1500,50, mas os pagamentos que ele fecha "
+          "somam 0,00! Tente gerá-lo novamente!",
+          "O arquivo contém 6 pagamento(s), mas o lote de pagamento tem 7! Tente gerá-lo "
+          "novamente!",
+          "A soma dos pagamentos gravados no arquivo (3754,46)\rnão confere com o valor total do "
+          "pagamento (5254,96)! Tente gerá-lo novamente!"}},
+    };
+    const BradescoCnab240Writer writer;
+    int n = 0;
+    for (const auto& c : cases) {
+        CheckRequest req;
+        req.bankCode = 237;
+        req.layoutName = "CNAB 240";
+        req.path = writeFile(c.lines, "ascii" + std::to_string(++n) + ".REM");
+        req.codePage = c.codePage;
+        const int64_t lines = static_cast<int64_t>(c.lines.size());
+        req.counters = {lines, 16, lines - 16, {}, {}};
+        req.batch = BatchTotals{7, 525496};
+        req.layout = &writer.fileLayout();
+        const CheckOutcome out = checkRemittanceFile(req);
+        EXPECT_EQ(out.messages, c.messages) << c.what;
+        EXPECT_EQ(out.failed, !c.messages.empty()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace zv::remessa

@@ -18,6 +18,27 @@ TEST(Utf8, LengthsAndSlicesCountCodePoints) {
     EXPECT_EQ(utf8::padRight("Conceição", 7), "Conceiç");
 }
 
+// Slices that start or end where a run of plain ASCII meets a longer character, or run past the
+// end: ASCII is counted a byte at a time up to there and code points from there.
+TEST(Utf8, SlicesAcrossTheEndOfAsciiText) {
+    struct Case {
+        const char* text;
+        size_t start, count;
+        const char* slice;
+        size_t offset;  // offsetOf(text, start)
+    };
+    const Case cases[] = {
+        {"abcção", 3, 2, "çã", 3},     {"abcção", 2, 2, "cç", 2},
+        {"abcção", 4, 99, "ão", 5},    {"abc", 1, std::string::npos, "bc", 1},
+        {"aç\x80z", 2, 2, "\x80z", 3}, {"abc", 3, 1, "", 3},
+        {"ç€x", 2, 5, "x", 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8::substr(c.text, c.start, c.count), c.slice) << c.text << " " << c.start;
+        EXPECT_EQ(utf8::offsetOf(c.text, c.start), c.offset) << c.text << " " << c.start;
+    }
+}
+
 TEST(Utf8, MalformedBytesDecodeOneAtATime) {
     // Lone continuation, truncated 2-byte lead, overlong '/', surrogate, and a lead at the very
     // end.
