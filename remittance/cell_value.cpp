@@ -11,10 +11,22 @@ RowView::~RowView() = default;
 MissingColumn::~MissingColumn() = default;
 MapRow::~MapRow() = default;
 
+namespace {
+
+// Trim's blanks: nothing but them, or nothing at all.
+bool isBlank(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
+}  // namespace
+
 MissingColumn::MissingColumn(const std::string& column)
     : EDatabaseError("Campo '" + column + "' não encontrado na consulta.") {}
 
 CellValue::Kind CellValue::kind() const {
+    if (viewed_) return Kind::Text;
     if (VarIsClear(value_)) return Kind::Null;
     if (value_.type() == varDate) return Kind::Date;
     if (VarIsStr(value_)) return Kind::Text;
@@ -26,7 +38,7 @@ std::string CellValue::asText() const {
         case Kind::Null:
             return {};
         case Kind::Text:
-            return value_.AsString();
+            return std::string(textOf());
         case Kind::Date:
             return FormatDateTime("dd/mm/yyyy", value_.AsDateTime());
         case Kind::Number:
@@ -37,6 +49,13 @@ std::string CellValue::asText() const {
 }
 
 detail::Decimal CellValue::asDecimal() const {
+    if (viewed_ || value_.type() == varString) {
+        const std::string_view text = textOf();
+        detail::Decimal d;
+        if (isBlank(text)) return d;
+        if (detail::parseDecimal(text, d, '.') || detail::parseDecimal(text, d, ',')) return d;
+        throw ConversionError("'" + std::string(text) + "' não é um número válido");
+    }
     if (VarIsOrdinal(value_)) return detail::toDecimal(value_.AsInt64(), 0);
     switch (value_.type()) {
         case varEmpty:
@@ -83,7 +102,7 @@ std::optional<TDateTime> CellValue::asDate() const {
         default:
             return std::nullopt;
     }
-    const std::string text = value_.AsString();
+    const std::string_view text = textOf();
     const std::string s = Trim(text);
     if (s.empty()) return std::nullopt;
     TDateTime d;
@@ -100,7 +119,7 @@ std::optional<TDateTime> CellValue::asDate() const {
         int y = 0, m = 0, day = 0;
         if (num(0, 2, day) && num(3, 2, m) && num(6, 4, y) && TryEncodeDate(y, m, day, d)) return d;
     }
-    throw ConversionError("'" + text + "' não é uma data válida");
+    throw ConversionError("'" + std::string(text) + "' não é uma data válida");
 }
 
 MapRow::MapRow(std::initializer_list<std::pair<std::string, CellValue>> cells) {

@@ -1,7 +1,8 @@
 #pragma once
 // Column values of the rows a remittance writer reads: the batch, the paying account, its lots
-// and its items. A CellValue is a view of the platform's Variant; the run reads rows through
-// RowView so that the writers do not depend on how the host delivers its query rows.
+// and its items. A CellValue is a view of the platform's Variant, or of a text where the row
+// holds it; the run reads rows through RowView so that the writers do not depend on how the host
+// delivers its query rows.
 
 #include <cstdint>
 #include <initializer_list>
@@ -33,8 +34,20 @@ class CellValue {
     }
     static CellValue number(Currency v) { return CellValue(Variant(v)); }
     static CellValue date(TDateTime d) { return CellValue(Variant(d)); }
+    // A text read where the row holds it, not copied: the value is valid only while the row
+    // stays where it is (a query's current row until it moves). Kept longer, take text().
+    static CellValue textView(std::string_view s) {
+        CellValue c;
+        c.view_ = s;
+        c.viewed_ = true;
+        return c;
+    }
 
-    const Variant& variant() const { return value_; }
+    // Of a text view, made when first asked for.
+    const Variant& variant() const {
+        if (viewed_ && value_.isEmpty()) value_ = Variant(view_);
+        return value_;
+    }
     Kind kind() const;
     bool isNull() const { return kind() == Kind::Null; }
 
@@ -53,7 +66,12 @@ class CellValue {
     std::optional<TDateTime> asDate() const;
 
   private:
-    Variant value_;
+    // The text, of a value seen where its row holds it, or of a text variant.
+    std::string_view textOf() const { return viewed_ ? view_ : value_.textView(); }
+
+    mutable Variant value_;
+    std::string_view view_;
+    bool viewed_ = false;
 };
 
 // A value that does not convert to the kind a rule needs.

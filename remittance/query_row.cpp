@@ -11,8 +11,22 @@ CellValue cellOf(const Variant& value, bool boolean) {
     return CellValue(value);
 }
 
+namespace {
+
+// The field's value as cellOf(Variant) makes it, its text seen where the row holds it.
+CellValue cellSeen(const TField& field, bool boolean) {
+    const PackedCell c = field.cell();
+    if (c.isClear()) return CellValue(Null());
+    if (c.type == varString && !boolean) return CellValue::textView(c.text);
+    if (!c.isFixed()) return cellOf(field.Value(), boolean);
+    if (boolean) return CellValue::number(std::int64_t{c.fixed().AsBoolean() ? 1 : 0});
+    return CellValue(c.fixed());
+}
+
+}  // namespace
+
 CellValue cellOf(const TField& field) {
-    return cellOf(field.Value(), field.DataType() == ftBoolean);
+    return cellSeen(field, field.DataType() == ftBoolean);
 }
 
 ColumnIndex::ColumnIndex(const TDataSet& dataSet) {
@@ -43,7 +57,7 @@ QueryRow::~QueryRow() = default;
 CellValue QueryRow::value(std::string_view column) const {
     const int i = columns_.indexOf(column);
     if (i < 0) throw MissingColumn(std::string(column));
-    return cellOf(dataSet_.Fields(i));
+    return cellSeen(dataSet_.Fields(i), columns_.boolean(i));
 }
 
 bool QueryRow::hasColumn(std::string_view column) const {

@@ -55,7 +55,8 @@ class ColumnIndex {
 
 class QueryRow : public RowView {
   public:
-    // The dataset must be open; its fields stay as they are while the view is used.
+    // The dataset must be open; its fields stay as they are while the view is used. A text value
+    // is seen where the row holds it: valid while the dataset stays on the row.
     explicit QueryRow(TDataSet& dataSet);
     ~QueryRow() override;
 
@@ -67,7 +68,8 @@ class QueryRow : public RowView {
     ColumnIndex columns_;
 };
 
-// The field's value in the kind its declared type gives.
+// The field's value in the kind its declared type gives; a text is seen where the row holds it,
+// valid while the dataset stays on the row.
 CellValue cellOf(const TField& field);
 // The same for a field value read before (`boolean`: of a Boolean field).
 CellValue cellOf(const Variant& value, bool boolean);

@@ -14,6 +14,14 @@ namespace zv {
 
 namespace {
 
+// A variant's value seen as a packed one: its text stays the variant's.
+PackedCell cellOf(const Variant& v) {
+    const TVarType t = v.type();
+    if (t == varString) return PackedCell{t, 0, v.textView()};
+    if (Variant::fixedSize(t)) return PackedCell{t, v.bits(), {}};
+    return PackedCell{t, 0, {}};
+}
+
 const Variant& nullValue() {
     static const Variant v = Null();
     return v;
@@ -267,15 +275,19 @@ bool TDataSet::show(const StoredRecord& r) const {
     return true;
 }
 
-void TDataSet::unpackShown(std::size_t index) const {
+const std::byte* TDataSet::findPlace(std::size_t index) const {
     // Values are found by walking the row; the places found so far are kept.
     while (shownPlaces_ <= index) {
         const std::byte* at = shownValues_[shownPlaces_ - 1].at;
         PackedValues::skip(at);
         shownValues_[shownPlaces_++].at = at;
     }
+    return shownValues_[index].at;
+}
+
+void TDataSet::unpackShown(std::size_t index) const {
+    const std::byte* at = placeOf(index);
     ShownValue& v = shownValues_[index];
-    const std::byte* at = v.at;
     v.value = PackedValues::read(at);
     v.turn = shownTurn_;
     // Reading a value finds where the next one starts.
@@ -418,6 +430,25 @@ const Variant& TDataSet::fieldValue(int index) const {
         return i < editBuffer_.values.size() ? editBuffer_.values[i] : nullValue();
     if (current_ < 0 || current_ >= static_cast<long>(records_.size())) return nullValue();
     return valueOf(*records_[static_cast<std::size_t>(current_)], i);
+}
+
+PackedCell TDataSet::fieldCell(int index) const {
+    if (index < 0) return {};
+    const auto i = static_cast<std::size_t>(index);
+    if (inEditModes(state_)) {
+        if (i >= editBuffer_.values.size()) return {};
+        return cellOf(editBuffer_.values[i]);
+    }
+    if (current_ < 0 || current_ >= static_cast<long>(records_.size()) || i >= fields_.size())
+        return {};
+    const StoredRecord& r = *records_[static_cast<std::size_t>(current_)];
+    if ((shown_ != &r || shownValues_.size() != fields_.size()) && !show(r)) return {};
+    const std::byte* at = placeOf(i);
+    const PackedCell c = PackedValues::cell(at);
+    // Reading a value finds where the next one starts.
+    if (i + 1 == shownPlaces_ && shownPlaces_ < shownValues_.size())
+        shownValues_[shownPlaces_++].at = at;
+    return c;
 }
 
 const Variant& TDataSet::fieldOldValue(int index) const {

@@ -116,6 +116,7 @@ class TDataSet : public FieldStore {
     // Used by TField and TDataSource.
     TDataSet& fieldsDataSet() override { return *this; }
     const Variant& fieldValue(int index) const override;
+    PackedCell fieldCell(int index) const override;
     const Variant& fieldOldValue(int index) const override;
     void setFieldValue(TField& field, Variant value) override;
     bool fieldModified(int index) const override;
@@ -206,6 +207,12 @@ class TDataSet : public FieldStore {
     // Makes `r` the shown record, none of its values unpacked; false when it has no values.
     bool show(const StoredRecord& r) const;
     void unpackShown(std::size_t index) const;
+    // Where value `index` of the shown record starts in its row.
+    const std::byte* placeOf(std::size_t index) const {
+        if (index < shownPlaces_) return shownValues_[index].at;
+        return findPlace(index);
+    }
+    const std::byte* findPlace(std::size_t index) const;
     Record copyOf(const StoredRecord& r) const;
     // Packs `values` into the row of `stored`, in its place when they fit.
     void pack(StoredRecord& stored, std::span<const Variant> values);

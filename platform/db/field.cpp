@@ -66,7 +66,14 @@ TField::TField(FieldStore& store, std::string fieldName, TFieldType dataType, in
 TField::~TField() = default;
 
 bool TField::IsNull() const {
-    return VarIsClear(store_->fieldValue(index_));
+    return store_->fieldCell(index_).isClear();
+}
+
+template <typename F>
+decltype(auto) TField::withValue(F&& f) const {
+    const PackedCell c = store_->fieldCell(index_);
+    if (c.type != varString && c.type != varArray) return f(c.fixed());
+    return f(store_->fieldValue(index_));
 }
 
 const Variant& TField::Value() const {
@@ -177,8 +184,17 @@ void TField::SetValue(const Variant& value) {
 }
 
 std::string TField::AsString() const {
-    const Variant& v = store_->fieldValue(index_);
-    if (VarIsClear(v)) return {};
+    const PackedCell c = store_->fieldCell(index_);
+    if (c.isClear()) return {};
+    // A text is shown as it is stored whatever the field's type, as Variant::AsString gives it.
+    if (c.type == varString && dataType_ != ftDate && dataType_ != ftTime &&
+        dataType_ != ftDateTime && dataType_ != ftFloat && dataType_ != ftBCD &&
+        dataType_ != ftCurrency && dataType_ != ftBoolean)
+        return std::string(c.text);
+    return withValue([this](const Variant& v) { return shownText(v); });
+}
+
+std::string TField::shownText(const Variant& v) const {
     switch (dataType_) {
         case ftDate:
             return DateToStr(v.AsDateTime());
@@ -205,39 +221,38 @@ std::string TField::AsString() const {
 }
 
 int TField::AsInteger() const {
-    const Variant& v = store_->fieldValue(index_);
-    if (VarIsClear(v)) return 0;
-    if (VarIsStr(v)) return StrToInt(Trim(v.AsString()));
-    if (VarIsFloat(v)) return static_cast<int>(std::llround(v.AsFloat()));
-    if (v.type() == varCurrency) return static_cast<int>(v.AsCurrency().round());
-    return v.AsInteger();
+    const PackedCell c = store_->fieldCell(index_);
+    if (c.isClear()) return 0;
+    if (c.type == varString) return StrToInt(Trim(c.text));
+    return withValue([](const Variant& v) {
+        if (VarIsStr(v)) return StrToInt(Trim(v.textView()));
+        if (VarIsFloat(v)) return static_cast<int>(std::llround(v.AsFloat()));
+        if (v.type() == varCurrency) return static_cast<int>(v.AsCurrency().round());
+        return v.AsInteger();
+    });
 }
 
 std::int64_t TField::AsLargeInt() const {
-    const Variant& v = store_->fieldValue(index_);
-    if (VarIsClear(v)) return 0;
-    if (VarIsStr(v)) return StrToInt64(Trim(v.AsString()));
-    return v.AsInt64();
+    const PackedCell c = store_->fieldCell(index_);
+    if (c.isClear()) return 0;
+    if (c.type == varString) return StrToInt64(Trim(c.text));
+    return withValue([](const Variant& v) { return v.AsInt64(); });
 }
 
 double TField::AsFloat() const {
-    const Variant& v = store_->fieldValue(index_);
-    return VarIsClear(v) ? 0.0 : v.AsFloat();
+    return withValue([](const Variant& v) { return VarIsClear(v) ? 0.0 : v.AsFloat(); });
 }
 
 Currency TField::AsCurrency() const {
-    const Variant& v = store_->fieldValue(index_);
-    return VarIsClear(v) ? Currency() : v.AsCurrency();
+    return withValue([](const Variant& v) { return VarIsClear(v) ? Currency() : v.AsCurrency(); });
 }
 
 TDateTime TField::AsDateTime() const {
-    const Variant& v = store_->fieldValue(index_);
-    return VarIsClear(v) ? TDateTime() : v.AsDateTime();
+    return withValue([](const Variant& v) { return VarIsClear(v) ? TDateTime() : v.AsDateTime(); });
 }
 
 bool TField::AsBoolean() const {
-    const Variant& v = store_->fieldValue(index_);
-    return VarIsClear(v) ? false : v.AsBoolean();
+    return withValue([](const Variant& v) { return VarIsClear(v) ? false : v.AsBoolean(); });
 }
 
 void TField::SetAsString(const std::string& value) {

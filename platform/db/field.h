@@ -59,6 +59,9 @@ class TField {
     bool IsBlob() const { return isBlobFieldType(dataType_); }
     // The stored value in the field's own type (Null when empty); valid until the row changes.
     const Variant& Value() const;
+    // The value where the record holds it, no variant made; its text is valid until the row
+    // changes.
+    PackedCell cell() const { return store_->fieldCell(index_); }
     // The value as it was read from the database (or last applied); Null for an inserted record.
     Variant OldValue() const;
     // Converted to the field's type; raises EConvertError when the value does not fit it.
@@ -118,6 +121,12 @@ class TField {
 
   private:
     Variant convert(const Variant& value) const;
+    // AsString of a value that is not null.
+    std::string shownText(const Variant& v) const;
+    // Calls `f` with the value: a fixed-size one made on the spot from where it lies, any other
+    // the stored variant.
+    template <typename F>
+    decltype(auto) withValue(F&& f) const;
 
     FieldStore* store_;
     TDataSet* dataSet_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/row_blocks.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
@@ -14,6 +15,8 @@ class FieldStore {
     // The dataset the fields belong to.
     virtual TDataSet& fieldsDataSet() = 0;
     virtual const Variant& fieldValue(int index) const = 0;
+    // The same value where it lies, no variant made; its text is valid until the row changes.
+    virtual PackedCell fieldCell(int index) const = 0;
     // As read from the database or last applied.
     virtual const Variant& fieldOldValue(int index) const = 0;
     virtual void setFieldValue(TField& field, Variant value) = 0;

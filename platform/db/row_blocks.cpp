@@ -49,9 +49,6 @@ KeptBlocks& keptBlocks() {
     return *kept;
 }
 
-constexpr TVarType kFixed[] = {varSmallint, varInteger, varShortInt, varByte, varWord,  varLongWord,
-                               varInt64,    varBoolean, varCurrency, varDate, varDouble};
-
 }  // namespace
 
 void PackedValues::grow(std::size_t n) {
@@ -148,10 +145,6 @@ Variant PackedValues::readUnsized(const std::byte*& at) {
         default:
             return Variant();
     }
-}
-
-Variant PackedValues::fromBits(unsigned kind, std::int64_t bits) {
-    return Variant::fromBits(kFixed[kind - kSmallint], bits);
 }
 
 Variant PackedValues::readAt(const std::byte* row, std::size_t index) {

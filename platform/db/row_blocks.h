@@ -32,6 +32,27 @@ class RowBlockMemory {
     static void giveFull(void* block) noexcept;
 };
 
+// A packed value where it lies, no variant made: its kind as a variant's, its 64 bits (the
+// fixed-size kinds, as Variant::bits gives them) or its text, which points into the row. An array
+// is only read whole (Variant).
+struct PackedCell {
+    TVarType type = varNull;
+    std::int64_t bits = 0;
+    std::string_view text;
+
+    bool isClear() const { return type == varNull || type == varEmpty; }
+    bool isFixed() const {
+        return type != varNull && type != varEmpty && type != varString && type != varArray;
+    }
+    // The value of a fixed-size kind (or null or empty), made where it is needed: no memory of
+    // its own.
+    Variant fixed() const {
+        if (type == varNull) return Null();
+        if (type == varEmpty) return Variant();
+        return Variant::fromBits(type, bits);
+    }
+};
+
 // The values of a row packed one after the other: a tag byte (the kind, and a length when it is
 // short) and then only the bytes the value needs. A null costs one byte, a small amount four, a
 // short text its length and one; a row of many columns costs close to its data.
@@ -83,13 +104,7 @@ class PackedValues {
         const auto t = std::to_integer<unsigned>(*at);
         const unsigned kind = t & 0x0F;
         if (kind < kSmallint) return readUnsized(at);
-        const unsigned info = t >> 4;
-        std::uint64_t u = 0;
-        for (unsigned i = 0; i < info; ++i)
-            u |= static_cast<std::uint64_t>(std::to_integer<unsigned>(at[1 + i])) << (8 * i);
-        at += 1 + info;
-        if (kind == kDouble) return Variant(std::bit_cast<double>(__builtin_bswap64(u)));
-        const auto v = static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
+        const std::int64_t v = fixedBits(at);
         // The kinds a table's columns give, made straight; the others by their bits.
         switch (kind) {
             case kInteger:
@@ -101,10 +116,36 @@ class PackedValues {
                 return Variant(Currency::fromRaw(v));
             case kDate:
                 return Variant(TDateTime::fromMilliseconds(v));
+            case kDouble:
+                return Variant(std::bit_cast<double>(v));
             default:
                 break;
         }
         return fromBits(kind, v);
+    }
+    // The value packed at `at` where it lies, which moves past it; an array reads as its kind
+    // only, to be read whole by read().
+    static PackedCell cell(const std::byte*& at) {
+        const auto t = std::to_integer<unsigned>(*at);
+        const unsigned kind = t & 0x0F;
+        if (kind >= kSmallint) {
+            const TVarType type = kFixed[kind - kSmallint];
+            return PackedCell{type, fixedBits(at), {}};
+        }
+        if (kind == kText) {
+            ++at;
+            const unsigned info = t >> 4;
+            const std::size_t n = info == kLongLength ? readLength(at) : info;
+            const std::string_view text(reinterpret_cast<const char*>(at), n);
+            at += n;
+            return PackedCell{varString, 0, text};
+        }
+        if (kind == kArray) {
+            skip(at);
+            return PackedCell{varArray, 0, {}};
+        }
+        ++at;
+        return PackedCell{kind == kNull ? varNull : varEmpty, 0, {}};
     }
     static void skip(const std::byte*& at) {
         const auto t = std::to_integer<unsigned>(*at++);
@@ -143,9 +184,28 @@ class PackedValues {
     static constexpr unsigned kShortLength = 14;
     static constexpr unsigned kLongLength = 15;
 
+    // The variant kinds of the fixed-size tags, from kSmallint on.
+    static constexpr TVarType kFixed[] = {varSmallint, varInteger,  varShortInt, varByte,
+                                          varWord,     varLongWord, varInt64,    varBoolean,
+                                          varCurrency, varDate,     varDouble};
+
     // Empty, null, text and array values.
     static Variant readUnsized(const std::byte*& at);
-    static Variant fromBits(unsigned kind, std::int64_t bits);
+    static Variant fromBits(unsigned kind, std::int64_t bits) {
+        return Variant::fromBits(kFixed[kind - kSmallint], bits);
+    }
+    // The 64 bits of the fixed-size value at `at`, which moves past it: a double's bits as
+    // they were, an integer's undone from its zigzag.
+    static std::int64_t fixedBits(const std::byte*& at) {
+        const auto t = std::to_integer<unsigned>(*at);
+        const unsigned info = t >> 4;
+        std::uint64_t u = 0;
+        for (unsigned i = 0; i < info; ++i)
+            u |= static_cast<std::uint64_t>(std::to_integer<unsigned>(at[1 + i])) << (8 * i);
+        at += 1 + info;
+        if ((t & 0x0F) == kDouble) return static_cast<std::int64_t>(__builtin_bswap64(u));
+        return static_cast<std::int64_t>((u >> 1) ^ (~(u & 1) + 1));
+    }
     static std::byte tagOf(unsigned kind, unsigned info) {
         return static_cast<std::byte>(kind | (info << 4));
     }

@@ -89,6 +89,55 @@ TEST(RowStore, RowsOfAnySizeKeepTheirBytes) {
     }
 }
 
+// A value seen where it lies is the value read whole: the same kind, bits and text, and the
+// next value starts at the same place, for every kind the row packs.
+TEST(RowStore, ACellSeenWhereItLiesIsTheValueReadWhole) {
+    const std::vector<Variant> values = {
+        Null(),
+        Variant(),
+        Variant(""),
+        Variant(std::string(14, 'a')),
+        Variant(std::string(15, 'b')),
+        Variant(patterned(300, 3)),
+        Variant(0),
+        Variant(-1),
+        Variant(INT32_MIN),
+        Variant(static_cast<long long>(INT64_MIN)),
+        Variant(9007199254740993LL),
+        Variant::ofKind(-5, varSmallint),
+        Variant::ofKind(200, varByte),
+        Variant::ofKind(4000000000LL, varLongWord),
+        Variant(true),
+        Variant(false),
+        Variant(-0.0),
+        Variant(0.1),
+        Variant(-1e300),
+        Variant(Currency::fromRaw(-12345)),
+        Variant(EncodeDateTime(2026, 12, 15, 8, 30, 5, 7)),
+        Variant(EncodeDate(1899, 12, 30)),
+        VarArrayOf({Variant(1), Variant("dois")}),
+    };
+    PackedValues row;
+    for (const Variant& v : values) row.add(v);
+    row.addInteger(INT64_MAX);
+    row.addText("pelo texto");
+    const std::byte* whole = row.bytes().data();
+    const std::byte* seen = whole;
+    for (std::size_t i = 0; i < values.size() + 2; ++i) {
+        const Variant v = PackedValues::read(whole);
+        const PackedCell c = PackedValues::cell(seen);
+        ASSERT_EQ(seen, whole) << i;
+        ASSERT_EQ(c.type, v.type()) << i;
+        if (c.type == varString) {
+            EXPECT_EQ(c.text, v.textView()) << i;
+        } else if (c.isFixed()) {
+            EXPECT_EQ(c.bits, v.bits()) << i;
+        }
+        EXPECT_EQ(c.isClear(), VarIsClear(v)) << i;
+    }
+    EXPECT_EQ(seen, row.bytes().data() + row.bytes().size());
+}
+
 // Each long text, alone in its row and among short rows, through a memory dataset: appended,
 // read back, edited longer and shorter in its place.
 TEST(RowStore, LongTextsComeBackWholeFromADataset) {
