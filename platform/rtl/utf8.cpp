@@ -113,14 +113,19 @@ bool isValid(std::string_view s) {
 
 std::size_t offsetOf(std::string_view s, std::size_t index) {
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < index && pos < s.size(); ++i) next(s, pos);
+    std::size_t i = 0;
+    // An ASCII byte is one code point.
+    for (; i < index && pos < s.size() && static_cast<unsigned char>(s[pos]) < 0x80; ++i) ++pos;
+    for (; i < index && pos < s.size(); ++i) next(s, pos);
     return pos;
 }
 
 std::string_view substr(std::string_view s, std::size_t start, std::size_t count) {
     const std::size_t from = offsetOf(s, start);
     std::size_t to = from;
-    for (std::size_t i = 0; i < count && to < s.size(); ++i) next(s, to);
+    std::size_t i = 0;
+    for (; i < count && to < s.size() && static_cast<unsigned char>(s[to]) < 0x80; ++i) ++to;
+    for (; i < count && to < s.size(); ++i) next(s, to);
     return s.substr(from, to - from);
 }
 
