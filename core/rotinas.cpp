@@ -96,6 +96,14 @@ std::string TrocaCaracter(std::string_view s, char32_t oldChar, char32_t newChar
 }
 
 std::string RemoveAcentos(std::string_view s) {
+    // Plain ASCII without quotes is its own folding: one copy.
+    bool asIs = true;
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\'') {
+            asIs = false;
+            break;
+        }
+    if (asIs) return std::string(s);
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {

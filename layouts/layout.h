@@ -152,115 +152,6 @@ std::optional<int64_t> strictWholeNumber(std::string_view s);
 // is a LayoutError.
 std::vector<int> mergeOrder(const RecordShape& base, const std::vector<FieldDef>& replacements);
 
-// A field with the rule making its value, before it joins the table of one context: a rule
-// written for any context serves every table it can be called from.
-template <class M>
-struct FieldPlan {
-    FieldDef def;
-    M make;
-};
-
-// A rule bound to a field of a shape by the field's name; an unused field is written empty.
-template <class M>
-struct FieldRule {
-    std::string field;
-    M make;
-    bool unused = false;
-};
-
-// A record layout with the rule making each field's value from a context Ctx.
-template <class Ctx>
-class RecordLayout : public RecordShape {
-  public:
-    using Maker = std::function<std::string(const Ctx&)>;
-    struct Field {
-        Field(FieldDef d, Maker m) : def(std::move(d)), make(std::move(m)) {}
-        template <class M>
-        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Field(FieldPlan<M> plan)
-            : def(std::move(plan.def)), make(std::move(plan.make)) {}
-
-        FieldDef def;
-        Maker make;
-    };
-    struct Rule {
-        template <class M>
-        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Rule(FieldRule<M> r)
-            : field(std::move(r.field)), make(std::move(r.make)), unused(r.unused) {}
-
-        std::string field;
-        Maker make;
-        bool unused;
-    };
-
-    RecordLayout(std::string name, int length, std::vector<Field> fields)
-        : RecordShape(std::move(name), length, definitionsOf(fields)) {
-        for (auto& f : fields) makers_.push_back(std::move(f.make));
-    }
-
-    // Another bank's record told as its differences from `base`: each replacing field takes the
-    // place of the base fields it covers, which it must cover whole.
-    RecordLayout(std::string name, const RecordLayout& base, std::vector<Field> replacements)
-        : RecordLayout(std::move(name), base.length(), merged(base, std::move(replacements))) {}
-
-    // The record of `shape` with a rule bound to each of its fields by name. A field whose rule is
-    // Unused keeps its place and picture but is written empty, as a filler of this record. The
-    // shape's constants and its unnamed fields (fillers) take no rule.
-    RecordLayout(std::string name, const RecordShape& shape, std::vector<Rule> rules)
-        : RecordLayout(std::move(name), shape.length(), bound(shape, std::move(rules))) {}
-
-    // The record's line. Overflowing fields are reported to `overflows` (the line is then not
-    // to be written); without a collector an overflow throws RecordError.
-    std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const;
-
-  private:
-    static std::vector<Field> merged(const RecordLayout& base, std::vector<Field> replacements) {
-        std::vector<Field> out;
-        for (const int from : mergeOrder(base, definitionsOf(replacements))) {
-            const auto i = static_cast<size_t>(from < 0 ? -1 - from : from);
-            if (from < 0)
-                out.push_back(std::move(replacements[i]));
-            else
-                out.emplace_back(base.fields()[i], base.makers_[i]);
-        }
-        return out;
-    }
-    static std::vector<Field> bound(const RecordShape& shape, std::vector<Rule> rules) {
-        std::vector<Field> out;
-        std::vector<bool> used(rules.size(), false);
-        for (const FieldDef& def : shape.fields()) {
-            if (def.name.empty() || !def.constant.empty()) {
-                out.emplace_back(def, Maker{});
-                continue;
-            }
-            size_t r = 0;
-            while (r < rules.size() && (used[r] || rules[r].field != def.name)) ++r;
-            if (r == rules.size())
-                throw LayoutError("layout " + shape.name() + ": field " + def.name + " at " +
-                                  std::to_string(def.first) + " has no rule");
-            used[r] = true;
-            FieldDef d = def;
-            if (rules[r].unused) d.name.clear();
-            out.emplace_back(std::move(d), std::move(rules[r].make));
-        }
-        for (size_t r = 0; r < rules.size(); ++r) {
-            if (used[r]) continue;
-            const char* problem = " has no field";
-            for (const FieldDef& def : shape.fields())
-                if (def.name == rules[r].field)
-                    problem = def.constant.empty() ? " given twice" : " names a constant";
-            throw LayoutError("layout " + shape.name() + ": rule for " + rules[r].field + problem);
-        }
-        return out;
-    }
-    static std::vector<FieldDef> definitionsOf(const std::vector<Field>& fields) {
-        std::vector<FieldDef> out;
-        out.reserve(fields.size());
-        for (const auto& f : fields) out.push_back(f.def);
-        return out;
-    }
-    std::vector<Maker> makers_;
-};
-
 // Fills a made value to its field: the one place widths are applied.
 std::string fillField(const FieldDef& def, std::string_view value);
 int64_t textLength(std::string_view s);
@@ -285,17 +176,191 @@ inline void appendFilled(std::string& line, const FieldDef& def, std::string_vie
     }
 }
 
+// A rule that makes the same text for every record: the layout fills it once, when it is built.
+struct FixedText {
+    std::string text;
+    template <class Ctx>
+    std::string operator()(const Ctx&) const {
+        return text;
+    }
+};
+
+// The text a rule always makes, when it is one.
+template <class M>
+std::optional<std::string> fixedTextOf([[maybe_unused]] const M& make) {
+    if constexpr (std::is_same_v<M, FixedText>)
+        return make.text;
+    else
+        return std::nullopt;
+}
+
+// A field with the rule making its value, before it joins the table of one context: a rule
+// written for any context serves every table it can be called from.
+template <class M>
+struct FieldPlan {
+    FieldDef def;
+    M make;
+};
+
+// A rule bound to a field of a shape by the field's name; an unused field is written empty.
+template <class M>
+struct FieldRule {
+    std::string field;
+    M make;
+    bool unused = false;
+};
+
+// A record layout with the rule making each field's value from a context Ctx.
 template <class Ctx>
-std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>* overflows) const {
-    std::string line;
+class RecordLayout : public RecordShape {
+  public:
+    using Maker = std::function<std::string(const Ctx&)>;
+    struct Field {
+        Field(FieldDef d, Maker m, std::optional<std::string> fixedText = std::nullopt)
+            : def(std::move(d)), make(std::move(m)), fixed(std::move(fixedText)) {}
+        template <class M>
+        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Field(FieldPlan<M> plan)
+            : def(std::move(plan.def)), fixed(fixedTextOf(plan.make)) {
+            make = std::move(plan.make);
+        }
+
+        FieldDef def;
+        Maker make;
+        std::optional<std::string> fixed;  // the text `make` always makes
+    };
+    struct Rule {
+        template <class M>
+        requires std::is_invocable_r_v<std::string, const M&, const Ctx&> Rule(FieldRule<M> r)
+            : field(std::move(r.field)), unused(r.unused), fixed(fixedTextOf(r.make)) {
+            make = std::move(r.make);
+        }
+
+        std::string field;
+        Maker make;
+        bool unused;
+        std::optional<std::string> fixed;
+    };
+
+    RecordLayout(std::string name, int length, std::vector<Field> fields)
+        : RecordShape(std::move(name), length, definitionsOf(fields)) {
+        for (auto& f : fields) {
+            makers_.push_back(std::move(f.make));
+            fixed_.push_back(std::move(f.fixed));
+        }
+        planSteps();
+    }
+
+    // Another bank's record told as its differences from `base`: each replacing field takes the
+    // place of the base fields it covers, which it must cover whole.
+    RecordLayout(std::string name, const RecordLayout& base, std::vector<Field> replacements)
+        : RecordLayout(std::move(name), base.length(), merged(base, std::move(replacements))) {}
+
+    // The record of `shape` with a rule bound to each of its fields by name. A field whose rule is
+    // Unused keeps its place and picture but is written empty, as a filler of this record. The
+    // shape's constants and its unnamed fields (fillers) take no rule.
+    RecordLayout(std::string name, const RecordShape& shape, std::vector<Rule> rules)
+        : RecordLayout(std::move(name), shape.length(), bound(shape, std::move(rules))) {}
+
+    // The record's line. Overflowing fields are reported to `overflows` (the line is then not
+    // to be written); without a collector an overflow throws RecordError.
+    std::string render(const Ctx& ctx, std::vector<FieldOverflow>* overflows = nullptr) const {
+        std::string line;
+        renderInto(line, ctx, overflows);
+        return line;
+    }
+    // The same into `line`, whose buffer serves record after record.
+    void renderInto(std::string& line, const Ctx& ctx,
+                    std::vector<FieldOverflow>* overflows = nullptr) const;
+
+  private:
+    // A run of fields whose text never changes (constants, fillers, fixed texts), already filled,
+    // or the field at `field` whose rule makes its value.
+    struct Step {
+        std::string text;
+        int field = -1;
+    };
+    void planSteps() {
+        for (size_t i = 0; i < fields().size(); ++i) {
+            const FieldDef& def = fields()[i];
+            std::optional<std::string> text;
+            if (!def.constant.empty())
+                text = def.constant;
+            else if (!makers_[i])
+                text = fillField(def, {});
+            else if (fixed_[i] && valueLength(*fixed_[i]) <= def.width)
+                text = fillField(def, *fixed_[i]);
+            if (!text) {
+                steps_.push_back({{}, static_cast<int>(i)});
+            } else if (!steps_.empty() && steps_.back().field < 0) {
+                steps_.back().text += *text;
+            } else {
+                steps_.push_back({std::move(*text), -1});
+            }
+        }
+    }
+    static std::vector<Field> merged(const RecordLayout& base, std::vector<Field> replacements) {
+        std::vector<Field> out;
+        for (const int from : mergeOrder(base, definitionsOf(replacements))) {
+            const auto i = static_cast<size_t>(from < 0 ? -1 - from : from);
+            if (from < 0)
+                out.push_back(std::move(replacements[i]));
+            else
+                out.emplace_back(base.fields()[i], base.makers_[i], base.fixed_[i]);
+        }
+        return out;
+    }
+    static std::vector<Field> bound(const RecordShape& shape, std::vector<Rule> rules) {
+        std::vector<Field> out;
+        std::vector<bool> used(rules.size(), false);
+        for (const FieldDef& def : shape.fields()) {
+            if (def.name.empty() || !def.constant.empty()) {
+                out.emplace_back(def, Maker{});
+                continue;
+            }
+            size_t r = 0;
+            while (r < rules.size() && (used[r] || rules[r].field != def.name)) ++r;
+            if (r == rules.size())
+                throw LayoutError("layout " + shape.name() + ": field " + def.name + " at " +
+                                  std::to_string(def.first) + " has no rule");
+            used[r] = true;
+            FieldDef d = def;
+            if (rules[r].unused) d.name.clear();
+            out.emplace_back(std::move(d), std::move(rules[r].make), std::move(rules[r].fixed));
+        }
+        for (size_t r = 0; r < rules.size(); ++r) {
+            if (used[r]) continue;
+            const char* problem = " has no field";
+            for (const FieldDef& def : shape.fields())
+                if (def.name == rules[r].field)
+                    problem = def.constant.empty() ? " given twice" : " names a constant";
+            throw LayoutError("layout " + shape.name() + ": rule for " + rules[r].field + problem);
+        }
+        return out;
+    }
+    static std::vector<FieldDef> definitionsOf(const std::vector<Field>& fields) {
+        std::vector<FieldDef> out;
+        out.reserve(fields.size());
+        for (const auto& f : fields) out.push_back(f.def);
+        return out;
+    }
+    std::vector<Maker> makers_;
+    std::vector<std::optional<std::string>> fixed_;
+    std::vector<Step> steps_;
+};
+
+template <class Ctx>
+void RecordLayout<Ctx>::renderInto(std::string& line, const Ctx& ctx,
+                                   std::vector<FieldOverflow>* overflows) const {
+    line.clear();
     line.reserve(static_cast<size_t>(length()) + 8);
-    for (size_t i = 0; i < fields().size(); ++i) {
-        const FieldDef& def = fields()[i];
-        if (!def.constant.empty()) {
-            line += def.constant;
+    for (const Step& step : steps_) {
+        if (step.field < 0) {
+            line += step.text;
             continue;
         }
-        const std::string value = makers_[i] ? makers_[i](ctx) : std::string();
+        const auto i = static_cast<size_t>(step.field);
+        const FieldDef& def = fields()[i];
+        const std::string value = makers_[i](ctx);
         const int64_t chars = valueLength(value);
         if (chars > def.width) {
             FieldOverflow o{name(), def.name, def.first, def.width, value};
@@ -305,12 +370,11 @@ std::string RecordLayout<Ctx>::render(const Ctx& ctx, std::vector<FieldOverflow>
                                   std::to_string(def.width) + "): valor '" + value +
                                   "' maior que o campo");
             overflows->push_back(std::move(o));
-            line += std::string(static_cast<size_t>(def.width), fillChar(def.fill));
+            line.append(static_cast<size_t>(def.width), fillChar(def.fill));
             continue;
         }
         appendFilled(line, def, value, chars);
     }
-    return line;
 }
 
 }  // namespace zv::layouts

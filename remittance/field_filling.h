@@ -47,7 +47,7 @@ inline std::string upperAscii(std::string_view s) {
 // Accented and special characters replaced by plain ones (the system's accent table).
 std::string plain(std::string_view s);
 // Text for a name or address field: accents removed first so that every letter ends upper case.
-std::string plainUpper(std::string_view s);
+std::string plainUpper(std::string s);
 // Whole cents written as at least `digits` digits; a negative amount gets a leading "-".
 std::string centsText(int64_t cents, int digits);
 

@@ -21,6 +21,7 @@ namespace zv::remessa {
 using layouts::FieldPlan;
 using layouts::FieldRule;
 using layouts::Fill;
+using layouts::FixedText;
 using layouts::LayoutError;
 using layouts::RecordLayout;
 }  // namespace zv::remessa
@@ -75,6 +76,9 @@ bool modIn(const Ctx& c, std::initializer_list<const char*> set) {
 }
 // The same, with the modality in its two-digit form ("1" is "01").
 inline bool mod2In(const std::string& modality, std::initializer_list<const char*> set) {
+    // A code of two characters or more is its own two-digit form.
+    const std::string_view t = TrimView(modality);
+    if (t.size() >= 2 && lengthChars(t) >= 2) return modIn(t, set);
     return modIn(std::string_view(mod2(modality)), set);
 }
 template <class Ctx>
@@ -170,16 +174,13 @@ FieldPlan<M> B(int firstPos, int width, std::string n, M m) {
 }
 inline auto K(int firstPos, std::string text, std::string n = {}) {
     const int width = static_cast<int>(lengthChars(text));
-    auto make = [text](const auto&) { return text; };
-    return FieldPlan<decltype(make)>{{std::move(n), firstPos, width, Fill::Blanks}, make};
+    return FieldPlan<FixedText>{{std::move(n), firstPos, width, Fill::Blanks}, {std::move(text)}};
 }
 inline auto S(int firstPos, int width) {
-    auto make = [](const auto&) { return std::string(); };
-    return FieldPlan<decltype(make)>{{{}, firstPos, width, Fill::Blanks}, make};
+    return FieldPlan<FixedText>{{{}, firstPos, width, Fill::Blanks}, {}};
 }
 inline auto Zeros(int firstPos, int width) {
-    auto make = [](const auto&) { return std::string(); };
-    return FieldPlan<decltype(make)>{{{}, firstPos, width, Fill::Zeros}, make};
+    return FieldPlan<FixedText>{{{}, firstPos, width, Fill::Zeros}, {}};
 }
 
 // Rules bound by name to the fields of a shape of layouts/: F makes the value, C writes a constant,
@@ -189,12 +190,10 @@ FieldRule<M> F(std::string field, M m) {
     return {std::move(field), std::move(m)};
 }
 inline auto C(std::string field, std::string text) {
-    auto make = [text](const auto&) { return text; };
-    return FieldRule<decltype(make)>{std::move(field), make};
+    return FieldRule<FixedText>{std::move(field), {std::move(text)}};
 }
 inline auto Unused(std::string field) {
-    auto make = [](const auto&) { return std::string(); };
-    return FieldRule<decltype(make)>{std::move(field), make, true};
+    return FieldRule<FixedText>{std::move(field), {}, true};
 }
 
 // Another bank's rules told as their differences: each rule of `changes` takes the place of the

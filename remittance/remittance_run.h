@@ -227,8 +227,10 @@ template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
+    // One line buffer serves every record: its room is taken once, at the first.
+    thread_local std::string line;
     if (!state.collecting()) {
-        const std::string line = layout.render(ctx);
+        layout.renderInto(line, ctx);
         if (printableAscii(line))
             out.writeLine(line);
         else
@@ -236,9 +238,8 @@ void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout
         return;
     }
     std::vector<FieldOverflow> overflows;
-    std::string line;
     try {
-        line = layout.render(ctx, &overflows);
+        layout.renderInto(line, ctx, &overflows);
     } catch (const ConversionError& e) {
         addComposeProblem(state, writer, ctx.item, "registro " + layout.name() + ": " + e.what());
         line.assign(static_cast<size_t>(layout.length()), ' ');

@@ -38,6 +38,16 @@ std::string pad2(int v) {
     return b;
 }
 
+// pad2 appended to `out`: the fields of a date and a time are 0-99, written without a format.
+void appendPad2(std::string& out, int v) {
+    if (v < 0 || v > 99) {
+        out += pad2(v);
+        return;
+    }
+    out += static_cast<char>('0' + v / 10);
+    out += static_cast<char>('0' + v % 10);
+}
+
 // The quoted literals of a mask ('...' or "..."), read a character at a time.
 class QuotedText {
   public:
@@ -273,7 +283,7 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
                 if (run == 1)
                     out += std::to_string(day);
                 else if (run == 2)
-                    out += pad2(day);
+                    appendPad2(out, day);
                 else if (run == 3)
                     out += fs.ShortDayNames[DayOfWeek(t) - 1];
                 else if (run == 4)
@@ -287,11 +297,14 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
                 break;
             case 'M':
                 if (previous == 'H' && run <= 2) {
-                    out += run == 1 ? std::to_string(minute) : pad2(minute);
+                    if (run == 1)
+                        out += std::to_string(minute);
+                    else
+                        appendPad2(out, minute);
                 } else if (run == 1) {
                     out += std::to_string(month);
                 } else if (run == 2) {
-                    out += pad2(month);
+                    appendPad2(out, month);
                 } else if (run == 3) {
                     out += fs.ShortMonthNames[month - 1];
                 } else {
@@ -302,11 +315,16 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
                 break;
             case 'Y':
                 if (run <= 2) {
-                    out += pad2(year % 100);
+                    appendPad2(out, year % 100);
                 } else {
-                    char b[8];
-                    std::snprintf(b, sizeof b, "%04d", year);
-                    out += b;
+                    if (year >= 0 && year <= 9999) {
+                        appendPad2(out, year / 100);
+                        appendPad2(out, year % 100);
+                    } else {
+                        char b[8];
+                        std::snprintf(b, sizeof b, "%04d", year);
+                        out += b;
+                    }
                 }
                 previous = 'Y';
                 break;
@@ -316,18 +334,27 @@ void formatDateInto(std::string& out, std::string_view mask, TDateTime t, const 
                     h = hour % 12;
                     if (h == 0) h = 12;
                 }
-                out += run == 1 ? std::to_string(h) : pad2(h);
+                if (run == 1)
+                    out += std::to_string(h);
+                else
+                    appendPad2(out, h);
                 if (run > 2) run = 2;
                 previous = 'H';
                 break;
             }
             case 'N':
-                out += run == 1 ? std::to_string(minute) : pad2(minute);
+                if (run == 1)
+                    out += std::to_string(minute);
+                else
+                    appendPad2(out, minute);
                 if (run > 2) run = 2;
                 previous = 'N';
                 break;
             case 'S':
-                out += run == 1 ? std::to_string(sec) : pad2(sec);
+                if (run == 1)
+                    out += std::to_string(sec);
+                else
+                    appendPad2(out, sec);
                 if (run > 2) run = 2;
                 previous = 'S';
                 break;

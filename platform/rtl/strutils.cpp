@@ -67,8 +67,16 @@ bool blank(char c) {
 
 }  // namespace
 
+std::string_view TrimView(std::string_view s) {
+    std::size_t i = 0;
+    std::size_t n = s.size();
+    while (i < n && blank(s[i])) ++i;
+    while (n > i && blank(s[n - 1])) --n;
+    return s.substr(i, n - i);
+}
+
 std::string Trim(std::string_view s) {
-    return TrimRight(TrimLeft(s));
+    return std::string(TrimView(s));
 }
 
 std::string TrimLeft(std::string_view s) {

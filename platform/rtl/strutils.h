@@ -11,6 +11,8 @@ namespace zv {
 
 // Remove characters <= ' ' (blanks and control characters) from the ends.
 std::string Trim(std::string_view s);
+// Trim's text as a view of `s`.
+std::string_view TrimView(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -203,6 +203,46 @@ TEST(Layout, RulesBindToEveryFieldOfAShapeByName) {
     }
 }
 
+// A rule that always makes the same text is filled once, as the rules made for each record are.
+TEST(Layout, FixedTextsFillAsMadeValuesAndStillOverflow) {
+    const RecordShape shape("fixo", 12,
+                            {{"tipo", 1, 3, Fill::Zeros},
+                             {"marca", 4, 2, Fill::Blanks},
+                             {"nome", 6, 4, Fill::Blanks},
+                             {"uso", 10, 3, Fill::BlanksLeft}});
+    auto b = [](const Ctx& c) { return c.b; };
+    using Rule = TestLayout::Rule;
+    const TestLayout l(
+        "registro", shape,
+        std::vector<Rule>{FieldRule<FixedText>{"tipo", {"7"}},
+                          FieldRule<FixedText>{"marca", {"XYZ"}}, FieldRule<decltype(b)>{"nome", b},
+                          FieldRule<FixedText>{"uso", {"ç"}, true}});
+    std::vector<FieldOverflow> overflows;
+    std::string line = "left over from a longer record of another shape";
+    l.renderInto(line, {"", "AB"}, &overflows);
+    EXPECT_EQ(line, "007  AB    ç");
+    ASSERT_EQ(overflows.size(), 1u);
+    EXPECT_EQ(overflows[0].field, "marca");
+    EXPECT_EQ(overflows[0].value, "XYZ");
+    overflows.clear();
+    l.renderInto(line, {"", "ABCDE"}, &overflows);  // each record reports again, in field order
+    EXPECT_EQ(line, "007        ç");
+    ASSERT_EQ(overflows.size(), 2u);
+    EXPECT_EQ(overflows[0].field, "marca");
+    EXPECT_EQ(overflows[1].field, "nome");
+    EXPECT_THROW(l.render({"", "AB"}), RecordError);
+
+    const TestLayout fits(
+        "registro", shape,
+        std::vector<Rule>{FieldRule<FixedText>{"tipo", {"7"}}, FieldRule<FixedText>{"marca", {"X"}},
+                          FieldRule<decltype(b)>{"nome", b},
+                          FieldRule<FixedText>{"uso", {}, true}});
+    EXPECT_EQ(fits.render({"", "AB"}), "007X AB     ");
+    // Another record told by its differences keeps the base's fixed texts.
+    const TestLayout other("outro", fits, {{{"nome", 6, 4, Fill::Zeros}, b}});
+    EXPECT_EQ(other.render({"", "AB"}), "007X 00AB   ");
+}
+
 TEST(Layout, EachPictureFillsItsOwnSide) {
     const struct {
         Fill fill;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -40,9 +41,36 @@ TEST(FieldFilling, KeepsOnlyDigitsOrLettersAndDigits) {
 }
 
 TEST(FieldFilling, AccentsGoBeforeUpperCaseSoEveryLetterIsCapital) {
-    EXPECT_EQ(remessa::plainUpper("ação"), "ACAO");
-    EXPECT_EQ(remessa::plainUpper("Ünica ñº \"x\""), "UNICA NO  X ");
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"ação", "ACAO"},
+        {"Ünica ñº \"x\"", "UNICA NO  X "},
+        {"ACME LTDA 123-/.", "ACME LTDA 123-/."},  // plain capitals stay as they are
+        {"RUA D'AVILA", "RUA D AVILA"},            // a quote is no plain capital
+        {"RUA \"X\"", "RUA  X "},
+        {"acme z", "ACME Z"},
+        {"ACMe", "ACME"},
+        {"JOSÉ", "JOSE"},
+        {"A\tB", "A\tB"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(remessa::plainUpper(c.in), c.out) << c.in;
     EXPECT_EQ(remessa::upperAscii("ação"), "AçãO");  // upper case alone leaves accented letters
+}
+
+TEST(FieldFilling, ModalityCodesCompareInTheirTwoDigitForm) {
+    struct Case {
+        const char* modality;
+        bool in01or00;
+    } cases[] = {
+        {"01", true}, {"1", true},    {" 1 ", true}, {"01\t", true}, {"", true},
+        {"00", true}, {"001", false}, {"10", false}, {"ç", false},   {"0ç", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(remessa::fields::mod2In(std::string(c.modality), {"01", "00"}), c.in01or00)
+            << '"' << c.modality << '"';
 }
 
 TEST(FieldFilling, CutsByCharacters) {
@@ -61,8 +89,25 @@ TEST(FieldFilling, AmountsAreWholeCentsRoundedHalfAwayFromZero) {
     EXPECT_EQ(N(0.004).asCents(), 0);
     EXPECT_EQ(T("12,34").asCents(), 1234);
     EXPECT_THROW(T("12a").asCents(), remessa::ConversionError);
-    EXPECT_EQ(remessa::centsText(150050, 15), "000000000150050");
-    EXPECT_EQ(remessa::centsText(-5, 15), "-000000000000005");  // one longer than the field
+}
+
+TEST(FieldFilling, CentsTextPadsTheDigitsAndSignsANegativeAmount) {
+    struct Case {
+        int64_t cents;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {150050, 15, "000000000150050"},
+        {-5, 15, "-000000000000005"},  // one longer than the field
+        {0, 15, "000000000000000"},
+        {0, 0, "0"},
+        {7, 1, "7"},
+        {123456, 3, "123456"},  // never cut
+        {-123456, 3, "-123456"},
+        {INT64_MAX, 18, "9223372036854775807"},
+        {INT64_MIN, 20, "-09223372036854775808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(remessa::centsText(c.cents, c.digits), c.text) << c.text;
 }
 
 // Amounts are rounded once, from the exact stored value; a rate is applied before rounding.

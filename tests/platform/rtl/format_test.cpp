@@ -119,6 +119,25 @@ TEST(FormatDateTime, Tokens) {
     EXPECT_EQ(FormatDateTime("hh am/pm", EncodeTime(0, 30, 0)), "12 am");
 }
 
+// The digits of a date and a time written straight into the text, at the ends of their ranges.
+TEST(FormatDateTime, NumbersAtTheEdgesOfTheirRanges) {
+    struct Case {
+        TDateTime t;
+        const char* mask;
+        const char* out;
+    } cases[] = {
+        {EncodeDate(1, 1, 1), "ddmmyyyy", "01010001"},
+        {EncodeDate(99, 12, 31), "ddmmyyyy yy", "31120099 99"},
+        {EncodeDate(1899, 12, 30), "yyyymmdd", "18991230"},
+        {EncodeDate(2000, 10, 9), "ddmmyy", "091000"},
+        {EncodeDate(9999, 12, 31), "yyyymmdd", "99991231"},
+        {EncodeDateTime(2024, 1, 1, 0, 0, 0, 0), "hhnnss", "000000"},
+        {EncodeDateTime(2024, 1, 1, 23, 59, 59, 999), "hhnnss", "235959"},
+        {EncodeDateTime(2024, 1, 1, 9, 5, 7, 0), "h:n:s hh:nn:ss", "9:5:7 09:05:07"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.mask, c.t), c.out) << c.out;
+}
+
 TEST(StrToDate, ReadsTheShortDateOrder) {
     ScopedClock clock(EncodeDate(2026, 6, 15));
     EXPECT_EQ(StrToDate("05/03/2024"), EncodeDate(2024, 3, 5));

@@ -13,6 +13,9 @@ TEST(Utf8, LengthsAndSlicesCountCodePoints) {
     EXPECT_EQ(utf8::length("€1"), 2u);
     EXPECT_EQ(utf8::substr("São Paulo", 1, 3), "ão ");
     EXPECT_EQ(utf8::substr("abc", 5, 2), "");
+    EXPECT_EQ(utf8::offsetOf("abç€d", 4), 7u);  // ASCII, then two- and three-byte characters
+    EXPECT_EQ(utf8::offsetOf("abc", 2), 2u);
+    EXPECT_EQ(utf8::offsetOf("abc", 9), 3u);
     EXPECT_EQ(utf8::padRight("José", 6, U'.'), "José..");
     EXPECT_EQ(utf8::padLeft("ç", 3), "  ç");
     EXPECT_EQ(utf8::padRight("Conceição", 7), "Conceiç");
@@ -87,6 +90,9 @@ TEST(StrUtils, TrimAndCase) {
     EXPECT_EQ(TrimLeft("  a "), "a ");
     EXPECT_EQ(TrimRight("  a "), "  a");
     EXPECT_EQ(Trim("\xC2\xA0x"), "\xC2\xA0x");  // a no-break space is not a control character
+    EXPECT_EQ(Trim(" \t "), "");
+    EXPECT_EQ(Trim("x"), "x");
+    EXPECT_EQ(TrimView("  a b\r\n"), "a b");
     EXPECT_EQ(UpperCase("ação"), "AçãO");
     EXPECT_EQ(AnsiUpperCase("ação ÿ œ"), "AÇÃO Ÿ Œ");
     EXPECT_EQ(AnsiLowerCase("JOSÉ ÇÃ"), "josé çã");
