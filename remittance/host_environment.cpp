@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "core/data_module.h"
 #include "include/zorvafin/remittance_marker.h"
@@ -179,32 +180,37 @@ bool HostFormsEnvironment::splitLots(const std::string& modality, const std::str
     const QueryRow row(ds);
     ds.First();
     RowSpool::Recording kept = itemRows_.record(std::string(), ds);
-    if (!kept.keeping()) return false;
     int64_t given = 0;
+    // Keeping failed: the lot is read from the database, past the rows already given.
+    auto fromDatabase = [&] {
+        if (given == 0) return false;
+        walkFromDatabase(&modality, &finalidade, filter, given, fn);
+        return true;
+    };
+    // Each lot's place in the recording, by its modality and finalidade.
+    std::map<std::string, size_t, std::less<>> slots;
+    std::optional<size_t> asked;
+    std::string lot;
     for (; !ds.Eof(); ds.Next()) {
+        if (!kept.keeping()) return fromDatabase();
         const std::string m = lotText(row.value("MODALIDADE_PAGAMENTO"));
         const std::string f = lotText(row.value("FINALIDADE_DOC"));
         if (m.empty() || f.empty()) continue;
         if (m == modality && f == finalidade) {
-            if (!kept.keeping()) {
-                // Keeping failed part way: the lot is given from the database, past the rows
-                // already given.
-                ds.Close();
-                walkFromDatabase(&modality, &finalidade, filter, given, fn);
-                return true;
+            if (repeat_) {
+                if (!asked) asked = kept.slot(key);
+                kept.add(*asked);
             }
-            if (repeat_) kept.add(key);
             fn(row);
             ++given;
-        } else {
-            kept.add(walkKey(&m, &f, filter));
+            continue;
         }
+        lot.assign(m).append(1, '\0').append(f);
+        auto at = slots.find(lot);
+        if (at == slots.end()) at = slots.emplace(lot, kept.slot(walkKey(&m, &f, filter))).first;
+        kept.add(at->second);
     }
-    if (!kept.commit()) {
-        if (given == 0) return false;
-        walkFromDatabase(&modality, &finalidade, filter, given, fn);
-        return true;
-    }
+    if (!kept.commit()) return fromDatabase();
     splitWith_ = filter;
     if (!repeat_) consumed_.insert(key);
     return true;

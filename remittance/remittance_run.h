@@ -154,6 +154,9 @@ struct ComposeState {
     std::optional<int64_t> ValorTotalPagarCents;
     std::vector<std::string> writtenKeys;
     std::vector<ComposeProblem> problems;
+    // One line buffer serves every record of the writing: its room is taken once, at the first.
+    // (Not a thread's own: such a buffer would keep the library from being unloaded.)
+    std::string line;
 };
 
 // Validation facts the common steps give a writer's own checks.
@@ -227,8 +230,7 @@ template <class Ctx>
 void writeRecord(const RemittanceWriter& writer, const RecordLayout<Ctx>& layout, const Ctx& ctx,
                  LineSink& out, ComposeState& state) {
     out.recordShape(layout);
-    // One line buffer serves every record: its room is taken once, at the first.
-    thread_local std::string line;
+    std::string& line = state.line;
     if (!state.collecting()) {
         layout.renderInto(line, ctx);
         if (printableAscii(line))

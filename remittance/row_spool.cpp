@@ -34,16 +34,16 @@ int64_t get64(const char* p) {
 }
 
 // False for a value of a kind the file does not hold.
-bool encode(std::string& out, const Variant& v) {
-    const TVarType t = v.type();
-    if (t == varNull || t == varEmpty) {
+bool encode(std::string& out, const PackedCell& v) {
+    const TVarType t = v.type;
+    if (v.isClear()) {
         out += static_cast<char>(kNull);
     } else if (Variant::fixedSize(t)) {
         out += static_cast<char>(kFixed);
         out += static_cast<char>(t);
-        put64(out, v.bits());
+        put64(out, v.bits);
     } else if (t == varString) {
-        const std::string_view s = v.textView();
+        const std::string_view s = v.text;
         if (s.size() > UINT32_MAX) return false;
         out += static_cast<char>(kText);
         const auto n = static_cast<uint32_t>(s.size());
@@ -78,6 +78,13 @@ class SpooledRow : public RowView {
         const int i = columns_.indexOf(column);
         if (i < 0) throw MissingColumn(std::string(column));
         if (!placeUpTo(static_cast<size_t>(i) + 1)) return CellValue(Null());
+        const char* p = data_ + offsets_[static_cast<size_t>(i)];
+        // A text is seen where the kept row lies, as a query row's is.
+        if (static_cast<unsigned char>(*p) == kText && !columns_.boolean(i)) {
+            uint32_t n;
+            std::memcpy(&n, p + 1, 4);
+            return CellValue::textView(std::string_view(p + 5, n));
+        }
         return cellOf(decode(offsets_[static_cast<size_t>(i)]), columns_.boolean(i));
     }
     bool hasColumn(std::string_view column) const override { return columns_.indexOf(column) >= 0; }
@@ -194,7 +201,8 @@ RowSpool::Recording::Recording(Recording&& o) noexcept
       key_(std::move(o.key_)),
       dataSet_(o.dataSet_),
       columns_(std::move(o.columns_)),
-      pending_(std::move(o.pending_)) {
+      pending_(std::move(o.pending_)),
+      ownSlot_(o.ownSlot_) {
     o.spool_ = nullptr;
 }
 
@@ -208,29 +216,44 @@ void RowSpool::Recording::stop() {
     pending_.clear();
 }
 
+size_t RowSpool::Recording::slot(const std::string& key) {
+    for (size_t i = 0; i < pending_.size(); ++i)
+        if (pending_[i].first == key) return i;
+    if (spool_) spool_->walks_.erase(key);
+    pending_.emplace_back(key, Pending{});
+    return pending_.size() - 1;
+}
+
 void RowSpool::Recording::add() {
-    add(key_);
+    if (!ownSlot_) ownSlot_ = slot(key_);
+    add(*ownSlot_);
 }
 
 void RowSpool::Recording::add(const std::string& key) {
-    if (!spool_) return;
-    auto it = pending_.find(key);
-    if (it == pending_.end()) {
-        spool_->walks_.erase(key);
-        it = pending_.emplace(key, Pending{}).first;
-        it->second.buffer.reserve(kChunk + 4096);
-    }
-    std::string& buffer = it->second.buffer;
+    add(slot(key));
+}
+
+void RowSpool::Recording::add(size_t slot) {
+    if (!spool_ || slot >= pending_.size()) return;
+    Pending& p = pending_[slot].second;
+    std::string& buffer = p.buffer;
+    if (buffer.capacity() < kChunk) buffer.reserve(kChunk + 4096);
     const size_t rowStart = buffer.size();
     buffer.append(4, '\0');
-    for (int i = 0; i < dataSet_->FieldCount(); ++i)
-        if (!encode(buffer, dataSet_->Fields(i).Value())) return stop();
+    const int columns = dataSet_->FieldCount();
+    if (const std::byte* at = dataSet_->currentRow()) {
+        for (int i = 0; i < columns; ++i)
+            if (!encode(buffer, PackedValues::cell(at))) return stop();
+    } else {
+        for (int i = 0; i < columns; ++i)
+            if (!encode(buffer, dataSet_->Fields(i).cell())) return stop();
+    }
     const size_t length = buffer.size() - rowStart - 4;
     if (length > UINT32_MAX) return stop();
     const auto n = static_cast<uint32_t>(length);
     std::memcpy(buffer.data() + rowStart, &n, 4);
-    ++it->second.rows;
-    if (buffer.size() >= kChunk && !flush(it->second)) stop();
+    ++p.rows;
+    if (buffer.size() >= kChunk && !flush(p)) stop();
 }
 
 // The key's rows go to the end of the file as one piece of it.
@@ -251,7 +274,7 @@ bool RowSpool::Recording::commit() {
             return false;
         }
     // A key the walk gave no row is kept with none.
-    if (pending_.empty() && !key_.empty()) pending_.emplace(key_, Pending{});
+    if (pending_.empty() && !key_.empty()) pending_.emplace_back(key_, Pending{});
     for (auto& [key, p] : pending_)
         spool_->walks_[key] = Walk{columns_, std::move(p.extents), p.rows};
     stop();

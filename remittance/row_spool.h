@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "remittance/query_row.h"
@@ -38,9 +40,12 @@ class RowSpool {
         Recording(Recording&& other) noexcept;
         Recording& operator=(Recording&&) = delete;
         ~Recording();
-        // Keeps the row at hand under the recording's key, or under `key`.
+        // Keeps the row at hand under the recording's key, or under `key`, or under the key of
+        // `slot` (slot(key) once, for a key that comes back row after row).
         void add();
         void add(const std::string& key);
+        void add(size_t slot);
+        size_t slot(const std::string& key);
         // Every key's rows are kept; false when nothing could be (the walk is then forgotten).
         bool commit();
         // Keeps nothing more, and forgets what was kept of the walk.
@@ -62,7 +67,8 @@ class RowSpool {
         std::string key_;
         const TDataSet* dataSet_ = nullptr;
         std::shared_ptr<const ColumnIndex> columns_;
-        std::map<std::string, Pending> pending_;
+        std::vector<std::pair<std::string, Pending>> pending_;
+        std::optional<size_t> ownSlot_;
     };
 
     // Starts keeping the walk of `dataSet` (open) under `key` (or under the keys add() names),
@@ -76,7 +82,8 @@ class RowSpool {
                   // to come from the database
     };
     // Gives each row kept under `key` to `fn`, in the order they were read (`delivered` counts
-    // the rows given). Errors of `fn` leave as they are raised.
+    // the rows given); a row's values hold while `fn` runs. Errors of `fn` leave as they are
+    // raised.
     Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered);
     // Whether rows are kept under `key`.
     bool kept(const std::string& key) const { return walks_.count(key) != 0; }

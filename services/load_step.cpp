@@ -65,7 +65,7 @@ void unloadServices() {
     releaseLeftoverGlobals();
     Registered& r = registered();
     for (const auto& intf : r.interfaces) InvRegistry().UnregisterInterface(*intf);
-    for (const auto& type : r.types) RemClassRegistry().UnregisterXSType(*type);
+    RemClassRegistry().UnregisterXSTypes(r.types);
     r.interfaces.clear();
     r.types.clear();
 }

@@ -432,6 +432,12 @@ const Variant& TDataSet::fieldValue(int index) const {
     return valueOf(*records_[static_cast<std::size_t>(current_)], i);
 }
 
+const std::byte* TDataSet::currentRow() const {
+    if (inEditModes(state_) || current_ < 0 || current_ >= static_cast<long>(records_.size()))
+        return nullptr;
+    return rowOf(*records_[static_cast<std::size_t>(current_)]);
+}
+
 PackedCell TDataSet::fieldCell(int index) const {
     if (index < 0) return {};
     const auto i = static_cast<std::size_t>(index);

@@ -117,6 +117,9 @@ class TDataSet : public FieldStore {
     TDataSet& fieldsDataSet() override { return *this; }
     const Variant& fieldValue(int index) const override;
     PackedCell fieldCell(int index) const override;
+    // The current record's values where they are packed, one after the other
+    // (PackedValues::cell reads them in order); nullptr while editing or without a record.
+    const std::byte* currentRow() const;
     const Variant& fieldOldValue(int index) const override;
     void setFieldValue(TField& field, Variant value) override;
     bool fieldModified(int index) const override;

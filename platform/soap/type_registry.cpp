@@ -1,5 +1,7 @@
 #include "platform/soap/type_registry.h"
 
+#include <unordered_set>
+
 namespace zv {
 
 TRemotableTypeRegistry::TRemotableTypeRegistry() = default;
@@ -40,6 +42,17 @@ std::size_t TRemotableTypeRegistry::UnregisterXSType(const XSTypeInfo& type) {
     return std::erase_if(entries_, [&](const XSRegistration& e) { return e.type.get() == &type; }) +
            std::erase_if(props_,
                          [&](const ExternalPropRegistration& p) { return p.type.get() == &type; });
+}
+
+std::size_t TRemotableTypeRegistry::UnregisterXSTypes(
+    const std::vector<std::shared_ptr<const XSTypeInfo>>& types) {
+    std::unordered_set<const XSTypeInfo*> gone;
+    for (const auto& t : types) gone.insert(t.get());
+    return std::erase_if(entries_,
+                         [&](const XSRegistration& e) { return gone.count(e.type.get()); }) +
+           std::erase_if(props_, [&](const ExternalPropRegistration& p) {
+               return gone.count(p.type.get()) != 0;
+           });
 }
 
 std::shared_ptr<const RemotableClass> TRemotableTypeRegistry::classOf(

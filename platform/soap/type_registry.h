@@ -52,6 +52,8 @@ class TRemotableTypeRegistry {
     // Drops every registration and external name of this very description, as a library does
     // when it unloads; answers how many went.
     std::size_t UnregisterXSType(const XSTypeInfo& type);
+    // The same for many descriptions at once, in one pass over the registrations.
+    std::size_t UnregisterXSTypes(const std::vector<std::shared_ptr<const XSTypeInfo>>& types);
 
     const std::vector<XSRegistration>& registrations() const { return entries_; }
     const std::vector<ExternalPropRegistration>& externalPropNames() const { return props_; }

@@ -84,13 +84,14 @@ TEST(RowSpool, KeptRowsAreGivenBackAsTheQueryGaveThem) {
     }
     ASSERT_EQ(read.size(), 3u);
     int64_t delivered = -1;
-    std::vector<CellValue> firstRow;
+    // A kept row's values hold while its function runs: what is kept longer is copied.
+    std::vector<Variant> firstRow;
     EXPECT_EQ(spool.replay(
                   "k",
                   [&](const RowView& r) {
                       replayed.push_back(seen(r));
                       if (firstRow.empty())
-                          for (const char* c : kColumns) firstRow.push_back(r.value(c));
+                          for (const char* c : kColumns) firstRow.push_back(r.value(c).variant());
                       EXPECT_TRUE(r.hasColumn("texto"));
                       EXPECT_FALSE(r.hasColumn("OUTRA"));
                       EXPECT_THROW(r.value("OUTRA"), MissingColumn);
@@ -102,7 +103,7 @@ TEST(RowSpool, KeptRowsAreGivenBackAsTheQueryGaveThem) {
     // Exact values, beyond their text.
     rows.ds.First();
     for (size_t i = 0; i < firstRow.size(); ++i)
-        EXPECT_TRUE(firstRow[i].variant() == cellOf(rows.ds.Fields(static_cast<int>(i))).variant())
+        EXPECT_TRUE(firstRow[i] == cellOf(rows.ds.Fields(static_cast<int>(i))).variant())
             << kColumns[i];
 }
 

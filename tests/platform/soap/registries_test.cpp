@@ -169,6 +169,11 @@ TEST(TRemotableTypeRegistry, UnregisteringADescriptionDropsAllItsEntriesOnly) {
     EXPECT_EQ(reg.externalPropName(*outro, "Itens"), "[ArrayItemName=\"Linha\"]");
     EXPECT_EQ(reg.infoOf(kNs, "UnidadeMedida"), unidade);
     EXPECT_EQ(reg.UnregisterXSType(*pedido), 0u);
+    // Many at once, as the library unloads: the same entries go, the others stay.
+    EXPECT_EQ(reg.UnregisterXSTypes({outro, unidade, pedido}), 3u);
+    EXPECT_EQ(reg.classOf(kNs + ".Outro", "Pedido"), nullptr);
+    EXPECT_EQ(reg.infoOf(kNs, "UnidadeMedida"), nullptr);
+    EXPECT_EQ(reg.externalPropName(*outro, "Itens"), "");
 
     auto novo = std::make_shared<RemotableClass>("Pedido5");
     reg.RegisterXSClass(novo, kNs, "Pedido5", "Pedido");
