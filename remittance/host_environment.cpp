@@ -349,23 +349,30 @@ void HostFormsEnvironment::forEachItemOfLot(const RowView& lot, LotFilter filter
     walkItems(&modality, &finalidade, filter, fn);
 }
 
+// Each of the batch's distinct values of the item column `column`, one a line, and `what` of the
+// row of `table` (T) it names: nulls when the table lacks it. Opened forward only.
+void HostFormsEnvironment::openBatchLookup(TQuery& q, const std::string& column,
+                                           const std::string& what, const std::string& table) {
+    q.SQL().Add(tagged("I." + column + ", " + what, "SELECT"));
+    q.SQL().Add("  FROM (SELECT DISTINCT " + column);
+    q.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
+    q.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento) I,");
+    q.SQL().Add("       " + table + " T");
+    q.SQL().Add(" WHERE T." + column + " (+) = I." + column);
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.SetUniDirectional(true);
+    q.Open();
+}
+
 bool HostFormsEnvironment::titleSettled(const RowView& item) {
     const int64_t title = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
     if (!settledRead_) {
         settledRead_ = true;
         TQuery q(kAlias);
-        // Every title of the batch, one a line, a title that is not there unsettled.
-        q.SQL().Add(
-            tagged("I.SEQUENCIAL_TITULO_PAGAR, (T.DATA_BAIXA IS NOT NULL) LIQUIDADO", "SELECT"));
-        q.SQL().Add("  FROM (SELECT DISTINCT SEQUENCIAL_TITULO_PAGAR");
-        q.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
-        q.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento) I,");
-        q.SQL().Add("       ZORVA_FIN.TITULO_PAGAR T");
-        q.SQL().Add(" WHERE T.SEQUENCIAL_TITULO_PAGAR (+) = I.SEQUENCIAL_TITULO_PAGAR");
-        q.ParamByName("sequencial_pagamento")
-            .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
-        q.SetUniDirectional(true);
-        q.Open();
+        // A title that is not there is unsettled.
+        openBatchLookup(q, "SEQUENCIAL_TITULO_PAGAR", "(T.DATA_BAIXA IS NOT NULL) LIQUIDADO",
+                        "ZORVA_FIN.TITULO_PAGAR");
         TField& key = q.Fields(0);
         TField& settled = q.Fields(1);
         for (; !q.Eof(); q.Next()) {
@@ -403,16 +410,7 @@ std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
         // batch, is asked on its own.
         personTypesRead_ = true;
         TQuery q(kAlias);
-        q.SQL().Add(tagged("I.CODIGO_FORNECEDOR, F.TIPO_PESSOA", "SELECT"));
-        q.SQL().Add("  FROM (SELECT DISTINCT CODIGO_FORNECEDOR");
-        q.SQL().Add("          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
-        q.SQL().Add("         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento) I,");
-        q.SQL().Add("       ZORVA_MAT.FORNECEDOR F");
-        q.SQL().Add(" WHERE F.CODIGO_FORNECEDOR (+) = I.CODIGO_FORNECEDOR");
-        q.ParamByName("sequencial_pagamento")
-            .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
-        q.SetUniDirectional(true);
-        q.Open();
+        openBatchLookup(q, "CODIGO_FORNECEDOR", "T.TIPO_PESSOA", "ZORVA_MAT.FORNECEDOR");
         TField& code = q.Fields(0);
         TField& type = q.Fields(1);
         for (; !q.Eof(); q.Next()) {

@@ -81,6 +81,8 @@ class HostFormsEnvironment : public RunEnvironment {
     void bindFileQuery(TQuery& q);
     void wrapFileQuery(TQuery& q, const std::string& select, const std::string& where);
     void closingUpdates(const std::string& bareName);
+    void openBatchLookup(TQuery& q, const std::string& column, const std::string& what,
+                         const std::string& table);
 
     TF_Enviar_Pagamento_Banco& form_;
     TF_Enviar_Pagamento_Banco_Senha& senha_;
