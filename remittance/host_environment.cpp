@@ -28,7 +28,7 @@ TDateTime toDateTime(const CellValue& v) {
     return v.asDate().value_or(TDateTime());
 }
 
-// Only a plain column name goes into the configuration query's text.
+// Only a plain column name goes into a query's text (the configuration's, the validation's).
 bool plainIdentifier(const std::string& s) {
     if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
     for (char c : s)
@@ -154,21 +154,9 @@ void HostFormsEnvironment::walkItems(const std::string* modality, const std::str
         if (splitLots(*modality, *finalidade, filter, key, fn)) return;
     }
 
-    reopenFileQuery(modality, finalidade, filter);
-    TDataSet& ds = *form_.Q_Arquivo;
-    const QueryRow row(ds);
-    ds.First();
-    const bool resumed = skip > 0;
-    for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
     // A walk is kept for a later one; a lot only by a writer with lots.
-    const bool keep = !resumed && repeat_ && (!byLot || profile_.lots != LotFilter::None);
-    RowSpool::Recording kept = keep ? itemRows_.record(key, ds) : RowSpool::Recording();
-    while (!ds.Eof()) {
-        kept.add();
-        fn(row);
-        ds.Next();
-    }
-    kept.commit();
+    const bool keep = skip == 0 && repeat_ && (!byLot || profile_.lots != LotFilter::None);
+    walkFromDatabase(modality, finalidade, filter, skip, fn, keep ? &key : nullptr);
 }
 
 // Reads the whole batch once: the rows of the lot asked for go to `fn`, every other lot's are
@@ -216,16 +204,22 @@ bool HostFormsEnvironment::splitLots(const std::string& modality, const std::str
     return true;
 }
 
-// The walk read from the database, past its first `skip` rows, without keeping it.
+// The walk read from the database, past its first `skip` rows; kept under `keepAs` when given.
 void HostFormsEnvironment::walkFromDatabase(const std::string* modality,
                                             const std::string* finalidade, LotFilter filter,
-                                            int64_t skip, const RowFn& fn) {
+                                            int64_t skip, const RowFn& fn,
+                                            const std::string* keepAs) {
     reopenFileQuery(modality, finalidade, filter);
     TDataSet& ds = *form_.Q_Arquivo;
     const QueryRow row(ds);
     ds.First();
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
-    for (; !ds.Eof(); ds.Next()) fn(row);
+    RowSpool::Recording kept = keepAs ? itemRows_.record(*keepAs, ds) : RowSpool::Recording();
+    for (; !ds.Eof(); ds.Next()) {
+        kept.add();
+        fn(row);
+    }
+    kept.commit();
 }
 
 namespace {
@@ -251,15 +245,6 @@ class NarrowRow : public RowView {
     ColumnIndex columns_;
     const ColumnIndex& whole_;
 };
-
-// A column name that may stand in a statement's text as it is.
-bool plainColumnName(const std::string& s) {
-    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'))
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -303,7 +288,7 @@ void HostFormsEnvironment::forEachItemToValidate(const std::vector<std::string_v
         if (i < 0 || taken[static_cast<size_t>(i)]) continue;
         const std::string name = probe.Fields(i).FieldName();
         // Only the first of equal names is the column the whole row gives by that name.
-        if (!plainColumnName(name) || whole.indexOf(name) != i) continue;
+        if (!plainIdentifier(name) || whole.indexOf(name) != i) continue;
         taken[static_cast<size_t>(i)] = true;
         select += (select.empty() ? "ZV_ITENS." : ", ZV_ITENS.") + name;
     }

@@ -77,7 +77,8 @@ class HostFormsEnvironment : public RunEnvironment {
     bool splitLots(const std::string& modality, const std::string& finalidade, LotFilter filter,
                    const std::string& key, const RowFn& fn);
     void walkFromDatabase(const std::string* modality, const std::string* finalidade,
-                          LotFilter filter, int64_t skip, const RowFn& fn);
+                          LotFilter filter, int64_t skip, const RowFn& fn,
+                          const std::string* keepAs = nullptr);
     void bindFileQuery(TQuery& q);
     void wrapFileQuery(TQuery& q, const std::string& select, const std::string& where);
     void closingUpdates(const std::string& bareName);
