@@ -304,6 +304,62 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     }
 }
 
+// The columns the validation's checks read, the common ones and every writer's: the validation
+// pass reads only these of each item. A check that reads another column still gets it (the pass
+// then goes on with whole rows), so the list costs time when it falls short, never a result.
+const std::vector<std::string_view>& validationColumns() {
+    static const std::vector<std::string_view> columns{
+        "SEQUENCIAL_ITEM_PAGAMENTO",
+        "SEQUENCIAL_PAGAMENTO",
+        "TIPO",
+        "SEQUENCIAL_TITULO_PAGAR",
+        "CODIGO_FORNECEDOR",
+        "NUMERO_TITULO",
+        "NUMERO_TITULO_BANCO",
+        "MODALIDADE_PAGAMENTO",
+        "DESCRICAO_MODALIDADE",
+        "FINALIDADE_DOC",
+        "TIPO_DOCUMENTO",
+        "CGC_FORNECEDOR",
+        "CODIGO_BANCO_FORNECEDOR",
+        "CODIGO_COMPENSACAO",
+        "CODIGO_ISPB",
+        "CODIGO_AGENCIA_FORNECEDOR",
+        "DIGITO_AGENCIA_FORNECEDOR",
+        "CONTA_CORRENTE",
+        "DIGITO_CONTA_CORRENTE",
+        "CODIGO_FILIAL",
+        "CARTEIRA",
+        "NOSSO_NUMERO",
+        "FATOR_VENCIMENTO",
+        "CAMPO_LIVRE",
+        "DIGITO_CODIGO_BARRA",
+        "CODIGO_INDICE",
+        "CODIGO_BARRA_BOLETO",
+        "LINHA_DIGITAVEL_BOLETO",
+        "VALOR_DOCUMENTO",
+        "VALOR_BRUTO",
+        "DESPESAS",
+        "TAXA_BOLETO",
+        "VALOR_MORA",
+        "MORA_DIARIA",
+        "DIAS_ATRASO",
+        "MULTA",
+        "ABATIMENTO",
+        "DESCONTO",
+        "TIPO_DESCONTO",
+        "DESCONTO_DIARIO",
+        "DATA_DESCONTO1",
+        "DATA_VENCIMENTO_ORIGINAL",
+        "VALOR_OUTRAS_ENTIDADES",
+        "VALOR_RECEITA_BRUTA_ACUMULADA",
+        "NUMERO_REFERENCIA_TRIBUTO",
+        "VALOR_TOTAL",
+        "QTD_PAGAMENTOS",
+    };
+    return columns;
+}
+
 namespace {
 
 // The problems of both passes, streamed: the first kListedInconsistencies are kept whole, to be
@@ -370,61 +426,6 @@ struct ValidatedBatch {
     BatchTotals totals;
 };
 
-// The columns the validation's checks read, the common ones and every writer's: the validation
-// pass reads only these of each item. A check that reads another column still gets it (the pass
-// then goes on with whole rows), so the list costs time when it falls short, never a result.
-const std::vector<std::string_view>& validationColumns() {
-    static const std::vector<std::string_view> columns{
-        "SEQUENCIAL_ITEM_PAGAMENTO",
-        "SEQUENCIAL_PAGAMENTO",
-        "TIPO",
-        "SEQUENCIAL_TITULO_PAGAR",
-        "CODIGO_FORNECEDOR",
-        "NUMERO_TITULO",
-        "NUMERO_TITULO_BANCO",
-        "MODALIDADE_PAGAMENTO",
-        "DESCRICAO_MODALIDADE",
-        "FINALIDADE_DOC",
-        "TIPO_DOCUMENTO",
-        "CGC_FORNECEDOR",
-        "CODIGO_BANCO_FORNECEDOR",
-        "CODIGO_COMPENSACAO",
-        "CODIGO_ISPB",
-        "CODIGO_AGENCIA_FORNECEDOR",
-        "DIGITO_AGENCIA_FORNECEDOR",
-        "CONTA_CORRENTE",
-        "DIGITO_CONTA_CORRENTE",
-        "CODIGO_FILIAL",
-        "CARTEIRA",
-        "NOSSO_NUMERO",
-        "FATOR_VENCIMENTO",
-        "CAMPO_LIVRE",
-        "DIGITO_CODIGO_BARRA",
-        "CODIGO_INDICE",
-        "CODIGO_BARRA_BOLETO",
-        "LINHA_DIGITAVEL_BOLETO",
-        "VALOR_DOCUMENTO",
-        "VALOR_BRUTO",
-        "DESPESAS",
-        "TAXA_BOLETO",
-        "VALOR_MORA",
-        "MORA_DIARIA",
-        "DIAS_ATRASO",
-        "MULTA",
-        "ABATIMENTO",
-        "DESCONTO",
-        "TIPO_DESCONTO",
-        "DESCONTO_DIARIO",
-        "DATA_DESCONTO1",
-        "DATA_VENCIMENTO_ORIGINAL",
-        "VALOR_OUTRAS_ENTIDADES",
-        "VALOR_RECEITA_BRUTA_ACUMULADA",
-        "NUMERO_REFERENCIA_TRIBUTO",
-        "VALOR_TOTAL",
-        "QTD_PAGAMENTOS",
-    };
-    return columns;
-}
 
 // The common checks of one item (settled title, tax number, amount), then the writer's own; the
 // messages in the order they are logged.

@@ -311,6 +311,8 @@ class DayNumbersExhausted : public Exception {
 // are counted.
 inline constexpr int64_t kListedInconsistencies = 1000;
 
+// The columns the validation's checks read, upper case: the common checks' and every writer's.
+const std::vector<std::string_view>& validationColumns();
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
