@@ -1,11 +1,23 @@
 #include "remittance/field_shorthands.h"
 
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
 
 namespace zv::remessa::fields {
 
+// Digit by digit: every item's dates are written this way.
 std::string dmy(TDateTime d) {
-    return FormatDateTime("ddmmyyyy", d);
+    int year = 0, month = 0, day = 0;
+    DecodeDate(d, year, month, day);
+    if (year < 0 || year > 9999) return FormatDateTime("ddmmyyyy", d);
+    std::string out(8, '0');
+    out[0] = static_cast<char>('0' + day / 10);
+    out[1] = static_cast<char>('0' + day % 10);
+    out[2] = static_cast<char>('0' + month / 10);
+    out[3] = static_cast<char>('0' + month % 10);
+    for (int i = 7; i >= 4; --i, year /= 10)
+        out[static_cast<size_t>(i)] = static_cast<char>('0' + year % 10);
+    return out;
 }
 
 std::string dmy(const RowView* r, const char* column) {

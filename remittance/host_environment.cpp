@@ -181,6 +181,7 @@ bool HostFormsEnvironment::splitLots(const std::string& modality, const std::str
     std::string lot;
     for (; !ds.Eof(); ds.Next()) {
         if (!kept.keeping()) return fromDatabase();
+        if (watch_) watch_(row);
         const std::string m = lotText(row.value("MODALIDADE_PAGAMENTO"));
         const std::string f = lotText(row.value("FINALIDADE_DOC"));
         if (m.empty() || f.empty()) continue;
@@ -198,6 +199,7 @@ bool HostFormsEnvironment::splitLots(const std::string& modality, const std::str
         if (at == slots.end()) at = slots.emplace(lot, kept.slot(walkKey(&m, &f, filter))).first;
         kept.add(at->second);
     }
+    if (watch_) watchDone();
     if (!kept.commit()) return fromDatabase();
     splitWith_ = filter;
     if (!repeat_) consumed_.insert(key);
@@ -213,12 +215,16 @@ void HostFormsEnvironment::walkFromDatabase(const std::string* modality,
     TDataSet& ds = *form_.Q_Arquivo;
     const QueryRow row(ds);
     ds.First();
+    // Only a read of the whole batch from its first row is watched.
+    const bool watched = watch_ && !modality && skip == 0;
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
     RowSpool::Recording kept = keepAs ? itemRows_.record(*keepAs, ds) : RowSpool::Recording();
     for (; !ds.Eof(); ds.Next()) {
+        if (watched) watch_(row);
         kept.add();
         fn(row);
     }
+    if (watched) watchDone();
     kept.commit();
 }
 
@@ -276,7 +282,7 @@ void HostFormsEnvironment::wrapFileQuery(TQuery& q, const std::string& select,
 // items is refused at the cost of a few columns each). A row asked for another column is read
 // again whole, with the rest of the batch.
 void HostFormsEnvironment::forEachItemToValidate(const std::vector<std::string_view>& columns,
-                                                 const RowFn& fn) {
+                                                 const RowFn& fn, int64_t skip) {
     TQuery probe(kAlias);
     wrapFileQuery(probe, "ZV_ITENS.*", " WHERE 1 = 0");
     probe.Open();
@@ -304,6 +310,7 @@ void HostFormsEnvironment::forEachItemToValidate(const std::vector<std::string_v
     q.Open();
     const NarrowRow row(q, whole);
     int64_t done = 0;
+    for (; done < skip && !q.Eof(); ++done) q.Next();
     for (; !q.Eof(); q.Next(), ++done) {
         try {
             fn(row);
@@ -313,6 +320,48 @@ void HostFormsEnvironment::forEachItemToValidate(const std::vector<std::string_v
             return;
         }
     }
+}
+
+// The batch's items straight from their table, forward only: stopping early reads no more.
+void HostFormsEnvironment::glanceAtItems(int64_t count,
+                                         const std::function<bool(const RowView&)>& fn) {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("* FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "SELECT"));
+    q.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.SetUniDirectional(true);
+    q.Open();
+    const QueryRow row(q);
+    for (int64_t seen = 0; seen < count && !q.Eof(); ++seen, q.Next())
+        if (!fn(row)) return;
+}
+
+bool HostFormsEnvironment::watchFirstWholeRead(const RowFn& fn) {
+    watch_ = fn;
+    watchedWhole_ = false;
+    return true;
+}
+
+bool HostFormsEnvironment::endWatch() {
+    watch_ = nullptr;
+    return watchedWhole_;
+}
+
+void HostFormsEnvironment::forgetWalks() {
+    form_.Q_Arquivo->Close();
+    itemRows_.forget();
+    repeat_ = true;
+    splitWith_.reset();
+    consumed_.clear();
+    watch_ = nullptr;
+    watchedWhole_ = false;
+}
+
+// The watch has seen the whole batch.
+void HostFormsEnvironment::watchDone() {
+    watch_ = nullptr;
+    watchedWhole_ = true;
 }
 
 void HostFormsEnvironment::forEachItem(const RowFn& fn) {

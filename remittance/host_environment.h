@@ -27,9 +27,13 @@ class HostFormsEnvironment : public RunEnvironment {
     void forEachItem(const RowFn& fn) override;
     void forEachLot(const RowFn& fn) override;
     void forEachItemOfLot(const RowView& lot, LotFilter filter, const RowFn& fn) override;
-    void forEachItemToValidate(const std::vector<std::string_view>& columns,
-                               const RowFn& fn) override;
+    void forEachItemToValidate(const std::vector<std::string_view>& columns, const RowFn& fn,
+                               int64_t skip = 0) override;
+    void glanceAtItems(int64_t count, const std::function<bool(const RowView&)>& fn) override;
     void setWalksRepeat(bool repeat) override { repeat_ = repeat; }
+    bool watchFirstWholeRead(const RowFn& fn) override;
+    bool endWatch() override;
+    void forgetWalks() override;
 
     bool titleSettled(const RowView& item) override;
     std::string supplierPersonType(const RowView& item) override;
@@ -79,6 +83,7 @@ class HostFormsEnvironment : public RunEnvironment {
     void walkFromDatabase(const std::string* modality, const std::string* finalidade,
                           LotFilter filter, int64_t skip, const RowFn& fn,
                           const std::string* keepAs = nullptr);
+    void watchDone();
     void bindFileQuery(TQuery& q);
     void wrapFileQuery(TQuery& q, const std::string& select, const std::string& where);
     void closingUpdates(const std::string& bareName);
@@ -108,6 +113,10 @@ class HostFormsEnvironment : public RunEnvironment {
     // not kept.
     std::optional<LotFilter> splitWith_;
     std::set<std::string> consumed_;
+    // Sees each row of the first whole read of the batch (watchFirstWholeRead); whether it saw
+    // them all.
+    RowFn watch_;
+    bool watchedWhole_ = false;
 };
 
 }  // namespace zv::remessa

@@ -386,37 +386,42 @@ class PendingLog {
 };
 
 // The keys of the items the validation pass met, as hashes (8 bytes an item), with the ones the
-// dry run wrote: tells whether some item got no record without keeping the items.
+// writing wrote (in any order, the validation and the writing going side by side): tells whether
+// some item got no record without keeping the items.
 class ItemKeys {
   public:
-    void add(const std::string& key) { hashes_.push_back(hashOf(key)); }
-    void seal() {
-        std::sort(hashes_.begin(), hashes_.end());
-        hashes_.erase(std::unique(hashes_.begin(), hashes_.end()), hashes_.end());
-        hashes_.shrink_to_fit();
-        written_.assign(hashes_.size(), false);
+    void add(const std::string& key) {
+        met_.push_back(hashOf(key));
+        sorted_ = false;
     }
     void wrote(const std::string& key) {
-        if (const auto i = find(key)) written_[*i] = true;
+        written_.push_back(hashOf(key));
+        sorted_ = false;
     }
-    bool written(const std::string& key) const {
-        const auto i = find(key);
-        return !i || written_[*i];
+    bool written(const std::string& key) {
+        sort();
+        const uint64_t h = hashOf(key);
+        return !std::binary_search(met_.begin(), met_.end(), h) ||
+               std::binary_search(written_.begin(), written_.end(), h);
     }
-    bool allWritten() const {
-        return std::find(written_.begin(), written_.end(), false) == written_.end();
+    bool allWritten() {
+        sort();
+        return std::includes(written_.begin(), written_.end(), met_.begin(), met_.end());
     }
 
   private:
     static uint64_t hashOf(const std::string& key) { return std::hash<std::string>{}(key); }
-    std::optional<size_t> find(const std::string& key) const {
-        const uint64_t h = hashOf(key);
-        const auto it = std::lower_bound(hashes_.begin(), hashes_.end(), h);
-        if (it == hashes_.end() || *it != h) return std::nullopt;
-        return static_cast<size_t>(it - hashes_.begin());
+    void sort() {
+        if (sorted_) return;
+        for (auto* v : {&met_, &written_}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
+        sorted_ = true;
     }
-    std::vector<uint64_t> hashes_;
-    std::vector<bool> written_;
+    std::vector<uint64_t> met_;
+    std::vector<uint64_t> written_;
+    bool sorted_ = true;
 };
 
 // The batch as the validation pass met it.
@@ -425,7 +430,6 @@ struct ValidatedBatch {
     ItemKeys keys;
     BatchTotals totals;
 };
-
 
 // The common checks of one item (settled title, tax number, amount), then the writer's own; the
 // messages in the order they are logged.
@@ -458,43 +462,77 @@ std::vector<std::string> checkItem(const RemittanceWriter& writer, RunEnvironmen
     return problems;
 }
 
-// Validation pass over the whole batch, one item at a time; every problem of every row is
-// counted, the first ones logged whole. An item is read whole before anything is kept of it.
-ValidatedBatch validateBatch(const RemittanceWriter& writer, RunEnvironment& env, PendingLog& log) {
-    const RowView& batch = env.batch();
-    ValidationContext vctx;
-    vctx.today = env.today();
-    if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx.paymentDate = *d;
-    vctx.account = env.account();
+// The validation of the batch, one item at a time in the batch's order; every problem of every
+// item is counted, the first ones logged whole. An item is read whole before anything is kept of
+// it.
+class ItemValidation {
+  public:
+    ItemValidation(const RemittanceWriter& writer, RunEnvironment& env, ValidatedBatch& out,
+                   PendingLog& log)
+        : writer_(writer), env_(env), out_(out), log_(log) {
+        const RowView& batch = env.batch();
+        vctx_.today = env.today();
+        if (auto d = batch.value("DATA_PAGAMENTO").asDate()) vctx_.paymentDate = *d;
+        vctx_.account = env.account();
+        checkTaxNumbers_ = writer.profile().taxNumbers == TaxNumberCheck::WhenConfigured &&
+                           integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
+    }
 
-    const bool checkTaxNumbers = writer.profile().taxNumbers == TaxNumberCheck::WhenConfigured &&
-                                 integerSetting(env.configValue("validar_cnpj_cpf")) == 1;
-
-    ValidatedBatch out;
-    env.forEachItemToValidate(validationColumns(), [&](const RowView& item) {
-        const ItemTag tag = itemTag(writer, item);
+    void item(const RowView& item) {
+        const ItemTag tag = itemTag(writer_, item);
         std::optional<BatchTotals> first;
-        if (out.items == 0) {
+        if (out_.items == 0) {
             first.emplace();
             first->items = item.value("QTD_PAGAMENTOS").asInteger();
             first->cents = item.value("VALOR_TOTAL").asCents();
         }
         const std::vector<std::string> problems =
-            checkItem(writer, env, item, tag, vctx, checkTaxNumbers);
+            checkItem(writer_, env_, item, tag, vctx_, checkTaxNumbers_);
         if (first) {
-            out.totals = *first;
-            env.showProgress(RunPhase::Validation, 0, out.totals.items);
+            out_.totals = *first;
+            env_.showProgress(RunPhase::Validation, 0, out_.totals.items);
         }
-        for (const auto& p : problems) log.add(p, tag);
-        out.keys.add(tag.key);
-        ++vctx.itemIndex;
-        const int64_t done = ++out.items;
-        if (done % 1024 == 0 || done == out.totals.items)
-            env.showProgress(RunPhase::Validation, done, out.totals.items);
-    });
-    out.keys.seal();
-    return out;
-}
+        for (const auto& p : problems) log_.add(p, tag);
+        out_.keys.add(tag.key);
+        ++vctx_.itemIndex;
+        const int64_t done = ++out_.items;
+        if (done % 1024 == 0 || done == out_.totals.items)
+            env_.showProgress(RunPhase::Validation, done, out_.totals.items);
+    }
+
+    // The items not validated yet, read with only the validation's columns.
+    void rest() {
+        env_.forEachItemToValidate(
+            validationColumns(), [&](const RowView& row) { item(row); }, out_.items);
+    }
+
+    // Whether up to `count` items of the batch, as the item table holds them, pass the checks.
+    // Nothing is kept of them; a check that reads a column only the file query has makes it
+    // false.
+    bool glanceFindsClean(int64_t count) {
+        ValidationContext vctx = vctx_;
+        bool clean = true;
+        try {
+            env_.glanceAtItems(count, [&](const RowView& row) {
+                clean = checkItem(writer_, env_, row, itemTag(writer_, row), vctx, checkTaxNumbers_)
+                            .empty();
+                ++vctx.itemIndex;
+                return clean;
+            });
+        } catch (const std::exception&) {
+            return false;
+        }
+        return clean;
+    }
+
+  private:
+    const RemittanceWriter& writer_;
+    RunEnvironment& env_;
+    ValidatedBatch& out_;
+    PendingLog& log_;
+    ValidationContext vctx_;
+    bool checkTaxNumbers_ = false;
+};
 
 // Takes the problems and written keys the writer leaves in the state at every line, so the state
 // holds no more than the record at hand; gives the number of items written.
@@ -536,8 +574,9 @@ class DrySink : public LineSink {
 // problems a dry run would find are collected, with the items written for the progress.
 class CheckingSink : public LineSink {
   public:
+    // `totalItems` may be known only once the first item is read.
     CheckingSink(LineSink& out, RunEnvironment& env, ComposeState& state, ItemKeys& keys,
-                 PendingLog& log, int64_t totalItems)
+                 PendingLog& log, const int64_t& totalItems)
         : out_(out), env_(env), state_(state), keys_(keys), log_(log), total_(totalItems) {}
     void recordShape(const RecordShape& shape) override { out_.recordShape(shape); }
     void writeLine(std::string_view utf8) override {
@@ -558,7 +597,7 @@ class CheckingSink : public LineSink {
     ComposeState& state_;
     ItemKeys& keys_;
     PendingLog& log_;
-    int64_t total_;
+    const int64_t& total_;
     int64_t items_ = 0;
 };
 
@@ -788,28 +827,33 @@ std::unique_ptr<StagedFile> stageQuietly(RunEnvironment& env, const std::string&
     }
 }
 
-// A batch the validation found clean is written at once under the temporary name, the problems a
-// dry run would find collected on the way: a batch with such a problem is refused as the dry run
-// refuses it, and its temporary file removed; otherwise the file needs no second writing.
-RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
-                          const FilePlace& place, std::unique_ptr<StagedFile> file,
-                          ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
-    ComposeState state;
+// The writing of a clean batch in one pass, under the temporary name, the problems a dry run
+// would find collected on the way. A writer that checks before its write error keeps the error.
+std::exception_ptr composeChecking(const RemittanceWriter& writer, RunEnvironment& env,
+                                   StagedFile& file, ValidatedBatch& validated, PendingLog& log,
+                                   ComposeState& state) {
     state.checking = true;
     // Written once: no walk of it is made again but the rare one for items no lot took.
     env.setWalksRepeat(false);
-    std::exception_ptr writeError;
-    {
-        CheckingSink out(*file, env, state, validated.keys, log, validated.totals.items);
-        try {
-            writer.compose(env, out, state);
-            out.take();
-        } catch (...) {
-            if (!writer.checksBeforeWriteError()) throw;
-            writeError = std::current_exception();
-        }
-        if (!writeError) logItemsLeftOut(writer, env, validated, log);
+    CheckingSink out(file, env, state, validated.keys, log, validated.totals.items);
+    try {
+        writer.compose(env, out, state);
+        out.take();
+    } catch (...) {
+        if (!writer.checksBeforeWriteError()) throw;
+        return std::current_exception();
     }
+    return nullptr;
+}
+
+// After the one-pass writing of a batch the validation found clean: a batch with a problem a dry
+// run would find is refused as the dry run refuses it, and its temporary file removed; otherwise
+// the file is checked and sent without a second writing.
+RunResult finishCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
+                           const FilePlace& place, std::unique_ptr<StagedFile> file,
+                           ValidatedBatch& validated, PendingLog& log, const ComposeState& state,
+                           std::exception_ptr writeError, CodePage codePage) {
+    if (!writeError) logItemsLeftOut(writer, env, validated, log);
     if (!log.empty()) {
         file.reset();
         log.store(env);
@@ -826,6 +870,76 @@ RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
     }
     if (writeError) file->finish();
     return checkAndSend(writer, env, *file, place, state, writeError, validated, codePage);
+}
+
+// A batch the validation found clean, written at once under the temporary name.
+RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
+                          const FilePlace& place, std::unique_ptr<StagedFile> file,
+                          ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
+    ComposeState state;
+    const std::exception_ptr writeError =
+        composeChecking(writer, env, *file, validated, log, state);
+    return finishCleanBatch(writer, env, place, std::move(file), validated, log, state, writeError,
+                            codePage);
+}
+
+// Raised by the validation on the writing's way at the first item with a problem.
+struct ItemWithProblems {};
+
+// How many of the batch's items are glanced at before it is written as it is validated.
+constexpr int64_t kGlancedItems = 256;
+
+// A batch is validated on the way of its writing when it takes the name of the day without a
+// question and its first items pass the checks: its file is written under the temporary name
+// while each item read for it is validated first, so the batch is read once. Nothing of the file
+// is kept unless every item passed. nullopt when the run goes on as if nothing was written: the
+// batch has a problem (it is then validated to its end with only the validation's columns, as a
+// batch that fails at its first items is from the start), it is empty, or its writing stopped
+// before the validation saw every item; `validated` and `log` then hold the whole validation.
+std::optional<RunResult> writeWhileValidating(const RemittanceWriter& writer, RunEnvironment& env,
+                                              ValidatedBatch& validated, PendingLog& log,
+                                              CodePage codePage) {
+    ItemValidation validation(writer, env, validated, log);
+    std::optional<FilePlace> place;
+    std::unique_ptr<StagedFile> file;
+    if (env.account() && !env.logHasRows() && validation.glanceFindsClean(kGlancedItems))
+        if ((place = quietFilePlace(env, writer.profile())))
+            file = stageQuietly(env, place->path, codePage);
+    if (!file || !env.watchFirstWholeRead([&](const RowView& item) {
+            validation.item(item);
+            if (!log.empty()) throw ItemWithProblems();
+        })) {
+        validation.rest();
+        return std::nullopt;
+    }
+
+    ComposeState state;
+    PendingLog writeLog;  // the writing's own problems, logged after the validation's
+    std::exception_ptr writeError;
+    bool stopped = false;
+    try {
+        writeError = composeChecking(writer, env, *file, validated, writeLog, state);
+    } catch (...) {
+        // At an item with a problem, or at an error of a writing the validation had not gone
+        // through (a clean batch is then written again, and meets it there).
+        stopped = true;
+    }
+    if (!env.endWatch() && !stopped) {
+        // The writing read the batch otherwise (a lot at a time, say): a kept write error waits
+        // for the validation as it would, and the file waits for the rest of the items.
+        if (writeError)
+            stopped = true;
+        else
+            validation.rest();
+    }
+    if (stopped || !log.empty() || validated.items == 0) {
+        file.reset();
+        env.forgetWalks();
+        if (stopped) validation.rest();
+        return std::nullopt;
+    }
+    return finishCleanBatch(writer, env, *place, std::move(file), validated, writeLog, state,
+                            writeError, codePage);
 }
 
 }  // namespace
@@ -851,10 +965,11 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     writer.checkSettings(env);
 
     PendingLog log;
-    ValidatedBatch validated = validateBatch(writer, env, log);
+    ValidatedBatch validated;
+    const CodePage codePage = env.codePage();
+    if (auto sent = writeWhileValidating(writer, env, validated, log, codePage)) return *sent;
     const bool empty = validated.items == 0;
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
-    const CodePage codePage = env.codePage();
 
     // A clean batch whose file takes the name of the day without a question is written in one
     // pass; the others take the dry run first and write after the user's answers.

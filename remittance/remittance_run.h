@@ -58,10 +58,27 @@ class RunEnvironment {
     // hold only those. A row asked for another column of the query is given again, whole, and the
     // walk goes on with whole rows, so `fn` must change nothing before its row's last read. The
     // default walks whole rows.
+    // The first `skip` rows of the batch are passed over (the validation goes on from there).
     virtual void forEachItemToValidate(const std::vector<std::string_view>& /*columns*/,
-                                       const RowFn& fn) {
-        forEachItem(fn);
+                                       const RowFn& fn, int64_t skip = 0) {
+        int64_t row = 0;
+        forEachItem([&](const RowView& item) {
+            if (row++ >= skip) fn(item);
+        });
     }
+    // Up to `count` of the batch's items as the item table holds them, in no set order, and
+    // without the columns only the file query gives (VALOR_TOTAL, say); `fn` gives false to stop.
+    // A glance at the batch, never its validation. The default gives none.
+    virtual void glanceAtItems(int64_t /*count*/,
+                               const std::function<bool(const RowView&)>& /*fn*/) {}
+    // Asks that `fn` see each row of the batch, in the order of the whole batch, the first time
+    // the items are read whole from the database in that order, before anything else sees the
+    // row; `fn` may raise to end the walk. False when the environment cannot (the default).
+    virtual bool watchFirstWholeRead(const RowFn& /*fn*/) { return false; }
+    // Ends the watch: whether `fn` saw every row of the batch.
+    virtual bool endWatch() { return false; }
+    // Forgets every walk kept so far, and the watch: the walks start over from the database.
+    virtual void forgetWalks() {}
     // Whether the item walks from here on may be made again (a dry run before the writing, say):
     // when not, a walk keeps only the rows a later walk of the same writing reads.
     virtual void setWalksRepeat(bool /*repeat*/) {}

@@ -85,6 +85,11 @@ class RowSpool {
     // the rows given); a row's values hold while `fn` runs. Errors of `fn` leave as they are
     // raised.
     Replay replay(const std::string& key, const RowFn& fn, int64_t& delivered);
+    // Forgets every kept walk (none is being kept).
+    void forget() {
+        walks_.clear();
+        end_ = 0;
+    }
     // Whether rows are kept under `key`.
     bool kept(const std::string& key) const { return walks_.count(key) != 0; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/datetime.h"
 #include "remittance/cell_value.h"
 #include "remittance/field_shorthands.h"
 #include "remittance/item_checks.h"
@@ -71,6 +72,20 @@ TEST(FieldFilling, ModalityCodesCompareInTheirTwoDigitForm) {
     for (const auto& c : cases)
         EXPECT_EQ(remessa::fields::mod2In(std::string(c.modality), {"01", "00"}), c.in01or00)
             << '"' << c.modality << '"';
+}
+
+TEST(FieldFilling, DatesAreDayMonthAndFourDigitYear) {
+    struct Case {
+        TDateTime date;
+        const char* dmy;
+    } cases[] = {
+        {EncodeDateTime(2026, 12, 18, 23, 59, 59, 999), "18122026"},
+        {EncodeDate(2000, 2, 29), "29022000"},
+        {EncodeDate(1899, 12, 30), "30121899"},
+        {EncodeDate(1, 1, 1), "01010001"},
+        {EncodeDate(9999, 12, 31), "31129999"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(remessa::fields::dmy(c.date), c.dmy) << c.dmy;
 }
 
 TEST(FieldFilling, CutsByCharacters) {

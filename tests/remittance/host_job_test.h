@@ -131,12 +131,13 @@ class HostJobTest : public ::testing::TestWithParam<Job> {
         EXPECT_EQ(totals_, totals);
     }
 
-    // The validation refuses the batch: the inconsistency report, "Envio do arquivo cancelado !"
-    // and the silent abort; the batch stays open and no file is written.
-    void expectRefusedRun(const char* file, int sequence) {
+    // The validation refuses the batch: the inconsistency report, the writer's cancel message and
+    // the silent abort; the batch stays open and no file is written.
+    void expectRefusedRun(const char* file, int sequence,
+                          const char* cancel = "Envio do arquivo cancelado !") {
         HeadlessScreen screen;
         screen.CloseWindow();  // the inconsistency report's preview
-        screen.Answer(mrOk, "Envio do arquivo cancelado !");
+        screen.Answer(mrOk, cancel);
         EXPECT_THROW(runJob(), EAbort);
         EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
         EXPECT_EQ(batchState(), "A/-/" + std::to_string(sequence));

@@ -2,6 +2,8 @@
 // database made from the DDL files and the demo seeds (with the bank rows the generic CNAB 240
 // writer reads), one table a writer family.
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ struct JobRun {
     // holds some row.
     const char* refusedRows = nullptr;
     const char* refusedKeys = nullptr;  // SEQUENCIAL_TITULO_PAGAR/CODIGO_FORNECEDOR of the log row
+    const char* cancel = "Envio do arquivo cancelado !";  // the message after the report
 };
 
 void PrintTo(const JobRun& r, std::ostream* os) {
@@ -122,7 +125,13 @@ const JobRun kRecords[] = {
      .account = 237,
      .golden = record::pagforGoldenLines,
      .sequence = 20,
-     .totals = {9455.50, 9455.50}},
+     .totals = {9455.50, 9455.50},
+     .refuse = "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET MODALIDADE_PAGAMENTO = 'ZZ'"
+               " WHERE SEQUENCIAL_ITEM_PAGAMENTO = 2103",
+     .refusedRows = "1",
+     .refusedKeys = "21003/2103",
+     .cancel = "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi "
+               "gerado"},
     {.name = "bradesco_v2",
      .job = "bradesco_v2",
      .seed = "demo_remittance_pagfor",
@@ -171,6 +180,7 @@ std::vector<JobRun> refusing(const JobRun (&runs)[N]) {
 
 class WriterEndToEnd : public HostJobTest<JobRun> {};
 class RefusedRowEndToEnd : public HostJobTest<JobRun> {};
+class GrownBatchEndToEnd : public HostJobTest<JobRun> {};
 class EmptyBatchEndToEnd : public HostJobTest<JobRun> {};
 
 TEST_P(WriterEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
@@ -182,7 +192,7 @@ TEST_P(WriterEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
 TEST_P(RefusedRowEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
     const JobRun& r = GetParam();
     sql(r.refuse);
-    expectRefusedRun(r.file, r.sequence);
+    expectRefusedRun(r.file, r.sequence, r.cancel);
     if (r.refusedRows) {
         EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO ="
                       " 'Modalidade de pagamento inválida ou não preenchida!'"),
@@ -196,6 +206,106 @@ TEST_P(RefusedRowEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
                       " ZORVA_FIN.LOG_REMESSA_PAGFOR"),
                   r.refusedKeys);
     }
+}
+
+// The demo batch grown to hundreds of items by clean copies of its own (new item numbers), with
+// its own items, `spoil` applied to them first, moved behind the copies: last in the file query
+// and last in the item table.
+void growBatch(const std::string& databasePath, int payment, const std::function<void()>& spoil) {
+    sqlite3* db = openServerConnection(databasePath);
+    auto raw = [db](const std::string& text) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(message + " in " + text);
+        }
+    };
+    const std::string items = "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO";
+    const std::string ofBatch = " WHERE SEQUENCIAL_PAGAMENTO = " + std::to_string(payment);
+    raw("CREATE TEMP TABLE ZV_CLEAN AS SELECT * FROM " + items + ofBatch);
+    spoil();
+    raw("CREATE TEMP TABLE ZV_OWN AS SELECT * FROM " + items + ofBatch);
+    raw("DELETE FROM " + items + ofBatch);
+    int copies = 0;
+    for (int64_t count = 0; count < 300; ++copies) {
+        raw("UPDATE ZV_CLEAN SET SEQUENCIAL_ITEM_PAGAMENTO = SEQUENCIAL_ITEM_PAGAMENTO + 100000");
+        raw("INSERT INTO " + items + " SELECT * FROM ZV_CLEAN");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + items + ofBatch).c_str(), -1, &st,
+                           nullptr);
+        sqlite3_step(st);
+        count = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    raw("UPDATE ZV_OWN SET SEQUENCIAL_ITEM_PAGAMENTO = SEQUENCIAL_ITEM_PAGAMENTO + " +
+        std::to_string(100000 * (copies + 1)));
+    raw("INSERT INTO " + items + " SELECT * FROM ZV_OWN");
+    closeServerConnection(db);
+}
+
+// Every writer of the tables above, with the Bradesco CNAB 240 and Itaú ones.
+std::vector<JobRun> everyWriter() {
+    std::vector<JobRun> out(std::begin(kCnab240), std::end(kCnab240));
+    out.insert(out.end(), std::begin(kRecords), std::end(kRecords));
+    out.push_back({.name = "bradescocnab240",
+                   .job = "bradescocnab240",
+                   .seed = "demo_remittance",
+                   .payment = 501,
+                   .account = 7,
+                   .golden = nullptr,
+                   .sequence = 12,
+                   .totals = {},
+                   .refuse = "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET CONTA_CORRENTE = NULL"
+                             " WHERE SEQUENCIAL_PAGAMENTO = 501 AND MODALIDADE_PAGAMENTO = '01'"});
+    out.push_back({.name = "itau",
+                   .job = "itau",
+                   .seed = "demo_remittance_itau",
+                   .payment = 601,
+                   .account = 8,
+                   .golden = nullptr,
+                   .sequence = 30,
+                   .totals = {},
+                   .refuse =
+                       "UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET"
+                       " LINHA_DIGITAVEL_BOLETO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 6002",
+                   .refusedKeys = "9102/402"});
+    return out;
+}
+
+// A batch of hundreds of items is written whole and sent.
+TEST_P(GrownBatchEndToEnd, HundredsOfItemsAreWrittenAndSent) {
+    const JobRun& r = GetParam();
+    growBatch(options_.databasePath, r.payment, [] {});
+    HeadlessScreen screen;
+    screen.Answer(mrOk, "Arquivo " + (dir_ / "remessas" / r.file).string() + r.done);
+    runJob();
+    EXPECT_TRUE(screen.Failures().empty()) << screen.Failures().front();
+    EXPECT_EQ(batchState(),
+              "E/" + fs::path(r.file).stem().string() + "/" + std::to_string(r.sequence + 1));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "0");
+}
+
+// A row refused after hundreds of clean ones is refused as one that comes first: the same rows
+// logged, no file, nothing changed.
+TEST_P(GrownBatchEndToEnd, RowRefusedAfterHundredsOfCleanOnesIsRefusedAsAtTheStart) {
+    const JobRun& r = GetParam();
+    if (!r.refuse) GTEST_SKIP() << "no refused row for this writer";
+    growBatch(options_.databasePath, r.payment, [&] { sql(r.refuse); });
+    expectRefusedRun(r.file, r.sequence, r.cancel);
+    if (r.refusedRows) {
+        EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO ="
+                      " 'Modalidade de pagamento inválida ou não preenchida!'"),
+                  r.refusedRows);
+    } else {
+        EXPECT_NE(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "0");
+    }
+    if (r.refusedKeys) {
+        EXPECT_EQ(one("SELECT SEQUENCIAL_TITULO_PAGAR || '/' || CODIGO_FORNECEDOR FROM"
+                      " ZORVA_FIN.LOG_REMESSA_PAGFOR"),
+                  r.refusedKeys);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_ / "remessas"));
 }
 
 TEST_P(EmptyBatchEndToEnd, EmptyBatchTellsThereIsNothingToSend) {
@@ -220,6 +330,7 @@ INSTANTIATE_TEST_SUITE_P(Cnab240, RefusedRowEndToEnd, ::testing::ValuesIn(kCnab2
 INSTANTIATE_TEST_SUITE_P(Records, RefusedRowEndToEnd, ::testing::ValuesIn(refusing(kRecords)),
                          byName);
 INSTANTIATE_TEST_SUITE_P(Records, EmptyBatchEndToEnd, ::testing::ValuesIn(kRecords), byName);
+INSTANTIATE_TEST_SUITE_P(Writers, GrownBatchEndToEnd, ::testing::ValuesIn(everyWriter()), byName);
 
 }  // namespace
 }  // namespace zv::remessa::testing
