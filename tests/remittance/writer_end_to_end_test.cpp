@@ -170,8 +170,8 @@ const JobRun kRecords[] = {
      .refusedKeys = "40901/4091"},
 };
 
-template <size_t N>
-std::vector<JobRun> refusing(const JobRun (&runs)[N]) {
+template <class Runs>
+std::vector<JobRun> refusing(const Runs& runs) {
     std::vector<JobRun> out;
     for (const auto& r : runs)
         if (r.refuse) out.push_back(r);
@@ -181,6 +181,7 @@ std::vector<JobRun> refusing(const JobRun (&runs)[N]) {
 class WriterEndToEnd : public HostJobTest<JobRun> {};
 class RefusedRowEndToEnd : public HostJobTest<JobRun> {};
 class GrownBatchEndToEnd : public HostJobTest<JobRun> {};
+class GrownRefusedEndToEnd : public HostJobTest<JobRun> {};
 class EmptyBatchEndToEnd : public HostJobTest<JobRun> {};
 
 TEST_P(WriterEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
@@ -288,9 +289,8 @@ TEST_P(GrownBatchEndToEnd, HundredsOfItemsAreWrittenAndSent) {
 
 // A row refused after hundreds of clean ones is refused as one that comes first: the same rows
 // logged, no file, nothing changed.
-TEST_P(GrownBatchEndToEnd, RowRefusedAfterHundredsOfCleanOnesIsRefusedAsAtTheStart) {
+TEST_P(GrownRefusedEndToEnd, RowRefusedAfterHundredsOfCleanOnesIsRefusedAsAtTheStart) {
     const JobRun& r = GetParam();
-    if (!r.refuse) GTEST_SKIP() << "no refused row for this writer";
     growBatch(options_.databasePath, r.payment, [&] { sql(r.refuse); });
     expectRefusedRun(r.file, r.sequence, r.cancel);
     if (r.refusedRows) {
@@ -331,6 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Records, RefusedRowEndToEnd, ::testing::ValuesIn(refusi
                          byName);
 INSTANTIATE_TEST_SUITE_P(Records, EmptyBatchEndToEnd, ::testing::ValuesIn(kRecords), byName);
 INSTANTIATE_TEST_SUITE_P(Writers, GrownBatchEndToEnd, ::testing::ValuesIn(everyWriter()), byName);
+INSTANTIATE_TEST_SUITE_P(Writers, GrownRefusedEndToEnd,
+                         ::testing::ValuesIn(refusing(everyWriter())), byName);
 
 }  // namespace
 }  // namespace zv::remessa::testing
