@@ -128,12 +128,13 @@ inline const char* const kHostBatchListQuery =
     " WHERE P.TIPO = 'E' AND A.SEQUENCIAL_CONTA_CORRENTE (+) = P.SEQUENCIAL_CONTA_CORRENTE\n"
     " ORDER BY P.DATA_PAGAMENTO DESC, P.SEQUENCIAL_PAGAMENTO DESC";
 
-// Lots, items and total of one batch, for the summary after its file is written.
+// Lots, items and total of one batch, for the summary after its file is written, in one reading
+// of its items. A lot, a distinct (FINALIDADE_DOC, MODALIDADE_PAGAMENTO) pair with a finalidade, is
+// counted by its JSON array: one text per pair and none shared by two pairs (a null modality
+// included), where a GROUP BY of the pairs would sort every item.
 inline const char* const kHostBatchSummaryQuery =
-    "SELECT (SELECT COUNT(*) FROM (SELECT DISTINCT FINALIDADE_DOC, MODALIDADE_PAGAMENTO\n"
-    "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
-    "         WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento AND FINALIDADE_DOC IS NOT NULL)) "
-    "LOTES,\n"
+    "SELECT COUNT(DISTINCT CASE WHEN FINALIDADE_DOC IS NOT NULL\n"
+    "                      THEN JSON_ARRAY(FINALIDADE_DOC, MODALIDADE_PAGAMENTO) END) LOTES,\n"
     "       COUNT(*) ITENS, NVL(SUM(VALOR_BRUTO), 0) TOTAL\n"
     "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
     " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento";

@@ -4,7 +4,9 @@
 // every row and writes as many bytes as the run's file: the ratio of the two is printed, for the
 // CNAB 240 and the 500-position layouts. A batch whose every item is inconsistent (1,000,000
 // items) is refused beside a 100,000-item write: a refusal stops after the validation and lists
-// only the first inconsistencies, so it costs no more.
+// only the first inconsistencies, so it costs no more. Its floor, in the same iteration, is
+// sqlite3 reading the batch as the validation reads it (the file query wrapped with the columns
+// the checks read), every cell by its own type, and writing nothing.
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -12,14 +14,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/remittance/batch_setup.h"
 #include "host/remittance_queries.h"
+#include "remittance/remittance_run.h"
 
 namespace {
 
@@ -123,10 +130,148 @@ ChildRun runHost(const HostBatch& b) {
     return r;
 }
 
+// A floor's wall and CPU time, and the rows it read.
+struct FloorRun {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    std::int64_t rows = 0;
+};
+
+// The host's file query with the schema names as the database file has them.
+std::string floorFileQuery() {
+    std::string sql = zv::host::kHostFileQuery;
+    for (size_t at; (at = sql.find("ZORVA_FIN.")) != std::string::npos;)
+        sql.replace(at, 10, "ZORVA_FIN__");
+    return sql;
+}
+
+// DATA_PAGAMENTO of the batch as the database holds it.
+std::string paymentDate(const HostBatch& b) {
+    sqlite3* h = nullptr;
+    sqlite3_open(b.db.c_str(), &h);
+    std::string date;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h,
+                       "SELECT DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_ELETRONICO WHERE "
+                       "SEQUENCIAL_PAGAMENTO = ?",
+                       -1, &st, nullptr);
+    sqlite3_bind_int64(st, 1, b.layout.batch);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        date = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return date;
+}
+
+// The file query's two parameters, the batch and its payment date.
+void bindFloorQuery(sqlite3_stmt* st, const HostBatch& b, const std::string& date) {
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":sequencial_pagamento"),
+                       b.layout.batch);
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":data_pagamento"), date.c_str(), -1,
+                      SQLITE_TRANSIENT);
+}
+
+// The file query wrapped as the validation wraps it: the columns of validationColumns() the query
+// has, each once and by the first column of its name, as "ZV_ITENS.<column>".
+std::string validationQuery(const HostBatch& b, const std::string& fileQuery,
+                            const std::string& date) {
+    auto upper = [](std::string_view s) {
+        std::string u(s);
+        for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+    };
+    sqlite3* h = nullptr;
+    sqlite3_open(b.db.c_str(), &h);
+    sqlite3_stmt* probe = nullptr;
+    sqlite3_prepare_v2(h,
+                       ("SELECT ZV_ITENS.* FROM (" + fileQuery + ") ZV_ITENS WHERE 1 = 0").c_str(),
+                       -1, &probe, nullptr);
+    bindFloorQuery(probe, b, date);
+    std::vector<std::string> names;
+    std::unordered_map<std::string, size_t> first;
+    for (int c = 0; c < sqlite3_column_count(probe); ++c) {
+        names.emplace_back(sqlite3_column_name(probe, c));
+        first.emplace(upper(names.back()), names.size() - 1);
+    }
+    sqlite3_finalize(probe);
+    sqlite3_close(h);
+    std::vector<bool> taken(names.size(), false);
+    std::string select;
+    for (std::string_view c : zv::remessa::validationColumns()) {
+        const auto at = first.find(upper(c));
+        if (at == first.end() || taken[at->second]) continue;
+        taken[at->second] = true;
+        select += (select.empty() ? "ZV_ITENS." : ", ZV_ITENS.") + names[at->second];
+    }
+    return "SELECT " + select + " FROM (" + fileQuery + ") ZV_ITENS";
+}
+
+// The refusal's floor: the validation's reading of the batch run with sqlite3 on the same
+// database, every cell of every row read by its own type (numbers as numbers, text and blobs as
+// their bytes); nothing is written. Its wall and CPU time.
+FloorRun runRefusalFloor(const HostBatch& b) {
+    const std::string date = paymentDate(b);
+    const std::string sql = validationQuery(b, floorFileQuery(), date);
+
+    FloorRun r;
+    const auto start = std::chrono::steady_clock::now();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    sqlite3* h = nullptr;
+    sqlite3_open(b.db.c_str(), &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    bindFloorQuery(st, b, date);
+    std::int64_t integers = 0;
+    double reals = 0;
+    std::uintmax_t bytes = 0;
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++r.rows;
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    integers += sqlite3_column_int64(st, c);
+                    break;
+                case SQLITE_FLOAT:
+                    reals += sqlite3_column_double(st, c);
+                    break;
+                case SQLITE_TEXT: {
+                    const unsigned char* text = sqlite3_column_text(st, c);
+                    const int n = sqlite3_column_bytes(st, c);
+                    bytes += static_cast<std::uintmax_t>(n) + (n ? text[n - 1] : 0);
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    const auto* blob =
+                        static_cast<const unsigned char*>(sqlite3_column_blob(st, c));
+                    const int n = sqlite3_column_bytes(st, c);
+                    bytes += static_cast<std::uintmax_t>(n) + (n ? blob[n - 1] : 0);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(integers);
+    benchmark::DoNotOptimize(reals);
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    r.cpuSeconds = cpuOf(after) - cpuOf(before);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return r;
+}
+
 // The whole run through the host; `expected` is its exit status (0 sent, 3 inconsistencies).
+// A refusal is followed, in the same iteration, by its floor.
 void hostRun(benchmark::State& state, bool allInconsistent, int expected) {
     HostBatch batch("zv_host_remessa_bench_", static_cast<int>(state.range(0)), allInconsistent);
     ChildRun last;
+    double hostSeconds = 0, hostCpu = 0, floorSeconds = 0, floorCpu = 0;
     for (auto _ : state) {
         batch.reset();
         last = runHost(batch);
@@ -136,12 +281,29 @@ void hostRun(benchmark::State& state, bool allInconsistent, int expected) {
                 ("zorvafin-host ended with status " + std::to_string(last.status)).c_str());
             return;
         }
+        if (allInconsistent) {
+            const FloorRun floor = runRefusalFloor(batch);
+            if (floor.rows != state.range(0)) {
+                state.SkipWithError(
+                    ("the floor read " + std::to_string(floor.rows) + " items").c_str());
+                return;
+            }
+            hostSeconds += last.seconds;
+            hostCpu += last.cpuSeconds;
+            floorSeconds += floor.seconds;
+            floorCpu += floor.cpuSeconds;
+        }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["peak_rss_kb"] = static_cast<double>(last.peakKb);
     state.counters["cpu_ms"] = last.cpuSeconds * 1000.0;
-    if (allInconsistent)
+    if (allInconsistent) {
         state.counters["report_kb"] = static_cast<double>(batch.reportBytes() / 1024);
+        state.counters["floor_ms"] =
+            floorSeconds * 1000.0 / static_cast<double>(state.iterations());
+        state.counters["ratio"] = hostSeconds / floorSeconds;
+        state.counters["cpu_ratio"] = hostCpu / floorCpu;
+    }
     const auto bytes = batch.fileBytes();
     state.counters["file_kb"] = static_cast<double>(bytes / 1024);
     if (bytes)
@@ -156,45 +318,22 @@ void BM_HostRemessaAllInconsistent(benchmark::State& state) {
     hostRun(state, true, 3);
 }
 
-// The floor: the host's file query run with sqlite3 on the same database, every column of every
-// row read as text, and lines of 240 characters made of them written until the file has `bytes`
-// (the run's file), then synced as the run syncs its file. Its wall and CPU time.
-struct FloorRun {
-    double seconds = 0;
-    double cpuSeconds = 0;
-};
-
+// The writes' floor: the host's file query run with sqlite3 on the same database, every column of
+// every row read as text, and lines of 240 characters made of them written until the file has
+// `bytes` (the run's file), then synced as the run syncs its file.
 FloorRun runFloor(const HostBatch& b, std::uintmax_t bytes, int items) {
-    std::string sql = zv::host::kHostFileQuery;
-    for (size_t at; (at = sql.find("ZORVA_FIN.")) != std::string::npos;)
-        sql.replace(at, 10, "ZORVA_FIN__");
-    sqlite3* h = nullptr;
-    sqlite3_open(b.db.c_str(), &h);
-    std::string date;
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h,
-                           "SELECT DATA_PAGAMENTO FROM ZORVA_FIN__PAGAMENTO_ELETRONICO WHERE "
-                           "SEQUENCIAL_PAGAMENTO = ?",
-                           -1, &st, nullptr);
-        sqlite3_bind_int64(st, 1, b.layout.batch);
-        if (sqlite3_step(st) == SQLITE_ROW)
-            date = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
+    const std::string sql = floorFileQuery();
+    const std::string date = paymentDate(b);
 
     FloorRun r;
     const auto start = std::chrono::steady_clock::now();
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
+    sqlite3* h = nullptr;
     sqlite3_open(b.db.c_str(), &h);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    sqlite3_bind_int64(st, sqlite3_bind_parameter_index(st, ":sequencial_pagamento"),
-                       b.layout.batch);
-    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":data_pagamento"), date.c_str(), -1,
-                      SQLITE_TRANSIENT);
+    bindFloorQuery(st, b, date);
     const std::string path = (b.dir / "remessas" / "floor.txt").string();
     FILE* out = std::fopen(path.c_str(), "wb");
     std::string row, line;
