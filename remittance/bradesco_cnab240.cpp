@@ -528,6 +528,17 @@ void BradescoCnab240Writer::validateItem(const RowView& item, const ValidationCo
     checkBillBarCode(item, problems);
 }
 
+ItemColumns BradescoCnab240Writer::checkedColumns() const {
+    return columnUnion(
+        {{"TIPO", "SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "CODIGO_BANCO_FORNECEDOR",
+          "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+          "DIGITO_CONTA_CORRENTE", "CARTEIRA", "NOSSO_NUMERO"},
+         titleNumberColumns(),
+         titleBarCodeColumns(),
+         joinedBarCodeColumns(),
+         billBarCodeColumns()});
+}
+
 void checkTitleNumber(const RowView& item, const std::string& mod,
                       std::vector<std::string>& problems) {
     if (trim(item.value("TIPO").asText()) == "D" && mod == "01") {
@@ -555,6 +566,15 @@ void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems) 
         problems.push_back(
             "O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento "
             "31!");
+}
+
+ItemColumns titleNumberColumns() {
+    return {"TIPO", "TIPO_DOCUMENTO", "NUMERO_TITULO"};
+}
+
+ItemColumns titleBarCodeColumns() {
+    return {"CODIGO_BANCO_FORNECEDOR", "NOSSO_NUMERO",  "CAMPO_LIVRE",
+            "DIGITO_CODIGO_BARRA",     "CODIGO_INDICE", "FATOR_VENCIMENTO"};
 }
 
 }  // namespace zv::remessa

@@ -13,6 +13,7 @@ class BradescoCnab240Writer : public Cnab240Writer {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);
@@ -32,5 +33,8 @@ class BradescoCnab240Writer : public Cnab240Writer {
 void checkTitleNumber(const RowView& item, const std::string& modality2,
                       std::vector<std::string>& problems);
 void checkTitleBarCode(const RowView& item, std::vector<std::string>& problems);
+// The columns each of them reads.
+ItemColumns titleNumberColumns();
+ItemColumns titleBarCodeColumns();
 
 }  // namespace zv::remessa

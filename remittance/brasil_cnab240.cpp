@@ -368,4 +368,12 @@ void BrasilCnab240Writer::validateItem(const RowView& item, const ValidationCont
         problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
 }
 
+ItemColumns BrasilCnab240Writer::checkedColumns() const {
+    return columnUnion({{"SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC",
+                         "TIPO", "CAMPO_LIVRE"},
+                        chargeCentFractionColumns(),
+                        joinedBarCodeColumns(),
+                        billBarCodeColumns()});
+}
+
 }  // namespace zv::remessa

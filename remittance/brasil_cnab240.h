@@ -18,6 +18,7 @@ class BrasilCnab240Writer : public Cnab240Writer {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);

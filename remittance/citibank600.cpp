@@ -152,4 +152,10 @@ void Citibank600Writer::validateItem(const RowView& row, const ValidationContext
         problems.push_back(std::move(p));
 }
 
+ItemColumns Citibank600Writer::checkedColumns() const {
+    return columnUnion(
+        {{"SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "TIPO", "CODIGO_FILIAL"},
+         paymentCodeColumns("LINHA_DIGITAVEL_BOLETO")});
+}
+
 }  // namespace zv::remessa

@@ -23,6 +23,7 @@ class Citibank600Writer : public RecordFrame<CitibankContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     static const CitibankLayout& layout(std::string_view name);
 

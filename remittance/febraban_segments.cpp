@@ -398,6 +398,10 @@ void checkBillBarCode(const RowView& item, std::vector<std::string>& problems) {
         problems.push_back(std::move(p));
 }
 
+ItemColumns billBarCodeColumns() {
+    return columnUnion({{"MODALIDADE_PAGAMENTO"}, paymentCodeColumns("CODIGO_BARRA_BOLETO")});
+}
+
 bool isJ52(std::string_view line) {
     return utf8::substr(line, 14, 1) == " " && utf8::substr(line, 17, 2) == "52";
 }

@@ -124,6 +124,8 @@ class Cnab240FileLayout : public FileLayout {
 // The bar code of a bill row (lot modality 11, segment O) refused when it is no sound 44-digit
 // code, its problem appended.
 void checkBillBarCode(const RowView& item, std::vector<std::string>& problems);
+// The columns it reads.
+ItemColumns billBarCodeColumns();
 
 // A J line is a J-52 when 15 is blank and 18-19 say "52".
 bool isJ52(std::string_view line);

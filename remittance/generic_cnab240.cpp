@@ -337,4 +337,16 @@ void GenericCnab240Writer::validateItem(const RowView& item, const ValidationCon
             bank);
 }
 
+ItemColumns GenericCnab240Writer::checkedColumns() const {
+    return columnUnion(
+        {{"TIPO", "SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "CODIGO_BANCO_FORNECEDOR",
+          "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+          "DIGITO_CONTA_CORRENTE", "CARTEIRA", "CODIGO_ISPB"},
+         titleBarCodeColumns(),
+         joinedBarCodeColumns(),
+         titleNumberColumns(),
+         chargeCentFractionColumns(),
+         billBarCodeColumns()});
+}
+
 }  // namespace zv::remessa

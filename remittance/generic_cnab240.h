@@ -18,6 +18,7 @@ class GenericCnab240Writer : public BradescoCnab240Writer {
     const FileLayout& fileLayout() const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);

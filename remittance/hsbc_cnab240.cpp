@@ -374,6 +374,15 @@ void HsbcCnab240Writer::validateItem(const RowView& item, const ValidationContex
             problems.push_back(std::move(p));
 }
 
+ItemColumns HsbcCnab240Writer::checkedColumns() const {
+    return columnUnion(
+        {{"SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC",
+          "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+          "DIGITO_CONTA_CORRENTE", "CARTEIRA", "NOSSO_NUMERO", "DIGITO_CODIGO_BARRA"},
+         chargeCentFractionColumns(),
+         joinedBarCodeColumns()});
+}
+
 Cnab240Controls<Cnab240Context> HsbcCnab240Writer::controls() const {
     return controlRecords();
 }

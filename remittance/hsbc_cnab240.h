@@ -21,6 +21,7 @@ class HsbcCnab240Writer : public Cnab240Writer {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
     bool removesFileOnWriteError() const override { return true; }
 
     // The record tables, for the tests and the check.

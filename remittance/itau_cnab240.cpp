@@ -507,6 +507,15 @@ void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContex
     if (modality.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
 }
 
+ItemColumns ItauCnab240Writer::checkedColumns() const {
+    ItemColumns columns = columnUnion(
+        {{"SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "TIPO", "FINALIDADE_DOC"},
+         paymentCodeColumns("LINHA_DIGITAVEL_BOLETO")});
+    if (&profile() == writerProfile("itau"))
+        columns = columnUnion({columns, joinedBarCodeColumns()});
+    return columns;
+}
+
 namespace {
 
 ItauTrailerForm formOf(const L* record) {

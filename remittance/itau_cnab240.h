@@ -35,6 +35,7 @@ class ItauCnab240Writer : public Cnab240Frame<ItauContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const ItauLayout& layout(std::string_view name);

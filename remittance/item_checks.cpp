@@ -1,5 +1,6 @@
 #include "remittance/item_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/codigo_arrecadacao.h"
@@ -20,6 +21,18 @@ std::string columnText(const RowView& r, const char* name) {
 }
 
 }  // namespace
+
+ItemColumns columnUnion(std::initializer_list<ItemColumns> lists) {
+    ItemColumns out;
+    for (const ItemColumns& list : lists)
+        for (std::string_view c : list)
+            if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    return out;
+}
+
+ItemColumns itemNameColumns() {
+    return {"NUMERO_TITULO", "SEQUENCIAL_ITEM_PAGAMENTO"};
+}
 
 std::string itemName(const RowView& item) {
     const std::string title = columnText(item, "NUMERO_TITULO");
@@ -82,6 +95,10 @@ std::string filledPaymentCodeProblem(const RowView& item, const char* column, Pa
     return paymentCodeProblem(item, column, kind);
 }
 
+ItemColumns paymentCodeColumns(const char* column) {
+    return columnUnion({{column}, itemNameColumns()});
+}
+
 namespace {
 
 // The problem of a part of a joined bar code: digits only, `width` of them (or up to `width`
@@ -142,6 +159,14 @@ std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join) {
            "DIGITO_CODIGO_BARRA '" +
            columnText(item, "DIGITO_CODIGO_BARRA") + "', o certo é '" +
            std::to_string(DigitoCodigoBarras(code)) + "')!";
+}
+
+ItemColumns joinedBarCodeColumns() {
+    // The title segment J's join reads no more than the parts: it is rebuilt only without
+    // VALOR_DOCUMENTO, where the check stops first.
+    return columnUnion({{"VALOR_DOCUMENTO", "CODIGO_BANCO_FORNECEDOR", "DIGITO_CODIGO_BARRA",
+                         "FATOR_VENCIMENTO", "CAMPO_LIVRE"},
+                        itemNameColumns()});
 }
 
 std::string bankLine(const layouts::RecordShape& shape, std::string_view line,

@@ -2,6 +2,7 @@
 // Checks of an item's values that every layout makes before a file exists: an amount to pay,
 // and characters a bank file can carry.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +12,17 @@
 
 namespace zv::remessa {
 
+// Upper-case names of an item's columns, as a check reads them.
+using ItemColumns = std::vector<std::string_view>;
+
+// Each column of the lists once, in the order first met.
+ItemColumns columnUnion(std::initializer_list<ItemColumns> lists);
+
 // The item as the inconsistency report names it: "Título <NUMERO_TITULO>, item
 // <SEQUENCIAL_ITEM_PAGAMENTO>", either part left out when the row has none.
 std::string itemName(const RowView& item);
+// The columns itemName reads.
+ItemColumns itemNameColumns();
 
 // The problem of an item whose VALOR_BRUTO is null, empty or zero; empty when it has an amount.
 // No layout gives a zero amount a meaning: such an item would be sent as a payment of 0,00.
@@ -30,6 +39,8 @@ enum class PaymentCode {
 std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
 // The same, an empty column passing (a writer that refuses it with its own message).
 std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
+// The columns either of them reads for the code in `column`.
+ItemColumns paymentCodeColumns(const char* column);
 
 // How a layout joins a bank slip's 44-digit bar code from the item's columns.
 enum class BarCodeJoin {
@@ -45,6 +56,8 @@ enum class BarCodeJoin {
 // counts, longer than its place, of the wrong length or with a non-digit, or the joined code's
 // general check digit wrong, named with its title, item and column; empty when sound.
 std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join);
+// The columns it reads, by either join.
+ItemColumns joinedBarCodeColumns();
 
 // A field of a record holding a character a bank file cannot carry.
 struct BadCharacter {

@@ -464,4 +464,13 @@ void Pagfor500Writer::validateItem(const RowView& row, const ValidationContext&,
     }
 }
 
+ItemColumns Pagfor500Writer::checkedColumns() const {
+    return columnUnion(
+        {{"TIPO", "SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "CODIGO_BANCO_FORNECEDOR",
+          "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+          "DIGITO_CONTA_CORRENTE", "CARTEIRA", "NOSSO_NUMERO", "TIPO_DOCUMENTO", "NUMERO_TITULO",
+          "CAMPO_LIVRE", "DIGITO_CODIGO_BARRA", "CODIGO_INDICE", "FATOR_VENCIMENTO"},
+         joinedBarCodeColumns()});
+}
+
 }  // namespace zv::remessa

@@ -27,6 +27,7 @@ class Pagfor500Writer : public RecordFrame<PagforContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables and information blocks, for the tests.
     static const PagforLayout& layout(std::string_view name);

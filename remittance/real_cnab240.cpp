@@ -234,6 +234,13 @@ void RealCnab240Writer::validateItem(const RowView& item, const ValidationContex
             problems.push_back(std::move(p));
 }
 
+ItemColumns RealCnab240Writer::checkedColumns() const {
+    return columnUnion({{"SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO", "FINALIDADE_DOC"},
+                        chargeCentFractionColumns(),
+                        billBarCodeColumns(),
+                        joinedBarCodeColumns()});
+}
+
 Cnab240Controls<Cnab240Context> RealCnab240Writer::controls() const {
     return controlRecords();
 }

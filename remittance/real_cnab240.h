@@ -22,6 +22,7 @@ class RealCnab240Writer : public Cnab240Writer {
     void checkSettings(RunEnvironment& env) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const Cnab240Layout& layout(std::string_view name);

@@ -304,60 +304,20 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     }
 }
 
-// The columns the validation's checks read, the common ones and every writer's: the validation
-// pass reads only these of each item. A check that reads another column still gets it (the pass
-// then goes on with whole rows), so the list costs time when it falls short, never a result.
-const std::vector<std::string_view>& validationColumns() {
-    static const std::vector<std::string_view> columns{
-        "SEQUENCIAL_ITEM_PAGAMENTO",
-        "SEQUENCIAL_PAGAMENTO",
-        "TIPO",
-        "SEQUENCIAL_TITULO_PAGAR",
-        "CODIGO_FORNECEDOR",
-        "NUMERO_TITULO",
-        "NUMERO_TITULO_BANCO",
-        "MODALIDADE_PAGAMENTO",
-        "DESCRICAO_MODALIDADE",
-        "FINALIDADE_DOC",
-        "TIPO_DOCUMENTO",
-        "CGC_FORNECEDOR",
-        "CODIGO_BANCO_FORNECEDOR",
-        "CODIGO_COMPENSACAO",
-        "CODIGO_ISPB",
-        "CODIGO_AGENCIA_FORNECEDOR",
-        "DIGITO_AGENCIA_FORNECEDOR",
-        "CONTA_CORRENTE",
-        "DIGITO_CONTA_CORRENTE",
-        "CODIGO_FILIAL",
-        "CARTEIRA",
-        "NOSSO_NUMERO",
-        "FATOR_VENCIMENTO",
-        "CAMPO_LIVRE",
-        "DIGITO_CODIGO_BARRA",
-        "CODIGO_INDICE",
-        "CODIGO_BARRA_BOLETO",
-        "LINHA_DIGITAVEL_BOLETO",
-        "VALOR_DOCUMENTO",
-        "VALOR_BRUTO",
-        "DESPESAS",
-        "TAXA_BOLETO",
-        "VALOR_MORA",
-        "MORA_DIARIA",
-        "DIAS_ATRASO",
-        "MULTA",
-        "ABATIMENTO",
-        "DESCONTO",
-        "TIPO_DESCONTO",
-        "DESCONTO_DIARIO",
-        "DATA_DESCONTO1",
-        "DATA_VENCIMENTO_ORIGINAL",
-        "VALOR_OUTRAS_ENTIDADES",
-        "VALOR_RECEITA_BRUTA_ACUMULADA",
-        "NUMERO_REFERENCIA_TRIBUTO",
-        "VALOR_TOTAL",
-        "QTD_PAGAMENTOS",
-    };
-    return columns;
+// The validation pass reads only these of each item. A check that reads another column still
+// gets it (the pass then goes on with whole rows), so the list costs time when it falls short,
+// never a result; every column more is read from each of the batch's items.
+ItemColumns validationColumns(const RemittanceWriter& writer) {
+    const bool taxNumbers = writer.profile().taxNumbers == TaxNumberCheck::WhenConfigured;
+    return columnUnion({
+        // checkItem and itemTag (the settled titles and the suppliers' types are looked up by the
+        // title and the supplier), and the batch's totals on its first item
+        {"TIPO", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "NUMERO_TITULO", "VALOR_BRUTO",
+         "QTD_PAGAMENTOS", "VALOR_TOTAL"},
+        itemNameColumns(),  // grossAmountProblem's
+        taxNumbers ? ItemColumns{"CGC_FORNECEDOR"} : ItemColumns{},
+        writer.checkedColumns(),
+    });
 }
 
 namespace {
@@ -503,7 +463,7 @@ class ItemValidation {
     // The items not validated yet, read with only the validation's columns.
     void rest() {
         env_.forEachItemToValidate(
-            validationColumns(), [&](const RowView& row) { item(row); }, out_.items);
+            validationColumns(writer_), [&](const RowView& row) { item(row); }, out_.items);
     }
 
     // Whether up to `count` items of the batch, as the item table holds them, pass the checks.

@@ -198,6 +198,9 @@ class RemittanceWriter {
     // The bank's checks of one item; messages appended in the order they are logged.
     virtual void validateItem(const RowView& item, const ValidationContext& ctx,
                               std::vector<std::string>& problems) const = 0;
+    // Every column of the item that validateItem and itemKey can read, on any branch: the
+    // validation pass reads only these besides the run's own (validationColumns).
+    virtual ItemColumns checkedColumns() const = 0;
     // Whether rows of this lot modality get detail records.
     virtual bool modalityHasRecords(const std::string& modality) const = 0;
     // Writes every record of the file to `out`.
@@ -328,8 +331,10 @@ class DayNumbersExhausted : public Exception {
 // are counted.
 inline constexpr int64_t kListedInconsistencies = 1000;
 
-// The columns the validation's checks read, upper case: the common checks' and every writer's.
-const std::vector<std::string_view>& validationColumns();
+// The columns the validation of `writer`'s items reads, each once: those of the run's own checks
+// (the title, the supplier, the amount, the batch's totals and, when the writer checks it, the tax
+// number), then the writer's checkedColumns.
+ItemColumns validationColumns(const RemittanceWriter& writer);
 // Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
 // file errors raise with their message and leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);

@@ -129,14 +129,34 @@ ItemAmounts rowAmounts(const RowView& item, RowAmountRule rule, TDateTime paymen
     return a;
 }
 
+ItemColumns plainRowAmountColumns() {
+    return {"VALOR_BRUTO",
+            "TIPO",
+            "DESPESAS",
+            "DIAS_ATRASO",
+            "MULTA",
+            "VALOR_MORA",
+            "MORA_DIARIA",
+            "ABATIMENTO",
+            "DESCONTO",
+            "TIPO_DESCONTO",
+            "DESCONTO_DIARIO",
+            "DATA_DESCONTO1",
+            "DATA_VENCIMENTO_ORIGINAL"};
+}
+
 namespace {
+
+// The amounts whose cents are checked (a percentage DESCONTO is a rate, not an amount).
+constexpr const char* kFractionColumns[] = {
+    "VALOR_BRUTO", "VALOR_DOCUMENTO", "DESPESAS", "TAXA_BOLETO",           "VALOR_MORA",
+    "MULTA",       "ABATIMENTO",      "DESCONTO", "VALOR_OUTRAS_ENTIDADES"};
 
 std::vector<std::string> fractionsOf(const RowView& item, bool gross) {
     std::vector<std::string> out;
     const bool percent =
         item.hasColumn("TIPO_DESCONTO") && trim(txt(&item, "TIPO_DESCONTO")) == "P";
-    for (const char* c : {"VALOR_BRUTO", "VALOR_DOCUMENTO", "DESPESAS", "TAXA_BOLETO", "VALOR_MORA",
-                          "MULTA", "ABATIMENTO", "DESCONTO", "VALOR_OUTRAS_ENTIDADES"}) {
+    for (const char* c : kFractionColumns) {
         if (!gross && std::string_view(c) == "VALOR_BRUTO") continue;
         if (!item.hasColumn(c) || (percent && std::string_view(c) == "DESCONTO")) continue;
         const detail::Decimal v = exact(item, c);
@@ -155,6 +175,13 @@ std::vector<std::string> centFractions(const RowView& item) {
 
 std::vector<std::string> chargeCentFractions(const RowView& item) {
     return fractionsOf(item, false);
+}
+
+ItemColumns chargeCentFractionColumns() {
+    ItemColumns out{"TIPO_DESCONTO"};
+    for (const char* c : kFractionColumns)
+        if (std::string_view(c) != "VALOR_BRUTO") out.push_back(c);
+    return out;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/rtl/currency.h"
 #include "remittance/cell_value.h"
+#include "remittance/item_checks.h"
 
 namespace zv::remessa {
 
@@ -49,6 +50,8 @@ struct RowAmountOptions {
 // charges nor discounts). A value that does not convert raises ConversionError naming its column.
 ItemAmounts rowAmounts(const RowView& item, RowAmountRule rule, TDateTime paymentDate,
                        TDateTime today, const RowAmountOptions& options = {});
+// The columns it reads by the Plain rule without options.
+ItemColumns plainRowAmountColumns();
 
 // The discount and surcharge fields of a detail that carries one of them: the deductions when
 // above 0 (the surcharge field is then 0), else the surcharges when above 0.
@@ -75,5 +78,7 @@ std::vector<std::string> centFractions(const RowView& item);
 // The same for the charge and discount columns alone, for a writer whose run reports a gross
 // amount (VALOR_BRUTO) with a fraction of a cent itself.
 std::vector<std::string> chargeCentFractions(const RowView& item);
+// The columns chargeCentFractions reads.
+ItemColumns chargeCentFractionColumns();
 
 }  // namespace zv::remessa

@@ -303,4 +303,9 @@ void Safra400Writer::validateItem(const RowView& item, const ValidationContext&,
             problems.push_back(std::move(p));
 }
 
+ItemColumns Safra400Writer::checkedColumns() const {
+    return columnUnion({{"TIPO", "SEQUENCIAL_ITEM_PAGAMENTO", "MODALIDADE_PAGAMENTO"},
+                        paymentCodeColumns("CODIGO_BARRA_BOLETO")});
+}
+
 }  // namespace zv::remessa

@@ -34,6 +34,7 @@ class Safra400Writer : public RecordFrame<SafraContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     static const SafraLayout& layout(std::string_view name);
     static std::vector<const SafraLayout*> allLayouts();

@@ -515,6 +515,12 @@ void SantanderCnab240Writer::validateItem(const RowView& item, const ValidationC
     if (!code.empty()) problems.push_back(std::move(code));
 }
 
+ItemColumns SantanderCnab240Writer::checkedColumns() const {
+    return columnUnion({ItauCnab240Writer::checkedColumns(),
+                        {"MODALIDADE_PAGAMENTO"},
+                        paymentCodeColumns("CODIGO_BARRA_BOLETO")});
+}
+
 Cnab240Controls<ItauContext> SantanderCnab240Writer::controls() const {
     return controlRecords();
 }

@@ -22,6 +22,7 @@ class SantanderCnab240Writer : public ItauCnab240Writer {
     const FileLayout& fileLayout() const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
 
     // The record tables, for the tests and the check.
     static const ItauLayout& layout(std::string_view name);

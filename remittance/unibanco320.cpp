@@ -189,6 +189,18 @@ void UnibancoWriter::validateItem(const RowView& item, const ValidationContext& 
         problems.push_back(who(item) + ": " + p);
 }
 
+ItemColumns UnibancoWriter::checkedColumns() const {
+    return columnUnion(
+        {{"SEQUENCIAL_ITEM_PAGAMENTO", "NUMERO_TITULO", "QTD_PAGAMENTOS", "MODALIDADE_PAGAMENTO",
+          "DESCRICAO_MODALIDADE", "TIPO", "CODIGO_BANCO_FORNECEDOR", "CODIGO_COMPENSACAO",
+          "NUMERO_TITULO_BANCO", "NOSSO_NUMERO", "CAMPO_LIVRE", "DIGITO_CODIGO_BARRA",
+          "FATOR_VENCIMENTO", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA"},
+         chargeCentFractionColumns(),
+         joinedBarCodeColumns(),
+         plainRowAmountColumns(),
+         unibanco::controlProblemColumns()});
+}
+
 void UnibancoWriter::compose(RunEnvironment& env, LineSink& out, ComposeState& state) const {
     itemPayments_.clear();
     toPayCents_ = generatedCents_ = 0;

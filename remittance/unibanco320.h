@@ -22,6 +22,7 @@ class UnibancoWriter : public RecordFrame<UnibancoContext> {
     std::string itemKey(const RowView& item) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
+    ItemColumns checkedColumns() const override;
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
     bool checksBeforeWriteError() const override { return true; }
 

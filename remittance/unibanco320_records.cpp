@@ -495,6 +495,11 @@ std::optional<std::string> controlField(std::string_view favoured, std::string_v
     return p->substr(p->size() - 18);
 }
 
+ItemColumns controlProblemColumns() {
+    return {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+            "DIGITO_CONTA_CORRENTE",   "NUMERO_REFERENCIA_TRIBUTO", "CODIGO_COMPENSACAO"};
+}
+
 std::string controlProblem(const UnibancoContext& c) {
     const ControlInputs in = controlInputs(c);
     if (!wholeNumber(in.favoured))

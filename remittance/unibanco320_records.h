@@ -58,6 +58,8 @@ std::optional<std::string> controlField(std::string_view favoured, std::string_v
 
 // Why the row's control field cannot be computed (empty when it can).
 std::string controlProblem(const UnibancoContext& ctx);
+// The item's columns it reads, whatever the modality.
+ItemColumns controlProblemColumns();
 
 // Modality "05": an amount's share of the accumulated gross revenue in 1/10,000, rounded half to
 // even; nullopt without a revenue.
