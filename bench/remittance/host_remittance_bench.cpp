@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +28,7 @@
 #include "bench/remittance/batch_setup.h"
 #include "host/remittance_queries.h"
 #include "remittance/remittance_run.h"
+#include "remittance/writers.h"
 
 namespace {
 
@@ -171,8 +173,9 @@ void bindFloorQuery(sqlite3_stmt* st, const HostBatch& b, const std::string& dat
                       SQLITE_TRANSIENT);
 }
 
-// The file query wrapped as the validation wraps it: the columns of validationColumns() the query
-// has, each once and by the first column of its name, as "ZV_ITENS.<column>".
+// The file query wrapped as the validation of the batch's writer wraps it: the columns of its
+// validationColumns the query has, each once and by the first column of its name, as
+// "ZV_ITENS.<column>".
 std::string validationQuery(const HostBatch& b, const std::string& fileQuery,
                             const std::string& date) {
     auto upper = [](std::string_view s) {
@@ -197,7 +200,9 @@ std::string validationQuery(const HostBatch& b, const std::string& fileQuery,
     sqlite3_close(h);
     std::vector<bool> taken(names.size(), false);
     std::string select;
-    for (std::string_view c : zv::remessa::validationColumns()) {
+    const auto writer = zv::remessa::writerNamed(b.layout.command);
+    if (!writer) throw std::runtime_error(std::string("no writer ") + b.layout.command);
+    for (std::string_view c : zv::remessa::validationColumns(*writer)) {
         const auto at = first.find(upper(c));
         if (at == first.end() || taken[at->second]) continue;
         taken[at->second] = true;
