@@ -173,6 +173,16 @@ void bindFloorQuery(sqlite3_stmt* st, const HostBatch& b, const std::string& dat
                       SQLITE_TRANSIENT);
 }
 
+// `sql` prepared on a connection of its own to the batch's database, and bound.
+sqlite3_stmt* openFloorQuery(const HostBatch& b, const std::string& sql, const std::string& date,
+                             sqlite3*& h) {
+    sqlite3_open(b.db.c_str(), &h);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+    bindFloorQuery(st, b, date);
+    return st;
+}
+
 // The file query wrapped as the validation of the batch's writer wraps it: the columns of its
 // validationColumns the query has, each once and by the first column of its name, as
 // "ZV_ITENS.<column>".
@@ -223,10 +233,7 @@ FloorRun runRefusalFloor(const HostBatch& b) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     sqlite3* h = nullptr;
-    sqlite3_open(b.db.c_str(), &h);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    bindFloorQuery(st, b, date);
+    sqlite3_stmt* st = openFloorQuery(b, sql, date, h);
     std::int64_t integers = 0;
     double reals = 0;
     std::uintmax_t bytes = 0;
@@ -335,10 +342,7 @@ FloorRun runFloor(const HostBatch& b, std::uintmax_t bytes, int items) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     sqlite3* h = nullptr;
-    sqlite3_open(b.db.c_str(), &h);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
-    bindFloorQuery(st, b, date);
+    sqlite3_stmt* st = openFloorQuery(b, sql, date, h);
     const std::string path = (b.dir / "remessas" / "floor.txt").string();
     FILE* out = std::fopen(path.c_str(), "wb");
     std::string row, line;

@@ -189,11 +189,9 @@ TEST_P(WriterEndToEnd, DemoBatchGivesTheHandWrittenFileAndIsMarkedSent) {
     expectGoldenRun(r.file, r.done, r.golden(), r.sequence, r.totals);
 }
 
-// A row the layout writes no record for is refused before any file exists.
-TEST_P(RefusedRowEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
-    const JobRun& r = GetParam();
-    sql(r.refuse);
-    expectRefusedRun(r.file, r.sequence, r.cancel);
+// The log of a run refused for `r`'s refused row.
+void expectRefusedRowLogged(const JobRun& r) {
+    auto one = [](const std::string& text) { return firstValue(kHostAlias, text); };
     if (r.refusedRows) {
         EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO ="
                       " 'Modalidade de pagamento inválida ou não preenchida!'"),
@@ -207,6 +205,14 @@ TEST_P(RefusedRowEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
                       " ZORVA_FIN.LOG_REMESSA_PAGFOR"),
                   r.refusedKeys);
     }
+}
+
+// A row the layout writes no record for is refused before any file exists.
+TEST_P(RefusedRowEndToEnd, RefusedRowIsLoggedAndNothingChanges) {
+    const JobRun& r = GetParam();
+    sql(r.refuse);
+    expectRefusedRun(r.file, r.sequence, r.cancel);
+    expectRefusedRowLogged(r);
 }
 
 // The demo batch grown to hundreds of items by clean copies of its own (new item numbers), with
@@ -293,18 +299,7 @@ TEST_P(GrownRefusedEndToEnd, RowRefusedAfterHundredsOfCleanOnesIsRefusedAsAtTheS
     const JobRun& r = GetParam();
     growBatch(options_.databasePath, r.payment, [&] { sql(r.refuse); });
     expectRefusedRun(r.file, r.sequence, r.cancel);
-    if (r.refusedRows) {
-        EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO ="
-                      " 'Modalidade de pagamento inválida ou não preenchida!'"),
-                  r.refusedRows);
-    } else {
-        EXPECT_NE(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "0");
-    }
-    if (r.refusedKeys) {
-        EXPECT_EQ(one("SELECT SEQUENCIAL_TITULO_PAGAR || '/' || CODIGO_FORNECEDOR FROM"
-                      " ZORVA_FIN.LOG_REMESSA_PAGFOR"),
-                  r.refusedKeys);
-    }
+    expectRefusedRowLogged(r);
     EXPECT_TRUE(fs::is_empty(dir_ / "remessas"));
 }
 
