@@ -139,6 +139,23 @@ struct FloorRun {
     std::int64_t rows = 0;
 };
 
+// A floor's wall and CPU time, from the clock's making to stop().
+struct FloorClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    rusage before = usage();
+    static rusage usage() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u;
+    }
+    FloorRun stop() const {
+        FloorRun r;
+        r.cpuSeconds = cpuOf(usage()) - cpuOf(before);
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return r;
+    }
+};
+
 // The host's file query with the schema names as the database file has them.
 std::string floorFileQuery() {
     std::string sql = zv::host::kHostFileQuery;
@@ -228,10 +245,8 @@ FloorRun runRefusalFloor(const HostBatch& b) {
     const std::string date = paymentDate(b);
     const std::string sql = validationQuery(b, floorFileQuery(), date);
 
-    FloorRun r;
-    const auto start = std::chrono::steady_clock::now();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const FloorClock clock;
+    std::int64_t rows = 0;
     sqlite3* h = nullptr;
     sqlite3_stmt* st = openFloorQuery(b, sql, date, h);
     std::int64_t integers = 0;
@@ -239,7 +254,7 @@ FloorRun runRefusalFloor(const HostBatch& b) {
     std::uintmax_t bytes = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
-        ++r.rows;
+        ++rows;
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
                 case SQLITE_INTEGER:
@@ -271,10 +286,8 @@ FloorRun runRefusalFloor(const HostBatch& b) {
     benchmark::DoNotOptimize(bytes);
     sqlite3_finalize(st);
     sqlite3_close(h);
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    r.cpuSeconds = cpuOf(after) - cpuOf(before);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FloorRun r = clock.stop();
+    r.rows = rows;
     return r;
 }
 
@@ -337,10 +350,7 @@ FloorRun runFloor(const HostBatch& b, std::uintmax_t bytes, int items) {
     const std::string sql = floorFileQuery();
     const std::string date = paymentDate(b);
 
-    FloorRun r;
-    const auto start = std::chrono::steady_clock::now();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
+    const FloorClock clock;
     sqlite3* h = nullptr;
     sqlite3_stmt* st = openFloorQuery(b, sql, date, h);
     const std::string path = (b.dir / "remessas" / "floor.txt").string();
@@ -378,10 +388,7 @@ FloorRun runFloor(const HostBatch& b, std::uintmax_t bytes, int items) {
     std::fclose(out);
     sqlite3_finalize(st);
     sqlite3_close(h);
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    r.cpuSeconds = cpuOf(after) - cpuOf(before);
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const FloorRun r = clock.stop();
     fs::remove(path);
     return r;
 }
