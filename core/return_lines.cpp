@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/rtl/cp1252.h"
+#include "platform/rtl/fd.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv {
@@ -133,20 +134,6 @@ std::string controlName(unsigned char c) {
     }
 }
 
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 enum class Encoding { Undecided, Utf8, Cp1252 };
 
 }  // namespace
@@ -165,15 +152,12 @@ class ReturnFileReader {
         file_.starts_.reserve(size / static_cast<size_t>(maxRecordLength + 1) + 2);
     }
 
-    void run(int fd) {
+    void run(const Fd& fd) {
         check_.start();
         char buffer[1 << 16];
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw EInOutError("Erro de leitura no arquivo " + file_.path + ".");
-            }
+            const ssize_t n = fd.read(buffer, sizeof buffer);
+            if (n < 0) throw EInOutError("Erro de leitura no arquivo " + file_.path + ".");
             if (n == 0) break;
             feed(buffer, static_cast<size_t>(n));
         }
@@ -301,7 +285,7 @@ ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnL
     // Room for the records the size promises, within reason: the buffer grows past it if needed.
     constexpr off_t kMostReserved = off_t{1} << 28;
     const auto size = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
-    ReturnFileReader(file, maxRecordLength, check, size).run(fd.get());
+    ReturnFileReader(file, maxRecordLength, check, size).run(fd);
     return file;
 }
 

@@ -18,6 +18,7 @@
 #include "layouts/cnab240_shapes.h"
 #include "layouts/fixed_shapes.h"
 #include "layouts/unibanco320_shapes.h"
+#include "platform/rtl/fd.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
@@ -551,34 +552,9 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
     return rulesFor(bank, layout).length;
 }
 
-namespace {
-
-class ReadFile {
-  public:
-    explicit ReadFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~ReadFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-    bool open() const { return fd_ >= 0; }
-    // Bytes read into [data, data + size), 0 at the end, -1 on an error.
-    ssize_t read(char* data, size_t size) const {
-        for (;;) {
-            const ssize_t got = ::read(fd_, data, size);
-            if (got >= 0 || errno != EINTR) return got;
-        }
-    }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
-
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    const ReadFile in(request.path);
-    if (!in.open()) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    const Fd in(::open(request.path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
     Check check(request);
     int64_t lines = 0;
     // Each line ends at a LF (a CR before it is dropped); a last line without one is a line too.

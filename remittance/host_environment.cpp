@@ -80,15 +80,7 @@ void HostFormsEnvironment::reopenFileQuery(const std::string* modality,
     // Every pass reopens the items and walks them once forward, so only the current row is held;
     // the writers count records as they walk and never ask RecordCount (the rows read so far).
     q.SetUniDirectional(true);
-    q.SQL().Clear();
-    size_t start = 0;
-    const std::string& text = form_.sSQLArquivo;
-    while (start <= text.size()) {
-        const size_t nl = text.find('\n', start);
-        q.SQL().Add(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    q.SQL().SetText(form_.sSQLArquivo);
     const bool byLot = modality != nullptr;
     const bool noFinalidade = byLot && trim(*finalidade).empty();
     if (byLot) {
@@ -264,17 +256,7 @@ void HostFormsEnvironment::bindFileQuery(TQuery& q) {
 // The file query wrapped as a table of its own, `select` its columns and `where` its filter.
 void HostFormsEnvironment::wrapFileQuery(TQuery& q, const std::string& select,
                                          const std::string& where) {
-    q.SQL().Clear();
-    q.SQL().Add("SELECT " + select + " FROM (");
-    size_t start = 0;
-    const std::string& text = form_.sSQLArquivo;
-    while (start <= text.size()) {
-        const size_t nl = text.find('\n', start);
-        q.SQL().Add(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
-    q.SQL().Add(") ZV_ITENS" + where);
+    q.SQL().SetText("SELECT " + select + " FROM (\n" + form_.sSQLArquivo + "\n) ZV_ITENS" + where);
     bindFileQuery(q);
 }
 
@@ -399,28 +381,36 @@ void HostFormsEnvironment::openBatchLookup(TQuery& q, const std::string& column,
     q.Open();
 }
 
+void HostFormsEnvironment::BatchValues::seal() {
+    read = true;
+    std::sort(values_.begin(), values_.end());
+    values_.erase(std::unique(values_.begin(), values_.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  values_.end());
+    values_.shrink_to_fit();
+}
+
+const char* HostFormsEnvironment::BatchValues::find(int64_t key) const {
+    const auto it =
+        std::lower_bound(values_.begin(), values_.end(), key,
+                         [](const std::pair<int64_t, char>& e, int64_t k) { return e.first < k; });
+    return it != values_.end() && it->first == key ? &it->second : nullptr;
+}
+
 bool HostFormsEnvironment::titleSettled(const RowView& item) {
     const int64_t title = item.value("SEQUENCIAL_TITULO_PAGAR").asInteger();
-    if (!settledRead_) {
-        settledRead_ = true;
+    if (!settledTitles_.read) {
         TQuery q(kAlias);
         // A title that is not there is unsettled.
         openBatchLookup(q, "SEQUENCIAL_TITULO_PAGAR", "(T.DATA_BAIXA IS NOT NULL) LIQUIDADO",
                         "ZORVA_FIN.TITULO_PAGAR");
         TField& key = q.Fields(0);
         TField& settled = q.Fields(1);
-        for (; !q.Eof(); q.Next()) {
-            titlesOfBatch_.push_back(key.AsLargeInt());
-            if (settled.AsInteger() != 0) settledOfBatch_.push_back(key.AsLargeInt());
-        }
-        for (auto* v : {&titlesOfBatch_, &settledOfBatch_}) {
-            std::sort(v->begin(), v->end());
-            v->erase(std::unique(v->begin(), v->end()), v->end());
-            v->shrink_to_fit();
-        }
+        for (; !q.Eof(); q.Next())
+            settledTitles_.add(key.AsLargeInt(), settled.AsInteger() != 0 ? 1 : 0);
+        settledTitles_.seal();
     }
-    if (std::binary_search(titlesOfBatch_.begin(), titlesOfBatch_.end(), title))
-        return std::binary_search(settledOfBatch_.begin(), settledOfBatch_.end(), title);
+    if (const char* settled = settledTitles_.find(title)) return *settled != 0;
     if (!settled_) {
         settled_ = std::make_unique<TQuery>(kAlias);
         settled_->SQL().Add(tagged(
@@ -438,11 +428,9 @@ bool HostFormsEnvironment::titleSettled(const RowView& item) {
 
 std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
     const int64_t supplier = item.value("CODIGO_FORNECEDOR").asInteger();
-    if (!personTypesRead_) {
-        // The types of the batch's suppliers, read at once (9 bytes a supplier; none for one the
-        // supplier table lacks); a type of more than one character, or a supplier outside the
-        // batch, is asked on its own.
-        personTypesRead_ = true;
+    if (!personTypes_.read) {
+        // None for a supplier the supplier table lacks; a type of more than one character is
+        // asked on its own.
         TQuery q(kAlias);
         openBatchLookup(q, "CODIGO_FORNECEDOR", "T.TIPO_PESSOA", "ZORVA_MAT.FORNECEDOR");
         TField& code = q.Fields(0);
@@ -450,21 +438,12 @@ std::string HostFormsEnvironment::supplierPersonType(const RowView& item) {
         for (; !q.Eof(); q.Next()) {
             if (code.IsNull()) continue;
             const std::string t = type.AsString();
-            if (t.size() <= 1)
-                personTypes_.emplace_back(code.AsLargeInt(), t.empty() ? '\0' : t[0]);
+            if (t.size() <= 1) personTypes_.add(code.AsLargeInt(), t.empty() ? '\0' : t[0]);
         }
-        std::sort(personTypes_.begin(), personTypes_.end());
-        personTypes_.erase(
-            std::unique(personTypes_.begin(), personTypes_.end(),
-                        [](const auto& a, const auto& b) { return a.first == b.first; }),
-            personTypes_.end());
-        personTypes_.shrink_to_fit();
+        personTypes_.seal();
     }
-    const auto it = std::lower_bound(
-        personTypes_.begin(), personTypes_.end(), supplier,
-        [](const std::pair<int64_t, char>& e, int64_t code) { return e.first < code; });
-    if (it != personTypes_.end() && it->first == supplier)
-        return it->second ? std::string(1, it->second) : std::string();
+    if (const char* type = personTypes_.find(supplier))
+        return *type ? std::string(1, *type) : std::string();
     TQuery q(kAlias);
     q.SQL().Add(tagged("tipo_pessoa from zorva_mat.fornecedor", "select"));
     q.SQL().Add(" where codigo_fornecedor = :codigo_fornecedor");

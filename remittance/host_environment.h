@@ -97,14 +97,22 @@ class HostFormsEnvironment : public RunEnvironment {
     std::unique_ptr<QueryRow> account_;
     bool accountRead_ = false;
     std::unique_ptr<TQuery> settled_;
-    // The titles of the batch's items and those of them that are settled, sorted, read in one
-    // query at the first look-up (8 bytes a title); a title outside them is asked on its own.
-    bool settledRead_ = false;
-    std::vector<int64_t> titlesOfBatch_;
-    std::vector<int64_t> settledOfBatch_;
-    // The person type of each of the batch's suppliers ('\0': none), read at the first look-up.
-    bool personTypesRead_ = false;
-    std::vector<std::pair<int64_t, char>> personTypes_;
+    // One character for each key of a batch look-up (openBatchLookup), read in one query at the
+    // first look-up, sorted (9 bytes a key); a key outside them is asked on its own.
+    class BatchValues {
+      public:
+        bool read = false;
+        void add(int64_t key, char value) { values_.emplace_back(key, value); }
+        void seal();
+        const char* find(int64_t key) const;
+
+      private:
+        std::vector<std::pair<int64_t, char>> values_;
+    };
+    // Whether each of the batch's titles is settled (1) or not (0).
+    BatchValues settledTitles_;
+    // The person type of each of the batch's suppliers ('\0': none).
+    BatchValues personTypes_;
     // The item walks the writer repeats (the lots of a writer with lots, the whole batch of one
     // without), read from the database once per run.
     RowSpool itemRows_;

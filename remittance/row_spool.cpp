@@ -229,10 +229,6 @@ void RowSpool::Recording::add() {
     add(*ownSlot_);
 }
 
-void RowSpool::Recording::add(const std::string& key) {
-    add(slot(key));
-}
-
 void RowSpool::Recording::add(size_t slot) {
     if (!spool_ || slot >= pending_.size()) return;
     Pending& p = pending_[slot].second;

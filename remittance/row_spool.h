@@ -32,7 +32,7 @@ class RowSpool {
     RowSpool& operator=(const RowSpool&) = delete;
 
     // Keeps the rows of one walk of an open dataset, as they are read, under one key or under
-    // several (the lots of a batch read at once): add() or add(key) on each row to keep, then
+    // several (the lots of a batch read at once): add() or add(slot(key)) on each row to keep, then
     // commit() once the walk has gone through every row. A walk not committed is forgotten.
     class Recording {
       public:
@@ -40,16 +40,13 @@ class RowSpool {
         Recording(Recording&& other) noexcept;
         Recording& operator=(Recording&&) = delete;
         ~Recording();
-        // Keeps the row at hand under the recording's key, or under `key`, or under the key of
-        // `slot` (slot(key) once, for a key that comes back row after row).
+        // Keeps the row at hand under the recording's key, or under the key of `slot` (slot(key)
+        // once, for a key that comes back row after row).
         void add();
-        void add(const std::string& key);
         void add(size_t slot);
         size_t slot(const std::string& key);
         // Every key's rows are kept; false when nothing could be (the walk is then forgotten).
         bool commit();
-        // Keeps nothing more, and forgets what was kept of the walk.
-        void abandon() { stop(); }
         bool keeping() const { return spool_ != nullptr; }
 
       private:

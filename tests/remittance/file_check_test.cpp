@@ -164,6 +164,24 @@ TEST(FileCheck, BankRules) {
     }
 }
 
+// The check of `lines`, written as `name`, as the Bradesco CNAB 240 run of the demo batch (7 lots)
+// asks it, against `batch`.
+CheckOutcome checkDemoCnab240(const std::vector<std::string>& lines, const std::string& name,
+                              BatchTotals batch, CodePage codePage = CodePage::Windows1252) {
+    const BradescoCnab240Writer writer;
+    CheckRequest req;
+    req.bankCode = 237;
+    req.layoutName = "CNAB 240";
+    req.path = writeFile(lines, name);
+    req.codePage = codePage;
+    const int64_t count = static_cast<int64_t>(lines.size());
+    const int64_t lots = 7;
+    req.counters = {count, 2 + 2 * lots, count - 2 - 2 * lots, {}, {}};
+    req.batch = batch;
+    req.layout = &writer.fileLayout();
+    return checkRemittanceFile(req);
+}
+
 struct BatchCase {
     const char* what;
     std::vector<std::string> lines;
@@ -231,19 +249,10 @@ TEST(FileCheck, FileAgainstTheBatch) {
          {"Arquivo com erro na linha 3, campo valor_pagamento (posições 120-134): "
           "'00000000015005X' não é um número."}},
     };
-    const BradescoCnab240Writer writer;
     int n = 0;
     for (const auto& c : cases) {
-        CheckRequest req;
-        req.bankCode = 237;
-        req.layoutName = "CNAB 240";
-        req.path = writeFile(c.lines, "batch" + std::to_string(++n) + ".REM");
-        const int64_t lines = static_cast<int64_t>(c.lines.size());
-        const int64_t lots = 7;
-        req.counters = {lines, 2 + 2 * lots, lines - 2 - 2 * lots, {}, {}};
-        req.batch = c.batch;
-        req.layout = &writer.fileLayout();
-        const CheckOutcome out = checkRemittanceFile(req);
+        const CheckOutcome out =
+            checkDemoCnab240(c.lines, "batch" + std::to_string(++n) + ".REM", c.batch);
         EXPECT_EQ(out.messages, c.messages) << c.what;
         EXPECT_EQ(out.failed, !c.messages.empty()) << c.what;
     }
@@ -298,19 +307,10 @@ TEST(FileCheck, LinesThatAreNotAscii) {
           "A soma dos pagamentos gravados no arquivo (3754,46)\rnão confere com o valor total do "
           "pagamento (5254,96)! Tente gerá-lo novamente!"}},
     };
-    const BradescoCnab240Writer writer;
     int n = 0;
     for (const auto& c : cases) {
-        CheckRequest req;
-        req.bankCode = 237;
-        req.layoutName = "CNAB 240";
-        req.path = writeFile(c.lines, "ascii" + std::to_string(++n) + ".REM");
-        req.codePage = c.codePage;
-        const int64_t lines = static_cast<int64_t>(c.lines.size());
-        req.counters = {lines, 16, lines - 16, {}, {}};
-        req.batch = BatchTotals{7, 525496};
-        req.layout = &writer.fileLayout();
-        const CheckOutcome out = checkRemittanceFile(req);
+        const CheckOutcome out = checkDemoCnab240(c.lines, "ascii" + std::to_string(++n) + ".REM",
+                                                  BatchTotals{7, 525496}, c.codePage);
         EXPECT_EQ(out.messages, c.messages) << c.what;
         EXPECT_EQ(out.failed, !c.messages.empty()) << c.what;
     }

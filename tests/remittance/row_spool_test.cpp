@@ -142,7 +142,7 @@ TEST(RowSpool, OneWalkKeptUnderSeveralKeys) {
         RowSpool::Recording keep = spool.record(std::string(), rows.ds);
         int n = 0;
         for (rows.ds.First(); !rows.ds.Eof(); rows.ds.Next(), ++n) {
-            keep.add(n == 1 ? "b" : "a");
+            keep.add(keep.slot(n == 1 ? "b" : "a"));
             read.push_back(seen(row));
         }
         EXPECT_TRUE(keep.commit());
