@@ -4,6 +4,7 @@
 #include <set>
 
 #include "banks/impressao_parcial.h"
+#include "core/impressao_unica.h"
 #include "core/u_zorva_db.h"
 #include "include/zorvafin/rdprint.h"
 #include "platform/db/database.h"
@@ -131,25 +132,17 @@ std::string caracteres(const std::string& s, std::size_t de, std::size_t ate) {
     return std::string(utf8::substr(s, de - 1, ate - de + 1));
 }
 
-struct Marca {
-    std::int64_t titulo;
-    std::int64_t numero;
-};
-
-// All marks of a job in one transaction; inside one of the host's they join it.
-void marcaTitulos(const std::vector<Marca>& marcas) {
-    if (marcas.empty()) return;
+// The titles' marking, inside the print-once step's transaction.
+void marcaTitulos(const std::vector<TDocumentoEmImpressao>& boletos) {
     TQuery u;
     u.SQL().Add(
         "UPDATE ZORVA_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = :NUMERO, SITUACAO = 'I'"
         " WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL");
-    u.Database().runInTransaction([&] {
-        for (const Marca& m : marcas) {
-            u.ParamByName("NUMERO").SetAsString(std::to_string(m.numero));
-            u.ParamByName("SEQUENCIAL").SetAsLargeInt(m.titulo);
-            u.ExecSQL();
-        }
-    });
+    for (const TDocumentoEmImpressao& b : boletos) {
+        u.ParamByName("NUMERO").SetAsString(b.Numero);
+        u.ParamByName("SEQUENCIAL").SetAsLargeInt(b.Chave);
+        u.ExecSQL();
+    }
 }
 
 TRDprint& componente(TRDprint** rd) {
@@ -352,50 +345,93 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
         rd.Abandonar();
         return;
     }
-    std::vector<Marca> marcas;
+    // What a killed job left on its way to the printer is settled first; a boleto the operator says
+    // came out is not printed again.
+    TImpressaoUnica passo("BOLETO", "boletos", marcaTitulos);
+    std::set<std::int64_t> saidos;
+    if (!rd.Preview) {
+        try {
+            for (const TDocumentoEmImpressao& d : passo.inicia()) saidos.insert(d.Chave);
+        } catch (...) {
+            rd.Abandonar();
+            throw;
+        }
+    }
+    std::vector<TDocumentoEmImpressao> marcas;
     try {
-        while (!dados.Eof()) {
+        bool primeiro = true;
+        for (; !dados.Eof(); dados.Next()) {
+            const std::int64_t titulo = dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
+            if (saidos.count(titulo)) continue;
+            if (!primeiro) rd.Novapagina();
+            primeiro = false;
             for (const TItemBoleto& it : leiaute.Itens) {
                 if (it.SoAbaixoDoMinimo && !(dados.FieldByName("VALOR_MINIMO_BOLETO").AsCurrency() >
                                              dados.FieldByName("VALOR").AsCurrency()))
                     continue;
                 imprimeItem(rd, it, textoItem(it, dados, boleto));
             }
-            const std::int64_t titulo = dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
             if (leiaute.LinhaNota > 0) {
                 const std::string nota = NotaFiscalBoleto(titulo);
                 if (!nota.empty()) {
+                    // The invoices' numbers whole on the note's two lines, or no boleto.
+                    if (utf8::length(nota) > 166)
+                        refuseText(
+                            nota, 166,
+                            {"boleto " + leiaute.Nome,
+                             Trim(dados.FieldByName("NUMERO_TITULO").AsString()), "Nota Fiscal"});
                     rd.ImpF(leiaute.LinhaNota, 1, caracteres(nota, 1, 55), Comp20);
                     const std::string resto = caracteres(nota, 56, 166);
                     if (!resto.empty()) rd.ImpF(leiaute.LinhaNota + 1, 1, resto, Comp20);
                 }
             }
-            marcas.push_back({titulo, boleto});
-            dados.Next();
+            const Currency valor = dados.FieldByName("VALOR").AsCurrency();
+            const std::string numero = std::to_string(boleto);
+            marcas.push_back({titulo,
+                              numero,
+                              {},
+                              valor,
+                              "boleto " + numero + " do título " +
+                                  Trim(dados.FieldByName("NUMERO_TITULO").AsString()) + ", " +
+                                  Format("%.2n", {Variant(valor)}, ptBR())});
             ++boleto;
-            if (!dados.Eof()) rd.Novapagina();
         }
     } catch (...) {
         rd.Abandonar();
         throw;
     }
-    if (!rd.Setup()) {
+    if (marcas.empty() || !rd.Setup()) {
         rd.Abandonar();
         return;
     }
     const bool previa = rd.Preview;
     // One job for every boleto: it goes out whole or not at all.
     TDocumentosImpressos resumo{"boleto", "boletos", false, {}, {}};
-    for (const Marca& m : marcas) resumo.naoImpressos.push_back(std::to_string(m.numero));
-    try {
+    for (const TDocumentoEmImpressao& m : marcas) resumo.naoImpressos.push_back(m.Numero);
+    if (previa) {
         rd.Fechar();
+        return;
+    }
+    try {
+        passo.emImpressao(marcas);
     } catch (Exception& e) {
+        rd.Abandonar();
         resumo.acrescentaA(e);
         throw;
     }
-    if (previa) return;
     try {
-        marcaTitulos(marcas);
+        rd.Fechar();
+    } catch (Exception& e) {
+        try {
+            passo.naoImpresso(marcas);
+        } catch (const Exception&) {
+            // The printer's failure is the one to tell; the next job asks about these boletos.
+        }
+        resumo.acrescentaA(e);
+        throw;
+    }
+    try {
+        passo.impresso(marcas);
     } catch (Exception& e) {
         std::swap(resumo.impressos, resumo.naoImpressos);
         e.setMessage(e.Message() + " (títulos não marcados como impressos)");

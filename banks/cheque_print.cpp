@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "core/rotinas.h"
 #include "platform/db/query.h"
@@ -15,6 +14,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/extenso.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -197,10 +197,9 @@ std::string NomeMesCheque(int mes) {
     return mes >= 1 && mes <= 12 ? nomes[mes - 1] : std::string();
 }
 
-bool ImprimeFrentesCheque(
-    TTextPrinter& rd, const TPosicoesCheque& p, const std::vector<TChequeFrente>& cheques,
-    const std::string& cidade,
-    const std::function<void(std::span<const TChequeFrente>)>& folhaImpressa) {
+bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
+                          const std::vector<TChequeFrente>& cheques, const std::string& cidade,
+                          const TEntregaFolhaCheque& entregaFolha) {
     if (cheques.empty()) return true;
     ValidaPosicoesFrente(p);
     std::vector<std::pair<std::string, std::string>> linhas;
@@ -231,7 +230,9 @@ bool ImprimeFrentesCheque(
             rd.Imp(p.LINHA_VALOR, p.COLUNA_VALOR + off, "(" + ValorCheque(c.Valor) + ")");
             rd.Imp(p.LINHA_EXTENSO1, p.COLUNA_EXTENSO1 + off, linhas[i].first);
             rd.Imp(p.LINHA_EXTENSO2, p.COLUNA_EXTENSO2 + off, linhas[i].second);
-            rd.Imp(p.LINHA_NOMINAL, p.COLUNA_NOMINAL + off, utf8::padRight(c.Nominal, 55, U'*'));
+            rd.Imp(p.LINHA_NOMINAL, p.COLUNA_NOMINAL + off,
+                   placeText(c.Nominal, 55, TAlinhamento::Esquerda,
+                             {"cheque", c.Documento, "Nominal"}, U'*'));
             int ano = 0, mes = 0, dia = 0;
             DecodeDate(c.Data, ano, mes, dia);
             rd.Imp(p.LINHA_DATA, p.COLUNA_DATA + off,
@@ -239,9 +240,17 @@ bool ImprimeFrentesCheque(
             rd.Imp(p.LINHA_ANO, p.COLUNA_ANO + off, FormatFloat("0000", ano));
         }
         if (previa) continue;
-        rd.Fechar();
-        if (folhaImpressa)
-            folhaImpressa(std::span<const TChequeFrente>(cheques).subspan(inicio, fim - inicio));
+        const auto folha = std::span<const TChequeFrente>(cheques).subspan(inicio, fim - inicio);
+        const std::function<void()> entrega = [&rd] { rd.Fechar(); };
+        try {
+            if (entregaFolha)
+                entregaFolha(folha, entrega);
+            else
+                entrega();
+        } catch (...) {
+            if (rd.Aberto()) rd.Abandonar();
+            throw;
+        }
     }
     if (previa) rd.Fechar();
     return true;
@@ -281,24 +290,30 @@ std::vector<std::string> LinhasCopiaCheque(const TCopiaCheque& c, int numeroCopi
                                            const std::string& agencia) {
     const std::string extenso = ExtensoCheque(c.Valor);
     const std::string copia = std::to_string(numeroCopia);
+    auto onde = [&c](std::string_view campo) {
+        return TCampoImpresso{"cópia de cheque", c.Documento, campo};
+    };
     const std::string linha2 = blanks(12) + chars(c.NomeBanco, 1, 40);
     const std::string linha3 =
         blanks(12) + agencia + blanks(44) + FormatDateTime("dd/mm/yyyy", c.Data);
-    const std::string linha11 = blanks(29) + chars(c.Nominal, 1, 45);
+    // The payee's whole name, or no copy.
+    if (utf8::length(c.Nominal) > 45) refuseText(c.Nominal, 45, onde("Nominal"));
+    const std::string linha11 = blanks(29) + c.Nominal;
     const std::string linha12 = blanks(5) + std::string(69, '=');
-    std::vector<std::string> out{blanks(46) + "Copia: " + copia + "/1",
-                                 linha2,
-                                 linha3,
-                                 "",
-                                 "",
-                                 blanks(8) + utf8::padLeft(c.Documento, 10) + blanks(30) +
-                                     FormatCurr("#,###,##0.00", c.Valor),
-                                 "",
-                                 blanks(7) + chars(extenso, 1, 65),
-                                 blanks(7) + chars(extenso, 66, kExtensoCopia),
-                                 "",
-                                 linha11,
-                                 linha12};
+    std::vector<std::string> out{
+        blanks(46) + "Copia: " + copia + "/1",
+        linha2,
+        linha3,
+        "",
+        "",
+        blanks(8) + placeText(c.Documento, 10, TAlinhamento::Direita, onde("Documento")) +
+            blanks(30) + FormatCurr("#,###,##0.00", c.Valor),
+        "",
+        blanks(7) + chars(extenso, 1, 65),
+        blanks(7) + chars(extenso, 66, kExtensoCopia),
+        "",
+        linha11,
+        linha12};
     int pagina = 1;
     int naPagina = 0;
     const std::size_t total = c.Detalhes.size();
@@ -318,9 +333,15 @@ std::vector<std::string> LinhasCopiaCheque(const TCopiaCheque& c, int numeroCopi
             out.push_back(linha12);
         }
         const TDetalheCopia& d = c.Detalhes[i];
-        out.push_back(blanks(3) + utf8::padLeft(TiraBrancos(d.CodigoEspecie), 5) + " " +
-                      utf8::padLeft(TiraBrancos(d.NumeroTitulo), 8) + " " + d.RazaoSocial + " " +
-                      utf8::padLeft(FormatCurr("#,###,##0.00", d.ValorLiquido), 12));
+        out.push_back(blanks(3) +
+                      placeText(TiraBrancos(d.CodigoEspecie), 5, TAlinhamento::Direita,
+                                onde("Codigo_Especie")) +
+                      " " +
+                      placeText(TiraBrancos(d.NumeroTitulo), 8, TAlinhamento::Direita,
+                                onde("Numero_Titulo")) +
+                      " " + d.RazaoSocial + " " +
+                      placeText(FormatCurr("#,###,##0.00", d.ValorLiquido), 12,
+                                TAlinhamento::Direita, onde("Valor_Liquido")));
         ++naPagina;
     }
     const int vazias = total <= kDetalhesPagina ? 22 - static_cast<int>(total) : 21 - naPagina;
@@ -351,10 +372,13 @@ int ImprimeCopiasCheque(TPrintSink& sink, const std::vector<TCopiaCheque>& copia
     }
     if (feitas == 0) return 0;
     {
-        std::ofstream out(arquivo, std::ios::binary | std::ios::trunc);
-        out.write(texto.data(), static_cast<std::streamsize>(texto.size()));
-        out.close();
-        if (!out) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
+        OutputFileOptions opcoes;
+        opcoes.what = "o arquivo das cópias de cheque";
+        opcoes.stagedSuffix = ".parcial-cheque";
+        OutputFile out(arquivo, opcoes);
+        out.write(texto);
+        out.finish();
+        out.publish();
     }
     sink.printFile(arquivo, "Cheque", textFileSetup(kLinhasCopia));
     return feitas;

@@ -64,16 +64,19 @@ std::string ValorCheque(Currency valor);
 // "Janeiro" .. "Dezembro".
 std::string NomeMesCheque(int mes);
 
+// Hands one sheet of fronts to the printer: `entrega` sends it (and raises when the printer did
+// not take it); the caller records and marks the sheet's cheques around it.
+using TEntregaFolhaCheque =
+    std::function<void(std::span<const TChequeFrente> folha, const std::function<void()>& entrega)>;
+
 // The fronts. Every cheque's words are checked first (a cheque that does not fit is refused,
 // naming it, before the job opens). A cancelled set-up abandons the job and answers false;
-// otherwise true is answered. Each sheet is a print job of its own, handed to the printer before
-// the next one is laid out, and `folhaImpressa` hears of its cheques once the printer took it: a
-// printer failing part way leaves here with the sheets before it out and heard of. A preview is
-// one job of every sheet, and nothing is heard of.
-bool ImprimeFrentesCheque(
-    TTextPrinter& rd, const TPosicoesCheque& p, const std::vector<TChequeFrente>& cheques,
-    const std::string& cidade,
-    const std::function<void(std::span<const TChequeFrente>)>& folhaImpressa = {});
+// otherwise true is answered. Each sheet is a print job of its own, handed to the printer through
+// `entregaFolha` before the next one is laid out: a printer failing part way leaves here with the
+// sheets before it out. A preview is one job of every sheet and goes through no `entregaFolha`.
+bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
+                          const std::vector<TChequeFrente>& cheques, const std::string& cidade,
+                          const TEntregaFolhaCheque& entregaFolha = {});
 
 // The text of a back: the titles a cheque pays (species code, "-", number).
 struct TVersoCheque {

@@ -1,12 +1,13 @@
 #include "banks/duplicata.h"
 
-#include "banks/impressao_parcial.h"
-
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 
+#include "banks/impressao_parcial.h"
+#include "core/impressao_unica.h"
 #include "core/print_sink_config.h"
 #include "core/rotinas.h"
 #include "core/u_zorva_db.h"
@@ -18,6 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/extenso.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/dialogs.h"
@@ -76,20 +78,31 @@ struct PastaJob {
     }
 };
 
-// 'G' -> 'I' for the titles, in one transaction (joining the host's when one is open).
-void marcaDuplicatas(const std::vector<std::int64_t>& titulos) {
-    if (titulos.empty()) return;
+// 'G' -> 'I' for the titles, inside the print-once step's transaction.
+void marcaDuplicatas(const std::vector<TDocumentoEmImpressao>& titulos) {
     TQuery u;
     u.SQL().Add(
         "update zorva_fin.titulo_receber set situacao_duplicata = 'I'"
         " where sequencial_titulo_receber = :sequencial_titulo_receber"
         " and situacao_duplicata = 'G'");
-    u.Database().runInTransaction([&] {
-        for (std::int64_t t : titulos) {
-            u.ParamByName("sequencial_titulo_receber").SetAsLargeInt(t);
-            u.ExecSQL();
-        }
-    });
+    for (const TDocumentoEmImpressao& t : titulos) {
+        u.ParamByName("sequencial_titulo_receber").SetAsLargeInt(t.Chave);
+        u.ExecSQL();
+    }
+}
+
+TImpressaoUnica passoDuplicatas() {
+    return TImpressaoUnica("DUPLICATA", "duplicatas", marcaDuplicatas);
+}
+
+// The current title of `q` as the print-once step records it.
+TDocumentoEmImpressao documentoDuplicata(TQuery& q) {
+    const std::string numero = Trim(q.FieldByName("numero_titulo").AsString());
+    const Currency valor = q.FieldByName("valor").AsCurrency();
+    return {q.FieldByName("sequencial_titulo_receber").AsLargeInt(), numero,
+            q.FieldByName("razao_social").AsString(), valor,
+            "duplicata do título " + numero + ", " + q.FieldByName("razao_social").AsString() +
+                ", " + FormatCurr("###,###,##0.00", valor, ptBR())};
 }
 
 std::string nomeTitulo(TQuery& q) {
@@ -201,6 +214,16 @@ Produtor produtorDoTitulo(std::int64_t titulo) {
     return p;
 }
 
+// A figure right-aligned in `largura` columns that may grow over the `livres` blank columns to its
+// right; one longer still is refused, never cut.
+std::string figura(const std::string& texto, std::size_t largura, std::size_t livres,
+                   const TCampoImpresso& onde) {
+    const std::size_t n = utf8::length(texto);
+    if (n <= largura) return placeText(texto, largura, TAlinhamento::Direita, onde);
+    if (n > largura + livres) refuseText(texto, largura + livres, onde);
+    return texto;
+}
+
 const std::string& ou(const std::string& produtor, const std::string& titulo) {
     return produtor.empty() ? titulo : produtor;
 }
@@ -217,13 +240,19 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
     const std::string mesNome = nomeMesCaixaAlta(emissao);
     const std::string anoTexto = FormatFloat("0000", ano);
     const std::string numero = t.FieldByName("numero_titulo").AsString();
+    const std::string tituloTexto = Trim(numero);
+    auto onde = [&tituloTexto](std::string_view campo) {
+        return TCampoImpresso{"duplicata Fernolda", tituloTexto, campo};
+    };
 
     rd.Imp(7, 56, FormatFloat("00", dia) + " DE " + mesNome + " DE " + anoTexto);
     rd.Imp(9, 7, mesNome);
     rd.Imp(9, 22, anoTexto);
     rd.ImpF(11, 29, numero, Comp17);
     rd.Imp(11, 38, "R$");
-    rd.Imp(11, 41, utf8::padLeft(valorFernolda(t.FieldByName("valor"), ",0.00"), 10));
+    // Right-aligned in 10 as the form has it; a larger amount takes the two blank columns before
+    // the title's number at 53, and one larger still is refused.
+    rd.Imp(11, 41, figura(valorFernolda(t.FieldByName("valor"), ",0.00"), 10, 2, onde("valor")));
     rd.ImpF(11, 53, numero, Comp17);
     const TField& vencimento = t.FieldByName("data_vencimento");
     rd.ImpF(11, 62,
@@ -267,16 +296,17 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 2, o.FieldByName("observacao1").AsString());
         rd.Imp(13 + n, 5, o.FieldByName("observacao2").AsString());
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
+        // Nothing prints on these lines before column 36: the figure may grow to its right.
         rd.Imp(13 + n, 17,
-               utf8::padLeft(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()),
-                             10));
+               figura(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()), 10, 8,
+                      onde("observacao4")));
     }
 }
 
 // One title's print job. A title that was not printed joins `resumo.naoImpressos`, one handed to
 // the printer and marked joins `resumo.impressos`.
 void imprimeTituloFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& extenso,
-                           TDocumentosImpressos& resumo) {
+                           TImpressaoUnica& passo, TDocumentosImpressos& resumo) {
     TQuery& t = *f.Q_Titulo;
     const std::string numero = Trim(t.FieldByName("numero_titulo").AsString());
     f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
@@ -297,14 +327,30 @@ void imprimeTituloFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::stri
         resumo.naoImpressos.push_back(numero);
         return;
     }
-    const bool previa = rd.Preview;
-    rd.Fechar();
-    if (previa) {
+    if (rd.Preview) {
+        rd.Fechar();
         resumo.naoImpressos.push_back(numero);
         return;
     }
+    const std::vector<TDocumentoEmImpressao> documento{documentoDuplicata(t)};
     try {
-        marcaDuplicatas({t.FieldByName("sequencial_titulo_receber").AsLargeInt()});
+        passo.emImpressao(documento);
+    } catch (...) {
+        rd.Abandonar();
+        throw;
+    }
+    try {
+        rd.Fechar();
+    } catch (...) {
+        try {
+            passo.naoImpresso(documento);
+        } catch (const Exception&) {
+            // The printer's failure is the one to tell; the next job asks about this duplicata.
+        }
+        throw;
+    }
+    try {
+        passo.impresso(documento);
     } catch (...) {
         // Printed, though not marked: it is not among the ones still to print.
         resumo.impressos.push_back(numero + " (não marcada como impressa)");
@@ -355,6 +401,10 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
 }
 
 int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
+    // What a killed job left on its way to the printer is settled first: a duplicata the operator
+    // says came out is marked, and the query below no longer finds it.
+    TImpressaoUnica passo = passoDuplicatas();
+    passo.inicia();
     abreDuplicatas(f);
     if (f.Q_Duplicata->IsEmpty()) {
         TQuery& qt = *f.Q_Quantidade;
@@ -380,30 +430,48 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     if (q.IsEmpty()) return 0;
     PastaJob pasta;
     const std::string arquivo = pasta.path + "/Dup.txt";
-    std::vector<std::int64_t> titulos;
+    std::vector<TDocumentoEmImpressao> titulos;
     TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
-    f.Arquivo.open(arquivo, std::ios::binary | std::ios::trunc);
-    if (!f.Arquivo) throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo + "\"");
-    for (q.First(); !q.Eof(); q.Next()) {
-        for (const std::string& linha : LinhasDuplicataGraulmon(f))
-            f.Arquivo << utf8ToCp1252(linha) << "\r\n";
-        titulos.push_back(q.FieldByName("sequencial_titulo_receber").AsLargeInt());
-        resumo.naoImpressos.push_back(Trim(q.FieldByName("numero_titulo").AsString()));
+    OutputFileOptions opcoes;
+    opcoes.what = "o arquivo das duplicatas";
+    opcoes.stagedSuffix = ".parcial-duplicata";
+    f.Arquivo = std::make_unique<OutputFile>(arquivo, opcoes);
+    try {
+        for (q.First(); !q.Eof(); q.Next()) {
+            for (const std::string& linha : LinhasDuplicataGraulmon(f))
+                f.Arquivo->write(utf8ToCp1252(linha) + "\r\n");
+            titulos.push_back(documentoDuplicata(q));
+            resumo.naoImpressos.push_back(Trim(q.FieldByName("numero_titulo").AsString()));
+        }
+        f.Arquivo->write("\x1b\x12\r\n");
+        f.Arquivo->finish();
+        f.Arquivo->publish();
+    } catch (...) {
+        f.Arquivo.reset();  // nothing half written stays
+        throw;
     }
-    f.Arquivo << "\x1b\x12"
-              << "\r\n";
-    f.Arquivo.close();
-    if (!f.Arquivo) throw EInOutError("Erro ao gravar o arquivo \"" + arquivo + "\"");
+    f.Arquivo.reset();
     // The forms are printed condensed (ESC SI): 17 characters an inch, the words' 137 columns wide.
     // One job for every form: it goes out whole or not at all.
     try {
-        sink.printFile(arquivo, "Dup", textFileSetup(kLinhasGraulmon, TFonteTamanho::S17cpp, 137));
+        passo.emImpressao(titulos);
     } catch (Exception& e) {
         resumo.acrescentaA(e);
         throw;
     }
     try {
-        marcaDuplicatas(titulos);
+        sink.printFile(arquivo, "Dup", textFileSetup(kLinhasGraulmon, TFonteTamanho::S17cpp, 137));
+    } catch (Exception& e) {
+        try {
+            passo.naoImpresso(titulos);
+        } catch (const Exception&) {
+            // The printer's failure is the one to tell; the next job asks about these duplicatas.
+        }
+        resumo.acrescentaA(e);
+        throw;
+    }
+    try {
+        passo.impresso(titulos);
     } catch (Exception& e) {
         std::swap(resumo.impressos, resumo.naoImpressos);
         e.setMessage(e.Message() + " (não marcadas como impressas)");
@@ -441,6 +509,12 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
                                    : "APOS VCTO COBRAR COMIS.DE PERMANEN.DE " + a + " AO MES";
         f.CondicoesPerguntadas = true;
     }
+    // What a killed job left on its way to the printer is settled first; a duplicata the operator
+    // says came out is not printed again.
+    TImpressaoUnica passo = passoDuplicatas();
+    std::set<std::int64_t> saidos;
+    if (!f.RDprint1->Preview)
+        for (const TDocumentoEmImpressao& d : passo.inicia()) saidos.insert(d.Chave);
     TQuery& t = *f.Q_Titulo;
     t.Close();
     t.SQL().SetText(sqlTituloFernolda());
@@ -453,6 +527,9 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
     std::vector<std::vector<std::string>> extensos;
     for (t.First(); !t.Eof(); t.Next()) {
         f.Extenso1->setValue(t.FieldByName("valor").AsCurrency());
+        // An amount the form has no room for refuses the run before anything prints.
+        figura(valorFernolda(t.FieldByName("valor"), ",0.00"), 10, 2,
+               {"duplicata Fernolda", Trim(t.FieldByName("numero_titulo").AsString()), "valor"});
         try {
             extensos.push_back(LinhasExtensoFernolda(f.Extenso1->Text()));
         } catch (const EConvertError& e) {
@@ -462,7 +539,10 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
     TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     std::size_t i = 0;
     try {
-        for (t.First(); !t.Eof(); t.Next(), ++i) imprimeTituloFernolda(f, extensos[i], resumo);
+        for (t.First(); !t.Eof(); t.Next(), ++i) {
+            if (saidos.count(t.FieldByName("sequencial_titulo_receber").AsLargeInt())) continue;
+            imprimeTituloFernolda(f, extensos[i], passo, resumo);
+        }
     } catch (Exception& e) {
         if (dynamic_cast<EAbort*>(&e)) throw;
         // The title that failed and every one after it are still to print.

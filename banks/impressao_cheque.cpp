@@ -4,6 +4,7 @@
 
 #include "banks/cheque_report_calls.h"
 #include "banks/impressao_parcial.h"
+#include "core/impressao_unica.h"
 #include "core/library.h"
 #include "core/print_sink_config.h"
 #include "core/u_zorva_db.h"
@@ -140,8 +141,9 @@ TF_Impressao_Cheque_Pelvarin::TF_Impressao_Cheque_Pelvarin(TComponent* AOwner)
     for (auto [edit, botao] :
          {std::pair{E_Banco, B_PesquisaBanco}, std::pair{E_Agencia, B_PesquisaAgencia},
           std::pair{E_Conta, B_PesquisaConta}})
-        edit->OnKeyDown = [botao](TObject*, std::uint16_t& k, TShiftState) {
-            if (k == VK_F3) botao->Click();
+        // An init-capture: Clang 14 captures no structured binding by name.
+        edit->OnKeyDown = [b = botao](TObject*, std::uint16_t& k, TShiftState) {
+            if (k == VK_F3) b->Click();
         };
     B_Consulta->OnClick = [this](TObject* s) { B_ConsultaClick(s); };
     B_Adiciona->OnClick = [this](TObject* s) { B_AdicionaClick(s); };
@@ -497,34 +499,60 @@ std::vector<TChequeFrente> TF_Impressao_Cheque_Pelvarin::ChequesExecucao() {
     return out;
 }
 
-void TF_Impressao_Cheque_Pelvarin::marcaMovimentos(std::span<const TChequeFrente> cheques) {
-    TB_Work_Cheque->Database().runInTransaction([&] {
-        TQuery u;
-        u.SQL().Add(
-            "UPDATE /*PRG# 3466*/ ZORVA_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = :DOCUMENTO,"
-            " NOMINAL = :NOMINAL WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV");
-        for (const TChequeFrente& c : cheques) {
-            u.ParamByName("DOCUMENTO").SetAsString(c.Documento);
-            u.ParamByName("NOMINAL").SetAsString(c.Nominal);
-            u.ParamByName("MOV").SetAsLargeInt(c.Movimento);
-            u.ExecSQL();
-        }
-    });
+namespace {
+
+// A cheque's number and payee reach its movement only as the print-once step marks it printed.
+void marcaMovimentos(const std::vector<TDocumentoEmImpressao>& cheques) {
+    TQuery u;
+    u.SQL().Add(
+        "UPDATE /*PRG# 3466*/ ZORVA_FIN.MOVIMENTO_BANCARIO SET DOCUMENTO = :DOCUMENTO,"
+        " NOMINAL = :NOMINAL WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV");
+    for (const TDocumentoEmImpressao& c : cheques) {
+        u.ParamByName("DOCUMENTO").SetAsString(c.Numero);
+        u.ParamByName("NOMINAL").SetAsString(c.Nominal);
+        u.ParamByName("MOV").SetAsLargeInt(c.Chave);
+        u.ExecSQL();
+    }
 }
 
-// A sheet's movements are numbered once the printer took it. A failure part way stops the run:
-// the cheques that went out leave the list with their numbers, and the error says which cheques
-// were printed and which not.
+std::vector<TDocumentoEmImpressao> documentosDaFolha(std::span<const TChequeFrente> folha) {
+    std::vector<TDocumentoEmImpressao> out;
+    for (const TChequeFrente& c : folha)
+        out.push_back({c.Movimento, c.Documento, c.Nominal, c.Valor,
+                       "cheque " + c.Documento + ", " + c.Nominal + ", " + ValorCheque(c.Valor)});
+    return out;
+}
+
+}  // namespace
+
+// Each sheet goes through the print-once step: its cheques are recorded as being printed before it
+// goes out, and numbered once the printer took it. A failure part way stops the run: the cheques
+// that went out leave the list with their numbers, and the error says which cheques were printed
+// and which not.
 bool TF_Impressao_Cheque_Pelvarin::imprimeFrentes(const TPosicoesCheque& p,
                                                   const std::vector<TChequeFrente>& run,
-                                                  const std::string& cidade) {
+                                                  const std::string& cidade,
+                                                  TImpressaoUnica& passo) {
     TDocumentosImpressos resumo{"cheque", "cheques", false, {}, {}};
     std::vector<TChequeFrente> marcados;
     std::size_t entregues = 0;
-    auto folhaImpressa = [&](std::span<const TChequeFrente> folha) {
+    auto entregaFolha = [&](std::span<const TChequeFrente> folha,
+                            const std::function<void()>& entrega) {
+        const std::vector<TDocumentoEmImpressao> documentos = documentosDaFolha(folha);
+        passo.emImpressao(documentos);
+        try {
+            entrega();
+        } catch (...) {
+            try {
+                passo.naoImpresso(documentos);
+            } catch (const Exception&) {
+                // The printer's failure is the one to tell; the next run asks about the sheet.
+            }
+            throw;
+        }
         entregues += folha.size();
         try {
-            marcaMovimentos(folha);
+            passo.impresso(documentos);
         } catch (...) {
             for (const TChequeFrente& c : folha)
                 resumo.impressos.push_back(c.Documento + " (não marcado como impresso)");
@@ -536,7 +564,7 @@ bool TF_Impressao_Cheque_Pelvarin::imprimeFrentes(const TPosicoesCheque& p,
         }
     };
     try {
-        return ImprimeFrentesCheque(*RDprint1, p, run, cidade, folhaImpressa);
+        return ImprimeFrentesCheque(*RDprint1, p, run, cidade, entregaFolha);
     } catch (const EAbort&) {
         throw;
     } catch (Exception& e) {
@@ -581,6 +609,29 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
     const std::size_t limite = static_cast<std::size_t>(final_ - inicial + 1);
     const bool frentes =
         MessageDlg("Deseja imprimir o(s) cheque(s) ?", mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
+    // What a killed run left on its way to the printer is settled before anything prints: the
+    // cheques the operator says came out are numbered and leave the list.
+    TImpressaoUnica passo("CHEQUE", "cheques", marcaMovimentos);
+    if (frentes) {
+        const std::vector<TDocumentoEmImpressao> saidos = passo.inicia();
+        std::string usados;
+        for (const TDocumentoEmImpressao& c : saidos) {
+            exec("UPDATE " + workCheque_ +
+                     " SET IMPRIME = 0 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV",
+                 {{"MOV", Variant(static_cast<long long>(c.Chave))}});
+            std::int64_t n = 0;
+            if (TryStrToInt64(c.Numero, n) && n >= inicial && n <= final_)
+                usados += (usados.empty() ? "" : ", ") + c.Numero;
+        }
+        if (!saidos.empty()) AtualizaLista();
+        // The forms those cheques came out on are gone: the run must not number others the same.
+        if (!usados.empty()) {
+            E_Inicial->SetFocus();
+            recusa("Os cheques " + usados +
+                   " saíram da impressora com esses números: informe a numeração dos próximos "
+                   "formulários.");
+        }
+    }
 
     // Picked and numbered in one ordered step; the fronts print this very list.
     std::vector<TChequeFrente> run = ChequesExecucao();
@@ -594,7 +645,8 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         const TPosicoesCheque p = comRecusa([&] { return LePosicoesCheque(numeroDe(E_Banco)); });
         const Variant cidade =
             BuscaCampo("ZORVA_FIS.EMPRESA", "CIDADE", "CODIGO_EMPRESA", EmpresaAtual(), "");
-        if (!imprimeFrentes(p, run, VarIsNull(cidade) ? "" : cidade.AsString())) throw EAbort();
+        if (!imprimeFrentes(p, run, VarIsNull(cidade) ? "" : cidade.AsString(), passo))
+            throw EAbort();
     }
     exec("UPDATE " + workCheque_ + " SET CORRIDA = 0");
     clausula_in_movimento.clear();
@@ -716,12 +768,17 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
             c.Nominal = d.FieldByName("NOMINAL").AsString();
             c.Data = d.FieldByName("DATA").AsDateTime();
             c.NomeBanco = d.FieldByName("NOME_BANCO").AsString();
+            const TCampoImpresso razao{"cópia de cheque", c.Documento, "Razao_Social"};
             c.Detalhes.push_back(TDetalheCopia{
-                d.FieldByName("CODIGO_ESPECIE").AsString(),
-                std::string(utf8::substr(
-                    utf8::padRight(d.FieldByName("NUMERO_TITULO").AsString(), 10), 0, 10)),
-                std::string(utf8::substr(
-                    utf8::padRight(d.FieldByName("RAZAO_SOCIAL").AsString(), 40), 0, 40)),
+                d.FieldByName("CODIGO_ESPECIE").AsString(), comRecusa([&] {
+                    return placeText(Trim(d.FieldByName("NUMERO_TITULO").AsString()), 10,
+                                     TAlinhamento::Esquerda,
+                                     {"cópia de cheque", c.Documento, "Numero_Titulo"});
+                }),
+                comRecusa([&] {
+                    return placeText(d.FieldByName("RAZAO_SOCIAL").AsString(), 40,
+                                     TAlinhamento::Esquerda, razao);
+                }),
                 d.FieldByName("VALOR_LIQUIDO").AsCurrency()});
         }
         if (c.Detalhes.empty()) {
@@ -734,9 +791,11 @@ void TF_Impressao_Cheque_Pelvarin::ImprimeCopias() {
                 c.Data = e.FieldByName("DATA").AsDateTime();
                 c.NomeBanco = L_NomeBanco->Caption;
                 c.Detalhes.push_back(TDetalheCopia{
-                    "-", " -        ",
-                    std::string(utf8::substr(
-                        utf8::padRight(e.FieldByName("DESCRICAO").AsString(), 38), 0, 38)),
+                    "-", " -        ", comRecusa([&] {
+                        return placeText(e.FieldByName("DESCRICAO").AsString(), 38,
+                                         TAlinhamento::Esquerda,
+                                         {"cópia de cheque", c.Documento, "Descricao do empenho"});
+                    }),
                     e.FieldByName("VALOR").AsCurrency()});
             }
         }

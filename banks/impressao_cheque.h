@@ -22,6 +22,7 @@ namespace zv {
 
 class TTextPrinter;
 class TPrintSink;
+class TImpressaoUnica;
 
 class TF_Impressao_Cheque_Modifica_Pelvarin;
 
@@ -113,9 +114,8 @@ class TF_Impressao_Cheque_Pelvarin : public TF_Single_Form {
     void criaWorkCheque();
     void preencheWorkCheque();
     void habilitaAcoes();
-    void marcaMovimentos(std::span<const TChequeFrente> cheques);
     bool imprimeFrentes(const TPosicoesCheque& p, const std::vector<TChequeFrente>& run,
-                        const std::string& cidade);
+                        const std::string& cidade, TImpressaoUnica& passo);
     void tiraDaLista(const std::vector<TChequeFrente>& cheques);
     std::string workCheque_;
 };

@@ -4,8 +4,16 @@
 #   zv_library(name SOURCES ... DEPS ...)           system code; DEPS use zorva-platform, never a platform static
 #   zv_test(name SOURCES ... DEPS ...)              a GoogleTest suite run by CTest
 #   zv_bench(name SOURCES ... DEPS ...)             a Google Benchmark program (built, not run by the tests)
+#   zv_fuzz(name SOURCES ... DEPS ...)              a libFuzzer target (ZV_FUZZ builds only), run by scripts/fuzz
 
 set_property(GLOBAL PROPERTY ZV_PLATFORM_LIBS "")
+
+# A shared library names every symbol it needs, except under Clang's sanitizers, whose run-time
+# only the program links (GCC links it into each shared library too).
+set(ZV_NO_UNDEFINED -Wl,--no-undefined)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (ZV_SANITIZE OR ZV_FUZZ))
+  set(ZV_NO_UNDEFINED)
+endif()
 set_property(GLOBAL PROPERTY ZV_SYSTEM_LIBS "")
 
 function(zv_add_folder dir)
@@ -89,6 +97,16 @@ function(zv_system_shared_library)
   target_include_directories(zorvafin PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(zorvafin PRIVATE -Wl,--whole-archive ${libs} -Wl,--no-whole-archive zorva-platform)
   target_link_options(zorvafin PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/core/exports.map
-                      -Wl,--no-undefined)
+                      ${ZV_NO_UNDEFINED})
   set_target_properties(zorvafin PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/core/exports.map)
+endfunction()
+
+function(zv_fuzz name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_definitions(${name} PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY ZV_FUZZ_TARGETS ${name})
 endfunction()

@@ -2,8 +2,12 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
+#include "platform/pix/br_code.h"
+#include "platform/pix/pix_types.h"
+#include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
@@ -92,10 +96,6 @@ namespace {
 using boleto::data;
 using boleto::kSufixoEntrega;
 using boleto::kSufixos;
-
-std::string valor(Currency v) {
-    return FormatCurr("#,##0.00", v);
-}
 
 // What every section shares, worked out once.
 struct Comum {
@@ -251,6 +251,20 @@ std::string nomeCedente(const Comum& c, const TcbTitulo& t, int secao, TVariante
     return nome;
 }
 
+// A box's text is drawn whole inside it: a longer one is set smaller, down to the smallest size
+// still read on a boleto, and one that does not fit even then is refused, never cut.
+void caberNaCaixa(TQRLabel& rotulo, const TcbTitulo& t, const char* campo) {
+    constexpr int kMenorFonte = 5;
+    const double largura = pixelsToMm(rotulo.Width);
+    while (textWidthMm(rotulo.Caption, rotulo.docFont()) > largura) {
+        if (rotulo.Font.Size <= kMenorFonte)
+            throw Exception("Boleto do título " + t.NumeroDocumento + " (nosso número " +
+                            t.NossoNumero + "): " + campo + " \"" + rotulo.Caption +
+                            "\" não cabe no seu campo do formulário");
+        --rotulo.Font.Size;
+    }
+}
+
 void preencherEntrega(TBoleto& f, TcbTitulo& t, const Comum& c) {
     const std::string s = kSufixoEntrega;
     const TVarianteBoleto v = f.Variante();
@@ -266,11 +280,12 @@ void preencherEntrega(TBoleto& f, TcbTitulo& t, const Comum& c) {
     f.Label("txtAgenciaCodigoCedente" + s).Caption = c.agenciaCodigo;
     f.Label("txtDataProcessamento" + s).Caption = c.semRegistro399 ? "" : data(Date());
     f.Label("txtNomeCedente" + s).Caption = nomeCedente(c, t, 0, v);
+    caberNaCaixa(f.Label("txtNomeCedente" + s), t, "o beneficiário");
     f.Label("txtEspecieMoeda" + s).Caption =
         c.banco == "399" && v != TVarianteBoleto::Banco021 && v != TVarianteBoleto::Banco104
             ? "REAL"
             : "R$";
-    f.Label("txtValorDocumento" + s).Caption = valor(t.ValorDocumento);
+    f.Label("txtValorDocumento" + s).Caption = moneyText(t.ValorDocumento);
     f.Label("txtSacadoNome" + s).Caption = AnsiUpperCase(t.Sacado.Nome);
 }
 
@@ -279,6 +294,14 @@ void qrCodeDaSecao(TBoleto& f, const TcbTitulo& t, const std::string& s, TQRMemo
     if (TQRCodigoQR* qr = f.FindQR("ImgQRCode" + s)) {
         const std::string texto = t.QRCodePix ? t.QRCodePix->QrCode : std::string();
         if (t.EmissaoQrCode.Gerar == 1 && !texto.empty()) {
+            // A payer's app pays what the code says: only a code its reader proves is drawn.
+            try {
+                lerBRCode(texto);
+            } catch (const EZvPixException& e) {
+                throw Exception("Boleto do título " + t.NumeroDocumento + " (nosso número " +
+                                t.NossoNumero +
+                                "): o QR Code PIX não é um BR Code válido: " + e.Message());
+            }
             qr->SetTexto(texto);
             qr->Enabled = true;
             memo.Width = 368;
@@ -326,6 +349,7 @@ void cabecalhoDaSecao(TBoleto& f, const TcbTitulo& t, const Comum& c, int secao)
     cedente.Top = tp[1];
     endereco.Top = tp[2];
     cedente.Left = comEndereco ? 48 : 8;
+    caberNaCaixa(cedente, t, "o beneficiário");
     // agency and payee code
     f.Label("txtAgenciaCodigoCedente" + s).Caption = c.agenciaCodigo;
 }
@@ -398,7 +422,7 @@ void linhasDocumento(TBoleto& f, const TcbTitulo& t, const Comum& c, int secao) 
     f.Label("txtEspecieMoeda" + s).Caption = c.banco == "399" && (geral || semReg) ? "REAL" : "R$";
     f.Label("txtQuantidadeMoeda" + s).Caption.clear();
     f.Label("txtValorMoeda" + s).Caption.clear();
-    f.Label("txtValorDocumento" + s).Caption = valor(t.ValorDocumento);
+    f.Label("txtValorDocumento" + s).Caption = moneyText(t.ValorDocumento);
 }
 
 // The instructions and the value boxes.
@@ -422,7 +446,7 @@ void instrucoesEValores(TBoleto& f, const TcbTitulo& t, const Comum& c, const st
         f.Label("lblOutrasDeducoes" + s).Caption.clear();
         f.Label("lblOutrosAcrescimos" + s).Caption.clear();
     } else {
-        auto positivo = [](Currency v) { return v > Currency() ? valor(v) : std::string(); };
+        auto positivo = [](Currency v) { return v > Currency() ? moneyText(v) : std::string(); };
         desconto.Caption = positivo(t.DescontoAbatimento);
         cobrado.Caption = positivo(t.ValorCobrado);
         acrescimos.Caption = positivo(t.ValorOutrosCreditos);

@@ -494,7 +494,8 @@ void TBoleto::build() {
 
     QRSubDetail1 = CreateBand(rbSubDetail);
     QRSubDetail1->SetName("QRSubDetail1");
-    QRSubDetail1->Height = v104 ? 390 : semReg ? 388 : 367;
+    // Caixa's receipt ends with three lines of its service numbers: the cut goes below them.
+    QRSubDetail1->Height = v104 ? 408 : semReg ? 388 : 367;
     grade(QRSubDetail1, 1, variante_);
     corte(QRSubDetail1, QRSubDetail1->Height - 24);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_fill.h"
@@ -18,6 +19,7 @@
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/string_list.h"
 
 namespace zv {
@@ -63,59 +65,25 @@ void Visualizar(TcbTitulo& titulo) {
     previewDocument(paginasA4(*form), form->ReportTitle);
 }
 
-void Imprimir(TcbTitulo& titulo, const std::string& impressora) {
+std::string Imprimir(TcbTitulo& titulo, const std::string& impressora) {
     auto form = FormularioBoleto(titulo);
     TDocumentPrintJob job;
     job.PrinterName = impressora;
-    printDocument(paginasA4(*form), job);
+    return printDocument(paginasA4(*form), job);
 }
-
-namespace {
-
-// An empty file only its owner may read, for the PDF writer to fill.
-void criarArquivoDoUsuario(const std::string& arquivo) {
-    const int fd =
-        ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw EFCreateError("Não foi possível criar o arquivo \"" + arquivo +
-                            "\": " + std::strerror(errno));
-    const bool dono = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    if (!dono) {
-        std::remove(arquivo.c_str());
-        throw EFCreateError("Não foi possível proteger o arquivo \"" + arquivo + "\"");
-    }
-}
-
-}  // namespace
 
 void GravarPDFBoleto(TBoleto& report, const std::string& arquivo) {
-    const Document doc = paginasA4(report);
-    criarArquivoDoUsuario(arquivo);
-    try {
-        renderPdf(doc, arquivo);
-    } catch (...) {
-        std::remove(arquivo.c_str());
-        throw;
-    }
+    if (std::filesystem::exists(std::filesystem::symlink_status(arquivo)))
+        throw EInOutError("O arquivo " + arquivo +
+                          " já existe: nada foi substituído; escolha outro nome.");
+    renderPdf(paginasA4(report), arquivo);
 }
 
-TArquivoPDFBoletos::TArquivoPDFBoletos(const std::string& arquivo) : arquivo_(arquivo) {
-    criarArquivoDoUsuario(arquivo);
-    try {
-        pdf_ = std::make_unique<PdfPageWriter>(arquivo);
-    } catch (...) {
-        std::remove(arquivo.c_str());
-        throw;
-    }
-}
+TArquivoPDFBoletos::TArquivoPDFBoletos(const std::string& arquivo)
+    : pdf_(std::make_unique<PdfPageWriter>(arquivo)) {}
 
-TArquivoPDFBoletos::~TArquivoPDFBoletos() {
-    if (!fechado_) {
-        pdf_.reset();
-        std::remove(arquivo_.c_str());
-    }
-}
+// Not closed, the file was never named: the writer drops it.
+TArquivoPDFBoletos::~TArquivoPDFBoletos() = default;
 
 void TArquivoPDFBoletos::Adicionar(TcbTitulo& titulo) {
     auto form = FormularioBoleto(titulo);
@@ -128,7 +96,6 @@ int TArquivoPDFBoletos::Paginas() const {
 
 void TArquivoPDFBoletos::Fechar() {
     pdf_->finish();
-    fechado_ = true;
 }
 
 std::string NomeArquivoPDFBoleto(const TcbTitulo& titulo, TDateTime momento) {
@@ -148,20 +115,25 @@ std::string PastaPDFBoleto() {
     std::string base = tmp && *tmp ? tmp : "/tmp";
     if (base.back() != '/') base += '/';
     const std::string pasta = base + "zorvafin-boletos-" + std::to_string(::getuid());
-    if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EFCreateError("Não foi possível criar a pasta \"" + pasta +
-                            "\": " + std::strerror(errno));
+    makeOutputFolder(pasta, "a pasta dos boletos");
+    // Its name is known to every user of the temporary folder: a link there is someone's trap.
     struct stat st {};
-    if (::lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    if (::lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw EFCreateError("A pasta \"" + pasta + "\" não é uma pasta do usuário");
-    if ((st.st_mode & 0777) != 0700 && ::chmod(pasta.c_str(), 0700) != 0)
-        throw EFCreateError("Não foi possível proteger a pasta \"" + pasta + "\"");
     return pasta + "/";
 }
 
 std::string GerarPDF(TcbTitulo& titulo, const std::string& Operacao, const std::string&,
-                     TStringList& MensagemInstrucao, const std::string& impressora) {
-    const std::string arquivo = PastaPDFBoleto() + NomeArquivoPDFBoleto(titulo, Now());
+                     TStringList& MensagemInstrucao, const std::string& impressora,
+                     const std::string& pasta) {
+    std::string destino = pasta.empty() ? PastaPDFBoleto() : pasta;
+    if (!pasta.empty()) {
+        makeOutputFolder(pasta, "a pasta dos boletos");
+        if (destino.back() != '/') destino += '/';
+    }
+    // A copy killed half-way leaves nothing here: its staged name goes with the next one.
+    removeStaleStagedCopies(destino, kStagedPdf);
+    const std::string arquivo = destino + NomeArquivoPDFBoleto(titulo, Now());
     auto form = FormularioBoleto(titulo);
     MensagemInstrucao.Clear();
     for (const std::string& linha : form->Memo("txtInstrucoes").Lines) MensagemInstrucao.Add(linha);

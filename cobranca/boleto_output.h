@@ -19,22 +19,24 @@ class PdfPageWriter;
 std::unique_ptr<TBoleto> FormularioBoleto(TcbTitulo& titulo);
 
 void Visualizar(TcbTitulo& titulo);
-// Prints one copy on the named printer (empty: the system's default printer).
-void Imprimir(TcbTitulo& titulo, const std::string& impressora = {});
+// Prints one copy on the named printer (empty: the system's default printer). The file the job
+// was kept in when it went to the spool folder, else empty.
+std::string Imprimir(TcbTitulo& titulo, const std::string& impressora = {});
 
-// Writes the boleto to a PDF in the user's boleto folder and returns its path; MensagemInstrucao
-// receives the printed instruction lines. Operacao "I..." then prints on `impressora`, "V..."
-// previews; OrigemGeracao is accepted for the callers' sake and never changes the printer.
+// Writes the boleto to a PDF in `pasta` (empty: the user's boleto folder; made 0700 when missing)
+// and returns its path; MensagemInstrucao receives the printed instruction lines. Operacao "I..."
+// then prints on `impressora`, "V..." previews; OrigemGeracao is accepted for the callers' sake
+// and never changes the printer.
 std::string GerarPDF(TcbTitulo& titulo, const std::string& Operacao,
                      const std::string& OrigemGeracao, TStringList& MensagemInstrucao,
-                     const std::string& impressora = {});
+                     const std::string& impressora = {}, const std::string& pasta = {});
 
-// Every page of the report on an A4 page of the file, created owner-only; a failed write leaves
-// no file behind.
+// Every page of the report on an A4 page of the file, created owner-only; the file is under its
+// name only when whole, and an existing file is never replaced.
 void GravarPDFBoleto(TBoleto& report, const std::string& arquivo);
 
 // Many titles' boletos in one PDF, written as each is added: memory holds one boleto at a time.
-// The file is created owner-only; destroyed before Fechar, the object removes it.
+// The file is created owner-only and takes its name at Fechar; destroyed before, it leaves none.
 class TArquivoPDFBoletos {
   public:
     explicit TArquivoPDFBoletos(const std::string& arquivo);
@@ -46,9 +48,7 @@ class TArquivoPDFBoletos {
     void Fechar();
 
   private:
-    std::string arquivo_;
     std::unique_ptr<PdfPageWriter> pdf_;
-    bool fechado_ = false;
 };
 
 // "Tit" + our-number + document number (letters and digits only) + ddmmyyyyhhnnss + ".pdf".

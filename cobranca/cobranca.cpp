@@ -4,11 +4,13 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/boleto_routines.h"
-#include "cobranca/collection_files.h"
+#include "cobranca/collection_lines.h"
 #include "cobranca/collection_texts.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
@@ -70,6 +72,8 @@ std::string layoutTexto(TLayoutArquivo l) {
 
 namespace {
 
+constexpr const char* kStagedRemessa = ".parcial-cobranca";
+
 constexpr std::string_view semClasse =
     "Processamento de arquivos remessa / retorno para o banco %s não está disponível";
 
@@ -104,17 +108,33 @@ bool TcbCobranca::GerarRemessa() {
             throw Exception("Arquivo " + NomeArquivo + ", linha " + std::to_string(i + 1) +
                             ": caracteres fora da página de código Windows-1252");
     linhas.LineBreak = "\r\n";
-    // The file carries payers' names, tax numbers and amounts: its owner's only.
-    linhas.SaveToFile(NomeArquivo, TextEncoding::Cp1252);
+    // The file carries payers' names, tax numbers and amounts: its owner's only, under its name
+    // only when whole, never over another file; what a killed run left half written goes first.
+    if (std::filesystem::exists(std::filesystem::symlink_status(NomeArquivo)))
+        throw EInOutError("O arquivo de remessa de cobrança " + NomeArquivo +
+                          " já existe: nada foi substituído; escolha outro nome.");
+    const std::string pasta = std::filesystem::path(NomeArquivo).parent_path().string();
+    removeStaleStagedCopies(pasta.empty() ? "." : pasta, kStagedRemessa);
+    OutputFileOptions opcoes;
+    opcoes.what = "o arquivo de remessa de cobrança";
+    opcoes.stagedSuffix = kStagedRemessa;
+    OutputFile arquivo(NomeArquivo, opcoes);
+    arquivo.write(utf8ToCp1252(linhas.Text()));
+    arquivo.finish();
+    arquivo.publish();
     return true;
 }
 
 bool TcbCobranca::LerRetorno() {
     Titulos.Clear();
     Avisos.Clear();
+    SemRetorno.clear();
     TStringList linhas;
     cobranca::arquivos::lerLinhasRetorno(*this, linhas);
-    if (linhas.Count() < 3) return false;
+    if (linhas.Count() < 3) {
+        SemRetorno = "o arquivo " + NomeArquivo + " tem menos de três linhas: nada a ler";
+        return false;
+    }
 
     // The layout and the header's marks were proved as the file was read.
     const std::string& primeira = linhas[0];
@@ -123,9 +143,12 @@ bool TcbCobranca::LerRetorno() {
     TcbCobranca* self = this;
     TStringList* lista = &linhas;
     try {
-        return cobranca::chamarBanco<bool, TcbCobranca*&, TStringList*&>(
+        const bool lido = cobranca::chamarBanco<bool, TcbCobranca*&, TStringList*&>(
             banco, cobranca::opLerRetorno, banco, semClasse,
             "O processamento de arquivo retorno do banco %s não está disponível", self, lista);
+        if (!lido)
+            SemRetorno = "o banco " + banco + " não tem leitura de arquivo retorno de cobrança";
+        return lido;
     } catch (...) {
         Titulos.Clear();
         throw;
@@ -257,10 +280,6 @@ bool branco(std::string_view s) {
     return Trim(s).empty();
 }
 
-std::string valor(Currency v) {
-    return FormatCurr("#,##0.00", v);
-}
-
 std::string movimentoTexto(TTipoMovimento t) {
     switch (t) {
         case tmRemessa:
@@ -322,32 +341,35 @@ void blocoTitulo(TStringList& r, TcbTitulo& t) {
     data("Data vencimento  : ", t.DataVencimento);
     data("Data ocorrência  : ", t.DataOcorrencia);
     data("Data crédito     : ", t.DataCredito);
-    r.Add("Valor documento  : " + valor(t.ValorDocumento));
-    if (t.ValorDespesaCobranca > zero) r.Add("Despesa cobrança : " + valor(t.ValorDespesaCobranca));
+    r.Add("Valor documento  : " + moneyText(t.ValorDocumento));
+    if (t.ValorDespesaCobranca > zero)
+        r.Add("Despesa cobrança : " + moneyText(t.ValorDespesaCobranca));
     data("Abatimento até   : ", t.DataAbatimento);
-    if (t.ValorAbatimento > zero) r.Add("Valor abatimento : " + valor(t.ValorAbatimento));
+    if (t.ValorAbatimento > zero) r.Add("Valor abatimento : " + moneyText(t.ValorAbatimento));
     if (t.ValorDesconto > zero) {
         if (t.DataDesconto != TDateTime()) {
             r.Add("Desconto até     : " + DateToStr(t.DataDesconto));
-            r.Add("Vr. desconto/dia : " + valor(t.ValorDesconto));
+            r.Add("Vr. desconto/dia : " + moneyText(t.ValorDesconto));
         } else {
-            r.Add("Valor desconto   : " + valor(t.ValorDesconto));
+            r.Add("Valor desconto   : " + moneyText(t.ValorDesconto));
         }
     }
     if (t.ValorMoraJuros > zero) {
         if (t.DataMoraJuros != TDateTime()) {
             r.Add("Juros a partir de: " + DateToStr(t.DataMoraJuros));
-            r.Add("Valor juros/dia  : " + valor(t.ValorMoraJuros));
+            r.Add("Valor juros/dia  : " + moneyText(t.ValorMoraJuros));
         } else {
-            r.Add("Valor mora/juros : " + valor(t.ValorMoraJuros));
+            r.Add("Valor mora/juros : " + moneyText(t.ValorMoraJuros));
         }
     }
-    if (t.ValorOutrosCreditos > zero) r.Add("Outros acréscimos: " + valor(t.ValorOutrosCreditos));
-    if (t.ValorIOF > zero) r.Add("Valor IOF        : " + valor(t.ValorIOF));
+    if (t.ValorOutrosCreditos > zero)
+        r.Add("Outros acréscimos: " + moneyText(t.ValorOutrosCreditos));
+    if (t.ValorIOF > zero) r.Add("Valor IOF        : " + moneyText(t.ValorIOF));
     if (t.DataCredito != TDateTime())
-        r.Add("Valor do crédito : " + valor(t.ValorDocumento - t.ValorDespesaCobranca -
-                                            t.ValorAbatimento - t.ValorDesconto + t.ValorMoraJuros +
-                                            t.ValorOutrosCreditos - t.ValorOutrasDespesas));
+        r.Add("Valor do crédito : " +
+              moneyText(t.ValorDocumento - t.ValorDespesaCobranca - t.ValorAbatimento -
+                        t.ValorDesconto + t.ValorMoraJuros + t.ValorOutrosCreditos -
+                        t.ValorOutrasDespesas));
     data("Protestar em     : ", t.DataProtesto);
     data("Baixar em        : ", t.DataBaixa);
 

@@ -86,9 +86,11 @@ class TcbCobranca : public TComponent {
     // Writes NomeArquivo: Windows-1252, CR LF after every line. False when the bank answers
     // False (nothing is written).
     bool GerarRemessa();
-    // Reads NomeArquivo into Titulos. False for a file of fewer than three lines. On an error
-    // Titulos is empty.
+    // Reads NomeArquivo into Titulos. False for a file of fewer than three lines, or when the
+    // file's bank reads no collection return; SemRetorno then says which. On an error Titulos is
+    // empty.
     bool LerRetorno();
+    std::string SemRetorno;
     // The report of the component and its titles; the caller owns the list.
     std::unique_ptr<TStringList> GerarRelatorio();
     std::unique_ptr<TStringList> Relatorio() { return GerarRelatorio(); }

@@ -40,6 +40,7 @@ void CobrancaRetorno(TCobrancaArquivo** arquivo) {
     a.Relatorio.Clear();
     a.Avisos.Clear();
     a.Resultado = cob.LerRetorno();
+    a.Motivo = cob.SemRetorno;
     a.Titulos = cob.Titulos.Count();
     a.Avisos.Assign(cob.Avisos);
     if (a.Resultado) a.Relatorio.Assign(*cob.GerarRelatorio());
@@ -60,14 +61,14 @@ void BoletoDemo(TBoletoDemo** pedido) {
             }
             break;
         case TBoletoDemo::Saida::Imprimir:
-            Imprimir(titulo);
+            b.Arquivo = Imprimir(titulo);
             return;
         case TBoletoDemo::Saida::Visualizar:
             break;
     }
     TStringList instrucoes;
-    b.Arquivo =
-        GerarPDF(titulo, b.Modo == TBoletoDemo::Saida::Visualizar ? "V" : "", "A", instrucoes);
+    b.Arquivo = GerarPDF(titulo, b.Modo == TBoletoDemo::Saida::Visualizar ? "V" : "", "A",
+                         instrucoes, {}, b.Pasta);
 }
 
 }  // namespace zv::cobranca

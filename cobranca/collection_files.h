@@ -43,10 +43,6 @@ std::string tipoInscricao2(TTipoInscricao tipo);
 TTipoInscricao tipoInscricaoLido(std::string_view codigo);
 
 class Linha;
-// The lines of the return file `NomeArquivo`, each proved as it is read (the one bounded reading of
-// the return files); sets `LayoutArquivo` from the first line. A missing file is "não foi
-// localizado"; a malformed one is refused naming its line and positions.
-void lerLinhasRetorno(TcbCobranca& cobranca, TStringList& linhas);
 // The reading steps of the return readers.
 void conferirRetornoNaoVazio(const TStringList& retorno);
 // Refuses a return whose header names another bank than `banco`.

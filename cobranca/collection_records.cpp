@@ -9,6 +9,7 @@
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::cobranca::arquivos {
@@ -214,7 +215,7 @@ std::string ddmmyyyy(TDateTime data) {
 std::string centavos(const TcbTitulo& titulo, Currency valor, std::string_view campo) {
     if (valor < Currency())
         throw Exception("Título (" + identificacao(titulo) + "): o campo " + std::string(campo) +
-                        " é negativo (" + FormatCurr("#,##0.00", valor) + ")");
+                        " é negativo (" + moneyText(valor) + ")");
     return std::to_string(valor.cents());
 }
 

@@ -5,9 +5,11 @@
 
 #include "cobranca/bank_dispatch.h"
 #include "cobranca/collection_files.h"
+#include "cobranca/collection_lines.h"
 #include "cobranca/collection_records.h"
 #include "core/return_lines.h"
 #include "layouts/cnab240_file_check.h"
+#include "layouts/collection_shapes.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8.h"
 
@@ -59,6 +61,7 @@ class RetornoCheck final : public ReturnLineCheck {
         if (trailer_)
             throw EReturnFileError(file.where(n, 1, 1) + ": registro depois do trailer do arquivo");
         checkRecord(file, text, characters, n, 400, 1, "123456789");
+        numbered(file, text, n);
         if (n == 1) {
             if (utf8Prefix(text, 19) != "02RETORNO01COBRANCA")
                 throw EReturnFileError(file.where(1, 1, 19) + ": " + cobranca_.NomeArquivo +
@@ -79,6 +82,19 @@ class RetornoCheck final : public ReturnLineCheck {
     }
 
   private:
+    // Every record of a 400 file closes with its own number, the trailer's being the file's
+    // count: a record repeated, missing or moved shows there.
+    static void numbered(const ReturnFile& file, const std::string& text, int64_t n) {
+        const layouts::FieldDef& f =
+            layouts::collection::itau400::returnDetail().field("número do registro");
+        const std::string_view written =
+            utf8::substr(text, static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width));
+        if (layouts::strictWholeNumber(written) != n)
+            throw EReturnFileError(file.where(n, f.first, f.last()) + " (" + f.name +
+                                   "): o registro traz o número '" + std::string(written) +
+                                   "'; é o registro " + std::to_string(n) + " do arquivo");
+    }
+
     static std::string_view utf8Char(const std::string& text, int position) {
         return utf8::substr(text, static_cast<size_t>(position - 1), 1);
     }

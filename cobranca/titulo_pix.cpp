@@ -88,12 +88,27 @@ void GerarCobrancaPix(TEmissaoQrCode& e, TQrCodePIX& qr) {
     const TConfiguracaoPix pix = configuracao(e);
     const TCobranca cob = cobranca(e, true);
     // No new charge while the old one may still be paid: a failed cancellation raises here.
-    if (!e.TXID.empty()) CancelarCobrancaComVencimento(pix, cob);
+    const std::string cancelada = e.TXID;
+    if (!cancelada.empty()) CancelarCobrancaComVencimento(pix, cob);
     e.TXID.clear();
     TCobranca nova = cob;
     nova.QR_TXID.clear();
-    gerar(qr, [&] { return CriarCobrancaComVencimento(pix, nova); });
-    return;
+    if (cancelada.empty()) {
+        gerar(qr, [&] { return CriarCobrancaComVencimento(pix, nova); });
+        return;
+    }
+    // The old charge is gone at the PSP: a boleto that carries its QR code no longer pays.
+    const std::string perdida =
+        "cobrança " + cancelada +
+        " cancelada no PSP; nova cobrança não criada. O QR Code dela não recebe mais: gere a "
+        "cobrança de novo (sem o txid antigo) e reenvie o boleto. Motivo: ";
+    try {
+        gerar(qr, [&] { return CriarCobrancaComVencimento(pix, nova); });
+    } catch (const EZvPixRequisicaoException& x) {
+        throw EZvPixRequisicaoException(perdida + x.Message(), x.ResultCode, x.Problema, x.IdTX);
+    } catch (const Exception& x) {
+        throw Exception(perdida + x.Message());
+    }
 }
 
 void GerarCobrancaImediataPix(TEmissaoQrCode& e, TQrCodePIX& qr) {
@@ -157,6 +172,9 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TEmissaoQrCode&
     consulta->ConsultaJson = loc.IdTX;
     if (!qr.IdTX.empty()) {
         cob.QR_TXID = qr.IdTX;
+        // The charge read must be the one at the location just read.
+        cob.QR_LOCATION = loc.Location;
+        cob.QR_IDLOCATION = loc.idLocation;
         e.TXID = qr.IdTX;
         TDadosPagamento pagamento;
         ConsultarPagamentoCobrancaImediata(pix, cob, pagamento, *consulta->CobCompleta);

@@ -14,6 +14,7 @@
 
 #include "core/data_module.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/screen.h"
 
@@ -70,30 +71,21 @@ std::string GravaCopiaAnexo(const std::string& nome,
         return EFCreateError("Não foi possível " + std::string(etapa) + " o anexo " + caminho +
                              ": " + std::strerror(errno));
     };
-    // Written under a name of its own (mode 0600) and renamed when complete, so that a failed
-    // copy leaves nothing half written and an earlier copy stays whole.
-    std::string temporario = pasta + "/.copia-XXXXXX";
-    int fd = ::mkostemp(temporario.data(), O_CLOEXEC);
-    if (fd < 0) throw falha("gravar");
+    // Written through the output file (0600, named only when whole): a failed copy leaves nothing
+    // half written and an earlier copy stays whole until the new one is.
+    OutputFileOptions opcoes;
+    opcoes.what = "o anexo";
+    opcoes.stagedSuffix = ".parcial-anexo";
+    OutputFile copia(caminho, opcoes);
+    conteudo([&](std::string_view bytes) { copia.write(bytes); });
+    copia.finish();
     try {
-        conteudo([&](std::string_view bytes) {
-            for (std::size_t feito = 0; feito < bytes.size();) {
-                ssize_t n = ::write(fd, bytes.data() + feito, bytes.size() - feito);
-                if (n < 0) {
-                    if (errno == EINTR) continue;
-                    throw falha("gravar");
-                }
-                feito += static_cast<std::size_t>(n);
-            }
-        });
-        const int rc = ::close(fd);
-        fd = -1;
-        if (rc != 0) throw falha("gravar");
-        if (::rename(temporario.c_str(), caminho.c_str()) != 0) throw falha("gravar");
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temporario.c_str());
-        throw;
+        copia.publish();
+    } catch (const EOutputFileError& e) {
+        if (e.error() != EEXIST) throw;
+        // The earlier copy of the same attachment, in the user's own folder, gives way.
+        if (::unlink(caminho.c_str()) != 0) throw falha("substituir");
+        copia.publish();
     }
     return caminho;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "core/library_texts.h"
 #include "platform/db/query.h"
@@ -17,6 +21,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -30,15 +35,13 @@ struct IniFile {
     std::vector<std::string> sections;  // as written, in order
 };
 
-IniFile readIni(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw EFOpenError("Não é possível abrir o arquivo \"" + path +
-                          "\": " + std::strerror(errno));
+IniFile parseIni(std::string_view text) {
     IniFile ini;
-    std::string line, section;
-    while (std::getline(in, line)) {
-        std::string t = Trim(line);
+    std::string section;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string t = Trim(std::string(text.substr(at, end - at)));
+        at = end + 1;
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[' && t.back() == ']') {
             section = Trim(t.substr(1, t.size() - 2));
@@ -53,18 +56,12 @@ IniFile readIni(const std::string& path) {
 }
 
 // A password or client secret with a value: the file is then for its owner's eyes only.
-bool holdsSecret(const std::string& path) {
-    for (const auto& [section, keys] : readIni(path).values)
+bool holdsSecret(const IniFile& ini) {
+    for (const auto& [section, keys] : ini.values)
         for (const auto& [key, value] : keys)
             if (!value.empty() && (key.ends_with("PASSWORD") || key.ends_with("SECRET")))
                 return true;
     return false;
-}
-
-std::string octal(unsigned mode) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%o", mode & 07777);
-    return text;
 }
 
 // The settings file; `named` tells whether ZORVAFIN_CONFIG chose it.
@@ -74,41 +71,51 @@ std::string settingsPath(bool& named) {
     return named ? std::string(p) : executableFolder() + "/zorvafin.ini";
 }
 
-// The settings file to read, or empty when there is none to read: the file beside the program
-// may be missing (the defaults hold), the one ZORVAFIN_CONFIG names must be there.
-std::string settingsFile() {
+// The most a settings file holds.
+constexpr std::size_t kSettingsMaxBytes = std::size_t{1} << 20;
+
+// The settings, read through the trusted-file open (a settings file another user owns or can
+// change would run their print command as this user); nullopt when there is none to read: the
+// file beside the program may be missing (the defaults hold), the one ZORVAFIN_CONFIG names must
+// be there.
+std::optional<IniFile> readSettings() {
     bool named = false;
     const std::string path = settingsPath(named);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (status.type() == std::filesystem::file_type::not_found && !named) return {};
-    if (status.type() == std::filesystem::file_type::not_found)
+    TrustedFileOptions o;
+    o.what = "o arquivo de configurações";
+    o.maxBytes = kSettingsMaxBytes;
+    bool secret = false;
+    o.secretWhen = [&secret](std::string_view bytes) {
+        return secret = holdsSecret(parseIni(bytes));
+    };
+    try {
+        IniFile ini = parseIni(readTrustedFile(path, o).bytes);
+        // Its passwords are in this process from now on.
+        if (secret) keepSecretsOutOfDumps();
+        return ini;
+    } catch (const ETrustedFileError& e) {
+        if (e.error() != ENOENT) throw;
+        if (!named) return std::nullopt;
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::path(path).parent_path(), ec))
+            throw;  // a folder on the way that is not there
         throw EFOpenError("O arquivo de configurações \"" + path +
                           "\" (ZORVAFIN_CONFIG) não existe: confira o caminho ou crie o arquivo");
-    if (ec)  // a folder on the way that cannot be searched, a loop of links
-        throw EFOpenError("Não é possível abrir o arquivo de configurações \"" + path +
-                          "\": " + ec.message());
-    if (status.type() != std::filesystem::file_type::regular)
-        throw EFOpenError("O arquivo de configurações \"" + path + "\" não é um arquivo comum");
-    checkPrivateFile(path, holdsSecret(path), "arquivo de configurações");
-    return path;
+    }
 }
 
 }  // namespace
 
 void checkPrivateFile(const std::string& path, bool holdsSecret, const std::string& what) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const unsigned mode = st.st_mode & 07777;
-    if ((mode & 022) != 0)
-        throw EFOpenError("O " + what + " \"" + path +
-                          "\" pode ser alterado por outros usuários (modo " + octal(mode) +
-                          "): ajuste com chmod " + octal(holdsSecret ? 0600 : mode & ~022u) +
-                          " \"" + path + "\"");
-    if (holdsSecret && (mode & 044) != 0)
-        throw EFOpenError("O " + what + " \"" + path +
-                          "\" guarda segredos e pode ser lido por outros usuários (modo " +
-                          octal(mode) + "): ajuste com chmod 600 \"" + path + "\"");
+    TrustedFileOptions o;
+    o.what = "o " + what;
+    o.secret = holdsSecret;
+    o.maxBytes = kSettingsMaxBytes * 4;
+    try {
+        readTrustedFile(path, o);
+    } catch (const ETrustedFileError& e) {
+        if (e.error() != ENOENT) throw;  // a missing file passes: its reader tells
+    }
 }
 
 std::string executableFolder() {
@@ -119,15 +126,14 @@ std::string executableFolder() {
 }
 
 void checkSettingsFile() {
-    if (const std::string path = settingsFile(); !path.empty()) readIni(path);
+    readSettings();
 }
 
 std::string settingValue(const std::string& section, const std::string& key) {
-    const std::string path = settingsFile();
-    if (path.empty()) return {};
-    IniFile ini = readIni(path);
-    auto s = ini.values.find(UpperCase(section));
-    if (s == ini.values.end()) return {};
+    const std::optional<IniFile> ini = readSettings();
+    if (!ini) return {};
+    auto s = ini->values.find(UpperCase(section));
+    if (s == ini->values.end()) return {};
     auto k = s->second.find(UpperCase(key));
     return k == s->second.end() ? std::string() : k->second;
 }
@@ -150,7 +156,12 @@ std::string SenhaPapelZorvaUser() {
 // ---- grid localizer ---------------------------------------------------------------------------
 
 void TcxLocalizer::LoadFromFile(const std::string& path) {
-    IniFile ini = readIni(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw EFOpenError("Não é possível abrir o arquivo \"" + path +
+                          "\": " + std::strerror(errno));
+    IniFile ini =
+        parseIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     Languages = ini.sections;
     texts_.clear();
     for (const auto& l : Languages) texts_[l] = ini.values[UpperCase(l)];

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/fd.h"
@@ -102,10 +103,15 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-// A byte below 0x20 anywhere in `s`; one pass without branches, as a record rarely has one.
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+
+// A control byte (below 0x20, or DEL) anywhere in `s`; one pass without branches, as a record
+// rarely has one.
 bool hasControl(std::string_view s) {
     unsigned char any = 0;
-    for (char c : s) any |= static_cast<unsigned char>(static_cast<unsigned char>(c) < 0x20);
+    for (char c : s) any |= static_cast<unsigned char>(isControl(static_cast<unsigned char>(c)));
     return any != 0;
 }
 
@@ -126,6 +132,8 @@ std::string controlName(unsigned char c) {
             return "CR";
         case 0x1A:
             return "fim de arquivo (0x1A)";
+        case 0x7F:
+            return "DEL";
         default: {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", c);
@@ -146,7 +154,8 @@ class ReturnFileReader {
         : file_(file),
           maxCharacters_(static_cast<size_t>(maxRecordLength) + 2),
           maxBytes_(4 * maxCharacters_),
-          check_(check) {
+          check_(check),
+          mostRecords_(check.mostRecords()) {
         pending_.reserve(maxBytes_);
         file_.text_.reserve(size);
         file_.starts_.reserve(size / static_cast<size_t>(maxRecordLength + 1) + 2);
@@ -233,6 +242,10 @@ class ReturnFileReader {
             }
         }
         if (hasControl(line)) refuseControl(line, number);
+        if (number > mostRecords_)
+            throw EReturnFileError(file_.where(number) + ": o arquivo passa de " +
+                                   std::to_string(mostRecords_) +
+                                   " registros, o mais que o seu leiaute conta.");
         check_.line(file_, line, characters, number);
         records_ = number;
         file_.text_.append(line);
@@ -245,7 +258,7 @@ class ReturnFileReader {
         for (size_t b = 0, c = 0; b < line.size(); ++b) {
             const auto u = static_cast<unsigned char>(line[b]);
             if ((u & 0xC0) != 0x80) ++c;
-            if (u < 0x20) {
+            if (isControl(u)) {
                 const int at = static_cast<int>(c);
                 throw EReturnFileError(file_.where(number, at, at) + ": caractere de controle " +
                                        controlName(u) + " dentro do registro.");
@@ -258,12 +271,19 @@ class ReturnFileReader {
     const size_t maxCharacters_;
     const size_t maxBytes_;
     ReturnLineCheck& check_;
+    const int64_t mostRecords_;
     std::string pending_;
     size_t pendingCharacters_ = 0;
     int64_t records_ = 0;
     bool blank_ = false;
     Encoding encoding_ = Encoding::Undecided;
 };
+
+int64_t largestCount(int width) {
+    int64_t n = 0;
+    for (int i = 0; i < width && n < std::numeric_limits<int64_t>::max() / 10; ++i) n = n * 10 + 9;
+    return n;
+}
 
 void ReturnFile::release() {
     std::string().swap(text_);

@@ -54,7 +54,15 @@ class ReturnLineCheck {
     virtual void line(const ReturnFile& file, const std::string& text, size_t characters,
                       int64_t lineNumber) = 0;
     virtual void end(const ReturnFile& file, int64_t lineCount) = 0;
+    // The most records the format can count (its trailer's count field): a file is refused at the
+    // first record past it, so no file is held beyond what a valid one could be.
+    virtual int64_t mostRecords() const { return kMostRecordsSixDigits; }
+
+    static constexpr int64_t kMostRecordsSixDigits = 999'999;
 };
+
+// The largest number a count field of `width` digits holds.
+int64_t largestCount(int width);
 
 // Every line `recordLength` characters long; the record type at `typePosition` "0" on the first
 // line and one of `bodyTypes` on the others.
@@ -69,12 +77,12 @@ char recordType(const ReturnFile& file, const std::string& text, int position);
 // `check`. Lines end with CR LF or LF; one blank line and an end-of-file byte (0x1A) after the last
 // record, and a UTF-8 byte-order mark before the first, are allowed. A line still without its end
 // past the longest record and line end is refused at once, so a file without line breaks is never
-// read whole, and so is a control character (below 0x20) inside a record. The file is read once,
-// each line proved and then kept compactly, so a refused file takes no more memory than its
-// records up to the bad line, and nothing of it is handed on. A path
-// that is no regular file (a folder, a pipe, a device, a socket) is refused before anything is
-// read, without waiting on it; a file that cannot be opened raises EFOpenError, one that cannot be
-// read EInOutError, both in Portuguese.
+// read whole, and so is a control character (below 0x20, or DEL) inside a record, and the first
+// record past the check's mostRecords(). The file is read once, each line proved and then kept
+// compactly, so a refused file takes no more memory than its records up to the bad line, and
+// nothing of it is handed on. A path that is no regular file (a folder, a pipe, a device, a socket)
+// is refused before anything is read, without waiting on it; a file that cannot be opened raises
+// EFOpenError, one that cannot be read EInOutError, both in Portuguese.
 ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnLineCheck& check);
 
 }  // namespace zv

@@ -129,7 +129,6 @@ class TDetailGridBase : public TForm {
 
   private:
     std::string LogZorva;
-    TWinControl* CurrentComponent = nullptr;
     int savedObjectsCount_ = 0;
     bool saveObjectsNow_ = false;
 };

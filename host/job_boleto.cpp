@@ -1,6 +1,7 @@
 // zorvafin-host boleto: a demonstration title's boleto written to PDF, previewed or printed by the
-// library, whose bank classes are the only ones in the process. The PDF goes under --out
-// ("boleto-<título>.pdf", or the --pdf name when it is relative).
+// library, whose bank classes are the only ones in the process. Its files go under --out, made
+// when missing ("boleto-<título>.pdf", or the --pdf name when it is relative; a preview's PDF; a
+// printed one in its spool folder), and the job says where each went.
 
 #include <filesystem>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "host/job.h"
 #include "host/session.h"
 #include "include/zorvafin/boleto_demo.h"
+#include "platform/rtl/output_file.h"
 
 namespace zv::host {
 namespace {
@@ -34,6 +36,9 @@ void runBoleto(JobContext& ctx) {
         ++saidas;
     }
     if (saidas > 1) throw UsageError("use só uma de --pdf, --preview e --print");
+    // Every file of the job goes under --out, made as the other jobs make it.
+    makeOutputFolder(ctx.options.outputDir, "a pasta de saída");
+    pedido.Pasta = ctx.options.outputDir;
     if (pedido.Modo == TBoletoDemo::Saida::Pdf) {
         const std::filesystem::path nome =
             pedido.Arquivo.empty() ? "boleto-" + pedido.Titulo + ".pdf" : pedido.Arquivo;
@@ -43,10 +48,12 @@ void runBoleto(JobContext& ctx) {
     }
     TBoletoDemo* ref = &pedido;
     ctx.session.job("ex_boleto_demo")(&ref, nullptr, nullptr);
-    if (pedido.Modo == TBoletoDemo::Saida::Imprimir)
-        ctx.out << "boleto impresso\n";
-    else
+    if (pedido.Modo != TBoletoDemo::Saida::Imprimir)
         ctx.out << "boleto: " << pedido.Arquivo << "\n";
+    else if (pedido.Arquivo.empty())
+        ctx.out << "boleto impresso: enviado à impressora\n";
+    else
+        ctx.out << "boleto impresso: " << pedido.Arquivo << "\n";
 }
 
 }  // namespace

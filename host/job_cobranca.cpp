@@ -39,7 +39,8 @@ void runCobranca(JobContext& ctx) {
         arquivo.NomeArquivo = a[1];
         ctx.session.job("ex_cobranca_retorno")(&ref, nullptr, nullptr);
         if (!arquivo.Resultado)
-            throw Exception("o arquivo " + a[1] + " tem menos de três linhas: nada a ler");
+            throw Exception(!arquivo.Motivo.empty() ? arquivo.Motivo
+                                                    : "o arquivo " + a[1] + " não foi lido");
         for (const std::string& aviso : arquivo.Avisos) ctx.out << "aviso: " << aviso << "\n";
         for (const std::string& linha : arquivo.Relatorio) ctx.out << linha << "\n";
     } else {

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <random>
@@ -21,6 +20,7 @@
 #include "platform/db/server.h"
 #include "platform/db/sql_error.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 
 namespace zv::host {
 namespace {
@@ -38,21 +38,23 @@ std::string senhaPapel() {
     return senha;
 }
 
-// Writes a demo file of the folder unless the user already has one of that name.
-// Tells it when `mostra`; true when it wrote one.
+// Writes a demo file of the folder unless the user already has one of that name (owner-only,
+// whole or not at all). Tells it when `mostra`; true when it wrote one.
 bool arquivoDemo(JobContext& ctx, const std::filesystem::path& path, const std::string& texto,
-                 mode_t modo, bool mostra = true) {
-    if (std::filesystem::exists(path)) {
+                 bool mostra = true) {
+    OutputFileOptions opcoes;
+    opcoes.what = "o arquivo de demonstração";
+    opcoes.stagedSuffix = ".parcial-init";
+    OutputFile out(path.string(), opcoes);
+    out.write(texto);
+    out.finish();
+    try {
+        out.publish();
+    } catch (const EOutputFileError& e) {
+        if (e.error() != EEXIST) throw;
         if (mostra) ctx.out << "mantido: " << path.string() << "\n";
         return false;
     }
-    const mode_t antes = ::umask(0077);
-    std::ofstream out(path, std::ios::binary);
-    ::umask(antes);
-    out << texto;
-    out.close();
-    if (!out) throw Exception("não foi possível gravar " + path.string());
-    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(modo));
     if (mostra) ctx.out << "criado: " << path.string() << "\n";
     return true;
 }
@@ -126,18 +128,22 @@ void initDatabase(JobContext& ctx) {
     removeDatabaseFiles(building);
     ctx.out << "banco de dados criado: " << path << "\n";
     const std::filesystem::path pasta = std::filesystem::absolute(path).parent_path();
+    removeStaleStagedCopies(pasta.string(), ".parcial-init");
     arquivoDemo(ctx, pasta / "zorvafin.ini",
                 "[database]\nrole_password=" + senhaPapel() +
-                    "\n\n[anexos]\ntxt=editor\npdf=visualizador\n",
-                0600);
-    arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n", 0600);
+                    "\n\n[anexos]\ntxt=editor\npdf=visualizador\n");
+    arquivoDemo(ctx, pasta / "recibo-frete.txt", "recibo do frete da nota 7001\n");
     // The scenes and return files, one line a folder: how many were written, how many kept.
     std::map<std::filesystem::path, std::pair<int, int>> porPasta;
     for (const DemoFile& f : demoFiles()) {
         const std::filesystem::path destino = pasta / f.path;
-        std::filesystem::create_directories(destino.parent_path());
+        if (!porPasta.count(destino.parent_path())) {
+            // The scenes run as the user: a folder others can write would let them change one.
+            makeOutputFolder(destino.parent_path().string(), "a pasta de demonstração");
+            removeStaleStagedCopies(destino.parent_path().string(), ".parcial-init");
+        }
         auto& [criados, mantidos] = porPasta[destino.parent_path()];
-        ++(arquivoDemo(ctx, destino, f.bytes, 0600, false) ? criados : mantidos);
+        ++(arquivoDemo(ctx, destino, f.bytes, false) ? criados : mantidos);
     }
     for (const auto& [dir, n] : porPasta) {
         ctx.out << "criado: " << dir.string() << "/ (" << n.first << " arquivos";

@@ -65,9 +65,12 @@ void listBatches(JobContext& ctx) {
     const char* file = sqlite3_db_filename(ctx.session.handle(), "main");
     PendingFiles pending(databaseIdentity(file ? file : ""));
     for (; !q.Eof(); q.Next()) {
+        // A sent batch's marker is only a leftover of a run killed after its commit.
         const std::string file =
-            pending.of(Trim(q.FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString()),
-                       q.FieldByName("SEQUENCIAL_PAGAMENTO").AsLargeInt());
+            q.FieldByName("SITUACAO").AsString() == "E"
+                ? std::string()
+                : pending.of(Trim(q.FieldByName("DIRETORIO_ARQUIVO_REMESSA").AsString()),
+                             q.FieldByName("SEQUENCIAL_PAGAMENTO").AsLargeInt());
         ctx.out << q.FieldByName("SEQUENCIAL_PAGAMENTO").AsString() << " | "
                 << FormatDateTime("dd/mm/yyyy", q.FieldByName("DATA_PAGAMENTO").AsDateTime())
                 << " | " << q.FieldByName("CODIGO_BANCO").AsString() << " | "

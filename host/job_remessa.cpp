@@ -14,7 +14,6 @@
 #include "include/zorvafin/enviar_pagamento_banco.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/db/run_lock.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -143,13 +142,8 @@ void runRemessa(JobContext& ctx) {
                          knownLayouts(ctx.session));
     }
 
-    // The log is one shared list: the host empties it, holding the run lock the library's run
-    // takes again, so that no other run's rows mix with this one's.
-    const auto lock = DatabaseRunLock::tryAcquire(ctx.session.handle(), kRemittanceRunLock);
-    if (!lock)
-        throw Exception(
-            "Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
-            " esta de novo. Nada foi alterado.");
+    // The log is one shared list, emptied as every run starts: a run is stopped only by its own
+    // rows and those left before it began.
     TQuery clear(kHostAlias);
     clear.SQL().Add("DELETE ZORVA_FIN.LOG_REMESSA_PAGFOR");
     clear.ExecSQL();
@@ -193,6 +187,16 @@ void runRemessa(JobContext& ctx) {
                    "aviso_resposta",
                    "aviso: o pagamento foi enviado, mas uma resposta não serviu ao último diálogo")
             << " (" << e.what() << ")\n";
+    } catch (const Exception& e) {
+        // The inconsistency report could not be saved: its inconsistencies are shown all the same.
+        if (batchState(sequencial) == "E") throw;
+        const std::int64_t n =
+            printInconsistencies(ctx.out, sequencial, senha.InconsistenciasNaoListadas);
+        if (n == 0) throw;
+        ctx.out << hostText("aviso_relatorio",
+                            "aviso: o relatório de inconsistências não pôde ser gravado em")
+                << " " << ctx.options.outputDir << " (" << e.what() << ")\n";
+        throw stoppedBy(n);
     }
 
     if (batchState(sequencial) != "E")

@@ -1,8 +1,11 @@
 // zorvafin-host retorno: reads a bank's payment return file into the return window's work set.
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/host_texts.h"
 #include "host/job.h"
@@ -15,22 +18,59 @@
 namespace zv::host {
 namespace {
 
-// The records of a file the reader has proved: its lines that are not blank.
-std::int64_t recordsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::int64_t records = 0;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line != "\r") ++records;
-    return records;
+// The readers the library exports, by the word that follows "ex_processar_retorno_".
+constexpr const char* kLayouts[] = {"cnab240", "brasil", "bradescocnab240", "itau",     "santander",
+                                    "hsbc",    "real",   "bradesco",        "unibanco", "safra"};
+
+std::string knownLayouts() {
+    std::string list;
+    for (const char* l : kLayouts) list += std::string(list.empty() ? "" : ", ") + l;
+    return list;
+}
+
+std::string reais(std::optional<int64_t> cents) {
+    return cents ? FormatCurr("#,##0.00", Currency::fromCents(*cents)) : std::string("?");
+}
+
+// One line of the records the work set does not settle as they stand.
+std::string noteLine(const ReturnNote& n) {
+    std::string t = "linha " + std::to_string(n.line) + ", chave " + n.key + ": ";
+    switch (n.kind) {
+        case ReturnNote::Kind::NotFound:
+            t += "item não encontrado ou já processado";
+            if (n.paidCents) t += " (valor " + reais(n.paidCents) + ")";
+            break;
+        case ReturnNote::Kind::OtherBank:
+            t += "item de um lote enviado a outro banco (lote " +
+                 (n.batch ? std::to_string(*n.batch) : "?") + ", banco " +
+                 (n.bank ? std::to_string(*n.bank) : "?") + "), valor " + reais(n.paidCents) +
+                 " (linha ID " + std::to_string(n.rowId) + ", fora dos totais)";
+            break;
+        case ReturnNote::Kind::OtherBatch:
+            t += "item de outro lote (lote " + (n.batch ? std::to_string(*n.batch) : "?") +
+                 "), valor " + reais(n.paidCents) + " (linha ID " + std::to_string(n.rowId) +
+                 ", fora dos totais)";
+            break;
+        case ReturnNote::Kind::AmountDiffers:
+            t += "pago " + reais(n.paidCents) + ", o item tem " + reais(n.itemCents) +
+                 " a pagar (linha ID " + std::to_string(n.rowId) + ")";
+            break;
+        case ReturnNote::Kind::Repeated:
+            t += "pagamento repetido: o item já veio na linha " + std::to_string(n.earlierLine) +
+                 " (linha ID " + std::to_string(n.rowId) + ", contada uma vez)";
+            break;
+    }
+    return t;
 }
 
 void runRetorno(JobContext& ctx) {
     if (ctx.args.size() != 2) throw UsageError("retorno precisa do leiaute e do arquivo");
     const std::string& layout = ctx.args[0];
-    for (char c : layout)
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
-            throw UsageError("leiaute inválido: " + layout);
+    bool known = false;
+    for (const char* l : kLayouts) known = known || layout == l;
+    if (!known)
+        throw UsageError("leiaute de retorno desconhecido: " + layout +
+                         " (leiautes: " + knownLayouts() + ")");
     JobExport job = ctx.session.job("ex_processar_retorno_" + layout);
 
     TF_Processar_Retorno form(nullptr, kHostAlias);
@@ -38,37 +78,92 @@ void runRetorno(JobContext& ctx) {
     TF_Processar_Retorno* formRef = &form;
     job(&formRef, nullptr, nullptr);
 
+    // The rows shown but not added: a payment repeated in the file (counted once) and an item of
+    // another batch or bank (totalled apart).
+    std::vector<int64_t> apart;
+    std::size_t repeated = 0;
+    for (const ReturnNote& n : form.Conta.notes) {
+        if (n.kind == ReturnNote::Kind::Repeated) ++repeated;
+        if (n.kind == ReturnNote::Kind::Repeated || n.kind == ReturnNote::Kind::OtherBank ||
+            n.kind == ReturnNote::Kind::OtherBatch)
+            apart.push_back(n.rowId);
+    }
+    std::sort(apart.begin(), apart.end());
+
     TQuery& rows = *form.Q_Retorno;
+    // Each column's field found once; a row is its cells' texts.
+    std::vector<TField*> cells;
+    for (const char* c : kReturnColumns) cells.push_back(&rows.FieldByName(c));
+    TField& id = rows.FieldByName("ID");
+    TField& situacao = rows.FieldByName("SITUACAO");
+    TField& valorDocumento = rows.FieldByName("VALOR_DOCUMENTO");
+    TField& valorPagamento = rows.FieldByName("VALOR_PAGAMENTO");
     std::int64_t found = 0, rejected = 0;
-    Currency documents, paid;
+    Currency documents, paid, rejectedAmount, unresolved;
     std::string head;
     for (const char* c : kReturnColumns) head += std::string(head.empty() ? "" : "|") + c;
     ctx.out << head << "\n";
+    std::string line;
     for (rows.First(); !rows.Eof(); rows.Next()) {
-        std::string line;
-        bool first = true;
-        for (const char* c : kReturnColumns) {
-            if (!first) line += "|";
-            first = false;
-            line += rows.FieldByName(c).AsString();
+        line.clear();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i) line += '|';
+            line += cells[i]->AsString();
         }
-        ctx.out << line << "\n";
+        line += '\n';
+        ctx.out << line;
+        if (std::binary_search(apart.begin(), apart.end(), id.AsLargeInt())) continue;
         ++found;
-        if (rows.FieldByName("SITUACAO").AsString() == "REJEITADO") ++rejected;
-        documents = documents + rows.FieldByName("VALOR_DOCUMENTO").AsCurrency();
-        paid = paid + rows.FieldByName("VALOR_PAGAMENTO").AsCurrency();
+        const std::string state = situacao.AsString();
+        documents = documents + valorDocumento.AsCurrency();
+        if (state == "OK") {
+            paid = paid + valorPagamento.AsCurrency();
+        } else if (state == "REJEITADO") {
+            ++rejected;
+            rejectedAmount = rejectedAmount + valorPagamento.AsCurrency();
+        }
     }
     ctx.out << "Label8: " << form.Label8->Caption << "\n";
     ctx.out << "ConfirmacaoAgendamento: " << form.ConfirmacaoAgendamento << "\n";
     ctx.out << "b_processa: " << (form.b_processa->Enabled ? "habilitado" : "desabilitado") << "\n";
+
+    std::int64_t notFound = 0, foreign = 0, differs = 0;
+    for (const ReturnNote& n : form.Conta.notes) {
+        switch (n.kind) {
+            case ReturnNote::Kind::NotFound:
+                ++notFound;
+                if (n.paidCents) unresolved = unresolved + Currency::fromCents(*n.paidCents);
+                break;
+            case ReturnNote::Kind::OtherBank:
+            case ReturnNote::Kind::OtherBatch:
+                ++foreign;
+                if (n.paidCents) unresolved = unresolved + Currency::fromCents(*n.paidCents);
+                break;
+            case ReturnNote::Kind::AmountDiffers:
+                ++differs;
+                break;
+            case ReturnNote::Kind::Repeated:
+                break;
+        }
+    }
+    if (!form.Conta.notes.empty()) {
+        ctx.out << hostText("registros a conferir") << ":\n";
+        for (const ReturnNote& n : form.Conta.notes) ctx.out << "  " << noteLine(n) << "\n";
+    }
+    auto money = [](Currency c) { return FormatCurr("#,##0.00", c); };
     ctx.out << hostText("resumo", "resumo") << ":\n"
             << "  " << hostText("arquivo de retorno") << ": " << ctx.args[1] << "\n"
-            << "  " << hostText("linhas lidas") << ": " << recordsOf(ctx.args[1]) << "\n"
+            << "  " << hostText("linhas lidas") << ": " << form.Conta.records << "\n"
             << "  " << hostText("itens encontrados") << ": " << found << "\n"
-            << "  " << hostText("valor dos documentos") << ": " << FormatCurr("#,##0.00", documents)
-            << "\n"
-            << "  " << hostText("valor pago") << ": " << FormatCurr("#,##0.00", paid) << "\n"
-            << "  " << hostText("itens rejeitados") << ": " << rejected << "\n";
+            << "  " << hostText("valor dos documentos") << ": " << money(documents) << "\n"
+            << "  " << hostText("valor pago") << ": " << money(paid) << "\n"
+            << "  " << hostText("itens rejeitados") << ": " << rejected << "\n"
+            << "  " << hostText("valor rejeitado") << ": " << money(rejectedAmount) << "\n"
+            << "  " << hostText("itens não encontrados") << ": " << notFound << "\n"
+            << "  " << hostText("itens de outro lote ou banco") << ": " << foreign << "\n"
+            << "  " << hostText("valor não resolvido") << ": " << money(unresolved) << "\n"
+            << "  " << hostText("pagos com valor diferente do item") << ": " << differs << "\n"
+            << "  " << hostText("pagamentos repetidos") << ": " << repeated << "\n";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/report/renderer.h"
 #include "platform/report/viewer.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/application.h"
@@ -685,14 +686,22 @@ void TerminalScreen::show(TCustomForm& form) {
     for (int i = 0; i < form.ControlCount(); ++i) showControl(out_, form.Controls(i), 0);
 }
 
-// A preview is saved as a PDF file in the output folder and closed.
+// A preview is saved as a PDF file in the output folder (made as the jobs make it) and closed.
 void TerminalScreen::savePreview(TCustomForm& form, TDocumentViewer& viewer) {
     namespace fs = std::filesystem;
+    makeOutputFolder(outputDir_, "a pasta de saída");
     fs::path path;
-    do {
+    for (;;) {
         path = fs::path(outputDir_) / ("visualizacao-" + std::to_string(++previews_) + ".pdf");
-    } while (fs::exists(path));
-    renderPdf(viewer.Pages(), path.string());
+        if (fs::exists(fs::symlink_status(path))) continue;
+        try {
+            renderPdf(viewer.Pages(), path.string());
+            break;
+        } catch (const EOutputFileError& e) {
+            // Another job took the name meanwhile: this one takes the next.
+            if (e.error() != EEXIST) throw;
+        }
+    }
     out_ << "visualização" << (form.Caption.empty() ? "" : " " + form.Caption) << " salva em "
          << path.string() << "\n";
     form.SetModalResult(mrOk);

@@ -231,17 +231,18 @@ const RecordShape& hsbcSegmentD() {
 }
 
 const RecordShape& hsbcSegmentJ() {
-    // The bar code by its parts; each amount of 13 digits after two blanks.
+    // The bar code by its parts; each amount of 13 digits after two blanks, in the interbank slots:
+    // face value, deductions, additions, then the amount paid at 155.
     static const RecordShape s =
         variant("segmento_J_hsbc", segmentJ(),
                 {
                     Z(18, 3, "banco_favorecido"),     Z(21, 1, "moeda"),
                     B(22, 1, "digito_codigo_barras"), Z(23, 4, "fator_vencimento"),
                     Z(27, 10, "valor_codigo_barras"), B(37, 25, "campo_livre"),
-                    B(100, 2, "uso_banco_1"),         Z(102, 13, "valor_pagamento"),
+                    B(100, 2, "uso_banco_1"),         Z(102, 13, "valor_titulo"),
                     B(115, 2, "uso_banco_2"),         Z(117, 13, "valor_desconto"),
                     B(130, 2, "uso_banco_3"),         Z(132, 13, "valor_acrescimo"),
-                    B(153, 2, "uso_banco_4"),         Z(155, 13, "valor_documento"),
+                    B(153, 2, "uso_banco_4"),         Z(155, 13, "valor_pagamento"),
                     B(168, 2, "uso_banco_5"),         Z(170, 13, "quantidade_moeda"),
                     B(203, 22, "uso_banco_6"),        B(225, 1, "aviso"),
                     B(226, 5, "uso_banco_7"),

@@ -123,6 +123,10 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
     }
 }
 
+int64_t FileCheck::mostRecords() const {
+    return largestCount(fileTrailer().field("quantidade_registros").width);
+}
+
 void FileCheck::end(const ReturnFile& file, int64_t count) {
     if (closed_) return;
     throw EReturnFileError(file.where(count) +

@@ -31,6 +31,8 @@ class FileCheck : public ReturnLineCheck {
     void line(const ReturnFile& file, const std::string& text, size_t characters,
               int64_t n) override;
     void end(const ReturnFile& file, int64_t count) override;
+    // What the file trailer's record count holds.
+    int64_t mostRecords() const override;
 
   private:
     std::string unclosed() const;

@@ -155,6 +155,27 @@ const RecordShape& segmentJ() {
     return s;
 }
 
+std::string_view recordType(std::string_view line) {
+    return utf8::substr(line, 7, 1);
+}
+
+std::string_view segmentLetter(std::string_view line) {
+    return utf8::substr(line, 13, 1);
+}
+
+bool isJ52(std::string_view line, J52Mark mark) {
+    if (utf8::substr(line, 17, 2) != "52") return false;
+    switch (mark) {
+        case J52Mark::BlankMovement:
+            return utf8::substr(line, 14, 1) == " ";
+        case J52Mark::None:
+            return true;
+        case J52Mark::NoCurrency:
+            return utf8::substr(line, 20, 1) != "9";
+    }
+    return false;
+}
+
 const RecordShape& segmentJ52() {
     static const RecordShape s =
         shape("segmento_J52", cat(detailStart(), {

@@ -65,6 +65,21 @@ const RecordShape& santanderSegmentI();
 const RecordShape& santanderTaxSegmentN(TaxForm form);
 const RecordShape& santanderLicensingSegmentN();
 
+// What a line says of itself: its record type (position 8: "0" file header, "1" lot header, "3"
+// detail, "5" lot trailer, "9" file trailer) and a detail's segment letter (position 14). Empty
+// when the line is too short to say.
+std::string_view recordType(std::string_view line);
+std::string_view segmentLetter(std::string_view line);
+
+// How a layout tells the optional J-52 complement among its segment J lines: always by "52" in
+// 18-19 (where a bar code has its bank), and more by the layout's own mark.
+enum class J52Mark {
+    BlankMovement,  // 15 blank (a title's J carries its movement type there)
+    None,           // nothing more
+    NoCurrency,     // 21 other than "9" (a bar code's currency)
+};
+bool isJ52(std::string_view line, J52Mark mark);
+
 // Every shape of this header (the start-up check proves each when it is built).
 std::vector<const RecordShape*> allShapes();
 // The bank records of layouts/cnab240_bank_shapes.cpp.

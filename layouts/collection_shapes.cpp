@@ -129,7 +129,8 @@ const RecordShape& returnHeader() {
                                    N(95, 6, "data do arquivo"),
                                    B(101, 8),
                                    N(109, 5, "número do arquivo"),
-                                   B(114, 287),
+                                   B(114, 281),
+                                   N(395, 6, "número do registro"),
                                });
     return s;
 }
@@ -167,7 +168,8 @@ const RecordShape& returnDetail() {
                                    N(296, 6, "data do crédito"),
                                    B(302, 23),
                                    X(325, 30, "nome do sacado"),
-                                   B(355, 46),
+                                   B(355, 40),
+                                   N(395, 6, "número do registro"),
                                });
     return s;
 }
@@ -485,7 +487,7 @@ const RecordShape& trailer() {
 
 const RecordShape& returnHeader() {
     static const RecordShape s("cabeçalho do retorno Caixa 400", itau400::returnHeader(),
-                               {B(101, 289), N(390, 5, "número do arquivo"), B(395, 6)});
+                               {B(101, 289), N(390, 5, "número do arquivo")});
     return s;
 }
 

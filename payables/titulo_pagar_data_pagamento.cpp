@@ -7,6 +7,7 @@
 #include "platform/db/field.h"
 #include "platform/report/quick_report.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -363,10 +364,6 @@ TQRImage* logotipo(TQRBand* b, int top) {
     return i;
 }
 
-std::string valor2(Currency v) {
-    return FormatCurr("#,##0.00", v);
-}
-
 TQRMemo* memo(TQRBand* b, int left, int top, int width) {
     auto* m = new TQRMemo(b);
     m->Left = left;
@@ -599,8 +596,8 @@ void TF_Titulo_Pagar_DataPagamento::preencheVias(const std::vector<ViaRecibo>& v
     // The words spell the amount the receipt shows.
     Currency mostrado = valorDoDia ? v_valor_titulo : pago;
     for (const ViaRecibo& v : vias) {
-        v.valor->Caption = "R$" + valor2(mostrado);
-        v.importancia->Caption = "a importância líquida de R$" + valor2(mostrado);
+        v.valor->Caption = "R$" + moneyText(mostrado);
+        v.importancia->Caption = "a importância líquida de R$" + moneyText(mostrado);
         v.extenso->Caption = PorExtenso(mostrado);
         v.referente->Caption = referente;
         if (v.formas) v.formas->Lines = formas;

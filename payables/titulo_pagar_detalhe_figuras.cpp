@@ -439,7 +439,8 @@ void TF_Titulo_Pagar_Detalhe::criaConversoes() {
                     {"DATA", "Data"},
                     {"ESP", "Esp"}});
         q->AfterOpen = [this](TDataSet& d) { formataCampos(d, {"VALOR"}, ",0.00;-,0.00"); };
-        g->OnDrawColumnCell = [this, g, q](int, TColumn*, bool selecionada) {
+        // Init-captures: Clang 14 captures no structured binding by name.
+        g->OnDrawColumnCell = [this, g = g, q = q](int, TColumn*, bool selecionada) {
             if (selecionada && g->Focused()) {
                 g->Canvas.Font.Color = clWhite;
                 g->Canvas.Font.Style.clear();

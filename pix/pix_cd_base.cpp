@@ -4,26 +4,17 @@
 #include "platform/pix/br_code.h"
 #include "platform/pix/pix_types.h"
 #include "platform/rtl/strutils.h"
-#include "platform/rtl/utf8.h"
 
 namespace zv {
 
-namespace {
-
-std::string cortar(const std::string& s, std::size_t n) {
-    return std::string(utf8::substr(s, 0, n));
-}
-
-}  // namespace
-
 void TZvPixRecebedor::SetNome(const std::string& value) {
     if (value == nome_) return;
-    nome_ = RemoveAcentos(cortar(Trim(value), 25));
+    nome_ = textoBRCode(value, kMaximoNomeBRCode);
 }
 
 void TZvPixRecebedor::SetCidade(const std::string& value) {
     if (value == cidade_) return;
-    cidade_ = RemoveAcentos(cortar(Trim(value), 15));
+    cidade_ = textoBRCode(value, kMaximoCidadeBRCode);
 }
 
 void TZvPixRecebedor::SetUF(const std::string& value) {

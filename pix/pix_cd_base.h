@@ -15,10 +15,10 @@ enum TZvPixCDAmbienteLoc { ambTeste, ambProducao, ambPreProducao };
 class TZvPixRecebedor {
   public:
     const std::string& Nome() const { return nome_; }
-    // Trimmed, cut to 25 characters, accents removed.
+    // As field 59 of a BR Code carries it (textoBRCode): accents removed, cut to 25 characters.
     void SetNome(const std::string& value);
     const std::string& Cidade() const { return cidade_; }
-    // Trimmed, cut to 15 characters, accents removed.
+    // As field 60 carries it: accents removed, cut to 15 characters.
     void SetCidade(const std::string& value);
     const std::string& UF() const { return uf_; }
     // Trimmed; a non-empty value must be a state abbreviation (the old value stays otherwise).

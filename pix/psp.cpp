@@ -5,6 +5,7 @@
 #include "platform/net/decompress.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -306,6 +307,12 @@ void TPixCDPSP::ConfigurarTimeOut() {
         http_.Request.maxResponseBytes = pixCD_->TamanhoMaximoResposta;
 }
 
+void TPixCDPSP::IniciarPrazo() {
+    VerificarComponentePix();
+    const int ms = pixCD_->TimeOut > 0 ? pixCD_->TimeOut : kHttpTimeoutMs;
+    prazo_ = THttpRequest::Clock::now() + std::chrono::milliseconds(ms);
+}
+
 void TPixCDPSP::ConfigurarHeaders(const std::string& Method, const std::string& URL) {
     registrarLog("ConfigurarHeaders( " + Method + ", " + URL + " )", 3);
     http_.Request.headers.push_back("Accept-Encoding: gzip, compress, deflate");
@@ -433,6 +440,7 @@ bool TPixCDPSP::enviar(const std::string& method, const std::string& url, int& r
     registrarCorpo("  Req.Body:\r\n", http_.Request.body, 3);
     if (const std::string tls = resumoTLS(); !tls.empty() && pixCD_)
         pixCD_->RegistrarLog(mascarar(tls), 4);
+    http_.Request.deadline = prazo_;
     const bool ok = http_.HTTPMethod(m, u);
     resultCode = http_.Response.resultCode;
     registrarLog("  ResultCode: " + std::to_string(resultCode) + " - " + http_.Response.resultText,
@@ -447,6 +455,17 @@ bool TPixCDPSP::TransmitirHttp(const std::string& Method, const std::string& URL
     RespostaHttp.clear();
     VerificarComponentePix();
     registrarLog("TransmitirHttp( " + Method + ", " + URL + " )", 2);
+    // Outside an operation, the redirect chain of this transmission is its operation.
+    struct PrazoProprio {
+        TPixCDPSP& psp;
+        bool meu;
+        explicit PrazoProprio(TPixCDPSP& p) : psp(p), meu(!p.PrazoIniciado()) {
+            if (meu) psp.IniciarPrazo();
+        }
+        ~PrazoProprio() {
+            if (meu) psp.EncerrarPrazo();
+        }
+    } prazo(*this);
     std::string method = Method, url = URL;
     const std::vector<std::string> headers = http_.Request.headers;
     const std::string body = http_.Request.body;
@@ -534,6 +553,7 @@ void TPixCDPSP::Autenticar() {
 }
 
 void TPixCDPSP::setToken(std::string token, std::string refresh, TDateTime validade) {
+    if (!token.empty() || !refresh.empty()) keepSecretsOutOfDumps();
     token_ = std::move(token);
     refreshToken_ = std::move(refresh);
     validadeToken_ = validade;
@@ -546,6 +566,7 @@ bool TPixCDPSP::autenticacaoManual() {
     OnAntesAutenticar(token, validade);
     autenticado_ = !token.empty() && validade != TDateTime();
     if (autenticado_) {
+        keepSecretsOutOfDumps();
         token_ = token;
         validadeToken_ = validade;
         registrarLog("Efetuada autenticação manual\r\n - Token: " + std::string(kMascara) +
@@ -675,6 +696,7 @@ void TZvPSPCertificate::SetClientID(const std::string& value) {
 
 void TZvPSPCertificate::SetClientSecret(const std::string& value) {
     if (value == clientSecret_) return;
+    if (!value.empty()) keepSecretsOutOfDumps();
     clientSecret_ = value;
     setAutenticado(false);
 }

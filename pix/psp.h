@@ -247,6 +247,14 @@ class TPixCDPSP : public TComponent {
     // The line with every secret this PSP holds replaced by a mask.
     virtual std::string mascarar(std::string line) const;
 
+    // One deadline for the whole operation that starts now: every exchange until EncerrarPrazo,
+    // token requests, redirects and retries included, gets only what is left of the component's
+    // TimeOut (the HTTP client's own when it is 0). A transmission outside an operation is
+    // bounded the same way by itself.
+    void IniciarPrazo();
+    void EncerrarPrazo() { prazo_ = {}; }
+    bool PrazoIniciado() const { return prazo_ != THttpRequest::Clock::time_point(); }
+
     std::vector<std::string>& ParametrosCaminho() { return pathParams_; }
     TZvQueryParams& ParametrosConsulta() { return queryParams_; }
 
@@ -287,6 +295,7 @@ class TPixCDPSP : public TComponent {
     std::string token_;
     std::string refreshToken_;
     TZvHttpSend http_;
+    THttpRequest::Clock::time_point prazo_;
     std::vector<std::string> pathParams_;
     TZvQueryParams queryParams_;
     std::unique_ptr<TZvPixEndPointLoc> epLoc_;

@@ -101,12 +101,24 @@ void TPixCDPSPItau::Autenticar() {
     std::string resposta;
     TransmitirHttp("POST", url, code, resposta);
     if (code != 200) falhaHttp(code, url);
+    auto invalida = [this](const std::string& porque) {
+        DispararExcecao("EZvPixException", EZvPixException(std::string(kRespostaInvalida) +
+                                                           " na autenticação: " + porque));
+    };
     nlohmann::json answer;
+    std::string campo;
+    const nlohmann::json::parser_callback_t anota =
+        [&campo](int, nlohmann::json::parse_event_t evento, nlohmann::json& valor) {
+            if (evento == nlohmann::json::parse_event_t::key && valor.is_string())
+                campo = valor.get<std::string>();
+            return true;
+        };
     try {
-        answer = nlohmann::json::parse(resposta);
+        answer = nlohmann::json::parse(resposta, anota);
+    } catch (const nlohmann::json::parse_error&) {
+        invalida("não é um JSON válido");
     } catch (const nlohmann::json::exception&) {
-        DispararExcecao("EZvPixException",
-                        EZvPixException("Resposta de autenticação não é um JSON válido"));
+        invalida("campo \"" + campo.substr(0, 64) + "\" com valor que não se pode ler");
     }
     auto text = [&](const char* key) {
         auto it = answer.is_object() ? answer.find(key) : answer.end();
@@ -116,8 +128,15 @@ void TPixCDPSPItau::Autenticar() {
     if (token.empty())
         DispararExcecao("EZvPixHttpException", EZvPixHttpException("Erro de Autenticação"));
     std::int64_t expira = 0;
-    if (auto it = answer.find("expires_in"); it != answer.end() && it->is_number_integer())
+    if (auto it = answer.find("expires_in"); it != answer.end() && it->is_number()) {
+        // A validity of more than a year is no token's.
+        if (!it->is_number_integer() ||
+            (it->is_number_unsigned() && it->get<std::uint64_t>() > 366ull * 86400) ||
+            it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 366ll * 86400)
+            invalida("campo \"expires_in\" " + it->dump().substr(0, 40) +
+                     " não é um prazo em segundos");
         expira = it->get<std::int64_t>();
+    }
     setToken(token, text("refresh_token"), IncSecond(Now(), expira));
     setAutenticado(true);
 }

@@ -1,14 +1,13 @@
 #include "pix/u_qr_code.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
 #include "core/data_module.h"
 #include "core/rotinas.h"
+#include "pix/conferencia.h"
 #include "platform/rtl/check_cpf_cgc.h"
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -31,16 +30,19 @@ std::string segredo(const std::string& secao, const std::string& chave) {
     if (!valor.empty()) return valor;
     const std::string arquivo = settingValue(secao, chave + "_file");
     if (arquivo.empty()) return {};
-    struct stat st {};
-    if (stat(arquivo.c_str(), &st) != 0)
-        throw EZvPixException("Arquivo de segredo não encontrado: [" + secao + "] " + chave +
-                              "_file");
-    checkPrivateFile(arquivo, true, "arquivo de segredo de [" + secao + "] " + chave + "_file");
-    if ((st.st_mode & 077) != 0 || st.st_uid != geteuid())
-        throw EZvPixException("O arquivo de segredo de [" + secao + "] " + chave +
-                              "_file deve pertencer ao usuário e ser legível só por ele");
-    std::ifstream in(arquivo, std::ios::binary);
-    valor.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    TrustedFileOptions o;
+    o.what = "o arquivo de segredo de [" + secao + "] " + chave + "_file";
+    o.secret = true;
+    o.maxBytes = 64 * 1024;
+    try {
+        valor = readTrustedFile(arquivo, o).bytes;
+    } catch (const ETrustedFileError& e) {
+        if (e.error() == ENOENT)
+            throw EZvPixException("Arquivo de segredo não encontrado: [" + secao + "] " + chave +
+                                  "_file");
+        throw EZvPixException(e.Message());
+    }
+    keepSecretsOutOfDumps();
     while (!valor.empty() && (valor.back() == '\n' || valor.back() == '\r')) valor.pop_back();
     return valor;
 }
@@ -90,14 +92,19 @@ void preencherDevedor(const TCobranca& Cob, Solicitacao& sol) {
     falha(psp, ep, oque, {}, txid);
 }
 
+// The answer must carry back every field asked as it was asked.
+void conferirCampos(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
+                    const TCamposPix& pedidos, const TCamposPix& respondidos,
+                    const std::string& txid) {
+    if (const std::string motivo = motivoDiferenca(diferencas(pedidos, respondidos));
+        !motivo.empty())
+        respostaInvalida(psp, ep, oque, motivo, txid);
+}
+
 // A charge answer must be about the TXID asked for.
 void conferirTxid(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& oque,
                   const std::string& pedido, const std::string& respondido) {
-    if (respondido != pedido)
-        respostaInvalida(
-            psp, ep, oque,
-            "a resposta é da cobrança \"" + trechoCorpo(respondido, 64) + "\", não da pedida",
-            pedido);
+    conferirCampos(psp, ep, oque, {{"txid", pedido}}, {{"txid", respondido}}, pedido);
 }
 
 // A payer can only use a charge whose answer carries its BR Code or a location to build it from.
@@ -164,23 +171,27 @@ void conferirCopiaECola(TPixCDPSP& psp, TZvPixEndPoint& ep, const std::string& o
                          txid);
 }
 
-// The QR code of a charge just created, once its answer proves to be the one asked for.
+// The QR code of a charge just created, once its answer proves to be the one asked for: every
+// field asked, its TXID, an active status, one location, and a BR Code that reads and points there.
 template <class Gerada>
 TDadosQrCode cobrancaCriada(TPixCDPSP& psp, TPixCDLoc& pix, TZvPixEndPoint& ep,
-                            const std::string& oque, const std::string& txid, Currency pedido,
+                            const std::string& oque, const std::string& txid, TCamposPix pedidos,
                             const Gerada& g) {
-    conferirTxid(psp, ep, oque, txid, g.txid);
+    pedidos.push_back({"txid", txid});
+    pedidos.push_back({"status", pixStatusCobrancaToString(stcATIVA)});
+    conferirCampos(psp, ep, oque, pedidos, camposRespondidos(g), txid);
     conferirLocation(psp, ep, oque, g.pixCopiaECola, g.loc, txid);
-    if (g.valor.original != pedido)
+    if (!Trim(g.loc.location).empty() && !Trim(g.location).empty() &&
+        Trim(g.loc.location) != Trim(g.location))
         respostaInvalida(psp, ep, oque,
-                         "a resposta cobra " + formatPIXAmount(g.valor.original) + ", não os " +
-                             formatPIXAmount(pedido) + " pedidos",
+                         "loc.location \"" + trechoCorpo(g.loc.location, 120) + "\" e location \"" +
+                             trechoCorpo(g.location, 120) + "\" diferem",
                          txid);
     const std::string copiaECola = Trim(g.pixCopiaECola);
     if (!copiaECola.empty()) {
         conferirCopiaECola(psp, ep, oque, copiaECola,
-                           Trim(g.loc.location).empty() ? g.location : g.loc.location, pedido,
-                           txid);
+                           Trim(g.loc.location).empty() ? g.location : g.loc.location,
+                           g.valor.original, txid);
     } else {
         locationConferida(psp, ep, oque, g.loc.location, txid);
     }
@@ -272,15 +283,11 @@ struct Familia {
     PixCD pix;
     PSP psp;
     bool configurada;
-    explicit Familia(const TConfiguracaoPix& Pix) : configurada(configurar(Pix, pix, psp, true)) {}
+    // The routine is one operation: its requests share one deadline.
+    explicit Familia(const TConfiguracaoPix& Pix) : configurada(configurar(Pix, pix, psp, true)) {
+        if (configurada) psp.IniciarPrazo();
+    }
 };
-
-bool mesmoDevedorEValor(const TZvPIXCobCompleta& lida, const TZvPIXCobSolicitada& pedida) {
-    return lida.valor.original == pedida.valor.original &&
-           SomenteDigitos(lida.devedor.cpf) == pedida.devedor.cpf &&
-           SomenteDigitos(lida.devedor.cnpj) == pedida.devedor.cnpj &&
-           SameText(Trim(lida.devedor.nome), pedida.devedor.nome);
-}
 
 }  // namespace
 
@@ -301,8 +308,7 @@ TConfiguracaoPSP lerConfiguracaoPSP(const std::string& secao) {
     if (const std::string limite = Trim(settingValue(secao, "max_response_bytes"));
         !limite.empty()) {
         unsigned long long n = 0;
-        if (limite.size() <= 12 && limite.find_first_not_of("0123456789") == std::string::npos)
-            n = std::stoull(limite);
+        if (limite.size() <= 12 && allDigits(limite)) n = std::stoull(limite);
         if (n == 0)
             throw EZvPixException("Configuração [" + secao +
                                   "] max_response_bytes inválida: " + limite);
@@ -336,7 +342,10 @@ bool CancelarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobranca&
     ep.CobVRevisada.status = stcREMOVIDA_PELO_USUARIO_RECEBEDOR;
     const std::string oque = "Cancelamento da cobrança " + Cob.QR_TXID;
     if (!ep.RevisarCobranca(Cob.QR_TXID)) falha(f.psp, ep, oque, "recusado", Cob.QR_TXID);
-    conferirTxid(f.psp, ep, oque, Cob.QR_TXID, ep.CobVGerada.txid);
+    conferirCampos(f.psp, ep, oque,
+                   {{"txid", Cob.QR_TXID},
+                    {"status", pixStatusCobrancaToString(stcREMOVIDA_PELO_USUARIO_RECEBEDOR)}},
+                   camposRespondidos(ep.CobVGerada), Cob.QR_TXID);
     return true;
 }
 
@@ -351,7 +360,9 @@ bool ConsultarPagamentoCobrancaImediata(const TConfiguracaoPix& Pix, const TCobr
     const std::string oque = "Consulta da cobrança " + Cob.QR_TXID;
     if (!ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0))
         falha(f.psp, ep, oque, "falhou", Cob.QR_TXID);
-    conferirTxid(f.psp, ep, oque, Cob.QR_TXID, ep.CobCompleta.txid);
+    TCamposPix pedidos{{"txid", Cob.QR_TXID}};
+    if (!Trim(Cob.QR_LOCATION).empty()) pedidos.push_back({"loc.location", Trim(Cob.QR_LOCATION)});
+    conferirCampos(f.psp, ep, oque, pedidos, camposRespondidos(ep.CobCompleta), Cob.QR_TXID);
     CobCompleta = ep.CobCompleta;
     Pagamento.Valor = 0;
     Pagamento.endToEndId.clear();
@@ -375,11 +386,9 @@ TDadosQrCode ConsultarLocationPix(const TConfiguracaoPix& Pix, const TCobranca& 
     if (Cob.QR_IDLOCATION.empty()) return r;
     const std::string oque = "Consulta da location " + Cob.QR_IDLOCATION;
     if (!ep.ConsultarLocation(Cob.QR_IDLOCATION)) falha(f.psp, ep, oque, "falhou", Cob.QR_TXID);
-    if (std::to_string(ep.LocCompleta.id) != Trim(Cob.QR_IDLOCATION))
-        respostaInvalida(
-            f.psp, ep, oque,
-            "a resposta é da location " + std::to_string(ep.LocCompleta.id) + ", não da pedida",
-            Cob.QR_TXID);
+    TCamposPix pedidos{{"id", Trim(Cob.QR_IDLOCATION)}};
+    if (!Trim(Cob.QR_LOCATION).empty()) pedidos.push_back({"location", Trim(Cob.QR_LOCATION)});
+    conferirCampos(f.psp, ep, oque, pedidos, camposRespondidos(ep.LocCompleta), Cob.QR_TXID);
     conferirLocation(f.psp, ep, oque, {}, ep.LocCompleta, Cob.QR_TXID);
     locationConferida(f.psp, ep, oque, ep.LocCompleta.location, Cob.QR_TXID);
     return dadosLocation(f.pix, {}, ep.LocCompleta, ep.LocCompleta.txId);
@@ -413,7 +422,7 @@ TDadosQrCode CriarCobrancaComVencimento(const TConfiguracaoPix& Pix, const TCobr
     const std::string txid = gerarTXID();
     const std::string oque = "Criação da cobrança com vencimento " + txid;
     if (!ep.CriarCobranca(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, s.valor.original, ep.CobVGerada);
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, camposPedidos(s), ep.CobVGerada);
 }
 
 TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca& Cob) {
@@ -433,8 +442,13 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
         if (ep.ConsultarCobrancaImediata(Cob.QR_TXID, 0)) {
             conferirTxid(f.psp, ep, "Consulta da cobrança " + Cob.QR_TXID, Cob.QR_TXID,
                          ep.CobCompleta.txid);
-            // An active charge for another amount or payer is not this request: replace it.
-            if (ep.CobCompleta.status == stcATIVA && mesmoDevedorEValor(ep.CobCompleta, s))
+            // An active charge that differs from this request in any field asked (another
+            // amount, payer or key, another location than the stored one) is replaced.
+            TCamposPix pedidos = camposPedidos(s);
+            if (!Trim(Cob.QR_LOCATION).empty())
+                pedidos.push_back({"loc.location", Trim(Cob.QR_LOCATION)});
+            if (ep.CobCompleta.status == stcATIVA &&
+                diferencas(pedidos, camposRespondidos(ep.CobCompleta)).empty())
                 RecuperarQrCodeCobranca(Pix, Cob, r, f.pix);
         } else if (ep.Problema.status != 404) {
             // Unsure whether the stored charge is still payable: create nothing beside it.
@@ -447,7 +461,7 @@ TDadosQrCode CriarCobrancaImediata(const TConfiguracaoPix& Pix, const TCobranca&
     ep.CobSolicitada = s;
     const std::string oque = "Criação da cobrança imediata " + txid;
     if (!ep.CriarCobrancaImediata(txid)) falha(f.psp, ep, oque, "recusada", txid);
-    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, s.valor.original, ep.CobGerada);
+    return cobrancaCriada(f.psp, f.pix, ep, oque, txid, camposPedidos(s), ep.CobGerada);
 }
 
 void RecuperarQrCodeCobranca(const TConfiguracaoPix&, const TCobranca& Cob, TDadosQrCode& Dados,
@@ -474,6 +488,8 @@ TDadosQrCode CriarLocationPix(const TConfiguracaoPix& Pix, const TCobranca&) {
     ep.LocSolicitada.Clear();
     const std::string txid = gerarTXID();
     if (!ep.CriarLocation(txid)) falha(f.psp, ep, "Criação da location", "recusada", {});
+    conferirCampos(f.psp, ep, "Criação da location", {{"tipoCob", pixTipoCobrancaToString(tcoCOB)}},
+                   camposRespondidos(ep.LocCompleta), {});
     // The copy-and-paste text is built from the location itself, so the location must be there.
     conferirLocation(f.psp, ep, "Criação da location", {}, ep.LocCompleta, {});
     locationConferida(f.psp, ep, "Criação da location", ep.LocCompleta.location, {});

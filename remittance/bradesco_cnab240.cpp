@@ -11,6 +11,7 @@
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
+#include "remittance/title_bar_code.h"
 
 namespace zv::remessa {
 
@@ -367,15 +368,16 @@ class BradescoFileLayout : public Cnab240FileLayout {
     BradescoFileLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
-        return identifyIn(line,
-                          {
-                              {"A", &segmentALayout()},
-                              {"B", &segmentBLayout()},
-                              {"J", isJ52(line) ? &segmentJ52TitleLayout() : &segmentJLayout()},
-                              {"O", &segmentOLayout()},
-                              {"W", &segmentWLayout()},
-                              {"N", segmentN_},
-                          });
+        return identifyIn(line, {
+                                    {"A", &segmentALayout()},
+                                    {"B", &segmentBLayout()},
+                                    {"J", shapes::isJ52(line, shapes::J52Mark::BlankMovement)
+                                              ? &segmentJ52TitleLayout()
+                                              : &segmentJLayout()},
+                                    {"O", &segmentOLayout()},
+                                    {"W", &segmentWLayout()},
+                                    {"N", segmentN_},
+                                });
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,

@@ -9,6 +9,7 @@
 #include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
+#include "remittance/title_bar_code.h"
 
 namespace zv::remessa {
 

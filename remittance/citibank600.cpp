@@ -146,8 +146,8 @@ void Citibank600Writer::validateItem(const RowView& row, const ValidationContext
         problems.push_back(
             "Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!");
     if (m.empty()) problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
-    if (std::string p =
-            filledPaymentCodeProblem(row, "LINHA_DIGITAVEL_BOLETO", PaymentCode::TypedLine);
+    if (std::string p = filledPaymentCodeProblem(row, "LINHA_DIGITAVEL_BOLETO",
+                                                 PaymentCode::TypedLine, CodePays::Title);
         !p.empty())
         problems.push_back(std::move(p));
 }

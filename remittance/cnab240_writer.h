@@ -47,6 +47,13 @@ struct Cnab240Controls {
     const RecordLayout<Ctx>* fileTrailer = nullptr;
 };
 
+// The format's counts: a lot numbers its details in 5 digits, a file counts its records in 6.
+inline constexpr int64_t kCnab240LotSequenceLimit = 99'999;
+inline constexpr int64_t kCnab240RecordLimit = 999'999;
+
+// The one problem of a lot or a file past its format's count, raised outside a dry run.
+std::string lotPastLimitProblem(int64_t lot);
+
 // The lot loop over a context Ctx (Cnab240Context or one derived from it).
 template <class Ctx>
 class Cnab240Frame : public RemittanceWriter {
@@ -56,6 +63,8 @@ class Cnab240Frame : public RemittanceWriter {
 
     void compose(RunEnvironment& env, LineSink& out, ComposeState& state) const override;
     bool modalityHasRecords(const std::string& modality) const override;
+    int64_t recordsPerItemAtMost() const override { return 3; }
+    int64_t fileRecordLimit() const override { return kCnab240RecordLimit; }
 
     // VALOR_BRUTO of each item key the last composition read, for the check of a bank whose
     // records carry another amount (empty unless keepsItemPayments).
@@ -117,6 +126,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
     itemPayments_.clear();
 
     bool headerWritten = false;
+    bool fileReported = false;
     if (fileHeaderAlways()) {
         write(*control.fileHeader);
         headerWritten = true;
@@ -146,6 +156,7 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
         };
         if (!lotHeaderAtFirstRecord()) openLot();
         beginLot(ctx);
+        bool lotReported = false;
 
         ctx.sequenceInLot = 0;
         env.forEachItemOfLot(lot, profile().lots, [&](const RowView& item) {
@@ -160,6 +171,22 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 setItemAside(state, *this, item, e);
                 return;
             }
+            // Past the format's counts the batch cannot be written: one problem for the lot or
+            // the file, and its items are left out of the measuring.
+            const auto added = static_cast<int64_t>(records.size());
+            const int64_t sequenceAfter = ctx.sequenceInLot + (perRow ? 1 : added);
+            const bool lotFull = sequenceAfter > kCnab240LotSequenceLimit;
+            const bool fileFull = state.QtdeRegistrosArquivo + added + 3 > kCnab240RecordLimit;
+            if (lotFull || fileFull) {
+                const std::string problem = fileFull ? filePastLimitProblem(kCnab240RecordLimit)
+                                                     : lotPastLimitProblem(ctx.lotsWritten);
+                if (!state.collecting()) throw Exception(problem);
+                if (fileFull ? !fileReported : !lotReported)
+                    addComposeProblem(state, *this, nullptr, problem);
+                (fileFull ? fileReported : lotReported) = true;
+                state.writtenKeys.push_back(itemKey(item));
+                return;
+            }
             if (!lotOpen) openLot();
             if (perRow) ++ctx.sequenceInLot;
             for (const Layout* record : records) {
@@ -170,7 +197,12 @@ void Cnab240Frame<Ctx>::compose(RunEnvironment& env, LineSink& out, ComposeState
                 ++state.QtdeRegistrosArquivo;
             }
             state.ValorTotalGeradoCents += ctx.amounts.payment;
-            addToLot(ctx, records);
+            try {
+                addToLot(ctx, records);
+            } catch (const ConversionError&) {
+                // The item's own records met the same value and named it: the pass goes on.
+                if (!state.collecting()) throw;
+            }
             state.writtenKeys.push_back(itemKey(item));
         });
         ctx.item = nullptr;

@@ -378,13 +378,13 @@ std::optional<int64_t> Cnab240FileLayout::lotTotal(const ParsedRecord& r, std::s
 
 const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
                                                  Cnab240Segments segments) const {
-    const std::string_view type = utf8::substr(line, 7, 1);
+    const std::string_view type = layouts::cnab240::recordType(line);
     if (type == "0") return records_.fileHeader;
     if (type == "1") return records_.lotHeader;
     if (type == "5") return records_.lotTrailer;
     if (type == "9") return records_.fileTrailer;
     if (type != "3") return nullptr;
-    const std::string_view letter = utf8::substr(line, 13, 1);
+    const std::string_view letter = layouts::cnab240::segmentLetter(line);
     for (const auto& [segment, shape] : segments)
         if (segment == letter) return shape;
     return nullptr;
@@ -393,17 +393,14 @@ const RecordShape* Cnab240FileLayout::identifyIn(std::string_view line,
 void checkBillBarCode(const RowView& item, std::vector<std::string>& problems) {
     const std::string m = trim(txt(&item, "MODALIDADE_PAGAMENTO"));
     if (m.empty() || mod2(m) != "11") return;
-    if (std::string p = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+    if (std::string p =
+            paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode, CodePays::Bill);
         !p.empty())
         problems.push_back(std::move(p));
 }
 
 ItemColumns billBarCodeColumns() {
     return columnUnion({{"MODALIDADE_PAGAMENTO"}, paymentCodeColumns("CODIGO_BARRA_BOLETO")});
-}
-
-bool isJ52(std::string_view line) {
-    return utf8::substr(line, 14, 1) == " " && utf8::substr(line, 17, 2) == "52";
 }
 
 ItemRef paidItem(const ParsedRecord& r, const std::unordered_map<std::string, int64_t>& payments) {
@@ -446,28 +443,6 @@ std::vector<Cnab240Layout::Rule> payeeChargeRules() {
 
 std::string upperReference(const Cnab240Context& c) {
     return plain(upperAscii(firstChars(txt(c.item, "SEQUENCIAL_ITEM_PAGAMENTO"), 20)));
-}
-
-std::string joinedBarCode(const RowView& r) {
-    return PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3) + "9" +
-           PreencherZeros(whole(&r, "DIGITO_CODIGO_BARRA"), 1) +
-           PreencherZeros(txt(&r, "FATOR_VENCIMENTO"), 4) +
-           centsText(cents(&r, "VALOR_DOCUMENTO"), 10) +
-           PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
-}
-
-std::string titleBarCode(const RowView& r, int64_t paymentCents, const char* dueColumn) {
-    if (cents(&r, "VALOR_DOCUMENTO") != 0) return joinedBarCode(r);
-    const std::string bank = PreencherZeros(txt(&r, "CODIGO_BANCO_FORNECEDOR"), 3);
-    const std::string livre = PreencherEspacos(plainUpper(txt(&r, "CAMPO_LIVRE")), 25);
-    const auto due = dateOf(&r, dueColumn);
-    const std::string factor = due ? FatorVencimento(*due) : std::string();
-    std::string code =
-        bank + "9" + "0" + PreencherZeros(factor, 4) + centsText(paymentCents, 10) + livre;
-    if (lengthChars(code) >= 5)
-        code = firstChars(code, 4) + std::to_string(DigitoCodigoBarras(code)) +
-               code.substr(firstChars(code, 5).size());
-    return code;
 }
 
 }  // namespace zv::remessa

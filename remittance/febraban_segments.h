@@ -69,15 +69,6 @@ std::vector<Cnab240Layout::Rule> payeeChargeRules();
 // characters, upper case, accents out.
 std::string upperReference(const Cnab240Context& c);
 
-// The bar code joined from the title's columns as they stand: bank, "9", check digit, due factor,
-// document amount and free field.
-std::string joinedBarCode(const RowView& item);
-// The 44-character bar code of a title as segment J carries it: from its parts when
-// VALOR_DOCUMENTO is filled, else rebuilt from the due date in `dueColumn` and `paymentCents`
-// with its check digit computed.
-std::string titleBarCode(const RowView& item, int64_t paymentCents,
-                         const char* dueColumn = "DATA_VENCIMENTO_SEM_FORMATO");
-
 // The share of `amountCents` in `revenueCents` in hundredths of a percent, halves to even; 0 when
 // there is no revenue.
 int64_t revenueShare(int64_t amountCents, int64_t revenueCents);
@@ -126,9 +117,6 @@ class Cnab240FileLayout : public FileLayout {
 void checkBillBarCode(const RowView& item, std::vector<std::string>& problems);
 // The columns it reads.
 ItemColumns billBarCodeColumns();
-
-// A J line is a J-52 when 15 is blank and 18-19 say "52".
-bool isJ52(std::string_view line);
 
 // The item of a record whose amount is not the payment: its key from the record's "seu_numero",
 // its payment from what the composition read for that key (0 when it read none).

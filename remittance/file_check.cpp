@@ -553,8 +553,18 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
 }
 
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    const Fd in(::open(request.path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    const Fd opened(request.fd >= 0 ? -1 : ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int in = request.fd >= 0 ? request.fd : opened.get();
+    if (in < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
+    off_t offset = 0;
+    // From the start whatever the descriptor's position, a read cut by a signal made again.
+    auto readAt = [&](char* data, size_t size) {
+        for (;;) {
+            const ssize_t got = ::pread(in, data, size, offset);
+            if (got >= 0) offset += got;
+            if (got >= 0 || errno != EINTR) return got;
+        }
+    };
     Check check(request);
     int64_t lines = 0;
     // Each line ends at a LF (a CR before it is dropped); a last line without one is a line too.
@@ -568,7 +578,7 @@ CheckOutcome checkRemittanceFile(const CheckRequest& request) {
     size_t held = 0;
     for (;;) {
         if (held == buffer.size()) buffer.resize(buffer.size() * 2);
-        const ssize_t got = in.read(buffer.data() + held, buffer.size() - held);
+        const ssize_t got = readAt(buffer.data() + held, buffer.size() - held);
         if (got < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
         if (got == 0) break;
         const char* const end = buffer.data() + held + got;

@@ -64,7 +64,9 @@ struct BatchTotals {
 struct CheckRequest {
     int64_t bankCode = 0;
     std::string layoutName;  // LEIAUTE_PAGFOR, compared exactly
-    std::string path;
+    std::string path;        // named in messages; opened when `fd` is not given
+    // The descriptor that wrote the file: read from its start, never through the name.
+    int fd = -1;
     CodePage codePage = CodePage::Windows1252;
     RunCounters counters;
     std::optional<BatchTotals> batch;

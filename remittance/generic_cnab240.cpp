@@ -223,12 +223,14 @@ class GenericFileLayout : public Cnab240FileLayout {
 
     const RecordShape* identify(std::string_view line) const override {
         // Every N carries its key and payment alike.
-        return identifyIn(line, {{"A", &segmentALayout()},
-                                 {"B", &segmentBLayout()},
-                                 {"J", isJ52(line) ? &segmentJ52Layout() : &segmentJLayout()},
-                                 {"O", &segmentOLayout()},
-                                 {"W", &segmentWLayout()},
-                                 {"N", &darfLayout()}});
+        return identifyIn(
+            line, {{"A", &segmentALayout()},
+                   {"B", &segmentBLayout()},
+                   {"J", shapes::isJ52(line, shapes::J52Mark::BlankMovement) ? &segmentJ52Layout()
+                                                                             : &segmentJLayout()},
+                   {"O", &segmentOLayout()},
+                   {"W", &segmentWLayout()},
+                   {"N", &darfLayout()}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r,

@@ -10,7 +10,6 @@
 #include "include/zorvafin/remittance_marker.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
-#include "platform/db/run_lock.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
@@ -319,6 +318,16 @@ void HostFormsEnvironment::glanceAtItems(int64_t count,
         if (!fn(row)) return;
 }
 
+std::optional<int64_t> HostFormsEnvironment::itemCount() {
+    TQuery q(kAlias);
+    q.SQL().Add(tagged("COUNT(*) AS N FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "SELECT"));
+    q.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    q.ParamByName("sequencial_pagamento")
+        .SetAsLargeInt(batch().value("SEQUENCIAL_PAGAMENTO").asInteger());
+    q.Open();
+    return q.FieldByName("N").AsLargeInt();
+}
+
 bool HostFormsEnvironment::watchFirstWholeRead(const RowFn& fn) {
     watch_ = fn;
     watchedWhole_ = false;
@@ -584,14 +593,22 @@ void HostFormsEnvironment::closingUpdates(const std::string& bareName) {
         .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     name.ExecSQL();
 
+    // A run of the same batch from another folder may have sent it meanwhile: the transaction
+    // that holds the database's write lock finds it so and refuses, and nothing is kept.
     TQuery sent(kAlias);
     sent.SQL().Add("UPDATE " + std::string(profile_.programTag) +
                    " ZORVA_FIN.PAGAMENTO_ELETRONICO ");
     sent.SQL().Add("   SET SITUACAO = 'E' ");
     sent.SQL().Add(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento");
+    sent.SQL().Add("   AND NVL(SITUACAO, ' ') <> 'E'");
     sent.ParamByName("sequencial_pagamento")
         .SetAsLargeInt(b.value("SEQUENCIAL_PAGAMENTO").asInteger());
     sent.ExecSQL();
+    if (sent.RowsAffected() != 1)
+        throw Exception("O pagamento " +
+                        std::to_string(b.value("SEQUENCIAL_PAGAMENTO").asInteger()) +
+                        " foi enviado por outra remessa enquanto esta era gerada: este arquivo não"
+                        " foi gravado e nada foi alterado.");
 }
 
 void HostFormsEnvironment::markSent(const std::string& bareName) {
@@ -622,25 +639,6 @@ void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries)
             q.ExecSQL();
         }
     });
-}
-
-namespace {
-
-class DatabaseLockHold : public RunLockHold {
-  public:
-    explicit DatabaseLockHold(std::unique_ptr<DatabaseRunLock> lock) : lock_(std::move(lock)) {}
-
-  private:
-    std::unique_ptr<DatabaseRunLock> lock_;
-};
-
-}  // namespace
-
-std::unique_ptr<RunLockHold> HostFormsEnvironment::lockRun() {
-    auto lock =
-        DatabaseRunLock::tryAcquire(TDatabase::byAlias(kAlias).Handle(), kRemittanceRunLock);
-    if (!lock) return nullptr;
-    return std::make_unique<DatabaseLockHold>(std::move(lock));
 }
 
 bool HostFormsEnvironment::batchSentAs(int64_t sequencialPagamento, const std::string& bareName) {

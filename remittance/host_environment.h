@@ -30,6 +30,7 @@ class HostFormsEnvironment : public RunEnvironment {
     void forEachItemToValidate(const std::vector<std::string_view>& columns, const RowFn& fn,
                                int64_t skip = 0) override;
     void glanceAtItems(int64_t count, const std::function<bool(const RowView&)>& fn) override;
+    std::optional<int64_t> itemCount() override;
     void setWalksRepeat(bool repeat) override { repeat_ = repeat; }
     bool watchFirstWholeRead(const RowFn& fn) override;
     bool endWatch() override;
@@ -57,7 +58,6 @@ class HostFormsEnvironment : public RunEnvironment {
     std::string databaseIdentity() override;
     void markSent(const std::string& bareName) override;
     void writeLogEntries(const std::vector<LogEntry>& entries) override;
-    std::unique_ptr<RunLockHold> lockRun() override;
     void showProgress(RunPhase phase, int64_t done, int64_t total) override;
     void fileSent(const std::string& realPath, int64_t records) override;
     void recovered(const std::string& what) override;

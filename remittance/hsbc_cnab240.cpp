@@ -195,6 +195,21 @@ const L& segmentDLayout() {
     return l;
 }
 
+// The amounts of segment J: the bank pays the approved VALOR_BRUTO at 155, and the face value is
+// what the written deductions and additions make of it, so the record always adds up.
+struct TitleFields {
+    int64_t face = 0;
+    int64_t discount = 0;
+    int64_t surcharge = 0;
+};
+TitleFields titleFields(const Ctx& c) {
+    TitleFields f;
+    f.discount = c.amounts.discounts > 0 ? c.amounts.discounts : 0;
+    f.surcharge = c.amounts.additions > 0 ? c.amounts.additions : 0;
+    f.face = c.amounts.payment + f.discount - f.surcharge;
+    return f;
+}
+
 const L& segmentJLayout() {
     static const L l(
         "segmento_J", shapes::hsbcSegmentJ(),
@@ -208,21 +223,16 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento", [](const Ctx& c) { return txt(c.item, "DATA_VENCIMENTO"); }),
                 Unused("uso_banco_1"),
-                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
+                F("valor_titulo", [](const Ctx& c) { return centsText(titleFields(c).face, 13); }),
                 Unused("uso_banco_2"),
                 F("valor_desconto",
-                  [](const Ctx& c) {
-                      return centsText(discountSurchargeFields(c.amounts).discount, 13);
-                  }),
+                  [](const Ctx& c) { return centsText(titleFields(c).discount, 13); }),
                 Unused("uso_banco_3"),
                 F("valor_acrescimo",
-                  [](const Ctx& c) {
-                      return centsText(discountSurchargeFields(c.amounts).surcharge, 13);
-                  }),
+                  [](const Ctx& c) { return centsText(titleFields(c).surcharge, 13); }),
                 F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
                 Unused("uso_banco_4"),
-                F("valor_documento",
-                  [](const Ctx& c) { return centsText(cents(c.item, "VALOR_DOCUMENTO"), 13); }),
+                F("valor_pagamento", [](const Ctx& c) { return centsText(c.amounts.payment, 13); }),
                 Unused("uso_banco_5"),
                 C("quantidade_moeda", "0000000000000"),
                 F("seu_numero",

@@ -303,9 +303,14 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
                 F("valor_titulo", [](const Ctx& c) { return amount(titleAmount(c), 15); }),
                 F("valor_desconto", [](const Ctx& c) { return amount(c.amounts.discounts, 15); }),
+                // Every addition of the title (its expenses too), so that face - discount +
+                // additions is the amount paid at 153.
                 F("valor_acrescimo",
                   [](const Ctx& c) {
-                      return amount(cents(c.item, "VALOR_MORA") + cents(c.item, "MULTA"), 15);
+                      return amount(qrCodeLot(c)
+                                        ? cents(c.item, "VALOR_MORA") + cents(c.item, "MULTA")
+                                        : c.amounts.additions,
+                                    15);
                   }),
                 F("data_pagamento", [](const Ctx& c) { return dmy(c.paymentDate); }),
                 F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
@@ -408,8 +413,7 @@ class ItauCnab240Writer::CheckLayout : public Cnab240FileLayout {
     CheckLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
-        // A J-52 carries "52" in 18-19 where a bar code has its bank; a bar code's 21 is "9".
-        const bool j52 = charsAt(line, 18, 2) == "52" && charsAt(line, 21, 1) != "9";
+        const bool j52 = shapes::isJ52(line, shapes::J52Mark::NoCurrency);
         const RecordShape* b =
             charsAt(line, 18, 1) == " " ? &segmentBTaxLayout() : &segmentBLayout();
         return identifyIn(line, {{"A", &segmentALayout()},
@@ -495,8 +499,8 @@ void ItauCnab240Writer::validateItem(const RowView& item, const ValidationContex
                 "\"Pagamento\" obriga que seja informado a linha digitável do boleto!");
     }
     if (modIn(modality, {"13", "19", "28"}))
-        if (std::string p =
-                filledPaymentCodeProblem(item, "LINHA_DIGITAVEL_BOLETO", PaymentCode::TypedLine);
+        if (std::string p = filledPaymentCodeProblem(item, "LINHA_DIGITAVEL_BOLETO",
+                                                     PaymentCode::TypedLine, CodePays::Bill);
             !p.empty())
             problems.push_back(std::move(p));
     // Segment J joins a title's code from its parts; Santander, validated here too, keeps the

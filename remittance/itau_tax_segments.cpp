@@ -309,12 +309,14 @@ const L& lotTrailerTaxLayout() {
         cat(lotControl(),
             {
                 F("valor_principal", [](const Ctx& c) { return amount(c.lotPrincipalCents, 14); }),
+                // The bank reads 38-51 as the other entities' total, which no form here carries
+                // (the GPS's charges are its additions): principal + others + additions is the
+                // amount collected. The vehicle forms keep their discount total there.
                 F("valor_outras",
                   [](const Ctx& c) {
-                      if (c.lastTaxForm == "01") return amount(c.lotAmountCents, 14);
                       if (c.lastTaxForm == "07" || c.lastTaxForm == "08")
                           return amount(c.lotIpvaDiscountCents, 14);
-                      return std::string();
+                      return amount(0, 14);
                   }),
                 F("valor_acrescimos", [](const Ctx& c) { return amount(c.lotAdditionsCents, 14); }),
                 F("valor_total", [](const Ctx& c) { return amount(c.lotAmountCents, 14); }),

@@ -5,8 +5,8 @@
 
 #include "core/codigo_arrecadacao.h"
 #include "core/rotinas.h"
-#include "remittance/febraban_segments.h"
 #include "remittance/field_filling.h"
+#include "remittance/title_bar_code.h"
 
 #include "platform/rtl/plain_text.h"
 #include "platform/rtl/strutils.h"
@@ -57,12 +57,6 @@ std::string grossAmountProblem(const RowView& item) {
 
 namespace {
 
-bool onlyDigits(std::string_view s) {
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // Whether digits of the code's length have their check digits right.
 bool checkDigitsHold(const std::string& d, PaymentCode kind) {
     const bool bill = d.front() == '8';
@@ -74,25 +68,33 @@ bool checkDigitsHold(const std::string& d, PaymentCode kind) {
 
 }  // namespace
 
-std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind) {
-    const std::string code = columnText(item, column);
+std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind,
+                               CodePays pays) {
+    // The value as the file carries it: the writers place it whole.
+    const std::string code = item.hasColumn(column) ? item.value(column).asText() : std::string();
     const bool bar = kind == PaymentCode::BarCode;
     const std::string what =
         std::string(bar ? "o código de barras" : "a linha digitável") + " (campo " + column + ")";
-    if (code.empty()) return itemName(item) + ": " + what + " não está preenchido!";
+    if (Trim(code).empty()) return itemName(item) + ": " + what + " não está preenchido!";
     const bool lengthFits = bar ? code.size() == 44 : code.size() == 47 || code.size() == 48;
-    if (!lengthFits || !onlyDigits(code))
+    if (!lengthFits || !allDigits(code))
         return itemName(item) + ": " + what + " '" + code + "' deve ter " +
                (bar ? "44 dígitos" : "47 dígitos (boleto) ou 48 (conta ou tributo)") +
                ", só dígitos!";
+    const bool billCode = bar ? code.front() == '8' : code.size() == 48;
+    if (pays != CodePays::Either && billCode != (pays == CodePays::Bill))
+        return itemName(item) + ": " + what + " '" + code + "' é de " +
+               (billCode ? "conta ou tributo" : "boleto") + ", mas a modalidade paga " +
+               (pays == CodePays::Bill ? "conta ou tributo" : "boleto") + "!";
     if (!checkDigitsHold(code, kind))
         return itemName(item) + ": " + what + " '" + code + "' tem dígito verificador errado!";
     return {};
 }
 
-std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind) {
+std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind,
+                                     CodePays pays) {
     if (columnText(item, column).empty()) return {};
-    return paymentCodeProblem(item, column, kind);
+    return paymentCodeProblem(item, column, kind, pays);
 }
 
 ItemColumns paymentCodeColumns(const char* column) {
@@ -105,9 +107,11 @@ namespace {
 // when the writer zero-fills the part, a number).
 std::string barCodePartProblem(const RowView& item, const char* column, size_t width,
                                bool zeroFilled) {
-    const std::string v = columnText(item, column);
+    // As the record carries it: a blank beside the digits is no digit.
+    const std::string raw = item.hasColumn(column) ? item.value(column).asText() : std::string();
+    const std::string v = Trim(raw).empty() ? std::string() : raw;
     const bool fits = zeroFilled ? !v.empty() && v.size() <= width : v.size() == width;
-    if (fits && onlyDigits(v)) return {};
+    if (fits && allDigits(v)) return {};
     const std::string rule = (zeroFilled && width > 1 ? "até " : "") + std::to_string(width) +
                              (width == 1 ? " dígito" : " dígitos") + ", só dígitos";
     return itemName(item) + ": o campo " + column + (v.empty() ? "" : " '" + v + "'") +
@@ -153,7 +157,7 @@ std::string joinedBarCodeProblem(const RowView& item, BarCodeJoin join) {
                                  ? titleBarCode(item, 0)  // neither the amount to pay nor the due
                                                           // date is read
                                  : joinedBarCode(item);
-    if (code.size() == 44 && onlyDigits(code) && ValidaCodigoBarras(code)) return {};
+    if (code.size() == 44 && allDigits(code) && ValidaCodigoBarras(code)) return {};
     return itemName(item) + ": o código de barras '" + code +
            "' montado dos campos do título tem dígito verificador errado (campo "
            "DIGITO_CODIGO_BARRA '" +

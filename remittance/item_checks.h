@@ -34,11 +34,21 @@ enum class PaymentCode {
     TypedLine,  // 47 digits (bank slip) or 48 ("8" first: utility and tax bill)
 };
 
-// The problem of the bar code or typed line in `column`: blank, of another length, not all
-// digits, or with a wrong check digit, named with its title, item and column; empty when sound.
-std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
+// What the modality pays with the code: a title's bank slip (a 44-digit bar code not starting
+// with "8", or a 47-digit line) or a bill, tax or utility (a bar code or a 48-digit line, "8"
+// first).
+// `Either` for a modality whose kind the bank does not fix.
+enum class CodePays { Title, Bill, Either };
+
+// The problem of the bar code or typed line in `column`, judged exactly as the file will carry it
+// (a blank around the digits is not trimmed away): blank, of another length, not all digits, of
+// the kind the modality does not pay, or with a wrong check digit, named with its title, item and
+// column; empty when sound.
+std::string paymentCodeProblem(const RowView& item, const char* column, PaymentCode kind,
+                               CodePays pays);
 // The same, an empty column passing (a writer that refuses it with its own message).
-std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind);
+std::string filledPaymentCodeProblem(const RowView& item, const char* column, PaymentCode kind,
+                                     CodePays pays);
 // The columns either of them reads for the code in `column`.
 ItemColumns paymentCodeColumns(const char* column);
 

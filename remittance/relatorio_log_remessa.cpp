@@ -86,6 +86,8 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
     QRDBText3->Alignment = taRightJustify;
     QRDBText4 = column(QRBand3, Q_Relatorio, "QRDBText4", "RAZAO_SOCIAL", 175, 215);
     QRDBText5 = column(QRBand3, Q_Relatorio, "QRDBText5", "OBSERVACAO", 395, 315);
+    // A note longer than its column wraps onto more lines of its row, never past the page's edge.
+    QRDBText5->AutoStretch = true;
 
     QRBandResto = CreateBand(rbSummary);
     QRBandResto->SetName("QRBandResto");

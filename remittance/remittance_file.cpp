@@ -7,12 +7,12 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "include/zorvafin/remittance_marker.h"
 #include "platform/rtl/cp1252.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
@@ -89,90 +89,75 @@ std::string decodeLine(std::string_view bytes, CodePage page) {
     return out;
 }
 
-RemittanceFile::RemittanceFile(std::string path, CodePage cp) : path_(std::move(path)), cp_(cp) {
-    // Bank and payer data: readable by its owner only.
-    const int fd =
-        ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 && !(file_ = ::fdopen(fd, "wb"))) ::close(fd);
-    if (!file_) fail("não foi possível criar o arquivo");
-}
-
-RemittanceFile::~RemittanceFile() {
-    if (file_) std::fclose(file_);
-}
-
-void RemittanceFile::fail(const std::string& what) {
-    const int err = errno;
-    throw FileWriteError("Erro ao gravar o arquivo de remessa " + path_ + ": " + what +
-                         (err ? std::string(" (") + std::strerror(err) + ")" : std::string()));
-}
-
-void RemittanceFile::writeLine(std::string_view utf8) {
-    ++lines_;
-    if (!file_) fail("o arquivo não está aberto");
-    int64_t bad = 0;
-    auto bytes = encodeLine(utf8, cp_, &bad);
-    if (!bytes) {
-        errno = 0;
-        fail("a linha " + std::to_string(lines_) + " tem na posição " + std::to_string(bad) +
-             " um caractere que a página de código do arquivo não representa");
-    }
-    bytes->append("\r\n");
-    errno = 0;
-    if (std::fwrite(bytes->data(), 1, bytes->size(), file_) != bytes->size())
-        fail("falha na linha " + std::to_string(lines_));
-}
-
-void RemittanceFile::close() {
-    if (!file_) return;
-    std::FILE* f = file_;
-    file_ = nullptr;
-    errno = 0;
-    const bool flushed = std::fflush(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    if (!flushed || !closed) fail("falha ao fechar o arquivo");
-}
-
 bool diskFull(int err) {
-    return err == ENOSPC || err == EFBIG || err == EDQUOT;
+    return diskFullError(err);
+}
+
+// The output file, its folder's sync handed to the StagedFile that owns it.
+class StagedFile::Door : public OutputFile {
+  public:
+    Door(StagedFile& owner, std::string finalPath)
+        : OutputFile(std::move(finalPath), options()), owner_(owner) {}
+
+  protected:
+    int syncFolder(int dirFd) override { return owner_.syncFolder(dirFd); }
+
+  private:
+    static OutputFileOptions options() {
+        OutputFileOptions o;
+        o.what = "o arquivo de remessa";
+        o.stagedSuffix = kStagedSuffix;
+        return o;
+    }
+    StagedFile& owner_;
+};
+
+std::string StagedFile::stagedPathFor(const std::string& finalPath) {
+    return OutputFile::stagedPathFor(finalPath, kStagedSuffix);
 }
 
 namespace {
-
-constexpr size_t kStagedBuffer = 1 << 16;
 
 std::string folderOf(const std::string& path) {
     const std::string parent = std::filesystem::path(path).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
 }
 
-}  // namespace
-
-std::string StagedFile::stagedPathFor(const std::string& finalPath) {
-    const std::filesystem::path p(finalPath);
-    return (p.parent_path() / stagedNameFor(p.filename().string())).string();
-}
-
-StagedFile::StagedFile(std::string finalPath, CodePage cp)
-    : final_(std::move(finalPath)), staged_(stagedPathFor(final_)), cp_(cp) {
-    // A new file readable by its owner only; whatever holds the name already stays as it is.
-    fd_ = ::open(staged_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd_ < 0) {
-        const int err = errno;
+// The door's failure as the run's: a missing folder says what to mend.
+[[noreturn]] void raiseAsWriteError(const EOutputFileError& e, const std::string& finalPath) {
+    if (e.error() == ENOENT) {
+        const std::string folder = folderOf(finalPath);
         std::error_code ec;
-        const std::string folder = folderOf(final_);
-        if (err == ENOENT && !std::filesystem::exists(folder, ec))
+        if (!std::filesystem::exists(folder, ec))
             throw FileWriteError("A pasta de remessa " + folder +
                                  " não existe: crie-a ou corrija o diretório do arquivo de remessa"
                                  " da conta pagadora.");
-        fail("não foi possível criar o arquivo", err);
     }
-    buffer_.reserve(kStagedBuffer);
+    throw FileWriteError(e.Message());
 }
 
-StagedFile::~StagedFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!published_) ::unlink(staged_.c_str());
+}  // namespace
+
+StagedFile::StagedFile(std::string finalPath, CodePage cp) : final_(std::move(finalPath)), cp_(cp) {
+    try {
+        out_ = std::make_unique<Door>(*this, final_);
+    } catch (const EOutputFileError& e) {
+        raiseAsWriteError(e, final_);
+    }
+}
+
+StagedFile::~StagedFile() = default;
+
+const std::string& StagedFile::stagedPath() const {
+    return out_->stagedPath();
+}
+
+int StagedFile::fd() const {
+    return out_->fd();
+}
+
+std::string StagedFile::identity() const {
+    return out_->identity().text();
 }
 
 void StagedFile::fail(const std::string& what, int err) const {
@@ -185,34 +170,16 @@ void StagedFile::fail(const std::string& what, int err) const {
 }
 
 void StagedFile::writeBytes(const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("falha na gravação", errno);
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
-void StagedFile::flushBuffer() {
-    if (buffer_.empty()) return;
-    writeBytes(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    if (!out_->append(data, size)) fail("falha na gravação", out_->error());
 }
 
 void StagedFile::writeLine(std::string_view utf8) {
     ++lines_;
-    if (fd_ < 0) fail("o arquivo não está aberto", 0);
-    // ASCII is the same in every code page: the line goes to the buffer as it is.
+    // ASCII is the same in every code page: the line goes to the file as it is.
     if (cp_ == CodePage::Utf8 || plainAscii(utf8)) {
-        if (buffer_.size() + utf8.size() + 2 > kStagedBuffer) flushBuffer();
-        if (utf8.size() + 2 < kStagedBuffer) {
-            buffer_ += utf8;
-            buffer_ += "\r\n";
-            return;
-        }
+        writeBytes(utf8.data(), utf8.size());
+        writeBytes("\r\n", 2);
+        return;
     }
     int64_t bad = 0;
     auto bytes = encodeLine(utf8, cp_, &bad);
@@ -221,36 +188,17 @@ void StagedFile::writeLine(std::string_view utf8) {
                  " um caractere que a página de código do arquivo não representa",
              0);
     bytes->append("\r\n");
-    if (buffer_.size() + bytes->size() > kStagedBuffer) flushBuffer();
-    if (bytes->size() >= kStagedBuffer)
-        writeBytes(bytes->data(), bytes->size());
-    else
-        buffer_ += *bytes;
+    writeBytes(bytes->data(), bytes->size());
 }
 
 void StagedFile::finish() {
-    if (fd_ < 0) fail("o arquivo não está aberto", 0);
-    flushBuffer();
-    if (::fsync(fd_) != 0) fail("falha ao gravar no disco", errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail("falha ao fechar o arquivo", errno);
+    if (out_->failed()) fail("falha na gravação", out_->error());
+    try {
+        out_->finish();
+    } catch (const EOutputFileError& e) {
+        fail("falha ao gravar no disco", e.error());
+    }
 }
-
-namespace {
-
-// Gives `from` the name `to` unless something holds that name already (errno EEXIST then).
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: a hard link fails on an existing name as well.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
-}  // namespace
 
 int StagedFile::syncFolder(int dirFd) {
     if (::fsync(dirFd) == 0) return 0;
@@ -259,30 +207,29 @@ int StagedFile::syncFolder(int dirFd) {
 }
 
 void StagedFile::publish() {
-    if (fd_ >= 0) fail("o arquivo não foi concluído", 0);
-    if (!renameNoReplace(staged_, final_)) {
-        const int err = errno;
-        if (err == EEXIST)
+    try {
+        out_->publish();
+    } catch (const EOutputFileError& e) {
+        if (e.error() == EEXIST)
             throw FileWriteError("O arquivo " + final_ +
                                  " apareceu na pasta enquanto a remessa era gravada: nada foi "
                                  "substituído; gere a remessa de novo.");
-        fail("falha ao dar o nome final ao arquivo", err);
-    }
-    published_ = true;
-    // Until its folder is synced the new name may not survive a crash: a batch is never marked
-    // sent on a name the disk may not keep.
-    const int dir = ::open(folderOf(final_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int err = dir < 0 ? errno : syncFolder(dir);
-    if (dir >= 0) ::close(dir);
-    if (err != 0) {
-        withdraw();
-        fail("falha ao gravar no disco a pasta do arquivo", err);
+        throw FileWriteError(e.Message());
     }
 }
 
 void StagedFile::withdraw() {
-    if (published_) ::unlink(final_.c_str());
-    published_ = false;
+    out_->withdraw();
+}
+
+void checkRemittanceFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    try {
+        checkOutputFolder(folder, "a pasta de remessa");
+    } catch (const EOutputFileError& e) {
+        if (e.error() == ENOENT) return;
+        throw FileWriteError(e.Message());
+    }
 }
 
 std::unique_ptr<FolderLock> FolderLock::tryAcquire(const std::string& folder) {

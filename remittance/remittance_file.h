@@ -1,7 +1,6 @@
 #pragma once
 // The remittance text file: UTF-8 lines in memory, the configured code page on disk, CR LF ends.
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,56 +45,41 @@ class LineSink {
     virtual void writeLine(std::string_view utf8) = 0;
 };
 
-// Writes lines to a file; every failure (create, write, close) raises FileWriteError naming the
-// path. The file is closed on destruction as well.
-class RemittanceFile : public LineSink {
-  public:
-    RemittanceFile(std::string path, CodePage cp);
-    ~RemittanceFile() override;
-    RemittanceFile(const RemittanceFile&) = delete;
-    RemittanceFile& operator=(const RemittanceFile&) = delete;
-
-    void writeLine(std::string_view utf8) override;
-    void close();
-    const std::string& path() const { return path_; }
-
-  private:
-    [[noreturn]] void fail(const std::string& what);
-    std::string path_;
-    CodePage cp_;
-    std::FILE* file_ = nullptr;
-    int64_t lines_ = 0;
-};
-
-// A remittance file written under a temporary name beside its final one and put in place only
-// when complete: no reader ever sees a part of it under the final name, and neither name ever
-// replaces a file that holds it already. Both are readable by their owner only. A leftover of an
-// interrupted run is removed by the next run's start (recoverInterruptedRuns).
+// A remittance file written through the platform's output file: unnamed (or under a hidden staged
+// name beside its final one) until it is complete and checked, then put in place in one step that
+// never replaces a file that holds the name. No reader ever sees a part of it under the final name;
+// it is readable by its owner only. A staged copy of an interrupted run is removed by the next
+// run's start (recoverInterruptedRuns).
 class StagedFile : public LineSink {
   public:
-    // Creates the temporary file; a missing folder, a temporary name already taken and every
-    // other failure raise FileWriteError naming the path.
+    // Opens the file in its folder; a missing folder, one other users can write, a staged name
+    // already taken and every other failure raise FileWriteError naming the path.
     StagedFile(std::string finalPath, CodePage cp);
-    // Removes the temporary file when it was not put in place.
+    // Leaves nothing when the file was not put in place.
     ~StagedFile() override;
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
     void writeLine(std::string_view utf8) override;
-    // Writes out what is buffered, syncs it to the disk and closes it.
+    // Writes out what is buffered and syncs it to the disk; the file stays open for the check.
     virtual void finish();
-    // Renames the finished file to its final name in one step and syncs the folder, so that the
-    // name is on the disk; a file that holds that name meanwhile is left as it is and
-    // FileWriteError raised. A folder that does not sync takes the file away again and raises.
+    // Gives the finished file its final name in one step and syncs the folder, so that the name
+    // is on the disk; a file that holds that name meanwhile is left as it is and FileWriteError
+    // raised. A folder that does not sync takes the file away again and raises.
     virtual void publish();
     // Takes the published file away again (its batch could not be marked sent).
     void withdraw();
 
     const std::string& finalPath() const { return final_; }
-    const std::string& stagedPath() const { return staged_; }
+    // The hidden staged name while one is used; empty while the file is unnamed.
+    const std::string& stagedPath() const;
+    // The descriptor that wrote the file (the check reads it back through it).
+    int fd() const;
+    // Device, inode and size of the file written ("d:i:s"), for its marker.
+    std::string identity() const;
     int64_t lines() const { return lines_; }
 
-    // The temporary name of a final path: a hidden file in the same folder.
+    // The staged name of a final path: a hidden file in the same folder.
     static std::string stagedPathFor(const std::string& finalPath);
 
   protected:
@@ -106,14 +90,11 @@ class StagedFile : public LineSink {
     [[noreturn]] void fail(const std::string& what, int err) const;
 
   private:
-    void flushBuffer();
+    class Door;
     std::string final_;
-    std::string staged_;
     CodePage cp_;
-    int fd_ = -1;
-    std::string buffer_;
+    std::unique_ptr<Door> out_;
     int64_t lines_ = 0;
-    bool published_ = false;
 };
 
 // The lock of a remittance folder, held for the whole of a run: no other run, of this database or
@@ -138,5 +119,10 @@ class FolderLock {
 
 // Whether a write failed because the disk (or the process's file-size allowance) is full.
 bool diskFull(int err);
+
+// Refuses the remittance folder, as FileWriteError, when users other than its owner can write it
+// (and it has no sticky bit) or it belongs to another user; a folder that is not there passes (the
+// run tells it where it would write).
+void checkRemittanceFolder(const std::string& folder);
 
 }  // namespace zv::remessa

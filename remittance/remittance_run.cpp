@@ -1,16 +1,20 @@
 #include "remittance/remittance_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 #include "include/zorvafin/remittance_marker.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "remittance/field_filling.h"
 
@@ -19,13 +23,6 @@ namespace zv::remessa {
 RunEnvironment::~RunEnvironment() = default;
 RemittanceWriter::~RemittanceWriter() = default;
 RunCancelled::~RunCancelled() = default;
-RunLockHold::~RunLockHold() = default;
-
-RunLocked::RunLocked()
-    : Exception(
-          "Há outra remessa em andamento neste banco de dados: espere ela terminar e gere"
-          " esta de novo. Nada foi alterado.") {}
-RunLocked::~RunLocked() = default;
 
 FolderLocked::FolderLocked(const std::string& folder)
     : Exception("A pasta de remessa " + folder +
@@ -36,10 +33,6 @@ DayNumbersExhausted::~DayNumbersExhausted() = default;
 
 void RunEnvironment::writeLogEntries(const std::vector<LogEntry>& entries) {
     for (const auto& e : entries) gravarLogRemessa(e.mensagem, e.sequencial, e.codigo);
-}
-
-std::unique_ptr<RunLockHold> RunEnvironment::lockRun() {
-    return std::make_unique<RunLockHold>();
 }
 
 std::unique_ptr<StagedFile> RunEnvironment::stageFile(const std::string& finalPath, CodePage cp) {
@@ -107,6 +100,12 @@ void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, cons
     state.problems.push_back({std::move(tag), who + what});
 }
 
+std::string filePastLimitProblem(int64_t limit) {
+    return "O arquivo passaria de " + FormatThousands(limit) +
+           " registros, o limite do seu formato: o arquivo não pode ser gerado; divida o "
+           "pagamento em pagamentos menores.";
+}
+
 void setItemAside(ComposeState& state, const RemittanceWriter& writer, const RowView& item,
                   const ConversionError& e) {
     if (!state.collecting()) throw;
@@ -159,23 +158,27 @@ std::string markerPathFor(const std::string& finalPath) {
     return (p.parent_path() / pendingMarkerNameFor(p.filename().string())).string();
 }
 
-void writeMarker(const std::string& marker, int64_t sequencial, const std::string& bareName,
-                 const std::string& finalPath, const std::string& database,
-                 const std::string& file) {
+// The marker goes through the output file as every file the run writes: whole or not at all, and
+// never over a name that something holds (a marker found now is another run's and stays).
+FileIdentity writeMarker(const std::string& marker, int64_t sequencial, const std::string& bareName,
+                         const std::string& finalPath, const std::string& database,
+                         const std::string& file) {
     const std::string text = pendingMarkerText(
         sequencial, bareName, std::filesystem::path(finalPath).filename().string(), database, file);
-    // The run's start removed every marker: one found now is another run's and stays.
-    const int fd =
-        ::open(marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    bool ok = fd >= 0 &&
-              ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-              ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (!ok) {
-        const int err = errno;
-        if (fd >= 0) ::unlink(marker.c_str());
+    try {
+        OutputFileOptions o;
+        o.what = "a marca da remessa";
+        o.stagedSuffix = ".parcial-marca";
+        OutputFile out(marker, o);
+        out.write(text);
+        out.finish();
+        const FileIdentity written = out.identity();
+        out.publish();
+        return written;
+    } catch (const EOutputFileError& e) {
         throw FileWriteError("Erro ao gravar o arquivo de remessa " + finalPath +
-                             ": não foi possível marcar a troca de nome (" + std::strerror(err) +
+                             ": não foi possível marcar a troca de nome (" +
+                             (e.error() ? std::string(std::strerror(e.error())) : e.Message()) +
                              ")");
     }
 }
@@ -254,23 +257,50 @@ bool placedInFolder(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// Whether the marker `m` may act on its file at all: its own name is the file's marker name and the
+// file's stem its bare name, so a marker never reaches a file it was not written beside.
+bool markerOwnsItsFile(const PendingMarker& m) {
+    return m.path.filename().string() == pendingMarkerNameFor(m.fileName) &&
+           std::filesystem::path(m.fileName).stem().string() == m.bareName;
+}
+
+// The file `file` (lstat): a regular file whose device, inode and size are `identity`.
+bool isTheFileWritten(const std::string& file, const std::string& identity) {
+    struct stat st {};
+    return !identity.empty() && ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           fileIdentity(file) == identity;
+}
+
+FileIdentity parsedIdentity(const std::string& text) {
+    FileIdentity id;
+    unsigned long long dev = 0, ino = 0;
+    long long size = 0;
+    if (std::sscanf(text.c_str(), "%llu:%llu:%lld", &dev, &ino, &size) == 3)
+        id = {dev, ino, static_cast<std::intmax_t>(size)};
+    return id;
+}
+
+}  // namespace
+
 void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return;
     // A run removes its own staged copy however it ends, and holds the folder while it writes:
     // one found here is of a killed run, and never a file a batch was sent under.
-    std::vector<fs::path> staged;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (hiddenWithSuffix(it->path().filename().string(), kStagedSuffix))
-            staged.push_back(it->path());
-    for (const fs::path& p : staged)
-        if (fs::remove(p, ec))
-            env.recovered("Cópia parcial de uma remessa interrompida apagada: " + p.string());
+    for (const std::string& p : removeStaleStagedCopies(folder, kStagedSuffix))
+        env.recovered("Cópia parcial de uma remessa interrompida apagada: " + p);
     const std::string self = env.databaseIdentity();
     for (const PendingMarker& m : pendingMarkers(folder)) {
         const std::string file = (fs::path(folder) / m.fileName).string();
         const std::string batch = std::to_string(m.sequencialPagamento);
+        if (!m.refusal.empty()) {
+            // Not this system's to read: a link, a FIFO, another user's file. Nothing is touched.
+            env.recovered("Marca recusada: " + m.refusal + ". Nada foi mexido.");
+            continue;
+        }
         if (!m.complete) {
             // Written before its file takes its name: it names no file.
             env.recovered("Marca ilegível de uma remessa interrompida apagada: " + m.path.string());
@@ -281,26 +311,30 @@ void recoverInterruptedRuns(const std::string& folder, RunEnvironment& env) {
                           ": nada foi mexido; ela fica para aquele banco de dados resolver.");
             continue;
         } else if (env.batchSentAs(m.sequencialPagamento, m.bareName)) {
-            env.recovered("Remessa interrompida do pagamento " + batch +
-                          " concluída: o pagamento foi enviado e o arquivo " + file + " fica.");
+            // Killed between the commit and the marker's removal: the marker is only left over.
+            if (!markerOwnsItsFile(m) || !isTheFileWritten(file, m.file))
+                env.recovered("Remessa interrompida do pagamento " + batch +
+                              " concluída: o pagamento foi enviado e o arquivo " + file + " fica.");
         } else if (!fs::exists(fs::symlink_status(file, ec))) {
             env.recovered("Remessa interrompida do pagamento " + batch +
                           " desfeita: o pagamento não foi enviado e o arquivo " + file +
                           " não existe.");
-        } else if (env.fileNameSent(m.bareName) || m.file.empty() || fileIdentity(file) != m.file) {
+        } else if (!markerOwnsItsFile(m) || env.fileNameSent(m.bareName) ||
+                   env.fileNameSent(fs::path(m.fileName).stem().string()) ||
+                   !isTheFileWritten(file, m.file)) {
             env.recovered("Remessa interrompida do pagamento " + batch +
                           " desfeita: o pagamento não foi enviado; o arquivo " + file +
                           " não é o que ela gravou (ou é de um pagamento enviado) e fica.");
-        } else if (fs::remove(file, ec)) {
+        } else if (removeIfSameFile(file, parsedIdentity(m.file))) {
             env.recovered("Arquivo " + file + " de uma remessa interrompida apagado: o pagamento " +
                           batch + " não foi marcado como enviado.");
         } else {
             env.recovered("Arquivo " + file +
-                          " de uma remessa interrompida não pôde ser apagado (" + ec.message() +
-                          "): o pagamento " + batch + " não foi enviado.");
+                          " de uma remessa interrompida não pôde ser apagado (" +
+                          std::strerror(errno) + "): o pagamento " + batch + " não foi enviado.");
             continue;
         }
-        fs::remove(m.path, ec);
+        removeIfSameFile(m.path.string(), m.identity);
     }
 }
 
@@ -311,9 +345,9 @@ ItemColumns validationColumns(const RemittanceWriter& writer) {
     const bool taxNumbers = writer.profile().taxNumbers == TaxNumberCheck::WhenConfigured;
     return columnUnion({
         // checkItem and itemTag (the settled titles and the suppliers' types are looked up by the
-        // title and the supplier), and the batch's totals on its first item
+        // title and the supplier), and the batch's count on its first item
         {"TIPO", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "NUMERO_TITULO", "VALOR_BRUTO",
-         "QTD_PAGAMENTOS", "VALOR_TOTAL"},
+         "QTD_PAGAMENTOS"},
         itemNameColumns(),  // grossAmountProblem's
         taxNumbers ? ItemColumns{"CGC_FORNECEDOR"} : ItemColumns{},
         writer.checkedColumns(),
@@ -444,7 +478,6 @@ class ItemValidation {
         if (out_.items == 0) {
             first.emplace();
             first->items = item.value("QTD_PAGAMENTOS").asInteger();
-            first->cents = item.value("VALOR_TOTAL").asCents();
         }
         const std::vector<std::string> problems =
             checkItem(writer_, env_, item, tag, vctx_, checkTaxNumbers_);
@@ -452,6 +485,13 @@ class ItemValidation {
             out_.totals = *first;
             env_.showProgress(RunPhase::Validation, 0, out_.totals.items);
         }
+        // The batch's total is its items' amounts added exactly: the query's own sum goes through
+        // floating point and loses the cents of a total of 16 digits.
+        if (problems.empty()) try {
+                out_.totals.cents += item.value("VALOR_BRUTO").asCents();
+            } catch (const ConversionError&) {
+                // an amount that is no number is refused by the writing, naming its column
+            }
         for (const auto& p : problems) log_.add(p, tag);
         out_.keys.add(tag.key);
         ++vctx_.itemIndex;
@@ -710,7 +750,8 @@ CheckOutcome checkStaged(const RemittanceWriter& writer, RunEnvironment& env,
     CheckRequest check;
     check.bankCode = batch.value("CODIGO_BANCO").asInteger();
     check.layoutName = batch.value("LEIAUTE_PAGFOR").asText();
-    check.path = file.stagedPath();
+    check.path = file.stagedPath().empty() ? file.finalPath() : file.stagedPath();
+    check.fd = file.fd();
     check.codePage = codePage;
     check.progress = [&](int64_t lines) {
         env.showProgress(RunPhase::Check, lines, result.records);
@@ -727,19 +768,20 @@ CheckOutcome checkStaged(const RemittanceWriter& writer, RunEnvironment& env,
 // takes the file away again.
 void publishAndMark(RunEnvironment& env, StagedFile& file, const FilePlace& place) {
     const std::string marker = markerPathFor(place.path);
+    std::optional<FileIdentity> written;
     try {
         env.publishAndMarkSent(place.bareName, [&] {
-            writeMarker(marker, env.batch().value("SEQUENCIAL_PAGAMENTO").asInteger(),
-                        place.bareName, place.path, env.databaseIdentity(),
-                        fileIdentity(file.stagedPath()));
+            written =
+                writeMarker(marker, env.batch().value("SEQUENCIAL_PAGAMENTO").asInteger(),
+                            place.bareName, place.path, env.databaseIdentity(), file.identity());
             file.publish();
         });
     } catch (...) {
         file.withdraw();
-        ::unlink(marker.c_str());
+        if (written) removeIfSameFile(marker, *written);
         throw;
     }
-    ::unlink(marker.c_str());
+    if (written) removeIfSameFile(marker, *written);
 }
 
 }  // namespace
@@ -843,6 +885,14 @@ RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
                             codePage);
 }
 
+// Whether the batch's items could take more records than its format's file may have.
+bool mayPassRecordLimit(const RemittanceWriter& writer, RunEnvironment& env) {
+    const int64_t limit = writer.fileRecordLimit();
+    if (limit <= 0) return false;
+    const std::optional<int64_t> items = env.itemCount();
+    return items && *items > limit / writer.recordsPerItemAtMost();
+}
+
 // Raised by the validation on the writing's way at the first item with a problem.
 struct ItemWithProblems {};
 
@@ -858,11 +908,11 @@ constexpr int64_t kGlancedItems = 256;
 // before the validation saw every item; `validated` and `log` then hold the whole validation.
 std::optional<RunResult> writeWhileValidating(const RemittanceWriter& writer, RunEnvironment& env,
                                               ValidatedBatch& validated, PendingLog& log,
-                                              CodePage codePage) {
+                                              CodePage codePage, bool quick) {
     ItemValidation validation(writer, env, validated, log);
     std::optional<FilePlace> place;
     std::unique_ptr<StagedFile> file;
-    if (env.account() && !env.logHasRows() && validation.glanceFindsClean(kGlancedItems))
+    if (env.account() && quick && validation.glanceFindsClean(kGlancedItems))
         if ((place = quietFilePlace(env, writer.profile())))
             file = stageQuietly(env, place->path, codePage);
     if (!file || !env.watchFirstWholeRead([&](const RowView& item) {
@@ -908,32 +958,45 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const WriterProfile& profile = writer.profile();
     RunResult result;
 
-    // Held from emptying the log to the last closing update: two runs never mix their log rows.
-    const std::unique_ptr<RunLockHold> lock = env.lockRun();
-    if (!lock) throw RunLocked();
+    // Runs of one database go side by side: what they share (the sequence, the batch's state)
+    // changes only in the closing transaction, which refuses a batch sent meanwhile.
     // Held from settling the folder's leftovers to the last closing update: no run of any
     // database takes a name, settles a marker or writes in the folder meanwhile.
     const RowView* account = env.account();
     const std::string folder =
         account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
+    // Another user who can write the folder could take the file's place: nothing is written there.
+    checkRemittanceFolder(folder);
     const std::unique_ptr<FolderLock> folderLock = FolderLock::tryAcquire(folder);
     if (!folderLock) throw FolderLocked(folder);
 
     recoverInterruptedRuns(folder, env);
 
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
+    // Rows the log held before this run stop it; rows another run logs meanwhile are that run's.
+    const bool leftOver = env.logHasRows();
     writer.checkSettings(env);
+    // A batch with more items than its format's file has records is refused as it stands; one
+    // that may be too big takes the dry run, which tells so before any file is written; the
+    // others may be written as they are validated.
+    if (const int64_t limit = writer.fileRecordLimit(); limit > 0)
+        if (const std::optional<int64_t> items = env.itemCount(); items && *items + 2 > limit) {
+            env.writeLogEntries({{filePastLimitProblem(limit), 0, 0}});
+            cancelAfterReport(env, profile, 0);
+        }
+    const bool quick = !leftOver && !mayPassRecordLimit(writer, env);
 
     PendingLog log;
     ValidatedBatch validated;
     const CodePage codePage = env.codePage();
-    if (auto sent = writeWhileValidating(writer, env, validated, log, codePage)) return *sent;
+    if (auto sent = writeWhileValidating(writer, env, validated, log, codePage, quick))
+        return *sent;
     const bool empty = validated.items == 0;
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
 
     // A clean batch whose file takes the name of the day without a question is written in one
     // pass; the others take the dry run first and write after the user's answers.
-    if (!empty && env.account() && log.empty() && !env.logHasRows())
+    if (!empty && env.account() && log.empty() && quick)
         if (const auto place = quietFilePlace(env, profile))
             if (auto file = stageQuietly(env, place->path, codePage))
                 return writeCleanBatch(writer, env, *place, std::move(file), validated, log,
@@ -947,7 +1010,7 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
                                       : 0;
     log.store(env);
 
-    if (env.logHasRows()) cancelAfterReport(env, profile, log.unlisted());
+    if (leftOver || !log.empty()) cancelAfterReport(env, profile, log.unlisted());
     if (empty && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
         env.showInformation(kNothingToSend);
         result.end = RunEnd::NothingToSend;

@@ -35,12 +35,6 @@ struct LogEntry {
     int64_t codigo = 0;
 };
 
-// Held for the life of a run: no other run on the same database starts meanwhile.
-class RunLockHold {
-  public:
-    virtual ~RunLockHold();
-};
-
 // Everything the run reads, asks and changes outside itself: the host's queries and forms, the
 // database, the user and the clock. The host bridge implements it over the host's forms.
 class RunEnvironment {
@@ -109,6 +103,8 @@ class RunEnvironment {
     virtual bool fileExists(const std::string& path);
     // Whether a batch other than this one has `bareName` as its file name. The default: none.
     virtual bool fileNameUsed(const std::string& /*bareName*/) { return false; }
+    // How many items the batch has, when it can be told without reading them. The default: unknown.
+    virtual std::optional<int64_t> itemCount() { return std::nullopt; }
     // Whether a batch of this database is marked sent under `bareName`. The default: none.
     virtual bool fileNameSent(const std::string& /*bareName*/) { return false; }
     // The name of the database in the markers the run leaves (databaseIdentity). The default,
@@ -120,8 +116,6 @@ class RunEnvironment {
 
     // Every row the run logs, in order, in one go; the rows stay when the run ends.
     virtual void writeLogEntries(const std::vector<LogEntry>& entries);
-    // The run lock of the database, or nullptr when another run holds it.
-    virtual std::unique_ptr<RunLockHold> lockRun();
     // `done` of `total` (items for the validation, records for the writing and the check).
     virtual void showProgress(RunPhase /*phase*/, int64_t /*done*/, int64_t /*total*/) {}
     // The file the run writes, under its temporary name until it is put in place.
@@ -210,6 +204,10 @@ class RemittanceWriter {
     // A writer that shows an error while writing after the check: what was written is checked
     // first, its messages shown, then the error raised.
     virtual bool checksBeforeWriteError() const { return false; }
+    // The most records an item takes, and the most records its file may have (0: no limit): a
+    // batch that may pass the limit is measured by a dry run before any file is written.
+    virtual int64_t recordsPerItemAtMost() const { return 1; }
+    virtual int64_t fileRecordLimit() const { return 0; }
 };
 
 // The tag of an item's problems.
@@ -218,6 +216,9 @@ ItemTag itemTag(const RemittanceWriter& writer, const RowView& item);
 // A problem of a dry run, for the item at hand (nullptr: a record of the file or of a lot).
 void addComposeProblem(ComposeState& state, const RemittanceWriter& writer, const RowView* item,
                        const std::string& what);
+
+// The one problem of a batch whose file would pass `limit` records, its format's count.
+std::string filePastLimitProblem(int64_t limit);
 
 // From the handler of an item's value that does not convert: a dry run collects the problem and
 // counts the item as written (its own problem names it); a real run raises the error again.
@@ -304,13 +305,6 @@ class RunCancelled : public EAbort {
   public:
     RunCancelled() : EAbort("remessa cancelada") {}
     ~RunCancelled() override;
-};
-
-// Another run holds the database's run lock; nothing was changed.
-class RunLocked : public Exception {
-  public:
-    RunLocked();
-    ~RunLocked() override;
 };
 
 // Another run, of this database or another one, holds the remittance folder; nothing was changed.

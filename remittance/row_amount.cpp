@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/decimal.h"
-#include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 
 #include "remittance/field_filling.h"
 #include "remittance/field_shorthands.h"
@@ -184,14 +185,6 @@ ItemColumns chargeCentFractionColumns() {
     return out;
 }
 
-namespace {
-
-std::string moneyText(int64_t cents) {
-    return FormatCurr("#,##0.00", Currency::fromCents(cents));
-}
-
-}  // namespace
-
 int64_t principalOf(int64_t total, std::initializer_list<AmountPart> parts) {
     int64_t principal = total;
     for (const auto& p : parts) principal -= p.cents;
@@ -199,10 +192,11 @@ int64_t principalOf(int64_t total, std::initializer_list<AmountPart> parts) {
     std::string named;
     for (const auto& p : parts) {
         if (p.cents == 0) continue;
-        named += (named.empty() ? "" : " + ") + std::string(p.name) + " " + moneyText(p.cents);
+        named += (named.empty() ? "" : " + ") + std::string(p.name) + " " +
+                 moneyText(Currency::fromCents(p.cents));
     }
-    throw ConversionError("o valor a pagar " + moneyText(total) + " é menor que " + named +
-                          ": o principal seria negativo!");
+    throw ConversionError("o valor a pagar " + moneyText(Currency::fromCents(total)) +
+                          " é menor que " + named + ": o principal seria negativo!");
 }
 
 DiscountSurchargeFields discountSurchargeFields(const ItemAmounts& a) {

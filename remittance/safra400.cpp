@@ -297,8 +297,13 @@ void Safra400Writer::validateItem(const RowView& item, const ValidationContext&,
     const SafraGroup g = safraGroup(trim(item.value("MODALIDADE_PAGAMENTO").asText()));
     if (g == SafraGroup::None)
         problems.push_back("Modalidade de pagamento inválida ou não preenchida!");
+    // COB pays a title's bank slip; the other codes of the group are not tied to a kind.
+    const CodePays pays = trim(item.value("MODALIDADE_PAGAMENTO").asText()) == "COB"
+                              ? CodePays::Title
+                              : CodePays::Either;
     if (g == SafraGroup::Bill)
-        if (std::string p = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+        if (std::string p =
+                paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode, pays);
             !p.empty())
             problems.push_back(std::move(p));
 }

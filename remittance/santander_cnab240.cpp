@@ -193,9 +193,10 @@ const L& segmentJLayout() {
                   [](const Ctx& c) { return name(c.item, "RAZAO_SOCIAL_FAVORECIDO", 30); }),
                 F("data_vencimento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_VENCIMENTO_SEM_FORMATO"); }),
+                // face - discounts + additions is the amount paid at 153
                 F("valor_titulo", [](const Ctx& c) { return amount(c.amounts.face(), 15); }),
-                Unused("valor_desconto"),
-                Unused("valor_acrescimo"),
+                F("valor_desconto", [](const Ctx& c) { return amount(c.amounts.discounts, 15); }),
+                F("valor_acrescimo", [](const Ctx& c) { return amount(c.amounts.additions, 15); }),
                 F("data_pagamento",
                   [](const Ctx& c) { return dmy(c.item, "DATA_PAGAMENTO_SEM_FORMATO"); }),
                 F("valor_pagamento", [](const Ctx& c) { return amount(c.amounts.payment, 15); }),
@@ -452,12 +453,14 @@ class SantanderCnab240Writer::CheckLayout : public Cnab240FileLayout {
     CheckLayout() : Cnab240FileLayout(controlRecords(), "forma_lancamento") {}
 
     const RecordShape* identify(std::string_view line) const override {
-        return identifyIn(line, {{"A", &segmentALayout()},
-                                 {"B", &segmentBLayout()},
-                                 {"J", isJ52(line) ? &segmentJ52Layout() : &segmentJLayout()},
-                                 {"I", &segmentILayout()},
-                                 {"O", &billLayout()},
-                                 {"N", &taxLayout(charsAt(line, 133, 2))}});
+        return identifyIn(
+            line, {{"A", &segmentALayout()},
+                   {"B", &segmentBLayout()},
+                   {"J", shapes::isJ52(line, shapes::J52Mark::BlankMovement) ? &segmentJ52Layout()
+                                                                             : &segmentJLayout()},
+                   {"I", &segmentILayout()},
+                   {"O", &billLayout()},
+                   {"N", &taxLayout(charsAt(line, 133, 2))}});
     }
 
     std::optional<ItemRef> itemOf(const ParsedRecord& r, const std::string&) const override {
@@ -509,9 +512,11 @@ void SantanderCnab240Writer::validateItem(const RowView& item, const ValidationC
         problems.push_back("\"Pagamento\" obriga que seja informado o código de barras do boleto!");
     std::string code;
     if (m == "11")
-        code = filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+        code = filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode,
+                                        CodePays::Bill);
     else if (titleLot(m))
-        code = paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode);
+        code =
+            paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", PaymentCode::BarCode, CodePays::Title);
     if (!code.empty()) problems.push_back(std::move(code));
 }
 

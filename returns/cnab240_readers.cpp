@@ -183,9 +183,10 @@ SegmentMap hsbcJ() {
     m.numero = {"seu_numero"};
     m.banco = {"banco_favorecido"};
     m.transferKey = {"nome_favorecido", 13, 16};
-    m.valorDocumento = m.valorPagamento = {"valor_documento", 1, 11};
-    m.centavosDocumento = m.centavosPagamento = {"valor_documento", 12, 2};
-    m.lotAmount = {"valor_pagamento"};  // the amount to pay, not the document's
+    // The bank pays, and answers with, the amount at 155; its lot trailer sums that field.
+    m.valorDocumento = m.valorPagamento = {"valor_pagamento", 1, 11};
+    m.centavosDocumento = m.centavosPagamento = {"valor_pagamento", 12, 2};
+    m.lotAmount = {"valor_pagamento"};
     return m;
 }
 

@@ -170,7 +170,7 @@ void bradescoFinish(RunState& s) {
 
 const LineProfile& bradescoProfile() {
     static const LineProfile p = [] {
-        LineProfile p{"/*PRG# 7327*/", pagfor::kRecordLength, "19", "1", true};
+        LineProfile p{"/*PRG# 7327*/", pagfor::kRecordLength, "19", "1", true, 237};
         p.header = &pagfor::header();
         p.isRemittance = bradescoRemittance;
         p.checkHeader = bradescoMarks;
@@ -181,6 +181,7 @@ const LineProfile& bradescoProfile() {
         p.trailerCount = {"quantidade_registros"};
         p.trailerSums = {{"valor_total"}};
         p.amountOf = bradescoAmount;
+        p.sequence = {"sequencial"};
         return p;
     }();
     return p;
@@ -323,7 +324,7 @@ void confirmsPayments(RunState& s) {
 
 const LineProfile& safraProfile() {
     static const LineProfile p = [] {
-        LineProfile p{"/*PRG# 7327*/", safra::kRecordLength, "19", "1", true};
+        LineProfile p{"/*PRG# 7327*/", safra::kRecordLength, "19", "1", true, 422};
         p.isRemittance = safraRemittance;
         p.checkHeader = safraBank;
         p.detail = safraDetail;
@@ -335,6 +336,7 @@ const LineProfile& safraProfile() {
         p.trailerCount = {"sequencial"};
         p.trailerSums = {{"valor_total"}, {"valor_total_2"}};
         p.amountOf = safraAmount;
+        p.sequence = {"sequencial"};
         return p;
     }();
     return p;
@@ -421,7 +423,7 @@ const LineProfile& unibancoProfile() {
     static const LineProfile p = [] {
         // The trailer closes the file; what its fields count is not known here, so only its place
         // is proved.
-        LineProfile p{"/*PRG #7973*/", 500, "1239", "12", true};
+        LineProfile p{"/*PRG #7973*/", 500, "1239", "12", true, 409};
         p.isRemittance = unibancoRemittance;
         p.checkHeader = unibancoBank;
         p.detail = unibancoDetail;

@@ -65,7 +65,7 @@ void ItemLookup::readAhead(std::vector<int64_t> keys) {
                 q = std::make_unique<TQuery>("Data_Base");
                 q->SQL().Add("SELECT " + (tag_.empty() ? std::string() : tag_ + " ") +
                              "SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
-                             "ID_TITULO_PAGAR_MODALIDADE");
+                             "ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_PAGAMENTO, VALOR_BRUTO");
                 q->SQL().Add("  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO");
                 q->SQL().Add(" WHERE SEQUENCIAL_ITEM_PAGAMENTO BETWEEN :primeiro AND :ultimo");
                 q->SQL().Add("   AND (RETORNO <> 'O' OR RETORNO IS NULL)");
@@ -79,8 +79,11 @@ void ItemLookup::readAhead(std::vector<int64_t> keys) {
             for (; !q->Eof(); q->Next()) {
                 const TField& titulo = q->Fields(1);
                 const TField& modalidade = q->Fields(2);
+                const TField& valor = q->Fields(4);
                 ahead_.push_back({q->Fields(0).AsLargeInt(), titulo.AsLargeInt(),
-                                  modalidade.AsLargeInt(), titulo.IsNull(), modalidade.IsNull()});
+                                  modalidade.AsLargeInt(), q->Fields(3).AsLargeInt(),
+                                  valor.IsNull() ? 0 : valor.AsCurrency().cents(), titulo.IsNull(),
+                                  modalidade.IsNull(), valor.IsNull()});
             }
             ranges_.push_back(range);
         }
@@ -101,14 +104,39 @@ std::optional<FoundItem> ItemLookup::readAheadFor(int64_t key, bool& covered) co
     FoundItem item;
     if (!a->tituloNull) item.numeroTitulo = std::to_string(a->titulo);
     if (!a->modalidadeNull) item.idModalidade = a->modalidade;
+    item.lote = a->lote;
+    if (!a->valorNull) item.valorCents = a->valorCents;
     return item;
 }
 
+const std::optional<FoundItem>& ItemLookup::noted(int64_t key, std::optional<FoundItem> item) {
+    record_.made = true;
+    record_.key = std::to_string(key);
+    record_.item = std::move(item);
+    return record_.item;
+}
+
 std::optional<FoundItem> ItemLookup::titleItem(int64_t key) {
+    return noted(key, titleItemOf(key));
+}
+
+std::optional<FoundItem> ItemLookup::transfer(int64_t key) {
+    return noted(key, transferOf(key));
+}
+
+// The amount column of a statement in whole cents; nothing when it is null.
+static std::optional<int64_t> centsOf(const TField& f) {
+    if (f.IsNull()) return std::nullopt;
+    return f.AsCurrency().cents();
+}
+
+std::optional<FoundItem> ItemLookup::titleItemOf(int64_t key) {
     bool covered = false;
     if (auto item = readAheadFor(key, covered); covered) return item;
     if (!title_)
-        title_ = prepared(tag_, "SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE",
+        title_ = prepared(tag_,
+                          "SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, "
+                          "SEQUENCIAL_PAGAMENTO, VALOR_BRUTO",
                           "ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "SEQUENCIAL_ITEM_PAGAMENTO");
     if (!openFor(*title_, key)) return std::nullopt;
     FoundItem item;
@@ -116,18 +144,48 @@ std::optional<FoundItem> ItemLookup::titleItem(int64_t key) {
     item.numeroTitulo = decimal(title_->Fields(0));
     const TField& modalidade = title_->Fields(1);
     if (!modalidade.IsNull()) item.idModalidade = modalidade.AsLargeInt();
+    if (!title_->Fields(2).IsNull()) item.lote = title_->Fields(2).AsLargeInt();
+    item.valorCents = centsOf(title_->Fields(3));
     title_->Close();
     return item;
 }
 
-std::optional<FoundItem> ItemLookup::transfer(int64_t key) {
+std::optional<FoundItem> ItemLookup::transferOf(int64_t key) {
     if (!transfer_)
-        transfer_ = prepared(tag_, "ID_ITEM_PAGAMENTO_TRANSF",
+        transfer_ = prepared(tag_, "ID_ITEM_PAGAMENTO_TRANSF, SEQUENCIAL_PAGAMENTO, VALOR",
                              "ZORVA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA", "ID_ITEM_PAGAMENTO_TRANSF");
     if (!openFor(*transfer_, key)) return std::nullopt;
-    FoundItem item{decimal(transfer_->FieldByName("ID_ITEM_PAGAMENTO_TRANSF")), 0};
+    FoundItem item;
+    item.numeroTitulo = decimal(transfer_->Fields(0));
+    item.idModalidade = 0;
+    if (!transfer_->Fields(1).IsNull()) item.lote = transfer_->Fields(1).AsLargeInt();
+    item.valorCents = centsOf(transfer_->Fields(2));
     transfer_->Close();
     return item;
+}
+
+std::optional<int64_t> ItemLookup::bankOfBatch(int64_t lote) {
+    for (const auto& [batch, bank] : banks_)
+        if (batch == lote) return bank;
+    if (!batchBank_) {
+        batchBank_ = std::make_unique<TQuery>("Data_Base");
+        auto& sql = batchBank_->SQL();
+        sql.Add("SELECT " + (tag_.empty() ? std::string() : tag_ + " ") + "C.CODIGO_BANCO");
+        sql.Add(
+            "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO C");
+        sql.Add(" WHERE P.SEQUENCIAL_PAGAMENTO = :sequencial");
+        sql.Add("   AND C.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE");
+        batchBank_->SetUniDirectional(true);
+    }
+    batchBank_->Close();
+    batchBank_->ParamByName("sequencial").SetAsLargeInt(lote);
+    batchBank_->Open();
+    std::optional<int64_t> bank;
+    if (!batchBank_->Eof() && !batchBank_->Fields(0).IsNull())
+        bank = batchBank_->Fields(0).AsLargeInt();
+    batchBank_->Close();
+    banks_.emplace_back(lote, bank);
+    return bank;
 }
 
 std::optional<int64_t> ItemLookup::modalityByTrackingCode(const std::string& code) {
@@ -149,10 +207,14 @@ std::optional<int64_t> ItemLookup::modalityByTrackingCode(const std::string& cod
     tracking_->Close();
     tracking_->ParamByName("codigo_rastreamento").SetAsString(code);
     tracking_->Open();
+    record_.made = true;
+    record_.key = code;
+    record_.item.reset();
     if (tracking_->Eof()) return std::nullopt;
     const TField& id = tracking_->FieldByName("ID_TITULO_PAGAR_MODALIDADE");
     const int64_t value = id.IsNull() ? 0 : id.AsLargeInt();
     tracking_->Close();
+    record_.item.emplace().idModalidade = value;
     return value;
 }
 

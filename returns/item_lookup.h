@@ -18,6 +18,15 @@ namespace zv::retorno {
 struct FoundItem {
     std::string numeroTitulo;  // the title's sequence (or the transfer's id) as decimal text
     std::optional<int64_t> idModalidade;
+    std::optional<int64_t> lote;        // SEQUENCIAL_PAGAMENTO: the batch that sent the item
+    std::optional<int64_t> valorCents;  // what the batch approved to pay, in whole cents
+};
+
+// What the look-ups of one record found: whether one was made, for which key, and the item.
+struct RecordLookup {
+    bool made = false;
+    std::string key;
+    std::optional<FoundItem> item;
 };
 
 class ItemLookup {
@@ -40,13 +49,23 @@ class ItemLookup {
     // returned already; its id.
     std::optional<int64_t> modalityByTrackingCode(const std::string& code);
 
+    // The bank of the account that sent batch `lote` (cached per batch); nothing when unknown.
+    std::optional<int64_t> bankOfBatch(int64_t lote);
+
+    // A record's look-ups: `startRecord` forgets the last record's; `record` tells them.
+    void startRecord() { record_ = {}; }
+    const RecordLookup& record() const { return record_; }
+
   private:
     // A title item read ahead, as titleItem gives it.
     struct Ahead {
         int64_t key;
-        int64_t titulo, modalidade;
-        bool tituloNull, modalidadeNull;
+        int64_t titulo, modalidade, lote, valorCents;
+        bool tituloNull, modalidadeNull, valorNull;
     };
+    std::optional<FoundItem> titleItemOf(int64_t key);
+    std::optional<FoundItem> transferOf(int64_t key);
+    const std::optional<FoundItem>& noted(int64_t key, std::optional<FoundItem> item);
     struct Range {
         int64_t first, last;
     };
@@ -56,6 +75,9 @@ class ItemLookup {
     std::unique_ptr<TQuery> title_, transfer_, tracking_;
     std::vector<Range> ranges_;  // what was read ahead, in key order
     std::vector<Ahead> ahead_;   // the open items found there, in key order
+    std::unique_ptr<TQuery> batchBank_;
+    std::vector<std::pair<int64_t, std::optional<int64_t>>> banks_;  // by batch, as asked
+    RecordLookup record_;
 };
 
 }  // namespace zv::retorno

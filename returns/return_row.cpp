@@ -259,6 +259,9 @@ std::optional<int64_t> Reader::cents(const Place& value, const Place& centavos) 
     const std::string_view c = text(centavos);
     // A blank amount is an empty column, as any numeric column set from an empty text.
     if (t.empty() && c.empty()) return std::nullopt;
+    // Right-aligned digits: a blank after them ("5 ") is a number read one place off.
+    const std::string_view r = raw(value);
+    if (!t.empty() && r.back() == ' ') fail(value, "'" + std::string(r) + "' não é um valor.");
     auto v = strictWholeNumber(t);
     if (!v) fail(value, "'" + std::string(t) + "' não é um valor.");
     if (centavos.empty()) return *v;

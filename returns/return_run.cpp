@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "core/rotinas.h"
@@ -13,7 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/utf8.h"
 #include "returns/item_lookup.h"
 
@@ -69,6 +70,7 @@ namespace {
 // The start every run shares: the button disabled, the work set emptied of earlier rows.
 TQuery& beginRun(TF_Processar_Retorno& form) {
     form.b_processa->Enabled = false;
+    form.Conta = {};
     TQuery& work = *form.Q_Retorno;
     work.Close();
     work.Open();
@@ -120,8 +122,9 @@ std::string_view partOf(const std::string& line, size_t at, size_t width) {
 
 // The optional complement of a bar-code payment, by the reader's rule.
 bool isJ52(J52Rule rule, const std::string& line) {
-    if (rule == J52Rule::ReadEach || partOf(line, 17, 2) != "52") return false;
-    return rule == J52Rule::Code || partOf(line, 14, 1) == " ";
+    if (rule == J52Rule::ReadEach) return false;
+    return cnab::isJ52(line,
+                       rule == J52Rule::Code ? cnab::J52Mark::None : cnab::J52Mark::BlankMovement);
 }
 
 // A segment's places, found once per run, the first time one of its lines is read.
@@ -209,7 +212,7 @@ std::string reais(int64_t cents) {
         const std::string c = std::to_string(cents % 100);
         return std::to_string(cents / 100) + "," + (c.size() < 2 ? "0" : "") + c;
     }
-    return FormatCurr("#,##0.00", Currency::fromCents(cents));
+    return moneyText(Currency::fromCents(cents));
 }
 
 // The amount a detail adds to its lot's total, read where its segment keeps it (`at`).
@@ -233,7 +236,7 @@ const LotTotal* lotTotalOf(const ReturnProfile& profile, const std::string& segm
 
 // A J-52 complement by its layout: "52" where a bar code would start with its bank and currency.
 bool isComplementJ52(const std::string& line) {
-    return partOf(line, 17, 2) == "52" && partOf(line, 20, 1) != "9";
+    return cnab::isJ52(line, cnab::J52Mark::NoCurrency);
 }
 
 // Each lot's trailer total, where the layout carries one, against the sum of the amounts its
@@ -290,6 +293,80 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
     }
 }
 
+// Every record the run looked an item up for, told in the form's account: those whose item is
+// not found, those of an item another bank's or another batch's, those paid at another amount
+// than their item's, and an item's records after its first (kept, as a scheduling and its payment
+// may both come back; the host counts it once). Rows are kept as the readers build them.
+class Accounting {
+  public:
+    Accounting(ReturnAccount& out, ItemLookup& lookup, std::optional<int64_t> fileBank)
+        : out_(out), lookup_(lookup), fileBank_(fileBank) {}
+
+    void notFound(int64_t line, std::string key, std::optional<int64_t> paid) {
+        note(ReturnNote::Kind::NotFound, line, std::move(key), 0, paid);
+    }
+
+    // After a record's look-ups and its row, if it made one: whether the row is kept.
+    bool keep(int64_t line, const ReturnRow* row) {
+        const RecordLookup& r = lookup_.record();
+        if (!r.made) return row != nullptr;
+        if (!r.item) {
+            notFound(line, r.key, row ? row->valorPagamento : std::nullopt);
+            return false;
+        }
+        if (!row) return false;
+        const FoundItem& item = *r.item;
+        if (item.lote) {
+            const std::optional<int64_t> bank = lookup_.bankOfBatch(*item.lote);
+            if (fileBank_ && bank && *bank != *fileBank_) {
+                foreign(ReturnNote::Kind::OtherBank, line, r.key, *row, item, bank);
+                return true;
+            }
+            if (!batch_) {
+                batch_ = item.lote;
+            } else if (*batch_ != *item.lote) {
+                foreign(ReturnNote::Kind::OtherBatch, line, r.key, *row, item, bank);
+                return true;
+            }
+        }
+        const auto [earlier, first] = seen_.try_emplace(row->tipo + r.key, line);
+        if (!first)
+            note(ReturnNote::Kind::Repeated, line, r.key, row->id, row->valorPagamento)
+                .earlierLine = earlier->second;
+        if (row->situacao == "OK" && item.valorCents && row->valorPagamento &&
+            *row->valorPagamento != *item.valorCents)
+            note(ReturnNote::Kind::AmountDiffers, line, r.key, row->id, row->valorPagamento)
+                .itemCents = item.valorCents;
+        return true;
+    }
+
+  private:
+    ReturnNote& note(ReturnNote::Kind kind, int64_t line, std::string key, int64_t rowId,
+                     std::optional<int64_t> paid) {
+        ReturnNote& n = out_.notes.emplace_back();
+        n.kind = kind;
+        n.line = line;
+        n.key = std::move(key);
+        n.rowId = rowId;
+        n.paidCents = paid;
+        return n;
+    }
+
+    void foreign(ReturnNote::Kind kind, int64_t line, const std::string& key, const ReturnRow& row,
+                 const FoundItem& item, std::optional<int64_t> bank) {
+        ReturnNote& n = note(kind, line, key, row.id, row.valorPagamento);
+        n.itemCents = item.valorCents;
+        n.batch = item.lote;
+        n.bank = bank;
+    }
+
+    ReturnAccount& out_;
+    ItemLookup& lookup_;
+    std::optional<int64_t> fileBank_;
+    std::optional<int64_t> batch_;  // the batch of the file's first item of its bank
+    std::unordered_map<std::string, int64_t> seen_;  // an item's first line, by its kind and key
+};
+
 }  // namespace
 
 void refuseBank(const ReturnFile& file, int first, const std::string& found, int bank) {
@@ -324,6 +401,7 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     if (profile.readHeader) profile.readHeader(state, header, file);
 
     ItemLookup lookup(profile.programTag);
+    Accounting accounting(form().Conta, lookup, strictWholeNumber(header.text("banco")));
     SegmentPlacesCache places(profile.codeCount);
     const Place forma = placeOf(cnab::lotHeader(), {"forma_lancamento"});
     const Place tipo = placeOf(cnab::lotHeader(), {"tipo_servico"});
@@ -332,12 +410,13 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     // refuses ends the reading ahead there, and the run meets it in its place.
     {
         std::vector<int64_t> keys;
-        std::string_view servico;
+        // Owned: the walk reads every line into one reused buffer, which a longer line moves.
+        std::string servico;
         try {
             walkDetails(
                 file, profile, places,
                 [&](const std::string& line, int64_t lineNumber) {
-                    servico = Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo);
+                    servico.assign(Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo));
                 },
                 [&](const std::string& line, int64_t lineNumber, int64_t, const SegmentPlaces& p) {
                     if (profile.lotKind && servico == "50") return;
@@ -371,9 +450,26 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
 
             const bool transfer = profile.lotKind && servico == "50";
             const Key key = keyOf(profile.key, r.raw(transfer ? p.transferKey : p.key));
-            if (!key.value) return;
+            // What a record without its item says was paid, when it can be read.
+            auto paid = [&]() -> std::optional<int64_t> {
+                try {
+                    return r.cents(p.valorPagamento, p.centavosPagamento);
+                } catch (const Exception&) {
+                    return std::nullopt;
+                }
+            };
+            // A J-52 complement read as a record of its own has no item of its own.
+            const bool complement = map->segment == 'J' && isComplementJ52(line);
+            lookup.startRecord();
+            if (!key.value) {
+                if (!complement) accounting.notFound(lineNumber, key.shown, paid());
+                return;
+            }
             const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
-            if (!item) return;
+            if (!item) {
+                if (!complement) accounting.notFound(lineNumber, key.shown, paid());
+                return;
+            }
 
             // Built in one reused row and kept packed; a run that fails on a line posts no row.
             row.clear();
@@ -413,11 +509,12 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
             }
             row.codigoBanco = r.number(p.codigoBanco);
             row.campoTotal = campoTotal(row, account);
-            rows.push_back(row);
+            if (accounting.keep(lineNumber, &row)) rows.push_back(row);
         });
 
     if (totals) throw EReturnFileError(*totals);
     if (profile.finish) profile.finish(state);
+    form().Conta.records = static_cast<int64_t>(file.lineCount());
     // The file's text and the look-up state go before the work set grows by a row per detail.
     file.release();
     endRun(form(), work, state, rows);
@@ -441,12 +538,17 @@ class FixedCheck final : public ReturnLineCheck {
               int64_t n) override {
         if (n == 1) {
             if (profile_.isRemittance && profile_.isRemittance(text)) refuseRemittance();
+            // A line too short for the header's marks is told by its length.
+            if (characters < static_cast<size_t>(profile_.recordLength))
+                checkRecord(file, text, characters, n, profile_.recordLength, 1,
+                            profile_.bodyTypes);
             if (profile_.checkHeader) profile_.checkHeader(file, text);
         } else if (trailer_) {
             throw EReturnFileError(file.where(n, 1, 1) +
                                    ": registro depois do trailer de arquivo.");
         }
         checkRecord(file, text, characters, n, profile_.recordLength, 1, profile_.bodyTypes);
+        checkSequence(file, text, n);
         if (n == 1) return;
         const char type = recordType(file, text, 1);
         if (type == '9' && profile_.trailerEnds) {
@@ -458,12 +560,29 @@ class FixedCheck final : public ReturnLineCheck {
         }
     }
 
+    int64_t mostRecords() const override {
+        if (!profile_.trailer || profile_.trailerCount.empty()) return kMostRecordsSixDigits;
+        return largestCount(profile_.trailer->field(profile_.trailerCount.field).width);
+    }
+
     void end(const ReturnFile& file, int64_t count) override {
         if (profile_.trailerEnds && !trailer_)
             throw EReturnFileError(file.where(count) + ": falta o trailer de arquivo (tipo 9).");
     }
 
   private:
+    // A record repeated, missing or moved shows in its number.
+    void checkSequence(const ReturnFile& file, const std::string& text, int64_t n) const {
+        if (profile_.sequence.empty()) return;
+        const Place at = placeOf(*profile_.trailer, profile_.sequence);
+        const std::string_view written = Reader(file, text, n, *profile_.trailer).raw(at);
+        if (strictWholeNumber(written) != n)
+            throw EReturnFileError(file.where(n, at.first, at.first + at.width - 1) + " (" +
+                                   at.field + "): o registro traz o número '" +
+                                   std::string(written) + "'; é o registro " + std::to_string(n) +
+                                   " do arquivo.");
+    }
+
     void checkTrailer(const ReturnFile& file, const std::string& text, int64_t n) const {
         if (!profile_.trailer) return;
         const ParsedRecord t = profile_.trailer->parse(text, n);
@@ -506,6 +625,8 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
     if (profile.readHeader) profile.readHeader(state, profile.header->parse(file.line(0), 1), file);
 
     ItemLookup lookup(profile.programTag);
+    Accounting accounting(form().Conta, lookup,
+                          profile.bank ? std::optional<int64_t>(profile.bank) : std::nullopt);
     ReturnRows rows;
     const std::string_view detailTypes = profile.detailTypes;
     std::string line;  // reused: no allocation per line
@@ -514,10 +635,13 @@ void runReturn(const LineProfile& profile, TF_Processar_Retorno** formRef) {
         if (detailTypes.find(utf8::substr(line, 0, 1)) == std::string_view::npos) continue;
         LineContext ctx{file,   line,  static_cast<int64_t>(i + 1), static_cast<int64_t>(i), state,
                         lookup, form()};
-        if (const auto row = profile.detail(ctx)) rows.push_back(*row);
+        lookup.startRecord();
+        const auto row = profile.detail(ctx);
+        if (accounting.keep(ctx.lineNumber, row ? &*row : nullptr)) rows.push_back(*row);
     }
 
     if (profile.finish) profile.finish(state);
+    form().Conta.records = static_cast<int64_t>(file.lineCount());
     file.release();
     endRun(form(), work, state, rows);
 }

@@ -140,6 +140,7 @@ struct LineProfile {
     const char* bodyTypes;    // record types allowed after the header
     const char* detailTypes;  // the ones the reader reads; the others are passed over
     bool trailerEnds;         // the "9" is the last line: a line after it, or none, is malformed
+    int bank = 0;             // the bank whose files the reader reads
     const RecordShape* header = nullptr;
     // A remittance offered as a return, told from the first line before its length is proved.
     bool (*isRemittance)(const std::string& first) = nullptr;
@@ -155,6 +156,9 @@ struct LineProfile {
     FieldPart trailerCount{};
     std::vector<FieldPart> trailerSums{};
     int64_t (*amountOf)(const ReturnFile&, const std::string& line, int64_t lineNumber) = nullptr;
+    // Where every record of the file carries its own number, its line's place in the file, as
+    // the trailer's shape declares it (empty: the records carry none).
+    FieldPart sequence{};
 };
 
 void runReturn(const LineProfile& profile, TF_Processar_Retorno** form);

@@ -2,6 +2,7 @@
 
 #include "core/data_module.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 #include "platform/soap/type_model.h"
 
 namespace zv {
@@ -18,10 +19,7 @@ bool isHostName(std::string_view host) {
             return false;
     if (colon == std::string_view::npos) return true;
     std::string_view port = host.substr(colon + 1);
-    if (port.empty() || port.size() > 5) return false;
-    for (char c : port)
-        if (c < '0' || c > '9') return false;
-    return true;
+    return port.size() <= 5 && allDigits(port);
 }
 
 }  // namespace

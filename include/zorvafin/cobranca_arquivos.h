@@ -18,6 +18,8 @@ struct TCobrancaArquivo {
     bool Teste = false;
     // The collection component's answer (False: the bank wrote or read nothing).
     bool Resultado = false;
+    // Return with Resultado False: why nothing was read.
+    std::string Motivo;
     // Remittance: the titles written. Return: the titles read.
     int Titulos = 0;
     // Return: the report of the titles read, and the lines the reader skipped.

@@ -1,13 +1,13 @@
 #pragma once
 // The host's duplicata windows, handed to the two duplicata printers.
 
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "include/zorvafin/host_form.h"
 #include "include/zorvafin/rdprint.h"
 #include "platform/rtl/extenso.h"
+#include "platform/rtl/output_file.h"
 
 namespace zv {
 
@@ -27,8 +27,10 @@ class TF_Duplicata_Graulmon : public THostForm {
     std::string Linha1;
     std::string Linha2;
     std::string Linha3;
-    std::string SQLBase;    // the base statement of Q_Duplicata
-    std::ofstream Arquivo;  // the text file the duplicatas are written to
+    std::string SQLBase;  // the base statement of Q_Duplicata
+    // The text file the duplicatas are written to, while the worker writes it: through the
+    // output file, so that it is under its name only when whole.
+    std::unique_ptr<OutputFile> Arquivo;
 
   private:
     std::unique_ptr<TExtenso> extenso_;

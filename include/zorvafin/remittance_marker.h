@@ -9,14 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/rtl/format.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -88,9 +89,38 @@ struct PendingMarker {
     std::string database;   // that wrote it (empty: a marker that does not say)
     std::string file;       // identity of the file it put in place (empty: not said)
     bool complete = false;  // the first three read and the file name a plain name of that folder
+    // Why the marker is not trusted (a link, a FIFO, another user's file, too big): it is then
+    // neither read nor acted on, nor removed.
+    std::string refusal;
+    FileIdentity identity;  // of the marker itself, as it was read
 };
 
-// The markers of `folder`, in the order the folder lists them (none when it is no folder).
+// The most a marker holds: five short lines.
+inline constexpr std::size_t kMarkerMaxBytes = 4096;
+
+// Splits a marker's text into its fields.
+inline void readMarkerText(const std::string& text, PendingMarker& m) {
+    std::string seq;
+    std::size_t at = 0;
+    auto next = [&](std::string& into) {
+        if (at > text.size()) return;
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        into = text.substr(at, end - at);
+        at = end + 1;
+    };
+    next(seq);
+    next(m.bareName);
+    next(m.fileName);
+    next(m.database);
+    next(m.file);
+    m.complete = TryStrToInt64(seq, m.sequencialPagamento) && !m.bareName.empty() &&
+                 !m.fileName.empty() && m.fileName.find('/') == std::string::npos &&
+                 m.fileName != "." && m.fileName != "..";
+}
+
+// The markers of `folder`, in the order the folder lists them (none when it is no folder). Each
+// is read through the trusted-file open: a marker that is a link, a FIFO or a device, that another
+// user owns or can change, or that is too big is refused unread (`refusal`).
 inline std::vector<PendingMarker> pendingMarkers(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<PendingMarker> out;
@@ -100,16 +130,16 @@ inline std::vector<PendingMarker> pendingMarkers(const std::string& folder) {
         if (!hiddenWithSuffix(it->path().filename().string(), kPendingMarkerSuffix)) continue;
         PendingMarker m;
         m.path = it->path();
-        std::ifstream in(m.path);
-        std::string seq;
-        std::getline(in, seq);
-        std::getline(in, m.bareName);
-        std::getline(in, m.fileName);
-        std::getline(in, m.database);
-        std::getline(in, m.file);
-        m.complete = TryStrToInt64(seq, m.sequencialPagamento) && !m.bareName.empty() &&
-                     !m.fileName.empty() && m.fileName.find('/') == std::string::npos &&
-                     m.fileName != "." && m.fileName != "..";
+        try {
+            TrustedFileOptions o;
+            o.what = "a marca de remessa";
+            o.maxBytes = kMarkerMaxBytes;
+            const TrustedFile f = readTrustedFile(m.path.string(), o);
+            m.identity = f.identity;
+            readMarkerText(f.bytes, m);
+        } catch (const ETrustedFileError& e) {
+            m.refusal = e.Message();
+        }
         out.push_back(std::move(m));
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
@@ -332,11 +333,12 @@ void TField::LoadFromFile(const std::string& path) {
 }
 
 void TField::SaveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError("Cannot create file \"" + path + "\"");
-    std::string bytes = Value().isNull() ? std::string() : Value().AsString();
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw EInOutError("Error writing file \"" + path + "\"");
+    OutputFileOptions options;
+    options.stagedSuffix = ".parcial-campo";
+    OutputFile out(path, options);
+    out.write(Value().isNull() ? std::string() : Value().AsString());
+    out.finish();
+    out.publish();
 }
 
 }  // namespace zv

@@ -97,6 +97,7 @@ class TField {
     // Blob fields: the field was written since the record was read.
     bool Modified() const;
     void LoadFromFile(const std::string& path);
+    // Through the output file: owner-only, whole or absent, never over an existing file.
     void SaveToFile(const std::string& path) const;
 
     std::string DisplayLabel;

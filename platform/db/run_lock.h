@@ -1,9 +1,10 @@
 #pragma once
 // A named lock of a database file shared by every process that opens it: a run that must not
-// interleave with another (the remittance run and its shared log) holds it for its whole length.
-// The operating system drops it when its process ends, however it ends, so a killed run never
-// blocks the next one. Within one process the lock nests: the host and the library it loaded
-// may both take it.
+// interleave with another of its kind (a print job and its "being printed" records) holds it for
+// its whole length. It is a lock on a byte of the database file far past anything SQLite locks,
+// so it leaves no file behind, and the operating system drops it when its process ends, however
+// it ends, so a killed run never blocks the next one. Within one process the lock nests: the host
+// and the library it loaded may both take it.
 
 #include <memory>
 #include <string>
@@ -11,9 +12,6 @@
 struct sqlite3;
 
 namespace zv {
-
-// The lock of the remittance run (the host takes it before it empties the shared log).
-inline constexpr const char* kRemittanceRunLock = "remessa";
 
 class DatabaseRunLock {
   public:

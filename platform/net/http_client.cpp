@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/rtl/strutils.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -64,28 +65,45 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The most a certificate, key or bundle file holds (a CA bundle of the system included).
+constexpr std::size_t kTlsFileMaxBytes = std::size_t{4} << 20;
+
+// A TLS file is read by the trusted-file open and handed over as its bytes: what is used is what
+// was checked, never a file that took its name since, nor one behind a link.
+std::string tlsFile(const std::string& path, const char* what, bool secret) {
+    TrustedFileOptions o;
+    o.what = what;
+    o.secret = secret;
+    o.maxBytes = kTlsFileMaxBytes;
+    return readTrustedFile(path, o).bytes;
+}
+
 void setTls(CURL* curl, const THttpTlsSettings& tls) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!tls.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, tls.caFile.c_str());
+    if (!tls.caFile.empty())
+        setBlob(curl, CURLOPT_CAINFO_BLOB, tlsFile(tls.caFile, "o arquivo de certificado", false));
     if (!tls.pfx.empty() || !tls.pfxFile.empty()) {
         curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
-        if (!tls.pfx.empty())
-            setBlob(curl, CURLOPT_SSLCERT_BLOB, tls.pfx);
-        else
-            curl_easy_setopt(curl, CURLOPT_SSLCERT, tls.pfxFile.c_str());
+        setBlob(curl, CURLOPT_SSLCERT_BLOB,
+                !tls.pfx.empty() ? tls.pfx : tlsFile(tls.pfxFile, "o arquivo de chave", true));
     } else {
-        if (!tls.certificate.empty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, isPem(tls.certificate) ? "PEM" : "DER");
-            setBlob(curl, CURLOPT_SSLCERT_BLOB, tls.certificate);
-        } else if (!tls.certificateFile.empty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLCERT, tls.certificateFile.c_str());
+        const std::string certificate =
+            !tls.certificate.empty() ? tls.certificate
+            : tls.certificateFile.empty()
+                ? std::string()
+                : tlsFile(tls.certificateFile, "o arquivo de certificado", false);
+        if (!certificate.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, isPem(certificate) ? "PEM" : "DER");
+            setBlob(curl, CURLOPT_SSLCERT_BLOB, certificate);
         }
-        if (!tls.privateKey.empty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, isPem(tls.privateKey) ? "PEM" : "DER");
-            setBlob(curl, CURLOPT_SSLKEY_BLOB, tls.privateKey);
-        } else if (!tls.privateKeyFile.empty()) {
-            curl_easy_setopt(curl, CURLOPT_SSLKEY, tls.privateKeyFile.c_str());
+        const std::string key = !tls.privateKey.empty() ? tls.privateKey
+                                : tls.privateKeyFile.empty()
+                                    ? std::string()
+                                    : tlsFile(tls.privateKeyFile, "o arquivo de chave", true);
+        if (!key.empty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, isPem(key) ? "PEM" : "DER");
+            setBlob(curl, CURLOPT_SSLKEY_BLOB, key);
         }
     }
     if (!tls.keyPassword.empty())
@@ -155,7 +173,18 @@ THttpResponse TCurlTransport::perform(const THttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, request.userName.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, request.password.c_str());
     }
-    const long timeout = request.timeoutMs > 0 ? request.timeoutMs : kHttpTimeoutMs;
+    long timeout = request.timeoutMs > 0 ? request.timeoutMs : kHttpTimeoutMs;
+    // An exchange inside an operation gets no more than what is left of the operation's time.
+    if (request.deadline != THttpRequest::Clock::time_point()) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               request.deadline - THttpRequest::Clock::now())
+                               .count();
+        if (resta <= 0) {
+            ex.response.lastError = "prazo da operação esgotado antes desta troca";
+            return ex.response;
+        }
+        timeout = std::min<long>(timeout, static_cast<long>(resta));
+    }
     const long connect =
         request.connectTimeoutMs > 0 ? request.connectTimeoutMs : kHttpConnectTimeoutMs;
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ struct THttpProxy {
 };
 
 struct THttpRequest {
+    using Clock = std::chrono::steady_clock;
     std::string method = "GET";
     std::string url;
     std::vector<std::string> headers;  // "Name: value" lines, sent as they stand
@@ -46,6 +48,10 @@ struct THttpRequest {
     // (the connection never waits longer than the whole exchange).
     int timeoutMs = kHttpTimeoutMs;
     int connectTimeoutMs = kHttpConnectTimeoutMs;
+    // When the operation this exchange belongs to must be over (redirects, retries and the
+    // exchanges before it included); the default is none. An exchange gets what is left of it,
+    // and one that starts after it fails without being sent.
+    Clock::time_point deadline;
     // The largest answer body taken (0: the default); past it the transfer stops and the
     // exchange fails.
     std::size_t maxResponseBytes = kHttpMaxResponseBytes;

@@ -5,10 +5,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/trusted_file.h"
 
 namespace zv {
 
@@ -51,10 +49,12 @@ TZvOpenSSLUtils::TZvOpenSSLUtils() = default;
 TZvOpenSSLUtils::~TZvOpenSSLUtils() = default;
 
 void TZvOpenSSLUtils::LoadPrivateKeyFromFile(const std::string& path, const std::string& password) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Não foi possível abrir o arquivo de chave privada " + path);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LoadPrivateKeyFromString(bytes, password);
+    TrustedFileOptions o;
+    o.what = "o arquivo de chave privada";
+    o.secret = true;
+    o.maxBytes = 1 << 20;
+    keepSecretsOutOfDumps();
+    LoadPrivateKeyFromString(readTrustedFile(path, o).bytes, password);
 }
 
 void TZvOpenSSLUtils::LoadPrivateKeyFromString(const std::string& key,

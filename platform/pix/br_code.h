@@ -25,10 +25,18 @@ std::string gerarGUID();
 // CRC-16/CCITT-FALSE of the text, as four upper-case hexadecimal digits.
 std::string crc16BRCode(std::string_view text);
 
-// A location as a dynamic BR Code carries it (field 25): without "https://". Raises
-// EZvPixException for an address of any other scheme ("http://" among them) and for one longer
-// than field 25 leaves room for (77 characters beside the PIX domain).
+// A location as a dynamic BR Code carries it (field 25): a host and a path, without "https://".
+// Raises EZvPixException for an address of any other scheme ("http://" among them), one that is
+// no host and path (a space, "//host/", "javascript:..."), and one longer than field 25 leaves
+// room for (77 characters beside the PIX domain).
 std::string locationBRCode(std::string_view location);
+
+// A receiver's name or city as the BR Code carries it (fields 59 and 60): trimmed, accents
+// removed, every other character outside printable ASCII (and every quote) a blank, cut to its
+// first `maximo` characters (25 for the name, 15 for the city).
+std::string textoBRCode(std::string_view texto, std::size_t maximo);
+inline constexpr std::size_t kMaximoNomeBRCode = 25;
+inline constexpr std::size_t kMaximoCidadeBRCode = 15;
 
 // The fields of a PIX BR Code: the top level, the merchant account (26) and the additional data
 // (62), by two-digit id.
@@ -38,14 +46,18 @@ struct TZvPixBRCodeLido {
     std::map<std::string, std::string> adicionais;
 };
 
-// Reads a BR Code as a payer's app does; raises EZvPixException saying what is wrong: a malformed
-// field, a CRC that does not match, no format indicator (00 = "01") first, no CRC field last, no
-// PIX domain (br.gov.bcb.pix) in the merchant account.
+// Reads a BR Code by the central bank's rules; raises EZvPixException saying what is wrong: a
+// character outside printable ASCII, a malformed or repeated field, no format indicator (00 =
+// "01") first, no CRC field last or a CRC that does not match; a mandatory field missing (26 with
+// the PIX domain and its key or location, 52, 53, 58, 59, 60, 62 with its 05; 01 = "12" where
+// the code is dynamic), a second PIX account, a currency other than 986, a country other than
+// BR, a field longer than its rule (name 25, city 15, txid 25) or a location that is no host and
+// path. Every code the system prints has passed it.
 TZvPixBRCodeLido lerBRCode(std::string_view code);
 
-// The static BR Code of a PIX key (the QR payload a payer's app reads). Amounts above zero are
-// carried; the TXID defaults to "***". A value longer than its field allows (99 characters, less
-// inside a template) raises EZvPixException naming the field.
+// The static BR Code of a PIX key (the QR payload a payer's app reads). Name and city are written
+// through textoBRCode. Amounts above zero are carried; the TXID defaults to "***". A value the
+// code's rules refuse raises EZvPixException naming the field.
 class TZvPixQRCodeEstatico {
   public:
     std::string NomeRecebedor;
@@ -60,7 +72,8 @@ class TZvPixQRCodeEstatico {
     std::string AsString() const;
 };
 
-// The dynamic BR Code of a payment location, which goes into field 25 without its scheme.
+// The dynamic BR Code of a payment location, which goes into field 25 without its scheme. The
+// location identifies the charge: a TXID longer than field 05 takes (25) is written "***".
 class TZvPixQRCodeDinamico {
   public:
     std::string NomeRecebedor;

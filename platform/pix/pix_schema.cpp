@@ -159,8 +159,15 @@ void writeDate(Json& object, const char* key, TDateTime value) {
 
 Json parseObject(std::string_view text) {
     Json parsed;
+    // The member being read, so that a value the parser cannot hold is named by its field.
+    std::string campo;
+    const Json::parser_callback_t anota = [&campo](int, Json::parse_event_t evento, Json& valor) {
+        if (evento == Json::parse_event_t::key && valor.is_string())
+            campo = valor.get<std::string>();
+        return true;
+    };
     try {
-        parsed = Json::parse(text);
+        parsed = Json::parse(text, anota);
     } catch (const Json::parse_error& e) {
         // The parser counts bytes from 1; point at the line and column of the offending byte.
         const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
@@ -175,6 +182,13 @@ Json parseObject(std::string_view text) {
         }
         throw EZvPixException("JSON PIX inválido na linha " + std::to_string(line) + ", coluna " +
                               std::to_string(column));
+    } catch (const Json::exception&) {
+        // A number too large for any number type (1e400), among others.
+        throw EZvPixException(campo.empty()
+                                  ? std::string("JSON PIX inválido: valor que não se pode ler")
+                                  : "Campo \"" + campo.substr(0, 64) +
+                                        "\" do JSON PIX: valor que não se pode ler (número "
+                                        "grande demais)");
     }
     if (!parsed.is_object()) throw EZvPixException("JSON PIX inválido: esperado um objeto");
     return parsed;

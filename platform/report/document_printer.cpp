@@ -25,12 +25,10 @@ const std::vector<std::string>& documentPrintCommand() {
     return command();
 }
 
-void printDocument(const Document& doc, const TDocumentPrintJob& job) {
+std::string printDocument(const Document& doc, const TDocumentPrintJob& job) {
     // No printer named anywhere: the job goes to the spool folder, as the text printer's do.
-    if (!commandChosen() && !defaultSpoolFolder().empty()) {
-        TSpoolFolderSink(defaultSpoolFolder()).printDocument(doc, job.Title);
-        return;
-    }
+    if (!commandChosen() && !defaultSpoolFolder().empty())
+        return TSpoolFolderSink(defaultSpoolFolder()).printDocument(doc, job.Title);
     TTempPrintFile file("zorvafin-report-", ".pdf");
     renderPdf(doc, file.path());
     std::vector<std::string> args = command();
@@ -43,6 +41,7 @@ void printDocument(const Document& doc, const TDocumentPrintJob& job) {
                        std::to_string(job.ToPage >= job.FromPage ? job.ToPage : job.FromPage)});
     }
     runPrintCommand(args, file.path());
+    return {};
 }
 
 }  // namespace zv

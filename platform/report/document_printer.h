@@ -22,7 +22,8 @@ void setDocumentPrintCommand(std::vector<std::string> command);
 const std::vector<std::string>& documentPrintCommand();
 
 // Without a command set here and with a default spool folder (print_sink.h), the document is
-// written as the folder's next PDF job instead. Raises EInOutError when the command fails.
-void printDocument(const Document& doc, const TDocumentPrintJob& job = {});
+// written as the folder's next PDF job instead, and that file's path returned (empty when the
+// command printed it). Raises EInOutError when the command fails.
+std::string printDocument(const Document& doc, const TDocumentPrintJob& job = {});
 
 }  // namespace zv

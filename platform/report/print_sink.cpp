@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "platform/report/renderer.h"
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/plain_text.h"
 #include "platform/rtl/utf8.h"
 
@@ -35,14 +38,45 @@ namespace {
 
 constexpr char ESC = 0x1B;
 
-// Print files hold payers' data: only their owner may read them.
+constexpr const char* kSpoolStaged = ".parcial-spool";
+
+OutputFileOptions printFileOptions(const char* stagedSuffix = ".parcial-impressao") {
+    OutputFileOptions o;
+    o.what = "o arquivo de impressão";
+    o.stagedSuffix = stagedSuffix;
+    return o;
+}
+
+// Print files hold payers' data: each goes through the output file, only its owner may read it,
+// and it is under its name only when whole. A device (a printer port) is written as it stands.
 void writeFile(const std::string& path, const std::string& bytes) {
-    const int fd = openOwnerOnly(path);
-    if (fd < 0)
-        throw EFCreateError("Não foi possível criar o arquivo de impressão \"" + path + "\"");
-    const bool written = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written)
-        throw EInOutError("Erro ao gravar o arquivo de impressão \"" + path + "\"");
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        const int fd = openOwnerOnly(path);
+        if (fd < 0)
+            throw EFCreateError("Não foi possível abrir a impressora \"" + path +
+                                "\": " + std::strerror(errno));
+        const bool written = writeAll(fd, bytes);
+        if (::close(fd) != 0 || !written)
+            throw EInOutError("Erro ao gravar na impressora \"" + path + "\"");
+        return;
+    }
+    OutputFile file(path, printFileOptions());
+    file.write(bytes);
+    file.finish();
+    file.publish();
+}
+
+// A job's files take their names in order, the PDF last; when one cannot, those named before it
+// are taken away again: the job is in the folder whole or not at all.
+void publishTogether(std::vector<std::unique_ptr<OutputFile>>& files) {
+    std::size_t done = 0;
+    try {
+        for (; done < files.size(); ++done) files[done]->publish();
+    } catch (...) {
+        for (std::size_t i = 0; i < done; ++i) files[i]->withdraw();
+        throw;
+    }
 }
 
 std::string readFile(const std::string& path) {
@@ -264,6 +298,8 @@ std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage) 
         }
     }
     if (!current.empty()) addLine(current);
+    // Lines without text after the last one that has some (a closing printer code) feed no page.
+    while (pages.size() > 1 && pages.back().Itens.empty()) pages.pop_back();
     return pages;
 }
 
@@ -293,14 +329,57 @@ std::string fileTitle(const std::string& title) {
     return out.empty() ? "job" : out;
 }
 
-}  // namespace
+// Held while a job's files take their names and while what a killed job left is cleared, so that
+// no job of another process sees a job half published. Taken on the folder itself.
+class FolderLock {
+  public:
+    explicit FolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0)
+            throw EInOutError("Não foi possível reservar a pasta de impressão \"" + folder +
+                              "\": " + std::strerror(errno));
+    }
+    ~FolderLock() { ::close(fd_); }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
-std::string TSpoolFolderSink::nextJob(const std::string& title) const {
+  private:
+    int fd_;
+};
+
+// A job's PDF takes its name last: a job killed between its names left its ".txt" or ".prn"
+// without the PDF, and those go. Only the user's own regular files, never through a link.
+void removeUnfinishedJobs(const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec || !fs::is_directory(folder_))
-        throw EFCreateError("Não foi possível criar a pasta de impressão \"" + folder_ + "\"");
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const fs::path p = entry.path();
+        const std::string name = p.filename().string();
+        const std::string ext = p.extension().string();
+        if (name.size() < 5 || name[4] != '-' || (ext != ".txt" && ext != ".prn")) continue;
+        if (!std::all_of(name.begin(), name.begin() + 4,
+                         [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        fs::path pdf = p;
+        pdf.replace_extension(".pdf");
+        struct stat st {};
+        if (::lstat(pdf.c_str(), &st) == 0) continue;
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        ::unlink(p.c_str());
+    }
+}
+
+}  // namespace
+
+std::string TSpoolFolderSink::nextJob(const std::string& title) {
+    namespace fs = std::filesystem;
+    makeOutputFolder(folder_, "a pasta de impressão");
+    // What a killed job of this folder left half written goes first.
+    if (!cleaned_) {
+        removeStaleStagedCopies(folder_, kSpoolStaged);
+        cleaned_ = true;
+    }
     int highest = 0;
     for (const auto& entry : fs::directory_iterator(folder_)) {
         const std::string name = entry.path().filename().string();
@@ -318,29 +397,48 @@ std::string TSpoolFolderSink::nextJob(const std::string& title) const {
     return (fs::path(folder_) / (std::string(number) + "-" + fileTitle(title))).string();
 }
 
+std::string TSpoolFolderSink::keepJob(const std::string& title,
+                                      const std::vector<std::pair<std::string, std::string>>& texts,
+                                      const Document& doc) {
+    for (int attempt = 1;; ++attempt) {
+        const std::string job = nextJob(title);
+        std::vector<std::unique_ptr<OutputFile>> files;
+        for (const auto& [extension, bytes] : texts) {
+            files.push_back(
+                std::make_unique<OutputFile>(job + extension, printFileOptions(kSpoolStaged)));
+            files.back()->write(bytes);
+            files.back()->finish();
+        }
+        files.push_back(std::make_unique<OutputFile>(job + ".pdf", printFileOptions(kSpoolStaged)));
+        renderPdf(doc, *files.back());
+        try {
+            const FolderLock lock(folder_);
+            removeUnfinishedJobs(folder_);
+            publishTogether(files);
+        } catch (const EOutputFileError& e) {
+            // Another job took the number meanwhile: this one takes the next.
+            if (e.error() == EEXIST && attempt < 100) continue;
+            throw;
+        }
+        kept_.push_back(job + ".pdf");
+        return job + ".pdf";
+    }
+}
+
 void TSpoolFolderSink::print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
                              const std::string& title) {
-    const std::string job = nextJob(title);
-    writeFile(job + ".txt", textPageDump(pages));
-    renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
-    kept_.push_back(job + ".pdf");
+    keepJob(title, {{".txt", textPageDump(pages)}}, textPagesToDocument(pages, setup, title));
 }
 
 std::string TSpoolFolderSink::printDocument(const Document& doc, const std::string& title) {
-    const std::string pdf = nextJob(title) + ".pdf";
-    renderPdf(doc, pdf);
-    kept_.push_back(pdf);
-    return pdf;
+    return keepJob(title, {}, doc);
 }
 
 void TSpoolFolderSink::printFile(const std::string& path, const std::string& title,
                                  const TTextSetup& setup) {
     const std::vector<TTextPage> pages = textFilePages(path, setup.Linhas);
-    const std::string job = nextJob(title);
-    writeFile(job + ".prn", readFile(path));
-    writeFile(job + ".txt", textPageDump(pages));
-    renderPdf(textPagesToDocument(pages, setup, title), job + ".pdf");
-    kept_.push_back(job + ".pdf");
+    keepJob(title, {{".prn", readFile(path)}, {".txt", textPageDump(pages)}},
+            textPagesToDocument(pages, setup, title));
 }
 
 void TPrintCommandSink::printFile(const std::string& path, const std::string&, const TTextSetup&) {
@@ -350,11 +448,14 @@ void TPrintCommandSink::printFile(const std::string& path, const std::string&, c
 TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix) {
     const char* tmp = std::getenv("TMPDIR");
     path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + stem + "XXXXXX" + suffix;
+    // A unique name, freed again for the output file, which never writes over what another
+    // process may put there meanwhile.
     const int fd = mkstemps(path_.data(), static_cast<int>(suffix.size()));
     if (fd < 0)
         throw EFCreateError("Não foi possível criar o arquivo temporário de impressão: " +
                             std::string(std::strerror(errno)));
     ::close(fd);
+    ::unlink(path_.c_str());
 }
 
 TTempPrintFile::~TTempPrintFile() {
@@ -428,6 +529,19 @@ void runPrintCommand(const std::vector<std::string>& command, const std::string&
         }
     }
     ::close(err[0]);
+    // The deadline holds for the command itself too, whether or not its error output is closed.
+    while (!outOfTime && !reaped) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            reaped = true;
+        } else if (done < 0 && errno != EINTR) {
+            break;
+        } else if (Clock::now() >= deadline) {
+            outOfTime = true;
+        } else {
+            ::usleep(20000);
+        }
+    }
     if (outOfTime) {
         ::kill(-pid, SIGKILL);
         if (!reaped)

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/report/text_page.h"
@@ -31,7 +32,8 @@ TTextSetup textFileSetup(int linesPerPage, TFonteTamanho font = TFonteTamanho::S
                          int columns = 80);
 
 // The pages of a text file as printFile reads it; raises EFOpenError naming the file. Printer
-// control codes (ESC and its next character, SI, DC2) are not text and are left out.
+// control codes (ESC and its next character, SI, DC2) are not text and are left out; pages after
+// the last text (a closing code on a line of its own) are no pages.
 std::vector<TTextPage> textFilePages(const std::string& path, int linesPerPage);
 // The text page dump of a job: per page a line "--- página N ---", then its lines from 1 to the
 // last one printed on, blanks on the right trimmed; UTF-8, LF-ended.
@@ -39,7 +41,8 @@ std::string textPageDump(const std::vector<TTextPage>& pages);
 
 // A folder that keeps every job: "NNNN-title.txt" (the text page dump) and "NNNN-title.pdf", N
 // counting on from the highest number already in the folder; a file printed as it stands is
-// also kept as "NNNN-title.prn". The folder is created when missing, the files owner-only.
+// also kept as "NNNN-title.prn". The folder is created (0700) when missing and refused when
+// others can write it; the files are owner-only, and a job's files are there all whole or none.
 class TSpoolFolderSink : public TPrintSink {
   public:
     explicit TSpoolFolderSink(std::string folder) : folder_(std::move(folder)) {}
@@ -54,10 +57,16 @@ class TSpoolFolderSink : public TPrintSink {
     std::vector<std::string> keptFiles() const override { return kept_; }
 
   private:
-    // The path of the next job without its extension.
-    std::string nextJob(const std::string& title) const;
+    // The path of the next job without its extension; makes the folder (0700) when missing.
+    std::string nextJob(const std::string& title);
+    // Writes the job's files (extension, bytes) and its PDF, publishes them together and returns
+    // the PDF's path.
+    std::string keepJob(const std::string& title,
+                        const std::vector<std::pair<std::string, std::string>>& texts,
+                        const Document& doc);
     std::string folder_;
     std::vector<std::string> kept_;
+    bool cleaned_ = false;
 };
 
 // Plain text in Windows-1252: lines ended by CR LF, a form feed after each page.
@@ -165,8 +174,9 @@ std::unique_ptr<TPrintSink> defaultPrintSink();
 std::string escpBytes(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 std::string spoolText(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 
-// A new empty file in TMPDIR (or /tmp) named `stem` + a unique part + `suffix`, removed again when
-// this goes out of scope. Raises EFCreateError when it cannot be made.
+// A unique name in TMPDIR (or /tmp), `stem` + a unique part + `suffix`, for a file written through
+// the output file; the file is removed again when this goes out of scope. Raises EFCreateError
+// when no name can be had.
 class TTempPrintFile {
   public:
     TTempPrintFile(const std::string& stem, const std::string& suffix);

@@ -18,6 +18,9 @@ namespace zv {
 
 namespace {
 
+// How far a text may pass its box's edge (rounding of the measures) before it counts as cut.
+constexpr double kFitToleranceMm = 0.2;
+
 // A field's number as it is held: an amount or an integer to its last digit, a double to the 15
 // digits it keeps (as FormatFloat reads it).
 detail::Decimal exactNumber(const Variant& v) {
@@ -94,9 +97,26 @@ void TQRCustomLabel::print(const TQRPrintContext& ctx, DocPage& page, double ori
     const std::vector<std::string> ls = lines(ctx);
     std::string joined;
     for (std::size_t i = 0; i < ls.size(); ++i) joined += (i ? "\n" : "") + ls[i];
-    const DocFont font = docFont();
+    DocFont font = docFont();
     double w = pixelsToMm(Width);
-    if (AutoSize) w = textWidthMm(joined, font);
+    const auto* data = dynamic_cast<const TQRDBText*>(this);
+    if (!AutoSize && !data) {
+        // A caption is the form's own wording: set smaller until it fits its box, never cut.
+        while (font.Size > 5 && textWidthMm(joined, font) > w + kFitToleranceMm)
+            font.Size = std::max(5.0, font.Size - 0.5);
+    }
+    if (AutoSize) {
+        w = textWidthMm(joined, font);
+    } else if (textWidthMm(joined, font) > w + kFitToleranceMm) {
+        // A text wider than its box would be clipped at the box's edge: refused, never cut.
+        const std::string field = data && !data->DataField.empty() ? data->DataField : Name();
+        throw Exception(
+            "Impressão recusada: " +
+            (ctx.Report.ReportTitle.empty() ? std::string("relatório") : ctx.Report.ReportTitle) +
+            ", linha " + std::to_string(ctx.DetailNo) + ": o campo \"" + field + "\" (\"" + joined +
+            "\") não cabe na sua largura de " + FormatFloat("0.0", w) +
+            " mm; nada deste relatório foi impresso.");
+    }
     double x = originX + pixelsToMm(Left);
     if (AlignToBand) {
         const double bandW = pixelsToMm(Band().Width());

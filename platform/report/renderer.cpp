@@ -15,6 +15,7 @@
 
 #include "platform/report/font_substitutes.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 
 namespace zv {
 
@@ -200,57 +201,30 @@ void paintPage(cairo_t* cr, const DocPage& page) {
     for (const DocElement& e : page.Elements) std::visit(Painter{cr}, e);
 }
 
-[[noreturn]] void writeFailed(const std::string& path, cairo_status_t status) {
-    throw EInOutError("Não foi possível gravar o arquivo \"" + path +
-                      "\": " + cairo_status_to_string(status));
+// Cairo writes its stream through the output file, which keeps the first failed write: the status
+// cairo_surface_finish gives back may not tell it any more.
+cairo_status_t streamToFile(void* closure, const unsigned char* data, unsigned int length) {
+    return OutputFile::streamWrite(closure, data, length) == 0 ? CAIRO_STATUS_SUCCESS
+                                                               : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// The owner-only file a cairo surface writes to.
-class OutputFile {
-  public:
-    explicit OutputFile(const std::string& path) : path_(path), fd_(openOwnerOnly(path)) {
-        if (fd_ < 0)
-            throw EInOutError("Não foi possível gravar o arquivo \"" + path +
-                              "\": " + std::strerror(errno));
-    }
-    ~OutputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+// A surface that went wrong without a failed write (no memory, a bad font) fails the file too.
+void keepSurfaceStatus(OutputFile& file, cairo_surface_t* surface) {
+    const cairo_status_t st = cairo_surface_status(surface);
+    if (st != CAIRO_STATUS_SUCCESS) file.setFailed(EIO, cairo_status_to_string(st));
+}
 
-    static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
-        auto* f = static_cast<OutputFile*>(closure);
-        return writeAll(f->fd_, {reinterpret_cast<const char*>(data), length})
-                   ? CAIRO_STATUS_SUCCESS
-                   : CAIRO_STATUS_WRITE_ERROR;
-    }
-    // Closes the file once the surface is done with it.
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) writeFailed(path_, CAIRO_STATUS_WRITE_ERROR);
-    }
-
-  private:
-    std::string path_;
-    int fd_;
-};
+OutputFileOptions rendered(const std::string& what, const char* stagedSuffix) {
+    OutputFileOptions o;
+    o.what = what;
+    o.stagedSuffix = stagedSuffix;
+    return o;
+}
 
 }  // namespace
 
 int openOwnerOnly(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 ||
-        (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
+    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -263,52 +237,60 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void renderPdf(const Document& doc, const std::string& path) {
+void renderPdf(const Document& doc, OutputFile& file) {
     const double w0 = doc.Pages.empty() ? 210 : doc.Pages.front().Width;
     const double h0 = doc.Pages.empty() ? 297 : doc.Pages.front().Height;
-    OutputFile file(path);
-    SurfacePtr surface{cairo_pdf_surface_create_for_stream(&OutputFile::write, &file,
-                                                           w0 / kMmPerPoint, h0 / kMmPerPoint)};
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        writeFailed(path, cairo_surface_status(surface.get()));
-    if (!doc.Title.empty())
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, doc.Title.c_str());
-    CairoPtr cr{cairo_create(surface.get())};
-    for (const DocPage& page : doc.Pages) {
-        cairo_pdf_surface_set_size(surface.get(), page.Width / kMmPerPoint,
-                                   page.Height / kMmPerPoint);
-        cairo_save(cr.get());
-        cairo_scale(cr.get(), 1 / kMmPerPoint, 1 / kMmPerPoint);
-        paintPage(cr.get(), page);
-        cairo_restore(cr.get());
-        cairo_show_page(cr.get());
+    {
+        SurfacePtr surface{cairo_pdf_surface_create_for_stream(&streamToFile, &file,
+                                                               w0 / kMmPerPoint, h0 / kMmPerPoint)};
+        keepSurfaceStatus(file, surface.get());
+        file.throwIfFailed();
+        if (!doc.Title.empty())
+            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
+                                           doc.Title.c_str());
+        CairoPtr cr{cairo_create(surface.get())};
+        for (const DocPage& page : doc.Pages) {
+            cairo_pdf_surface_set_size(surface.get(), page.Width / kMmPerPoint,
+                                       page.Height / kMmPerPoint);
+            cairo_save(cr.get());
+            cairo_scale(cr.get(), 1 / kMmPerPoint, 1 / kMmPerPoint);
+            paintPage(cr.get(), page);
+            cairo_restore(cr.get());
+            cairo_show_page(cr.get());
+        }
+        cr.reset();
+        cairo_surface_finish(surface.get());
+        keepSurfaceStatus(file, surface.get());
     }
-    cr.reset();
-    cairo_surface_finish(surface.get());
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        writeFailed(path, cairo_surface_status(surface.get()));
-    file.close();
+    file.finish();
+}
+
+void renderPdf(const Document& doc, const std::string& path) {
+    OutputFile file(path, rendered("o arquivo PDF", kStagedPdf));
+    renderPdf(doc, file);
+    file.publish();
 }
 
 struct PdfPageWriter::Surface {
-    explicit Surface(const std::string& path) : file(path) {}
+    explicit Surface(const std::string& path) : file(path, rendered("o arquivo PDF", kStagedPdf)) {}
     OutputFile file;  // outlives the surface that writes to it
     SurfacePtr surface;
     CairoPtr cr;
 };
 
 PdfPageWriter::PdfPageWriter(const std::string& path, const std::string& title)
-    : path_(path), surface_(std::make_unique<Surface>(path)) {
+    : surface_(std::make_unique<Surface>(path)) {
     surface_->surface.reset(cairo_pdf_surface_create_for_stream(
-        &OutputFile::write, &surface_->file, 210 / kMmPerPoint, 297 / kMmPerPoint));
-    if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
-        writeFailed(path, cairo_surface_status(surface_->surface.get()));
+        &streamToFile, &surface_->file, 210 / kMmPerPoint, 297 / kMmPerPoint));
+    keepSurfaceStatus(surface_->file, surface_->surface.get());
+    surface_->file.throwIfFailed();
     if (!title.empty())
         cairo_pdf_surface_set_metadata(surface_->surface.get(), CAIRO_PDF_METADATA_TITLE,
                                        title.c_str());
     surface_->cr.reset(cairo_create(surface_->surface.get()));
 }
 
+// Unfinished, the file is dropped: nothing is left under its name.
 PdfPageWriter::~PdfPageWriter() = default;
 
 void PdfPageWriter::addPage(const DocPage& page) {
@@ -321,14 +303,17 @@ void PdfPageWriter::addPage(const DocPage& page) {
     cairo_restore(cr);
     cairo_show_page(cr);
     ++pages_;
+    // A disk that filled up stops the file here, not after every page is drawn.
+    surface_->file.throwIfFailed();
 }
 
 void PdfPageWriter::finish() {
     surface_->cr.reset();
     cairo_surface_finish(surface_->surface.get());
-    if (cairo_surface_status(surface_->surface.get()) != CAIRO_STATUS_SUCCESS)
-        writeFailed(path_, cairo_surface_status(surface_->surface.get()));
-    surface_->file.close();
+    keepSurfaceStatus(surface_->file, surface_->surface.get());
+    surface_->surface.reset();
+    surface_->file.finish();
+    surface_->file.publish();
 }
 
 void renderPng(const Document& doc, std::size_t pageIndex, const std::string& path, double dpi) {
@@ -347,10 +332,12 @@ void renderPng(const Document& doc, std::size_t pageIndex, const std::string& pa
     paintPage(cr.get(), page);
     cr.reset();
     cairo_surface_flush(surface.get());
-    OutputFile file(path);
-    cairo_status_t st = cairo_surface_write_to_png_stream(surface.get(), &OutputFile::write, &file);
-    if (st != CAIRO_STATUS_SUCCESS) writeFailed(path, st);
-    file.close();
+    OutputFile file(path, rendered("o arquivo PNG", ".parcial-png"));
+    const cairo_status_t st =
+        cairo_surface_write_to_png_stream(surface.get(), &streamToFile, &file);
+    if (st != CAIRO_STATUS_SUCCESS) file.setFailed(EIO, cairo_status_to_string(st));
+    file.finish();
+    file.publish();
 }
 
 double lineHeightMm(const DocFont& font) {

@@ -11,21 +11,31 @@
 
 namespace zv {
 
+class OutputFile;
+
 // The files below carry payers' and banks' data: each is created readable by its owner only.
 
-// Opens `path` for writing, emptied, readable and writable by its owner only: created 0600, an
-// existing plain file set to 0600, a device written as it stands. -1 (errno set) when it cannot.
+// Opens a device such as a printer port for writing, as it stands (a file is written through the
+// output file instead). -1 (errno set) when it cannot.
 int openOwnerOnly(const std::string& path);
 // Writes all of `bytes` to the descriptor; false on an error.
 bool writeAll(int fd, std::string_view bytes);
 
-// Raises EInOutError naming the file when it cannot be written.
+// Each file goes through the output file (platform/rtl/output_file.h): it is under its name only
+// when whole, never replaces a file there, and raises EInOutError naming the file when it cannot
+// be written (the PDF stream's own write errors included).
 void renderPdf(const Document& doc, const std::string& path);
+// Writes and finishes the PDF in `file` without publishing it, for a job whose files are
+// published together.
+void renderPdf(const Document& doc, OutputFile& file);
+// The staged suffix of the PDFs written by path, for a job that removes what a killed run left.
+inline constexpr const char* kStagedPdf = ".parcial-pdf";
 void renderPng(const Document& doc, std::size_t pageIndex, const std::string& path,
                double dpi = 96);
 
 // A PDF written page by page: only the page being drawn is held, however many pages the file
-// gets. Raises EInOutError naming the file when it cannot be written.
+// gets. Raises EInOutError naming the file when it cannot be written. The file takes its name at
+// finish(); destroyed before, it leaves nothing.
 class PdfPageWriter {
   public:
     explicit PdfPageWriter(const std::string& path, const std::string& title = {});
@@ -39,7 +49,6 @@ class PdfPageWriter {
 
   private:
     struct Surface;
-    std::string path_;
     std::unique_ptr<Surface> surface_;
     int pages_ = 0;
 };

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "platform/report/document_printer.h"
 #include "platform/report/quick_report.h"
 #include "platform/report/renderer.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/ui/dialogs.h"
 
 namespace zv {
@@ -181,7 +184,17 @@ bool TDocumentViewer::SaveToPdf() {
     if (!dialog.Execute()) return false;
     std::string path = dialog.FileName;
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".pdf") != 0) path += ".pdf";
-    renderPdf(doc_, path);
+    // The dialog asked before an existing file is replaced; the new one is written whole first.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
+        const std::string novo = path + ".novo.pdf";
+        renderPdf(doc_, novo);
+        if (std::rename(novo.c_str(), path.c_str()) != 0) {
+            std::remove(novo.c_str());
+            throw EInOutError("Não foi possível substituir o arquivo \"" + path + "\"");
+        }
+    } else {
+        renderPdf(doc_, path);
+    }
     setStatus("Arquivo gravado: " + path);
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/cp1252.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
@@ -285,33 +286,12 @@ void TStringList::LoadFromFile(const std::string& path, TextEncoding encoding) {
 
 void TStringList::SaveToFile(const std::string& path, TextEncoding encoding) const {
     const std::string text = Text();
-    const std::string bytes = encoding == TextEncoding::Cp1252 ? utf8ToCp1252(text) : text;
-    std::string tmp = path + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        throw EFCreateError("Não é possível criar o arquivo \"" + path +
-                            "\": " + std::strerror(errno));
-    std::size_t written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(w);
-    }
-    const int err = ok ? 0 : errno;
-    // mkstemp creates the file as 0600; give it the permissions asked.
-    ::fchmod(fd, 0600);
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int e = err ? err : errno;
-        std::remove(tmp.c_str());
-        throw EFCreateError("Não é possível gravar o arquivo \"" + path +
-                            "\": " + std::strerror(e));
-    }
+    OutputFileOptions options;
+    options.stagedSuffix = ".parcial-lista";
+    OutputFile file(path, options);
+    file.write(encoding == TextEncoding::Cp1252 ? utf8ToCp1252(text) : text);
+    file.finish();
+    file.publish();
 }
 
 }  // namespace zv

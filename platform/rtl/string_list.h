@@ -61,9 +61,9 @@ class TStringList {
     // Ascending, case-insensitive unless CaseSensitive.
     void Sort();
 
-    // Files hold Windows-1252 bytes by default. Saving writes a temporary file and renames it,
-    // so a failed save leaves the old file whole. EFOpenError / EFCreateError name the file.
-    // A saved file is its owner's only (0600): what the library saves carries bank or payer data.
+    // Files hold Windows-1252 bytes by default. Saving goes through the output file: the file is
+    // under its name only when whole, never replaces one there, and is its owner's only (0600):
+    // what the library saves carries bank or payer data. EFOpenError / EInOutError name the file.
     void LoadFromFile(const std::string& path, TextEncoding encoding = TextEncoding::Cp1252);
     void SaveToFile(const std::string& path, TextEncoding encoding = TextEncoding::Cp1252) const;
 

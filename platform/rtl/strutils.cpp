@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv {
@@ -174,6 +175,21 @@ std::int64_t Pos(std::string_view sub, std::string_view s) {
 
 std::int64_t Length(std::string_view s) {
     return static_cast<std::int64_t>(utf8::length(s));
+}
+
+void refuseText(std::string_view texto, std::size_t largura, const TCampoImpresso& onde) {
+    throw Exception("Impressão recusada: " + std::string(onde.Documento) + ", título " +
+                    std::string(onde.Titulo) + ": o campo \"" + std::string(onde.Campo) + "\" (\"" +
+                    std::string(texto) + "\") tem " + std::to_string(utf8::length(texto)) +
+                    " caracteres e o formulário leva " + std::to_string(largura) +
+                    "; nada deste documento foi impresso.");
+}
+
+std::string placeText(std::string_view texto, std::size_t largura, TAlinhamento alinhamento,
+                      const TCampoImpresso& onde, char32_t preenchimento) {
+    if (utf8::length(texto) > largura) refuseText(texto, largura, onde);
+    return alinhamento == TAlinhamento::Direita ? utf8::padLeft(texto, largura, preenchimento)
+                                                : utf8::padRight(texto, largura, preenchimento);
 }
 
 std::string StringOfChar(char c, std::int64_t count) {

@@ -56,6 +56,24 @@ std::int64_t Pos(std::string_view sub, std::string_view s);
 std::int64_t PosEx(std::string_view sub, std::string_view s, std::int64_t offset = 1);
 std::int64_t Length(std::string_view s);
 
+// Where a text is placed on a printed document: the document ("duplicata Fernolda"), the title
+// or item it prints ("1002-1") and the field ("valor").
+struct TCampoImpresso {
+    std::string_view Documento;
+    std::string_view Titulo;
+    std::string_view Campo;
+};
+enum class TAlinhamento { Esquerda, Direita };
+// The one routine that places a text in a fixed width on a printed document (text printer forms,
+// spool files, banded reports): exactly `largura` characters, filled on the side the alignment
+// leaves free. A longer text is never cut: it raises Exception naming the document, the title and
+// the field, and the caller prints nothing of that document.
+std::string placeText(std::string_view texto, std::size_t largura, TAlinhamento alinhamento,
+                      const TCampoImpresso& onde, char32_t preenchimento = U' ');
+// The refusal placeText raises, for a printer whose field has no room for `texto` in `largura`.
+[[noreturn]] void refuseText(std::string_view texto, std::size_t largura,
+                             const TCampoImpresso& onde);
+
 std::string StringOfChar(char c, std::int64_t count);
 std::string StringOfChar(char32_t c, std::int64_t count);
 std::string DupeString(std::string_view s, std::int64_t count);

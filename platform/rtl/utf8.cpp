@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/rtl/exceptions.h"
+
 namespace zv::utf8 {
 
 char32_t next(std::string_view s, std::size_t& pos) {
@@ -132,18 +134,28 @@ std::string_view substr(std::string_view s, std::size_t start, std::size_t count
     return s.substr(from, skip(s, from, count) - from);
 }
 
+namespace {
+
+std::size_t fitting(std::string_view s, std::size_t width) {
+    const std::size_t n = length(s);
+    if (n > width)
+        throw EConvertError("o texto \"" + std::string(s) + "\" tem " + std::to_string(n) +
+                            " caracteres e o campo leva " + std::to_string(width));
+    return n;
+}
+
+}  // namespace
+
 std::string padRight(std::string_view s, std::size_t width, char32_t fill) {
-    std::string_view cut = substr(s, 0, width);
-    std::string out(cut);
-    for (std::size_t n = length(cut); n < width; ++n) append(out, fill);
+    std::string out(s);
+    for (std::size_t n = fitting(s, width); n < width; ++n) append(out, fill);
     return out;
 }
 
 std::string padLeft(std::string_view s, std::size_t width, char32_t fill) {
-    std::string_view cut = substr(s, 0, width);
     std::string out;
-    for (std::size_t n = length(cut); n < width; ++n) append(out, fill);
-    out += cut;
+    for (std::size_t n = fitting(s, width); n < width; ++n) append(out, fill);
+    out += s;
     return out;
 }
 

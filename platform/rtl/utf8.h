@@ -27,7 +27,9 @@ std::size_t offsetOf(std::string_view s, std::size_t index);
 std::string_view substr(std::string_view s, std::size_t start,
                         std::size_t count = std::string_view::npos);
 
-// Exactly `width` code points: filled on the right (left), or cut to the first `width`.
+// Exactly `width` code points, filled on the right (left). A longer text is never cut: it raises
+// EConvertError, which a printer turns into a refusal naming its document, title and field
+// (placeText in strutils.h).
 std::string padRight(std::string_view s, std::size_t width, char32_t fill = U' ');
 std::string padLeft(std::string_view s, std::size_t width, char32_t fill = U' ');
 

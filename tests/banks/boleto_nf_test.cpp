@@ -107,6 +107,62 @@ TEST_F(BoletoNf, BradescoAdditionalFeeOnlyBelowTheMinimum) {
     EXPECT_EQ(sink->jobs[0].pages[0].Linha(10), "500");
 }
 
+// Every money field of every form, from a cent to the largest amount a title holds: each page dump
+// shows the whole figure in every field (the Ovestra interest is the amount times its rate).
+TEST_F(BoletoNf, EveryMoneyFieldOfEveryFormShowsTheWholeFigure) {
+    struct Valor {
+        const char* sql;
+        const char* numero;
+        const char* juros;
+    };
+    const Valor valores[] = {
+        {"0.01", "0,01", "R$ 0,00"},
+        {"1000000", "1.000.000,00", "R$ 20.000,00"},
+        {"999999999.99", "999.999.999,99", "R$ 20.000.000,00"},
+    };
+    const TLeiauteBoleto* leiautes[] = {&LeiauteOvestra(), &LeiauteBancoDoBrasil(),
+                                        &LeiauteBradesco(), &LeiauteCredinosp(), &LeiauteReal()};
+    for (const Valor& v : valores) {
+        for (const TLeiauteBoleto* l : leiautes) {
+            SCOPED_TRACE(l->Nome + " " + v.sql);
+            dataset();
+            const std::string x = v.sql;
+            dados.SQL().SetText(
+                "SELECT numero_primeiro_boleto, sequencial_titulo_receber, DATA_VENCIMENTO,"
+                " DATA_EMISSAO, NUMERO_TITULO, " +
+                x +
+                " VALOR, CIDADE, CEP, ENDERECO, BAIRRO,"
+                " MORA, NOME_CGC_CLIENTE, " +
+                x +
+                " MORA_DIARIA, CNPJ,"
+                " CODIGO_CLIENTE_REPRESENTANTE, " +
+                x +
+                " VALOR_DESCONTO, DATA_DESCONTO,"
+                " " +
+                x + " + 1 VALOR_MINIMO_BOLETO, " + x +
+                " TAXA_ADICIONAL,"
+                " observacao_especie, CODIGO_CLIENTE, CODIGO_REPRESENTANTE, RAZAO_SOCIAL,"
+                " CNPJ_CLIENTE, UF FROM (" +
+                dados.SQL().joined() + ")");
+            sink->jobs.clear();
+            ImprimeBoletos(dados, rd, *l);
+            ASSERT_EQ(sink->jobs.size(), 1u);
+            const std::string dump = textPageDump(sink->jobs[0].pages);
+            std::size_t vezes = 0;
+            for (std::size_t p = 0; (p = dump.find(v.numero, p)) != std::string::npos; ++p) ++vezes;
+            // VALOR on both pages; Banco do Brasil adds the daily interest, Bradesco the
+            // discount, the interest and the fee.
+            std::size_t esperado = 2;
+            if (l->Nome == "Banco do Brasil") esperado = 4;
+            if (l->Nome == "Bradesco") esperado = 8;
+            EXPECT_EQ(vezes, esperado) << dump;
+            if (l->Nome == "Ovestra") {
+                EXPECT_NE(dump.find(v.juros), std::string::npos) << dump;
+            }
+        }
+    }
+}
+
 TEST_F(BoletoNf, AdditionalFeeNotPrintedAtTheMinimum) {
     dataset();
     dados.SQL().SetText(

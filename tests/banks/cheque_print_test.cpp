@@ -170,7 +170,10 @@ TEST(ChequeFronts, SheetsAreHeardOfAsThePrinterTakesThem) {
     int setups = 0;
     rd.OnSetup = [&] { return ++setups > 0; };
     std::vector<std::vector<std::string>> ouvidas;
-    auto ouve = [&](std::span<const TChequeFrente> folha) { ouvidas.push_back(documentos(folha)); };
+    auto ouve = [&](std::span<const TChequeFrente> folha, const std::function<void()>& entrega) {
+        entrega();
+        ouvidas.push_back(documentos(folha));
+    };
     EXPECT_THROW(ImprimeFrentesCheque(rd, posicoes(), cinco, "X", ouve), EInOutError);
     EXPECT_EQ(setups, 1);
     ASSERT_EQ(sink->jobs.size(), 1u);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "banks/impressao_cheque.h"
 #include "forms/search_dialogs.h"
 #include "platform/report/text_printer.h"
@@ -296,6 +299,80 @@ TEST(ChequeWindow, ModifyChangesOnlyThePayeeAndCancelKeepsIt) {
     ASSERT_TRUE(s.Failures().empty()) << s.TranscriptText();
     EXPECT_EQ(j.listados(), "ALFA=- BETA SERVICOS=- GAMA=- DELTA=- EPSILON=-");
     EXPECT_EQ(j.w->E_ValorTotal->Text(), "150,00");
+}
+
+// Looks at the database as each sheet reaches the printer.
+class SinkQueOlha : public test::RecordingSink {
+  public:
+    std::function<void()> olha;
+    void print(const std::vector<TTextPage>& pages, const TTextSetup& setup,
+               const std::string& title) override {
+        if (olha) olha();
+        RecordingSink::print(pages, setup, title);
+    }
+};
+
+// A run killed after the printer took a sheet and before it numbered the sheet's cheques left
+// them recorded as being printed. The next run names them and asks: yes, they are numbered as
+// they came out and leave the list; no, they print again. Every sheet of the run is recorded
+// before the printer takes it and numbered after, never the other way round.
+TEST(ChequeWindow, ChequesAKilledRunLeftBeingPrintedAreAskedAboutBeforeAnyPrints) {
+    struct Caso {
+        int resposta;
+        const char* movimentos;
+        std::size_t folhas;
+    };
+    const Caso casos[] = {
+        {mrYes, "1|100|ALFA;2|101|BETA;3|202|GAMA;4|200|DELTA;5|201|EPSILON", 2},
+        {mrNo, "1|200|ALFA;2|201|BETA;3|204|GAMA;4|202|DELTA;5|203|EPSILON", 3},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        JanelaComCinco j;
+        auto olhando = std::make_unique<SinkQueOlha>();
+        SinkQueOlha* impressora = olhando.get();
+        std::vector<std::string> vistos;
+        impressora->olha = [&] {
+            vistos.push_back(
+                j.linhas("SELECT CHAVE, NUMERO FROM ZORVA_FIN.DOCUMENTO_EM_IMPRESSAO ORDER BY 1") +
+                " / " +
+                j.linhas("SELECT COUNT(*) FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE DOCUMENTO <> "
+                         "'-'"));
+        };
+        j.w->RDprint1->setSink(std::move(olhando));
+        j.sql(
+            "INSERT INTO ZORVA_FIN.DOCUMENTO_EM_IMPRESSAO (TIPO, CHAVE, NUMERO, NOMINAL, VALOR,"
+            " DESCRICAO, DATA) VALUES ('CHEQUE', 1, '100', 'ALFA', 10, 'cheque 100, ALFA, 10,00',"
+            " '2026-03-05 10:00:00'), ('CHEQUE', 2, '101', 'BETA', 20, 'cheque 101, BETA, 20,00',"
+            " '2026-03-05 10:00:00')");
+        HeadlessScreen s;
+        j.conta(s, "200", "209");
+        s.Click("B_Cheque")
+            .Answer(mrYes, "Deseja imprimir o(s) cheque(s) ?")
+            .Answer(caso.resposta,
+                    "Uma impressão de cheques foi interrompida depois de mandar estes à "
+                    "impressora e antes de marcá-los como impressos:\ncheque 100, ALFA, 10,00\n"
+                    "cheque 101, BETA, 20,00\nEles saíram da impressora?\nSim: ficam marcados "
+                    "como impressos e não são impressos de novo. Não: voltam a ser impressos. "
+                    "Cancelar: nada é impresso agora.")
+            .Answer(mrNo)
+            .Answer(mrNo)
+            .Answer(mrNo)
+            .Do("sai", [&](TCustomForm& f) { f.SetModalResult(mrCancel); });
+        j.w->ShowModal();
+        ASSERT_TRUE(s.Failures().empty()) << s.Failures().front();
+        EXPECT_EQ(j.linhas("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO, NOMINAL FROM"
+                           " ZORVA_FIN.MOVIMENTO_BANCARIO ORDER BY 1"),
+                  caso.movimentos);
+        EXPECT_EQ(j.linhas("SELECT COUNT(*) FROM ZORVA_FIN.DOCUMENTO_EM_IMPRESSAO"), "0");
+        ASSERT_EQ(impressora->jobs.size(), caso.folhas);
+        if (caso.resposta == mrYes) {
+            EXPECT_EQ(vistos, (std::vector<std::string>{"4|200;5|201 / 2", "3|202 / 4"}));
+        } else {
+            EXPECT_EQ(vistos, (std::vector<std::string>{"1|200;2|201 / 0", "4|202;5|203 / 2",
+                                                        "3|204 / 4"}));
+        }
+    }
 }
 
 TEST(ChequeWindow, TwoWindowsKeepTheirOwnWorkRows) {

@@ -247,6 +247,47 @@ TEST_F(Fernolda, PageOfATitleAndSpecialConditionsAskedOnce) {
     EXPECT_EQ(sink->jobs.size(), 4u);
 }
 
+// The amount's field is right-aligned in 10 as the form has it; a larger amount takes the two
+// blank columns before the title's number at 53, and one larger still refuses the run, naming
+// the title, before anything prints. No figure is ever cut.
+TEST_F(Fernolda, EveryAmountPrintsWholeOrTheRunIsRefusedNamingTheTitle) {
+    struct Caso {
+        const char* valor;
+        const char* campo;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"0.01", "      0,01  "},    {"1234.5", "  1.234,50  "},     {"999999.99", "999.999,99  "},
+        {"1000000", "1.000.000,00"}, {"9999999.99", "9.999.999,99"}, {"10000000", nullptr},
+        {"100000000", nullptr},      {"999999999.99", nullptr},
+    };
+    screen->Input("");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        base.sql(std::string("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_DUPLICATA = 'G';"
+                             "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = ") +
+                 c.valor + " WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+        sink->jobs.clear();
+        if (!c.campo) {
+            try {
+                roda();
+                ADD_FAILURE() << "printed";
+            } catch (const Exception& e) {
+                EXPECT_NE(e.Message().find("duplicata Fernolda, título 123-1: o campo \"valor\""),
+                          std::string::npos)
+                    << e.Message();
+            }
+            EXPECT_TRUE(sink->jobs.empty());
+            EXPECT_EQ(situacoes(), "G;G");
+            continue;
+        }
+        roda();
+        ASSERT_EQ(sink->jobs.size(), 2u);
+        EXPECT_EQ(sink->jobs[0].pages[0].Linha(11), sp(28) + "123-1" + sp(4) + "R$" + sp(1) +
+                                                        c.campo + "123-1" + sp(4) + "10/04/2026");
+        EXPECT_EQ(situacoes(), "I;I");
+    }
+}
+
 TEST_F(Fernolda, CancelledSetUpAndPreviewKeepG) {
     screen->Input("");
     setups = {false, true};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cobranca/boleto_fill.h"
+#include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "tests/support/titulo_boleto.h"
@@ -633,6 +634,63 @@ TEST_F(BoletoFill, BankWithoutClassFailsWithItsMessage) {
     titulo(t, "999", "123", "09");
     TBoleto f;
     EXPECT_THROW(PreencherFormularioBoleto(t, f), Exception);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// A long payee with its CNPJ is drawn whole: its box's text is set smaller until it fits, and one
+// that fits at no size is refused naming the title, never cut.
+TEST_F(BoletoFill, TheNonRegisteredFormDrawsALongPayeeWithItsCnpjInsideItsBox) {
+    TcbTitulo t;
+    titulo(t, "399", "12345678901234", "09");
+    t.CobrancaRegistrada = 0;
+    t.DataJuliana = "0605";
+    t.Cedente.Nome =
+        "Zorva Comércio Importação e Exportação de Peças e Acessórios Automotivos Ltda";
+    auto f = formularioDe(t);
+    for (const char* nome : {"txtNomeCedente", "txtNomeCedente3"}) {
+        SCOPED_TRACE(nome);
+        const TQRLabel& l = f->Label(nome);
+        EXPECT_NE(l.Caption.find("CNPJ: 11222333000181"), std::string::npos) << l.Caption;
+        EXPECT_LT(l.Font.Size, 8);
+        EXPECT_GE(l.Font.Size, 5);
+    }
+    for (const char* nome : {"txtNomeCedente", "txtNomeCedente2", "txtNomeCedente3"}) {
+        const TQRLabel& l = f->Label(nome);
+        EXPECT_LE(textWidthMm(l.Caption, l.docFont()), pixelsToMm(l.Width)) << nome;
+    }
+    t.Cedente.Nome = std::string(160, 'M');
+    try {
+        formularioDe(t);
+        ADD_FAILURE() << "um beneficiário que não cabe foi aceito";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("(nosso número 12345678901234)"), std::string::npos)
+            << e.Message();
+        EXPECT_NE(e.Message().find("não cabe no seu campo do formulário"), std::string::npos);
+    }
+}
+
+// Caixa's receipt ends with three service lines: the dotted cut runs below the last of them.
+TEST_F(BoletoFill, TheCaixaReceiptsLinesClearTheCutLine) {
+    TcbTitulo t;
+    titulo(t, "104", "12345678901234567", "09");
+    auto f = formularioDe(t);
+    const TQRMemo* sac = f->Find<TQRMemo>("memoSacCaixa");
+    ASSERT_NE(sac, nullptr);
+    const double fimDoTexto =
+        sac->Top + mmToPixels(lineHeightMm(sac->docFont()) * sac->Lines.size());
+    int cortes = 0;
+    for (int i = 0; i < f->QRSubDetail1->ComponentCount(); ++i)
+        if (auto* corte = dynamic_cast<TQRLinhaPontilhada*>(f->QRSubDetail1->Components(i))) {
+            ++cortes;
+            EXPECT_GT(corte->Top, fimDoTexto);
+            EXPECT_LT(corte->Top, f->QRSubDetail1->Height);
+        }
+    EXPECT_EQ(cortes, 1);
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ class RemessaCobranca : public ::testing::Test {
 
     // The file's bytes split at CR LF; fails when a line lacks it (the last one included).
     std::vector<std::string> gerar() {
+        std::filesystem::remove(cob.NomeArquivo);  // the remittance never replaces a file
         EXPECT_TRUE(cob.GerarRemessa());
         std::string bytes = zv::test::readFile(cob.NomeArquivo);
         std::vector<std::string> linhas;

@@ -49,7 +49,8 @@ class RetornoCobranca : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // The lines as the bank writes them: a 240 trailer left without its counts gets the lot's
-    // records (at 18) or the lots and the file's records (at 18 and 24) of the lines before it.
+    // records (at 18) or the lots and the file's records (at 18 and 24) of the lines before it,
+    // and a 400 record left without its number (at 395) its place in the file.
     void gravar(std::vector<std::string> linhas) {
         auto seis = [](std::size_t n) {
             const std::string t = std::to_string(n);
@@ -58,6 +59,8 @@ class RetornoCobranca : public ::testing::Test {
         std::size_t inicioLote = 0, lotes = 0;
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             std::string& l = linhas[i];
+            if (l.size() == 400 && l.compare(394, 6, std::string(6, ' ')) == 0)
+                l.replace(394, 6, seis(i + 1));
             if (l.size() != 240 || l.compare(17, 6, std::string(6, ' ')) != 0) {
                 if (l.size() == 240 && l[7] == '1') inicioLote = i;
                 if (l.size() == 240 && l[7] == '5') ++lotes;
@@ -89,6 +92,12 @@ class RetornoCobranca : public ::testing::Test {
     }
     std::string onde(int linha) {
         return "Arquivo " + cob.NomeArquivo + ", linha " + std::to_string(linha) + ": ";
+    }
+    // A 400 record whose number is not its place.
+    std::string numeroRegistro(int linha, const std::string& lido) {
+        return "Arquivo " + cob.NomeArquivo + ", linha " + std::to_string(linha) +
+               ", posições 395-400 (número do registro): o registro traz o número '" + lido +
+               "'; é o registro " + std::to_string(linha) + " do arquivo";
     }
     std::string ondeEm(int linha, const std::string& posicoes) {
         return "Arquivo " + cob.NomeArquivo + ", linha " + std::to_string(linha) + ", " + posicoes +
@@ -138,7 +147,7 @@ std::string itauDetalhe(const char* ocorrencia, const char* especie = "01",
 }
 
 std::string trailer400() {
-    return Ln(400).at(1, "9").at(395, "000009");
+    return Ln(400).at(1, "9");  // its number is its place, written by gravar
 }
 
 TEST_F(RetornoCobranca, Itau400TitleFieldsAndHeader) {
@@ -568,6 +577,16 @@ TEST_F(RetornoCobranca, MalformedFiles) {
          {itauCabecalho("001"), itauDetalhe("06"), trailer400()},
          "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil "
          "SA"},
+        {"detalhe repetido",
+         {itauCabecalho(), itauDetalhe("06").replace(394, 6, "000002"),
+          itauDetalhe("06").replace(394, 6, "000002"), trailer400()},
+         numeroRegistro(3, "000002")},
+        {"detalhe que falta",
+         {itauCabecalho(), itauDetalhe("06").replace(394, 6, "000003"), trailer400()},
+         numeroRegistro(2, "000003")},
+        {"trailer que conta um a mais",
+         {itauCabecalho(), itauDetalhe("06"), trailer400().replace(394, 6, "000004")},
+         numeroRegistro(3, "000004")},
         {"primeira linha de 300",
          {std::string(300, ' '), trailer400(), trailer400()},
          onde(1) + "tamanho 300; " + cob.NomeArquivo +
@@ -579,11 +598,17 @@ TEST_F(RetornoCobranca, MalformedFiles) {
     }
     EXPECT_EQ(cob.LayoutArquivo, laOutro);
 
-    // Fewer than three lines: False, nothing read.
+    // Fewer than three lines, or a bank that reads no collection return: False, nothing read,
+    // and why.
     gravar({itauCabecalho(), trailer400()});
     cob.Titulos.Add(TcbTitulo());
     EXPECT_FALSE(cob.LerRetorno());
     EXPECT_EQ(cob.Titulos.Count(), 0);
+    EXPECT_EQ(cob.SemRetorno,
+              "o arquivo " + cob.NomeArquivo + " tem menos de três linhas: nada a ler");
+    gravar({itauCabecalho("237"), itauDetalhe("06"), trailer400()});
+    EXPECT_FALSE(cob.LerRetorno());
+    EXPECT_EQ(cob.SemRetorno, "o banco 237 não tem leitura de arquivo retorno de cobrança");
 
     std::filesystem::remove(cob.NomeArquivo);
     try {

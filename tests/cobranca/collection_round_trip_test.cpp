@@ -35,6 +35,7 @@ std::vector<std::string> retornoItau(const TStringList& rem) {
     put(h, 47, c(rem[0], 47, 79));
     put(h, 95, c(rem[0], 95, 100));
     put(h, 109, "00003");
+    put(h, 395, c(rem[0], 395, 400));
     r.push_back(h);
     for (int i = 1; i + 1 < rem.Count(); ++i) {
         const std::string& d = rem[i];
@@ -49,6 +50,7 @@ std::vector<std::string> retornoItau(const TStringList& rem) {
         put(t, 267, std::string(26, '0'));
         put(t, 296, c(d, 121, 126));
         put(t, 325, c(d, 235, 264));
+        put(t, 395, c(d, 395, 400));  // each answer in its remittance record's place
         r.push_back(t);
     }
     r.push_back(rem[rem.Count() - 1]);
@@ -62,6 +64,7 @@ std::vector<std::string> retornoCaixa400(const TStringList& rem) {
     put(h, 47, c(rem[0], 47, 79));
     put(h, 95, c(rem[0], 95, 100));
     put(h, 390, c(rem[0], 390, 394));
+    put(h, 395, c(rem[0], 395, 400));
     r.push_back(h);
     for (int i = 1; i + 1 < rem.Count(); ++i) {
         const std::string& d = rem[i];
@@ -75,6 +78,7 @@ std::vector<std::string> retornoCaixa400(const TStringList& rem) {
         put(t, 267, std::string(26, '0'));
         put(t, 294, c(d, 121, 126));
         put(t, 325, c(d, 235, 264));
+        put(t, 395, c(d, 395, 400));  // each answer in its remittance record's place
         r.push_back(t);
     }
     r.push_back(rem[rem.Count() - 1]);
@@ -152,6 +156,7 @@ class IdaEVolta : public ::testing::Test {
         rem.NomeArquivo = (dir / "COB.REM").string();
         rem.DataArquivo = EncodeDate(2026, 12, 15);
         rem.NumeroArquivo = 3;
+        std::filesystem::remove(rem.NomeArquivo);  // the remittance never replaces a file
         ASSERT_TRUE(rem.GerarRemessa());
         TStringList linhas;
         linhas.LoadFromFile(rem.NomeArquivo);

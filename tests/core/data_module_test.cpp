@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/data_module.h"
 #include "platform/db/query.h"
@@ -235,7 +239,7 @@ TEST(DataModule, SettingsFile) {
          "(ZORVAFIN_CONFIG) não existe: confira o caminho ou crie o arquivo"},
         {dir.path / "nada" / "zorvafin.ini", "não existe"},
         {dir.path, "não é um arquivo comum"},
-        {dir.path / "a.ini", "Too many levels of symbolic links"},
+        {dir.path / "a.ini", "é um link simbólico"},
     };
     for (const Case& c : cases) {
         Settings settings(c.file.string());
@@ -247,6 +251,32 @@ TEST(DataModule, SettingsFile) {
                 EXPECT_NE(e.Message().find(c.file.string()), std::string::npos) << e.Message();
                 EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
             }
+        }
+    }
+}
+
+// A settings file another user owns (a print command of theirs would run as this user), or one
+// that would block its reader, is refused, naming it and what mends it.
+TEST(DataModule, SettingsOfAnotherUserOrAFifoAreNeverRead) {
+    TempDir dir;
+    const std::string fifo = (dir.path / "fila.ini").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, "não é um arquivo comum (é um FIFO)"}};
+    if (::geteuid() == 0) {  // giving a file away takes root
+        const std::string other = dir.file("alheio.ini", "[impressao]\ncomando=/bin/sh -c x\n");
+        ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
+        cases.emplace_back(other, "pertence a outro usuário (uid 65534)");
+    }
+    for (const auto& [file, says] : cases) {
+        Settings settings(file);
+        try {
+            settingValue("impressao", "comando");
+            ADD_FAILURE() << file;
+        } catch (const EFOpenError& e) {
+            EXPECT_NE(e.Message().find("O arquivo de configurações \"" + file + "\" " + says),
+                      std::string::npos)
+                << e.Message();
         }
     }
 }

@@ -26,6 +26,8 @@ class Counting final : public ReturnLineCheck {
         last = n;
     }
     void end(const ReturnFile&, int64_t count) override { ended = count; }
+    int64_t mostRecords() const override { return most; }
+    int64_t most = kMostRecordsSixDigits;
     std::vector<std::string> seen;
     std::vector<size_t> chars;
     int64_t last = 0, ended = 0;
@@ -109,6 +111,7 @@ TEST_F(ReturnLinesTest, RefusedAtTheFirstBadLine) {
     const std::vector<Case> cases = {
         {"0A\r\n1B\r\n\r\n1C\r\n", "linha 3: linha em branco antes do fim do arquivo."},
         {"0A\r\n1B\tX\r\n", "linha 2, posição 3: caractere de controle TAB dentro do registro."},
+        {"0A\r\n1B\x7fX\r\n", "linha 2, posição 3: caractere de controle DEL dentro do registro."},
         {"0A\r\n" + std::string(13, '1') + "\r\n", "linha 2: a linha passa de 10 caracteres."},
         {"", "linha 1: arquivo vazio, sem header de arquivo."},
     };
@@ -122,6 +125,28 @@ TEST_F(ReturnLinesTest, RefusedAtTheFirstBadLine) {
             EXPECT_EQ(e.Message(), "Arquivo " + path + ", " + c.message);
         }
     }
+}
+
+// No file is held past the most records its format can count: the first record beyond is
+// refused before the check sees it.
+TEST_F(ReturnLinesTest, RefusedAtTheFirstRecordPastTheFormatsCount) {
+    Counting check;
+    check.most = 3;
+    const std::string path = write("0A\r\n1B\r\n1C\r\n").string();
+    EXPECT_EQ(readReturnLines(path, 10, check).lineCount(), 3u);
+    Counting fresh;
+    fresh.most = 3;
+    const std::string longer = write("0A\r\n1B\r\n1C\r\n1D\r\n1E\r\n").string();
+    try {
+        readReturnLines(longer, 10, fresh);
+        ADD_FAILURE() << "a fourth record read";
+    } catch (const EReturnFileError& e) {
+        EXPECT_EQ(e.Message(), "Arquivo " + longer +
+                                   ", linha 4: o arquivo passa de 3 registros, o mais que o seu "
+                                   "leiaute conta.");
+    }
+    EXPECT_EQ(fresh.last, 3);
+    EXPECT_EQ(largestCount(6), 999'999);
 }
 
 }  // namespace

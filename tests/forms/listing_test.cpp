@@ -303,9 +303,10 @@ TEST(Listing, TwoHundredRowsRenderToAMultiPagePdf) {
     EXPECT_EQ(pageLabels, static_cast<std::size_t>(pages));
     std::remove(pdf.c_str());
 
-    // for looking at
-    renderPng(l.Prepared(), 0,
-              (std::filesystem::path(ZV_BINARY_DIR) / "listing-200-page1.png").string());
+    // for looking at; a picture is never written over, so the last run's goes first
+    const auto png = std::filesystem::path(ZV_BINARY_DIR) / "listing-200-page1.png";
+    std::filesystem::remove(png);
+    renderPng(l.Prepared(), 0, png.string());
 }
 
 }  // namespace

@@ -73,13 +73,12 @@ TEST_F(BoletoCommand, EveryDemoTitleIsOneA4PageWithItsCodeAndBars) {
     }
 }
 
-// A boleto names its payer: its PDF is the owner's only, also over an older file others could read.
+// A boleto names its payer: its PDF is the owner's only, whatever the umask.
 TEST_F(BoletoCommand, PdfIsOwnerOnly) {
-    const fs::path pdf = dir / "antigo.pdf";
-    std::ofstream(pdf) << "antigo";
-    fs::permissions(pdf, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                             fs::perms::others_read);
-    const HostRun r = host("boleto 237 --pdf '" + pdf.string() + "'");
+    const fs::path pdf = dir / "boleto.pdf";
+    const HostRun r = zv::test::runCommand(
+        "umask 000; " + zv::test::hostCommand("--db '" + (dir / "demo.db").string() +
+                                              "' boleto 237 --pdf '" + pdf.string() + "'"));
     ASSERT_EQ(r.status, 0) << r.output;
     struct stat st {};
     ASSERT_EQ(::stat(pdf.c_str(), &st), 0);
@@ -98,6 +97,66 @@ TEST_F(BoletoCommand, PdfIsWrittenUnderOut) {
     r = host("--out '" + dir.string() + "' boleto 237 --pdf b237.pdf");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(fs::exists(dir / "b237.pdf"));
+}
+
+unsigned modo(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// --out is made as every job makes it (0700 whatever the umask), a preview's PDF goes there and
+// nowhere else, a printed boleto says where it was kept, and an existing file is never replaced.
+TEST_F(BoletoCommand, EveryFileGoesUnderOutAndTheJobSaysWhere) {
+    const fs::path tmp = dir / "tmp";
+    fs::create_directories(tmp);
+    const fs::path out = dir / "nova" / "saida";
+    const std::string em = "TMPDIR='" + tmp.string() + "' ";
+    for (const char* umask : {"000", "022"}) {
+        SCOPED_TRACE(umask);
+        fs::remove_all(dir / "nova");
+        HostRun r = zv::test::runCommand(
+            std::string("umask ") + umask + "; " + em +
+            zv::test::hostCommand("--db '" + (dir / "demo.db").string() + "' --out '" +
+                                  out.string() + "' boleto 341 --preview"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(modo(dir / "nova"), 0700u);
+        EXPECT_EQ(modo(out), 0700u);
+        const auto linha = r.output.find("boleto: " + out.string() + "/Tit");
+        ASSERT_NE(linha, std::string::npos) << r.output;
+        const std::string pdf = r.output.substr(linha + 8, r.output.find('\n', linha) - linha - 8);
+        EXPECT_EQ(modo(pdf), 0600u) << pdf;
+        EXPECT_NE(r.output.find("salva em " + (out / "visualizacao-1.pdf").string()),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(modo(out / "visualizacao-1.pdf"), 0600u);
+        EXPECT_TRUE(fs::is_empty(tmp));
+
+        r = zv::test::runCommand(std::string("umask ") + umask + "; " + em +
+                                 zv::test::hostCommand("--db '" + (dir / "demo.db").string() +
+                                                       "' --out '" + out.string() +
+                                                       "' boleto 341 --print"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const auto impresso =
+            r.output.find("boleto impresso: " + (out / "spool").string() + "/0001-");
+        ASSERT_NE(impresso, std::string::npos) << r.output;
+        const std::string kept =
+            r.output.substr(impresso + 17, r.output.find('\n', impresso) - impresso - 17);
+        EXPECT_EQ(zv::test::readFile(kept).rfind("%PDF", 0), 0u) << kept;
+        EXPECT_EQ(modo(out / "spool"), 0700u);
+        EXPECT_EQ(modo(kept), 0600u);
+        EXPECT_TRUE(fs::is_empty(tmp));
+    }
+    // A file already there stays as it was.
+    std::ofstream(out / "b.pdf") << "meu";
+    HostRun r = host("--out '" + out.string() + "' boleto 341 --pdf b.pdf");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_EQ(zv::test::readFile(out / "b.pdf"), "meu");
+    // A folder other users can write is refused, naming the remedy.
+    fs::permissions(out, fs::perms::all);
+    r = host("--out '" + out.string() + "' boleto 341");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("chmod go-w"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(out / "boleto-341.pdf"));
 }
 
 TEST_F(BoletoCommand, UnknownTitlesAndMixedOptionsAreRefused) {

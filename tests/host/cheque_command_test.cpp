@@ -192,3 +192,64 @@ TEST_F(ChequeCommand, ARunThatFailsPartWaySaysWhichChequesWerePrinted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host killed right after the printer took the first sheet, before that sheet's cheques were
+// numbered. The next run names them and, not told whether they came out, prints nothing and ends
+// with status 2; told they did, numbers them as they came out and never prints them again.
+TEST_F(ChequeCommand, AKillAfterTheFirstSheetIsAskedAboutAndNeverPrintsItTwice) {
+    const fs::path printer = dir / "imprime";
+    std::ofstream(printer) << "#!/bin/sh\n"
+                              "n=$(cat \"$0.n\" 2>/dev/null || echo 0); n=$((n + 1))\n"
+                              "echo $n > \"$0.n\"\n"
+                              "cp \"$1\" \"$0.folha$n\"\n"
+                              "if [ $n -eq 1 ]; then kill -9 $PPID; sleep 5; fi\n";
+    fs::permissions(printer, fs::perms::owner_all);
+    std::ofstream(dir / "zorvafin.ini") << "[impressao]\ncomando = " << printer.string() << "\n";
+    const std::string db = "'" + (dir / "demo.db").string() + "'";
+    auto movimentos = [&] {
+        return zv::test::run("sqlite3 " + db +
+                             " \"SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO FROM"
+                             " ZORVA_FIN__MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO"
+                             " BETWEEN 801 AND 805 ORDER BY 1\"");
+    };
+    const std::string corrida =
+        "digita E_Banco: 341\nclica E_Final\ndigita E_Final: 102\nclica B_Consulta\n"
+        "clica B_Cheque\nyes\n";
+    HostRun run = host(answers(corrida + "ok\nno\nno\nno\nfecha\n") + "cheque");
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_EQ(movimentos(), "801|-\n802|-\n803|-\n804|-\n805|-\n");
+
+    run = host(answers(corrida) + "cheque");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("cheque 100, Condomínio Edifício Sol, 1.200,00\n"
+                              "cheque 101, Papelaria Central Ltda, 2.000,00\n"
+                              "Eles saíram da impressora?"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Nada foi impresso"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "imprime.folha2"));
+    EXPECT_EQ(movimentos(), "801|-\n802|-\n803|-\n804|-\n805|-\n");
+
+    // Told they came out: numbered as printed; the run's own numbers must be new forms.
+    run = host(answers(corrida + "yes\nok\nfecha\n") + "cheque");
+    EXPECT_NE(run.output.find("Os cheques 100, 101 saíram da impressora com esses números"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(movimentos(), "801|101\n802|-\n803|100\n804|-\n805|-\n");
+    EXPECT_FALSE(fs::exists(dir / "imprime.folha2"));
+    run = host(answers("digita E_Banco: 341\nclica E_Final\ndigita E_Final: 104\n"
+                       "clica B_Consulta\nclica B_Cheque\nyes\nok\nno\nno\nno\nfecha\n") +
+               "cheque");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(movimentos(), "801|101\n802|103\n803|100\n804|102\n805|104\n");
+    int condominio = 0;
+    for (int n = 1; fs::exists(dir / ("imprime.folha" + std::to_string(n))); ++n)
+        if (zv::test::readFile(dir / ("imprime.folha" + std::to_string(n))).find("1.200,00") !=
+            std::string::npos)
+            ++condominio;
+    EXPECT_EQ(condominio, 1);
+}
+
+}  // namespace

@@ -76,6 +76,26 @@ TEST_F(CobrancaCommand, RemittanceOfTheDemoTitlesAndTheReportOfItsReturn) {
     EXPECT_NE(r.output.find("Valor documento  : 1.500,50\n"), std::string::npos);
 }
 
+// A payer's name with accents, as the bank writes it in UTF-8 or in Windows-1252.
+TEST_F(CobrancaCommand, ReturnWithAnAccentedPayerName) {
+    for (const std::string& name : {std::string("JOS\xC3\x89 DA CONCEI\xC3\x87\xC3\x83O"),
+                                    std::string("JOS\xC9 DA CONCEI\xC7\xC3O")}) {
+        std::string bytes = zv::test::readFile(fs::path(ZV_SOURCE_DIR) / "db" / "demo" /
+                                               "retorno_cobranca_341.ret");
+        // The payer's name: 325-354 of the first detail, the file's second line.
+        bytes.replace(402 + 324, 30, name + std::string(13, ' '));
+        const fs::path ret = dir / "acentos.ret";
+        std::ofstream(ret, std::ios::binary) << bytes;
+        const CommandRun r = runHost(db + "cobranca retorno '" + ret.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(" Nome / Inscrição: JOS\xC3\x89 DA CONCEI\xC3\x87\xC3\x83O" +
+                                std::string(13, ' ') + " / \n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find("Valor do crédito : 1.498,50\n"), std::string::npos);
+    }
+}
+
 TEST_F(CobrancaCommand, RefusalsEndWithAMessage) {
     CommandRun r = runHost(db + "cobranca retorno '" + (dir / "nada.ret").string() + "'");
     EXPECT_EQ(r.status, 2);
@@ -91,27 +111,37 @@ TEST_F(CobrancaCommand, RefusalsEndWithAMessage) {
 
 // The files carry payers' names and tax numbers: only their owner reads them, an older file
 // readable by others included.
-TEST_F(CobrancaCommand, RemittanceFilesAreOwnerOnly) {
+// Whatever the umask the files are their owner's only, and a file already there is never
+// replaced.
+TEST_F(CobrancaCommand, RemittanceFilesAreOwnerOnlyAndNeverReplaceOne) {
     const fs::path antigo = dir / "COB341.REM";
     std::ofstream(antigo) << "antigo";
-    fs::permissions(antigo, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+    CommandRun r = runHost(db + "cobranca remessa '" + antigo.string() + "' 341");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("já existe"), std::string::npos) << r.output;
+    EXPECT_EQ(zv::test::readFile(antigo), "antigo");
     const struct {
         const char* args;
         fs::path arquivo;
-    } casos[] = {{"341", antigo},
+    } casos[] = {{"341", dir / "COB341-2.REM"},
                  {"653", dir / "COB653.REM"},
                  {"104 cnab240", dir / "C240.REM"},
                  {"104 cnab400", dir / "C400.REM"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args);
-        CommandRun r = runHost(db + "cobranca remessa '" + c.arquivo.string() + "' " + c.args);
+        r = zv::test::runCommand(
+            "umask 000; " +
+            zv::test::hostCommand(db + "cobranca remessa '" + c.arquivo.string() + "' " + c.args));
         ASSERT_EQ(r.status, 0) << r.output;
         struct stat st {};
         ASSERT_EQ(::stat(c.arquivo.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
     }
-    EXPECT_NE(zv::test::readFile(antigo).substr(0, 6), "antigo");
+    // Nothing else is left in the folder: no staged copy.
+    std::size_t hidden = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        hidden += e.path().filename().string().starts_with(".");
+    EXPECT_EQ(hidden, 0u);
 }
 
 // A layout the bank does not write is refused naming the one it writes; no file is made.

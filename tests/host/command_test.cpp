@@ -1,6 +1,7 @@
 // zorvafin-host as a back office runs it: a fresh database, then a job.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,41 @@ TEST_F(HostCommandTest, FailuresExitWithStatusTwoAndSayWhy) {
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
+}
+
+// Whatever the umask, init's folders are its user's only and so are its files; a folder others
+// can write is refused.
+TEST_F(HostCommandTest, InitMakesOwnerOnlyFoldersAndFilesUnderAnyUmask) {
+    for (const char* umask : {"000", "022"}) {
+        SCOPED_TRACE(umask);
+        const fs::path pasta = dir / (std::string("u") + umask);
+        fs::create_directories(pasta);
+        const CommandRun r = zv::test::runCommand(
+            std::string("umask ") + umask + "; " +
+            zv::test::hostCommand("--db '" + (pasta / "demo.db").string() + "' init"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        for (const char* sub : {"cenas", "retornos"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((pasta / sub).c_str(), &st), 0) << sub;
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << sub;
+            for (const auto& e : fs::directory_iterator(pasta / sub)) {
+                ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0600u) << e.path();
+            }
+        }
+        for (const char* f : {"zorvafin.ini", "recibo-frete.txt", "demo.db"}) {
+            struct stat st {};
+            ASSERT_EQ(::stat((pasta / f).c_str(), &st), 0) << f;
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << f;
+        }
+    }
+    const fs::path aberta = dir / "aberta";
+    fs::create_directories(aberta / "cenas");
+    fs::permissions(aberta / "cenas", fs::perms::all);
+    const CommandRun r = runHost("--db '" + (aberta / "demo.db").string() + "' init");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("chmod go-w"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_empty(aberta / "cenas"));
 }
 
 TEST_F(HostCommandTest, InitRefusesToOverwriteADatabase) {

@@ -55,7 +55,7 @@ TEST(HostForms, DuplicataFormsOwnTheirComponents) {
     freeComponent(fernolda);
 
     auto* graulmon = CreateForm<TF_Duplicata_Graulmon>(nullptr);
-    EXPECT_FALSE(graulmon->Arquivo.is_open());
+    EXPECT_EQ(graulmon->Arquivo, nullptr);
     ASSERT_NE(graulmon->Extenso1, nullptr);
     freeComponent(graulmon);
 }

@@ -114,7 +114,7 @@ TEST_P(HostPixAnswers, SoundAnswersPrintAReadableCodeAndBadOnesExitTwoPrintingNo
     } casos[] = {
         {Resposta::Boa, ""},
         {Resposta::SemLocation, "sem pixCopiaECola e sem loc.location e loc.id"},
-        {Resposta::OutroTxid, "não da pedida"},
+        {Resposta::OutroTxid, "o pedido foi"},
         {Resposta::Http500, "HTTP 500 Erro interno - tente mais tarde"},
         {Resposta::NaoJson, "Resposta inválida do PSP"},
         {Resposta::AlemDoLimite, "resposta maior que o limite de 1048576 bytes"},
@@ -235,7 +235,8 @@ void reescreve(FakeItau& psp, const std::string& caminho,
     psp.rewriteNext(caminho, [muda](FakeReply r) { return reescrito(r, muda); });
 }
 
-const std::string k120(120, 'L');
+// A location of 120 characters: a host and path, too long for field 25.
+const std::string k120 = "pix.example.com/qr/" + std::string(101, 'L');
 
 // A PSP's BR Code is what the payer's app pays: one that does not read, points elsewhere or
 // charges another amount is refused before anything is printed, and so is a location or name
@@ -281,7 +282,7 @@ TEST(HostPixCommand, AnswersWhoseCodeIsNotTheChargeAskedExitTwoPrintingNothing) 
          "o pixCopiaECola cobra 99999.99, não os 12.34 pedidos"},
         {"outro valor na cobrança", "cob", "/cob/",
          [](json& j) { j["valor"]["original"] = "99999.99"; },
-         "a resposta cobra 99999.99, não os 12.34 pedidos"},
+         "o campo valor.original veio \"99999.99\", o pedido foi \"12.34\""},
         {"location longa", "cob", "/cob/",
          [](json& j) {
              j["loc"]["location"] = k120;
@@ -290,6 +291,50 @@ TEST(HostPixCommand, AnswersWhoseCodeIsNotTheChargeAskedExitTwoPrintingNothing) 
          "location (campo 25) com 120 caracteres; cabem no máximo 77"},
         {"location http", "loc", "/loc",
          [](json& j) { j["location"] = "http://pix.example.com/qr/v2/1"; }, "usa http://"},
+        {"location sem host", "loc", "/loc", [](json& j) { j["location"] = "javascript:alert(1)"; },
+         "não é um host seguido de caminho"},
+        {"location com espaço", "cob", "/cob/",
+         [](json& j) {
+             j["loc"]["location"] = "pix.example.com/qr/v2 x";
+             j["location"] = "pix.example.com/qr/v2 x";
+         },
+         "tem espaço"},
+        // Every field asked comes back as asked, or the payer would pay another charge.
+        {"outra chave", "cob", "/cob/",
+         [](json& j) { j["chave"] = "outro.recebedor@exemplo.com.br"; },
+         "Resposta inválida do PSP - o campo chave veio \"outro.recebedor@exemplo.com.br\", o "
+         "pedido foi \"fulano@example.com\""},
+        {"outra chave na cobrança com vencimento", "cobv vencimento=09/03/2027", "/cobv/",
+         [](json& j) { j["chave"] = "11222333000181"; }, "o campo chave veio \"11222333000181\""},
+        {"outro vencimento", "cobv vencimento=09/03/2027", "/cobv/",
+         [](json& j) { j["calendario"]["dataDeVencimento"] = "2031-12-31"; },
+         "o campo calendario.dataDeVencimento veio \"2031-12-31\", o pedido foi \"2027-03-09\""},
+        {"outros dias após o vencimento", "cobv vencimento=09/03/2027 dias=5", "/cobv/",
+         [](json& j) { j["calendario"]["validadeAposVencimento"] = 90; },
+         "o campo calendario.validadeAposVencimento veio \"90\", o pedido foi \"5\""},
+        {"multa que não foi pedida", "cobv vencimento=09/03/2027", "/cobv/",
+         [](json& j) {
+             j["valor"]["multa"] = {{"modalidade", 2}, {"valorPerc", "10.00"}};
+         },
+         "o campo valor.multa.modalidade veio \"2\", o pedido foi \"0\""},
+        {"outro devedor", "cobv vencimento=09/03/2027", "/cobv/",
+         [](json& j) {
+             j["devedor"] = {{"nome", "Outro Devedor"}, {"cpf", "11144477735"}};
+         },
+         "o campo devedor.nome veio \"Outro Devedor\", o pedido foi \"Maria Souza\""},
+        {"outro CPF", "cob", "/cob/", [](json& j) { j["devedor"]["cpf"] = "11144477735"; },
+         "o campo devedor.cpf veio \"11144477735\", o pedido foi \"52998224725\""},
+        {"outro prazo", "cob", "/cob/", [](json& j) { j["calendario"]["expiracao"] = 999999; },
+         "o campo calendario.expiracao veio \"999999\""},
+        {"outro txid", "cobv vencimento=09/03/2027", "/cobv/",
+         [](json& j) { j["txid"] = "OUTRA0000000000000000000000000TX"; },
+         "o campo txid veio \"OUTRA0000000000000000000000000TX\""},
+        {"já concluída", "cob", "/cob/", [](json& j) { j["status"] = "CONCLUIDA"; },
+         "o campo status veio \"CONCLUIDA\", o pedido foi \"ATIVA\""},
+        {"duas locations", "cob", "/cob/",
+         [](json& j) { j["location"] = "outro.example.net/qr/v2/1"; }, "diferem"},
+        {"location de outro tipo", "loc", "/loc", [](json& j) { j["tipoCob"] = "cobv"; },
+         "o campo tipoCob veio \"cobv\", o pedido foi \"cob\""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -305,8 +350,9 @@ TEST(HostPixCommand, AnswersWhoseCodeIsNotTheChargeAskedExitTwoPrintingNothing) 
     }
 }
 
-// `pix loc` with a stored location builds its code without a PSP: the writer's own limits.
-TEST(HostPixCommand, OfflineLocationCodeKeepsEveryFieldWithinItsLength) {
+// `pix loc` with a stored location builds its code without a PSP: the name and city as the PSP
+// path writes them (accents removed, cut to 25 and 15 characters), the location a host and path.
+TEST(HostPixCommand, OfflineLocationCodeKeepsEveryFieldWithinItsRules) {
     PixSettings nada("");
     const std::string base = "pix loc idloc=5 txid=ABC123 cidade=Recife ";
     const struct {
@@ -315,11 +361,13 @@ TEST(HostPixCommand, OfflineLocationCodeKeepsEveryFieldWithinItsLength) {
     } casos[] = {
         {"nome=Loja location=" + k120,
          "location (campo 25) com 120 caracteres; cabem no máximo 77"},
-        {"nome=" + k120 + " location=pix.example.com/qr/1",
-         "nome do recebedor (campo 59) com 120 caracteres; cabem no máximo 99"},
         {"nome=Loja location=http://pix.example.com/qr/1", "usa http://"},
-        {"nome=" + std::string(99, 'N') + " location=https://pix.example.com/qr/1", ""},
-        {"nome=Loja location=" + std::string(77, 'p'), ""},
+        {"nome=Loja location='javascript:alert(1)'", "não é um host seguido de caminho"},
+        {"nome=Loja location='pix.example.com/qr 1'", "tem espaço"},
+        {"nome=Loja location=//pix.example.com/qr/1", "não é um host seguido de caminho"},
+        {"nome=' ' location=pix.example.com/qr/1", "nome do recebedor (campo 59) vazio"},
+        {"nome=" + k120 + " location=https://pix.example.com/qr/1", ""},
+        {"nome=Loja location=pix.example.com/" + std::string(61, 'p'), ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.args.substr(0, 60));
@@ -336,10 +384,78 @@ TEST(HostPixCommand, OfflineLocationCodeKeepsEveryFieldWithinItsLength) {
         EXPECT_EQ(lido.erro, "") << f["qrcode"];
         const std::string esperada = c.args.find("https://") != std::string::npos
                                          ? "pix.example.com/qr/1"
-                                         : std::string(77, 'p');
+                                         : "pix.example.com/" + std::string(61, 'p');
         EXPECT_EQ(lido.conta.at("25"), esperada);
+        EXPECT_LE(lido.campos.at("59").size(), 25u);
         EXPECT_EQ(lido.adicionais.at("05"), "ABC123");
     }
+    // Accented receiver data: every length counts characters, and characters are bytes.
+    const CommandRun run = runHost(
+        "pix loc idloc=5 txid=ABC123 nome='Padaria São João' cidade='São Paulo' "
+        "location=pix.example.com/qr/v2/guardada");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string codigo = fields(run.output)["qrcode"];
+    const zv::test::BRCodeLido lido = zv::test::lerBRCode(codigo);
+    EXPECT_EQ(lido.erro, "") << codigo;
+    EXPECT_EQ(lido.campos.at("59"), "Padaria Sao Joao");
+    EXPECT_EQ(lido.campos.at("60"), "Sao Paulo");
+}
+
+// A PSP's answer that the system cannot read, or that leaves the charge asked unmade, says what
+// happened and what is left at the PSP.
+TEST(HostPixCommand, MalformedAnswersAndAReissueThatCancelsThenFails) {
+    FakeItau psp;
+    PixSettings cfg(psp.host());
+    psp.rewriteNext("/cob/", [](FakeReply r) {
+        r.body.insert(1, "\"revisao\": 1e400, ");
+        return r;
+    });
+    const CommandRun grande = runHost("pix cob " + kTitulo);
+    EXPECT_EQ(grande.status, 2) << grande.output;
+    EXPECT_NE(grande.output.find("Criação da cobrança imediata"), std::string::npos)
+        << grande.output;
+    EXPECT_NE(grande.output.find("Resposta inválida do PSP - Campo \"revisao\" do JSON PIX"),
+              std::string::npos)
+        << grande.output;
+    EXPECT_EQ(fields(grande.output).count("qrcode"), 0u);
+
+    const std::string titulo = "cobv vencimento=09/03/2027 " + kTitulo;
+    const CommandRun primeira = runHost("pix " + titulo);
+    ASSERT_EQ(primeira.status, 0) << primeira.output;
+    const std::string txid = fields(primeira.output)["txid"];
+    psp.failNext("/cobv/", FakeReply(401, R"({"title":"Não autorizado","status":401})"), "PUT");
+    const CommandRun reemissao = runHost("pix " + titulo + " txid=" + txid);
+    EXPECT_EQ(reemissao.status, 2) << reemissao.output;
+    EXPECT_NE(
+        reemissao.output.find("cobrança " + txid + " cancelada no PSP; nova cobrança não criada"),
+        std::string::npos)
+        << reemissao.output;
+    EXPECT_NE(reemissao.output.find("gere a cobrança de novo"), std::string::npos);
+    EXPECT_NE(reemissao.output.find("HTTP 401"), std::string::npos) << reemissao.output;
+    EXPECT_EQ(psp.cobvStatus(txid), "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+    EXPECT_EQ(fields(reemissao.output).count("qrcode"), 0u);
+}
+
+// A PSP that answers each request with a slow same-origin redirect keeps a call no longer than
+// its time-out: the redirects share the operation's one deadline.
+TEST(HostPixCommand, ARedirectChainEndsWithTheOperationsTimeOut) {
+    zv::test::FakePsp psp([](const zv::test::FakeRequest& r) {
+        if (r.method == "POST" && (r.path.find("/api/jwt") != std::string::npos ||
+                                   r.path.find("token") != std::string::npos))
+            return FakeReply(
+                200, R"({"access_token":"tok-lento-1","token_type":"Bearer","expires_in":300})");
+        FakeReply volta(307);
+        volta.headers.push_back({"Location", r.path});
+        volta.delayMs = 700;
+        return volta;
+    });
+    PixSettings cfg(psp.host());
+    const CommandRun run = runHost("pix cob " + kTitulo + "timeout=2000");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("sem resposta do PSP"), std::string::npos) << run.output;
+    EXPECT_EQ(fields(run.output).count("qrcode"), 0u);
+    // 2 s cover the token and at most three slow answers, not the eleven redirects followed.
+    EXPECT_LE(psp.journal().size(), 5u);
 }
 
 // What a read or a charge lacks is named: the [pix_itau] entries, the location to read, the

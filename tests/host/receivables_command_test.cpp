@@ -174,29 +174,21 @@ TEST_F(ReceivablesCommand, GraulmonCommandFailureMarksNothing) {
               "2001|G\n2002|G\n2003|G\n");
 }
 
-TEST_F(ReceivablesCommand, FernoldaWordsFillTheThreeLinesAndOneCharacterMoreIsRefused) {
+TEST_F(ReceivablesCommand, FernoldaAmountWithoutRoomOnTheFormIsRefusedNamingTheTitle) {
     std::ofstream(dir / "respostas.txt") << "text: 5,00%\nok\n";
     const std::string respostas = "--answers '" + (dir / "respostas.txt").string() + "' ";
-    // 129 characters: the three lines of 43 hold the words without a single asterisk.
+    // Amounts whose words fill the three lines need more room than the form's value field has:
+    // refused naming the title and the field, before any job opens; nothing marked.
     sql("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = 777777777.77"
         " WHERE SEQUENCIAL_TITULO_RECEBER = 2005");
-    auto r = host(respostas + "duplicata fernolda 2005");
-    ASSERT_EQ(r.first, 0) << r.second;
-    const std::string dump = zv::test::readFile(dir / "spool" / "0001-Duplicata.txt");
-    EXPECT_NE(dump.find(sp(37) + "SETECENTOS E SETENTA E SETE MILHOES, SETECE\n" + sp(37) +
-                        "NTOS E SETENTA E SETE MIL, SETECENTOS E SET\n" + sp(37) +
-                        "ENTA E SETE REAIS E SETENTA E SETE CENTAVOS\n"),
-              std::string::npos)
-        << dump;
-    // 131 characters: refused naming the title before any job opens; nothing marked.
-    sql("UPDATE ZORVA_FIN__TITULO_RECEBER SET VALOR = 477777777.77, SITUACAO_DUPLICATA = 'G'"
-        " WHERE SEQUENCIAL_TITULO_RECEBER = 2005");
-    r = host(respostas + "duplicata fernolda 2004 2005");
+    auto r = host(respostas + "duplicata fernolda 2004 2005");
     EXPECT_EQ(r.first, 2) << r.second;
-    EXPECT_NE(r.second.find("A duplicata do título 1002-2 não pode ser impressa: o valor por "
-                            "extenso tem 131 caracteres, e a duplicata leva 129."),
+    EXPECT_NE(r.second.find("Impressão recusada: duplicata Fernolda, título 1002-2: o campo "
+                            "\"valor\" (\"777.777.777,77\") tem 14 caracteres e o formulário leva "
+                            "12"),
               std::string::npos)
         << r.second;
+    EXPECT_FALSE(fs::exists(dir / "spool" / "0001-Duplicata.txt"));
     EXPECT_FALSE(fs::exists(dir / "spool" / "0002-Duplicata.txt"));
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO_DUPLICATA").substr(21, 14),
               "2004|G\n2005|G\n");
@@ -427,6 +419,92 @@ TEST_F(ReceivablesCommand, NothingPrintedEndsAsCancelledAndAMissingKeyIsAnError)
     }
     EXPECT_FALSE(fs::exists(dir / "spool"));
     EXPECT_EQ(titulos("SEQUENCIAL_TITULO_RECEBER, SITUACAO, SITUACAO_DUPLICATA"), antes);
+}
+
+}  // namespace
+
+namespace {
+
+// The host killed by the print command right after it took the first job, before its titles were
+// marked. The rerun names what was being printed and, not told whether it came out, prints
+// nothing and ends with status 2; told it did not, prints it again and marks it once; told it
+// did, marks it and prints nothing of it again.
+TEST_F(ReceivablesCommand, AKillAfterThePrinterTookTheJobIsAskedAboutOnTheRerun) {
+    struct Caso {
+        const char* comando;
+        const char* antes;   // answers before the question
+        const char* depois;  // answers after it, for a run that prints
+        const char* nome;
+        const char* coluna;
+        const char* marcados;
+    };
+    const Caso casos[] = {
+        {"boleto-nf real 900 2007 2008", "", "", "boleto 900 do título ", "SITUACAO",
+         "2007|I\n2008|I\n"},
+        {"duplicata graulmon 1001", "", "", "duplicata do título 1001-1, ", "SITUACAO_DUPLICATA",
+         "2001|I\n2002|I\n2003|I\n"},
+        {"duplicata fernolda 2004 2005", "text: 5,00%\n", "ok\nok\n",
+         "duplicata do título 1002-1, ", "SITUACAO_DUPLICATA", "2004|I\n2005|I\n"},
+    };
+    for (const Caso& caso : casos) {
+        for (const char* resposta : {"no", "yes"}) {
+            SCOPED_TRACE(std::string(caso.comando) + " " + resposta);
+            fs::remove_all(dir / "impresso");
+            fs::create_directories(dir / "impresso");
+            fs::remove(dir / "demo.db");
+            settings("pasta = " + (dir / "spool").string());
+            ASSERT_EQ(host("init").first, 0);
+            const fs::path script = dir / "imprime.sh";
+            std::ofstream(script) << "#!/bin/sh\nfor a; do f=$a; done\ncp \"$f\" \""
+                                  << (dir / "impresso").string() << "/$(ls '"
+                                  << (dir / "impresso").string() << "' | wc -l)\"\nif [ ! -e '"
+                                  << (dir / "morto").string() << "' ]; then touch '"
+                                  << (dir / "morto").string() << "'; kill -9 $PPID; sleep 5; fi\n";
+            fs::permissions(script, fs::perms::owner_all);
+            fs::remove(dir / "morto");
+            settings("comando = " + script.string());
+            std::ofstream(dir / "r1.txt") << caso.antes << "ok\nok\nok\n";
+            auto r = host("--answers '" + (dir / "r1.txt").string() + "' " + caso.comando);
+            EXPECT_NE(r.first, 0) << r.second;
+            EXPECT_NE(r.first, 2) << r.second;  // killed, not failed
+            const std::string marcas =
+                titulos(("SEQUENCIAL_TITULO_RECEBER, " + std::string(caso.coluna)).c_str());
+            EXPECT_EQ(marcas.find("|I\n"), std::string::npos) << marcas;
+
+            std::ofstream(dir / "r2.txt") << caso.antes;
+            r = host("--answers '" + (dir / "r2.txt").string() + "' " + caso.comando);
+            EXPECT_EQ(r.first, 2) << r.second;
+            EXPECT_NE(r.second.find(caso.nome), std::string::npos) << r.second;
+            EXPECT_NE(r.second.find("Eles saíram da impressora?"), std::string::npos) << r.second;
+            EXPECT_NE(r.second.find("Nada foi impresso"), std::string::npos) << r.second;
+
+            std::ofstream(dir / "r3.txt") << caso.antes << resposta << "\n" << caso.depois;
+            r = host("--answers '" + (dir / "r3.txt").string() + "' " + caso.comando);
+            const std::string depois =
+                titulos(("SEQUENCIAL_TITULO_RECEBER, " + std::string(caso.coluna)).c_str());
+            for (std::size_t p = 0, n = 0;
+                 (p = std::string(caso.marcados).find('\n', n)) != std::string::npos; n = p + 1)
+                EXPECT_NE(depois.find(std::string(caso.marcados).substr(n, p - n + 1)),
+                          std::string::npos)
+                    << depois;
+            std::size_t impressos = 0;
+            for (const auto& e : fs::directory_iterator(dir / "impresso")) {
+                (void)e;
+                ++impressos;
+            }
+            // Fernolda prints a job a title: the killed run handed over the first one only.
+            const bool fernolda = std::string(caso.comando).find("fernolda") != std::string::npos;
+            if (std::string(resposta) == "no") {
+                EXPECT_EQ(r.first, 0) << r.second;
+                EXPECT_EQ(impressos, fernolda ? 3u : 2u);
+            } else {
+                EXPECT_EQ(impressos, fernolda ? 2u : 1u) << r.second;
+            }
+            EXPECT_EQ(zv::test::run("sqlite3 '" + (dir / "demo.db").string() +
+                                    "' 'SELECT COUNT(*) FROM ZORVA_FIN__DOCUMENTO_EM_IMPRESSAO'"),
+                      "0\n");
+        }
+    }
 }
 
 }  // namespace

@@ -27,8 +27,8 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/db/run_lock.h"
 #include "platform/db/server.h"
+#include "tests/support/fault_run.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -324,21 +324,43 @@ TEST_F(RemessaCommand, AnswerNotFittingTheFinalMessageStillReportsTheSentFile) {
     EXPECT_EQ(batchState(), "E/" + todaysFirstName());
 }
 
-TEST_F(RemessaCommand, AnotherRunInProgressStopsThisOneAndChangesNothing) {
-    sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-        "OBSERVACAO)"
-        " VALUES (1, 1, 'da outra remessa')");
-    sqlite3* handle = zv::openServerConnection(dbPath);
-    {
-        auto lock = zv::DatabaseRunLock::tryAcquire(handle, zv::kRemittanceRunLock);
-        ASSERT_NE(lock, nullptr);
-        const HostRun run = remessa();
-        EXPECT_EQ(run.status, 2) << run.output;
-        EXPECT_NE(run.output.find("outra remessa em andamento"), std::string::npos) << run.output;
+// Runs of one database in two folders go side by side: none waits on a lock of the other or
+// refuses it, each sends its batch with its own file, and no lock file is left beside the database.
+TEST_F(RemessaCommand, RunsOfOneDatabaseInTwoFoldersStartedTogetherAreBothSent) {
+    fs::create_directories(dir / "remessas_itau");
+    sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
+        (dir / "remessas_itau").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 8");
+    auto files = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder))
+            names.push_back(e.path().filename().string());
+        return names;
+    };
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        HostRun bradesco, itau;
+        std::thread first([&] { bradesco = remessa(); });
+        std::thread second([&] { itau = remessa({}, "itau", 601); });
+        first.join();
+        second.join();
+        EXPECT_EQ(bradesco.status, 0) << bradesco.output;
+        EXPECT_EQ(itau.status, 0) << itau.output;
+        EXPECT_EQ(batchState(501).substr(0, 2), "E/");
+        EXPECT_EQ(batchState(601).substr(0, 2), "E/");
+        const auto sentBradesco = files(dir / "remessas");
+        const auto sentItau = files(dir / "remessas_itau");
+        ASSERT_EQ(sentBradesco.size(), 1u);
+        ASSERT_EQ(sentItau.size(), 1u);
+        EXPECT_EQ(sentBradesco[0], batchState(501).substr(2) + ".REM");
+        EXPECT_EQ(sentItau[0], batchState(601).substr(2) + ".REM");
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".lock"), std::string::npos) << e.path();
+        // both batches open again for the next round, their files gone
+        sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL"
+            " WHERE SEQUENCIAL_PAGAMENTO IN (501, 601)");
+        fs::remove(dir / "remessas" / sentBradesco[0]);
+        fs::remove(dir / "remessas_itau" / sentItau[0]);
     }
-    zv::closeServerConnection(handle);
-    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "da outra remessa");
-    EXPECT_EQ(batchState(), "A/-");
 }
 
 TEST_F(RemessaCommand, MissingBatchChangesNothing) {
@@ -459,6 +481,61 @@ TEST_F(RemessaCommand, KilledRunsLeaveTheFileAndTheBatchTogether) {
     EXPECT_EQ(last.status, 0) << last.output;
     EXPECT_EQ(batchState(), "E/" + todaysFirstName());
     EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+}
+
+// A disk that fails at any write, sync, close or rename of the run's files (the remittance file,
+// its marker, the folder): the run fails, the batch stays unsent, nothing is under a final name and
+// no staged copy stays; the next run goes through.
+TEST_F(RemessaCommand, FileFaultsLeaveNoFileAndTheBatchUnsent) {
+    const fs::path folderPath = dir / "remessas";
+    const std::string args = "--db '" + dbPath + "' --out '" + (dir / "saida").string() +
+                             "' remessa bradescocnab240 501";
+    const fs::path log = dir / "falhas.log";
+    for (const std::string& call : zv::test::faultCalls()) {
+        for (const std::string& error : zv::test::faultErrors()) {
+            SCOPED_TRACE(call + " " + error);
+            fs::remove(log);
+            const zv::test::Fault fault{call, 1, error, false, folderPath.string(), log};
+            const auto run = zv::test::runCommand(zv::test::faultEnvironment(fault) +
+                                                  zv::test::hostCommand(args));
+            if (!zv::test::faultFired(log)) {
+                // The run makes no such call there (a rename, say): it must have gone through.
+                ASSERT_EQ(run.status, 0) << run.output;
+                ASSERT_EQ(batchState(), "E/" + todaysFirstName());
+                fs::remove(file);
+                sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = "
+                    "NULL WHERE SEQUENCIAL_PAGAMENTO = 501");
+                continue;
+            }
+            EXPECT_NE(run.status, 0) << run.output;
+            EXPECT_EQ(batchState(), "A/-") << run.output;
+            for (const std::string& name : folder()) {
+                EXPECT_EQ(name.find(".REM"), std::string::npos) << name << "\n" << run.output;
+                EXPECT_EQ(name.find(".pendente"), std::string::npos) << name;
+            }
+        }
+    }
+    const HostRun next = remessa();
+    ASSERT_EQ(next.status, 0) << next.output;
+    EXPECT_EQ(folder(), std::vector<std::string>{file.filename().string()});
+    EXPECT_EQ(fs::file_size(file), 32u * 242u);
+}
+
+// A remittance folder other users can write is refused before anything is written there; with the
+// sticky bit it serves.
+TEST_F(RemessaCommand, AFolderOthersCanWriteIsRefused) {
+    const fs::path folderPath = dir / "remessas";
+    fs::permissions(folderPath, fs::perms::all);
+    const HostRun refused = remessa();
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.output.find("ajuste com chmod go-w \"" + folderPath.string() + "\""),
+              std::string::npos)
+        << refused.output;
+    EXPECT_TRUE(folder().empty());
+    EXPECT_EQ(batchState(), "A/-");
+    fs::permissions(folderPath, fs::perms::all | fs::perms::sticky_bit);
+    EXPECT_EQ(remessa().status, 0);
+    EXPECT_EQ(batchState(), "E/" + todaysFirstName());
 }
 
 // A second batch sent the same day never takes the first one's file, whatever the writer asks

@@ -82,7 +82,7 @@ Reading cnab240(const std::string& l, bool hsbc, bool itau) {
         const bool j52 = l.substr(17, 2) == "52" && at(l, 21) != '9';
         // The J of a PIX payment (no bar code) repeats the payment of the A before it.
         if (j52 || l.substr(17, 44) == std::string(44, '0')) return {};
-        return {Kind::Detail, hsbc ? Amount{102, 13} : Amount{153, 15}};
+        return {Kind::Detail, hsbc ? Amount{155, 13} : Amount{153, 15}};
     }
     if (segment == 'O') return {Kind::Detail, itau ? Amount{122, 15} : Amount{108, 15}};
     if (segment == 'I') return {Kind::Detail, {113, 15}};

@@ -205,10 +205,9 @@ TEST_F(HostSessionTest, SystemFailuresSayWhatToDo) {
           "\" (ZORVAFIN_CONFIG) does not exist: check the path or create the file\n"}},
         {config(loop),
          "dbsync",
-         {"zorvafin-host: o caminho passa por um laço de links simbólicos: corrija os links (ou "
-          "use outro caminho) e rode de novo (Não é possível abrir o arquivo de configurações "
-          "\"" +
-          loop.string() + "\": Too many levels of symbolic links)\n"}},
+         {"zorvafin-host: O arquivo de configurações \"" + loop.string() +
+          "\" é um link simbólico, e o sistema não segue links nos arquivos em que confia: "
+          "indique o próprio arquivo"}},
         // a file that may not grow: a write of the database fails
         {"trap '' XFSZ; ulimit -f 65;",
          fresh + "init",

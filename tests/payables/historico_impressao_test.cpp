@@ -61,6 +61,7 @@ class HistoricoImpressao : public ::testing::Test {
         noDetalhe(screen, 1003, [&](HeadlessScreen& s) {
             s.Do("print", [&](TCustomForm&) {
                 const std::string pdf = (pasta / "historico.pdf").string();
+                fs::remove(pdf);  // an export never replaces a file
                 MontaHistoricoPagamento(detalhe(), resumo)->ExportToPDF(pdf);
                 out = linhas(test::pdfText(pdf));
             });

@@ -218,7 +218,10 @@ TEST(ChargeRoutinesTls, ImmediateChargeIsCreatedReusedOrReplaced) {
     EXPECT_EQ(j[1].path, std::string(kSandboxApi) + "/cob/" + txid);
     EXPECT_EQ(d2.IdTX, txid);
     EXPECT_EQ(d2.Location, d1.Location);
-    EXPECT_NE(d2.QrCode.find("0532" + txid), std::string::npos);  // rebuilt with the TXID
+    // Rebuilt at the stored location; a 32-character TXID does not fit field 05, which a reader
+    // takes up to 25: the location names the charge.
+    EXPECT_NE(d2.QrCode.find(d1.Location), std::string::npos) << d2.QrCode;
+    EXPECT_NE(d2.QrCode.find("62070503***"), std::string::npos) << d2.QrCode;
 
     // Another amount: a new charge replaces it.
     cob.ValorOriginal = 20000;

@@ -159,6 +159,8 @@ FakePsp::FakePsp(Handler handler, ServerCert which) : impl_(std::make_unique<Imp
             return;
         }
         FakeReply reply = impl->handler(r);
+        for (int i = 0; i < reply.delayMs / 10 && !impl->stopping; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (reply.noAnswer) {
             for (int i = 0; i < 3000 && !impl->stopping; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -225,9 +227,9 @@ using nlohmann::json;
 FakeItau::FakeItau(ServerCert cert)
     : server_([this](const FakeRequest& r) { return handle(r); }, cert) {}
 
-void FakeItau::failNext(const std::string& path, FakeReply reply) {
+void FakeItau::failNext(const std::string& path, FakeReply reply, const std::string& method) {
     std::lock_guard lock(mutex_);
-    failures_.emplace_back(path, std::move(reply));
+    failures_.push_back({path, method, std::move(reply)});
 }
 
 void FakeItau::rewriteNext(const std::string& path, std::function<FakeReply(FakeReply)> rewrite) {
@@ -285,8 +287,9 @@ FakeReply problem(int status, const std::string& title, const std::string& detai
 FakeReply FakeItau::handle(const FakeRequest& r) {
     std::lock_guard lock(mutex_);
     for (auto it = failures_.begin(); it != failures_.end(); ++it)
-        if (r.path.find(it->first) != std::string::npos) {
-            FakeReply reply = it->second;
+        if (r.path.find(it->path) != std::string::npos &&
+            (it->method.empty() || it->method == r.method)) {
+            FakeReply reply = it->reply;
             failures_.erase(it);
             return reply;
         }

@@ -53,6 +53,8 @@ struct FakeReply {
     std::size_t streamBytes = 0;
     // No answer at all: the request is held until the client gives up or the server stops.
     bool noAnswer = false;
+    // The answer comes this long after the request.
+    int delayMs = 0;
 };
 
 enum class ServerCert { Good, WrongHost, Untrusted };
@@ -88,8 +90,9 @@ class FakeItau {
     // Every access token it hands out starts with this text, then a counter.
     static constexpr const char* kTokenPrefix = "tok-segredo-";
     int expiresIn = 300;
-    // Answer the next request to a path that contains `path` with this reply instead.
-    void failNext(const std::string& path, FakeReply reply);
+    // Answer the next request to a path that contains `path` (of `method`, when one is named)
+    // with this reply instead.
+    void failNext(const std::string& path, FakeReply reply, const std::string& method = {});
     // Answer the next request to a path that contains `path` as usual, then rewritten.
     void rewriteNext(const std::string& path, std::function<FakeReply(FakeReply)> rewrite);
     // The copy-and-paste BR Code the PSP answers for a due-date charge at this location.
@@ -111,7 +114,11 @@ class FakeItau {
     std::map<std::string, std::string> cob_;  // txid -> JSON of the charge
     std::map<std::string, std::string> cobv_;
     std::map<long, std::string> loc_;  // id -> JSON
-    std::vector<std::pair<std::string, FakeReply>> failures_;
+    struct Failure {
+        std::string path, method;
+        FakeReply reply;
+    };
+    std::vector<Failure> failures_;
     std::vector<std::pair<std::string, std::function<FakeReply(FakeReply)>>> rewrites_;
     std::string csr_;
     FakePsp server_;

@@ -481,3 +481,53 @@ TEST(PixComponent, BRCodeProblemsAndLogLevelZero) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// One deadline for the whole operation: the first request and every redirect after it carry the
+// same end, the component's TimeOut from the operation's start, and a new operation starts anew.
+TEST_F(Cycle, RedirectsShareTheOperationsOneDeadline) {
+    pix.TimeOut = 30000;
+    for (int i = 0; i < 3; ++i) net->answer(307, {}, {"Location: passo" + std::to_string(i)});
+    net->answer(200);
+    const auto antes = THttpRequest::Clock::now();
+    int code = 0;
+    std::string resp;
+    psp.PrepararHTTP();
+    psp.AcessarEndPoint("GET", "/loc", code, resp);
+    const auto depois = THttpRequest::Clock::now();
+    ASSERT_EQ(net->sent.size(), 4u);
+    const auto prazo = net->sent.front().deadline;
+    EXPECT_GE(prazo, antes + std::chrono::milliseconds(30000));
+    EXPECT_LE(prazo, depois + std::chrono::milliseconds(30000));
+    for (const auto& r : net->sent) EXPECT_EQ(r.deadline, prazo);
+    EXPECT_FALSE(psp.PrazoIniciado());
+
+    // An operation the caller starts bounds its requests, token included, until it ends.
+    psp.IniciarPrazo();
+    const auto daOperacao = [&] {
+        net->sent.clear();
+        net->answer(200);
+        psp.PrepararHTTP();
+        psp.AcessarEndPoint("GET", "/loc", code, resp);
+        return net->sent.at(0).deadline;
+    };
+    const auto primeiro = daOperacao();
+    EXPECT_EQ(daOperacao(), primeiro);
+    psp.EncerrarPrazo();
+    EXPECT_FALSE(psp.PrazoIniciado());
+}
+
+// An exchange that would start after its operation's deadline is never sent.
+TEST(HttpDeadline, AnExchangePastItsDeadlineIsNotSent) {
+    THttpRequest r;
+    r.url = "https://127.0.0.1:9/";
+    r.deadline = THttpRequest::Clock::now() - std::chrono::milliseconds(1);
+    const THttpResponse resposta = TCurlTransport().perform(r);
+    EXPECT_FALSE(resposta.ok);
+    EXPECT_EQ(resposta.lastError, "prazo da operação esgotado antes desta troca");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,6 +1,6 @@
 // A remittance run is all or nothing: the Bradesco CNAB 240 run on the host's forms over a real
 // embedded database file, with the file writing failing on purpose, the database locked at the
-// closing updates, and another process holding the run.
+// closing updates, and another run sending the same batch meanwhile.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -22,7 +22,6 @@
 #include "platform/db/database.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/db/run_lock.h"
 #include "platform/db/schema.h"
 #include "platform/db/server.h"
 #include "platform/rtl/datetime.h"
@@ -275,45 +274,33 @@ TEST_F(AtomicRun, MarkerOfACommittedRunKeepsItsFile) {
     EXPECT_EQ(folder(), std::vector<std::string>{"PG101200.REM"});
 }
 
-// A run started while another process holds the run stops at once and changes nothing.
-TEST_F(AtomicRun, SecondRunStopsWhileAnotherHoldsTheLock) {
-    sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
-        "OBSERVACAO)"
-        " VALUES (1, 1, 'da outra remessa')");
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        sqlite3_open(dbPath_.c_str(), &db);
-        auto lock = DatabaseRunLock::tryAcquire(db, kRemittanceRunLock);
-        char c = lock ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(release[0], &c, 1);
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 'y');
+// Runs of one database are not serialised by a lock: a run of the same batch from another folder
+// that sent it meanwhile is found by the closing transaction, which keeps nothing of this one.
+TEST_F(AtomicRun, BatchSentMeanwhileByAnotherRunIsRefusedAtTheClosingUpdates) {
+    sqlite3* other = openServerConnection(dbPath_, "OUTRO");
     HeadlessScreen screen;
     try {
-        run();
-        ADD_FAILURE() << "the run went on";
-    } catch (const RunLocked& e) {
-        EXPECT_NE(e.Message().find("outra remessa em andamento"), std::string::npos);
+        run([&](FaultEnvironment& env) {
+            env.beforeClosing = [&] {
+                ASSERT_EQ(sqlite3_exec(other,
+                                       "UPDATE ZORVA_FIN__PAGAMENTO_ELETRONICO SET SITUACAO = 'E', "
+                                       "NOME_ARQUIVO = 'PG151200' WHERE SEQUENCIAL_PAGAMENTO = 501",
+                                       nullptr, nullptr, nullptr),
+                          SQLITE_OK)
+                    << sqlite3_errmsg(other);
+            };
+        });
+        ADD_FAILURE() << "the run ended without an error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "O pagamento 501 foi enviado por outra remessa enquanto esta era gerada: este "
+                  "arquivo não foi gravado e nada foi alterado.");
     }
-    (void)!write(release[1], &c, 1);
-    int status = 0;
-    waitpid(child, &status, 0);
+    closeServerConnection(other);
     EXPECT_TRUE(screen.Failures().empty());
-    EXPECT_EQ(one("SELECT OBSERVACAO FROM ZORVA_FIN.LOG_REMESSA_PAGFOR"), "da outra remessa");
     EXPECT_EQ(folder(), std::vector<std::string>{});
-    EXPECT_EQ(batchState(), "A/-/12");
-    // Once the other process is done the run goes on (and reports the old log rows it keeps).
-    auto lock = DatabaseRunLock::tryAcquire(handle_, kRemittanceRunLock);
-    EXPECT_NE(lock, nullptr);
+    EXPECT_EQ(batchState(), "E/PG151200/12");  // the other run's name; the sequence untouched
+    EXPECT_FALSE(fs::exists(dbPath_ + "-remessa.lock"));
 }
 
 // Every item inconsistent: all the rows are logged, in one transaction, and stay.

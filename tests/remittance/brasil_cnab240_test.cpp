@@ -1,4 +1,5 @@
 #include "remittance/brasil_cnab240.h"
+#include "remittance/title_bar_code.h"
 
 #include <gtest/gtest.h>
 

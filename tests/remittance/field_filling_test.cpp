@@ -356,11 +356,64 @@ TEST(ItemChecks, BarCodesAndTypedLinesNeedTheirLengthDigitsAndCheckDigits) {
         const remessa::MapRow item{{"NUMERO_TITULO", remessa::T("NF-7")},
                                    {"SEQUENCIAL_ITEM_PAGAMENTO", remessa::N(6006)},
                                    {"CODIGO_BARRA_BOLETO", remessa::T(c.code)}};
-        EXPECT_EQ(remessa::paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind), c.problem)
+        const auto either = remessa::CodePays::Either;
+        EXPECT_EQ(remessa::paymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind, either),
+                  c.problem)
             << c.code;
-        EXPECT_EQ(remessa::filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind),
+        EXPECT_EQ(remessa::filledPaymentCodeProblem(item, "CODIGO_BARRA_BOLETO", c.kind, either),
                   c.code.empty() ? "" : c.problem)
             << c.code;
+    }
+}
+
+// The code is judged as the file carries it, and it must be of the kind its modality pays.
+TEST(ItemChecks, PaymentCodesAreJudgedAsWrittenAndByWhatTheModalityPays) {
+    using remessa::CodePays;
+    using remessa::PaymentCode;
+    const PaymentCode bar = PaymentCode::BarCode, line = PaymentCode::TypedLine;
+    const std::string slipBar = "23799104500001006001111090012345678901333330";
+    const std::string billBar = "83620000002100000001234567890123456789012345";
+    const std::string slipLine = "12345678971234567890323456789017145678901234567";
+    const std::string billLine = "836600000027000000012344678901234560890123456786";
+    const std::string who = "Título NF-7, item 6006: ";
+    const std::string barIs = who + "o código de barras (campo C) '";
+    const std::string lineIs = who + "a linha digitável (campo C) '";
+    const std::string barLength = "' deve ter 44 dígitos, só dígitos!";
+    const std::string lineLength =
+        "' deve ter 47 dígitos (boleto) ou 48 (conta ou tributo), só "
+        "dígitos!";
+    const std::string slipForBill = "' é de boleto, mas a modalidade paga conta ou tributo!";
+    const std::string billForSlip = "' é de conta ou tributo, mas a modalidade paga boleto!";
+    struct Case {
+        std::string code;
+        PaymentCode kind;
+        CodePays pays;
+        std::string problem;
+    } cases[] = {
+        {slipBar, bar, CodePays::Title, ""},
+        {billBar, bar, CodePays::Bill, ""},
+        {slipLine, line, CodePays::Title, ""},
+        {billLine, line, CodePays::Bill, ""},
+        {slipBar, bar, CodePays::Bill, barIs + slipBar + slipForBill},
+        {billBar, bar, CodePays::Title, barIs + billBar + billForSlip},
+        {slipLine, line, CodePays::Bill, lineIs + slipLine + slipForBill},
+        {billLine, line, CodePays::Title, lineIs + billLine + billForSlip},
+        // a blank on either side is written as it stands, so it is refused
+        {" " + slipLine.substr(1), line, CodePays::Title,
+         lineIs + " " + slipLine.substr(1) + lineLength},
+        {" " + slipLine, line, CodePays::Title, lineIs + " " + slipLine + lineLength},
+        {slipLine + " ", line, CodePays::Title, lineIs + slipLine + " " + lineLength},
+        {" " + billBar, bar, CodePays::Bill, barIs + " " + billBar + barLength},
+        {billBar.substr(0, 43) + " ", bar, CodePays::Bill,
+         barIs + billBar.substr(0, 43) + " " + barLength},
+        {"   ", bar, CodePays::Bill, who + "o código de barras (campo C) não está preenchido!"},
+    };
+    for (const auto& c : cases) {
+        const remessa::MapRow item{{"NUMERO_TITULO", remessa::T("NF-7")},
+                                   {"SEQUENCIAL_ITEM_PAGAMENTO", remessa::N(6006)},
+                                   {"C", remessa::T(c.code)}};
+        EXPECT_EQ(remessa::paymentCodeProblem(item, "C", c.kind, c.pays), c.problem)
+            << "'" << c.code << "'";
     }
 }
 

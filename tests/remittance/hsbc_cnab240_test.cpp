@@ -69,15 +69,129 @@ TEST(HsbcCnab240, PayeeAccountBySegmentAModality) {
     EXPECT_EQ(compose(env).at(2).substr(41, 1), " ");
 }
 
-TEST(HsbcCnab240, TitleDiscountOrSurchargeField) {
-    FakeEnvironment env = hsbc::demo();
-    MapRow title = hsbc::items()[4];
-    title.set("DIAS_ATRASO", N(2)).set("MULTA", N(4.00)).set("VALOR_MORA", N(1.00));
-    env.items = {title};
-    const std::string j = compose(env).at(2);
-    EXPECT_EQ(j.substr(101, 13), "0000000050000");  // the approved 500.00, charges and all
-    EXPECT_EQ(j.substr(116, 13), zeros(13));
-    EXPECT_EQ(j.substr(131, 13), "0000000000500");
+// Segment J in the interbank slots: face at 102, deductions at 117, additions at 132 and the
+// approved VALOR_BRUTO at 155, so face - deductions + additions = paid; the lot trailer sums 155.
+TEST(HsbcCnab240, TitleRecordAddsUpToTheApprovedAmount) {
+    struct Case {
+        const char* what;
+        double gross;  // VALOR_BRUTO
+        double document;
+        double multa, mora, abatimento;
+        std::string face, deductions, additions, paid;
+    };
+    const std::string none = zeros(13);
+    const Case cases[] = {
+        {"charges", 237.77, 230.00, 5.27, 2.50, 0, "0000000023000", none, "0000000000777",
+         "0000000023777"},
+        {"a rebate", 180.00, 190.00, 0, 0, 10.00, "0000000019000", "0000000001000", none,
+         "0000000018000"},
+        {"charges and a rebate", 180.00, 200.00, 4.00, 1.00, 25.00, "0000000020000",
+         "0000000002500", "0000000000500", "0000000018000"},
+        {"a partial payment", 250.00, 500.00, 0, 0, 0, "0000000025000", none, none,
+         "0000000025000"},
+    };
+    for (const auto& k : cases) {
+        FakeEnvironment env = hsbc::demo();
+        MapRow title = hsbc::items()[4];
+        title.set("VALOR_BRUTO", N(k.gross)).set("VALOR_DOCUMENTO", N(k.document));
+        if (k.multa + k.mora > 0)
+            title.set("DIAS_ATRASO", N(2)).set("MULTA", N(k.multa)).set("VALOR_MORA", N(k.mora));
+        title.set("ABATIMENTO", N(k.abatimento));
+        MapRow second = title;
+        second.set("SEQUENCIAL_ITEM_PAGAMENTO", N(3996)).set("SEQUENCIAL_TITULO_PAGAR", N(39906));
+        env.items = {title, second};
+        const auto lines = compose(env);
+        const std::string& j = lines.at(2);
+        ASSERT_EQ(j.substr(13, 1), "J") << k.what;
+        const std::string& paid = k.paid;
+        EXPECT_EQ(j.substr(101, 13), k.face) << k.what;
+        EXPECT_EQ(j.substr(116, 13), k.deductions) << k.what;
+        EXPECT_EQ(j.substr(131, 13), k.additions) << k.what;
+        EXPECT_EQ(j.substr(154, 13), paid) << k.what;
+        EXPECT_EQ(std::stoll(j.substr(101, 13)) - std::stoll(j.substr(116, 13)) +
+                      std::stoll(j.substr(131, 13)),
+                  std::stoll(paid))
+            << k.what;
+        // the lot trailer: the two payments' paid fields
+        EXPECT_EQ(lines.at(4).substr(7, 1), "5") << k.what;
+        EXPECT_EQ(std::stoll(lines.at(4).substr(26, 15)), 2 * std::stoll(paid)) << k.what;
+    }
+}
+
+// A batch of `lots` lots of `perLot` credits each, made as they are read: one row, its key and
+// lot changed for each item. It tells its size up front, as the database does, and counts the
+// staged files asked for.
+class ManyCredits : public FakeEnvironment {
+  public:
+    ManyCredits(FakeEnvironment demo, int lots, int perLot)
+        : FakeEnvironment(std::move(demo)), lots_(lots), perLot_(perLot) {
+        row_ = hsbc::items()[0];
+        items.clear();
+    }
+    int stagedFiles = 0;
+
+    std::optional<int64_t> itemCount() override { return int64_t{lots_} * perLot_; }
+    void forEachItem(const RowFn& fn) override {
+        for (int lot = 1; lot <= lots_; ++lot) walkLot(lot, fn);
+    }
+    void forEachLot(const RowFn& fn) override {
+        for (int lot = 1; lot <= lots_; ++lot)
+            fn(MapRow{{"NUMERO_LOTE", N(lot)},
+                      {"FINALIDADE_DOC", T(finalidade(lot))},
+                      {"MODALIDADE_PAGAMENTO", T("01")},
+                      {"QTDE_LOTES", N(lots_)}});
+    }
+    void forEachItemOfLot(const RowView& lot, LotFilter, const RowFn& fn) override {
+        walkLot(static_cast<int>(lot.value("NUMERO_LOTE").asInteger()), fn);
+    }
+    std::unique_ptr<StagedFile> stageFile(const std::string& path, CodePage cp) override {
+        ++stagedFiles;
+        return FakeEnvironment::stageFile(path, cp);
+    }
+
+  private:
+    static std::string finalidade(int lot) {
+        return lot < 10 ? "0" + std::to_string(lot) : std::to_string(lot);
+    }
+    void walkLot(int lot, const RowFn& fn) {
+        row_.set("FINALIDADE_DOC", T(finalidade(lot)));
+        for (int i = 0; i < perLot_; ++i) {
+            const int64_t key = int64_t{lot} * 1'000'000 + i;
+            row_.set("SEQUENCIAL_ITEM_PAGAMENTO", N(static_cast<double>(key)));
+            fn(row_);
+        }
+    }
+    int lots_, perLot_;
+    MapRow row_;
+};
+
+// Past the format's counts the batch is one inconsistency, never one per record, and no file is
+// left: a lot numbers at most 99,999 details, a file counts at most 999,999 records (a batch that
+// may pass that is measured before any file is staged).
+TEST(HsbcCnab240, BatchPastTheFormatsCountsIsOneInconsistencyBeforeAnyFile) {
+    struct Case {
+        const char* what;
+        int lots, perLot;
+        std::string problem;
+        bool stagesNone;  // a batch that may pass the file's count is measured first
+    };
+    const Case cases[] = {
+        {"1,000,000 credits in 25 lots", 25, 40'000,
+         "O arquivo passaria de 999.999 registros, o limite do seu formato: o arquivo não pode ser "
+         "gerado; divida o pagamento em pagamentos menores.",
+         true},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = test::freshFolder("limits");
+        ManyCredits env(hsbc::demo(dir), c.lots, c.perLot);
+        EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), RunCancelled) << c.what;
+        EXPECT_EQ(env.log, std::vector<std::string>{c.problem}) << c.what;
+        if (c.stagesNone) {
+            EXPECT_EQ(env.stagedFiles, 0) << c.what;
+        }
+        EXPECT_TRUE(fs::is_empty(dir)) << c.what;
+        EXPECT_TRUE(env.sent.empty()) << c.what;
+    }
 }
 
 // An empty batch: the header always opens the file; the check then misses a lot header.

@@ -310,6 +310,35 @@ TEST(ItauCnab240, ValidationCases) {
     }
 }
 
+// Tax forms whose charges pass the amount to pay are inconsistencies of the one report, each
+// naming its item, beside the batch's other problems; nothing is written.
+TEST(ItauCnab240, SpoiltTaxFormsAreReportedWithTheBatchsOtherProblems) {
+    MapRow darf = itau::row(20, "D", "16", 10);
+    itau::lateCharges(darf, 2, 8, 5);
+    MapRow gare = itau::row(21, "D", "22", 10);
+    gare.set("MULTA", N(8)).set("VALOR_MORA", N(5));
+    MapRow bill = itau::row(22, "D", "28", 10);
+    bill.set("LINHA_DIGITAVEL_BOLETO", T("123"));
+    const fs::path dir = test::freshFolder("spoilt");
+    FakeEnvironment env = itau::demo(dir);
+    for (const MapRow& r : {darf, gare, bill}) env.items.push_back(r);
+    EXPECT_THROW(runRemittance(ItauCnab240Writer(), env), RunCancelled);
+    EXPECT_EQ(
+        env.log,
+        (std::vector<std::string>{
+            "Item 6022: a linha digitável (campo LINHA_DIGITAVEL_BOLETO) '123' deve ter 47 "
+            "dígitos (boleto) ou 48 (conta ou tributo), só dígitos!",
+            "Item 6020: registro segmento_N02: o valor a pagar 10,00 é menor que acréscimos "
+            "13,00: o principal seria negativo!",
+            "Item 6021: registro segmento_N05: o valor a pagar 10,00 é menor que multa 8,00 + "
+            "juros 5,00: o principal seria negativo!",
+        }));
+    EXPECT_EQ(env.transcript,
+              (std::vector<std::string>{"report", "info: Envio do arquivo cancelado !"}));
+    EXPECT_TRUE(env.sent.empty());
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
 TEST(ItauCnab240, CheckFindsEveryItemOnceWithItsPayment) {
     const fs::path dir = test::freshFolder("check");
     const auto golden = itau::goldenLines();

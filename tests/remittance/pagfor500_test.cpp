@@ -194,7 +194,7 @@ TEST(Pagfor500, RunCases) {
         {"bar code with a short free field",
          [&](FakeEnvironment& e) { bill(e).set("CAMPO_LIVRE", T(" 1234 ")); },
          {"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!",
-          "Título NF 2109, item 2109: o campo CAMPO_LIVRE '1234' do código de barras deve ter 25 "
+          "Título NF 2109, item 2109: o campo CAMPO_LIVRE ' 1234 ' do código de barras deve ter 25 "
           "dígitos, só dígitos!"},
          {},
          true,

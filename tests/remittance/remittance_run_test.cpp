@@ -283,8 +283,9 @@ TEST(RemittanceRun, WriteFailureEndsTheRunWithItsMessage) {
         runRemittance(BradescoCnab240Writer(), env);
         FAIL() << "no error";
     } catch (const FileWriteError& e) {
-        EXPECT_NE(std::string(e.what()).find((notADir / "PG151200.REM").string()),
-                  std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("\"" + notADir.string() + "\" não é uma pasta"),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_TRUE(env.sent.empty());
     EXPECT_TRUE(env.transcript.empty());
@@ -492,12 +493,21 @@ TEST(RemittanceRunFiles, FilesAreReadableByTheirOwnerOnly) {
     const fs::path dir = test::freshFolder("modes");
     PublishingEnvironment env;
     static_cast<FakeEnvironment&>(env) = bradescoDemo(dir);
-    mode_t staged = 0, marker = 0;
-    env.beforePublish = [&] { staged = modeOf(dir / ".PG151200.REM.parcial"); };
+    mode_t staged = 0600, marker = 0;
+    std::vector<std::string> visible;
+    // Written unnamed where the file system has it, else under its hidden staged name.
+    env.beforePublish = [&] {
+        for (const std::string& name : folder(dir))
+            if (name == ".PG151200.REM.parcial")
+                staged = modeOf(dir / name);
+            else if (name != kFolderLockName)
+                visible.push_back(name);
+    };
     env.afterPublish = [&] { marker = modeOf(dir / ".PG151200.REM.pendente"); };
     const mode_t old = ::umask(0);  // the modes are the run's own, whatever the process's mask
     runRemittance(BradescoCnab240Writer(), env);
     ::umask(old);
+    EXPECT_TRUE(visible.empty()) << visible.front();
     EXPECT_EQ(staged, 0600u);
     EXPECT_EQ(marker, 0600u);
     EXPECT_EQ(modeOf(dir / "PG151200.REM"), 0600u);
@@ -572,9 +582,6 @@ TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
                 "(outra:/dados/outro.db), pagamento 501, arquivo " +
                 d + "PG151297.REM: nada foi mexido; ela fica para aquele banco de dados resolver.",
             "Marca ilegível de uma remessa interrompida apagada: " + d + ".x.pendente",
-            "Remessa interrompida do pagamento 502 concluída: o pagamento foi enviado e "
-            "o arquivo " +
-                d + "escolhido.rem fica.",
             "Remessa interrompida do pagamento 503 desfeita: o pagamento não foi enviado e "
             "o arquivo " +
                 d + "PG141200.REM não existe.",
@@ -585,6 +592,62 @@ TEST(RemittanceRunFiles, RunStartSettlesWhatInterruptedRunsLeft) {
             "arquivo " +
                 d + "enviado.rem" + notOurs,
         }));
+}
+
+// A marker acts only on the file it was written beside, whose stem is its own bare name and which
+// no sent batch names; one that is a link, a FIFO or a device is refused unread and left as it is.
+TEST(RemittanceRunFiles, MarkersNeverReachAFileTheyDoNotOwnNorHang) {
+    const fs::path dir = test::freshFolder("planted");
+    const fs::path outside = test::freshFolder("planted_outside");
+    FakeEnvironment env = bradescoDemo(dir);
+    const std::string self = env.database;
+    std::ofstream(dir / "PG171200.REM") << "enviado pelo pagamento 507";
+    env.sentAs = {{507, "PG171200"}};
+    // Another bare name for the sent batch's file, under that file's own marker name.
+    std::ofstream(dir / ".PG171200.REM.pendente")
+        << markerText(dir, 501, "ZZZ99", "PG171200.REM", self);
+    // The sent batch's file from a marker of another name.
+    std::ofstream(dir / ".ZZZ99.pendente")
+        << markerText(dir, 501, "PG171200", "PG171200.REM", self);
+    ASSERT_EQ(::mkfifo((outside / "fila").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir / ".fila.pendente").c_str(), 0600), 0);
+    fs::create_symlink(outside / "fila", dir / ".link-fila.pendente");
+    fs::create_symlink("/dev/zero", dir / ".zero.pendente");
+    std::ofstream(outside / "alvo") << markerText(dir, 501, "PG171200", "PG171200.REM", self);
+    fs::create_symlink(outside / "alvo", dir / ".link.pendente");
+
+    EXPECT_EQ(runRemittance(BradescoCnab240Writer(), env).end, RunEnd::Sent);
+    EXPECT_EQ(test::readFile(dir / "PG171200.REM"), "enviado pelo pagamento 507");
+    EXPECT_EQ(folder(dir),
+              (std::vector<std::string>{".fila.pendente", ".link-fila.pendente", ".link.pendente",
+                                        ".zero.pendente", "PG151200.REM", "PG171200.REM"}));
+    int refused = 0;
+    for (const std::string& line : env.recoveredLines)
+        refused += line.starts_with("Marca recusada");
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(test::readFile(outside / "alvo"),
+              markerText(dir, 501, "PG171200", "PG171200.REM", self));
+}
+
+// A folder others can write would let them take the file's place: refused before anything is
+// written there, the chmod to run named; the sticky bit keeps their hands off, so it serves.
+TEST(RemittanceRunFiles, AFolderOthersCanWriteIsRefused) {
+    const fs::path dir = test::freshFolder("open");
+    FakeEnvironment env = bradescoDemo(dir);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    try {
+        runRemittance(BradescoCnab240Writer(), env);
+        ADD_FAILURE() << "the run went on";
+    } catch (const FileWriteError& e) {
+        EXPECT_EQ(e.Message(), "A pasta de remessa \"" + dir.string() +
+                                   "\" pode ser alterada por outros usuários (modo 777) e não "
+                                   "tem o bit sticky: nada foi gravado; ajuste com chmod go-w \"" +
+                                   dir.string() + "\".");
+    }
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(env.sent.empty());
+    ASSERT_EQ(::chmod(dir.c_str(), 01777), 0);
+    EXPECT_EQ(runRemittance(BradescoCnab240Writer(), env).end, RunEnd::Sent);
 }
 
 // While another run (of any database) holds the folder, a run is refused before it touches

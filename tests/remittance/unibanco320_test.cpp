@@ -125,16 +125,14 @@ TEST(Unibanco320, RunCases) {
          {},
          true,
          false},
-        {"batch total other than the items written: checked against VALOR_TOTAL, not sent",
+        {"a query total other than the items' sum: the items are what the file pays, sent",
          [](FakeEnvironment& e) {
              for (auto& i : e.items) i.set("VALOR_TOTAL", N(2330.01));
          },
          {},
-         {"info: A soma dos pagamentos gravados no arquivo (2330,00)\rnão confere com o valor "
-          "total "
-          "do pagamento (2330,01)! Tente gerá-lo novamente!"},
+         {},
          false,
-         false},
+         true},
         {"batch count other than the items written: not sent",
          [](FakeEnvironment& e) {
              for (auto& i : e.items) i.set("QTD_PAGAMENTOS", N(10));

@@ -606,6 +606,16 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
     };
     std::vector<std::string> after = good;
     after.push_back(good[2]);
+    // Blank lines after the file trailer are no end of file.
+    std::vector<std::string> blankAfter = good;
+    blankAfter.push_back(std::string(240, ' '));
+    blankAfter.push_back(std::string(240, ' '));
+    std::vector<std::string> emptyAfter = good;
+    emptyAfter.push_back("");
+    emptyAfter.push_back("");
+    // The first lot's trailer naming another lot.
+    std::string otherLot = good[5];
+    otherLot.replace(3, 4, "0002");
     // One lot of a detail, closed by `trailer`.
     auto oneLot = [](const std::string& bank, const std::vector<std::string>& details,
                      const std::string& trailer) {
@@ -671,6 +681,10 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
         {with(5, record({{1, "001"}, {4, "0001"}, {8, "5"}, {18, "00000X"}})),
          ", linha 6, posições 18-23 (quantidade_registros): '00000X' não é um número."},
         {after, ", linha 15: registro depois do trailer de arquivo."},
+        {blankAfter, ", linha 15, posição 8: tipo de registro ' ' inválido."},
+        {emptyAfter, ", linha 15: linha em branco antes do fim do arquivo."},
+        {with(5, otherLot),
+         ", linha 6, posições 4-7: lote '0002' onde o lote da linha 2 pede '0001'."},
         {without({5}), ", linha 6, posição 8: header de lote antes do trailer do lote da linha 2."},
         {without({1}), ", linha 2, posição 8: registro tipo 3 fora de um lote."},
         {without({12}),

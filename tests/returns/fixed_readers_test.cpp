@@ -222,7 +222,8 @@ TEST_F(FixedReturn, BradescoStatusByModeCodesAndPaidOn) {
             write({bradescoHeader(c.mode),
                    bradescoDetail(
                        {{120, "D1"}, {205, "000000000000100"}, {266, c.paidOn}, {279, c.codes}}),
-                   trailer500()}),
+                   trailer500()},
+                  "\r\n", "", true),
             "legenda anterior");
         ASSERT_EQ(r.rows.size(), 1u) << at;
         EXPECT_EQ(r.rows[0].at("SITUACAO"), c.situacao) << at;
@@ -287,7 +288,8 @@ TEST_F(FixedReturn, SafraPaymentKindsExclusionsAndTransfers) {
                    safraDetail(safraKey('D', 6), {{108, "B"}, {109, "14"}, {166, "R09"}}),
                    safraDetail(safraKey('T', 41),
                                {{108, "C"}, {109, "00"}, {127, "422"}, {153, "0000000010000"}}),
-                   trailer400()}),
+                   trailer400()},
+                  "\r\n", "", true),
             "legenda anterior");
     ASSERT_EQ(r.rows.size(), 5u);
     EXPECT_EQ(r.row(0, kReturnColumns), cells({"1",
@@ -738,6 +740,103 @@ TEST_F(FixedReturn, MalformedLinesNameLineAndPositionsAndPostNothing) {
          {unibancoHeader(), line500({{1, "1"}, {273, "0000000001"}, {405, "0000000A50050"}}),
           trailer500()},
          ", linha 2, posições 405-417 (valor_documento): '0000000A50050' não é um valor."},
+        // Digits one place off: "5 " is no amount of 0,05.
+        {"unibanco",
+         {unibancoHeader(), line500({{1, "1"}, {273, "0000000001"}, {405, "000000000005 "}}),
+          trailer500()},
+         ", linha 2, posições 405-417 (valor_documento): '000000000005 ' não é um valor."},
+        {"safra",
+         {safraHeader(), safraDetail(safraKey('D', 1), {{108, "C"}, {153, "5            "}}),
+          trailer400()},
+         ", linha 2, posições 153-165 (valor_documento): '5            ' não é um valor."},
+    };
+    for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
+}
+
+// `l` with its own record number `n` in its last six positions.
+std::string numberedAs(std::string l, int n) {
+    return l.replace(l.size() - 6, 6, count6(n));
+}
+
+// Each record carries its place in the file, and the trailer the file's count and sum: a record
+// repeated, missing or moved, or a trailer one off, is refused at its line with both values.
+TEST_F(FixedReturn, RepeatedMissingOrMovedRecordsAndTrailersOneOffAreRefused) {
+    const std::string d1 = bradescoDetail({{120, "D1"}, {205, "000000000000100"}});
+    const std::string d2 = bradescoDetail({{120, "D2"}, {205, "000000000000200"}});
+    const std::string s1 = safraDetail(safraKey('D', 1), {{108, "C"}});
+    // Bradesco's trailer: the records at 2-7, the paid sum at 8-24.
+    auto trailer = [](int records, long long cents) {
+        return line500({{1, "9"}, {2, count6(records)}, {8, zeros(cents, 17)}});
+    };
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {"bradesco",
+         {bradescoHeader(), numberedAs(d1, 2), numberedAs(d1, 2), trailer(4, 200)},
+         ", linha 3, posições 495-500 (sequencial): o registro traz o número '000002'; é o "
+         "registro 3 do arquivo."},
+        {"bradesco",
+         {bradescoHeader(), numberedAs(d1, 2), numberedAs(d2, 4), trailer(4, 300)},
+         ", linha 3, posições 495-500 (sequencial): o registro traz o número '000004'; é o "
+         "registro 3 do arquivo."},
+        {"bradesco",
+         {bradescoHeader(), numberedAs(d2, 3), numberedAs(d1, 2), trailer(4, 300)},
+         ", linha 2, posições 495-500 (sequencial): o registro traz o número '000003'; é o "
+         "registro 2 do arquivo."},
+        {"bradesco",
+         {bradescoHeader(), d1, d2, numberedAs(trailer(4, 300), 5)},
+         ", linha 4, posições 495-500 (sequencial): o registro traz o número '000005'; é o "
+         "registro 4 do arquivo."},
+        {"bradesco",
+         {bradescoHeader(), d1, d2, trailer(5, 300)},
+         ", linha 4, posições 2-7 (quantidade_registros): o trailer conta 5 registros; o arquivo "
+         "tem 4."},
+        {"bradesco",
+         {bradescoHeader(), d1, d2, trailer(4, 301)},
+         ", linha 4, posições 8-24 (valor_total): o trailer soma 3,01; os registros de detalhe "
+         "somam 3,00."},
+        {"bradesco",
+         {bradescoHeader(), bradescoHeader(), d1, trailer(4, 100)},
+         ", linha 2, posição 1: header de arquivo fora do lugar (tipo 0)."},
+        {"safra",
+         {safraHeader(), numberedAs(s1, 2), numberedAs(s1, 2), trailer400()},
+         ", linha 3, posições 395-400 (sequencial): o registro traz o número '000002'; é o "
+         "registro 3 do arquivo."},
+        {"safra",
+         {safraHeader(), s1, numberedAs(trailer400(), 4)},
+         ", linha 3, posições 395-400 (sequencial): o registro traz o número '000004'; é o "
+         "registro 3 do arquivo."},
+        {"safra",
+         {safraHeader().replace(394, 6, "00000A"), s1, trailer400()},
+         ", linha 1, posições 395-400 (sequencial): o registro traz o número '00000A'; é o "
+         "registro 1 do arquivo."},
+    };
+    for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
+}
+
+// A control byte is refused wherever it stands, DEL as the others; a first line too short for
+// the header's marks is told by its length.
+TEST_F(FixedReturn, ControlBytesAndAShortFirstLine) {
+    std::string del = bradescoDetail({{18, "ACME"}, {120, "D1"}});
+    del[19] = '\x7f';
+    std::string tab = del;
+    tab[19] = '\t';
+    struct Case {
+        const char* layout;
+        std::vector<std::string> lines;
+        const char* message;
+    } cases[] = {
+        {"bradesco",
+         {bradescoHeader(), del, trailer500()},
+         ", linha 2, posição 20: caractere de controle DEL dentro do registro."},
+        {"bradesco",
+         {bradescoHeader(), tab, trailer500()},
+         ", linha 2, posição 20: caractere de controle TAB dentro do registro."},
+        {"bradesco", {"0", trailer500()}, ", linha 1: tamanho 1, esperado 500."},
+        {"safra", {"0", trailer400()}, ", linha 1: tamanho 1, esperado 400."},
+        {"unibanco", {"0"}, ", linha 1: tamanho 1, esperado 500."},
     };
     for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,23 @@ namespace fs = std::filesystem;
 
 using HostRun = zv::test::CommandRun;
 
-// The run, its summary (from "resumo:" on) kept apart from the rows and the window's state.
+// The run, its summary (from "resumo:" on) and the records it lists to check (from "registros a
+// conferir:" to the summary) kept apart from the rows and the window's state.
 struct Listed : HostRun {
-    std::string summary;
+    std::string summary, notes;
 };
 
 Listed host(const std::string& args) {
-    Listed run{zv::test::runHost(args), {}};
+    Listed run{zv::test::runHost(args), {}, {}};
     const size_t at = run.output.find("resumo:\n");
     if (at != std::string::npos) {
         run.summary = run.output.substr(at);
         run.output.erase(at);
+    }
+    const size_t notes = run.output.find("registros a conferir:\n");
+    if (notes != std::string::npos) {
+        run.notes = run.output.substr(notes);
+        run.output.erase(notes);
     }
     return run;
 }
@@ -129,8 +136,99 @@ TEST_F(RetornoCommand, EndsWithASummaryOfWhatWasRead) {
                   "  linhas lidas: 6\n"
                   "  itens encontrados: 4\n"
                   "  valor dos documentos: 2.550,50\n"
-                  "  valor pago: 3.550,50\n"
-                  "  itens rejeitados: 1\n");
+                  "  valor pago: 2.750,50\n"
+                  "  itens rejeitados: 1\n"
+                  "  valor rejeitado: 800,00\n"
+                  "  itens não encontrados: 0\n"
+                  "  itens de outro lote ou banco: 0\n"
+                  "  valor não resolvido: 0,00\n"
+                  "  pagos com valor diferente do item: 0\n"
+                  "  pagamentos repetidos: 0\n");
+}
+
+// The summary counts the records the reader read: an end-of-file byte after the last is none.
+TEST_F(RetornoCommand, TheSummaryCountsTheReadersRecords) {
+    const fs::path file = dir / "com_fim.ret";
+    std::ofstream(file, std::ios::binary)
+        << zv::test::readFile(fs::path(ZV_SOURCE_DIR) / "db" / "demo" / "retorno_bradesco.ret")
+        << '\x1a';
+    const Listed run = host(db + "retorno bradesco '" + file.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.summary.find("  linhas lidas: 6\n"), std::string::npos) << run.summary;
+}
+
+// The records the rows do not settle as they stand, by line and key, and the totals that leave
+// them out: an unknown item, an amount other than the item's, a payment repeated in the file,
+// the items of a batch sent to another bank.
+TEST_F(RetornoCommand, EveryRecordIsAccountedFor) {
+    const struct {
+        const char* layout;
+        std::string notes;
+        std::string totals;  // the summary from "itens encontrados"
+    } cases[] = {
+        // Item 2 was approved at 790,00; no open item has key 3.
+        {"bradescocnab240",
+         "registros a conferir:\n"
+         "  linha 7, chave 2: pago 800,00, o item tem 790,00 a pagar (linha ID 2)\n"
+         "  linha 11, chave 3: item não encontrado ou já processado (valor 250,00)\n",
+         "  itens encontrados: 6\n"
+         "  valor dos documentos: 5.014,96\n"
+         "  valor pago: 4.035,06\n"
+         "  itens rejeitados: 1\n"
+         "  valor rejeitado: 99,90\n"
+         "  itens não encontrados: 1\n"
+         "  itens de outro lote ou banco: 0\n"
+         "  valor não resolvido: 250,00\n"
+         "  pagos com valor diferente do item: 1\n"
+         "  pagamentos repetidos: 0\n"},
+        // The tax forms paid with their fines; the PIX by QR code back as its A and its J.
+        {"itau",
+         "registros a conferir:\n"
+         "  linha 12, chave 6003: pago 296,50, o item tem 300,00 a pagar (linha ID 4)\n"
+         "  linha 16, chave 6004: pago 390,00, o item tem 400,00 a pagar (linha ID 5)\n"
+         "  linha 20, chave 6005: pago 520,00, o item tem 500,00 a pagar (linha ID 6)\n"
+         "  linha 24, chave 6006: pago 1.001,00, o item tem 1.000,00 a pagar (linha ID 7)\n"
+         "  linha 35, chave 6008: pagamento repetido: o item já veio na linha 33 (linha ID 11, "
+         "contada uma vez)\n",
+         "  itens encontrados: 9\n"
+         "  valor dos documentos: 4.376,75\n"
+         "  valor pago: 4.363,25\n"
+         "  itens rejeitados: 0\n"
+         "  valor rejeitado: 0,00\n"
+         "  itens não encontrados: 0\n"
+         "  itens de outro lote ou banco: 0\n"
+         "  valor não resolvido: 0,00\n"
+         "  pagos com valor diferente do item: 4\n"
+         "  pagamentos repetidos: 1\n"},
+        // The demo's Safra batch went out through its Bradesco account.
+        {"safra",
+         "registros a conferir:\n"
+         "  linha 2, chave 22101: item de um lote enviado a outro banco (lote 2202, banco 237), "
+         "valor 1.200,00 (linha ID 1, fora dos totais)\n"
+         "  linha 3, chave 22102: item de um lote enviado a outro banco (lote 2202, banco 237), "
+         "valor 345,67 (linha ID 2, fora dos totais)\n"
+         "  linha 4, chave 2212: item de um lote enviado a outro banco (lote 2202, banco 237), "
+         "valor 500,00 (linha ID 3, fora dos totais)\n",
+         "  itens encontrados: 0\n"
+         "  valor dos documentos: 0,00\n"
+         "  valor pago: 0,00\n"
+         "  itens rejeitados: 0\n"
+         "  valor rejeitado: 0,00\n"
+         "  itens não encontrados: 0\n"
+         "  itens de outro lote ou banco: 3\n"
+         "  valor não resolvido: 2.045,67\n"
+         "  pagos com valor diferente do item: 0\n"
+         "  pagamentos repetidos: 0\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string("retorno_") + c.layout + ".ret";
+        const Listed run = host(db + "retorno " + c.layout + " " + demoFile(file.c_str()));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.notes, c.notes) << c.layout;
+        const size_t totals = run.summary.find("  itens encontrados:");
+        ASSERT_NE(totals, std::string::npos);
+        EXPECT_EQ(run.summary.substr(totals), c.totals) << c.layout;
+    }
 }
 
 TEST_F(RetornoCommand, DemoSafraReturnWithARejectedBillAndATransfer) {
@@ -165,12 +263,64 @@ TEST_F(RetornoCommand, DemoUnibancoReturn) {
 }
 
 TEST_F(RetornoCommand, UnknownLayoutAndMissingFile) {
-    EXPECT_NE(host(db + "retorno safra2 x.ret").status, 0);
+    const Listed unknown = host(db + "retorno safra2 x.ret");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.output.find("leiaute de retorno desconhecido: safra2 (leiautes: cnab240, "
+                                  "brasil, bradescocnab240, itau, santander, hsbc, real, bradesco, "
+                                  "unibanco, safra)"),
+              std::string::npos)
+        << unknown.output;
+    EXPECT_EQ(unknown.output.find("não exporta"), std::string::npos) << unknown.output;
     const std::string path = (dir / "nada.ret").string();
     const Listed missing = host(db + "retorno cnab240 '" + path + "'");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.output.find("Arquivo " + path + " não encontrado."), std::string::npos)
         << missing.output;
+}
+
+// "CONCEIÇÃO" as the two encodings a bank writes it in.
+struct Encoded {
+    const char* name;
+    std::string conceicao;
+};
+const Encoded kEncodings[] = {{"UTF-8", "CONCEI\xC3\x87\xC3\x83O"},
+                              {"Windows-1252", "CONCEI\xC7\xC3O"}};
+
+// The demo file `name` with `text` at 1-based `first` of its line `line` (1-based), `width`
+// characters of it (the demo files are ASCII, so characters are bytes there), written to `to`.
+void withName(const char* name, int line, int first, int width, const std::string& text,
+              const fs::path& to) {
+    std::string bytes = zv::test::readFile(fs::path(ZV_SOURCE_DIR) / "db" / "demo" / name);
+    size_t at = 0;
+    for (int i = 1; i < line; ++i) at = bytes.find('\n', at) + 1;
+    bytes.replace(at + static_cast<size_t>(first - 1), static_cast<size_t>(width), text);
+    std::ofstream(to, std::ios::binary) << bytes;
+}
+
+// A payee's name with accents moves the line's text (longer in UTF-8 than its 240 characters):
+// nothing the reader keeps across lines may point into it.
+TEST_F(RetornoCommand, AccentedPayeeNamesInBothEncodings) {
+    const struct {
+        const char* layout;
+        int line;
+        const char* row;  // the row's start up to its payee, then what follows the name
+        const char* rest;
+    } cases[] = {
+        {"hsbc", 3, "1|OK||", "|399|00456||123456|7|399/00456-/123456-7|801|2500|2500|50|1|"},
+        {"itau", 3, "1|OK||", "|237|01111||33333|4|237/01111-/33333-4|6001|1500,5|1500,5|0|1|"},
+    };
+    for (const auto& c : cases)
+        for (const Encoded& e : kEncodings) {
+            SCOPED_TRACE(std::string(c.layout) + " " + e.name);
+            const fs::path file = dir / "acentos.ret";
+            // "FILIAL " + "CONCEIÇÃO", padded to the name's 30 characters.
+            withName((std::string("retorno_") + c.layout + ".ret").c_str(), c.line, 44, 30,
+                     "FILIAL " + e.conceicao + std::string(14, ' '), file);
+            const Listed run = host(db + "retorno " + c.layout + " '" + file.string() + "'");
+            ASSERT_EQ(run.status, 0) << run.output;
+            const std::string row = std::string(c.row) + "FILIAL CONCEI\xC3\x87\xC3\x83O" + c.rest;
+            EXPECT_NE(run.output.find("\n" + row), std::string::npos) << run.output;
+        }
 }
 
 // NUMERO_PAGAMENTO|VALOR_DOCUMENTO|VALOR_PAGAMENTO|SITUACAO of each row of `retorno`'s output.

@@ -120,7 +120,10 @@ class ReturnRun : public ::testing::Test {
     // the cases that are not about it: the file's records at 2 and the paid amounts (205/15) at 8
     // of a 500; the sums of the document amounts, what was asked to pay (by the payment kind at
     // 108), at 125 and 365 and the record number at 395 of a 400.
-    static std::vector<std::string> withTrailers(std::vector<std::string> lines) {
+    // `numbered`: the layout's records carry their own number in their last six positions,
+    // written where a test leaves them blank.
+    static std::vector<std::string> withTrailers(std::vector<std::string> lines,
+                                                 bool numbered = false) {
         auto digits = [](long long n, size_t width) {
             const std::string t = std::to_string(n);
             return std::string(width - t.size(), '0') + t;
@@ -159,14 +162,23 @@ class ReturnRun : public ::testing::Test {
                 l.replace(394, 6, digits(records, 6));
             }
         }
+        for (size_t i = 0; numbered && i < lines.size(); ++i) {
+            std::string& l = lines[i];
+            if (l.size() >= 6 && l.compare(l.size() - 6, 6, "      ") == 0)
+                l.replace(l.size() - 6, 6, digits(static_cast<long long>(i + 1), 6));
+        }
         return lines;
     }
 
+    static bool numberedLayout(const std::string& layout) {
+        return layout == "bradesco" || layout == "safra";
+    }
+
     fs::path write(const std::vector<std::string>& lines, const std::string& end = "\r\n",
-                   const std::string& tail = "") {
+                   const std::string& tail = "", bool numbered = false) {
         const fs::path path = dir_ / "RETORNO.RET";
         std::ofstream out(path, std::ios::binary);
-        for (const auto& l : withTrailers(lines)) out << l << end;
+        for (const auto& l : withTrailers(lines, numbered)) out << l << end;
         out << tail;
         return path;
     }
@@ -189,13 +201,13 @@ class ReturnRun : public ::testing::Test {
         return collect(form);
     }
     Result run(const std::string& layout, const std::vector<std::string>& lines) {
-        return run(layout, write(lines));
+        return run(layout, write(lines, "\r\n", "", numberedLayout(layout)));
     }
     // The file is refused whole with `message`, told by the error alone (a dialog nobody
     // scripted fails the test): no row is shown or can be processed.
     void expectRefused(const std::string& layout, const std::vector<std::string>& lines,
                        const std::string& message) {
-        expectRefused(layout, write(lines), message);
+        expectRefused(layout, write(lines, "\r\n", "", numberedLayout(layout)), message);
     }
     void expectRefused(const std::string& layout, const fs::path& file,
                        const std::string& message) {
@@ -211,7 +223,7 @@ class ReturnRun : public ::testing::Test {
     // A malformed file: the message names the file first.
     void expectFailure(const std::string& layout, const std::vector<std::string>& lines,
                        const std::string& message) {
-        const fs::path file = write(lines);
+        const fs::path file = write(lines, "\r\n", "", numberedLayout(layout));
         expectRefused(layout, file, "Arquivo " + file.string() + message);
     }
 

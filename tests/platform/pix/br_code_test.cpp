@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 #include "platform/pix/pix_types.h"
 
@@ -123,30 +124,113 @@ TEST(BRCode, ReaderProvesStructureCrcFormatAndDomain) {
     }
 }
 
-// Two digits announce at most 99 characters: a longer value is refused naming its field, and a
-// location loses its https:// (http:// is refused).
-TEST(BRCode, WriterRefusesValuesLongerThanTheirField) {
+// Each rule of the central bank's BR Code, broken one at a time in the golden above (the CRC
+// written right, so only the fault named is in it): every one is refused naming what is wrong.
+TEST(BRCode, ReaderRefusesEveryCodeOutsideTheRules) {
+    auto campo = [](const std::string& id, const std::string& valor) {
+        return id + (valor.size() < 10 ? "0" : "") + std::to_string(valor.size()) + valor;
+    };
+    auto contaCom = [&](const std::string& id, const std::string& location) {
+        return campo(id, campo("00", "br.gov.bcb.pix") + campo("25", location));
+    };
+    const std::string conta = contaCom("26", "pix.example.com/qr/v2/abc");
+    const std::string antes = "000201010212" + conta + "520400005303986";
+    const std::string depois = "5802BR5904LOJA6006RECIFE62070503***";
+    auto comCrc = [](std::string corpo) {
+        corpo += "6304";
+        return corpo + crc16BRCode(corpo);
+    };
+    EXPECT_NO_THROW(lerBRCode(comCrc(antes + depois)));
+    auto sem = [&](const std::string& campo) {
+        std::string c = antes + depois;
+        c.erase(c.find(campo), campo.size());
+        return comCrc(c);
+    };
+    auto troca = [&](const std::string& de, const std::string& para) {
+        std::string c = antes + depois;
+        c.replace(c.find(de), de.size(), para);
+        return comCrc(c);
+    };
+    const struct {
+        std::string codigo;
+        const char* diz;
+    } casos[] = {
+        {sem("010212"), "sem o campo 01 (ponto de iniciação) de um código dinâmico"},
+        {sem(conta), "BR Code sem conta PIX"},
+        {sem("52040000"), "sem o campo 52 (categoria)"},
+        {sem("5303986"), "sem o campo 53 (moeda)"},
+        {sem("5802BR"), "sem o campo 58 (país)"},
+        {sem("5904LOJA"), "sem o campo 59 (nome do recebedor)"},
+        {sem("6006RECIFE"), "sem o campo 60 (cidade do recebedor)"},
+        {sem("62070503***"), "sem o campo 62 (dados adicionais)"},
+        {troca("62070503***", "62070703abc"), "sem o campo 62, 05 (txid)"},
+        {troca(conta, campo("26", campo("00", "br.gov.bcb.pix"))),
+         "sem o campo 26, 01 (chave PIX) nem 26, 25"},
+        {troca("5303986", "5303840"), "moeda (campo 53) 840; o PIX é em reais (986)"},
+        {troca("5802BR", "5802US"), "país (campo 58) US, não BR"},
+        {troca("010212", "010211"), "dinâmico com o campo 01 = 11, não 12"},
+        {troca("52040000", "5204ABCD"), "categoria (campo 52) ABCD"},
+        {troca("520400005303986", "5204000053039865404dez0"), "valor (campo 54) dez0"},
+        {troca(conta, conta + contaCom("27", "outro.example.net/x/1")),
+         "duas contas PIX (campos 26 e 27)"},
+        {troca("5904LOJA", "5926" + std::string(26, 'L')),
+         "nome do recebedor (campo 59) de 26 caracteres; cabem no máximo 25"},
+        {troca("6006RECIFE", "6016" + std::string(16, 'C')),
+         "cidade do recebedor (campo 60) de 16 caracteres; cabem no máximo 15"},
+        {troca("62070503***", "62300526" + std::string(26, 'T')), "txid (campo 62, 05)"},
+        {troca("62070503***", "62080504T-01"), "txid (campo 62, 05) T-01"},
+        {troca("5904LOJA", "5905LOJ\xC3\x83"), "fora do conjunto permitido (ASCII imprimível)"},
+        {troca(conta, contaCom("26", "javascript:alert(1)")),
+         "\"javascript:alert(1)\" não é um host seguido de caminho"},
+        {troca(conta, contaCom("26", "pix.example.com/qr/v2 ab")), "tem espaço"},
+        {troca(conta, contaCom("26", "//pix.example.com/qr/v2")),
+         "não é um host seguido de caminho"},
+        {troca(conta, contaCom("26", "https://pix.example.com/qr")),
+         "não é um host seguido de caminho"},
+    };
+    for (const auto& c : casos) {
+        try {
+            lerBRCode(c.codigo);
+            ADD_FAILURE() << c.codigo;
+        } catch (const EZvPixException& e) {
+            EXPECT_NE(e.Message().find(c.diz), std::string::npos)
+                << c.codigo << ": " << e.Message();
+        }
+    }
+}
+
+// Name and city go in as a payer's app reads them: accents removed, cut to 25 and 15 characters,
+// so every length counts characters and bytes alike; a location must be a host and path.
+TEST(BRCode, WriterKeepsEveryFieldWithinTheRules) {
     TZvPixQRCodeDinamico qr;
-    qr.NomeRecebedor = std::string(99, 'N');
-    qr.CidadeRecebedor = "RECIFE";
-    qr.URL = "HTTPS://" + std::string(77, 'u');
-    const TZvPixBRCodeLido lido = lerBRCode(qr.AsString());
-    EXPECT_EQ(lido.conta.at("25"), std::string(77, 'u'));
-    EXPECT_EQ(lido.campos.at("59").size(), 99u);
+    qr.NomeRecebedor = "  Padaria São João d'Água Confeitaria  ";
+    qr.CidadeRecebedor = "São José dos Campos";
+    qr.URL = "HTTPS://pix.example.com/qr/v2/" + std::string(47, 'u');
+    qr.TxId = std::string(32, 'A');  // a charge's TXID does not fit field 05: the location names it
+    const std::string codigo = qr.AsString();
+    const TZvPixBRCodeLido lido = lerBRCode(codigo);
+    EXPECT_EQ(lido.conta.at("25"), "pix.example.com/qr/v2/" + std::string(47, 'u'));
+    EXPECT_EQ(lido.campos.at("59"), "Padaria Sao Joao d Agua C");
+    EXPECT_EQ(lido.campos.at("60"), "Sao Jose dos Ca");
+    EXPECT_EQ(lido.adicionais.at("05"), "***");
+    EXPECT_NE(codigo.find("5925Padaria Sao Joao d Agua C6015Sao Jose dos Ca"), std::string::npos)
+        << codigo;
+    EXPECT_EQ(textoBRCode("Ação\tÇ\xF0\x9F\x98\x80!", 25), "Acao C !");
     const struct {
         std::function<void(TZvPixQRCodeDinamico&)> muda;
         const char* diz;
     } casos[] = {
-        {[](auto& q) { q.NomeRecebedor = std::string(100, 'N'); },
-         "nome do recebedor (campo 59) com 100 caracteres; cabem no máximo 99"},
-        {[](auto& q) { q.CidadeRecebedor = std::string(120, 'C'); },
-         "cidade do recebedor (campo 60) com 120 caracteres"},
-        {[](auto& q) { q.URL = std::string(78, 'u'); },
+        {[](auto& q) { q.NomeRecebedor = " \xE2\x80\x9C "; }, "nome do recebedor (campo 59) vazio"},
+        {[](auto& q) { q.CidadeRecebedor = ""; }, "cidade do recebedor (campo 60) vazia"},
+        {[](auto& q) { q.URL = "pix.example.com/" + std::string(62, 'u'); },
          "location (campo 25) com 78 caracteres; cabem no máximo 77"},
         {[](auto& q) { q.URL = "http://pix.example.com/qr/1"; }, "usa http://"},
         {[](auto& q) { q.URL = "ftp://pix.example.com/qr/1"; }, "usa ftp://"},
-        {[](auto& q) { q.TxId = std::string(96, 'T'); },
-         "txid (campo 05) com 96 caracteres; cabem no máximo 95"},
+        {[](auto& q) { q.URL = "javascript:alert(1)"; }, "não é um host seguido de caminho"},
+        {[](auto& q) { q.URL = "//pix.example.com/qr/1"; }, "não é um host seguido de caminho"},
+        {[](auto& q) { q.URL = "pix.example.com/qr/1 2"; }, "tem espaço"},
+        {[](auto& q) { q.URL = "pix.example.com"; }, "não é um host seguido de caminho"},
+        {[](auto& q) { q.URL = "pix.exa_mple.com/q"; }, "host inválido"},
     };
     for (const auto& c : casos) {
         TZvPixQRCodeDinamico q = qr;
@@ -166,6 +250,8 @@ TEST(BRCode, WriterRefusesValuesLongerThanTheirField) {
     EXPECT_THROW(estatico.AsString(), EZvPixException);  // 18 + 22 + 64 > 99 in field 26
     estatico.infoAdicional = std::string(55, 'i');
     EXPECT_EQ(lerBRCode(estatico.AsString()).conta.at("02").size(), 55u);
+    estatico.TxId = std::string(26, 'T');  // a static code's TXID is the payer's reference
+    EXPECT_THROW(estatico.AsString(), EZvPixException);
 }
 
 TEST(BRCode, KeyTypes) {

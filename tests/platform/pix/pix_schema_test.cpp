@@ -341,3 +341,26 @@ TEST_F(PixSchemaTest, Rfc3339WritesTheLocalOffset) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A number no number type holds is refused naming its field, as every other unreadable value.
+TEST(PixSchemaNumbers, ANumberTooLargeForAnyTypeNamesItsField) {
+    TZvPIXLocationCompleta loc;
+    loc.location = "pix.example.com/qr/1";
+    const TZvPIXLocationCompleta antes = loc;
+    for (const char* json : {R"({"location":"x","id":1e400})", R"({"loc":{"id":-1e999}})"}) {
+        try {
+            loc.LoadFromJSON(json);
+            ADD_FAILURE() << json;
+        } catch (const EZvPixException& e) {
+            EXPECT_NE(e.Message().find("Campo \"id\" do JSON PIX"), std::string::npos)
+                << e.Message();
+        }
+        EXPECT_EQ(loc, antes);
+    }
+}
+
+}  // namespace
+}  // namespace zv

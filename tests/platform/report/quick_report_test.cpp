@@ -6,6 +6,7 @@
 
 #include "platform/db/memory_dataset.h"
 #include "platform/rtl/currency.h"
+#include "platform/rtl/exceptions.h"
 
 namespace zv {
 namespace {
@@ -143,6 +144,19 @@ TEST(QuickReport, AmountsAndTheirSumsKeepEveryDigit) {
         ds.Post();
     }
     GroupedReport r(ds);
+    // Too narrow a box for the figure would clip it on the page: the report is refused, naming
+    // the field; a box wide enough prints every digit.
+    try {
+        r.rep.Prepare();
+        ADD_FAILURE() << "a figure wider than its box was printed";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("o campo \"VALOR\" (\"9.999.999.999.999,99\") não cabe na sua "
+                                   "largura de 25,4 mm"),
+                  std::string::npos)
+            << e.Message();
+    }
+    for (TQRBand* b : {r.detail, r.footerOfGroup, r.summary})
+        static_cast<TQRPrintable*>(b->Items().back())->Width = 200;
     const std::string t = texts(r.rep.Prepare());
     EXPECT_NE(t.find("right \"9.999.999.999.999,99\""), std::string::npos) << t;
     // the group's sum and the report's total

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 #include "tests/support/test_folder.h"
 
 namespace zv {
@@ -40,17 +43,48 @@ TEST(TextPrinter, ItemsLandAtTheirLineAndColumn) {
     printer.Abrir();
     printer.Imp(3, 5, "Vencimento");
     printer.Imp(3, 20, "15/03/2026");
-    printer.Imp(3, 10, "X");  // later item over an earlier one
     printer.ImpF(24, 1, "São Paulo", Comp17);
     printer.Novapagina();
     printer.Imp(1, 80, "Fim");
 
     const auto& pages = printer.Paginas();
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(pages[0].Linha(3), "    VenciXento     15/03/2026");
+    EXPECT_EQ(pages[0].Linha(3), "    Vencimento     15/03/2026");
     EXPECT_EQ(pages[0].Linha(24), "São Paulo");
     EXPECT_EQ(pages[0].Linha(1), "");
     EXPECT_EQ(pages[1].Linha(1), std::string(79, ' ') + "Fim");
+}
+
+// A text printed over another would cut it on paper: refused, naming both; the widths are the
+// printed ones (a compressed text is narrower, an expanded one twice as wide), and blanks cut
+// nothing.
+TEST(TextPrinter, ATextOverAnotherIsRefusedNamingBoth) {
+    TTextPrinter printer;
+    printer.Titulo = "Duplicata";
+    printer.Abrir();
+    printer.Imp(3, 5, "Vencimento");
+    try {
+        printer.Imp(3, 10, "X");
+        FAIL() << "printed over";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "Impressão recusada: Duplicata, linha 3: \"X\" (coluna 10) seria impresso sobre "
+                  "\"Vencimento\" (coluna 5); nada deste documento foi impresso.");
+    }
+    EXPECT_THROW(printer.Imp(3, 1, "12345"), Exception);
+    EXPECT_NO_THROW(printer.Imp(3, 1, "1234"));
+    EXPECT_NO_THROW(printer.Imp(3, 15, "x"));
+    EXPECT_NO_THROW(printer.Imp(3, 5, "   "));
+    // 17 compressed characters take 10 columns of 10 cpi; 5 expanded ones take 10.
+    printer.ImpF(5, 1, std::string(17, 'c'), Comp17);
+    EXPECT_NO_THROW(printer.Imp(5, 11, "depois"));
+    printer.ImpF(6, 1, "abcde", Expandido);
+    EXPECT_THROW(printer.Imp(6, 10, "x"), Exception);
+    EXPECT_NO_THROW(printer.Imp(6, 11, "x"));
+    // Another line, another page: nothing in the way.
+    EXPECT_NO_THROW(printer.Imp(4, 5, "Vencimento"));
+    printer.Novapagina();
+    EXPECT_NO_THROW(printer.Imp(3, 10, "X"));
 }
 
 TEST(TextPrinter, RefusesPositionsOffThePageAndUseBeforeAbrir) {
@@ -223,6 +257,27 @@ TEST(PrintSinks, FailingPrintCommandIsReported) {
         EXPECT_NE(e.Message().find("\"sh\" não terminou em 1 segundos"), std::string::npos)
             << e.Message();
     }
+    // One that closes its error output first (a wrapper logging to a file) is held to the time-out
+    // as well, and ended with what it started.
+    const std::string child = tempPath("print-child.pid");
+    try {
+        runPrintCommand(
+            {"sh", "-c", "exec 2>&-; sleep 100000 & echo $! > \"$1\"; exec sleep 100000", "x",
+             child},
+            file, 1);
+        FAIL() << "the command was waited for";
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Message().find("não terminou em 1 segundos"), std::string::npos) << e.Message();
+    }
+    const std::string stat = "/proc/" + Trim(zv::test::readFile(child)) + "/stat";
+    auto alive = [&] {
+        std::ifstream in(stat);
+        std::string pid, name, state;
+        return in >> pid >> name >> state && state != "Z";
+    };
+    for (int i = 0; i < 100 && alive(); ++i) ::usleep(20000);
+    EXPECT_FALSE(alive()) << "the command's child outlived it";
+    std::remove(child.c_str());
     std::remove(file.c_str());
 
     TTextPrinter printer;

@@ -73,5 +73,43 @@ TEST(Currency, OverflowIsAnErrorNotAWrap) {
     EXPECT_THROW(divide(Currency(1), 0), EOverflow);
 }
 
+// A negative divisor gives the quotient of the opposite sign, rounded half away from zero as a
+// positive one is; the one quotient past the range is the lowest value divided by -1.
+TEST(Currency, DivideByANegativeDivisor) {
+    struct Case {
+        std::int64_t raw, divisor, quotient;
+    } const cases[] = {
+        {1000000, -3, -333333},  // 100 / -3
+        {-1000000, -3, 333333},
+        {5, -2, -3},  // -2.5 -> -3
+        {-5, -2, 3},
+        {3, -2, -2},          // -1.5 -> -2
+        {-29999, -20000, 1},  // 1.49995 -> 1
+        {INT64_MAX, -1, -INT64_MAX},
+        {INT64_MIN + 1, -1, INT64_MAX},
+        {INT64_MIN, 1, INT64_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(divide(Currency::fromRaw(c.raw), c.divisor).raw(), c.quotient)
+            << c.raw << " / " << c.divisor;
+    EXPECT_THROW(divide(Currency::fromRaw(INT64_MIN), -1), EOverflow);
+}
+
+// The lowest value is reached exactly and never passed, by every operation.
+TEST(Currency, NegativeOverflowIsAnErrorNotAWrap) {
+    const Currency min = Currency::fromRaw(INT64_MIN);
+    const Currency tick = Currency::fromRaw(1);
+    EXPECT_EQ((Currency::fromRaw(INT64_MIN + 1) - tick).raw(), INT64_MIN);
+    EXPECT_THROW(min - tick, EOverflow);
+    EXPECT_EQ((min + tick).raw(), INT64_MIN + 1);
+    EXPECT_THROW(min + Currency::fromRaw(-1), EOverflow);
+    EXPECT_EQ((Currency::fromRaw(INT64_MIN / 2) * Currency(2)).raw(), INT64_MIN);
+    EXPECT_THROW(Currency::fromRaw(INT64_MIN / 2 - 1) * Currency(2), EOverflow);
+    EXPECT_THROW(Currency::fromRaw(INT64_MAX) * Currency(-2), EOverflow);
+    EXPECT_EQ(Currency::parse("-922337203685477.5808").raw(), INT64_MIN);
+    EXPECT_THROW(Currency::parse("-922337203685477.5809"), EConvertError);
+    EXPECT_THROW(Currency::fromDouble(-1e300), EOverflow);
+}
+
 }  // namespace
 }  // namespace zv

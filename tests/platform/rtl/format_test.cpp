@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/money_text.h"
 
 namespace zv {
 namespace {
@@ -65,6 +66,25 @@ TEST(FormatCurr, ExactValues) {
     EXPECT_EQ(FormatCurr("0.00", Currency::parse("-0.125")), "-0,13");
     EXPECT_EQ(FormatCurr("0000000000000", Currency::parse("123456789012.34")), "0123456789012");
     EXPECT_EQ(FormatCurr("0.0000", Currency::fromRaw(INT64_MAX)), "922337203685477,5807");
+}
+
+// The one form of an amount shown to a person: thousands grouped, two decimals rounded half away
+// from zero, a minus sign only on what does not round to zero.
+TEST(MoneyText, GroupsThousandsAndRoundsToCents) {
+    const struct {
+        const char* value;
+        const char* text;
+    } cases[] = {
+        {"0", "0,00"},
+        {"0.005", "0,01"},
+        {"-0.0049", "0,00"},
+        {"-0.5", "-0,50"},
+        {"999.995", "1.000,00"},
+        {"1234.56", "1.234,56"},
+        {"-1234567.891", "-1.234.567,89"},
+        {"922337203685477.5807", "922.337.203.685.477,58"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(moneyText(Currency::parse(c.value)), c.text) << c.value;
 }
 
 TEST(FormatThousands, GroupsEveryThreeDigitsExactly) {

@@ -83,9 +83,11 @@ TEST(TStringList, CommaTextQuotesAndSplits) {
     EXPECT_EQ(pipe.DelimitedText(), "1|2|'3'");
 }
 
-TEST(TStringList, FilesAreWindows1252AndReplacedWhole) {
+TEST(TStringList, FilesAreWindows1252AndNeverReplaced) {
     const auto dir = std::filesystem::path(ZV_BINARY_DIR) / "rtl_string_list_test";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
     const std::string path = (dir / "saida.txt").string();
     TStringList l{"Ação", "€ 1,00"};
     l.SaveToFile(path);
@@ -96,15 +98,18 @@ TEST(TStringList, FilesAreWindows1252AndReplacedWhole) {
     EXPECT_EQ(read.lines(), l.lines());
     read.LoadFromFile(path, TextEncoding::Utf8);
     EXPECT_NE(read[0], "Ação");
-    l.SaveToFile(path, TextEncoding::Utf8);
-    read.LoadFromFile(path, TextEncoding::Utf8);
+    // A file already there stays as it was.
+    EXPECT_THROW(l.SaveToFile(path, TextEncoding::Utf8), EInOutError);
+    EXPECT_EQ(zv::test::readFile(path), bytes);
+    l.SaveToFile((dir / "utf8.txt").string(), TextEncoding::Utf8);
+    read.LoadFromFile((dir / "utf8.txt").string(), TextEncoding::Utf8);
     EXPECT_EQ(read[0], "Ação");
-    // Nothing but the file itself is left behind.
+    // Nothing but the files themselves is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
-              1);
+              2);
     EXPECT_THROW(read.LoadFromFile((dir / "nao-existe.txt").string()), EFOpenError);
-    EXPECT_THROW(l.SaveToFile((dir / "nao" / "existe.txt").string()), EFCreateError);
+    EXPECT_THROW(l.SaveToFile((dir / "nao" / "existe.txt").string()), EInOutError);
 }
 
 }  // namespace

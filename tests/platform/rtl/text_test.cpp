@@ -18,7 +18,28 @@ TEST(Utf8, LengthsAndSlicesCountCodePoints) {
     EXPECT_EQ(utf8::offsetOf("abc", 9), 3u);
     EXPECT_EQ(utf8::padRight("José", 6, U'.'), "José..");
     EXPECT_EQ(utf8::padLeft("ç", 3), "  ç");
-    EXPECT_EQ(utf8::padRight("Conceição", 7), "Conceiç");
+    EXPECT_EQ(utf8::padRight("Conceição", 9), "Conceição");
+    // A longer text is never cut.
+    EXPECT_THROW(utf8::padRight("Conceição", 7), EConvertError);
+    EXPECT_THROW(utf8::padLeft("100.000.000,00", 10), EConvertError);
+}
+
+// The placing routine of printed documents: filled on the free side, and a longer text refused
+// naming the document, the title and the field.
+TEST(PlaceText, FillsTheFreeSideAndRefusesALongerTextNamingWhereItGoes) {
+    const TCampoImpresso onde{"duplicata Fernolda", "1002-1", "valor"};
+    EXPECT_EQ(placeText("1.234,50", 10, TAlinhamento::Direita, onde), "  1.234,50");
+    EXPECT_EQ(placeText("ção", 5, TAlinhamento::Esquerda, onde, U'*'), "ção**");
+    EXPECT_EQ(placeText("1.234,50", 8, TAlinhamento::Direita, onde), "1.234,50");
+    try {
+        placeText("100.000.000,00", 10, TAlinhamento::Direita, onde);
+        FAIL() << "cut";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  "Impressão recusada: duplicata Fernolda, título 1002-1: o campo \"valor\" "
+                  "(\"100.000.000,00\") tem 14 caracteres e o formulário leva 10; nada deste "
+                  "documento foi impresso.");
+    }
 }
 
 // Slices that start or end where a run of plain ASCII meets a longer character, or run past the

@@ -163,11 +163,11 @@ inline std::vector<std::string> goldenLines() {
         trailer("0002", "000005", "000000000030000"),
 
         // lot 3, modality 30 (service type 05, written 01): the bank's own title with a rebate of
-        // 10.00: its face 190.00, paid at the approved 180.00
+        // 10.00: its face 190.00 at 102, less the rebate at 117, paid at the approved 180.00 at 155
         lotHeader("0003", "30"),
         start("0003", "00001", "J") + "0" + "00" + "399" + "9" + "6" + "1666" + "0000018000" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "20122026" + sp(2) +
-            "0000000018000" + sp(2) + "0000000001000" + sp(2) + zeros(13) + "18122026" + sp(2) +
+            "0000000019000" + sp(2) + "0000000001000" + sp(2) + zeros(13) + "18122026" + sp(2) +
             "0000000018000" + sp(2) + zeros(13) + key(4, 20) + sp(22) + "N" + sp(15),
         titleTrailer("0003", "000003", "000000000018000"),
 

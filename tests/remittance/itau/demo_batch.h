@@ -182,13 +182,14 @@ inline std::vector<std::string> goldenLines() {
             "000000000021000" + sp(174) + sp(10),
 
         // lot 3, modality 17: INSS paid late (fine 2.00, interest 1.50): 300.00 paid, of which
-        // 296.50 of INSS and 3.50 of additions
+        // 296.50 of INSS and 3.50 of additions; the trailer's principal, other entities (none) and
+        // additions add up to the amount collected
         lotHeader("0003", "17"),
         start("0003", "00001", "N") + "000" + "01" + "2100" + "122026" + "12345678000195" +
             "00000000029650" + "00000000000350" + zeros(14) + "00000000030000" + "18122026" +
             sp(8) + sp(50) + contributor + key(3) + sp(15) + sp(10),
         start("0003", "00002", "B") + sp(18) + paulista + sp(39) + sp(74),
-        taxTrailer("0003", "00000000029650", "00000000030000", "00000000000350", "00000000030000"),
+        taxTrailer("0003", "00000000029650", zeros(14).c_str(), "00000000000350", "00000000030000"),
 
         // lot 4, modality 22: GARE paid late, with the lawyer's fees in segment B: 400.00 paid,
         // of which 390.00 of revenue, 2.00 of interest and 8.00 of fine
@@ -212,11 +213,12 @@ inline std::vector<std::string> goldenLines() {
         taxTrailer("0005", "00000000052000", "00000000002000", zeros(14).c_str(), "00000000050000"),
 
         // lot 6, modality 31: title with expenses 5.00, fine 4.00 and a 10.00 rebate; the face
-        // amount 1,001.00 in 100-114, the 1,000.00 to pay in 153-167 and in the lot's sum
+        // amount 1,001.00 in 100-114, less 10.00 at 115, plus 9.00 at 130, the 1,000.00 to pay in
+        // 153-167 and in the lot's sum
         lotHeader("0006", "31"),
         start("0006", "00001", "J") + "000" + "237" + "9" + "1" + "1045" + "0000100100" +
             "1111090012345678901333330" + "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" +
-            "000000000100100" + "000000000001000" + "000000000000400" + "18122026" +
+            "000000000100100" + "000000000001000" + "000000000000900" + "18122026" +
             "000000000100000" + zeros(15) + key(6) + sp(13) + sp(15) + sp(10),
         start("0006", "00002", "J") + "000" + "52" + payer + "2" + "098765432000110" +
             "PAPELARIA ESTRELA LTDA" + sp(18) + "2" + "033444555000166" + "ESTRELA HOLDING SA" +

@@ -145,12 +145,13 @@ inline std::vector<std::string> goldenLines() {
             "000000000000200" + "0830" + sp(11) + "0183" + "0" + sp(1) + sp(1) + sp(8),
         trailer("0003", "000004", "000000000000030000"),
 
-        // lot 4, modality 31: title with a 4.00 fine and a 10.00 rebate
+        // lot 4, modality 31: title with a 4.00 fine and a 10.00 rebate: face 1,006.00 less the
+        // rebate plus the fine is the 1,000.00 paid
         lotHeader("0004", "31", "030"),
         start("0004", "00001", "J") + "0" + "00" + "23799104500001006001111090012345678901333330" +
-            "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" + "000000000100600" + zeros(15) +
-            zeros(15) + "18122026" + "000000000100000" + "000000000100600" + key(2) + companyId +
-            sp(2) + sp(6) + sp(10),
+            "PAPELARIA ESTRELA LTDA" + sp(8) + "18122026" + "000000000100600" + "000000000001000" +
+            "000000000000400" + "18122026" + "000000000100000" + "000000000100600" + key(2) +
+            companyId + sp(2) + sp(6) + sp(10),
         std::string("033") + "0004" + "3" + "00002" + "J" + " " + "00" + "52" + "2" +
             "012345678000195" + "INDUSTRIA ZORVA DE PECAS LTDA" + sp(11) + "2" + "098765432000110" +
             "PAPELARIA ESTRELA LTDA" + sp(18) + "2" + "033444555000166" + "ESTRELA HOLDING SA" +
