@@ -348,6 +348,10 @@ TZvPixBRCodeLido lerBRCode(std::string_view code) {
                                   " caracteres; cabem no máximo " + std::to_string(n));
     };
     const bool dinamico = lido.conta.count("25") > 0;
+    // An app may pay either: a code is static (a key) or dynamic (a location), never both.
+    if (dinamico && lido.conta.count("01"))
+        throw EZvPixException(
+            "BR Code com chave PIX (campo 26, 01) e location (campo 26, 25) na mesma conta");
     if (dinamico) {
         const std::string& location = lido.conta.at("25");
         exigirHostECaminho(location);

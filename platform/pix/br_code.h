@@ -50,9 +50,9 @@ struct TZvPixBRCodeLido {
 // character outside printable ASCII, a malformed or repeated field, no format indicator (00 =
 // "01") first, no CRC field last or a CRC that does not match; a mandatory field missing (26 with
 // the PIX domain and its key or location, 52, 53, 58, 59, 60, 62 with its 05; 01 = "12" where
-// the code is dynamic), a second PIX account, a currency other than 986, a country other than
-// BR, a field longer than its rule (name 25, city 15, txid 25) or a location that is no host and
-// path. Every code the system prints has passed it.
+// the code is dynamic), a second PIX account, a key beside a location in it, a currency other than
+// 986, a country other than BR, a field longer than its rule (name 25, city 15, txid 25) or a
+// location that is no host and path. Every code the system prints has passed it.
 TZvPixBRCodeLido lerBRCode(std::string_view code);
 
 // The static BR Code of a PIX key (the QR payload a payer's app reads). Name and city are written

@@ -268,6 +268,33 @@ TEST(HostPixCommand, AnswersWhoseCodeIsNotTheChargeAskedExitTwoPrintingNothing) 
              j["pixCopiaECola"] = c;
          },
          "BR Code sem conta PIX"},
+        {"duas contas PIX", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) {
+             // 27 = another host's location, beside this charge's in 26.
+             std::string c = j["pixCopiaECola"];
+             c.insert(c.find("5204"), "27440014br.gov.bcb.pix2522outro.example.net/qr/1");
+             c.replace(c.size() - 4, 4, zv::test::crcDoLeitor(c.substr(0, c.size() - 4)));
+             j["pixCopiaECola"] = c;
+         },
+         "BR Code com duas contas PIX (campos 26 e 27)"},
+        {"chave ao lado da location", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) {
+             // "00020101021226" then the account's length and its domain (18 characters).
+             std::string c = j["pixCopiaECola"];
+             c.replace(14, 2, std::to_string(std::stoi(c.substr(14, 2)) + 21));
+             c.insert(34, "0117outro@example.com");
+             c.replace(c.size() - 4, 4, zv::test::crcDoLeitor(c.substr(0, c.size() - 4)));
+             j["pixCopiaECola"] = c;
+         },
+         "chave PIX (campo 26, 01) e location (campo 26, 25) na mesma conta"},
+        {"sem nome do recebedor", "cobv vencimento=31/12/2026", "/cobv/",
+         [](json& j) {
+             std::string c = j["pixCopiaECola"];
+             c.erase(c.find("5909PSP TESTE"), 13);
+             c.replace(c.size() - 4, 4, zv::test::crcDoLeitor(c.substr(0, c.size() - 4)));
+             j["pixCopiaECola"] = c;
+         },
+         "BR Code sem o campo 59 (nome do recebedor)"},
         {"outra location", "cob", "/cob/",
          [](json& j) {
              j["pixCopiaECola"] = zv::test::escreverBRCodeDinamico("outro.example.net/qr/v2/99",

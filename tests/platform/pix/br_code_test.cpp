@@ -173,6 +173,9 @@ TEST(BRCode, ReaderRefusesEveryCodeOutsideTheRules) {
         {troca("520400005303986", "5204000053039865404dez0"), "valor (campo 54) dez0"},
         {troca(conta, conta + contaCom("27", "outro.example.net/x/1")),
          "duas contas PIX (campos 26 e 27)"},
+        {troca(conta, campo("26", campo("00", "br.gov.bcb.pix") + campo("01", "outro@example.com") +
+                                      campo("25", "pix.example.com/qr/v2/abc"))),
+         "chave PIX (campo 26, 01) e location (campo 26, 25) na mesma conta"},
         {troca("5904LOJA", "5926" + std::string(26, 'L')),
          "nome do recebedor (campo 59) de 26 caracteres; cabem no máximo 25"},
         {troca("6006RECIFE", "6016" + std::string(16, 'C')),
