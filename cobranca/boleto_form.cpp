@@ -494,8 +494,9 @@ void TBoleto::build() {
 
     QRSubDetail1 = CreateBand(rbSubDetail);
     QRSubDetail1->SetName("QRSubDetail1");
-    // Caixa's receipt ends with three lines of its service numbers: the cut goes below them.
-    QRSubDetail1->Height = v104 ? 408 : semReg ? 388 : 367;
+    // Caixa's receipt ends with three lines of its service numbers, and the non-registered one
+    // holds the payee's address above its grid: the cut goes below their last line.
+    QRSubDetail1->Height = v104 ? 408 : semReg ? 397 : 367;
     grade(QRSubDetail1, 1, variante_);
     corte(QRSubDetail1, QRSubDetail1->Height - 24);
 

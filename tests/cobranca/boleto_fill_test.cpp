@@ -674,23 +674,45 @@ TEST_F(BoletoFill, TheNonRegisteredFormDrawsALongPayeeWithItsCnpjInsideItsBox) {
     }
 }
 
-// Caixa's receipt ends with three service lines: the dotted cut runs below the last of them.
-TEST_F(BoletoFill, TheCaixaReceiptsLinesClearTheCutLine) {
-    TcbTitulo t;
-    titulo(t, "104", "12345678901234567", "09");
-    auto f = formularioDe(t);
-    const TQRMemo* sac = f->Find<TQRMemo>("memoSacCaixa");
-    ASSERT_NE(sac, nullptr);
-    const double fimDoTexto =
-        sac->Top + mmToPixels(lineHeightMm(sac->docFont()) * sac->Lines.size());
-    int cortes = 0;
-    for (int i = 0; i < f->QRSubDetail1->ComponentCount(); ++i)
-        if (auto* corte = dynamic_cast<TQRLinhaPontilhada*>(f->QRSubDetail1->Components(i))) {
-            ++cortes;
-            EXPECT_GT(corte->Top, fimDoTexto);
-            EXPECT_LT(corte->Top, f->QRSubDetail1->Height);
+// Every text of a receipt, Caixa's three service lines and the non-registered form's lowered
+// grid among them, ends above the dotted cut line.
+TEST_F(BoletoFill, EveryReceiptsTextClearsTheCutLine) {
+    const struct {
+        const char* banco;
+        const char* nossoNumero;
+        int registrada;
+    } casos[] = {
+        {"341", "12345678", 1}, {"104", "12345678901234567", 1}, {"399", "12345678901234", 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.banco);
+        TcbTitulo t;
+        titulo(t, c.banco, c.nossoNumero, "09");
+        t.CobrancaRegistrada = c.registrada;
+        t.DataJuliana = "0605";
+        auto f = formularioDe(t);
+        TQRBand* recibo = f->QRSubDetail1;
+        const TQRLinhaPontilhada* corte = nullptr;
+        for (int i = 0; i < recibo->ComponentCount(); ++i)
+            if (auto* l = dynamic_cast<TQRLinhaPontilhada*>(recibo->Components(i))) {
+                EXPECT_EQ(corte, nullptr);
+                corte = l;
+            }
+        ASSERT_NE(corte, nullptr);
+        EXPECT_LT(corte->Top, recibo->Height);
+        for (int i = 0; i < recibo->ComponentCount(); ++i) {
+            double fim = 0;
+            std::string nome;
+            if (auto* m = dynamic_cast<TQRMemo*>(recibo->Components(i)); m && !m->Lines.empty()) {
+                fim = m->Top + mmToPixels(lineHeightMm(m->docFont()) * m->Lines.size());
+                nome = m->Name();
+            } else if (auto* l = dynamic_cast<TQRLabel*>(recibo->Components(i));
+                       l && !l->Caption.empty()) {
+                fim = l->Top + mmToPixels(lineHeightMm(l->docFont()));
+                nome = l->Caption;
+            }
+            EXPECT_LT(fim, corte->Top) << nome;
         }
-    EXPECT_EQ(cortes, 1);
+    }
 }
 
 }  // namespace
