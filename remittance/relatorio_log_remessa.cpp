@@ -86,8 +86,10 @@ TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(TComponent* AOw
     QRDBText3->Alignment = taRightJustify;
     QRDBText4 = column(QRBand3, Q_Relatorio, "QRDBText4", "RAZAO_SOCIAL", 175, 215);
     QRDBText5 = column(QRBand3, Q_Relatorio, "QRDBText5", "OBSERVACAO", 395, 315);
-    // A note longer than its column wraps onto more lines of its row, never past the page's edge.
-    QRDBText5->AutoStretch = true;
+    // A text longer than its column wraps onto more lines of its row and a number is set smaller,
+    // so that every row prints whole, never past its column.
+    for (TQRDBText* numero : {QRDBText1, QRDBText3}) numero->ShrinkToFit = true;
+    for (TQRDBText* texto : {QRDBText2, QRDBText4, QRDBText5}) texto->AutoStretch = true;
 
     QRBandResto = CreateBand(rbSummary);
     QRBandResto->SetName("QRBandResto");

@@ -100,7 +100,7 @@ void TQRCustomLabel::print(const TQRPrintContext& ctx, DocPage& page, double ori
     DocFont font = docFont();
     double w = pixelsToMm(Width);
     const auto* data = dynamic_cast<const TQRDBText*>(this);
-    if (!AutoSize && !data) {
+    if (!AutoSize && (!data || ShrinkToFit)) {
         // A caption is the form's own wording: set smaller until it fits its box, never cut.
         while (font.Size > 5 && textWidthMm(joined, font) > w + kFitToleranceMm)
             font.Size = std::max(5.0, font.Size - 0.5);

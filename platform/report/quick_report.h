@@ -89,6 +89,9 @@ class TQRCustomLabel : public TQRPrintable {
     bool AutoSize = true;
     // The text wraps within the width and the item (and its band) grows to hold every line.
     bool AutoStretch = false;
+    // A data text wider than its box is set smaller until it fits (as a caption always is),
+    // instead of being refused.
+    bool ShrinkToFit = false;
     bool WordWrap = true;
     bool Transparent = true;
     TColor Color = clWhite;

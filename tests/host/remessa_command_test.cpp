@@ -29,6 +29,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "tests/support/fault_run.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -264,6 +265,9 @@ TEST_F(RemessaCommand, ExitStatusTellsHowTheRunEnded) {
 TEST_F(RemessaCommand, InconsistenciesArePrintedWholeAndTheReportSavedInTheOutputFolder) {
     sql("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = '2026-12-10 00:00:00' WHERE "
         "SEQUENCIAL_TITULO_PAGAR = 9002");
+    // A supplier's name far wider than its column wraps within it.
+    sql("UPDATE ZORVA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'DISTRIBUIDORA DE MATERIAIS DE "
+        "CONSTRUCAO E FERRAGENS SAO JOSE DO RIO PRETO LTDA' WHERE CODIGO_FORNECEDOR = 302");
     const HostRun run = remessa();
     EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_NE(run.output.find("inconsistências do pagamento 501:\n  título 9002, fornecedor"),
@@ -273,7 +277,10 @@ TEST_F(RemessaCommand, InconsistenciesArePrintedWholeAndTheReportSavedInTheOutpu
     EXPECT_NE(run.output.find("salva em " + (dir / "saida" / "visualizacao-1.pdf").string()),
               std::string::npos)
         << run.output;
-    EXPECT_TRUE(fs::exists(dir / "saida" / "visualizacao-1.pdf"));
+    const std::string pdf = zv::test::pdfText(dir / "saida" / "visualizacao-1.pdf");
+    for (const char* texto : {"DISTRIBUIDORA DE MATERIAIS DE", "CONSTRUCAO E FERRAGENS SAO JOSE",
+                              "DO RIO PRETO LTDA", "Título já está liquidado!"})
+        EXPECT_NE(pdf.find(texto), std::string::npos) << pdf;
 }
 
 // The user cancels the dialog offered for an existing file: status 1, nothing changed.

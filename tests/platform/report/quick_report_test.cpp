@@ -155,6 +155,14 @@ TEST(QuickReport, AmountsAndTheirSumsKeepEveryDigit) {
                   std::string::npos)
             << e.Message();
     }
+    // A box that may set its figure smaller prints it whole within its own width.
+    for (TQRBand* b : {r.detail, r.footerOfGroup, r.summary})
+        static_cast<TQRCustomLabel*>(b->Items().back())->ShrinkToFit = true;
+    const std::string shrunk = texts(r.rep.Prepare());
+    EXPECT_NE(shrunk.find("25.40x6.35 right \"9.999.999.999.999,99\""), std::string::npos)
+        << shrunk;
+    EXPECT_NE(shrunk.find("25.40x6.35 right \"10.000.000.000.000,01\""), std::string::npos)
+        << shrunk;
     for (TQRBand* b : {r.detail, r.footerOfGroup, r.summary})
         static_cast<TQRPrintable*>(b->Items().back())->Width = 200;
     const std::string t = texts(r.rep.Prepare());
