@@ -87,22 +87,6 @@ std::string nomeCheque(const std::string& documento, const std::string& nominal)
     return "O cheque " + documento + (nominal.empty() ? "" : " (" + nominal + ")");
 }
 
-// Removes a folder and what it holds when the copies are done with it.
-struct PastaTemporaria {
-    std::string path;
-    PastaTemporaria() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-copia-XXXXXX";
-        if (!mkdtemp(tmpl.data()))
-            throw EFCreateError("Não foi possível criar a pasta das cópias de cheque");
-        path = tmpl;
-    }
-    ~PastaTemporaria() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 TPosicoesCheque LePosicoesCheque(std::int64_t codigoBanco) {
@@ -358,8 +342,9 @@ int ImprimeCopiasCheque(TPrintSink& sink, const std::vector<TCopiaCheque>& copia
                             " não pode ser copiado: o valor por extenso tem " + std::to_string(n) +
                             " caracteres, e a cópia leva " + std::to_string(kExtensoCopia) + ".");
     }
-    PastaTemporaria pasta;
-    const std::string arquivo = pasta.path + "/Cheque.txt";
+    // Removed with the copies when done; one a killed job left goes with the next.
+    const JobFolder pasta("zorvafin-copia-");
+    const std::string arquivo = pasta.path() + "/Cheque.txt";
     std::string texto;
     int numero = primeiraCopia;
     int feitas = 0;

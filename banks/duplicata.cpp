@@ -62,22 +62,6 @@ std::string mascara(std::string digitos, std::size_t largura, const std::vector<
     return out;
 }
 
-// A fresh folder for one job's spool file, removed with what it holds afterwards.
-struct PastaJob {
-    std::string path;
-    PastaJob() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorvafin-dup-XXXXXX";
-        if (!mkdtemp(tmpl.data()))
-            throw EFCreateError("Não foi possível criar a pasta das duplicatas");
-        path = tmpl;
-    }
-    ~PastaJob() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 // 'G' -> 'I' for the titles, inside the print-once step's transaction.
 void marcaDuplicatas(const std::vector<TDocumentoEmImpressao>& titulos) {
     TQuery u;
@@ -428,8 +412,9 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     }
     // No duplicata to print: no file, so that the printer feeds no blank form.
     if (q.IsEmpty()) return 0;
-    PastaJob pasta;
-    const std::string arquivo = pasta.path + "/Dup.txt";
+    // Removed with the file when done; one a killed job left goes with the next.
+    const JobFolder pasta("zorvafin-dup-");
+    const std::string arquivo = pasta.path() + "/Dup.txt";
     std::vector<TDocumentoEmImpressao> titulos;
     TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     OutputFileOptions opcoes;

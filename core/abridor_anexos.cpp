@@ -35,9 +35,11 @@ std::string PastaAnexos() {
     std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
     if (ec || tmp.empty()) tmp = "/tmp";
     const std::string pasta = (tmp / ("KORVALDE-" + std::to_string(::getuid()))).string();
-    if (::mkdir(pasta.c_str(), 0700) != 0 && errno != EEXIST)
-        throw EFCreateError("Não foi possível criar a pasta dos anexos " + pasta + ": " +
-                            std::strerror(errno));
+    try {
+        makeOutputFolder(pasta, "a pasta dos anexos");
+    } catch (const EOutputFileError& e) {
+        throw EFCreateError(e.Message());
+    }
     struct stat st {};
     // A link, someone else's folder or one others can enter would expose the copies.
     if (::lstat(pasta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||

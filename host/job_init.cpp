@@ -3,6 +3,7 @@
 // attachment types the demo opens), the receipt a scene attaches, the scenes themselves
 // (cenas/) and a demo return file of each layout (retornos/).
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,11 +92,38 @@ void buildDatabase(const std::string& building, const std::string& user) {
     closeServerConnection(db);
 }
 
+// The databases a killed init left half built beside `path` (".criando-<pid>" of a process that
+// is gone, with their log files): only the user's own regular files.
+void removeStaleBuilds(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path db = fs::absolute(path);
+    const std::string prefix = db.filename().string() + ".criando-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(db.parent_path(), ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t digits = rest.find_first_not_of("0123456789");
+        const std::string pid = rest.substr(0, digits);
+        const std::string tail = digits == std::string::npos ? "" : rest.substr(digits);
+        if (pid.empty() || (tail != "" && tail != "-wal" && tail != "-shm" && tail != "-journal"))
+            continue;
+        if (::kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(e.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(e.path().c_str());
+    }
+}
+
 void initDatabase(JobContext& ctx) {
     const std::string& path = ctx.options.databasePath;
     if (std::filesystem::exists(path)) {
         throw Exception("banco de dados " + path + " já existe; apague-o para criá-lo de novo");
     }
+    // The database and the settings beside it go only into a folder no other user can change.
+    checkOutputFolder(std::filesystem::absolute(path).parent_path().string(),
+                      "a pasta do banco de dados");
+    removeStaleBuilds(path);
     // Built under a name no job opens and given its own only when whole: a run stopped half-way
     // (a full disk, a file-size limit, a kill) never leaves a half database under `path`.
     const std::string building = path + ".criando-" + std::to_string(::getpid());

@@ -5,11 +5,10 @@
 // the open, overdue and settled titles of a demo stay what they are.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 
+#include "core/data_module.h"
 #include "host/job.h"
 #include "host/session.h"
 #include "host/terminal_screen.h"
@@ -26,26 +25,9 @@ namespace {
 // The embedded server knows the application role by the installation's password, as the
 // production server does, so that a window's own login (the attachments') may enable it.
 void registraPapel() {
-    namespace fs = std::filesystem;
-    const char* config = std::getenv("ZORVAFIN_CONFIG");
-    std::error_code ec;
-    fs::path path = config && *config
-                        ? fs::path(config)
-                        : fs::read_symlink("/proc/self/exe", ec).parent_path() / "zorvafin.ini";
-    std::ifstream in(path);
-    std::string line, section;
-    while (std::getline(in, line)) {
-        std::string l = Trim(line);
-        if (l.size() > 1 && l.front() == '[' && l.back() == ']') {
-            section = UpperCase(l.substr(1, l.size() - 2));
-            continue;
-        }
-        auto eq = l.find('=');
-        if (section != "DATABASE" || eq == std::string::npos) continue;
-        if (UpperCase(Trim(l.substr(0, eq))) != "ROLE_PASSWORD") continue;
-        std::string senha = Trim(l.substr(eq + 1));
-        if (!senha.empty()) registerServerRole("ZORVA_USER", senha);
-    }
+    // Read through the settings' own door: a file another user owns or can change is refused.
+    const std::string senha = settingValue("database", "role_password");
+    if (!senha.empty()) registerServerRole("ZORVA_USER", senha);
 }
 
 void runTitulo(JobContext& ctx) {

@@ -1,13 +1,8 @@
 #include "pix/pix_cd_loc.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "pix/psp.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
@@ -49,24 +44,14 @@ void TPixCDLoc::RegistrarLog(const std::string& ALinha, int aNivelLog) {
     bool tratado = false;
     if (QuandoGravarLog) QuandoGravarLog(ALinha, tratado);
     if (tratado || NivelLog < aNivelLog || ArqLOG.empty()) return;
-    // The log holds payers' names and documents: only its owner may read it.
-    const int fd = ::open(ArqLOG.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 ||
-        (S_ISREG(st.st_mode) && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 0700) != 0)) {
-        ::close(fd);
-        return;
-    }
     const std::string linha =
         FormatDateTime("dd/mm/yy hh:nn:ss:zzz", Now()) + " - " + ALinha + "\r\n";
-    for (std::size_t feito = 0; feito < linha.size();) {
-        const ssize_t n = ::write(fd, linha.data() + feito, linha.size() - feito);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        feito += static_cast<std::size_t>(n);
+    // The log holds payers' names and documents: only its owner's, never through a link; a log
+    // that cannot take the line does not stop the charge.
+    try {
+        appendToLog(ArqLOG, linha, "o arquivo de log do PIX");
+    } catch (const EOutputFileError&) {
     }
-    ::close(fd);
 }
 
 void TPixCDLoc::dispararExcecao(const EZvPixException& e) {

@@ -445,22 +445,10 @@ void TPrintCommandSink::printFile(const std::string& path, const std::string&, c
     runPrintCommand(command_, path, timeout_);
 }
 
-TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix) {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + stem + "XXXXXX" + suffix;
-    // A unique name, freed again for the output file, which never writes over what another
-    // process may put there meanwhile.
-    const int fd = mkstemps(path_.data(), static_cast<int>(suffix.size()));
-    if (fd < 0)
-        throw EFCreateError("Não foi possível criar o arquivo temporário de impressão: " +
-                            std::string(std::strerror(errno)));
-    ::close(fd);
-    ::unlink(path_.c_str());
-}
+TTempPrintFile::TTempPrintFile(const std::string& stem, const std::string& suffix)
+    : folder_("zorvafin-impressao-"), path_(folder_.path() + "/" + stem + suffix) {}
 
-TTempPrintFile::~TTempPrintFile() {
-    ::unlink(path_.c_str());
-}
+TTempPrintFile::~TTempPrintFile() = default;
 
 void runPrintCommand(const std::vector<std::string>& command, const std::string& file,
                      int timeoutSeconds) {

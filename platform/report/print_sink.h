@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/report/text_page.h"
+#include "platform/rtl/output_file.h"
 
 namespace zv {
 
@@ -174,9 +175,9 @@ std::unique_ptr<TPrintSink> defaultPrintSink();
 std::string escpBytes(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 std::string spoolText(const std::vector<TTextPage>& pages, const TTextSetup& setup);
 
-// A unique name in TMPDIR (or /tmp), `stem` + a unique part + `suffix`, for a file written through
-// the output file; the file is removed again when this goes out of scope. Raises EFCreateError
-// when no name can be had.
+// A name `stem` + `suffix` in a job folder of its own in TMPDIR (or /tmp), for a file written
+// through the output file; the folder goes with the file when this goes out of scope, and one a
+// killed job left goes with the next. Raises EOutputFileError when no folder can be had.
 class TTempPrintFile {
   public:
     TTempPrintFile(const std::string& stem, const std::string& suffix);
@@ -186,6 +187,7 @@ class TTempPrintFile {
     const std::string& path() const { return path_; }
 
   private:
+    JobFolder folder_;
     std::string path_;
 };
 

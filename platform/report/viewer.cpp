@@ -9,6 +9,7 @@
 #include "platform/report/quick_report.h"
 #include "platform/report/renderer.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/output_file.h"
 #include "platform/ui/dialogs.h"
 
 namespace zv {
@@ -184,17 +185,17 @@ bool TDocumentViewer::SaveToPdf() {
     if (!dialog.Execute()) return false;
     std::string path = dialog.FileName;
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".pdf") != 0) path += ".pdf";
-    // The dialog asked before an existing file is replaced; the new one is written whole first.
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) {
-        const std::string novo = path + ".novo.pdf";
-        renderPdf(doc_, novo);
-        if (std::rename(novo.c_str(), path.c_str()) != 0) {
-            std::remove(novo.c_str());
-            throw EInOutError("Não foi possível substituir o arquivo \"" + path + "\"");
-        }
-    } else {
-        renderPdf(doc_, path);
-    }
+    // The dialog asked before the file it names is replaced: the new one takes its place whole.
+    // A name the extension was added to was never asked about, and is never replaced.
+    OutputFileOptions options;
+    options.what = "o arquivo PDF";
+    options.stagedSuffix = ".parcial-salvar";
+    options.replaces = path == dialog.FileName;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    removeStaleStagedCopies(folder.empty() ? "." : folder, options.stagedSuffix);
+    OutputFile file(path, options);
+    renderPdf(doc_, file);
+    file.publish();
     setStatus("Arquivo gravado: " + path);
     return true;
 }

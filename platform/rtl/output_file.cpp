@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace zv {
@@ -316,6 +317,16 @@ int OutputFile::syncFolder(int dirFd) {
 }
 
 bool OutputFile::linkName() {
+    if (staged_.empty() && options_.replaces) {
+        // Replacing needs a name to rename from: the unnamed file takes its hidden staged one.
+        const std::string staged = "." + name_ + options_.stagedSuffix;
+        if (::linkat(fd_, "", dirFd_, staged.c_str(), AT_EMPTY_PATH) != 0) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (::linkat(AT_FDCWD, self.c_str(), dirFd_, staged.c_str(), AT_SYMLINK_FOLLOW) != 0)
+                return false;
+        }
+        staged_ = stagedPathFor(final_, options_.stagedSuffix);
+    }
     if (staged_.empty()) {
         // The very file written takes the name; linkat never replaces what holds it.
         if (::linkat(fd_, "", dirFd_, name_.c_str(), AT_EMPTY_PATH) == 0) return true;
@@ -333,6 +344,15 @@ bool OutputFile::linkName() {
         errno = ESTALE;
         return false;
     }
+    if (options_.replaces) {
+        struct stat there {};
+        if (::fstatat(dirFd_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISREG(there.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+        return ::renameat(dirFd_, staged.c_str(), dirFd_, name_.c_str()) == 0;
+    }
     if (::renameat2(dirFd_, staged.c_str(), dirFd_, name_.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -348,6 +368,11 @@ void OutputFile::publish() {
     if (!finished_) raise("o arquivo não foi concluído", 0);
     if (!linkName()) {
         const int err = errno;
+        if (err == EEXIST && options_.replaces)
+            throw EOutputFileError(withCapital(options_.what) + " " + final_ +
+                                       " não é um arquivo comum (um link ou uma pasta): nada foi "
+                                       "substituído.",
+                                   err);
         if (err == EEXIST)
             throw EOutputFileError(withCapital(options_.what) + " " + final_ +
                                        " apareceu na pasta enquanto era gravado: nada foi "
@@ -364,14 +389,15 @@ void OutputFile::publish() {
     // Until its folder is synced the new name may not survive a crash.
     const int err = syncFolder(dirFd_);
     if (err != 0) {
-        withdraw();
+        // A file that took another's place stays: it is whole, and the one it replaced is gone.
+        if (!options_.replaces) withdraw();
         raise("falha ao gravar no disco a pasta do arquivo", err);
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
         const int closeErr = errno;
-        withdraw();
+        if (!options_.replaces) withdraw();
         raise("falha ao fechar o arquivo", closeErr);
     }
 }
@@ -425,6 +451,125 @@ std::vector<std::string> removeStaleStagedCopies(const std::string& folder,
     if (!removed.empty()) ::fsync(dirFd);
     ::close(dirFd);
     return removed;
+}
+
+void appendToLog(const std::string& path, std::string_view bytes, const std::string& what) {
+    const int dirFd = openFolder(folderOf(path), "a pasta");
+    const int fd = ::openat(
+        dirFd, nameOf(path).c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int openErr = errno;
+    ::close(dirFd);
+    if (fd < 0)
+        throw EOutputFileError("Não é possível abrir " + what + " " + quoted(path) + " (" +
+                                   std::strerror(openErr) + ").",
+                               openErr);
+    struct stat st {};
+    std::string problem;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        problem = " não é um arquivo comum";
+    else if (st.st_uid != ::geteuid())
+        problem = " pertence a outro usuário";
+    else if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)
+        problem = " não pôde ser restrito ao seu dono";
+    int err = 0;
+    for (std::size_t done = 0; problem.empty() && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            problem = " não foi gravado";
+        }
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    if (::close(fd) != 0 && problem.empty()) {
+        err = errno;
+        problem = " não foi gravado";
+    }
+    if (!problem.empty())
+        throw EOutputFileError(withCapital(what) + " " + quoted(path) + problem +
+                                   (err ? " (" + std::string(std::strerror(err)) + ")." : "."),
+                               err);
+}
+
+namespace {
+
+std::string temporaryFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+// Removes what a folder holds, never following a link, then the folder.
+void removeFolderAt(int parentFd, const std::string& name) noexcept {
+    const int fd =
+        ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    if (DIR* dir = ::fdopendir(::dup(fd))) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(dir))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        ::closedir(dir);
+        for (const std::string& n : names)
+            if (::unlinkat(fd, n.c_str(), 0) != 0 && errno == EISDIR) removeFolderAt(fd, n);
+    }
+    ::close(fd);
+    ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
+
+// The job folders of `prefix` in `tmpFd` that a killed job left: the user's own, not held.
+void removeStaleJobFolders(int tmpFd, const std::string& prefix) noexcept {
+    DIR* dir = ::fdopendir(::dup(tmpFd));
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names) {
+        const int fd =
+            ::openat(tmpFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeFolderAt(tmpFd, name);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+JobFolder::JobFolder(const std::string& prefix) {
+    const std::string tmp = temporaryFolder();
+    const int tmpFd = openFolder(tmp, "a pasta temporária");
+    removeStaleJobFolders(tmpFd, prefix);
+    std::string name = tmp + "/" + prefix + "XXXXXX";
+    if (!::mkdtemp(name.data())) {
+        const int err = errno;
+        ::close(tmpFd);
+        throw EOutputFileError("Não é possível criar uma pasta de trabalho em " + quoted(tmp) +
+                                   " (" + std::strerror(err) + ").",
+                               err);
+    }
+    path_ = name;
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Held while the job lives: another job's start leaves it alone.
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+    ::close(tmpFd);
+}
+
+JobFolder::~JobFolder() {
+    const std::string parent = folderOf(path_);
+    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd >= 0) {
+        removeFolderAt(parentFd, nameOf(path_));
+        ::close(parentFd);
+    }
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool removeIfSameFile(const std::string& path, const FileIdentity& identity) noexcept {

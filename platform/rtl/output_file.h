@@ -67,6 +67,10 @@ struct OutputFileOptions {
     std::string stagedSuffix = ".parcial";
     // Always stage under the hidden name (the unnamed file is used where the file system has it).
     bool named = false;
+    // The user chose to replace the regular file under the final name (a save dialog that asked):
+    // publishing then takes the name over from it in one step; a link or a folder there is still
+    // refused.
+    bool replaces = false;
 };
 
 class OutputFile {
@@ -143,6 +147,28 @@ class OutputFile {
 // removed, in the order the folder lists them; a folder that is missing gives none.
 std::vector<std::string> removeStaleStagedCopies(const std::string& folder,
                                                  const std::string& stagedSuffix);
+
+// Appends `bytes` to the log at `path` (made 0600 when new, narrowed to 0600 when wider): its
+// folder must pass checkOutputFolder, and it must be a regular file of the running user, opened
+// never through a link nor waiting on a FIFO. Raises EOutputFileError; `what` as in the options.
+void appendToLog(const std::string& path, std::string_view bytes, const std::string& what);
+
+// A private folder in the temporary folder (TMPDIR, or /tmp) for one job's passing files:
+// `prefix` + a unique part, 0700, held while it lives and removed with what it holds when it goes.
+// The ones of `prefix` a killed job left (the user's own, that no live job holds) go as it is made.
+// Raises EOutputFileError when the temporary folder fails the folder rule or no folder can be made.
+class JobFolder {
+  public:
+    explicit JobFolder(const std::string& prefix);
+    ~JobFolder();
+    JobFolder(const JobFolder&) = delete;
+    JobFolder& operator=(const JobFolder&) = delete;
+    const std::string& path() const noexcept { return path_; }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 // Removes `path` only while it is still the very file `identity` names (never a link, nor what took
 // the name since); whether it did.

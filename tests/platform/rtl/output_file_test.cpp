@@ -149,6 +149,40 @@ TEST_P(OutputFileTest, PublishNeverReplacesWhatHoldsTheName) {
     EXPECT_TRUE(fs::is_symlink(dir_ / "e.rem"));
 }
 
+TEST_P(OutputFileTest, AChosenReplaceTakesARegularFilesPlaceButNeverALinkOrFolder) {
+    const fs::path outside = test::freshFolder("fora-troca") / "alvo";
+    std::ofstream(outside) << "intocado";
+    OutputFileOptions o = options();
+    o.replaces = true;
+    const fs::path final = dir_ / "salvo.pdf";
+    std::ofstream(final) << "anterior";
+    {
+        OutputFile out(final.string(), o);
+        out.write("novo");
+        out.finish();
+        out.publish();
+    }
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"salvo.pdf"});
+    EXPECT_EQ(readFile(final), "novo");
+    EXPECT_EQ(modeOf(final), 0600u);
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link");
+        fs::remove_all(final);
+        if (folder)
+            fs::create_directory(final);
+        else
+            fs::create_symlink(outside, final);
+        OutputFile out(final.string(), o);
+        out.write("novo");
+        out.finish();
+        const std::string message = messageOf([&] { out.publish(); });
+        EXPECT_NE(message.find("nada foi substituído"), std::string::npos) << message;
+        EXPECT_EQ(readFile(outside), "intocado");
+        EXPECT_EQ(folder, fs::is_directory(fs::symlink_status(final)));
+    }
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"salvo.pdf"}) << "no staged copy stays";
+}
+
 TEST_P(OutputFileTest, AFolderThatDoesNotSyncTakesThePublishedFileAway) {
     class Unsynced : public OutputFile {
       public:
@@ -344,6 +378,81 @@ TEST(StagedLeftovers, OnlyTheJobsOwnRegularFilesThatNoLiveRunHolds) {
     EXPECT_EQ(namesIn(dir), left);
     EXPECT_EQ(readFile(target), "intocado");
     EXPECT_TRUE(removeStaleStagedCopies((dir / "nada").string(), ".parcial").empty());
+}
+
+TEST(LogAppend, OnlyTheUsersOwnRegularFileNeverThroughALinkOrAFifo) {
+    const fs::path dir = test::freshFolder("log");
+    fs::permissions(dir, fs::perms::owner_all);
+    const fs::path target = test::freshFolder("alvo-log") / "alheio";
+    std::ofstream(target) << "intocado";
+    ::chmod(target.c_str(), 0644);
+    {
+        const Umask scoped(0);
+        appendToLog((dir / "novo.log").string(), "um\r\n", "o log");
+        appendToLog((dir / "novo.log").string(), "dois\r\n", "o log");
+    }
+    EXPECT_EQ(readFile(dir / "novo.log"), "um\r\ndois\r\n");
+    EXPECT_EQ(modeOf(dir / "novo.log"), 0600u);
+    std::ofstream(dir / "largo.log") << "a\n";
+    ::chmod((dir / "largo.log").c_str(), 0644);
+    appendToLog((dir / "largo.log").string(), "b\n", "o log");
+    EXPECT_EQ(modeOf(dir / "largo.log"), 0600u) << "narrowed to its owner";
+
+    fs::create_symlink(target, dir / "link.log");
+    ASSERT_EQ(::mkfifo((dir / "fifo.log").c_str(), 0600), 0);
+    for (const char* name : {"link.log", "fifo.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(appendToLog((dir / name).string(), "x", "o log"), EOutputFileError);
+    }
+    if (::geteuid() == 0) {
+        std::ofstream(dir / "alheio.log") << "a\n";
+        ASSERT_EQ(::chown((dir / "alheio.log").c_str(), kOtherUser, kOtherUser), 0);
+        EXPECT_NE(messageOf([&] {
+                      appendToLog((dir / "alheio.log").string(), "x", "o log");
+                  }).find("outro usuário"),
+                  std::string::npos);
+        EXPECT_EQ(readFile(dir / "alheio.log"), "a\n");
+    }
+    EXPECT_EQ(readFile(target), "intocado");
+    EXPECT_EQ(modeOf(target), 0644u);
+    const fs::path open = test::freshFolder("log-aberta");
+    ::chmod(open.c_str(), 0777);
+    EXPECT_THROW(appendToLog((open / "x.log").string(), "x", "o log"), EOutputFileError);
+    EXPECT_FALSE(fs::exists(open / "x.log"));
+}
+
+TEST(JobFolders, PrivateWhileTheJobLivesGoneAfterAndAKilledJobsGoWithTheNext) {
+    const fs::path tmp = test::freshFolder("tmp");
+    fs::permissions(tmp, fs::perms::owner_all);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    // A killed job's folder, a live one's, another job's kind and a link with the kind's name.
+    fs::create_directory(tmp / "zv-job-morto1");
+    ::chmod((tmp / "zv-job-morto1").c_str(), 0700);
+    std::ofstream(tmp / "zv-job-morto1" / "Dup.txt") << "dados de pagadores";
+    const fs::path target = test::freshFolder("alvo-job");
+    std::ofstream(target / "x") << "intocado";
+    fs::create_symlink(target, tmp / "zv-job-link01");
+    fs::create_directory(tmp / "zv-outro-abc123");
+    std::string kept;
+    {
+        const Umask scoped(0);
+        const JobFolder live("zv-job-");
+        kept = live.path();
+        EXPECT_EQ(modeOf(kept), 0700u);
+        const JobFolder next("zv-job-");
+        EXPECT_NE(next.path(), kept);
+        EXPECT_TRUE(fs::exists(kept)) << "a live job's folder stays";
+        std::ofstream(next.path() + "/a") << "x";
+    }
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_EQ(namesIn(tmp), (std::vector<std::string>{"zv-job-link01", "zv-outro-abc123"}));
+    EXPECT_EQ(readFile(target / "x"), "intocado");
+    if (saved.empty())
+        ::unsetenv("TMPDIR");
+    else
+        ::setenv("TMPDIR", saved.c_str(), 1);
 }
 
 }  // namespace
