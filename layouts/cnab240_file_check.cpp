@@ -85,7 +85,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
         throw EReturnFileError(file.where(n, 1, 3) + ": o registro traz o banco '" +
                                std::string(bank) + "', o header de arquivo '" + bank_ + "'.");
     const auto lotOf = [this] { return "o lote da linha " + std::to_string(lotStart_); };
-    switch (partOf(text, 7, 1)[0]) {
+    switch (recordType(text)[0]) {
         case '1':
             if (lotStart_)
                 throw EReturnFileError(file.where(n, 8, 8) + ": header de lote" + unclosed() + ".");
@@ -118,7 +118,7 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
         default:
             if (!lotStart_)
                 throw EReturnFileError(file.where(n, 8, 8) + ": registro tipo " +
-                                       std::string(partOf(text, 7, 1)) + " fora de um lote.");
+                                       std::string(recordType(text)) + " fora de um lote.");
             mark(file, n, lot, lot_, lotOf);
     }
 }

@@ -104,14 +104,6 @@ void checkBank(const ReturnProfile& profile, const ParsedRecord& header, const R
     if (strictWholeNumber(found) != profile.bank) refuseBank(file, 1, found, profile.bank);
 }
 
-// Characters from 0-based `at` of a CNAB 240 line, proved 240 characters long: a line of as many
-// bytes holds one byte per character.
-std::string_view partOf(const std::string& line, size_t at, size_t width) {
-    if (line.size() == static_cast<size_t>(cnab::kRecordLength))
-        return std::string_view(line).substr(at, width);
-    return utf8::substr(line, at, width);
-}
-
 // A trailer's field that does not say what was read: the line, the field and both sides.
 [[noreturn]] void differs(const ReturnFile& file, const ParsedRecord& r, const FieldPart& part,
                           const std::string& written, const std::string& found) {
@@ -121,7 +113,7 @@ std::string_view partOf(const std::string& line, size_t at, size_t width) {
 }
 
 // The optional complement of a bar-code payment, by the reader's rule.
-bool isJ52(J52Rule rule, const std::string& line) {
+bool skipsAsJ52(J52Rule rule, const std::string& line) {
     if (rule == J52Rule::ReadEach) return false;
     return cnab::isJ52(line,
                        rule == J52Rule::Code ? cnab::J52Mark::None : cnab::J52Mark::BlankMovement);
@@ -185,15 +177,15 @@ void walkDetails(const ReturnFile& file, const ReturnProfile& profile, SegmentPl
     for (size_t i = 1; i < file.lineCount() && candidates < lineCount - 2; ++i) {
         line.assign(file.line(i));
         const auto lineNumber = static_cast<int64_t>(i + 1);
-        const std::string_view type = partOf(line, 7, 1);
+        const std::string_view type = cnab::recordType(line);
         if (type == "1") {
             lot(line, lineNumber);
             continue;
         }
         if (type != "3") continue;
-        const std::string_view segment = partOf(line, 13, 1);
+        const std::string_view segment = cnab::segmentLetter(line);
         if (segment.size() != 1) continue;
-        if (segment == "J" && isJ52(profile.j52, line)) continue;
+        if (segment == "J" && skipsAsJ52(profile.j52, line)) continue;
         const SegmentMap* map = segmentOf(profile, segment[0]);
         if (!map) continue;
         if (map->formOf) map = &map->formOf(file, line, lineNumber);
@@ -257,13 +249,13 @@ void checkLotTotals(const ReturnFile& file, const ReturnProfile& profile) {
     for (size_t i = 1; i < file.lineCount(); ++i) {
         line.assign(file.line(i));
         const auto lineNumber = static_cast<int64_t>(i + 1);
-        const std::string_view type = partOf(line, 7, 1);
+        const std::string_view type = cnab::recordType(line);
         if (type == "1") {
             sum = sumJ = 0;
             carried = true;
             segments.clear();
         } else if (type == "3") {
-            const std::string_view segment = partOf(line, 13, 1);
+            const std::string_view segment = cnab::segmentLetter(line);
             if (segment.size() != 1 || (segment == "J" && isComplementJ52(line))) continue;
             const SegmentMap* map = segmentOf(profile, segment[0]);
             if (!map) continue;

@@ -110,6 +110,9 @@ TEST_F(ReturnLinesTest, RefusedAtTheFirstBadLine) {
     };
     const std::vector<Case> cases = {
         {"0A\r\n1B\r\n\r\n1C\r\n", "linha 3: linha em branco antes do fim do arquivo."},
+        // One blank line may close a file, a second may not.
+        {"0A\r\n9B\r\n\r\n\r\n", "linha 3: linha em branco antes do fim do arquivo."},
+        {"0A\n9B\n\n\n", "linha 3: linha em branco antes do fim do arquivo."},
         {"0A\r\n1B\tX\r\n", "linha 2, posição 3: caractere de controle TAB dentro do registro."},
         {"0A\r\n1B\x7fX\r\n", "linha 2, posição 3: caractere de controle DEL dentro do registro."},
         {"0A\r\n" + std::string(13, '1') + "\r\n", "linha 2: a linha passa de 10 caracteres."},

@@ -384,6 +384,9 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
     std::vector<std::string> badSplit = hsbc;
     badSplit[2] = hsbc[2].substr(0, 121) + "0000001234X" + hsbc[2].substr(132);
     badSplit[0] = fileHeader("399", "2", "0");
+    // Cents are two digits: "5 " is a value read one place off, not 0,05.
+    std::vector<std::string> badCents = badSplit;
+    badCents[2] = hsbc[2].substr(0, 132) + "5 " + hsbc[2].substr(134);
     std::vector<std::string> badMode = hsbc;
     badMode[0] = fileHeader("399", "2", "X");
     struct Case {
@@ -409,8 +412,15 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
         {"hsbc", badMode, ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
         {"hsbc", badSplit,
          ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
+        {"hsbc", badCents, ", linha 3, posições 133-134 (valor_pagamento): '5' não são centavos."},
     };
     for (const Case& c : cases) expectFailure(c.layout, c.lines, c.message);
+    // The file's own records carry the lots "0000" and "9999".
+    expectFailure("cnab240", with(0, "0010001" + good[0].substr(7)),
+                  ", linha 1, posições 4-7: lote '0001' onde o header de arquivo pede '0000'.");
+    expectFailure("cnab240", with(good.size() - 1, "0010000" + good.back().substr(7)),
+                  ", linha " + std::to_string(good.size()) +
+                      ", posições 4-7: lote '0000' onde o trailer de arquivo pede '9999'.");
     // A due date that is no date only leaves the column empty.
     const Result r =
         run("cnab240", with(2, good[2].substr(0, 93) + "32122026" + good[2].substr(101)));

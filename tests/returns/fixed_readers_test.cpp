@@ -360,6 +360,55 @@ TEST_F(FixedReturn, SafraPaymentKindsExclusionsAndTransfers) {
     EXPECT_TRUE(r.processa);
 }
 
+// Every place a payment kind keeps its account, amounts and paid-on, read from a line whose
+// position p holds the digit p % 10 but where the record needs its own text: a place read one
+// position off reads other digits. The payee's name (296-325) keeps the column's 26 characters.
+TEST_F(FixedReturn, SafraKindsReadTheirOwnPositionsAmongDigits) {
+    struct Case {
+        const char* kind;
+        Placed dates;
+        const char* banco;
+        const char* agencia;
+        const char* conta;
+        const char* valorDocumento;
+        const char* valorPagamento;
+        const char* pagamento;
+    };
+    const Case cases[] = {
+        // 127-129; 346-352; 353-362; 153-165 both.
+        {"C", {}, "789", "6789012", "3456789012", "34567890123,45", "34567890123,45", ""},
+        // 247-249; 250-256; 260-269; 153-165; 218-230; paid on 385-390.
+        {"L",
+         {{385, "191226"}},
+         "789",
+         "0123456",
+         "123456789",
+         "34567890123,45",
+         "89012345678,9",
+         "19/12/2026"},
+        // 358-370 both; paid on 371-376.
+        {"K", {{371, "201226"}}, "", "", "", "89012345678,9", "89012345678,9", "20/12/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::string line;
+        for (int p = 1; p <= 400; ++p) line += static_cast<char>('0' + p % 10);
+        Placed own = {{1, "1"},    {38, safraKey('D', 1)}, {108, c.kind},
+                      {109, "00"}, {147, "181226"},        {395, "000002"}};
+        own.insert(own.end(), c.dates.begin(), c.dates.end());
+        for (const auto& [pos, text] : own)
+            line.replace(static_cast<size_t>(pos - 1), text.size(), text);
+        const Result r = run("safra", {safraHeader(), line, trailer400()});
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(
+            r.row(0, {"BANCO", "AGENCIA", "CONTA_CORRENTE", "VALOR_DOCUMENTO", "VALOR_PAGAMENTO",
+                      "DATA_VENCIMENTO", "DATA_PAGAMENTO", "NUMERO_TITULO", "FORNECEDOR"}),
+            std::string(c.banco) + "|" + c.agencia + "|" + c.conta + "|" + c.valorDocumento + "|" +
+                c.valorPagamento + "|18/12/2026|" + c.pagamento +
+                "|0123456789|67890123456789012345678901");
+    }
+}
+
 TEST_F(FixedReturn, SafraStatusAndReasons) {
     struct Case {
         const char* status;
