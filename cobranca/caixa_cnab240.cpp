@@ -479,6 +479,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
 
     lidos.Reserve(retorno.Count() / 2);
     std::unique_ptr<TcbTitulo> pendente;  // a T waiting for its U
+    OcorrenciasLidas lidas;
     auto fechar = [&] {
         if (pendente) lidos.Insert(lidos.Count(), std::move(pendente));
     };
@@ -507,6 +508,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
                 pendente = std::make_unique<TcbTitulo>();
                 preencherCedente(*pendente, ced);
                 lerT(l, *pendente);
+                lidas.conferir(cobranca, *pendente, numeroLinha);
             } else {
                 if (!pendente)
                     throw Exception(ondeLinha(cobranca, numeroLinha) +

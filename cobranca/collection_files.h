@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "cobranca/cobranca.h"
 #include "platform/rtl/class_registry.h"
@@ -54,6 +55,15 @@ void conferirBancoRetorno(std::string_view lido, std::string_view banco,
 void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
                     const layouts::RecordShape& detalhe, TcbTituloList& lidos,
                     const std::function<void(const Linha&, TcbTitulo&)>& ler);
+// A title's occurrence that came earlier in the same file: kept as the bank sent it, and told in
+// the warnings naming both lines, so that it is settled once.
+class OcorrenciasLidas {
+  public:
+    void conferir(TcbCobranca& cobranca, const TcbTitulo& titulo, int numeroLinha);
+
+  private:
+    std::unordered_map<std::string, int> primeira_;  // by our number and occurrence
+};
 // The fields both 400-character return details name alike: the payee's registration and
 // account, the title's numbers, carteira, amounts, credit date and payer name.
 void lerDetalhe400(const Linha& l, TcbTitulo& t);

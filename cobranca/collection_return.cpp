@@ -11,6 +11,7 @@
 #include "layouts/cnab240_file_check.h"
 #include "layouts/collection_shapes.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 
 namespace zv::cobranca::arquivos {
@@ -142,6 +143,7 @@ void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
                     const layouts::RecordShape& detalhe, TcbTituloList& lidos,
                     const std::function<void(const Linha&, TcbTitulo&)>& ler) {
     lidos.Reserve(retorno.Count());
+    OcorrenciasLidas lidas;
     bool trailer = false;
     for (int i = 1; i < retorno.Count(); ++i) {
         const std::string& s = retorno[i];
@@ -161,11 +163,22 @@ void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
         Linha l(cobranca, detalhe, s, numeroLinha);
         auto t = std::make_unique<TcbTitulo>();
         ler(l, *t);
+        lidas.conferir(cobranca, *t, numeroLinha);
         lidos.Insert(lidos.Count(), std::move(t));
     }
     if (!trailer)
         throw Exception(ondeLinha(cobranca, retorno.Count()) +
                         "o arquivo termina sem o trailer (registro 9)");
+}
+
+void OcorrenciasLidas::conferir(TcbCobranca& cobranca, const TcbTitulo& titulo, int numeroLinha) {
+    const std::string nosso = Trim(titulo.NossoNumero);
+    const auto [antes, primeira] = primeira_.try_emplace(
+        nosso + "|" + std::to_string(static_cast<int>(titulo.TipoOcorrencia)), numeroLinha);
+    if (!primeira)
+        cobranca.Avisos.Add(ondeLinha(cobranca, numeroLinha) + "o título de nosso número " + nosso +
+                            " repete a ocorrência da linha " + std::to_string(antes->second) +
+                            " (mantido; dê baixa uma vez)");
 }
 
 void lerDetalhe400(const Linha& l, TcbTitulo& t) {

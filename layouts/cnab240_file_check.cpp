@@ -62,6 +62,8 @@ void FileCheck::start() {
     lot_.clear();
     lotStart_ = 0;
     lots_ = 0;
+    details_ = 0;
+    segments_.clear();
     closed_ = false;
 }
 
@@ -91,6 +93,8 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
                 throw EReturnFileError(file.where(n, 8, 8) + ": header de lote" + unclosed() + ".");
             lotStart_ = n;
             lot_ = lot;
+            details_ = 0;
+            segments_.clear();
             return;
         case '5': {
             if (!lotStart_)
@@ -120,7 +124,32 @@ void FileCheck::line(const ReturnFile& file, const std::string& text, size_t cha
                 throw EReturnFileError(file.where(n, 8, 8) + ": registro tipo " +
                                        std::string(recordType(text)) + " fora de um lote.");
             mark(file, n, lot, lot_, lotOf);
+            if (partOf(text, 7, 1)[0] == '3') numbered(file, text, n);
     }
+}
+
+// A detail repeated, missing or moved shows in its number within the lot: each payment takes
+// the next number, and a further segment of the same payment (a B after its A) may share it.
+void FileCheck::numbered(const ReturnFile& file, const std::string& text, int64_t n) {
+    const auto& f = segmentA().field("sequencial");
+    const std::string_view written =
+        partOf(text, static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width));
+    const std::string_view segment = partOf(text, 13, 1);
+    const auto number = strictWholeNumber(written);
+    if (number && *number == details_ && !segment.empty() &&
+        segments_.find(segment[0]) == std::string::npos) {
+        segments_ += segment[0];
+        return;
+    }
+    if (number != details_ + 1)
+        throw EReturnFileError(file.where(n, f.first, f.last()) +
+                               " (sequencial): o registro traz "
+                               "o número '" +
+                               std::string(written) + "'; o lote da linha " +
+                               std::to_string(lotStart_) + " pede o número " +
+                               std::to_string(details_ + 1) + ".");
+    ++details_;
+    segments_.assign(segment);
 }
 
 int64_t FileCheck::mostRecords() const {

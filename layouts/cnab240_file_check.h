@@ -1,8 +1,9 @@
 #pragma once
 // The order and counts of a CNAB 240 return file, proved line by line as it is read (payment and
 // collection returns alike): the file header first, every record of the header's bank and of its
-// lot, each lot closed by its trailer, the file trailer last, and the counts the trailers carry
-// equal to the records read. A file cut short is never taken for a complete one.
+// lot, each detail numbered in its place within the lot, each lot closed by its trailer, the file
+// trailer last, and the counts the trailers carry equal to the records read. A file cut short is
+// never taken for a complete one.
 
 #include <cstdint>
 #include <functional>
@@ -36,11 +37,14 @@ class FileCheck : public ReturnLineCheck {
 
   private:
     std::string unclosed() const;
+    void numbered(const ReturnFile& file, const std::string& text, int64_t n);
 
     HeaderCheck header_;
     std::string bank_, lot_;
     int64_t lotStart_ = 0;  // line of the open lot's header; 0: no lot open
     int64_t lots_ = 0;
+    int64_t details_ = 0;   // the open lot's last detail number
+    std::string segments_;  // the segments that carried it
     bool closed_ = false;
 };
 

@@ -87,7 +87,8 @@ void writeCnab240Return(const fs::path& file, int details) {
     out << fileHeader("237") << "\r\n" << lotHeader("237", "20", "41") << "\r\n";
     for (int k = 1; k <= details; ++k)
         out << detail("237", 'A',
-                      {{21, "341"},
+                      {{9, zeros(k, 5)},
+                       {21, "341"},
                        {24, "01234"},
                        {30, "000000456789"},
                        {44, "FORNECEDOR"},

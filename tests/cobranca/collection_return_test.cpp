@@ -17,6 +17,7 @@
 #include "cobranca/collection_files.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/strutils.h"
 #include "tests/support/test_folder.h"
 
 namespace zv {
@@ -56,9 +57,14 @@ class RetornoCobranca : public ::testing::Test {
             const std::string t = std::to_string(n);
             return std::string(6 - t.size(), '0') + t;
         };
-        std::size_t inicioLote = 0, lotes = 0;
+        std::size_t inicioLote = 0, lotes = 0, detalhes = 0;
         for (std::size_t i = 0; i < linhas.size(); ++i) {
             std::string& l = linhas[i];
+            // A 240 detail's number in its lot, where the case leaves it blank.
+            if (l.size() == 240 && l[7] == '1') detalhes = 0;
+            if (l.size() == 240 && l[7] == '3' && ++detalhes &&
+                l.compare(8, 5, std::string(5, ' ')) == 0)
+                l.replace(8, 5, seis(detalhes).substr(1));
             if (l.size() == 400 && l.compare(394, 6, std::string(6, ' ')) == 0)
                 l.replace(394, 6, seis(i + 1));
             if (l.size() != 240 || l.compare(17, 6, std::string(6, ' ')) != 0) {
@@ -362,7 +368,6 @@ std::string caixa240Lote(const char* servico = "T01", const char* numero = "0000
 std::string segT(const char* ocorrencia, const char* nn, const char* vencimento = "31122026") {
     return Ln(240)
         .at(1, "10400013")
-        .at(9, "00001")
         .at(14, "T")
         .at(16, ocorrencia)
         .at(47, nn)
@@ -378,7 +383,6 @@ std::string segT(const char* ocorrencia, const char* nn, const char* vencimento 
 std::string segU(const char* credito = "16122026") {
     return Ln(240)
         .at(1, "10400013")
-        .at(9, "00002")
         .at(14, "U")
         .at(18, "000000000000050")
         .at(33, "000000000001000")
@@ -507,6 +511,28 @@ TEST_F(RetornoCobranca, SkippedRecordsAreReportedNamingTheLine) {
     EXPECT_EQ(cob.Avisos[0], onde(3) + "registro de tipo \"4\" ignorado");
 }
 
+// A title's occurrence sent twice is kept and told with both lines; another occurrence of the
+// same title (a confirmation and then its liquidation) is not.
+TEST_F(RetornoCobranca, ARepeatedOccurrenceIsToldNamingBothLines) {
+    gravar(
+        {itauCabecalho(), itauDetalhe("06"), itauDetalhe("02"), itauDetalhe("06"), trailer400()});
+    ASSERT_TRUE(cob.LerRetorno());
+    EXPECT_EQ(cob.Titulos.Count(), 3);
+    ASSERT_EQ(cob.Avisos.Count(), 1);
+    EXPECT_EQ(cob.Avisos[0], onde(4) + "o título de nosso número " +
+                                 Trim(cob.Titulos[0].NossoNumero) +
+                                 " repete a ocorrência da linha 2 (mantido; dê baixa uma vez)");
+
+    gravar({caixa240Cabecalho(), caixa240Lote(), segT("06", "1"), segU(), segT("06", "2"), segU(),
+            segT("06", "1"), segU(), trailerLote240(), trailerArquivo240()});
+    ASSERT_TRUE(cob.LerRetorno());
+    EXPECT_EQ(cob.Titulos.Count(), 3);
+    ASSERT_EQ(cob.Avisos.Count(), 1);
+    EXPECT_EQ(cob.Avisos[0], onde(7) + "o título de nosso número " +
+                                 Trim(cob.Titulos[0].NossoNumero) +
+                                 " repete a ocorrência da linha 3 (mantido; dê baixa uma vez)");
+}
+
 TEST_F(RetornoCobranca, Caixa240ReadsBatchByBatch) {
     gravar({caixa240Cabecalho(), caixa240Lote(), segT("06", "1"), segU(), trailerLote240(),
             caixa240Lote("T01", "00000043"), segT("02", "2"), segU(), segT("09", "3"),
@@ -581,6 +607,18 @@ TEST_F(RetornoCobranca, MalformedFiles) {
          {itauCabecalho(), itauDetalhe("06").replace(394, 6, "000002"),
           itauDetalhe("06").replace(394, 6, "000002"), trailer400()},
          numeroRegistro(3, "000002")},
+        {"segmento repetido no 240",
+         {caixa240Cabecalho(), caixa240Lote(), segT("06", "1").replace(8, 5, "00001"),
+          segT("06", "1").replace(8, 5, "00001"), segU(), trailerLote240(), trailerArquivo240()},
+         "Arquivo " + cob.NomeArquivo +
+             ", linha 4, posições 9-13 (sequencial): o registro traz o número '00001'; o lote "
+             "da linha 2 pede o número 2."},
+        {"segmento que falta no 240",
+         {caixa240Cabecalho(), caixa240Lote(), segT("06", "1").replace(8, 5, "00001"),
+          segU().replace(8, 5, "00003"), trailerLote240(), trailerArquivo240()},
+         "Arquivo " + cob.NomeArquivo +
+             ", linha 4, posições 9-13 (sequencial): o registro traz o número '00003'; o lote "
+             "da linha 2 pede o número 2."},
         {"detalhe que falta",
          {itauCabecalho(), itauDetalhe("06").replace(394, 6, "000003"), trailer400()},
          numeroRegistro(2, "000003")},

@@ -659,11 +659,29 @@ TEST_F(ReturnRun, IncompleteFilesAndWrongCountsOrTotalsAreRefusedWhole) {
         detail("341", 'A', {{74, "8"}, {120, "000000000012000"}}),
         detail("341", 'J',
                {{18, std::string(44, '0')}, {100, "000000000012000"}, {153, "000000000012000"}})};
+    // The details numbered in their lots, then one repeated, one missing, two swapped.
+    const std::vector<std::string> numbered = numberDetails(good);
+    std::vector<std::string> repeated = numbered, missing = numbered, swapped = numbered;
+    repeated.insert(repeated.begin() + 3, numbered[2]);
+    missing.erase(missing.begin() + 3);
+    std::swap(swapped[7], swapped[8]);
     struct Case {
         std::vector<std::string> lines;
         const char* message;
         const char* layout = "cnab240";
     } cases[] = {
+        {repeated,
+         ", linha 4, posições 9-13 (sequencial): o registro traz o número '00001'; o lote da linha "
+         "2 "
+         "pede o número 2."},
+        {missing,
+         ", linha 4, posições 9-13 (sequencial): o registro traz o número '00003'; o lote da linha "
+         "2 "
+         "pede o número 2."},
+        {swapped,
+         ", linha 8, posições 9-13 (sequencial): o registro traz o número '00002'; o lote da linha "
+         "7 "
+         "pede o número 1."},
         {without({13}), ", linha 13: o arquivo termina sem o trailer de arquivo (tipo 9)."},
         {without({12, 13}),
          ", linha 12: o arquivo termina sem o trailer do lote da linha 7 nem o de arquivo."},

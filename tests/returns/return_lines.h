@@ -28,10 +28,29 @@ inline std::string lotHeader(const std::string& bank, const std::string& service
     return record({{1, bank}, {4, "0001"}, {8, "1"}, {9, "C"}, {10, service}, {12, form}});
 }
 
+// Detail segment; its number in the lot (9-13) is left blank for numberDetails().
 inline std::string detail(const std::string& bank, char segment, Placed fields) {
-    fields.insert(fields.begin(),
-                  {{1, bank}, {4, "0001"}, {8, "3"}, {9, "00001"}, {14, std::string(1, segment)}});
+    fields.insert(fields.begin(), {{1, bank}, {4, "0001"}, {8, "3"}, {14, std::string(1, segment)}});
     return record(fields);
+}
+
+// Writes each CNAB 240 detail's number within its lot where a test left it blank, as a bank
+// numbers them.
+inline std::vector<std::string> numberDetails(std::vector<std::string> lines) {
+    int n = 0;
+    for (std::string& l : lines) {
+        size_t characters = 0;  // a UTF-8 name takes more bytes than characters
+        for (char c : l) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (characters != 240) continue;
+        if (l[7] == '1') n = 0;
+        if (l[7] != '3') continue;
+        ++n;
+        if (l.compare(8, 5, "     ") == 0) {
+            const std::string t = std::to_string(n);
+            l.replace(8, 5, std::string(5 - t.size(), '0') + t);
+        }
+    }
+    return lines;
 }
 
 inline std::string zeros(long long n, size_t width) {

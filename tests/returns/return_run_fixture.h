@@ -162,6 +162,7 @@ class ReturnRun : public ::testing::Test {
                 l.replace(394, 6, digits(records, 6));
             }
         }
+        lines = numberDetails(std::move(lines));
         for (size_t i = 0; numbered && i < lines.size(); ++i) {
             std::string& l = lines[i];
             if (l.size() >= 6 && l.compare(l.size() - 6, 6, "      ") == 0)
