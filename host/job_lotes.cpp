@@ -76,7 +76,9 @@ void listBatches(JobContext& ctx) {
                 << " | " << q.FieldByName("CODIGO_BANCO").AsString() << " | "
                 << q.FieldByName("LEIAUTE_PAGFOR").AsString() << " | "
                 << q.FieldByName("ITENS").AsString() << " | "
-                << FormatCurr("#,##0.00", q.FieldByName("TOTAL").AsCurrency()) << " | "
+                << FormatCurr("#,##0.00",
+                              Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))
+                << " | "
                 << stateText(q.FieldByName("SITUACAO").AsString(),
                              q.FieldByName("NOME_ARQUIVO").AsString());
         if (!file.empty())

@@ -106,7 +106,8 @@ void printSummary(std::ostream& out, std::int64_t sequencial, const std::string&
         << ": " << q.FieldByName("LOTES").AsString() << "\n"
         << "  " << hostText("itens", "itens") << ": " << q.FieldByName("ITENS").AsString() << "\n"
         << "  " << hostText("valor", "valor total") << ": "
-        << FormatCurr("#,##0.00", q.FieldByName("TOTAL").AsCurrency()) << "\n"
+        << FormatCurr("#,##0.00", Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))
+        << "\n"
         << "  " << hostText("registros", "registros") << ": " << records << "\n";
 }
 

@@ -116,26 +116,28 @@ inline constexpr HostRemittanceLayout kHostRemittanceLayouts[] = {
 };
 
 // The batches, newest first: number, date, bank, layout, items, total, state and the account's
-// remittance folder.
+// remittance folder. Totals are summed in whole cents: a sum of floating values loses the cents of
+// a total of 16 digits.
 inline const char* const kHostBatchListQuery =
     "SELECT P.SEQUENCIAL_PAGAMENTO, P.NUMERO_PAGAMENTO, P.DATA_PAGAMENTO, A.CODIGO_BANCO,\n"
     "       A.LEIAUTE_PAGFOR, P.SITUACAO, P.NOME_ARQUIVO, A.DIRETORIO_ARQUIVO_REMESSA,\n"
     "       (SELECT COUNT(*) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
     "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) ITENS,\n"
-    "       (SELECT NVL(SUM(I.VALOR_BRUTO), 0) FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
-    "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) TOTAL\n"
+    "       (SELECT NVL(SUM(CAST(ROUND(I.VALOR_BRUTO * 100) AS INTEGER)), 0)\n"
+    "          FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
+    "         WHERE I.SEQUENCIAL_PAGAMENTO = P.SEQUENCIAL_PAGAMENTO) TOTAL_CENTAVOS\n"
     "  FROM ZORVA_FIN.PAGAMENTO_ELETRONICO P, ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO A\n"
     " WHERE P.TIPO = 'E' AND A.SEQUENCIAL_CONTA_CORRENTE (+) = P.SEQUENCIAL_CONTA_CORRENTE\n"
     " ORDER BY P.DATA_PAGAMENTO DESC, P.SEQUENCIAL_PAGAMENTO DESC";
 
-// Lots, items and total of one batch, for the summary after its file is written, in one reading
-// of its items. A lot, a distinct (FINALIDADE_DOC, MODALIDADE_PAGAMENTO) pair with a finalidade, is
-// counted by its JSON array: one text per pair and none shared by two pairs (a null modality
-// included), where a GROUP BY of the pairs would sort every item.
+// Lots, items and total (in whole cents) of one batch, for the summary after its file is written,
+// in one reading of its items. A lot, a distinct (FINALIDADE_DOC, MODALIDADE_PAGAMENTO) pair with a
+// finalidade, is counted by its JSON array: one text per pair and none shared by two pairs (a null
+// modality included), where a GROUP BY of the pairs would sort every item.
 inline const char* const kHostBatchSummaryQuery =
     "SELECT COUNT(DISTINCT CASE WHEN FINALIDADE_DOC IS NOT NULL\n"
     "                      THEN JSON_ARRAY(FINALIDADE_DOC, MODALIDADE_PAGAMENTO) END) LOTES,\n"
-    "       COUNT(*) ITENS, NVL(SUM(VALOR_BRUTO), 0) TOTAL\n"
+    "       COUNT(*) ITENS, NVL(SUM(CAST(ROUND(VALOR_BRUTO * 100) AS INTEGER)), 0) TOTAL_CENTAVOS\n"
     "  FROM ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO\n"
     " WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento";
 

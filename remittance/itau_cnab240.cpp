@@ -568,7 +568,12 @@ void ItauCnab240Writer::addToLot(ItauContext& c,
     if (const std::string form = taxForm(c.modality); !form.empty()) {
         c.lotPrincipalCents += itau::taxPrincipal(c);
         c.lotAdditionsCents += itau::taxAdditions(c);
-        if (c.modality == "25") c.lotIpvaDiscountCents += c.amounts.discounts;
+        // Only the IPVA's discounts have their place in the trailer (38-51): a DPVAT's stay out
+        // of its principals, so that principals, discounts and additions make the amount paid.
+        if (c.modality == "25")
+            c.lotIpvaDiscountCents += c.amounts.discounts;
+        else if (form == "08")
+            c.lotPrincipalCents -= c.amounts.discounts;
         c.lastTaxForm = form;
     }
     for (const L* r : records)

@@ -311,7 +311,8 @@ const L& lotTrailerTaxLayout() {
                 F("valor_principal", [](const Ctx& c) { return amount(c.lotPrincipalCents, 14); }),
                 // The bank reads 38-51 as the other entities' total, which no form here carries
                 // (the GPS's charges are its additions): principal + others + additions is the
-                // amount collected. The vehicle forms keep their discount total there.
+                // amount collected. The IPVA keeps its discount total there, its principals
+                // less it making the amount collected.
                 F("valor_outras",
                   [](const Ctx& c) {
                       if (c.lastTaxForm == "07" || c.lastTaxForm == "08")

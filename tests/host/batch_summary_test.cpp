@@ -70,33 +70,37 @@ TEST_F(BatchSummary, LotsAreTheDistinctPairsWithAFinalidade) {
         const char* what;
         std::vector<Item> items;
         std::int64_t lotes;
-        const char* total;
+        const char* total;  // in cents
     };
     const Case cases[] = {
         {"no items", {}, 0, "0"},
+        {"a total of 16 digits keeps its cents",
+         {{"'01'", "'01'", "4999999999999.99"}, {"'01'", "'01'", "5000000000000.03"}},
+         1,
+         "1000000000000002"},
         {"a pair repeated is one lot",
          {{"'01'", "'01'", "100"}, {"'01'", "'01'", "200.5"}, {"'01'", "'31'", "0.25"}},
          2,
-         "300,75"},
+         "30075"},
         {"items without a finalidade are counted and summed, but make no lot",
          {{"'01'", "'01'", "10"}, {"NULL", "'01'", "20"}, {"NULL", "NULL", "30"}},
          1,
-         "60"},
+         "6000"},
         {"only items without a finalidade",
          {{"NULL", "'TED'", "1200"}, {"NULL", "'DOC'", "250"}},
          0,
-         "1450"},
+         "145000"},
         {"a null modality is one value of its own",
          {{"'01'", "NULL", "1"},
           {"'01'", "NULL", "2"},
           {"'01'", "'01'", "3"},
           {"'05'", "NULL", "4"}},
          3,
-         "10"},
+         "1000"},
         {"pairs whose texts run together alike stay apart",
          {{"'1'", "'23'", "1"}, {"'12'", "'3'", "1"}, {"'1,'", "'2'", "1"}, {"'1'", "',2'", "1"}},
          4,
-         "4"},
+         "400"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,7 +120,7 @@ TEST_F(BatchSummary, LotsAreTheDistinctPairsWithAFinalidade) {
         // As the summary prints them: a null would be an empty line.
         EXPECT_EQ(q.FieldByName("LOTES").AsString(), std::to_string(c.lotes));
         EXPECT_EQ(q.FieldByName("ITENS").AsString(), std::to_string(c.items.size()));
-        EXPECT_EQ(q.FieldByName("TOTAL").AsString(), c.total);
+        EXPECT_EQ(q.FieldByName("TOTAL_CENTAVOS").AsString(), c.total);
         q.Next();
         EXPECT_TRUE(q.Eof());
     }

@@ -209,13 +209,24 @@ TEST(ItauCnab240, TaxFormsNotInTheDemo) {
     EXPECT_EQ(n03.text("valor_multa"), "00000000000100");
     EXPECT_EQ(n03.text("valor_mora"), "00000000000200");
 
-    // DPVAT keeps its discounts out of the trailer; only IPVA lots sum them there.
+    // DPVAT keeps its discounts out of the trailer; only IPVA lots sum them there. Either way
+    // the trailer's principals, less the discounts it carries, are the amount paid.
     MapRow dpvat = itau::row(1, "D", "27", 50);
     dpvat.set("DATA_DESCONTO1", D(2026, 12, 18)).set("DESCONTO", N(5));
     lines = compose(oneItem(dpvat));
     EXPECT_EQ(parse(lines, 3, "segmento_N08").text("tributo"), "08");
+    EXPECT_EQ(parse(lines, 3, "segmento_N08").text("valor_receita"), "00000000005500");
     EXPECT_EQ(parse(lines, 3, "segmento_N08").text("valor_desconto"), "00000000000500");
-    EXPECT_EQ(parse(lines, 5, "trailer_lote_tributo").text("valor_outras"), zeros(14));
+    const ParsedRecord dpvatTrailer = parse(lines, 5, "trailer_lote_tributo");
+    EXPECT_EQ(dpvatTrailer.text("valor_principal"), "00000000005000");
+    EXPECT_EQ(dpvatTrailer.text("valor_outras"), zeros(14));
+    EXPECT_EQ(dpvatTrailer.text("valor_total"), "00000000005000");
+    MapRow ipva = dpvat;
+    ipva.set("MODALIDADE_PAGAMENTO", T("25"));
+    const ParsedRecord ipvaTrailer = parse(compose(oneItem(ipva)), 5, "trailer_lote_tributo");
+    EXPECT_EQ(ipvaTrailer.text("valor_principal"), "00000000005500");
+    EXPECT_EQ(ipvaTrailer.text("valor_outras"), "00000000000500");
+    EXPECT_EQ(ipvaTrailer.text("valor_total"), "00000000005000");
     EXPECT_EQ(parse(lines, 4, "segmento_B_tributo").text("telefone"), sp(11));
 }
 
