@@ -75,24 +75,31 @@ struct HostReturn {
                  " + n, 999999, 'D', 100000 + n, 1, 10, 1 + n FROM k; PRAGMA foreign_keys = ON");
         zv::closeServerConnection(h);
 
+        // Lots of at most kLot details: a detail's number in its lot has five digits.
+        constexpr int kLot = 50'000;
         std::ofstream f(file, std::ios::binary);
-        f << fileHeader("237") << "\r\n" << lotHeader("237", "20", "41") << "\r\n";
-        for (int k = 0; k < n; ++k)
-            f << detail("237", 'A',
-                        {{9, zeros(k + 1, 5)},
-                         {21, "341"},
-                         {24, "01234"},
-                         {30, "000000456789"},
-                         {44, "FORNECEDOR"},
-                         {74, std::to_string(kFirstKey + k)},
-                         {94, "18122026"},
-                         {120, "000000000001000"},
-                         {155, "18122026"},
-                         {163, "000000000001000"},
-                         {231, "00"}})
-              << "\r\n";
-        f << lotTrailer("237", n + 2, n * 1000LL) << "\r\n"
-          << fileTrailer("237", 1, n + 4) << "\r\n";
+        f << fileHeader("237") << "\r\n";
+        int lots = 0;
+        for (int first = 0; first < n; first += kLot, ++lots) {
+            const int last = std::min(n, first + kLot);
+            f << lotHeader("237", "20", "41") << "\r\n";
+            for (int k = first; k < last; ++k)
+                f << detail("237", 'A',
+                            {{9, zeros(k - first + 1, 5)},
+                             {21, "341"},
+                             {24, "01234"},
+                             {30, "000000456789"},
+                             {44, "FORNECEDOR"},
+                             {74, std::to_string(kFirstKey + k)},
+                             {94, "18122026"},
+                             {120, "000000000001000"},
+                             {155, "18122026"},
+                             {163, "000000000001000"},
+                             {231, "00"}})
+                  << "\r\n";
+            f << lotTrailer("237", last - first + 2, (last - first) * 1000LL) << "\r\n";
+        }
+        f << fileTrailer("237", lots, n + 2 * lots + 2) << "\r\n";
     }
     ~HostReturn() { fs::remove_all(dir); }
 };

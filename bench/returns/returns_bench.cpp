@@ -83,24 +83,31 @@ void readEveryDetail(benchmark::State& state, ReturnExport reader, sqlite3* hand
 
 // A CNAB 240 return of one lot of `details` credits, the item k at the k-th.
 void writeCnab240Return(const fs::path& file, int details) {
+    // Lots of at most 50,000 details: a detail's number in its lot has five digits.
+    constexpr int kLot = 50'000;
     std::ofstream out(file, std::ios::binary);
-    out << fileHeader("237") << "\r\n" << lotHeader("237", "20", "41") << "\r\n";
-    for (int k = 1; k <= details; ++k)
-        out << detail("237", 'A',
-                      {{9, zeros(k, 5)},
-                       {21, "341"},
-                       {24, "01234"},
-                       {30, "000000456789"},
-                       {44, "FORNECEDOR"},
-                       {74, "D" + std::to_string(k)},
-                       {94, "18122026"},
-                       {120, "000000000001000"},
-                       {155, "18122026"},
-                       {163, "000000000001000"},
-                       {231, "00"}})
-            << "\r\n";
-    out << lotTrailer("237", details + 2, details * 1000LL) << "\r\n"
-        << fileTrailer("237", 1, details + 4) << "\r\n";
+    out << fileHeader("237") << "\r\n";
+    int lots = 0;
+    for (int first = 1; first <= details; first += kLot, ++lots) {
+        const int last = std::min(details, first + kLot - 1);
+        out << lotHeader("237", "20", "41") << "\r\n";
+        for (int k = first; k <= last; ++k)
+            out << detail("237", 'A',
+                          {{9, zeros(k - first + 1, 5)},
+                           {21, "341"},
+                           {24, "01234"},
+                           {30, "000000456789"},
+                           {44, "FORNECEDOR"},
+                           {74, "D" + std::to_string(k)},
+                           {94, "18122026"},
+                           {120, "000000000001000"},
+                           {155, "18122026"},
+                           {163, "000000000001000"},
+                           {231, "00"}})
+                << "\r\n";
+        out << lotTrailer("237", last - first + 3, (last - first + 1) * 1000LL) << "\r\n";
+    }
+    out << fileTrailer("237", lots, details + 2 * lots + 2) << "\r\n";
 }
 
 void BM_GenericCnab240Return(benchmark::State& state) {
