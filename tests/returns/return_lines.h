@@ -30,7 +30,8 @@ inline std::string lotHeader(const std::string& bank, const std::string& service
 
 // Detail segment; its number in the lot (9-13) is left blank for numberDetails().
 inline std::string detail(const std::string& bank, char segment, Placed fields) {
-    fields.insert(fields.begin(), {{1, bank}, {4, "0001"}, {8, "3"}, {14, std::string(1, segment)}});
+    fields.insert(fields.begin(),
+                  {{1, bank}, {4, "0001"}, {8, "3"}, {14, std::string(1, segment)}});
     return record(fields);
 }
 
