@@ -391,14 +391,15 @@ std::vector<std::string> itauTaxLines() {
             "00000000050000" + "17122026" + "18122026" + sp(41) + zorva + key(14) + sp(15) + sp(10),
         segmentB("0004", sp(39)),
         trailer("0004", "00000000052000", "00000000002000", none.c_str(), "00000000050000"),
-        // DPVAT (27, N-08): its 5.00 discount stays out of the IPVA total
+        // DPVAT (27, N-08): its 5.00 discount has no place in the trailer, so the principals are
+        // net of it and the trailer adds up: 88.00 + 0 + 0 = 88.00
         "",
         start("0005", "00001", "N") + "000" + "08" + sp(4) + "2" + "98765432000110" + "2027" +
             "123456789" + "RJ" + "33045" + "0000987" + "3" + "00000000009300" + "00000000000500" +
             "00000000008800" + "10122026" + "18122026" + sp(41) + "ZORVA FROTA" + sp(19) + key(15) +
             sp(15) + sp(10),
         segmentB("0005", sp(39)),
-        trailer("0005", "00000000009300", none.c_str(), none.c_str(), "00000000008800"),
+        trailer("0005", "00000000008800", none.c_str(), none.c_str(), "00000000008800"),
         // file trailer: 5 lots, 22 records
         std::string("341") + "9999" + "9" + sp(9) + "000005" + "000022" + sp(211),
     };
