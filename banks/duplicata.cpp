@@ -75,8 +75,20 @@ void marcaDuplicatas(const std::vector<TDocumentoEmImpressao>& titulos) {
     }
 }
 
+// A title whose duplicata an earlier job printed.
+bool duplicataImpressa(std::int64_t titulo) {
+    TQuery q;
+    q.SQL().Add(
+        "select 1 from zorva_fin.titulo_receber"
+        " where sequencial_titulo_receber = :sequencial_titulo_receber"
+        " and situacao_duplicata = 'I'");
+    q.ParamByName("sequencial_titulo_receber").SetAsLargeInt(titulo);
+    q.Open();
+    return !q.IsEmpty();
+}
+
 TImpressaoUnica passoDuplicatas() {
-    return TImpressaoUnica("DUPLICATA", "duplicatas", marcaDuplicatas);
+    return TImpressaoUnica("DUPLICATA", "duplicatas", marcaDuplicatas, duplicataImpressa);
 }
 
 // The current title of `q` as the print-once step records it.
@@ -410,8 +422,12 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
                             std::to_string(n) + " caracteres, e a duplicata leva " +
                             std::to_string(kExtensoGraulmon) + ".");
     }
+    // The host's statements find only duplicatas still to print; any other base is asked about.
+    std::vector<TDocumentoEmImpressao> candidatos;
+    for (q.First(); !q.Eof(); q.Next()) candidatos.push_back(documentoDuplicata(q));
+    const std::set<std::int64_t> fora = passo.confirmaReimpressao(candidatos);
     // No duplicata to print: no file, so that the printer feeds no blank form.
-    if (q.IsEmpty()) return 0;
+    if (candidatos.size() == fora.size()) return 0;
     // Removed with the file when done; one a killed job left goes with the next.
     const JobFolder pasta("zorvafin-dup-");
     const std::string arquivo = pasta.path() + "/Dup.txt";
@@ -423,6 +439,7 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     f.Arquivo = std::make_unique<OutputFile>(arquivo, opcoes);
     try {
         for (q.First(); !q.Eof(); q.Next()) {
+            if (fora.count(q.FieldByName("sequencial_titulo_receber").AsLargeInt())) continue;
             for (const std::string& linha : LinhasDuplicataGraulmon(f))
                 f.Arquivo->write(utf8ToCp1252(linha) + "\r\n");
             titulos.push_back(documentoDuplicata(q));
@@ -520,6 +537,13 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
         } catch (const EConvertError& e) {
             throw Exception(nomeTitulo(t) + " não pode ser impressa: " + e.Message() + ".");
         }
+    }
+    if (!f.RDprint1->Preview) {
+        std::vector<TDocumentoEmImpressao> candidatos;
+        for (t.First(); !t.Eof(); t.Next())
+            if (!saidos.count(t.FieldByName("sequencial_titulo_receber").AsLargeInt()))
+                candidatos.push_back(documentoDuplicata(t));
+        saidos.merge(passo.confirmaReimpressao(candidatos));
     }
     TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     std::size_t i = 0;
