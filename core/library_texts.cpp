@@ -142,6 +142,12 @@ constexpr TranslatedText kTexts[] = {
     {"Registro em uso, não pode ser excluído.", "Registro en uso, no se puede borrar.",
      "Record in use, it cannot be deleted."},
     {"Registro já cadastrado.", "Registro ya registrado.", "Record already registered."},
+    {"o registro foi alterado ou excluído por outro usuário: nada foi gravado; saia da janela e "
+     "abra o registro de novo",
+     "el registro fue modificado o borrado por otro usuario: no se grabó nada; salga de la "
+     "ventana y abra el registro de nuevo",
+     "the record was changed or deleted by another user: nothing was saved; leave the window and "
+     "open the record again"},
     {"Atenção", "Atención", "Attention"},
     {"Atenção!", "¡Atención!", "Attention!"},
     {".:: Advertência ::.", ".:: Advertencia ::.", ".:: Warning ::."},

@@ -101,7 +101,9 @@ void printSummary(std::ostream& out, std::int64_t sequencial, const std::string&
     q.Open();
     out << hostText("resumo", "resumo") << ":\n"
         << "  " << hostText("arquivo", "arquivo de remessa") << ": " << path << "\n"
-        << "  " << hostText("lotes", "lotes") << ": " << q.FieldByName("LOTES").AsString() << "\n"
+        << "  "
+        << "lotes"
+        << ": " << q.FieldByName("LOTES").AsString() << "\n"
         << "  " << hostText("itens", "itens") << ": " << q.FieldByName("ITENS").AsString() << "\n"
         << "  " << hostText("valor", "valor total") << ": "
         << FormatCurr("#,##0.00", Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))

@@ -31,6 +31,8 @@ constexpr int kCancelled = 1;
 constexpr int kFailed = 2;
 constexpr int kInconsistent = 3;
 
+constexpr const char* kSeeUsage = "para ver o uso: zorvafin-host --help";
+
 struct UsageOption {
     const char* option;
     const char* description;
@@ -46,6 +48,7 @@ constexpr UsageOption kOptions[] = {
     {"--language N", "idioma da sessão: 1 português, 2 espanhol, 3 inglês"},
     {"--empresa N", "empresa padrão da sessão (padrão: 1)"},
     {"--user NOME", "usuário da sessão (padrão: ZORVA)"},
+    {"--version", "mostra a versão do programa"},
 };
 
 // Words put in lines of at most `width` characters (a longer word has its own line).
@@ -70,7 +73,8 @@ void printUsage(std::ostream& out) {
     out << hostText("uso: zorvafin-host [opções] <comando> [argumentos]") << "\n\n"
         << hostText("opções:") << "\n";
     for (const UsageOption& o : kOptions) {
-        std::string margin = "  " + std::string(o.option);
+        // The option's value word is in the session's language too.
+        std::string margin = "  " + hostText(o.option);
         margin.resize(kColumn, ' ');
         for (const std::string& line : wrapped(hostText(o.description), 99 - kColumn)) {
             out << margin << line << "\n";
@@ -129,6 +133,8 @@ CommandLine parse(int argc, char** argv) {
             cl.options.company = number(i, a);
         else if (a == "--user")
             cl.options.user = value(i, a);
+        else if (cl.job.empty() && a == "--version")
+            cl.job = a;
         else if (cl.job.empty() && a.size() > 2 && a.starts_with("--") && a != "--help")
             throw UsageError("opção desconhecida: " + a);  // after the job's name: its own
         else if (cl.job.empty())
@@ -224,11 +230,15 @@ int run(int argc, char** argv) {
     try {
         cl = parse(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "zorvafin-host: " << e.what() << "\n";
-        printUsage(std::cerr);
+        // The one line that is wrong, and where the whole usage is.
+        std::cerr << "zorvafin-host: " << e.what() << "\n" << kSeeUsage << "\n";
         return kFailed;
     }
     setHostLanguage(cl.options.language);
+    if (cl.job == "--version") {
+        std::cout << "zorvafin-host " << ZV_VERSION << "\n";
+        return kDone;
+    }
     if (cl.job.empty() || cl.job == "help" || cl.job == "--help") {
         printUsage(cl.job.empty() ? std::cerr : std::cout);
         return cl.job.empty() ? kFailed : kDone;
@@ -268,8 +278,7 @@ int run(int argc, char** argv) {
     }
     auto it = jobs().find(cl.job);
     if (it == jobs().end()) {
-        std::cerr << "zorvafin-host: comando desconhecido: " << cl.job << "\n";
-        printUsage(std::cerr);
+        std::cerr << "zorvafin-host: comando desconhecido: " << cl.job << "\n" << kSeeUsage << "\n";
         return kFailed;
     }
     std::unique_ptr<TerminalScreen> screen;

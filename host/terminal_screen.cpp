@@ -596,8 +596,14 @@ void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
     std::vector<TBookmark> picked = g.SelectedRows();
     TBookmark keep = set->GetBookmark();
     set->DisableControls();
-    int n = 0;
-    for (set->First(); !set->Eof(); set->Next()) {
+    // A screenful around the current row: a grid of a million rows is not a page of output.
+    constexpr int kShownRows = 20;
+    const int current = std::max(1, set->RecNo());
+    const int first =
+        rows <= kShownRows ? 1 : std::clamp(current - kShownRows / 2, 1, rows - kShownRows + 1);
+    const int last = std::min(rows, first + kShownRows - 1);
+    int n = first - 1;
+    for (set->SetRecNo(first); !set->Eof() && n < last; set->Next()) {
         ++n;
         TBookmark here = set->GetBookmark();
         bool sel = std::find(picked.begin(), picked.end(), here) != picked.end();
@@ -606,6 +612,9 @@ void showGrid(std::ostream& out, TDBGrid& g, const std::string& indent) {
             out << (i ? " | " : "") << (cells[i] ? cells[i]->DisplayText() : std::string());
         out << "\n";
     }
+    if (first > 1 || last < rows)
+        out << indent << "  linhas " << first << " a " << last << " de " << rows
+            << "; para ver outras: linha " << g.Name() << ": N, e mostra\n";
     if (keep) set->GotoBookmark(keep);
     set->EnableControls();
 }

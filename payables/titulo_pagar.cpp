@@ -36,7 +36,8 @@ const char* const kSqlEmpresa =
     " ORDER BY 2";
 
 // The rows that refer to a title, which the server does not let it be deleted from under (its
-// occurrences, attachments, apportionment and approvals go with it).
+// occurrences, attachments, apportionment and approvals go with it). The user reads what they
+// are, never the tables' names.
 struct Dependente {
     const char* tabela;
     const char* nome;
@@ -45,6 +46,13 @@ constexpr Dependente kDependentes[] = {
     {"ZORVA_FIN.PAGAMENTO_TITULO", "Pagamentos"},
     {"ZORVA_FIN.PAGAMENTO_FATURA", "Pagamentos por fatura"},
     {"ZORVA_MAT.VENCIMENTOS_NOTA", "Parcelas de nota de entrada"},
+    {"ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "Itens de lote de pagamento eletrônico"},
+    {"ZORVA_FIN.TITULO_PAGAR_MODALIDADE", "Modalidades de pagamento"},
+    {"ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO", "Adiantamentos"},
+    {"ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO", "Estornos de pagamento"},
+    {"ZORVA_FIN.TRANSACAO_TITULO_PAGAR", "Transações financeiras"},
+    {"ZORVA_FIN.LOG_REMESSA_PAGFOR", "Registros do log de remessa"},
+    {"ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR", "Cancelamentos de pagamento eletrônico"},
 };
 
 bool recusaPorReferencia(const std::exception& e) {
@@ -64,8 +72,7 @@ std::string referenciasAoTitulo(std::int64_t chave, const std::string& numero) {
         q.Open();
         const std::int64_t n = q.Fields(0).AsLargeInt();
         q.Close();
-        if (n > 0)
-            linhas += "\r\n" + std::string(d.nome) + " (" + d.tabela + "): " + std::to_string(n);
+        if (n > 0) linhas += "\r\n" + std::string(d.nome) + ": " + std::to_string(n);
     }
     return "O título " + numero +
            " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." + linhas;

@@ -321,6 +321,11 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
     Currency valor =
         t.FieldByName("VALOR").IsNull() ? Currency() : t.FieldByName("VALOR").AsCurrency();
     if (valor == Currency()) return;
+    // A title another user deleted has no apportionment to check: the clerk may leave it.
+    if (numero(primeiro("SELECT COUNT(*) FROM ZORVA_FIN.TITULO_PAGAR WHERE "
+                        "SEQUENCIAL_TITULO_PAGAR = :SEQ",
+                        {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}})) == 0)
+        return;
     if (numero(BuscaCampo("ZORVA_FIN.ESPECIE_TITULO", "obrigatorio_rateio_custo_pagar",
                           "Codigo_Especie", t.FieldByName("Codigo_Especie").Value())) != 1)
         return;

@@ -493,7 +493,8 @@ void HostFormsEnvironment::gravarLogRemessa(const std::string& mensagem, int64_t
     q.SQL().Add(
         "INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
         "OBSERVACAO) ");
-    q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); ");
+    // An item without a title (a transfer between own accounts) refers to none.
+    q.SQL().Add(" VALUES (NULLIF(:SEQUENCIAL, 0), :CODIGO, :MENSAGEM); ");
     q.SQL().Add(" COMMIT; ");
     q.SQL().Add("End; ");
     q.ParamByName("SEQUENCIAL").SetAsLargeInt(sequencial);
@@ -631,7 +632,8 @@ void HostFormsEnvironment::writeLogEntries(const std::vector<LogEntry>& entries)
         q.SQL().Add(
             "INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
             "OBSERVACAO) ");
-        q.SQL().Add(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM) ");
+        // An item without a title (a transfer between own accounts) refers to none.
+        q.SQL().Add(" VALUES (NULLIF(:SEQUENCIAL, 0), :CODIGO, :MENSAGEM) ");
         for (const auto& e : entries) {
             q.ParamByName("SEQUENCIAL").SetAsLargeInt(e.sequencial);
             q.ParamByName("CODIGO").SetAsLargeInt(e.codigo);

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -167,22 +168,34 @@ void installWidthChecks(sqlite3* db) {
 
 }  // namespace
 
-void runScript(sqlite3* db, const std::string& scriptName, const std::string& text) {
+namespace {
+
+// The scripts run as one: their references are checked when the last one ends.
+void runScripts(sqlite3* db, std::initializer_list<const SqlFile*> scripts) {
     installServer(db);
     execRaw(db, "SAVEPOINT zv_script");
-    for (const auto& st : splitScript(text)) {
-        try {
-            Translation tr = translateOracle(st.text);
-            for (const auto& s : tr.statements)
-                if (s.kind == TranslatedStatement::Plain) execRaw(db, s.sql);
-        } catch (const Exception& e) {
-            sqlite3_exec(db, "ROLLBACK TO zv_script", nullptr, nullptr, nullptr);
-            sqlite3_exec(db, "RELEASE zv_script", nullptr, nullptr, nullptr);
-            throw EDatabaseError(scriptName + ", line " + std::to_string(st.line) + ": " +
-                                 e.Message());
+    for (const SqlFile* script : scripts) {
+        for (const auto& st : splitScript(script->text)) {
+            try {
+                Translation tr = translateOracle(st.text);
+                for (const auto& s : tr.statements)
+                    if (s.kind == TranslatedStatement::Plain) execRaw(db, s.sql);
+            } catch (const Exception& e) {
+                sqlite3_exec(db, "ROLLBACK TO zv_script", nullptr, nullptr, nullptr);
+                sqlite3_exec(db, "RELEASE zv_script", nullptr, nullptr, nullptr);
+                throw EDatabaseError(script->name + ", line " + std::to_string(st.line) + ": " +
+                                     e.Message());
+            }
         }
     }
     execRaw(db, "RELEASE zv_script");
+}
+
+}  // namespace
+
+void runScript(sqlite3* db, const std::string& scriptName, const std::string& text) {
+    const SqlFile script{scriptName, text};
+    runScripts(db, {&script});
 }
 
 void loadSchema(sqlite3* db) {
@@ -197,9 +210,20 @@ void loadSchema(sqlite3* db) {
 }
 
 void loadSeed(sqlite3* db, const std::string& name) {
-    for (const auto& f : seedFiles())
-        if (f.name == name + ".sql") return runScript(db, "db/seeds/" + f.name, f.text);
-    throw EDatabaseError("Seed \"" + name + "\" not found");
+    const SqlFile* seed = nullptr;
+    const SqlFile* closing = nullptr;
+    for (const auto& f : seedFiles()) {
+        if (f.name == name + ".sql") seed = &f;
+        if (f.name == "titulos_dos_itens.sql") closing = &f;
+    }
+    if (!seed) throw EDatabaseError("Seed \"" + name + "\" not found");
+    const SqlFile named{"db/seeds/" + seed->name, seed->text};
+    // A demo seed ends with the titles its batch items pay, which it need not write itself.
+    if (closing && name.starts_with("demo")) {
+        const SqlFile closed{"db/seeds/" + closing->name, closing->text};
+        return runScripts(db, {&named, &closed});
+    }
+    runScripts(db, {&named});
 }
 
 namespace {

@@ -10,6 +10,9 @@ namespace zv {
 
 class TQuery;
 
+// The refusal of a save whose row another user changed or deleted since it was read.
+extern const char* const kRegistroAlheio;
+
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 
 // The statements that write a query's changed records: ":FIELD" takes the record's new value,

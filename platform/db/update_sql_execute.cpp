@@ -8,6 +8,26 @@
 
 namespace zv {
 
+namespace {
+
+// A plain UPDATE or DELETE, whose count of rows says what it did (a block tells nothing).
+bool touchesRows(const std::string& sql) {
+    std::string s = UpperCase(Trim(sql));
+    while (s.starts_with("/*")) {
+        const std::size_t end = s.find("*/");
+        if (end == std::string::npos) return false;
+        s = Trim(s.substr(end + 2));
+    }
+    return s.starts_with("UPDATE ") || s.starts_with("UPDATE\n") || s.starts_with("DELETE ") ||
+           s.starts_with("DELETE\n");
+}
+
+}  // namespace
+
+const char* const kRegistroAlheio =
+    "o registro foi alterado ou excluído por outro usuário: nada foi gravado; saia da janela e "
+    "abra o registro de novo";
+
 TUpdateSQL::~TUpdateSQL() {
     if (dataSet_ && dataSet_->UpdateObject() == this) dataSet_->SetUpdateObject(nullptr);
 }
@@ -43,6 +63,9 @@ void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<cons
         p.SetValue(idx < source.size() ? source[idx] : Null());
     }
     q.ExecSQL();
+    // A change or delete that touched no row stored nothing: the row is no longer as it was read.
+    if (kind != ukInsert && q.RowsAffected() == 0 && touchesRows(text.joined()))
+        throw EDatabaseError(kRegistroAlheio);
 }
 
 }  // namespace zv

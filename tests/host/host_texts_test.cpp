@@ -134,7 +134,8 @@ TEST(HostTexts, EveryKindOfLineTheHostPrintsIsInTheSessionsLanguage) {
          "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"OBSERVACAO\" (máximo: 2000)",
          "message (error): ORA-12899: value too large for column "
          "\"ZORVA_FIN\".\"TITULO_PAGAR\".\"OBSERVACAO\" (maximum: 2000)"},
-        {"Pagamentos (ZORVA_FIN.PAGAMENTO_TITULO): 2", "Payments (ZORVA_FIN.PAGAMENTO_TITULO): 2"},
+        {"Pagamentos: 2", "Payments: 2"},
+        {"Modalidades de pagamento: 1", "Payment modalities: 1"},
     };
     setHostLanguage(3);
     for (const auto& [portuguese, english] : lines) EXPECT_EQ(translatedLine(portuguese), english);

@@ -242,3 +242,86 @@ TEST_F(ManyClerks, AFileSizeLimitIsAWriteErrorAndLeavesNoHalfDatabase) {
 }
 
 }  // namespace
+
+// A fresh demo database obeys every reference it declares.
+TEST_F(ManyClerks, TheDemoDataObeysEveryReference) {
+    init();
+    EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+    // A transfer between own accounts pays no title.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO I"
+                  " WHERE I.SEQUENCIAL_TITULO_PAGAR IS NOT NULL AND NOT EXISTS "
+                  "(SELECT 1 FROM ZORVA_FIN__TITULO_PAGAR T"
+                  " WHERE T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR)"),
+              "0");
+}
+
+// Each kind of row that refers to a title keeps the title from being deleted: the clerk is told
+// what refers to it, in the session's language, and the title and its rows stay.
+TEST_F(ManyClerks, ATitleOthersReferToIsNotDeleted) {
+    init();
+    struct Case {
+        const char* insert;  // one more row referring to title 1003
+        const char* table;
+        const char* portuguese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+         " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO)"
+         " VALUES (99001, 501, 'D', 1003, 803, 1000)",
+         "ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO",
+         "Itens de lote de pagamento eletrônico: ", "Items of an electronic payment batch: "},
+        {"INSERT INTO ZORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+         " SEQUENCIAL_TITULO_PAGAR) VALUES (99001, 1003)",
+         "ZORVA_FIN__TITULO_PAGAR_MODALIDADE",
+         "Modalidades de pagamento: ", "Payment modalities: "},
+        {"INSERT INTO ZORVA_FIN__ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO,"
+         " SEQUENCIAL_TITULO_PAGAR) VALUES (99001, 1003)",
+         "ZORVA_FIN__ADIANTAMENTO_RESARCIMENTO", "Adiantamentos: ", "Advances: "},
+        {"INSERT INTO ZORVA_FIN__ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO,"
+         " SEQUENCIAL_TITULO_PAGAR) VALUES (99001, 1003)",
+         "ZORVA_FIN__ESTORNO_PAGAMENTO_TITULO", "Estornos de pagamento: ", "Payment reversals: "},
+        {"INSERT INTO ZORVA_FIN__TRANSACAO_TITULO_PAGAR (ID_TRANSACAO, SEQUENCIAL_TITULO_PAGAR)"
+         " VALUES (99001, 1003)",
+         "ZORVA_FIN__TRANSACAO_TITULO_PAGAR",
+         "Transações financeiras: ", "Financial transactions: "},
+        {"INSERT INTO ZORVA_FIN__LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, OBSERVACAO)"
+         " VALUES (1003, 'conta inválida')",
+         "ZORVA_FIN__LOG_REMESSA_PAGFOR",
+         "Registros do log de remessa: ", "Remittance log entries: "},
+        {"INSERT INTO ZORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR (ID_HISTORICO_CANCELAMENTO,"
+         " SEQUENCIAL_TITULO_PAGAR) VALUES (99001, 1003)",
+         "ZORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR",
+         "Cancelamentos de pagamento eletrônico: ", "Electronic payment cancellations: "},
+        {"INSERT INTO ZORVA_MAT__VENCIMENTOS_NOTA (SEQUENCIAL_NOTA_ENTRADA,"
+         " SEQUENCIAL_TITULO_PAGAR) VALUES (99001, 1003)",
+         "ZORVA_MAT__VENCIMENTOS_NOTA",
+         "Parcelas de nota de entrada: ", "Instalments of a purchase invoice: "},
+    };
+    // The settled title 1003 (its two payments refer to it too), second in the list of all.
+    const fs::path steps = scene("exclui.answers",
+                                 "marca CheckBox2\nclica B_Pesquisa\n"
+                                 "linha DBGrid1: 2\nclica B_Exclui\nyes\nok\n"
+                                 "fecha\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        one(c.insert);
+        const std::string rows = one(std::string("SELECT COUNT(*) FROM ") + c.table +
+                                     " WHERE SEQUENCIAL_TITULO_PAGAR = 1003");
+        ASSERT_NE(rows, "0");
+        for (const auto& [language, says] : {std::pair{"1", c.portuguese}, {"3", c.english}}) {
+            const CommandRun run = runCommand(atDemoDate(
+                std::string("--language ") + language + " --answers " + quoted(steps) + " titulo"));
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("ZORVA_"), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR"
+                      " WHERE SEQUENCIAL_TITULO_PAGAR = 1003"),
+                  "1");
+        EXPECT_EQ(one(std::string("SELECT COUNT(*) FROM ") + c.table +
+                      " WHERE SEQUENCIAL_TITULO_PAGAR = 1003"),
+                  rows);
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+}

@@ -373,7 +373,7 @@ TEST_F(RemessaCommand, RunsOfOneDatabaseInTwoFoldersStartedTogetherAreBothSent) 
 TEST_F(RemessaCommand, MissingBatchChangesNothing) {
     sql("INSERT INTO ZORVA_FIN.LOG_REMESSA_PAGFOR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, "
         "OBSERVACAO)"
-        " VALUES (1, 1, 'de antes')");
+        " VALUES (9001, 301, 'de antes')");
     const HostRun run = host({"--db", dbPath, "remessa", "bradescocnab240", "999"});
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("Pagamento eletrônico 999 não encontrado ou já enviado."),

@@ -98,7 +98,8 @@ TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
         {"--language 2 --help",
          0,
          {"uso: zorvafin-host [opciones] <comando> [argumentos]\n\nopciones:\n",
-          "  --db ARQUIVO        base de datos embebida (predeterminada: zorvafin.db)\n",
+          "  --db ARCHIVO        base de datos embebida (predeterminada: zorvafin.db)\n",
+          "  --out CARPETA ", "\n  lotes\n",
           "\n      entrega la conexión a la biblioteca (DBSync), verifica lo que adoptó y la "
           "libera\n",
           "salida: 0 hecho, 1 cancelado por el usuario, 2 error, 3 detenido por "
@@ -107,7 +108,9 @@ TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
          0,
          {"usage: zorvafin-host [options] <command> [arguments]\n\noptions:\n",
           "  --language N        language of the session: 1 Portuguese, 2 Spanish, 3 English\n",
-          "\ncommands:\n  demo\n      runs the main command with the demonstration data\n"}},
+          "\ncommands:\n  demo\n      runs the main command with the demonstration data\n",
+          "  --user NAME ", "\n  lotes\n", "(PDF in --out)"}},
+        {"--version", 0, {"zorvafin-host 0.1\n"}},
         {"--language 3 dbsync",
          0,
          {"Data_Base: the host's connection adopted\n", "language: 3 (English)\n",
@@ -124,7 +127,12 @@ TEST_F(HostSessionTest, UsageStatesAndErrorsInTheLanguageAskedFor) {
          {"zorvafin-host dbsync: error: database " + (dir / "nada.db").string() +
           " does not exist; create it with: zorvafin-host init\n"}},
         // a mistake before the option is told in its language too
-        {"--nada --language 3 dbsync", 2, {"zorvafin-host: unknown option: --nada\n"}},
+        {"--nada --language 3 dbsync",
+         2,
+         {"zorvafin-host: unknown option: --nada\nto see the usage: zorvafin-host --help\n"}},
+        {"--language 2 lots",
+         2,
+         {"zorvafin-host: comando desconocido: lots\npara ver el uso: zorvafin-host --help\n"}},
         // the library's own message, through its dispatcher, in the language of the session
         {"--language 3 retorno itau " + quoted(remittance),
          2,
@@ -303,9 +311,9 @@ TEST_F(HostSessionTest, TheWindowsMessagesInTheLanguageAskedFor) {
         {"the error window of a title with payments",
          "marca CheckBox2\nclica B_Pesquisa\nlinha DBGrid1: 2\nclica B_Exclui\nyes\nok\nfecha\n",
          {"mensaje (error): El título 1003 no puede excluirse: hay registros que se refieren a él. "
-          "Nada fue excluido.\nPagos (ZORVA_FIN.PAGAMENTO_TITULO): 2\n"},
+          "Nada fue excluido.\nPagos: 2\n"},
          {"message (error): Title 1003 cannot be deleted: there are rows that refer to it. Nothing "
-          "was deleted.\nPayments (ZORVA_FIN.PAGAMENTO_TITULO): 2\n"}},
+          "was deleted.\nPayments: 2\n"}},
         {"a new title saved without its number, then closed",
          "clica B_Novo\nclica B_Grava\nok\nfecha\nno\nfecha\n",
          {"ventana: Título a Pagar Detalle (F_Titulo_Pagar_Detalhe)\n",

@@ -81,6 +81,7 @@ class FixedReturn : public ReturnRun {
             std::to_string(id) + ", 501, " + retorno + ")");
     }
     void modality(int id, const char* tracking) {
+        title(1);
         sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
             " SEQUENCIAL_TITULO_PAGAR, CODIGO_RASTREAMENTO) VALUES (" +
             std::to_string(id) + ", 1, '" + tracking + "')");

@@ -107,7 +107,19 @@ class ReturnRun : public ::testing::Test {
         q.SQL().Add(text);
         q.ExecSQL();
     }
+    // The title that items and modalities refer to, stored once however many refer to it.
+    void title(int titulo) {
+        const std::string t = std::to_string(titulo);
+        const std::string values = t + ", 301, 'NF-" + t + "', 10";
+        sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR,"
+            " NUMERO_TITULO, VALOR) SELECT " +
+            values +
+            " FROM DUAL WHERE NOT EXISTS (SELECT 1"
+            " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
+            t + ")");
+    }
     void item(int key, int titulo, int modalidade, const std::string& retorno = "") {
+        title(titulo);
         sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
             " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
             " ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +

@@ -233,6 +233,44 @@ TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
     EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:11");
 }
 
+// A change or delete of a row another user deleted meanwhile stores nothing and says so; the
+// cache keeps what was typed.
+TEST(CachedUpdates, ARowDeletedMeanwhileRefusesTheSave) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "delete" : "modify");
+        MemoryDatabase db(kItens);
+        TQuery q;
+        TUpdateSQL upd;
+        q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM ORDER BY ID");
+        q.SetCachedUpdates(true);
+        q.SetUpdateObject(&upd);
+        upd.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+        upd.DeleteSQL().Add("DELETE ZORVA_FIN.ITEM WHERE ID = :OLD_ID");
+        q.Open();
+        db.scalar("DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1");
+        if (deleting) {
+            q.Delete();
+        } else {
+            q.Edit();
+            q.FieldByName("NOME").SetAsString("uno");
+            q.Post();
+        }
+        try {
+            q.ApplyUpdates();
+            ADD_FAILURE() << "the save went through";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("o registro foi alterado ou excluído por outro usuário"),
+                std::string::npos)
+                << e.what();
+        }
+        EXPECT_TRUE(q.UpdatesPending());
+        if (!deleting) {
+            EXPECT_EQ(q.FieldByName("NOME").AsString(), "uno");
+        }
+    }
+}
+
 TEST(CachedUpdates, AFailingRowLeavesNothingWrittenAndTheCacheIntact) {
     MemoryDatabase db(kItens);
     TQuery q;
