@@ -15,6 +15,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/application.h"
@@ -235,7 +236,7 @@ void TF_Impressao_Cheque_Pelvarin::AtualizaLista() {
     TB_Work_Cheque->First();
     for (auto it = Selecionados.begin(); it != Selecionados.end();)
         it = listados.count(*it) ? std::next(it) : Selecionados.erase(it);
-    E_ValorTotal->SetText(FormatCurr("###,###,##0.00", total));
+    E_ValorTotal->SetText(moneyText(total));
     habilitaAcoes();
 }
 
@@ -519,7 +520,7 @@ std::vector<TDocumentoEmImpressao> documentosDaFolha(std::span<const TChequeFren
     std::vector<TDocumentoEmImpressao> out;
     for (const TChequeFrente& c : folha)
         out.push_back({c.Movimento, c.Documento, c.Nominal, c.Valor,
-                       "cheque " + c.Documento + ", " + c.Nominal + ", " + ValorCheque(c.Valor)});
+                       "cheque " + c.Documento + ", " + c.Nominal + ", " + moneyText(c.Valor)});
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include "layouts/fixed_shapes.h"
 #include "layouts/unibanco320_shapes.h"
 #include "platform/rtl/fd.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
@@ -41,8 +42,9 @@ std::string trailerAtLine(int64_t n) {
            ")! Tente gerá-lo novamente!";
 }
 
+// The sums a check compares and tells, ungrouped.
 std::string amountText(Currency v) {
-    return FormatCurr("0.00", v);
+    return moneyText(v, MoneyGrouping::None);
 }
 
 // A position read as a number that is not one ends the check with this message.

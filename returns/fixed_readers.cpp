@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "returns/item_lookup.h"
 #include "returns/return_run.h"
@@ -46,9 +47,7 @@ bool bradescoRemittance(const std::string& first) {
 void bradescoMarks(const ReturnFile& file, const std::string& first) {
     const layouts::FieldDef& f = pagfor::header().field("codigo_comunicacao");
     const std::string code = at(first, f);
-    bool digits = static_cast<int>(code.size()) == f.width;
-    for (char c : code) digits = digits && c >= '0' && c <= '9';
-    if (!digits)
+    if (static_cast<int>(code.size()) != f.width || !allDigits(code))
         throw EReturnFileError(file.where(1, f.first, f.last()) + " (codigo_comunicacao): '" +
                                code +
                                "' não é o código de comunicação de um retorno PAGFOR do Bradesco.");
