@@ -19,6 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/extenso.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -98,7 +99,7 @@ TDocumentoEmImpressao documentoDuplicata(TQuery& q) {
     return {q.FieldByName("sequencial_titulo_receber").AsLargeInt(), numero,
             q.FieldByName("razao_social").AsString(), valor,
             "duplicata do título " + numero + ", " + q.FieldByName("razao_social").AsString() +
-                ", " + FormatCurr("###,###,##0.00", valor, ptBR())};
+                ", " + moneyText(valor, ptBR())};
 }
 
 std::string nomeTitulo(TQuery& q) {
@@ -294,8 +295,9 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
         // Nothing prints on these lines before column 36: the figure may grow to its right.
         rd.Imp(13 + n, 17,
-               figura(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()), 10, 8,
-                      onde("observacao4")));
+               figura(moneyText(o.FieldByName("observacao4").AsCurrency(), ptBR(),
+                                MoneyGrouping::None),
+                      10, 8, onde("observacao4")));
     }
 }
 
@@ -382,8 +384,8 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
     l[0] = "\x1b\x0f";
     l[5] = blanks(90) + FormatDateTime("dd/mm/yyyy", q.FieldByName("data_emissao").AsDateTime());
     l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsLargeInt()) +
-           blanks(17) + FormatCurr("###,###,##0.00", q.FieldByName("valor").AsCurrency(), ptBR()) +
-           blanks(17) + s("numero_titulo") + blanks(9) + s("data_vencimento");
+           blanks(17) + moneyText(q.FieldByName("valor").AsCurrency(), ptBR()) + blanks(17) +
+           s("numero_titulo") + blanks(9) + s("data_vencimento");
     l[16] = blanks(47) + s("razao_social");
     l[17] = blanks(47) + s("endereco");
     l[18] = blanks(47) + Trim(descricao) + blanks(54) + s("uf");

@@ -16,6 +16,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/application.h"
@@ -236,7 +237,7 @@ void TF_Impressao_Cheque_Pelvarin::AtualizaLista() {
     TB_Work_Cheque->First();
     for (auto it = Selecionados.begin(); it != Selecionados.end();)
         it = listados.count(*it) ? std::next(it) : Selecionados.erase(it);
-    E_ValorTotal->SetText(FormatCurr("###,###,##0.00", total));
+    E_ValorTotal->SetText(moneyText(total));
     habilitaAcoes();
 }
 
@@ -549,7 +550,7 @@ std::vector<TDocumentoEmImpressao> documentosDaFolha(std::span<const TChequeFren
     std::vector<TDocumentoEmImpressao> out;
     for (const TChequeFrente& c : folha)
         out.push_back({c.Movimento, c.Documento, c.Nominal, c.Valor,
-                       "cheque " + c.Documento + ", " + c.Nominal + ", " + ValorCheque(c.Valor)});
+                       "cheque " + c.Documento + ", " + c.Nominal + ", " + moneyText(c.Valor)});
     return out;
 }
 

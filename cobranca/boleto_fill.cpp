@@ -20,7 +20,7 @@ std::string data(TDateTime d) {
     return FormatDateTime("dd/mm/yyyy", d);
 }
 std::string reais(Currency v) {
-    return FormatCurr("R$ #,##0.00", v);
+    return "R$ " + moneyText(v);
 }
 bool vazia(TDateTime d) {
     return d == TDateTime();

@@ -15,6 +15,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 
 namespace zv::host {
 namespace {
@@ -30,7 +31,7 @@ std::string knownLayouts() {
 }
 
 std::string reais(std::optional<int64_t> cents) {
-    return cents ? FormatCurr("#,##0.00", Currency::fromCents(*cents)) : std::string("?");
+    return cents ? moneyText(Currency::fromCents(*cents)) : std::string("?");
 }
 
 // One line of the records the work set does not settle as they stand.
@@ -234,7 +235,7 @@ void runRetorno(JobContext& ctx) {
         ctx.out << hostText("registros a conferir") << ":\n";
         for (const ReturnNote& n : form.Conta.notes) ctx.out << "  " << noteLine(n) << "\n";
     }
-    auto money = [](Currency c) { return FormatCurr("#,##0.00", c); };
+    auto money = [](Currency c) { return moneyText(c); };
     ctx.out << hostText("resumo", "resumo") << ":\n"
             << "  " << hostText("arquivo de retorno") << ": " << ctx.args[1] << "\n"
             << "  " << hostText("linhas lidas") << ": " << form.Conta.records << "\n"

@@ -409,7 +409,7 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
          ", linha 3, posições 1-3: o registro traz o banco '002', o header de arquivo '001'."},
         {"cnab240", with(2, "00100023" + good[2].substr(8)),
          ", linha 3, posições 4-7: lote '0002' onde o lote da linha 2 pede '0001'."},
-        {"hsbc", badMode, ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
+        {"hsbc", badMode, ", linha 1, posição 181 (consistencia): 'X' não é um dígito."},
         {"hsbc", badSplit,
          ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
         {"hsbc", badCents, ", linha 3, posições 133-134 (valor_pagamento): '5' não são centavos."},

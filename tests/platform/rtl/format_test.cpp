@@ -87,6 +87,19 @@ TEST(MoneyText, GroupsThousandsAndRoundsToCents) {
     for (const auto& c : cases) EXPECT_EQ(moneyText(Currency::parse(c.value)), c.text) << c.value;
 }
 
+// The same figure ungrouped, and with a form's own settings whatever the user's are.
+TEST(MoneyText, UngroupedAndWithOwnSettings) {
+    const Currency v = Currency::parse("-1234567.895");
+    EXPECT_EQ(moneyText(v, MoneyGrouping::None), "-1234567,90");
+    EXPECT_EQ(moneyText(Currency::parse("0.004"), MoneyGrouping::None), "0,00");
+    TFormatSettings us;
+    us.DecimalSeparator = '.';
+    us.ThousandSeparator = ',';
+    EXPECT_EQ(moneyText(v, us), "-1,234,567.90");
+    EXPECT_EQ(moneyText(v, us, MoneyGrouping::None), "-1234567.90");
+    EXPECT_EQ(moneyText(v), "-1.234.567,90");  // the user's settings untouched
+}
+
 TEST(FormatThousands, GroupsEveryThreeDigitsExactly) {
     const struct {
         std::int64_t value;
