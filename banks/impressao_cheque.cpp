@@ -541,7 +541,7 @@ std::vector<TDocumentoEmImpressao> chequesDaCorrida(const std::vector<TChequeFre
         q.Open();
         const std::string numero = q.IsEmpty() ? "-" : Trim(q.Fields(0).AsString());
         out.push_back({c.Movimento, numero, c.Nominal, c.Valor,
-                       "cheque " + numero + ", " + c.Nominal + ", " + ValorCheque(c.Valor)});
+                       "cheque " + numero + ", " + c.Nominal + ", " + moneyText(c.Valor)});
     }
     return out;
 }
