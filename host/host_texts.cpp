@@ -421,6 +421,12 @@ constexpr TranslatedText kTexts[] = {
     // ---- the dialogs on the terminal
     {"'{}' não é um valor válido para o campo '{}'",
      "'{}' no es un valor válido para el campo '{}'", "'{}' is not a valid value for field '{}'"},
+    {"'{}' é grande demais para o campo '{}' (máximo {})",
+     "'{}' es demasiado grande para el campo '{}' (máximo {})",
+     "'{}' is too large for field '{}' (at most {})"},
+    {"'{}' tem mais casas decimais do que o campo '{}' guarda ({})",
+     "'{}' tiene más decimales de los que guarda el campo '{}' ({})",
+     "'{}' has more decimals than field '{}' keeps ({})"},
     {"mensagem ({}): {}", "mensaje ({}): {}", "message ({}): {}"},
     {"aviso", "advertencia", "warning"},
     {"informação", "información", "information"},

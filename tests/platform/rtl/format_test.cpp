@@ -206,6 +206,9 @@ TEST(NumberText, IntegersFloatsAndCurrency) {
     EXPECT_THROW(StrToFloat("1.5"), EConvertError);
     EXPECT_EQ(StrToCurr("1234,5678"), Currency::parse("1234.5678"));
     EXPECT_THROW(StrToCurr("1.234,56"), EConvertError);
+    // With an exponent too every digit counts: through a double this was 10,000,000,000,000.
+    EXPECT_EQ(StrToCurr("9,9999999999999999E12"), Currency::fromRaw(99999999999999999));
+    EXPECT_THROW(StrToCurr("1,23456E-1"), EConvertError);
     EXPECT_EQ(FloatToStr(1.5), "1,5");
     EXPECT_EQ(FloatToStr(0.1 + 0.2), "0,3");
     EXPECT_EQ(FloatToStr(100), "100");
