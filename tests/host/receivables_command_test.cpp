@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -30,7 +31,7 @@ class ReceivablesCommand : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         settings("pasta = " + (dir / "spool").string());
-        ASSERT_EQ(host("init").first, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
     void settings(const std::string& linha) {
