@@ -16,6 +16,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/money_text.h"
+#include "platform/rtl/variant.h"
 
 namespace zv::host {
 namespace {
@@ -65,21 +66,6 @@ std::string noteLine(const ReturnNote& n) {
     return t;
 }
 
-bool integerKind(TVarType t) {
-    switch (t) {
-        case varSmallint:
-        case varInteger:
-        case varShortInt:
-        case varByte:
-        case varWord:
-        case varLongWord:
-        case varInt64:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A column of the work set shown as AsString shows it, read where the row holds it: a text as it
 // lies, an integer by its digits, and any other value converted once for each run of equal values
 // (a return's dates and amounts repeat from row to row).
@@ -97,7 +83,7 @@ class ShownColumn {
         if (c.isClear()) return;
         if (c.type == varString && asIs_) {
             out += c.text;
-        } else if (integral_ && integerKind(c.type)) {
+        } else if (integral_ && isIntegerKind(c.type)) {
             char digits[24];
             const auto end = std::to_chars(digits, digits + sizeof digits, c.bits).ptr;
             out.append(digits, end);
