@@ -66,9 +66,31 @@ std::string noteLine(const ReturnNote& n) {
     return t;
 }
 
+// The value of the last fixed cell converted, kept while the cells that follow are equal to it (a
+// return's dates and amounts repeat from row to row).
+template <class Value>
+class RunOfEqualCells {
+  public:
+    template <class Convert>
+    const Value& get(const PackedCell& c, Convert convert) {
+        if (!known_ || c.type != type_ || c.bits != bits_) {
+            value_ = convert();
+            known_ = true;
+            type_ = c.type;
+            bits_ = c.bits;
+        }
+        return value_;
+    }
+
+  private:
+    bool known_ = false;
+    TVarType type_ = varEmpty;
+    std::int64_t bits_ = 0;
+    Value value_{};
+};
+
 // A column of the work set shown as AsString shows it, read where the row holds it: a text as it
-// lies, an integer by its digits, and any other value converted once for each run of equal values
-// (a return's dates and amounts repeat from row to row).
+// lies, an integer by its digits, and any other value converted once for each run of equal values.
 class ShownColumn {
   public:
     explicit ShownColumn(const TField& f)
@@ -90,23 +112,14 @@ class ShownColumn {
         } else if (!c.isFixed()) {
             out += field_->AsString();
         } else {
-            if (!known_ || c.type != type_ || c.bits != bits_) {
-                shown_ = field_->AsString();
-                known_ = true;
-                type_ = c.type;
-                bits_ = c.bits;
-            }
-            out += shown_;
+            out += shown_.get(c, [&] { return field_->AsString(); });
         }
     }
 
   private:
     const TField* field_;
     bool asIs_, integral_;
-    bool known_ = false;
-    TVarType type_ = varEmpty;
-    std::int64_t bits_ = 0;
-    std::string shown_;
+    RunOfEqualCells<std::string> shown_;
 };
 
 // An amount column's value, converted once for each run of equal values.
@@ -116,21 +129,12 @@ class AmountColumn {
     Currency value() {
         const PackedCell c = field_->cell();
         if (!c.isFixed()) return field_->AsCurrency();
-        if (!known_ || c.type != type_ || c.bits != bits_) {
-            value_ = field_->AsCurrency();
-            known_ = true;
-            type_ = c.type;
-            bits_ = c.bits;
-        }
-        return value_;
+        return value_.get(c, [&] { return field_->AsCurrency(); });
     }
 
   private:
     const TField* field_;
-    bool known_ = false;
-    TVarType type_ = varEmpty;
-    std::int64_t bits_ = 0;
-    Currency value_;
+    RunOfEqualCells<Currency> value_;
 };
 
 void runRetorno(JobContext& ctx) {

@@ -550,6 +550,19 @@ class Check {
     CheckOutcome out_;
 };
 
+// A file named by its path is opened as every file the system trusts: no link, no FIFO, no file
+// others can write.
+Fd openByPath(const std::string& path) {
+    TrustedFileOptions options;
+    options.what = "o arquivo de remessa";
+    options.maxBytes = std::numeric_limits<std::size_t>::max() / 2;
+    try {
+        return openTrustedFile(path, options);
+    } catch (const ETrustedFileError& e) {
+        throw FileWriteError("Erro ao ler o arquivo de remessa " + path + ": " + e.Message());
+    }
+}
+
 }  // namespace
 
 int expectedRecordLength(int64_t bank, const std::string& layout) {
@@ -557,20 +570,7 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
 }
 
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    // A file named by its path is opened as every file the system trusts: no link, no FIFO.
-    auto open = [&]() -> Fd {
-        if (request.fd >= 0) return Fd(-1);
-        TrustedFileOptions options;
-        options.what = "o arquivo de remessa";
-        options.maxBytes = std::numeric_limits<std::size_t>::max() / 2;
-        try {
-            return openTrustedFile(request.path, options);
-        } catch (const ETrustedFileError& e) {
-            throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path + ": " +
-                                 e.Message());
-        }
-    };
-    const Fd opened = open();
+    const Fd opened = request.fd >= 0 ? Fd(-1) : openByPath(request.path);
     const int in = request.fd >= 0 ? request.fd : opened.get();
     off_t offset = 0;
     // From the start whatever the descriptor's position, a read cut by a signal made again.
