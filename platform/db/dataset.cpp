@@ -1,6 +1,7 @@
 #include "platform/db/dataset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -53,6 +54,7 @@ void TDataSet::Open() {
     // Fields of the same name and type survive reopening, with their handlers.
     fieldPool_ = std::move(fields_);
     fields_.clear();
+    fieldsStamp_ = newFieldsStamp();
     try {
         doOpen();
         fieldPool_.clear();
@@ -122,15 +124,23 @@ TField& TDataSet::addField(const std::string& name, TFieldType type, int size) {
             SameText(f->FieldName(), name)) {
             f->setLayout(size, index);
             fields_.push_back(std::move(f));
+            fieldsStamp_ = newFieldsStamp();
             return *fields_.back();
         }
     }
     fields_.push_back(std::make_unique<TField>(*this, name, type, size, index));
+    fieldsStamp_ = newFieldsStamp();
     return *fields_.back();
 }
 
 void TDataSet::destroyFields() {
     fields_.clear();
+    fieldsStamp_ = newFieldsStamp();
+}
+
+std::uint64_t TDataSet::newFieldsStamp() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
 }
 
 bool TDataSet::fetchRow(PackedValues&) {
@@ -1040,6 +1050,7 @@ void TDataSet::Refresh() {
     long keep = current_;
     fieldPool_ = std::move(fields_);
     fields_.clear();
+    fieldsStamp_ = newFieldsStamp();
     doClose();
     clearRecords();
     doOpen();

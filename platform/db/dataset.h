@@ -53,6 +53,9 @@ class TDataSet : public FieldStore {
     void Close();
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
+    // Changes whenever the list of fields changes, and is never the same for two datasets: a
+    // field looked up by name may be kept while it stays the same.
+    std::uint64_t FieldsStamp() const { return fieldsStamp_; }
     TField& Fields(int i) const;
     // Case-insensitive; raises EDatabaseError "Field 'X' not found" for an unknown name.
     TField& FieldByName(const std::string& name) const;
@@ -250,6 +253,7 @@ class TDataSet : public FieldStore {
     long indexOf(const TBookmark& bookmark) const;
     bool stepForward();
     void checkBidirectional(const char* operation) const;
+    static std::uint64_t newFieldsStamp();
 
     // The records and their values; declared before the list that points into it.
     RowBlocks<StoredRecord> rows_;
@@ -261,6 +265,7 @@ class TDataSet : public FieldStore {
     std::vector<std::uint64_t> changeLog_;
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<std::unique_ptr<TField>> fieldPool_;
+    std::uint64_t fieldsStamp_ = newFieldsStamp();
     std::vector<TDataSource*> dataSources_;
     TDataSetState state_ = dsInactive;
     long current_ = -1;

@@ -11,7 +11,12 @@ namespace zv {
 TField* TFieldDataLink::Field() const {
     TDataSet* ds = DataSet();
     if (!ds || !ds->Active() || FieldName.empty()) return nullptr;
-    return ds->FindField(FieldName);
+    if (ds->FieldsStamp() != foundStamp_ || FieldName != foundName_) {
+        found_ = ds->FindField(FieldName);
+        foundStamp_ = ds->FieldsStamp();
+        foundName_ = FieldName;
+    }
+    return found_;
 }
 
 bool TFieldDataLink::CanModify() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class TFieldDataLink : public TDataLink {
     void refresh();
     bool modified_ = false;
     bool updating_ = false;
+    // The field last found, while its dataset's fields and the name stay as they were: every
+    // change of a record asks each control of a window for its field.
+    mutable TField* found_ = nullptr;
+    mutable std::uint64_t foundStamp_ = 0;
+    mutable std::string foundName_;
 };
 
 // The text typed into `control` written to its field (TField::SetText). A value the field

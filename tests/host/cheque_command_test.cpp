@@ -205,7 +205,7 @@ TEST_F(ChequeCommand, AKillAfterTheFirstSheetIsAskedAboutAndNeverPrintsItTwice) 
                               "n=$(cat \"$0.n\" 2>/dev/null || echo 0); n=$((n + 1))\n"
                               "echo $n > \"$0.n\"\n"
                               "cp \"$1\" \"$0.folha$n\"\n"
-                              "if [ $n -eq 1 ]; then kill -9 $PPID; sleep 5; fi\n";
+                              "if [ $n -eq 1 ]; then kill -9 $PPID; fi\n";
     fs::permissions(printer, fs::perms::owner_all);
     std::ofstream(dir / "zorvafin.ini") << "[impressao]\ncomando = " << printer.string() << "\n";
     const std::string db = "'" + (dir / "demo.db").string() + "'";

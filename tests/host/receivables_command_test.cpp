@@ -460,7 +460,7 @@ TEST_F(ReceivablesCommand, AKillAfterThePrinterTookTheJobIsAskedAboutOnTheRerun)
                                   << (dir / "impresso").string() << "/$(ls '"
                                   << (dir / "impresso").string() << "' | wc -l)\"\nif [ ! -e '"
                                   << (dir / "morto").string() << "' ]; then touch '"
-                                  << (dir / "morto").string() << "'; kill -9 $PPID; sleep 5; fi\n";
+                                  << (dir / "morto").string() << "'; kill -9 $PPID; fi\n";
             fs::permissions(script, fs::perms::owner_all);
             fs::remove(dir / "morto");
             settings("comando = " + script.string());
