@@ -1,7 +1,7 @@
 // zorvafin-host titulo end to end for the title's satellites, through the built library and the
 // demo database (server clock 15/12/2026 10:00): installments of 1001 in each date mode and a run
 // refused by a duplicate number, occurrences of 1005 added and deleted last-in first-out, an
-// attachment added and opened, 1003's history to PDF.
+// attachment added, opened and deleted, 1003's history to PDF.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,8 +34,8 @@ class TituloSatelites : public ::testing::Test {
                   std::string::npos);
     }
     void TearDown() override { fs::remove_all(dir); }
-    // A demo scene as its first line runs it (after the one it follows); it must end with exit
-    // status 0. Attachments are copied under the test's own temporary folder.
+    // A demo scene as its first line runs it; it must end with exit status 0. Attachments are
+    // copied under the test's own temporary folder.
     std::string cena(const std::string& name) {
         std::string out = zv::test::runDemoScene(dir, name, ZV_HOST_PATH,
                                                  "TMPDIR='" + (dir / "tmp").string() + "' ");
@@ -116,21 +116,27 @@ TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
 }
 
 TEST_F(TituloSatelites, ExtensionsAreDeletedLastInFirstOut) {
+    // The kept extension is made on 1004, a title of its own: 1005 is left as it was.
     cena("demo_payables_ocorrencias_prorroga.answers");
-    EXPECT_EQ(vencimento1005(), "2027-01-10 00:00:00\n");
-    SetUp();
-    // The scene runs the extension it follows first.
+    EXPECT_EQ(sql("SELECT DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1004"),
+              "2027-01-10 00:00:00\n");
+    EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
+    // In the same folder, the line runs the same extension on 1005 first, then this scene five
+    // minutes later.
     std::string out = cena("demo_payables_ocorrencias_ordem.answers");
     expectAll(out, {"grade DBGrid4: 2 linhas",
                     "mensagem (erro): Exclusão Não Permitida! As instruções que estão "
                     "configuradas para atualizar dados do titulo devem ser excluídas de acordo "
                     "com a ordem de criação das mesmas, a última criada deverá ser a primeira a "
                     "ser excluída."});
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA"), "0\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005"),
+              "0\n");
     EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
 }
 
-TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
+TEST_F(TituloSatelites, AnAttachmentIsAddedOpenedAndDeletedAndTheScriptIsRefused) {
     // The receipt and the settings allowing text files come with the folder made by init.
     std::string out = cena("demo_payables_anexos.answers");
     const fs::path copia =
@@ -139,10 +145,15 @@ TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
     expectAll(out, {"abrir arquivo com editor: " + copia.string(),
                     "mensagem (erro): O tipo do arquivo \"limpa.sh\" não está liberado para "
                     "abertura nas configurações.\n  -> ok ("});
-    EXPECT_EQ(sql("SELECT DESCRICAO || '|' || NOME_ARQUIVO || '|' || LENGTH(ARQUIVO) FROM "
-                  "ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 1005 AND "
-                  "ID_TITULO_PAGAR_ANEXOS < 3201"),
-              "Recibo do frete|recibo-frete.txt|29\n");
+    expectAll(out, {"grade cxGridAnexos: 3 linhas\n        Descrição | Arquivo\n      > 1: Recibo "
+                    "do frete | recibo-frete.txt\n",
+                    "mensagem (confirmação): Deseja excluir registro?",
+                    "grade cxGridAnexos: 2 linhas\n        Descrição | Arquivo\n      > 1: "
+                    "Conhecimento de frete |"});
+    // The receipt is deleted at the end: 1005 keeps the attachments it had, as a rerun needs.
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005 AND ID_TITULO_PAGAR_ANEXOS < 3201"),
+              "0\n");
     std::ifstream in(copia);
     std::string texto;
     std::getline(in, texto);
