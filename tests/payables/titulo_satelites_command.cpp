@@ -50,7 +50,7 @@ class TituloSatelites : public ::testing::Test {
     std::string sql(const std::string& q) {
         return run("sqlite3 '" + (dir / "zorvafin.db").string() + "' \"" + q + "\"");
     }
-    // Key, number, due date, value and apportioned total of the installments.
+    // Key, number, due date, value and apportioned total of the installments left.
     std::string parcelas() {
         return sql(
             "SELECT T.SEQUENCIAL_TITULO_PAGAR || '|' || T.NUMERO_TITULO || '|' || "
@@ -67,26 +67,38 @@ void expectAll(const std::string& text, const std::vector<std::string>& parts) {
         EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
 }
 
+// The list row of an installment as the scene shows it before deleting it: key, species, number,
+// supplier, due date, currency and value.
+std::string linhaParcela(int chave, const std::string& numero, const std::string& vencimento) {
+    return "> 1: 1 | " + std::to_string(chave) + " | DUP | " + numero +
+           " | 801 | Papelaria Central Ltda | " + vencimento + " | R$ | 1.500,00 |";
+}
+
 TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
     struct Caso {
         const char* answers;
-        const char* linhas;
+        std::vector<std::string> linhas;
     };
     const Caso casos[] = {
         {"demo_payables_parcelas_dias.answers",
-         "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "27/01/2027"), linhaParcela(2002, "-1003", "26/02/2027")}},
         {"demo_payables_parcelas_dia_fixo.answers",
-         "2001|-1002|2027-01-28|1500|1500\n2002|-1003|2027-02-28|1500|1500\n"
-         "2003|-1004|2027-03-28|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "28/01/2027"), linhaParcela(2002, "-1003", "28/02/2027"),
+          linhaParcela(2003, "-1004", "28/03/2027")}},
         {"demo_payables_parcelas_data_fixa.answers",
-         "2001|-1002|2026-12-28|1500|1500\n2002|-1003|2026-12-28|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "28/12/2026"), linhaParcela(2002, "-1003", "28/12/2026")}},
     };
     for (const Caso& c : casos) {
         SetUp();
         std::string out = cena(c.answers);
         expectAll(out, {"mensagem (informação): Confirma a criação das parcelas?",
                         "Parcelas geradas com sucesso !"});
-        EXPECT_EQ(parcelas(), c.linhas) << c.answers << "\n" << out;
+        expectAll(out, c.linhas);
+        // Each installment is deleted again from the list, so that the scene can run once more.
+        EXPECT_EQ(parcelas(), "") << c.answers << "\n" << out;
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
+                      "SEQUENCIAL_TITULO_PAGAR > 2000"),
+                  "0\n");
         // 1001 itself is unchanged.
         EXPECT_EQ(sql("SELECT NUMERO_TITULO || '|' || VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
                       "SEQUENCIAL_TITULO_PAGAR = 1001"),
@@ -102,8 +114,11 @@ TEST_F(TituloSatelites, ARunWithADuplicateNumberWritesNoneOfItsInstallments) {
     EXPECT_EQ(out.find("Parcelas geradas com sucesso !"),
               out.rfind("Parcelas geradas com sucesso !"))
         << out;
-    EXPECT_EQ(parcelas(), "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n")
-        << out;
+    // Only the first run's two are listed (and deleted): the refused one wrote none.
+    expectAll(out, {linhaParcela(2001, "-1002", "27/01/2027"),
+                    linhaParcela(2002, "-1003", "26/02/2027")});
+    EXPECT_EQ(out.find("| 2003 |"), std::string::npos) << out;
+    EXPECT_EQ(parcelas(), "") << out;
 }
 
 TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
