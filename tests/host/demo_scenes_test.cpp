@@ -1,7 +1,7 @@
 // Every demo scene of db/seeds/ through zorvafin-host, as its first line says, each on a fresh
-// folder made by `init`: the scene (and any it follows) ends with exit status 0, so every step of
-// it was taken as written. What each scene changes in the database is checked by the tests of its
-// windows.
+// folder made by `init`: the line (with any scene it runs first) ends with exit status 0, so every
+// step of it was taken as written. What each scene changes in the database is checked by the tests
+// of its windows.
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ class DemoScenes : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DemoScenes, RunsAsItsFirstLineSaysOnAFreshInitFolder) {
     const std::string name = GetParam();
-    const zv::test::DemoScene scene = zv::test::readDemoScene(name);
-    ASSERT_NE(scene.command.find("zorvafin-host "), std::string::npos)
+    ASSERT_FALSE(zv::test::demoSceneCommand(name).empty())
         << name << ": the first line does not say how to run it";
     const fs::path dir = zv::test::uniqueTempPath("zv_scene");
     fs::remove_all(dir);
@@ -38,9 +37,7 @@ TEST_P(DemoScenes, RunsAsItsFirstLineSaysOnAFreshInitFolder) {
     int runs = 0;
     for (std::sregex_iterator it(out.begin(), out.end(), status), end; it != end; ++it, ++runs)
         EXPECT_EQ((*it)[1].str(), "0") << name << "\n" << out;
-    int chain = 1;
-    for (auto s = scene; !s.after.empty(); s = zv::test::readDemoScene(s.after)) ++chain;
-    EXPECT_EQ(runs, chain) << out;
+    EXPECT_EQ(runs, 1) << out;
     fs::remove_all(dir);
 }
 

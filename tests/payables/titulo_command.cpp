@@ -153,9 +153,9 @@ TEST_F(TituloDetalheCommand, ChargesOf1001AreSaved) {
 
 TEST_F(TituloDetalheCommand, CloseAnswersCancelNoAndYes) {
     std::string out = scene("demo_payables_fechar.answers");
-    expectAll(
-        out, {"  -> cancel (", "demo_payables_fechar.answers:7)", "  -> no (",
-              "demo_payables_fechar.answers:9)", "  -> yes (", "demo_payables_fechar.answers:14)"});
+    expectAll(out, {"  -> cancel (", "demo_payables_fechar.answers:14)", "  -> no (",
+                    "demo_payables_fechar.answers:16)", "  -> yes (",
+                    "demo_payables_fechar.answers:21)"});
     EXPECT_EQ(sql("SELECT DESPESAS FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
                   "1001"),
               "7\n");
@@ -228,8 +228,9 @@ TEST_F(TituloDetalheCommand, NewTitleTypedApportionedAndSaved) {
               "NF.12.|250|801|3101|10|250\n");
 }
 
-// The modality tab of 1001: a credit and a boleto row per demo paying bank, PIX rows at 341, 41
-// and 637, the refusals of the modality checks in their order, the rows read back.
+// The modality tab of the title the scene types (2001, of 1,500.00): a credit and a boleto row
+// per demo paying bank, PIX rows at 341, 41 and 637, the refusals of the modality checks in their
+// order, the rows read back.
 TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
     std::string out = scene("demo_payables_modalidade.answers");
     expectTranscript(out, "modalidade.transcript");
@@ -241,13 +242,13 @@ TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
     EXPECT_EQ(
         sql("SELECT GROUP_CONCAT(CODIGO_BANCO_MODALIDADE || ':' || MODALIDADE_PAGAMENTO, ' ') "
             "FROM (SELECT * FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
-            "SEQUENCIAL_TITULO_PAGAR = 1001 ORDER BY ID_TITULO_PAGAR_MODALIDADE)"),
+            "SEQUENCIAL_TITULO_PAGAR = 2001 ORDER BY ID_TITULO_PAGAR_MODALIDADE)"),
         "1:01 1:31 33:01 33:31 41:01 41:31 41:45 237:01 341:01 341:31 341:45 356:01 356:31 "
         "399:01 399:31 409:01 409:31 422:CC 422:COB 637:01 637:31 637:45 745:071 745:081 "
         "748:01 748:31 756:01 756:31 237:31\n");
     // 28 rows of 10.00; the last one takes what is left of the 1,500.00.
     EXPECT_EQ(sql("SELECT SUM(VALOR) || '|' || MAX(VALOR) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE "
-                  "WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  "WHERE SEQUENCIAL_TITULO_PAGAR = 2001"),
               "1500|1220\n");
     EXPECT_EQ(sql("SELECT CODIGO_BANCO_FORNECEDOR || '/' || CONTA_CORRENTE_FORNECEDOR || '/' || "
                   "CODIGO_COMPENSACAO FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
@@ -266,7 +267,7 @@ TEST_F(TituloDetalheCommand, ModalityRowsPerDemoBankAndTheRefusals) {
               "009/02\n");
     // Nothing is left to assign.
     EXPECT_EQ(sql("SELECT VALOR_CARTEIRA FROM ZORVA_FIN__TITULO_PAGAR WHERE "
-                  "SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  "SEQUENCIAL_TITULO_PAGAR = 2001"),
               "0\n");
 }
 
@@ -284,19 +285,19 @@ TEST_F(TituloDetalheCommand, BradescoCnab240PixRows) {
         "45|02|PAGAMENTOS@PAPELARIA.COM.BR|-|01|01|- 47|-|-|QRCODE-DEMO-1001|01|01|-\n");
 }
 
-// The capture scenes on 1001: boletos of 1,500.00 cut by their banks' layouts, an INSS code, the
-// supplier update, a Santander bill typed by blocks. The cut columns read back are what the layout
-// rows give, worked out by hand.
+// The capture scenes, each on the title it types (2001, of 1,500.00): boletos of 1,500.00 cut by
+// their banks' layouts, an INSS code, the supplier update, a Santander bill typed by blocks. The
+// cut columns read back are what the layout rows give, worked out by hand.
 class TituloCapturaCommand : public TituloDetalheCommand {
   protected:
-    // The cut columns of 1001's row paid by `banco` whose bar-code type is `tipo`.
+    // The cut columns of 2001's row paid by `banco` whose bar-code type is `tipo`.
     std::string cortados(int banco, int tipo) {
         return sql(
             "SELECT IFNULL(CODIGO_BANCO_FORNECEDOR, '-') || '|' || "
             "IFNULL(CAST(ROUND(VALOR_DOCUMENTO * 100) AS INTEGER), '-') || '|' || "
             "IFNULL(FATOR_VENCIMENTO, '-') || '|' || IFNULL(CODIGO_BANCO, '-') || '|' || "
             "IFNULL(CARTEIRA, '-') || '|' || IFNULL(NOSSO_NUMERO, '-') FROM "
-            "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1001 AND "
+            "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 2001 AND "
             "CODIGO_BANCO_MODALIDADE = " +
             std::to_string(banco) + " AND ID_TIPO_CODBAR = " + std::to_string(tipo));
     }
@@ -305,6 +306,9 @@ class TituloCapturaCommand : public TituloDetalheCommand {
 TEST_F(TituloCapturaCommand, BoletosCutByTheirBanksLayoutsInssAndTheSupplier) {
     std::string out = scene("demo_payables_captura.answers");
     expectTranscript(out, "captura.transcript");
+    // The scene puts Bradesco in its PAGFOR layout itself, whatever another scene left.
+    EXPECT_EQ(sql("SELECT LEIAUTE_PAGFOR FROM ZORVA_FIN__BANCO WHERE CODIGO_BANCO = 237"),
+              "CNAB 500\n");
     // Each boleto: 1,500.00 at positions 10-19, due factor 9500 at 6-9.
     EXPECT_EQ(cortados(1, 902), "1|150000|9500|1|-|-\n") << out;
     EXPECT_EQ(cortados(237, 4701), "237|150000|9500|-|09|00012345678\n") << out;
@@ -335,7 +339,7 @@ TEST_F(TituloCapturaCommand, SantanderBillTypedByBlocks) {
                   "CAST(ROUND(VALOR * 100) AS INTEGER) || '|' || "
                   "CAST(ROUND(VALOR_DOCUMENTO * 100) AS INTEGER) || '|' || "
                   "SUBSTR(DATA_VENCIMENTO_BOLETO, 1, 10) FROM "
-                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  "ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 2001"),
               "82660000015000000012026123112345678901234567|"
               "826600000150000000012021612311234563789012345672|150000|150000|2026-12-31\n")
         << out;

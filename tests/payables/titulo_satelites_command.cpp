@@ -1,7 +1,7 @@
 // zorvafin-host titulo end to end for the title's satellites, through the built library and the
 // demo database (server clock 15/12/2026 10:00): installments of 1001 in each date mode and a run
 // refused by a duplicate number, occurrences of 1005 added and deleted last-in first-out, an
-// attachment added and opened, 1003's history to PDF.
+// attachment added, opened and deleted, 1003's history to PDF.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,8 +34,8 @@ class TituloSatelites : public ::testing::Test {
                   std::string::npos);
     }
     void TearDown() override { fs::remove_all(dir); }
-    // A demo scene as its first line runs it (after the one it follows); it must end with exit
-    // status 0. Attachments are copied under the test's own temporary folder.
+    // A demo scene as its first line runs it; it must end with exit status 0. Attachments are
+    // copied under the test's own temporary folder.
     std::string cena(const std::string& name) {
         std::string out = zv::test::runDemoScene(dir, name, ZV_HOST_PATH,
                                                  "TMPDIR='" + (dir / "tmp").string() + "' ");
@@ -50,7 +50,7 @@ class TituloSatelites : public ::testing::Test {
     std::string sql(const std::string& q) {
         return run("sqlite3 '" + (dir / "zorvafin.db").string() + "' \"" + q + "\"");
     }
-    // Key, number, due date, value and apportioned total of the installments.
+    // Key, number, due date, value and apportioned total of the installments left.
     std::string parcelas() {
         return sql(
             "SELECT T.SEQUENCIAL_TITULO_PAGAR || '|' || T.NUMERO_TITULO || '|' || "
@@ -67,26 +67,38 @@ void expectAll(const std::string& text, const std::vector<std::string>& parts) {
         EXPECT_NE(text.find(p), std::string::npos) << p << "\n" << text;
 }
 
+// The list row of an installment as the scene shows it before deleting it: key, species, number,
+// supplier, due date, currency and value.
+std::string linhaParcela(int chave, const std::string& numero, const std::string& vencimento) {
+    return "> 1: 1 | " + std::to_string(chave) + " | DUP | " + numero +
+           " | 801 | Papelaria Central Ltda | " + vencimento + " | R$ | 1.500,00 |";
+}
+
 TEST_F(TituloSatelites, InstallmentsOf1001InEachDateMode) {
     struct Caso {
         const char* answers;
-        const char* linhas;
+        std::vector<std::string> linhas;
     };
     const Caso casos[] = {
         {"demo_payables_parcelas_dias.answers",
-         "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "27/01/2027"), linhaParcela(2002, "-1003", "26/02/2027")}},
         {"demo_payables_parcelas_dia_fixo.answers",
-         "2001|-1002|2027-01-28|1500|1500\n2002|-1003|2027-02-28|1500|1500\n"
-         "2003|-1004|2027-03-28|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "28/01/2027"), linhaParcela(2002, "-1003", "28/02/2027"),
+          linhaParcela(2003, "-1004", "28/03/2027")}},
         {"demo_payables_parcelas_data_fixa.answers",
-         "2001|-1002|2026-12-28|1500|1500\n2002|-1003|2026-12-28|1500|1500\n"},
+         {linhaParcela(2001, "-1002", "28/12/2026"), linhaParcela(2002, "-1003", "28/12/2026")}},
     };
     for (const Caso& c : casos) {
         SetUp();
         std::string out = cena(c.answers);
         expectAll(out, {"mensagem (informação): Confirma a criação das parcelas?",
                         "Parcelas geradas com sucesso !"});
-        EXPECT_EQ(parcelas(), c.linhas) << c.answers << "\n" << out;
+        expectAll(out, c.linhas);
+        // Each installment is deleted again from the list, so that the scene can run once more.
+        EXPECT_EQ(parcelas(), "") << c.answers << "\n" << out;
+        EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
+                      "SEQUENCIAL_TITULO_PAGAR > 2000"),
+                  "0\n");
         // 1001 itself is unchanged.
         EXPECT_EQ(sql("SELECT NUMERO_TITULO || '|' || VALOR FROM ZORVA_FIN__TITULO_PAGAR WHERE "
                       "SEQUENCIAL_TITULO_PAGAR = 1001"),
@@ -102,8 +114,11 @@ TEST_F(TituloSatelites, ARunWithADuplicateNumberWritesNoneOfItsInstallments) {
     EXPECT_EQ(out.find("Parcelas geradas com sucesso !"),
               out.rfind("Parcelas geradas com sucesso !"))
         << out;
-    EXPECT_EQ(parcelas(), "2001|-1002|2027-01-27|1500|1500\n2002|-1003|2027-02-26|1500|1500\n")
-        << out;
+    // Only the first run's two are listed (and deleted): the refused one wrote none.
+    expectAll(out, {linhaParcela(2001, "-1002", "27/01/2027"),
+                    linhaParcela(2002, "-1003", "26/02/2027")});
+    EXPECT_EQ(out.find("| 2003 |"), std::string::npos) << out;
+    EXPECT_EQ(parcelas(), "") << out;
 }
 
 TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
@@ -116,21 +131,27 @@ TEST_F(TituloSatelites, AnOccurrenceMovesTheDueDateAndItsDeleteMovesItBack) {
 }
 
 TEST_F(TituloSatelites, ExtensionsAreDeletedLastInFirstOut) {
+    // The kept extension is made on 1004, a title of its own: 1005 is left as it was.
     cena("demo_payables_ocorrencias_prorroga.answers");
-    EXPECT_EQ(vencimento1005(), "2027-01-10 00:00:00\n");
-    SetUp();
-    // The scene runs the extension it follows first.
+    EXPECT_EQ(sql("SELECT DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1004"),
+              "2027-01-10 00:00:00\n");
+    EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
+    // In the same folder, the line runs the same extension on 1005 first, then this scene five
+    // minutes later.
     std::string out = cena("demo_payables_ocorrencias_ordem.answers");
     expectAll(out, {"grade DBGrid4: 2 linhas",
                     "mensagem (erro): Exclusão Não Permitida! As instruções que estão "
                     "configuradas para atualizar dados do titulo devem ser excluídas de acordo "
                     "com a ordem de criação das mesmas, a última criada deverá ser a primeira a "
                     "ser excluída."});
-    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA"), "0\n");
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_OCORRENCIA WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005"),
+              "0\n");
     EXPECT_EQ(vencimento1005(), "2026-12-20 00:00:00\n");
 }
 
-TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
+TEST_F(TituloSatelites, AnAttachmentIsAddedOpenedAndDeletedAndTheScriptIsRefused) {
     // The receipt and the settings allowing text files come with the folder made by init.
     std::string out = cena("demo_payables_anexos.answers");
     const fs::path copia =
@@ -139,10 +160,15 @@ TEST_F(TituloSatelites, AnAttachmentIsAddedAndOpenedAndTheScriptIsRefused) {
     expectAll(out, {"abrir arquivo com editor: " + copia.string(),
                     "mensagem (erro): O tipo do arquivo \"limpa.sh\" não está liberado para "
                     "abertura nas configurações.\n  -> ok ("});
-    EXPECT_EQ(sql("SELECT DESCRICAO || '|' || NOME_ARQUIVO || '|' || LENGTH(ARQUIVO) FROM "
-                  "ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = 1005 AND "
-                  "ID_TITULO_PAGAR_ANEXOS < 3201"),
-              "Recibo do frete|recibo-frete.txt|29\n");
+    expectAll(out, {"grade cxGridAnexos: 3 linhas\n        Descrição | Arquivo\n      > 1: Recibo "
+                    "do frete | recibo-frete.txt\n",
+                    "mensagem (confirmação): Deseja excluir registro?",
+                    "grade cxGridAnexos: 2 linhas\n        Descrição | Arquivo\n      > 1: "
+                    "Conhecimento de frete |"});
+    // The receipt is deleted at the end: 1005 keeps the attachments it had, as a rerun needs.
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_ANEXOS WHERE "
+                  "SEQUENCIAL_TITULO_PAGAR = 1005 AND ID_TITULO_PAGAR_ANEXOS < 3201"),
+              "0\n");
     std::ifstream in(copia);
     std::string texto;
     std::getline(in, texto);

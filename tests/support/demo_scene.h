@@ -2,9 +2,10 @@
 // The demo scenes of db/seeds/ (*.answers) as their first line runs them, in a folder made by
 // `zorvafin-host init` (which copies them into its cenas/):
 //
-//     # [after <scene>.answers:] [VAR=value ...] zorvafin-host <job> ... --answers cenas/<scene>
+//     # [VAR=value ...] zorvafin-host <job> ... --answers cenas/<scene> [&& ...]
 //
-// A scene that follows another names it first; that one (and what it follows) runs before it.
+// The line is a shell command, typed as it stands; a scene that needs another first runs that one
+// on the same line, before its own command, joined by &&.
 
 #include <algorithm>
 #include <filesystem>
@@ -16,32 +17,17 @@
 
 namespace zv::test {
 
-struct DemoScene {
-    std::string after;    // the scene run before this one, or empty
-    std::string command;  // the shell command of the first line
-};
-
 inline std::filesystem::path demoScenePath(const std::string& name) {
     return std::filesystem::path(ZV_SOURCE_DIR) / "db" / "seeds" / name;
 }
 
-// The first line of the scene; an empty command when it is not one.
-inline DemoScene readDemoScene(const std::string& name) {
+// The shell command of the scene's first line; empty when the line is not one.
+inline std::string demoSceneCommand(const std::string& name) {
     std::ifstream in(demoScenePath(name));
     std::string line;
     std::getline(in, line);
-    DemoScene scene;
-    if (line.rfind("# ", 0) != 0) return scene;
-    line = line.substr(2);
-    if (line.rfind("after ", 0) == 0) {
-        auto colon = line.find(':');
-        if (colon == std::string::npos) return scene;
-        scene.after = line.substr(6, colon - 6);
-        line = line.substr(colon + 1);
-        line.erase(0, line.find_first_not_of(' '));
-    }
-    scene.command = line;
-    return scene;
+    if (line.rfind("# ", 0) != 0 || line.find("zorvafin-host ") == std::string::npos) return {};
+    return line.substr(2);
 }
 
 // The whole scene list of db/seeds/, by name.
@@ -53,24 +39,20 @@ inline std::vector<std::string> demoScenes() {
     return names;
 }
 
-// Runs the scene (after the ones it follows) in `folder` with the built host; the output and the
-// error output, then "status=N" with the exit status of the scene itself. `environment` (words
-// "VAR=value ") goes before the command, for the test's own folders (TMPDIR).
+// Runs the scene's first line in `folder` with the built host; the output and the error output,
+// then "status=N" with the exit status of the line. `environment` (words "VAR=value ") is exported
+// for every command of the line, for the test's own folders (TMPDIR).
 inline std::string runDemoScene(const std::filesystem::path& folder, const std::string& name,
                                 const std::string& host, const std::string& environment = {}) {
-    DemoScene scene = readDemoScene(name);
-    std::string before;
-    if (!scene.after.empty()) before = runDemoScene(folder, scene.after, host, environment);
-    if (scene.command.empty()) return before + "no command on the first line of " + name + "\n";
-    std::string command = scene.command;
-    auto replace = [&command](const std::string& from, const std::string& to) {
-        for (std::size_t at = 0; (at = command.find(from, at)) != std::string::npos;
-             at += to.size())
-            command.replace(at, from.size(), to);
-    };
-    replace("zorvafin-host ", "'" + host + "' ");
-    return before + run("cd '" + folder.string() + "' && (" + environment + command +
-                        "; echo status=$?) 2>&1");
+    std::string command = demoSceneCommand(name);
+    if (command.empty()) return "no command on the first line of " + name + "\n";
+    for (std::size_t at = 0; (at = command.find("zorvafin-host ", at)) != std::string::npos;) {
+        const std::string program = "'" + host + "' ";
+        command.replace(at, 14, program);
+        at += program.size();
+    }
+    const std::string exports = environment.empty() ? "" : "export " + environment + "; ";
+    return run("cd '" + folder.string() + "' && (" + exports + command + "; echo status=$?) 2>&1");
 }
 
 }  // namespace zv::test
