@@ -9,6 +9,7 @@
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "forms/referencias_registro.h"
 #include "forms/search_dialogs.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -94,6 +95,33 @@ T* dbControl(TComponent* owner, TWinControl* parent, const std::string& name, TD
     return c;
 }
 
+// Every row that names a bank, which keeps the bank from being renamed or deleted; the user
+// reads what the rows are, never the tables' names.
+constexpr Referencia kReferenciasBanco[] = {
+    {"ZORVA_FIN.AGENCIA", "CODIGO_BANCO", "Agências"},
+    {"ZORVA_FIN.TIPO_CODBAR", "CODIGO_BANCO", "Tipos de código de barras"},
+    {"ZORVA_FIN.CONFIG_BOLETO", "CODIGO_BANCO", "Campos de código de barras"},
+    {"ZORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO", "CODIGO_BANCO", "Históricos de extrato"},
+    {"ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO", "CODIGO_BANCO", "Produtos financeiros"},
+    {"ZORVA_FIN.TITULO_PAGAR", "CODIGO_BANCO", "Títulos a pagar"},
+    {"ZORVA_FIN.TITULO_RECEBER", "CODIGO_BANCO", "Títulos a receber"},
+    {"ZORVA_FIN.TITULO_PAGAR_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "Modalidades de pagamento"},
+    {"ZORVA_FIN.PAGAMENTO_TITULO", "CODIGO_BANCO", "Pagamentos"},
+    {"ZORVA_FIN.PAGAMENTO_FATURA", "CODIGO_BANCO", "Pagamentos por fatura"},
+    {"ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "CODIGO_BANCO",
+     "Parâmetros de pagamento eletrônico"},
+    {"ZORVA_FIN.MODALIDADE_PAGAMENTO_BANCO", "CODIGO_BANCO", "Formas de pagamento do banco"},
+    {"ZORVA_FIN.FINALIDADE_DOC_BANCO", "CODIGO_BANCO", "Finalidades de DOC do banco"},
+    {"ZORVA_FIN.COMP_TIPO_SERVICO_BANCO", "CODIGO_BANCO",
+     "Complementos de tipo de serviço do banco"},
+    {"ZORVA_FIN.FINALIDADE_TED_BANCO", "CODIGO_BANCO", "Finalidades de TED do banco"},
+};
+
+// A bar-code type is named by payment modalities (its layout rows go with it on request).
+constexpr Referencia kReferenciasTipoCodBar[] = {
+    {"ZORVA_FIN.TITULO_PAGAR_MODALIDADE", "ID_TIPO_CODBAR", "Modalidades de pagamento"},
+};
+
 bool existeLinha(const std::string& sql, std::int64_t codigo) {
     TQuery q;
     q.SQL().Add(sql);
@@ -115,18 +143,13 @@ void mostraPosicao(TComponent* owner) {
 }  // namespace
 
 bool BancoEmUso(std::int64_t codigoBanco) {
-    return existeLinha(
-        "SELECT 1 FROM ZORVA_FIN.AGENCIA WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"
-        " WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO"
-        " WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR WHERE CODIGO_BANCO = :CODIGO_BANCO"
-        " UNION ALL SELECT 1 FROM ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"
-        " WHERE CODIGO_BANCO = :CODIGO_BANCO",
-        codigoBanco);
+    return !linhasDeReferencias(kReferenciasBanco, codigoBanco).empty();
+}
+
+std::string RecusaExclusaoBanco(std::int64_t codigoBanco) {
+    return "O banco " + std::to_string(codigoBanco) +
+           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." +
+           linhasDeReferencias(kReferenciasBanco, codigoBanco);
 }
 
 bool BancoPossuiBoletoHomologado(std::int64_t codigoBanco) {
@@ -215,11 +238,18 @@ void TF_Banco::B_AlteraClick(TObject*) {
 
 void TF_Banco::B_ExcluiClick(TObject*) {
     if (Q_Banco->IsEmpty()) return;
-    if (BancoEmUso(Q_Banco->FieldByName("CODIGO_BANCO").AsLargeInt())) {
-        MessageDlg(kMensagemBancoEmUso, mtWarning, {mbOK}, 0);
+    const std::int64_t codigo = Q_Banco->FieldByName("CODIGO_BANCO").AsLargeInt();
+    if (BancoEmUso(codigo)) {
+        MessageDlg(RecusaExclusaoBanco(codigo), mtWarning, {mbOK}, 0);
         throw EAbort();
     }
-    F_Banco_Detalhe->ExcluiRegistro(*Q_Banco);
+    try {
+        F_Banco_Detalhe->ExcluiRegistro(*Q_Banco);
+    } catch (const EDatabaseError& e) {
+        // Another clerk's row may name the bank since it was looked at.
+        if (!recusaPorReferencia(e)) throw;
+        throw EDatabaseError(RecusaExclusaoBanco(codigo));
+    }
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -661,7 +691,15 @@ void TF_Banco_Detalhe::ExcluiTipo() {
         TF_TipoCodBar* w;
         ~Limpa() { w->OnCommit = nullptr; }
     } limpa{F_TipoCodBar};
-    F_TipoCodBar->ExcluiRegistro(*Q_TipoCodBar);
+    try {
+        F_TipoCodBar->ExcluiRegistro(*Q_TipoCodBar);
+    } catch (const EDatabaseError& e) {
+        if (!recusaPorReferencia(e)) throw;
+        throw EDatabaseError("O tipo de código de barras " + std::to_string(tipo) +
+                             " não pode ser excluído: há registros que se referem a ele. Nada "
+                             "foi excluído." +
+                             linhasDeReferencias(kReferenciasTipoCodBar, tipo));
+    }
     if (MainTable->State() == dsBrowse) MainTable->Edit();
 }
 

@@ -40,9 +40,12 @@ class TF_Banco : public TF_EntryGrid2 {
 
 extern TF_Banco* F_Banco;
 
-// Whether other rows (agencies, types, layouts, statement maps, products, titles, remittance
-// parameters) name the bank, which then keeps its number and cannot be deleted.
+// Whether other rows (agencies, types, layouts, statement maps, products, titles, modalities,
+// payments, remittance parameters, the bank's payment lists) name the bank, which then keeps its
+// number and cannot be deleted.
 bool BancoEmUso(std::int64_t codigoBanco);
+// The refusal of deleting a bank that other rows name, with what they are and how many.
+std::string RecusaExclusaoBanco(std::int64_t codigoBanco);
 // Whether an account of the bank, or one settled through it as correspondent, has homologated
 // boletos.
 bool BancoPossuiBoletoHomologado(std::int64_t codigoBanco);

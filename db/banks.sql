@@ -260,14 +260,14 @@ CREATE TABLE ZORVA_FIN.PAGAMENTO_TITULO (
     DESCONTO2                      NUMBER(15,2),
     VALOR_LIQUIDO                  NUMBER(17,4),
     CODIGO_TIPO_BAIXA              NUMBER(5),
-    CODIGO_BANCO                   NUMBER(5),
+    CODIGO_BANCO                   NUMBER(5) REFERENCES ZORVA_FIN__BANCO (CODIGO_BANCO) DEFERRABLE INITIALLY DEFERRED,
     CODIGO_AGENCIA                 VARCHAR2(10),
     NUMERO_CONTA                   VARCHAR2(15),
     ESPECIE_MOVIMENTO              VARCHAR2(5),
     DOCUMENTO_MOVIMENTO            VARCHAR2(30),
     OBSERVACAO                     VARCHAR2(500),
     -- Set when the payment settled one of the title's payment modalities.
-    ID_TITULO_PAGAR_MODALIDADE     NUMBER(9),
+    ID_TITULO_PAGAR_MODALIDADE     NUMBER(9) REFERENCES ZORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE) DEFERRABLE INITIALLY DEFERRED,
     -- The currency the payment went out in (null: the national one); the title currency's rate.
     MOEDA_PAGAMENTO                NUMBER(5),
     VALOR_COTACAO                  NUMBER(17,6)

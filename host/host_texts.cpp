@@ -571,6 +571,38 @@ constexpr TranslatedText kTexts[] = {
      "Remittance log entries: {}"},
     {"Cancelamentos de pagamento eletrônico: {}", "Cancelaciones de pago electrónico: {}",
      "Electronic payment cancellations: {}"},
+    // the refusal of a bank, a bar-code type or a payment modality that other rows refer to
+    {"O banco {} não pode ser excluído: há registros que se referem a ele. Nada foi excluído.",
+     "El banco {} no puede excluirse: hay registros que se refieren a él. Nada fue excluido.",
+     "Bank {} cannot be deleted: there are rows that refer to it. Nothing was deleted."},
+    {"O tipo de código de barras {} não pode ser excluído: há registros que se referem a ele. "
+     "Nada foi excluído.",
+     "El tipo de código de barras {} no puede excluirse: hay registros que se refieren a él. Nada "
+     "fue excluido.",
+     "Bar-code type {} cannot be deleted: there are rows that refer to it. Nothing was deleted."},
+    {"A modalidade de pagamento {} não pode ser excluída: há registros que se referem a ela. Nada "
+     "foi excluído.",
+     "La modalidad de pago {} no puede excluirse: hay registros que se refieren a ella. Nada fue "
+     "excluido.",
+     "Payment modality {} cannot be deleted: there are rows that refer to it. Nothing was "
+     "deleted."},
+    {"Agências: {}", "Agencias: {}", "Branches: {}"},
+    {"Tipos de código de barras: {}", "Tipos de código de barras: {}", "Bar-code types: {}"},
+    {"Campos de código de barras: {}", "Campos de código de barras: {}", "Bar-code fields: {}"},
+    {"Históricos de extrato: {}", "Históricos de extracto: {}", "Statement histories: {}"},
+    {"Produtos financeiros: {}", "Productos financieros: {}", "Financial products: {}"},
+    {"Títulos a pagar: {}", "Títulos a pagar: {}", "Payable titles: {}"},
+    {"Títulos a receber: {}", "Títulos a cobrar: {}", "Receivable titles: {}"},
+    {"Parâmetros de pagamento eletrônico: {}", "Parámetros de pago electrónico: {}",
+     "Electronic payment settings: {}"},
+    {"Formas de pagamento do banco: {}", "Formas de pago del banco: {}",
+     "The bank's payment forms: {}"},
+    {"Finalidades de DOC do banco: {}", "Finalidades de DOC del banco: {}",
+     "The bank's DOC purposes: {}"},
+    {"Complementos de tipo de serviço do banco: {}",
+     "Complementos de tipo de servicio del banco: {}", "The bank's service-type complements: {}"},
+    {"Finalidades de TED do banco: {}", "Finalidades de TED del banco: {}",
+     "The bank's TED purposes: {}"},
 
     // ---- a remittance stopped by more inconsistencies than are listed
     {"e mais {} inconsistências, não listadas uma a uma",

@@ -5,6 +5,7 @@
 #include "core/rotinas.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "forms/referencias_registro.h"
 #include "payables/titulo_pagar_comum.h"
 #include "payables/titulo_pagar_detalhe_modalidade.h"
 #include "platform/db/database.h"
@@ -22,6 +23,15 @@ namespace zv {
 TModalidadesTitulo* ModalidadesTitulo = nullptr;
 
 namespace {
+
+// The rows that name a modality and keep it from being deleted, as the user calls them.
+constexpr Referencia kReferenciasModalidade[] = {
+    {"ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "ID_TITULO_PAGAR_MODALIDADE",
+     "Itens de lote de pagamento eletrônico"},
+    {"ZORVA_FIN.PAGAMENTO_TITULO", "ID_TITULO_PAGAR_MODALIDADE", "Pagamentos"},
+    {"ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR", "ID_TITULO_PAGAR_MODALIDADE",
+     "Cancelamentos de pagamento eletrônico"},
+};
 
 using form_parts::item;
 using form_parts::make;
@@ -775,7 +785,16 @@ void TModalidadesTitulo::SpeedButton3Click(TObject*) {
                    mtInformation, {mbOK});
         return;
     }
-    Janela()->ExcluiRegistro(m);
+    const std::int64_t id = m.FieldByName("ID_TITULO_PAGAR_MODALIDADE").AsLargeInt();
+    try {
+        Janela()->ExcluiRegistro(m);
+    } catch (const EDatabaseError& e) {
+        if (!recusaPorReferencia(e)) throw;
+        throw EDatabaseError("A modalidade de pagamento " + std::to_string(id) +
+                             " não pode ser excluída: há registros que se referem a ela. Nada "
+                             "foi excluído." +
+                             linhasDeReferencias(kReferenciasModalidade, id));
+    }
     Abre();
 }
 

@@ -7,6 +7,7 @@
 #include "core/library.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
+#include "forms/referencias_registro.h"
 #include "payables/titulo_pagar_data_pagamento.h"
 #include "payables/titulo_pagar_detalhe.h"
 #include "payables/titulo_pagar_sql.h"
@@ -39,44 +40,26 @@ const char* const kSqlEmpresa =
 // The rows that refer to a title, which the server does not let it be deleted from under (its
 // occurrences, attachments, apportionment and approvals go with it). The user reads what they
 // are, never the tables' names.
-struct Dependente {
-    const char* tabela;
-    const char* nome;
+constexpr Referencia kDependentes[] = {
+    {"ZORVA_FIN.PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "Pagamentos"},
+    {"ZORVA_FIN.PAGAMENTO_FATURA", "SEQUENCIAL_TITULO_PAGAR", "Pagamentos por fatura"},
+    {"ZORVA_MAT.VENCIMENTOS_NOTA", "SEQUENCIAL_TITULO_PAGAR", "Parcelas de nota de entrada"},
+    {"ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "SEQUENCIAL_TITULO_PAGAR",
+     "Itens de lote de pagamento eletrônico"},
+    {"ZORVA_FIN.TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "Modalidades de pagamento"},
+    {"ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO", "SEQUENCIAL_TITULO_PAGAR", "Adiantamentos"},
+    {"ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "Estornos de pagamento"},
+    {"ZORVA_FIN.TRANSACAO_TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", "Transações financeiras"},
+    {"ZORVA_FIN.LOG_REMESSA_PAGFOR", "SEQUENCIAL_TITULO_PAGAR", "Registros do log de remessa"},
+    {"ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR", "SEQUENCIAL_TITULO_PAGAR",
+     "Cancelamentos de pagamento eletrônico"},
 };
-constexpr Dependente kDependentes[] = {
-    {"ZORVA_FIN.PAGAMENTO_TITULO", "Pagamentos"},
-    {"ZORVA_FIN.PAGAMENTO_FATURA", "Pagamentos por fatura"},
-    {"ZORVA_MAT.VENCIMENTOS_NOTA", "Parcelas de nota de entrada"},
-    {"ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO", "Itens de lote de pagamento eletrônico"},
-    {"ZORVA_FIN.TITULO_PAGAR_MODALIDADE", "Modalidades de pagamento"},
-    {"ZORVA_FIN.ADIANTAMENTO_RESARCIMENTO", "Adiantamentos"},
-    {"ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO", "Estornos de pagamento"},
-    {"ZORVA_FIN.TRANSACAO_TITULO_PAGAR", "Transações financeiras"},
-    {"ZORVA_FIN.LOG_REMESSA_PAGFOR", "Registros do log de remessa"},
-    {"ZORVA_FIN.HISTORICO_CANCELAMENTO_PAGFOR", "Cancelamentos de pagamento eletrônico"},
-};
-
-bool recusaPorReferencia(const std::exception& e) {
-    const std::string m = e.what();
-    return m.find("FOREIGN KEY constraint failed") != std::string::npos ||
-           m.find("ORA-02292") != std::string::npos;
-}
 
 // The server's refusal says only that something refers to the title: the user is told what.
 std::string referenciasAoTitulo(std::int64_t chave, const std::string& numero) {
-    std::string linhas;
-    for (const Dependente& d : kDependentes) {
-        TQuery q;
-        q.SQL().Add(std::string("SELECT /*PRG #4043*/ COUNT(*) QUANTIDADE FROM ") + d.tabela +
-                    " WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE");
-        q.ParamByName("CHAVE").SetAsLargeInt(chave);
-        q.Open();
-        const std::int64_t n = q.Fields(0).AsLargeInt();
-        q.Close();
-        if (n > 0) linhas += "\r\n" + std::string(d.nome) + ": " + std::to_string(n);
-    }
     return "O título " + numero +
-           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." + linhas;
+           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." +
+           linhasDeReferencias(kDependentes, chave);
 }
 
 const std::vector<std::string> kOperadoresTodos = {"Contendo", "Iniciado", "Finalizado", "=", "<",

@@ -1,6 +1,8 @@
 -- The demo batch for the Bradesco CNAB 240 remittance: one payment of every kind the file carries
 -- (credit by TED, bank-237 title, PIX by key, PIX by QR code, bill with FGTS complement, DARF, GPS).
 
+-- The bank of the paying account (the bank register, when loaded, names it).
+INSERT OR IGNORE INTO ZORVA_FIN.BANCO (CODIGO_BANCO) VALUES (237);
 INSERT INTO ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO,
     LEIAUTE_PAGFOR, SEQUENCIAL_PAGA_ELETRONICO, DIRETORIO_ARQUIVO_REMESSA, CODIGO_CONVENIO_PAGAMENTO,
     TIPO_INSCRICAO_EMPRESA, CNPJ_EMPRESA, RAZAO_SOCIAL_EMPRESA, CODIGO_AGENCIA, DIGITO_AGENCIA,

@@ -2,6 +2,8 @@
 -- discount, an administrative cheque to a payee at Citibank paid late, a transfer to an own
 -- account and a boleto by its typed line.
 
+-- The bank of the paying account (the bank register, when loaded, names it).
+INSERT OR IGNORE INTO ZORVA_FIN.BANCO (CODIGO_BANCO) VALUES (745);
 INSERT INTO ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO,
     LEIAUTE_PAGFOR, SEQUENCIAL_PAGA_ELETRONICO, DIRETORIO_ARQUIVO_REMESSA, TIPO_INSCRICAO_EMPRESA,
     CNPJ_EMPRESA, RAZAO_SOCIAL_EMPRESA, CODIGO_AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA)

@@ -1,6 +1,8 @@
 -- The demo batch for the Santander CNAB 240 remittance: a credit to another bank, a bill by its
 -- bar code, a GPS paid late, a title with a fine and a rebate, and an identified credit.
 
+-- The bank of the paying account (the bank register, when loaded, names it).
+INSERT OR IGNORE INTO ZORVA_FIN.BANCO (CODIGO_BANCO) VALUES (33);
 INSERT INTO ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO,
     LEIAUTE_PAGFOR, SEQUENCIAL_PAGA_ELETRONICO, DIRETORIO_ARQUIVO_REMESSA, TIPO_INSCRICAO_EMPRESA,
     CNPJ_EMPRESA, RAZAO_SOCIAL_EMPRESA, CODIGO_AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA,

@@ -2,6 +2,8 @@
 -- layout for (credit, DOC or TED, purchase order, salary card, DARF Simples, DARF, GPS with late
 -- charges, the bank's own title with a rebate, another bank's title).
 
+-- The bank of the paying account (the bank register, when loaded, names it).
+INSERT OR IGNORE INTO ZORVA_FIN.BANCO (CODIGO_BANCO) VALUES (409);
 INSERT INTO ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO,
     LEIAUTE_PAGFOR, SEQUENCIAL_PAGA_ELETRONICO, DIRETORIO_ARQUIVO_REMESSA, TIPO_INSCRICAO_EMPRESA,
     CNPJ_EMPRESA, RAZAO_SOCIAL_EMPRESA, CODIGO_AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA,

@@ -17,7 +17,8 @@ struct Registro : test::BancosDb {
     Registro() {
         sql("DROP TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE");
         sql("CREATE TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR NUMBER(9),"
-            " VALOR_PAGAMENTO NUMBER(15,2), NOSSO_NUMERO VARCHAR2(20), DATA_VENCIMENTO DATE)");
+            " VALOR_PAGAMENTO NUMBER(15,2), NOSSO_NUMERO VARCHAR2(20), DATA_VENCIMENTO DATE,"
+            " CODIGO_BANCO_MODALIDADE NUMBER(5), ID_TIPO_CODBAR NUMBER(9))");
         Application->CreateForm(F_PesquisaGlobal);
         Application->CreateForm(F_PesquisaGlobal5);
         Application->CreateForm(F_Banco);
@@ -178,7 +179,9 @@ TEST(BankRegister, ABankOthersNameIsNeverRenamedOrDeleted) {
         .Do("341 de novo",
             [](TCustomForm&) { F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(341.0)); })
         .Click("B_Exclui")
-        .Answer(mrOk, kMensagemBancoEmUso)
+        .Answer(mrOk,
+                "O banco 341 não pode ser excluído: há registros que se referem a ele. Nada foi "
+                "excluído.\r\nAgências: 1")
         .Do("33", [](TCustomForm&) { F_Banco->Q_Banco->Locate("CODIGO_BANCO", Variant(33.0)); })
         .Click("B_Exclui")
         .Answer(mrYes, "Deseja excluir registro?");

@@ -358,4 +358,125 @@ TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteIsRefused) {
     }
 }
 
+// A bank, a bar-code type and a payment modality that other rows name are not deleted either:
+// each window tells the clerk what refers to the row, in the session's language, and nothing is
+// deleted.
+TEST_F(ManyClerks, ABankATypeOrAModalityOthersReferToIsNotDeleted) {
+    init();
+    // Bank 999, named by nothing yet; type 99901 of bank 341; modality 99001 of title 1001.
+    one("INSERT INTO ZORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (999, 'BANCO DE TESTE')");
+    one("INSERT INTO ZORVA_FIN__TIPO_CODBAR VALUES (99901, 341, 'BOLETO TESTE', 0)");
+    one("INSERT INTO ZORVA_FIN__CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, TIPO,"
+        " ORDEM, NOME_CAMPO) VALUES (99901, 99901, 0, 1, 'NOSSO_NUMERO')");
+    one("INSERT INTO ZORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+        " SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, CODIGO_BANCO_MODALIDADE)"
+        " VALUES (99001, 1001, 10, '01', 341)");
+    // From title 1001's modality tab: the bank register (bank 999 is its 14th row), or bank 341's
+    // bar-code types (99901 second, its layout rows deleted on request), or the modality itself.
+    const std::string aoCadastro =
+        "escolhe PageControl1: Modalidade Pagamento\nclica SpeedButton1\nclica SpeedButton7\n";
+    const std::string banco = aoCadastro +
+                              "linha DBGrid1: 14\nclica B_Exclui\nok\n"
+                              "fecha\nfecha\nno\nfecha\n";
+    const std::string tipo = aoCadastro +
+                             "linha DBGrid1: 5\nclica B_Altera\n"
+                             "escolhe PageControl1: Tipos de Códigos de Barra\n"
+                             "linha DBGridTipos: 2\nclica B_ExcluiTipo\nyes\nyes\nok\n"
+                             "fecha\nfecha\nfecha\nno\nfecha\n";
+    const std::string modalidade =
+        "escolhe PageControl1: Modalidade Pagamento\nlinha DBGrid3: 1\n"
+        "clica SpeedButton3\nyes\nok\nfecha\n";
+    struct Case {
+        const char* insert;  // one more row naming the parent
+        const std::string& steps;
+        const char* parent;    // counts the parent row
+        const char* children;  // counts the rows that name it
+        const char* says[3];   // Portuguese, Spanish, English
+    };
+    const Case cases[] = {
+        {"INSERT INTO ZORVA_FIN__MODALIDADE_PAGAMENTO_BANCO (CODIGO_BANCO, MODALIDADE_PAGAMENTO,"
+         " DESCRICAO_MODALIDADE) VALUES (999, '01', 'Crédito em conta')",
+         banco,
+         "SELECT COUNT(*) FROM ZORVA_FIN__BANCO WHERE CODIGO_BANCO = 999",
+         "SELECT COUNT(*) FROM ZORVA_FIN__MODALIDADE_PAGAMENTO_BANCO WHERE CODIGO_BANCO = 999",
+         {"O banco 999 não pode ser excluído: há registros que se referem a ele. Nada foi "
+          "excluído.\nFormas de pagamento do banco: 1",
+          "El banco 999 no puede excluirse: hay registros que se refieren a él. Nada fue "
+          "excluido.\nFormas de pago del banco: 1",
+          "Bank 999 cannot be deleted: there are rows that refer to it. Nothing was deleted.\n"
+          "The bank's payment forms: 1"}},
+        {"INSERT INTO ZORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR,"
+         " CODIGO_BANCO, VALOR_BRUTO) VALUES (99001, 1002, 999, 5)",
+         banco,
+         "SELECT COUNT(*) FROM ZORVA_FIN__BANCO WHERE CODIGO_BANCO = 999",
+         "SELECT COUNT(*) FROM ZORVA_FIN__PAGAMENTO_TITULO WHERE CODIGO_BANCO = 999",
+         {"\nPagamentos: 1", "\nPagos: 1", "\nPayments: 1"}},
+        {"UPDATE ZORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = 999"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         banco,
+         "SELECT COUNT(*) FROM ZORVA_FIN__BANCO WHERE CODIGO_BANCO = 999",
+         "SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"
+         " WHERE CODIGO_BANCO_MODALIDADE = 999",
+         {"\nModalidades de pagamento: 1", "\nModalidades de pago: 1", "\nPayment modalities: 1"}},
+        {"UPDATE ZORVA_FIN__TITULO_PAGAR_MODALIDADE SET ID_TIPO_CODBAR = 99901"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         tipo,
+         "SELECT COUNT(*) FROM ZORVA_FIN__TIPO_CODBAR WHERE ID_TIPO_CODBAR = 99901",
+         "SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TIPO_CODBAR = 99901",
+         {"O tipo de código de barras 99901 não pode ser excluído: há registros que se referem a "
+          "ele. Nada foi excluído.\nModalidades de pagamento: 1",
+          "El tipo de código de barras 99901 no puede excluirse: hay registros que se refieren a "
+          "él. Nada fue excluido.\nModalidades de pago: 1",
+          "Bar-code type 99901 cannot be deleted: there are rows that refer to it. Nothing was "
+          "deleted.\nPayment modalities: 1"}},
+        // A rejected item does not hold the modality for the window's own check; the key does.
+        {"INSERT INTO ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
+         " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
+         " ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (99001, 501, 'D', 1001, 801, 10, 99001,"
+         " 'R')",
+         modalidade,
+         "SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         "SELECT COUNT(*) FROM ZORVA_FIN__ITEM_PAGAMENTO_ELETRONICO"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         {"A modalidade de pagamento 99001 não pode ser excluída: há registros que se referem a "
+          "ela. Nada foi excluído.\nItens de lote de pagamento eletrônico: 1",
+          "La modalidad de pago 99001 no puede excluirse: hay registros que se refieren a ella. "
+          "Nada fue excluido.\nÍtems de lote de pago electrónico: 1",
+          "Payment modality 99001 cannot be deleted: there are rows that refer to it. Nothing "
+          "was deleted.\nItems of an electronic payment batch: 1"}},
+        {"INSERT INTO ZORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR (ID_HISTORICO_CANCELAMENTO,"
+         " SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE) VALUES (99001, 1001, 99001)",
+         modalidade,
+         "SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR_MODALIDADE"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         "SELECT COUNT(*) FROM ZORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR"
+         " WHERE ID_TITULO_PAGAR_MODALIDADE = 99001",
+         {"\nCancelamentos de pagamento eletrônico: 1", "\nCancelaciones de pago electrónico: 1",
+          "\nElectronic payment cancellations: 1"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insert);
+        one(c.insert);
+        const std::string rows = one(c.children);
+        ASSERT_EQ(rows, "1");
+        const fs::path steps = scene("refere" + std::to_string(++n) + ".answers", c.steps);
+        for (int language = 1; language <= 3; ++language) {
+            const CommandRun run =
+                runCommand(atDemoDate("--language " + std::to_string(language) + " --answers " +
+                                      quoted(steps) + " titulo 1001"));
+            EXPECT_EQ(run.status, 0) << run.output;
+            EXPECT_NE(run.output.find(c.says[language - 1]), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("ZORVA_"), std::string::npos) << run.output;
+        }
+        EXPECT_EQ(one(c.parent), "1");
+        EXPECT_EQ(one(c.children), rows);
+    }
+    // The refused type keeps the layout rows its delete would have taken with it.
+    EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN__CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 99901"),
+              "1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+}
+
 }  // namespace

@@ -45,6 +45,9 @@ void leiaute(ModalidadeTitulo& t, const std::vector<Leiaute>& linhas) {
 
 // A stored row of the paying bank opened for change in the window, its type 950.
 Janela& abre(ModalidadeTitulo& t, int banco, const std::string& forma) {
+    t.db.run(
+        "INSERT OR IGNORE INTO ZORVA_FIN__TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, "
+        "CODIGO_BARRA_PADRAO) VALUES (950, 1, 'BOLETO TESTE', 0)");
     t.linha(1,
             "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, ID_TIPO_CODBAR, "
             "CODIGO_BANCO_FORNECEDOR, NOSSO_NUMERO",

@@ -19,7 +19,10 @@ class ModalidadeDatabase : public PayablesDatabase {
   public:
     ModalidadeDatabase()
         : PayablesDatabase({"demo", "demo_banks", "demo_payables", "demo_payables_modalidade",
-                            "demo_payables_captura"}) {}
+                            "demo_payables_captura"}) {
+        // Bank 104: in the register, and a paying bank the window has no tab for.
+        run("INSERT INTO ZORVA_FIN__BANCO (CODIGO_BANCO) VALUES (104)");
+    }
 };
 
 class ModalidadeTitulo {

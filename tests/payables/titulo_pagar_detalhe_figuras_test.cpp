@@ -323,6 +323,7 @@ TEST(TituloPagarDetalheFiguras, InvoicePaymentsAwaitingApprovalAreListedApart) {
 // without one; invoice payments from the receivables' side or not, abated by a return invoice or
 // not; a reversed payment (its first movement reconciled) and its reversal.
 const char* const kBaixas =
+    "INSERT OR IGNORE INTO ZORVA_FIN__BANCO (CODIGO_BANCO) VALUES (237);"
     "INSERT INTO ZORVA_FIN__MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, "
     "SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, DATA, SITUACAO) VALUES "
     "(3001, 2901, 'TED', '9001', 10, '2026-12-01 00:00:00', 'C'),"

@@ -238,6 +238,8 @@ TEST_F(FixedReturn, BradescoStatusByModeCodesAndPaidOn) {
 }
 
 TEST_F(FixedReturn, BradescoTrackingLookUpErrorEndsTheRun) {
+    // The items let go of their modalities, which the key keeps while anything names them.
+    sql("UPDATE ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO SET ID_TITULO_PAGAR_MODALIDADE = NULL");
     sql("DROP TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE");
     try {
         run("bradesco", {bradescoHeader(), bradescoDetail({{120, "D1"}, {264, "01"}}),

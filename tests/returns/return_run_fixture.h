@@ -118,8 +118,19 @@ class ReturnRun : public ::testing::Test {
             " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
             t + ")");
     }
+    // The payment modality an item refers to, stored once, of the item's title.
+    void modalityOf(int modalidade, int titulo) {
+        const std::string m = std::to_string(modalidade);
+        sql("INSERT INTO ZORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,"
+            " SEQUENCIAL_TITULO_PAGAR) SELECT " +
+            m + ", " + std::to_string(titulo) +
+            " FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+            " WHERE ID_TITULO_PAGAR_MODALIDADE = " +
+            m + ")");
+    }
     void item(int key, int titulo, int modalidade, const std::string& retorno = "") {
         title(titulo);
+        modalityOf(modalidade, titulo);
         sql("INSERT INTO ZORVA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO,"
             " SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, VALOR_BRUTO,"
             " ID_TITULO_PAGAR_MODALIDADE, RETORNO) VALUES (" +
