@@ -1,5 +1,7 @@
 #include "core/failure_texts.h"
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace zv {
@@ -49,6 +51,32 @@ constexpr TranslatedText kTexts[] = {
      "nuevo ({})",
      "the file could not be opened: check that the path exists and is written right and run "
      "again ({})"},
+    {"falta a tabela {} no banco de dados: crie o banco de novo com: zorvafin-host init",
+     "falta la tabla {} en la base de datos: cree la base de nuevo con: zorvafin-host init",
+     "the table {} is missing from the database: create the database again with: zorvafin-host "
+     "init"},
+    {"falta a coluna {} no banco de dados: crie o banco de novo com: zorvafin-host init",
+     "falta la columna {} en la base de datos: cree la base de nuevo con: zorvafin-host init",
+     "the column {} is missing from the database: create the database again with: zorvafin-host "
+     "init"},
+    {"há registros que se referem a este, ou ele se refere a um registro que não existe: nada foi "
+     "gravado; confira os dados e grave de novo",
+     "hay registros que se refieren a este, o él se refiere a un registro que no existe: no se "
+     "grabó nada; revise los datos y grabe de nuevo",
+     "other records refer to this one, or it refers to a record that does not exist: nothing was "
+     "saved; check the data and save again"},
+    {"já existe um registro com o mesmo {}: nada foi gravado; mude o valor e grave de novo",
+     "ya existe un registro con el mismo {}: no se grabó nada; cambie el valor y grabe de nuevo",
+     "a record with the same {} already exists: nothing was saved; change the value and save "
+     "again"},
+    {"falta o valor obrigatório {}: nada foi gravado; preencha-o e grave de novo",
+     "falta el valor obligatorio {}: no se grabó nada; complételo y grabe de nuevo",
+     "the required value {} is missing: nothing was saved; fill it in and save again"},
+    {"um valor não obedece às regras do banco de dados: nada foi gravado; confira os dados e "
+     "grave de novo",
+     "un valor no cumple las reglas de la base de datos: no se grabó nada; revise los datos y "
+     "grabe de nuevo",
+     "a value breaks the database's rules: nothing was saved; check the data and save again"},
     {"erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
      "mensagem: {}",
      "error en la base de datos: revise los datos y ejecute de nuevo, o llame al soporte con este "
@@ -56,17 +84,56 @@ constexpr TranslatedText kTexts[] = {
      "database error: check the data and run again, or call support with this message: {}"},
 };
 
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// The name the engine's text gives after `sign` ("no such table: ZORVA_FIN__X", "UNIQUE
+// constraint failed: ZORVA_FIN__X.COL"), as the user reads it: "zorva_fin.x", "COL".
+std::string nameAfter(const std::string& technical, const char* sign, bool column) {
+    std::size_t at = technical.find(sign);
+    if (at == std::string::npos) return {};
+    at += std::string(sign).size();
+    std::size_t end = at;
+    while (end < technical.size() &&
+           (std::isalnum(static_cast<unsigned char>(technical[end])) || technical[end] == '_' ||
+            technical[end] == '.' || technical[end] == '"'))
+        ++end;
+    std::string name = technical.substr(at, end - at);
+    std::erase(name, '"');
+    if (column) {
+        // A column of a table ("T.COL", or "T.A, T.B" of which the first tells) by its own name.
+        const std::size_t dot = name.rfind('.');
+        return dot == std::string::npos ? name : name.substr(dot + 1);
+    }
+    const std::size_t schema = name.find("__");
+    if (schema != std::string::npos) name.replace(schema, 2, ".");
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string missingTable(const std::string& t) {
+    return nameAfter(t, "no such table: ", false);
+}
+std::string missingColumn(const std::string& t) {
+    return nameAfter(t, "no such column: ", true);
+}
+std::string repeatedKey(const std::string& t) {
+    return nameAfter(t, "UNIQUE constraint failed: ", true);
+}
+std::string emptyRequired(const std::string& t) {
+    return nameAfter(t, "NOT NULL constraint failed: ", true);
+}
+
 // A failure told by the technical text it carries.
 struct Cause {
     std::vector<const char*> signs;
     const char* words;  // ends with " ({})", where the technical text goes
     // A message that already says what to do with this cause is left as it is.
     const char* remedySaid = nullptr;
+    // The engine's words are not shown: "{}" takes the name this finds in them, if any.
+    std::string (*shown)(const std::string&) = nullptr;
 };
-
-bool contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
 
 // The first cause whose sign the text holds; the more particular first.
 const std::vector<Cause>& causes() {
@@ -103,6 +170,30 @@ const std::vector<Cause>& causes() {
          "não foi possível abrir o arquivo: confira se o caminho existe e está escrito certo e "
          "rode de novo ({})",
          "confira se o caminho existe"},
+        {{"no such table: ", "falta a tabela "},
+         "falta a tabela {} no banco de dados: crie o banco de novo com: zorvafin-host init",
+         "zorvafin-host init",
+         missingTable},
+        {{"no such column: "},
+         "falta a coluna {} no banco de dados: crie o banco de novo com: zorvafin-host init",
+         nullptr,
+         missingColumn},
+        {{"FOREIGN KEY constraint failed"},
+         "há registros que se referem a este, ou ele se refere a um registro que não existe: nada "
+         "foi gravado; confira os dados e grave de novo"},
+        {{"UNIQUE constraint failed: ", "PRIMARY KEY constraint failed"},
+         "já existe um registro com o mesmo {}: nada foi gravado; mude o valor e grave de novo",
+         nullptr,
+         repeatedKey},
+        {{"NOT NULL constraint failed: "},
+         "falta o valor obrigatório {}: nada foi gravado; preencha-o e grave de novo",
+         nullptr,
+         emptyRequired},
+        {{"CHECK constraint failed"},
+         "um valor não obedece às regras do banco de dados: nada foi gravado; confira os dados e "
+         "grave de novo"},
+        // The refusal of a save that would write over another user's: its own words.
+        {{"o registro foi alterado ou excluído por outro usuário"}, "", "por outro usuário"},
     };
     return list;
 }
@@ -116,7 +207,9 @@ std::optional<std::string> failureMessage(const std::string& technical) {
         if (!found) continue;
         if (cause.remedySaid != nullptr && contains(technical, cause.remedySaid)) return technical;
         std::string words = cause.words;
-        return words.replace(words.rfind("{}"), 2, technical);
+        const std::size_t place = words.rfind("{}");
+        if (place == std::string::npos) return words;
+        return words.replace(place, 2, cause.shown ? cause.shown(technical) : technical);
     }
     return std::nullopt;
 }

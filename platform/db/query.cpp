@@ -954,9 +954,11 @@ void TQuery::doPost(Record& record, bool inserted) {
             record.status = usModified;
         return;
     }
-    updateObject_->applyValues(inserted ? ukInsert : ukModify, *this, record.values,
+    const TUpdateKind kind = inserted ? ukInsert : ukModify;
+    updateObject_->applyValues(kind, *this, record.values,
                                inserted ? std::vector<Variant>{} : record.original);
-    record.original.clear();
+    // A change no statement wrote leaves the row as it was read.
+    if (!Trim(updateObject_->SQL(kind).joined()).empty()) record.original.clear();
     record.status = usUnmodified;
 }
 

@@ -256,7 +256,7 @@ void makeTablePrivate(sqlite3* db, const std::string& schema, const std::string&
     std::vector<std::string> tables = mainDdl(db, "table", name);
     if (tables.empty())
         throw EDatabaseError("falta a tabela " + shown +
-                             " no banco de dados; crie o banco de novo com: zorvafin-host init");
+                             " no banco de dados: crie o banco de novo com: zorvafin-host init");
     std::vector<std::string> ddl{tables.front()};
     const std::string create = "CREATE TABLE ";
     if (!ddl.front().starts_with(create)) throw EDatabaseError(shown + ": " + ddl.front());

@@ -15,6 +15,11 @@ extern const char* const kRegistroAlheio;
 
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 
+// For "UPDATE t SET c = e, ... WHERE k": the count of rows that match k and still hold, in each
+// column set from a value of the record, what its expression makes of the value read. Empty for
+// a statement of another shape.
+std::string rowAsReadQuery(const std::string& updateSql);
+
 // The statements that write a query's changed records: ":FIELD" takes the record's new value,
 // ":OLD_FIELD" the value as it was read. An empty statement writes nothing.
 class TUpdateSQL {

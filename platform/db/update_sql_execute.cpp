@@ -47,21 +47,39 @@ void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<cons
     TSQLStrings& text = SQL(kind);
     if (Trim(text.joined()).empty()) return;
     auto* query = dynamic_cast<TQuery*>(&dataSet);
-    TQuery q(query ? query->DatabaseName() : std::string("Data_Base"));
-    q.SQL().Assign(text.lines());
-    for (int i = 0; i < q.Params().Count(); ++i) {
-        TParam& p = q.Params()[i];
-        std::string name = p.Name();
-        bool old = name.size() > 4 && SameText(name.substr(0, 4), "OLD_");
-        std::string fieldName = old ? name.substr(4) : name;
-        TField* f = dataSet.FindField(fieldName);
-        if (!f) throw EDatabaseError("Field '" + fieldName + "' not found");
-        const auto& source = old && !oldValues.empty() ? oldValues : values;
-        auto idx = static_cast<std::size_t>(f->Index());
-        TFieldType type = f->DataType();
-        p.SetDataType(type == ftMemo ? ftString : type);
-        p.SetValue(idx < source.size() ? source[idx] : Null());
+    const std::string database = query ? query->DatabaseName() : std::string("Data_Base");
+    auto bind = [&](TQuery& q) {
+        for (int i = 0; i < q.Params().Count(); ++i) {
+            TParam& p = q.Params()[i];
+            std::string name = p.Name();
+            bool old = name.size() > 4 && SameText(name.substr(0, 4), "OLD_");
+            std::string fieldName = old ? name.substr(4) : name;
+            TField* f = dataSet.FindField(fieldName);
+            if (!f) throw EDatabaseError("Field '" + fieldName + "' not found");
+            const auto& source = old && !oldValues.empty() ? oldValues : values;
+            auto idx = static_cast<std::size_t>(f->Index());
+            TFieldType type = f->DataType();
+            p.SetDataType(type == ftMemo ? ftString : type);
+            p.SetValue(idx < source.size() ? source[idx] : Null());
+        }
+    };
+    // Another user's save since the row was read is not written over: the row must still hold
+    // what was read in every column this change writes.
+    if (kind == ukModify && !oldValues.empty()) {
+        const std::string asRead = rowAsReadQuery(text.joined());
+        if (!asRead.empty()) {
+            TQuery check(database);
+            check.SQL().Add(asRead);
+            bind(check);
+            check.Open();
+            const bool unchanged = check.Fields(0).AsInteger() > 0;
+            check.Close();
+            if (!unchanged) throw EDatabaseError(kRegistroAlheio);
+        }
     }
+    TQuery q(database);
+    q.SQL().Assign(text.lines());
+    bind(q);
     q.ExecSQL();
     // A change or delete that touched no row stored nothing: the row is no longer as it was read.
     if (kind != ukInsert && q.RowsAffected() == 0 && touchesRows(text.joined()))

@@ -62,5 +62,79 @@ TEST(FailureMessage, EveryCauseHasItsTranslations) {
                     .starts_with("el disco está lleno"));
 }
 
+// What the engine says of a missing table or column, a broken reference or key, and another
+// user's save is told in the session's language with its remedy, naming the table as the user
+// knows it and showing neither the engine's words nor its internal table names.
+TEST(FailureMessage, SchemaAndConstraintFailuresInEachLanguage) {
+    struct Case {
+        const char* technical;
+        const char* portuguese;
+        const char* spanish;
+        const char* english;
+    };
+    const Case cases[] = {
+        {"no such table: ZORVA_FIN__CUSTO_TITULO_PAGAR",
+         "falta a tabela zorva_fin.custo_titulo_pagar no banco de dados: crie o banco de novo com: "
+         "zorvafin-host init",
+         "falta la tabla zorva_fin.custo_titulo_pagar en la base de datos: cree la base de nuevo "
+         "con: zorvafin-host init",
+         "the table zorva_fin.custo_titulo_pagar is missing from the database: create the "
+         "database again with: zorvafin-host init"},
+        // the platform's own words for it are the same
+        {"falta a tabela zorva_fin.banco no banco de dados: crie o banco de novo com: "
+         "zorvafin-host init",
+         "falta a tabela zorva_fin.banco no banco de dados: crie o banco de novo com: "
+         "zorvafin-host init",
+         "falta la tabla zorva_fin.banco en la base de datos: cree la base de nuevo con: "
+         "zorvafin-host init",
+         "the table zorva_fin.banco is missing from the database: create the database again "
+         "with: zorvafin-host init"},
+        {"titulo: no such column: T.VALOR_IOF",
+         "falta a coluna VALOR_IOF no banco de dados: crie o banco de novo com: zorvafin-host init",
+         "falta la columna VALOR_IOF en la base de datos: cree la base de nuevo con: "
+         "zorvafin-host init",
+         "the column VALOR_IOF is missing from the database: create the database again with: "
+         "zorvafin-host init"},
+        {"FOREIGN KEY constraint failed",
+         "há registros que se referem a este, ou ele se refere a um registro que não existe: nada "
+         "foi gravado; confira os dados e grave de novo",
+         "hay registros que se refieren a este, o él se refiere a un registro que no existe: no "
+         "se grabó nada; revise los datos y grabe de nuevo",
+         "other records refer to this one, or it refers to a record that does not exist: nothing "
+         "was saved; check the data and save again"},
+        {"UNIQUE constraint failed: ZORVA_FIN__BANCO.CODIGO_BANCO",
+         "já existe um registro com o mesmo CODIGO_BANCO: nada foi gravado; mude o valor e grave "
+         "de novo",
+         "ya existe un registro con el mismo CODIGO_BANCO: no se grabó nada; cambie el valor y "
+         "grabe de nuevo",
+         "a record with the same CODIGO_BANCO already exists: nothing was saved; change the value "
+         "and save again"},
+        {"NOT NULL constraint failed: ZORVA_FIN__TITULO_PAGAR.NUMERO_TITULO",
+         "falta o valor obrigatório NUMERO_TITULO: nada foi gravado; preencha-o e grave de novo",
+         "falta el valor obligatorio NUMERO_TITULO: no se grabó nada; complételo y grabe de nuevo",
+         "the required value NUMERO_TITULO is missing: nothing was saved; fill it in and save "
+         "again"},
+        {"CHECK constraint failed: VALOR > 0",
+         "um valor não obedece às regras do banco de dados: nada foi gravado; confira os dados e "
+         "grave de novo",
+         "un valor no cumple las reglas de la base de datos: no se grabó nada; revise los datos y "
+         "grabe de nuevo",
+         "a value breaks the database's rules: nothing was saved; check the data and save again"},
+    };
+    TsiLangDispatcher dispatcher;
+    dispatcher.AddTexts(failureTexts());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.technical);
+        const auto words = failureMessage(c.technical);
+        ASSERT_TRUE(words);
+        EXPECT_EQ(*words, c.portuguese);
+        dispatcher.SetActiveLanguage(2);
+        EXPECT_EQ(dispatcher.TranslateText(*words), c.spanish);
+        dispatcher.SetActiveLanguage(3);
+        EXPECT_EQ(dispatcher.TranslateText(*words), c.english);
+        dispatcher.SetActiveLanguage(1);
+    }
+}
+
 }  // namespace
 }  // namespace zv

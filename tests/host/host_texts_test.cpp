@@ -74,8 +74,10 @@ TEST(HostTexts, FailuresOfTheSystemSayTheCauseAndWhatToDoBeforeTheTechnicalText)
          "Disco cheio ao gravar o arquivo de remessa /r/PG: libere espaço e gere a remessa de "
          "novo (No space left on device)"},
         {"UNIQUE constraint failed: T.X",
+         "já existe um registro com o mesmo X: nada foi gravado; mude o valor e grave de novo"},
+        {"near \"FORM\": syntax error",
          "erro no banco de dados: confira os dados e rode de novo, ou chame o suporte com esta "
-         "mensagem: UNIQUE constraint failed: T.X"},
+         "mensagem: near \"FORM\": syntax error"},
     };
     for (const Case& c : cases) EXPECT_EQ(userMessage(EDatabaseError(c.technical)), c.told);
     EXPECT_EQ(userMessage(denied), cases[1].told);

@@ -241,8 +241,6 @@ TEST_F(ManyClerks, AFileSizeLimitIsAWriteErrorAndLeavesNoHalfDatabase) {
     EXPECT_GT(titles(), before);
 }
 
-}  // namespace
-
 // A fresh demo database obeys every reference it declares.
 TEST_F(ManyClerks, TheDemoDataObeysEveryReference) {
     init();
@@ -325,3 +323,50 @@ TEST_F(ManyClerks, ATitleOthersReferToIsNotDeleted) {
     }
     EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
 }
+
+// Clerk A holds title 1001 open and types; clerk B deletes it, or saves it, meanwhile. A's save
+// is refused saying so, stores nothing, keeps what A typed, and A leaves the window.
+TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
+    struct Case {
+        const char* name;
+        bool deleting;
+    };
+    for (const Case& c : {Case{"deleted", true}, Case{"saved", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dbPath);
+        init();
+        ::setenv("ZORVAFIN_DATA_SERVIDOR", "2026-12-15 10:00:00", 1);
+        Clerk a({"--db", dbPath.string(), "titulo", "1001"}, dir / (std::string(c.name) + ".txt"));
+        ::unsetenv("ZORVAFIN_DATA_SERVIDOR");
+        ASSERT_TRUE(a.started());
+        ASSERT_TRUE(a.waitFor("resposta [")) << a.screen();
+        a.type("digita DBEdit12: 77");
+        if (c.deleting) {
+            one("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+            one("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        } else {
+            const fs::path steps =
+                fs::path(ZV_SOURCE_DIR) / "db/seeds/demo_payables_encargos.answers";
+            const CommandRun b = runCommand(atDemoDate("titulo 1001 --answers " + quoted(steps)));
+            ASSERT_EQ(b.status, 0) << b.output;
+        }
+        const std::string stored = one(
+            "SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM ZORVA_FIN__TITULO_PAGAR"
+            " WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        a.type("clica B_Grava");
+        EXPECT_TRUE(a.waitFor("outro usuário")) << a.screen();
+        a.type("ok");
+        // What A typed is still there: leaving asks whether to save it, and A leaves without.
+        a.type("fecha");
+        ASSERT_TRUE(a.waitFor("Deseja gravar o registro?")) << a.screen();
+        a.type("no");
+        a.type("fecha");  // the list the title was opened from
+        EXPECT_EQ(a.exitStatus(), 0) << a.screen();
+        EXPECT_EQ(a.screen().find("rateio"), std::string::npos) << a.screen();
+        EXPECT_EQ(one("SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM"
+                      " ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  stored);
+    }
+}
+
+}  // namespace

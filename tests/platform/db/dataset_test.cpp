@@ -207,6 +207,7 @@ TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
     upd.ModifySQL().Add(
         "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
     q.Open();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 7.25 WHERE ID = 1");
     q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency::parse("7.25")));
     EXPECT_EQ(q.State(), dsBrowse);
     EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::parse("7.25"));
@@ -227,28 +228,45 @@ TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
     q.Edit();
     q.FieldByName("NOME").SetAsString("uno");
     q.Post();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 11 WHERE ID = 1");
     q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(11)));
     q.ApplyUpdates();
     q.CommitUpdates();
     EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:11");
 }
 
-// A change or delete of a row another user deleted meanwhile stores nothing and says so; the
-// cache keeps what was typed.
-TEST(CachedUpdates, ARowDeletedMeanwhileRefusesTheSave) {
-    for (const bool deleting : {false, true}) {
-        SCOPED_TRACE(deleting ? "delete" : "modify");
+// A change of a row another user deleted or saved since it was read, or a delete of one deleted
+// meanwhile, stores nothing and says so; the cache keeps what was typed.
+TEST(CachedUpdates, ARowChangedOrDeletedMeanwhileRefusesTheSave) {
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // the other user's statement
+        bool deleting;
+    };
+    for (const Case& c : {
+             Case{"modify a deleted row", "DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1", false},
+             Case{"delete a deleted row", "DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1", true},
+             Case{"modify a saved row", "UPDATE ZORVA_FIN__ITEM SET NOME = 'outro' WHERE ID = 1",
+                  false},
+             Case{"modify a row whose amount was saved",
+                  "UPDATE ZORVA_FIN__ITEM SET VALOR = 9 WHERE ID = 1", false},
+             Case{"modify a row whose amount was emptied",
+                  "UPDATE ZORVA_FIN__ITEM SET VALOR = NULL WHERE ID = 1", false},
+         }) {
+        SCOPED_TRACE(c.name);
         MemoryDatabase db(kItens);
         TQuery q;
         TUpdateSQL upd;
-        q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM ORDER BY ID");
+        q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
         q.SetCachedUpdates(true);
         q.SetUpdateObject(&upd);
-        upd.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+        upd.ModifySQL().Add(
+            "UPDATE /*gravação*/ ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0)\n"
+            " WHERE ID = :OLD_ID");
         upd.DeleteSQL().Add("DELETE ZORVA_FIN.ITEM WHERE ID = :OLD_ID");
         q.Open();
-        db.scalar("DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1");
-        if (deleting) {
+        db.scalar(c.meanwhile);
+        if (c.deleting) {
             q.Delete();
         } else {
             q.Edit();
@@ -265,9 +283,76 @@ TEST(CachedUpdates, ARowDeletedMeanwhileRefusesTheSave) {
                 << e.what();
         }
         EXPECT_TRUE(q.UpdatesPending());
-        if (!deleting) {
+        if (!c.deleting) {
             EXPECT_EQ(q.FieldByName("NOME").AsString(), "uno");
+            EXPECT_NE(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__ITEM WHERE NOME = 'uno'"), "1");
         }
+    }
+}
+
+// What the save writes is compared, and as it writes it: a column it does not write, the same
+// value saved by the other user, a value its expression stored otherwise (NULL as 0) and the
+// clerk's own second save all go through.
+TEST(CachedUpdates, ARowStillAsReadIsSaved) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20), VALOR "
+        "NUMBER(15,2), OBS VARCHAR2(20));"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, 'um', NULL, 'x');");
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR, OBS FROM ZORVA_FIN.ITEM");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0), OBS = 'a,b' || ':x'"
+        " WHERE ID = :OLD_ID");
+    q.Open();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET OBS = 'outro'");
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET NOME = 'um'");
+    // The first save finds the NULL as read, the second the 0 it stored for it.
+    for (const char* nome : {"uno", "one"}) {
+        q.Edit();
+        q.FieldByName("NOME").SetAsString(nome);
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    }
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR || ':' || OBS FROM ZORVA_FIN__ITEM"),
+              "one:0:a,b:x");
+}
+
+// The check of a row as read, made from the statement that writes it.
+TEST(UpdateSql, TheRowAsReadIsAskedOfTheColumnsTheStatementWrites) {
+    struct Case {
+        const char* update;
+        const char* asRead;
+    };
+    for (const Case& c : {
+             Case{"UPDATE T SET A = :A, B = NVL(:B, 0) WHERE K = :OLD_K",
+                  "SELECT COUNT(*) FROM T WHERE (K = :OLD_K)\n"
+                  "   AND (A IS :OLD_A OR (:OLD_A IS NULL AND A = 0))\n"
+                  "   AND (B IS (NVL(:OLD_B, 0)) OR B IS :OLD_B OR (:OLD_B IS NULL AND B = 0))"},
+             // quoted texts, comments, subqueries and "::" hide no word, comma or parameter
+             Case{"/*x*/ update T X set A = DECODE(:A, 'a,b', 1, 2) /* SET ,WHERE */, "
+                  "B = (SELECT MAX(C) FROM U WHERE U.K = :B), C = 'WHERE :C', "
+                  "D = :OLD_D, E = TO_CHAR(:E, 'HH24::MI') where K = :OLD_K;",
+                  "SELECT COUNT(*) FROM T X WHERE (K = :OLD_K)\n"
+                  "   AND (A IS (DECODE(:OLD_A, 'a,b', 1, 2) /* SET ,WHERE */) OR A IS :OLD_A OR "
+                  "(:OLD_A IS NULL AND A = 0))\n"
+                  "   AND (B IS ((SELECT MAX(C) FROM U WHERE U.K = :OLD_B)) OR B IS :OLD_B OR "
+                  "(:OLD_B IS NULL AND B = 0))\n"
+                  "   AND (E IS (TO_CHAR(:OLD_E, 'HH24::MI')) OR E IS :OLD_E OR "
+                  "(:OLD_E IS NULL AND E = 0))"},
+             Case{"UPDATE T SET A = :A || :B WHERE K = :OLD_K",
+                  "SELECT COUNT(*) FROM T WHERE (K = :OLD_K)\n   AND A IS (:OLD_A || :OLD_B)"},
+             // what no value of the record writes is not compared; no row, no check
+             Case{"UPDATE T SET A = SYSDATE WHERE K = :OLD_K", ""},
+             Case{"UPDATE T SET A = :A", ""},
+             Case{"DELETE FROM T WHERE K = :OLD_K", ""},
+             Case{"BEGIN UPDATE T SET A = :A WHERE K = :OLD_K; END;", ""},
+         }) {
+        SCOPED_TRACE(c.update);
+        EXPECT_EQ(rowAsReadQuery(c.update), c.asRead);
     }
 }
 
