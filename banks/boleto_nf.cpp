@@ -145,6 +145,17 @@ void marcaTitulos(const std::vector<TDocumentoEmImpressao>& boletos) {
     }
 }
 
+// A title printed by an earlier boleto job.
+bool boletoImpresso(std::int64_t titulo) {
+    TQuery q;
+    q.SQL().Add(
+        "SELECT 1 FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL"
+        " AND SITUACAO = 'I'");
+    q.ParamByName("SEQUENCIAL").SetAsLargeInt(titulo);
+    q.Open();
+    return !q.IsEmpty();
+}
+
 TRDprint& componente(TRDprint** rd) {
     if (!rd || !*rd) throw Exception("Componente de impressão não informado");
     return **rd;
@@ -347,11 +358,27 @@ void ImprimeBoletos(TQuery& dados, TRDprint& rd, const TLeiauteBoleto& leiaute) 
     }
     // What a killed job left on its way to the printer is settled first; a boleto the operator says
     // came out is not printed again.
-    TImpressaoUnica passo("BOLETO", "boletos", marcaTitulos);
+    TImpressaoUnica passo("BOLETO", "boletos", marcaTitulos, boletoImpresso);
     std::set<std::int64_t> saidos;
     if (!rd.Preview) {
         try {
             for (const TDocumentoEmImpressao& d : passo.inicia()) saidos.insert(d.Chave);
+            std::vector<TDocumentoEmImpressao> titulos;
+            for (; !dados.Eof(); dados.Next()) {
+                const std::int64_t titulo =
+                    dados.FieldByName("sequencial_titulo_receber").AsLargeInt();
+                if (saidos.count(titulo)) continue;
+                const Currency valor = dados.FieldByName("VALOR").AsCurrency();
+                titulos.push_back({titulo,
+                                   {},
+                                   {},
+                                   valor,
+                                   "boleto do título " +
+                                       Trim(dados.FieldByName("NUMERO_TITULO").AsString()) + ", " +
+                                       Format("%.2n", {Variant(valor)}, ptBR())});
+            }
+            dados.First();
+            saidos.merge(passo.confirmaReimpressao(titulos));
         } catch (...) {
             rd.Abandonar();
             throw;

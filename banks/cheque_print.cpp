@@ -14,6 +14,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/extenso.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -170,10 +171,6 @@ std::string ExtensoCheque(Currency valor) {
     return AnsiUpperCase(extenso.GetExtenso(valor));
 }
 
-std::string ValorCheque(Currency valor) {
-    return FormatCurr("###,###,##0.00", valor);
-}
-
 std::string NomeMesCheque(int mes) {
     static const char* const nomes[] = {"Janeiro",  "Fevereiro", "Março",    "Abril",
                                         "Maio",     "Junho",     "Julho",    "Agosto",
@@ -189,7 +186,7 @@ bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
     std::vector<std::pair<std::string, std::string>> linhas;
     for (const TChequeFrente& c : cheques) {
         try {
-            linhas.push_back(LinhasExtensoFrente(ExtensoCheque(c.Valor), ValorCheque(c.Valor),
+            linhas.push_back(LinhasExtensoFrente(ExtensoCheque(c.Valor), moneyText(c.Valor),
                                                  c.ImprimirValorExtenso != 0));
         } catch (const EConvertError& e) {
             throw Exception(nomeCheque(c.Documento, c.Nominal) +
@@ -211,7 +208,7 @@ bool ImprimeFrentesCheque(TTextPrinter& rd, const TPosicoesCheque& p,
         for (std::size_t i = inicio; i < fim; ++i) {
             const TChequeFrente& c = cheques[i];
             const int off = p.LARGURA * static_cast<int>(i - inicio);
-            rd.Imp(p.LINHA_VALOR, p.COLUNA_VALOR + off, "(" + ValorCheque(c.Valor) + ")");
+            rd.Imp(p.LINHA_VALOR, p.COLUNA_VALOR + off, "(" + moneyText(c.Valor) + ")");
             rd.Imp(p.LINHA_EXTENSO1, p.COLUNA_EXTENSO1 + off, linhas[i].first);
             rd.Imp(p.LINHA_EXTENSO2, p.COLUNA_EXTENSO2 + off, linhas[i].second);
             rd.Imp(p.LINHA_NOMINAL, p.COLUNA_NOMINAL + off,
@@ -291,7 +288,7 @@ std::vector<std::string> LinhasCopiaCheque(const TCopiaCheque& c, int numeroCopi
         "",
         "",
         blanks(8) + placeText(c.Documento, 10, TAlinhamento::Direita, onde("Documento")) +
-            blanks(30) + FormatCurr("#,###,##0.00", c.Valor),
+            blanks(30) + moneyText(c.Valor),
         "",
         blanks(7) + chars(extenso, 1, 65),
         blanks(7) + chars(extenso, 66, kExtensoCopia),
@@ -317,15 +314,15 @@ std::vector<std::string> LinhasCopiaCheque(const TCopiaCheque& c, int numeroCopi
             out.push_back(linha12);
         }
         const TDetalheCopia& d = c.Detalhes[i];
-        out.push_back(blanks(3) +
-                      placeText(TiraBrancos(d.CodigoEspecie), 5, TAlinhamento::Direita,
-                                onde("Codigo_Especie")) +
-                      " " +
-                      placeText(TiraBrancos(d.NumeroTitulo), 8, TAlinhamento::Direita,
-                                onde("Numero_Titulo")) +
-                      " " + d.RazaoSocial + " " +
-                      placeText(FormatCurr("#,###,##0.00", d.ValorLiquido), 12,
-                                TAlinhamento::Direita, onde("Valor_Liquido")));
+        out.push_back(
+            blanks(3) +
+            placeText(TiraBrancos(d.CodigoEspecie), 5, TAlinhamento::Direita,
+                      onde("Codigo_Especie")) +
+            " " +
+            placeText(TiraBrancos(d.NumeroTitulo), 8, TAlinhamento::Direita,
+                      onde("Numero_Titulo")) +
+            " " + d.RazaoSocial + " " +
+            placeText(moneyText(d.ValorLiquido), 12, TAlinhamento::Direita, onde("Valor_Liquido")));
         ++naPagina;
     }
     const int vazias = total <= kDetalhesPagina ? 22 - static_cast<int>(total) : 21 - naPagina;

@@ -59,8 +59,6 @@ std::pair<std::string, std::string> LinhasExtensoFrente(const std::string& palav
 
 // The amount in words as the cheques print it, upper case.
 std::string ExtensoCheque(Currency valor);
-// "###,###,##0.00".
-std::string ValorCheque(Currency valor);
 // "Janeiro" .. "Dezembro".
 std::string NomeMesCheque(int mes);
 

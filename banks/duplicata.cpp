@@ -19,6 +19,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/extenso.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/output_file.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
@@ -75,8 +76,20 @@ void marcaDuplicatas(const std::vector<TDocumentoEmImpressao>& titulos) {
     }
 }
 
+// A title whose duplicata an earlier job printed.
+bool duplicataImpressa(std::int64_t titulo) {
+    TQuery q;
+    q.SQL().Add(
+        "select 1 from zorva_fin.titulo_receber"
+        " where sequencial_titulo_receber = :sequencial_titulo_receber"
+        " and situacao_duplicata = 'I'");
+    q.ParamByName("sequencial_titulo_receber").SetAsLargeInt(titulo);
+    q.Open();
+    return !q.IsEmpty();
+}
+
 TImpressaoUnica passoDuplicatas() {
-    return TImpressaoUnica("DUPLICATA", "duplicatas", marcaDuplicatas);
+    return TImpressaoUnica("DUPLICATA", "duplicatas", marcaDuplicatas, duplicataImpressa);
 }
 
 // The current title of `q` as the print-once step records it.
@@ -86,7 +99,7 @@ TDocumentoEmImpressao documentoDuplicata(TQuery& q) {
     return {q.FieldByName("sequencial_titulo_receber").AsLargeInt(), numero,
             q.FieldByName("razao_social").AsString(), valor,
             "duplicata do título " + numero + ", " + q.FieldByName("razao_social").AsString() +
-                ", " + FormatCurr("###,###,##0.00", valor, ptBR())};
+                ", " + moneyText(valor, ptBR())};
 }
 
 std::string nomeTitulo(TQuery& q) {
@@ -282,8 +295,9 @@ void imprimeFernolda(TF_Duplicata_Fernolda& f, const std::vector<std::string>& e
         rd.Imp(13 + n, 13, o.FieldByName("observacao3").AsString());
         // Nothing prints on these lines before column 36: the figure may grow to its right.
         rd.Imp(13 + n, 17,
-               figura(FormatCurr("0.00", o.FieldByName("observacao4").AsCurrency(), ptBR()), 10, 8,
-                      onde("observacao4")));
+               figura(moneyText(o.FieldByName("observacao4").AsCurrency(), ptBR(),
+                                MoneyGrouping::None),
+                      10, 8, onde("observacao4")));
     }
 }
 
@@ -370,8 +384,8 @@ std::vector<std::string> LinhasDuplicataGraulmon(TF_Duplicata_Graulmon& f) {
     l[0] = "\x1b\x0f";
     l[5] = blanks(90) + FormatDateTime("dd/mm/yyyy", q.FieldByName("data_emissao").AsDateTime());
     l[9] = blanks(38) + FormatFloat("000000", q.FieldByName("nota_saida").AsLargeInt()) +
-           blanks(17) + FormatCurr("###,###,##0.00", q.FieldByName("valor").AsCurrency(), ptBR()) +
-           blanks(17) + s("numero_titulo") + blanks(9) + s("data_vencimento");
+           blanks(17) + moneyText(q.FieldByName("valor").AsCurrency(), ptBR()) + blanks(17) +
+           s("numero_titulo") + blanks(9) + s("data_vencimento");
     l[16] = blanks(47) + s("razao_social");
     l[17] = blanks(47) + s("endereco");
     l[18] = blanks(47) + Trim(descricao) + blanks(54) + s("uf");
@@ -410,8 +424,12 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
                             std::to_string(n) + " caracteres, e a duplicata leva " +
                             std::to_string(kExtensoGraulmon) + ".");
     }
+    // The host's statements find only duplicatas still to print; any other base is asked about.
+    std::vector<TDocumentoEmImpressao> candidatos;
+    for (q.First(); !q.Eof(); q.Next()) candidatos.push_back(documentoDuplicata(q));
+    const std::set<std::int64_t> fora = passo.confirmaReimpressao(candidatos);
     // No duplicata to print: no file, so that the printer feeds no blank form.
-    if (q.IsEmpty()) return 0;
+    if (candidatos.size() == fora.size()) return 0;
     // Removed with the file when done; one a killed job left goes with the next.
     const JobFolder pasta("zorvafin-dup-");
     const std::string arquivo = pasta.path() + "/Dup.txt";
@@ -423,6 +441,7 @@ int ImprimeDuplicatasGraulmon(TF_Duplicata_Graulmon& f, TPrintSink& sink) {
     f.Arquivo = std::make_unique<OutputFile>(arquivo, opcoes);
     try {
         for (q.First(); !q.Eof(); q.Next()) {
+            if (fora.count(q.FieldByName("sequencial_titulo_receber").AsLargeInt())) continue;
             for (const std::string& linha : LinhasDuplicataGraulmon(f))
                 f.Arquivo->write(utf8ToCp1252(linha) + "\r\n");
             titulos.push_back(documentoDuplicata(q));
@@ -520,6 +539,13 @@ void Impressao_Duplicata_Fernolda(TF_Duplicata_Fernolda** form) {
         } catch (const EConvertError& e) {
             throw Exception(nomeTitulo(t) + " não pode ser impressa: " + e.Message() + ".");
         }
+    }
+    if (!f.RDprint1->Preview) {
+        std::vector<TDocumentoEmImpressao> candidatos;
+        for (t.First(); !t.Eof(); t.Next())
+            if (!saidos.count(t.FieldByName("sequencial_titulo_receber").AsLargeInt()))
+                candidatos.push_back(documentoDuplicata(t));
+        saidos.merge(passo.confirmaReimpressao(candidatos));
     }
     TDocumentosImpressos resumo{"duplicata", "duplicatas", true, {}, {}};
     std::size_t i = 0;

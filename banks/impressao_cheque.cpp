@@ -1,6 +1,7 @@
 #include "banks/impressao_cheque.h"
 
 #include <atomic>
+#include <set>
 
 #include "banks/cheque_report_calls.h"
 #include "banks/impressao_parcial.h"
@@ -15,6 +16,7 @@
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/application.h"
@@ -235,7 +237,7 @@ void TF_Impressao_Cheque_Pelvarin::AtualizaLista() {
     TB_Work_Cheque->First();
     for (auto it = Selecionados.begin(); it != Selecionados.end();)
         it = listados.count(*it) ? std::next(it) : Selecionados.erase(it);
-    E_ValorTotal->SetText(FormatCurr("###,###,##0.00", total));
+    E_ValorTotal->SetText(moneyText(total));
     habilitaAcoes();
 }
 
@@ -515,11 +517,40 @@ void marcaMovimentos(const std::vector<TDocumentoEmImpressao>& cheques) {
     }
 }
 
+// A movement an earlier run numbered: its cheque went out under that number.
+bool chequeNumerado(std::int64_t movimento) {
+    TQuery q;
+    q.SQL().Add(
+        "SELECT 1 FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV"
+        " AND DOCUMENTO <> '-'");
+    q.ParamByName("MOV").SetAsLargeInt(movimento);
+    q.Open();
+    return !q.IsEmpty();
+}
+
+// The run's cheques as the operator knows them: by the number the movement has now.
+std::vector<TDocumentoEmImpressao> chequesDaCorrida(const std::vector<TChequeFrente>& run) {
+    TQuery q;
+    q.SQL().Add(
+        "SELECT DOCUMENTO FROM ZORVA_FIN.MOVIMENTO_BANCARIO"
+        " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :MOV");
+    std::vector<TDocumentoEmImpressao> out;
+    for (const TChequeFrente& c : run) {
+        q.Close();
+        q.ParamByName("MOV").SetAsLargeInt(c.Movimento);
+        q.Open();
+        const std::string numero = q.IsEmpty() ? "-" : Trim(q.Fields(0).AsString());
+        out.push_back({c.Movimento, numero, c.Nominal, c.Valor,
+                       "cheque " + numero + ", " + c.Nominal + ", " + moneyText(c.Valor)});
+    }
+    return out;
+}
+
 std::vector<TDocumentoEmImpressao> documentosDaFolha(std::span<const TChequeFrente> folha) {
     std::vector<TDocumentoEmImpressao> out;
     for (const TChequeFrente& c : folha)
         out.push_back({c.Movimento, c.Documento, c.Nominal, c.Valor,
-                       "cheque " + c.Documento + ", " + c.Nominal + ", " + ValorCheque(c.Valor)});
+                       "cheque " + c.Documento + ", " + c.Nominal + ", " + moneyText(c.Valor)});
     return out;
 }
 
@@ -611,7 +642,7 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
         MessageDlg("Deseja imprimir o(s) cheque(s) ?", mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
     // What a killed run left on its way to the printer is settled before anything prints: the
     // cheques the operator says came out are numbered and leave the list.
-    TImpressaoUnica passo("CHEQUE", "cheques", marcaMovimentos);
+    TImpressaoUnica passo("CHEQUE", "cheques", marcaMovimentos, chequeNumerado);
     if (frentes) {
         const std::vector<TDocumentoEmImpressao> saidos = passo.inicia();
         std::string usados;
@@ -636,6 +667,12 @@ void TF_Impressao_Cheque_Pelvarin::B_ChequeClick(TObject*) {
     // Picked and numbered in one ordered step; the fronts print this very list.
     std::vector<TChequeFrente> run = ChequesExecucao();
     if (run.size() > limite) run.resize(limite);
+    // A cheque added back from the printed ones gets a new number only when the operator says it
+    // prints again; one left out stays listed, unnumbered by this run.
+    if (frentes && !RDprint1->Preview) {
+        const std::set<std::int64_t> fora = passo.confirmaReimpressao(chequesDaCorrida(run));
+        std::erase_if(run, [&](const TChequeFrente& c) { return fora.count(c.Movimento) > 0; });
+    }
     NumeroCheque = inicial;
     for (TChequeFrente& c : run) {
         c.Documento = inteiro(NumeroCheque);

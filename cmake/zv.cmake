@@ -61,16 +61,42 @@ function(zv_platform_shared_library)
   endif()
 endfunction()
 
+# The headers every test unit parses (GoogleTest's above all), precompiled once by zv_test_pch, an
+# executable like the tests so that its flags (-fPIE, the sanitizers, the definitions) match theirs.
+function(zv_test_pch)
+  if(TARGET zv_test_pch)
+    return()
+  endif()
+  add_executable(zv_test_pch ${PROJECT_SOURCE_DIR}/cmake/test_pch_main.cpp)
+  target_link_libraries(zv_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_compile_definitions(zv_test_pch PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                 ZV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(zv_test_pch PRIVATE
+    "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<gmock/gmock.h$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<algorithm$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<filesystem$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<fstream$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<functional$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<map$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<memory$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<sstream$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<string$<ANGLE-R>>"
+    "$<$<COMPILE_LANGUAGE:CXX>:<vector$<ANGLE-R>>")
+endfunction()
+
 function(zv_test name)
   if(NOT name MATCHES "_test$")
     message(FATAL_ERROR "test executable ${name}: its name ends in _test")
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  zv_test_pch()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              ZV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_precompile_headers(${name} REUSE_FROM zv_test_pch)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_MODE PRE_TEST
                        DISCOVERY_TIMEOUT 60)
 endfunction()

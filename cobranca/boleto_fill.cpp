@@ -20,7 +20,7 @@ std::string data(TDateTime d) {
     return FormatDateTime("dd/mm/yyyy", d);
 }
 std::string reais(Currency v) {
-    return FormatCurr("R$ #,##0.00", v);
+    return "R$ " + moneyText(v);
 }
 bool vazia(TDateTime d) {
     return d == TDateTime();
@@ -251,18 +251,22 @@ std::string nomeCedente(const Comum& c, const TcbTitulo& t, int secao, TVariante
     return nome;
 }
 
-// A box's text is drawn whole inside it: a longer one is set smaller, down to the smallest size
-// still read on a boleto, and one that does not fit even then is refused, never cut.
+// A box's text is drawn whole inside it, through the one placing routine: a longer one is set
+// smaller, down to the smallest size still read on a boleto, and one that does not fit even then is
+// refused, never cut.
 void caberNaCaixa(TQRLabel& rotulo, const TcbTitulo& t, const char* campo) {
     constexpr int kMenorFonte = 5;
-    const double largura = pixelsToMm(rotulo.Width);
-    while (textWidthMm(rotulo.Caption, rotulo.docFont()) > largura) {
-        if (rotulo.Font.Size <= kMenorFonte)
-            throw Exception("Boleto do título " + t.NumeroDocumento + " (nosso número " +
-                            t.NossoNumero + "): " + campo + " \"" + rotulo.Caption +
-                            "\" não cabe no seu campo do formulário");
+    TCaixaTexto caixa;
+    caixa.Largura = pixelsToMm(rotulo.Width);
+    caixa.Unidade = "mm";
+    caixa.Mede = [&] { return textWidthMm(rotulo.Caption, rotulo.docFont()); };
+    caixa.Reduz = [&] {
+        if (rotulo.Font.Size <= kMenorFonte) return false;
         --rotulo.Font.Size;
-    }
+        return true;
+    };
+    const std::string titulo = t.NumeroDocumento + " (nosso número " + t.NossoNumero + ")";
+    placeText(rotulo.Caption, caixa, TCampoImpresso{"boleto", titulo, campo});
 }
 
 void preencherEntrega(TBoleto& f, TcbTitulo& t, const Comum& c) {

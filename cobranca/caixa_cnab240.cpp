@@ -494,15 +494,17 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
         if (tamanhoLinha(s) != 240)
             throw Exception(ondeLinha(cobranca, numeroLinha) + "registro com " +
                             std::to_string(tamanhoLinha(s)) + " caracteres, esperados 240");
-        const char tipo = s[7];
+        const Linha controle(cobranca, caixa240::returnRecord(), s, numeroLinha);
+        const char tipo = controle.texto("tipo de registro").front();
+        const std::string_view segmento = controle.texto("segmento");
         if (tipo == '1') {
             if (noLote)
                 throw Exception(ondeLinha(cobranca, numeroLinha) +
                                 "novo lote sem o trailer do lote anterior");
             conferirLote(cobranca, s, numeroLinha);
             noLote = true;
-        } else if (tipo == '3' && noLote && (s[13] == 'T' || s[13] == 'U')) {
-            if (s[13] == 'T') {
+        } else if (tipo == '3' && noLote && (segmento == "T" || segmento == "U")) {
+            if (segmento == "T") {
                 fechar();
                 Linha l(cobranca, caixa240::returnSegmentT(), s, numeroLinha);
                 pendente = std::make_unique<TcbTitulo>();
@@ -525,7 +527,7 @@ bool lerRetornoCaixa240(TcbCobranca& cobranca, const TStringList& retorno, TcbTi
             fechar();
             cobranca.Avisos.Add(
                 ondeLinha(cobranca, numeroLinha) + "registro de tipo \"" + std::string(1, tipo) +
-                (tipo == '3' ? "\", segmento \"" + std::string(1, s[13]) : "") + "\" ignorado");
+                (tipo == '3' ? "\", segmento \"" + std::string(segmento) : "") + "\" ignorado");
         }
     }
     if (!fim)

@@ -18,6 +18,13 @@ namespace zv::cobranca::arquivos {
 
 namespace {
 
+// The text of `shape`'s field `campo` on a line of that record.
+std::string_view campo(const layouts::RecordShape& shape, std::string_view campo,
+                       std::string_view linha) {
+    const layouts::FieldDef& f = shape.field(campo);
+    return utf8::substr(linha, static_cast<size_t>(f.first - 1), static_cast<size_t>(f.width));
+}
+
 // A collection return proved as it is read, as the payment returns are: the first line's length
 // tells the layout (240 or 400 characters) and its header marks are proved at once; then every
 // line of that length and an allowed record type, a 240 file's lots and counts whole, and a 400
@@ -26,8 +33,12 @@ class RetornoCheck final : public ReturnLineCheck {
   public:
     explicit RetornoCheck(TcbCobranca& cobranca)
         : cobranca_(cobranca), cnab240_([this](const ReturnFile& file, const std::string& header) {
-              if (utf8Char(header, 143) != "2")
-                  throw EReturnFileError(file.where(1, 143, 143) + ": " + cobranca_.NomeArquivo +
+              const layouts::RecordShape& cabecalho =
+                  layouts::collection::caixa240::returnFileHeader();
+              const layouts::FieldDef& retorno = cabecalho.field("código de retorno");
+              if (campo(cabecalho, retorno.name, header) != "2")
+                  throw EReturnFileError(file.where(1, retorno.first, retorno.last()) + ": " +
+                                         cobranca_.NomeArquivo +
                                          " não é um arquivo de retorno de cobrança com layout "
                                          "CNAB240");
           }) {}
@@ -61,14 +72,19 @@ class RetornoCheck final : public ReturnLineCheck {
         }
         if (trailer_)
             throw EReturnFileError(file.where(n, 1, 1) + ": registro depois do trailer do arquivo");
-        checkRecord(file, text, characters, n, 400, 1, "123456789");
+        const layouts::RecordShape& detalhe = layouts::collection::itau400::returnDetail();
+        const int tipo = detalhe.field("tipo de registro").first;
+        checkRecord(file, text, characters, n, 400, tipo, "123456789");
         numbered(file, text, n);
         if (n == 1) {
-            if (utf8Prefix(text, 19) != "02RETORNO01COBRANCA")
-                throw EReturnFileError(file.where(1, 1, 19) + ": " + cobranca_.NomeArquivo +
+            const layouts::RecordShape& cabecalho = layouts::collection::itau400::returnHeader();
+            const layouts::FieldDef& marca = cabecalho.field("identificação");
+            if (campo(cabecalho, marca.name, text) != marca.constant)
+                throw EReturnFileError(file.where(1, marca.first, marca.last()) + ": " +
+                                       cobranca_.NomeArquivo +
                                        " não é um arquivo de retorno de cobrança com layout "
                                        "CNAB400");
-        } else if (recordType(file, text, 1) == '9') {
+        } else if (recordType(file, text, tipo) == '9') {
             trailer_ = n;
         }
     }
@@ -94,13 +110,6 @@ class RetornoCheck final : public ReturnLineCheck {
             throw EReturnFileError(file.where(n, f.first, f.last()) + " (" + f.name +
                                    "): o registro traz o número '" + std::string(written) +
                                    "'; é o registro " + std::to_string(n) + " do arquivo");
-    }
-
-    static std::string_view utf8Char(const std::string& text, int position) {
-        return utf8::substr(text, static_cast<size_t>(position - 1), 1);
-    }
-    static std::string_view utf8Prefix(const std::string& text, int n) {
-        return utf8::substr(text, 0, static_cast<size_t>(n));
     }
 
     TcbCobranca& cobranca_;
@@ -151,13 +160,14 @@ void lerDetalhes400(TcbCobranca& cobranca, const TStringList& retorno,
         if (trailer)
             throw Exception(ondeLinha(cobranca, numeroLinha) +
                             "registro depois do trailer do arquivo");
-        if (!s.empty() && s[0] == '9') {
+        const std::string_view tipo = campo(detalhe, "tipo de registro", s);
+        if (tipo == "9") {
             trailer = true;
             continue;
         }
-        if (s.empty() || s[0] != '1') {
+        if (tipo != "1") {
             cobranca.Avisos.Add(ondeLinha(cobranca, numeroLinha) + "registro de tipo \"" +
-                                s.substr(0, 1) + "\" ignorado");
+                                std::string(tipo) + "\" ignorado");
             continue;
         }
         Linha l(cobranca, detalhe, s, numeroLinha);

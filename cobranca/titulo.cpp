@@ -5,6 +5,7 @@
 #include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv {
@@ -105,7 +106,7 @@ std::unique_ptr<TcbCobCodBar> TcbTitulo::CodigoBarra() {
 
     std::int64_t centavos = ValorDocumento.cents();
     if (centavos < 0 || centavos > maiorValorCentavos)
-        throw Exception("O valor do documento " + FormatCurr(",0.00", ValorDocumento) +
+        throw Exception("O valor do documento " + moneyText(ValorDocumento) +
                         " não cabe no código de barras (de 0,00 a 99.999.999,99)");
     std::string valor = std::to_string(centavos);
     valor.insert(0, 10 - valor.size(), '0');

@@ -32,8 +32,12 @@ void removeRegistros(const std::string& tipo, const std::vector<TDocumentoEmImpr
 
 }  // namespace
 
-TImpressaoUnica::TImpressaoUnica(std::string tipo, std::string plural, Marcacao marca)
-    : tipo_(std::move(tipo)), plural_(std::move(plural)), marca_(std::move(marca)) {}
+TImpressaoUnica::TImpressaoUnica(std::string tipo, std::string plural, Marcacao marca,
+                                 JaImpresso jaImpresso)
+    : tipo_(std::move(tipo)),
+      plural_(std::move(plural)),
+      marca_(std::move(marca)),
+      jaImpresso_(std::move(jaImpresso)) {}
 
 TImpressaoUnica::~TImpressaoUnica() = default;
 
@@ -91,6 +95,29 @@ std::vector<TDocumentoEmImpressao> TImpressaoUnica::inicia() {
                     " interrompida deixou sem saber se saíram da impressora " +
                     lista(deixados, "; ") +
                     ". Responda se saíram (sim) ou não (não) para imprimir.");
+}
+
+std::set<std::int64_t> TImpressaoUnica::confirmaReimpressao(
+    const std::vector<TDocumentoEmImpressao>& documentos) {
+    if (!jaImpresso_) return {};
+    std::vector<TDocumentoEmImpressao> marcados;
+    for (const TDocumentoEmImpressao& d : documentos)
+        if (jaImpresso_(d.Chave)) marcados.push_back(d);
+    if (marcados.empty()) return {};
+    const int resposta = MessageDlg(
+        "Estes documentos já estão marcados como impressos:\n" + lista(marcados, "\n") +
+            "\nImprimi-los de novo?\nSim: são impressos de novo. Não: ficam de fora e os outros "
+            "são impressos. Cancelar: nada é impresso agora.",
+        mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
+    if (resposta == mrYes) return {};
+    if (resposta == mrNo) {
+        std::set<std::int64_t> fora;
+        for (const TDocumentoEmImpressao& d : marcados) fora.insert(d.Chave);
+        return fora;
+    }
+    throw Exception(
+        "Nada foi impresso: já estão marcados como impressos: " + lista(marcados, "; ") +
+        ". Responda se são impressos de novo (sim) ou ficam de fora (não).");
 }
 
 void TImpressaoUnica::emImpressao(const std::vector<TDocumentoEmImpressao>& documentos) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class TImpressaoUnica {
   public:
     // The documents' own marking as printed, run inside the step's transaction.
     using Marcacao = std::function<void(const std::vector<TDocumentoEmImpressao>&)>;
+    // Whether the database already marks the document of this key as printed.
+    using JaImpresso = std::function<bool(std::int64_t)>;
 
     // `tipo` is the kind as recorded ("CHEQUE"), `plural` as the operator reads it ("cheques").
-    TImpressaoUnica(std::string tipo, std::string plural, Marcacao marca);
+    TImpressaoUnica(std::string tipo, std::string plural, Marcacao marca,
+                    JaImpresso jaImpresso = {});
     ~TImpressaoUnica();
     TImpressaoUnica(const TImpressaoUnica&) = delete;
     TImpressaoUnica& operator=(const TImpressaoUnica&) = delete;
@@ -42,6 +46,13 @@ class TImpressaoUnica {
     // cancel (what a script that was not told answers): raises naming them and nothing prints.
     // Answers the documents marked printed by the answer, which the caller leaves out of its run.
     std::vector<TDocumentoEmImpressao> inicia();
+
+    // Before anything of the run prints: those of `documentos` the database already marks as
+    // printed are named and the operator asked whether to print them again. Yes: they print; no:
+    // they are left out; cancel (what a script that was not told answers): raises naming them
+    // and nothing prints. Answers the keys the caller leaves out of its run.
+    std::set<std::int64_t> confirmaReimpressao(
+        const std::vector<TDocumentoEmImpressao>& documentos);
 
     // Committed before the sheet goes out: raises, printing nothing, when it cannot be recorded.
     void emImpressao(const std::vector<TDocumentoEmImpressao>& documentos);
@@ -62,6 +73,7 @@ class TImpressaoUnica {
     std::string tipo_;
     std::string plural_;
     Marcacao marca_;
+    JaImpresso jaImpresso_;
     std::unique_ptr<DatabaseRunLock> lock_;
 };
 

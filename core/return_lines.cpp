@@ -149,7 +149,7 @@ enum class Encoding { Undecided, Utf8, Cp1252 };
 // The one reading of the file through `check`, each proved line appended to the file's buffer.
 class ReturnFileReader {
   public:
-    // `size`: the bytes the file promises, room made for them at once.
+    // `size`: the bytes the file promises, room made for the ends of its lines at once.
     ReturnFileReader(ReturnFile& file, int maxRecordLength, ReturnLineCheck& check, size_t size)
         : file_(file),
           maxCharacters_(static_cast<size_t>(maxRecordLength) + 2),
@@ -157,8 +157,7 @@ class ReturnFileReader {
           check_(check),
           mostRecords_(check.mostRecords()) {
         pending_.reserve(maxBytes_);
-        file_.text_.reserve(size);
-        file_.starts_.reserve(size / static_cast<size_t>(maxRecordLength + 1) + 2);
+        file_.ends_.reserve(size / static_cast<size_t>(maxRecordLength + 1) + 2);
     }
 
     void run(const Fd& fd) {
@@ -248,8 +247,14 @@ class ReturnFileReader {
                                    " registros, o mais que o seu leiaute conta.");
         check_.line(file_, line, characters, number);
         records_ = number;
-        file_.text_.append(line);
-        file_.starts_.push_back(file_.text_.size());
+        if (file_.ends_.size() % ReturnFile::kBlockLines == 0) {
+            // Room for a block of the longest lines; only what the lines take is written.
+            file_.blocks_.emplace_back(ReturnFile::kBlockLines * maxBytes_);
+            file_.used_ = 0;
+        }
+        std::memcpy(file_.blocks_.back().data() + file_.used_, line.data(), line.size());
+        file_.used_ += line.size();
+        file_.ends_.push_back(static_cast<uint32_t>(file_.used_));
         line.clear();
     }
 
@@ -285,9 +290,13 @@ int64_t largestCount(int width) {
     return n;
 }
 
+void ReturnFile::releaseBefore(size_t index) {
+    for (size_t b = 0; b < index / kBlockLines && b < blocks_.size(); ++b) blocks_[b].reset();
+}
+
 void ReturnFile::release() {
-    std::string().swap(text_);
-    std::vector<size_t>{0}.swap(starts_);
+    std::vector<MappedBlock>().swap(blocks_);
+    std::vector<uint32_t>().swap(ends_);
 }
 
 ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnLineCheck& check) {
@@ -302,7 +311,7 @@ ReturnFile readReturnLines(const std::string& path, int maxRecordLength, ReturnL
 
     ReturnFile file;
     file.path = path;
-    // Room for the records the size promises, within reason: the buffer grows past it if needed.
+    // Room for the line ends the size promises, within reason: they grow past it if needed.
     constexpr off_t kMostReserved = off_t{1} << 28;
     const auto size = static_cast<size_t>(std::clamp<off_t>(st.st_size, 0, kMostReserved));
     ReturnFileReader(file, maxRecordLength, check, size).run(fd);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/mapped_block.h"
 #include "platform/rtl/exceptions.h"
 
 namespace zv {
@@ -28,9 +29,13 @@ struct ReturnFile {
 
     // The records in order (0-based), UTF-8 without their line ends, and how many there are.
     std::string_view line(size_t index) const {
-        return std::string_view(text_).substr(starts_[index], starts_[index + 1] - starts_[index]);
+        const size_t start = index % kBlockLines ? ends_[index - 1] : 0;
+        return {blocks_[index / kBlockLines].data() + start, ends_[index] - start};
     }
-    size_t lineCount() const { return starts_.size() - 1; }
+    size_t lineCount() const { return ends_.size(); }
+    // Lets the records before `index` go, by whole blocks, so a walk that is done with them gives
+    // their memory to what it builds; those lines are not read again.
+    void releaseBefore(size_t index);
     // Lets the records go; the path and the marks stay for messages.
     void release();
 
@@ -39,9 +44,12 @@ struct ReturnFile {
 
   private:
     friend class ReturnFileReader;
-    // Every record back to back in one buffer, and where each starts: no allocation per line.
-    std::string text_;
-    std::vector<size_t> starts_{0};
+    // The records back to back in blocks of kBlockLines, and where each ends in its block: no
+    // allocation per line, and a block can go once its lines are read.
+    static constexpr size_t kBlockLines = 4096;
+    std::vector<MappedBlock> blocks_;
+    std::vector<uint32_t> ends_;
+    size_t used_ = 0;  // bytes of the last block
 };
 
 // The reader's rules for each line, told while the file is read. `line` is called for every

@@ -421,6 +421,12 @@ constexpr TranslatedText kTexts[] = {
     // ---- the dialogs on the terminal
     {"'{}' não é um valor válido para o campo '{}'",
      "'{}' no es un valor válido para el campo '{}'", "'{}' is not a valid value for field '{}'"},
+    {"'{}' é grande demais para o campo '{}' (máximo {})",
+     "'{}' es demasiado grande para el campo '{}' (máximo {})",
+     "'{}' is too large for field '{}' (at most {})"},
+    {"'{}' tem mais casas decimais do que o campo '{}' guarda ({})",
+     "'{}' tiene más decimales de los que guarda el campo '{}' ({})",
+     "'{}' has more decimals than field '{}' keeps ({})"},
     {"mensagem ({}): {}", "mensaje ({}): {}", "message ({}): {}"},
     {"aviso", "advertencia", "warning"},
     {"informação", "información", "information"},
@@ -656,10 +662,19 @@ class TranslatedOutput::Buffer : public std::streambuf {
         return c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        for (std::streamsize i = 0; i < n; ++i)
+        // The text up to each line end is kept in one piece.
+        std::streamsize i = 0;
+        while (i < n) {
+            std::streamsize end = i;
+            while (end < n && s[end] != '\n' && s[end] != '\r') ++end;
+            pending_.append(s + i, static_cast<size_t>(end - i));
+            i = end;
+            if (i == n) break;
             if (traits_type::eq_int_type(overflow(traits_type::to_int_type(s[i])),
                                          traits_type::eof()))
                 return i;
+            ++i;
+        }
         return n;
     }
     int sync() override { return pass() ? target_->pubsync() : -1; }
@@ -667,10 +682,13 @@ class TranslatedOutput::Buffer : public std::streambuf {
   private:
     bool pass() {
         if (pending_.empty()) return true;
-        const std::string out = translatedLine(pending_);
+        // Portuguese, the program's own language, passes as it is.
+        const std::string translated = language == 1 ? std::string() : translatedLine(pending_);
+        const std::string& out = language == 1 ? pending_ : translated;
+        const bool whole = target_->sputn(out.data(), static_cast<std::streamsize>(out.size())) ==
+                           static_cast<std::streamsize>(out.size());
         pending_.clear();
-        return target_->sputn(out.data(), static_cast<std::streamsize>(out.size())) ==
-               static_cast<std::streamsize>(out.size());
+        return whole;
     }
 
     std::streambuf* target_;

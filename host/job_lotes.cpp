@@ -18,6 +18,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::host {
@@ -76,8 +77,7 @@ void listBatches(JobContext& ctx) {
                 << " | " << q.FieldByName("CODIGO_BANCO").AsString() << " | "
                 << q.FieldByName("LEIAUTE_PAGFOR").AsString() << " | "
                 << q.FieldByName("ITENS").AsString() << " | "
-                << FormatCurr("#,##0.00",
-                              Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))
+                << moneyText(Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))
                 << " | "
                 << stateText(q.FieldByName("SITUACAO").AsString(),
                              q.FieldByName("NOME_ARQUIVO").AsString());

@@ -17,6 +17,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 
 namespace zv::host {
@@ -106,8 +107,7 @@ void printSummary(std::ostream& out, std::int64_t sequencial, const std::string&
         << ": " << q.FieldByName("LOTES").AsString() << "\n"
         << "  " << hostText("itens", "itens") << ": " << q.FieldByName("ITENS").AsString() << "\n"
         << "  " << hostText("valor", "valor total") << ": "
-        << FormatCurr("#,##0.00", Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt()))
-        << "\n"
+        << moneyText(Currency::fromCents(q.FieldByName("TOTAL_CENTAVOS").AsLargeInt())) << "\n"
         << "  " << hostText("registros", "registros") << ": " << records << "\n";
 }
 

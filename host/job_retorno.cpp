@@ -1,6 +1,7 @@
 // zorvafin-host retorno: reads a bank's payment return file into the return window's work set.
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,8 @@
 #include "platform/db/field.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
+#include "platform/rtl/variant.h"
 
 namespace zv::host {
 namespace {
@@ -29,7 +32,7 @@ std::string knownLayouts() {
 }
 
 std::string reais(std::optional<int64_t> cents) {
-    return cents ? FormatCurr("#,##0.00", Currency::fromCents(*cents)) : std::string("?");
+    return cents ? moneyText(Currency::fromCents(*cents)) : std::string("?");
 }
 
 // One line of the records the work set does not settle as they stand.
@@ -63,6 +66,77 @@ std::string noteLine(const ReturnNote& n) {
     return t;
 }
 
+// The value of the last fixed cell converted, kept while the cells that follow are equal to it (a
+// return's dates and amounts repeat from row to row).
+template <class Value>
+class RunOfEqualCells {
+  public:
+    template <class Convert>
+    const Value& get(const PackedCell& c, Convert convert) {
+        if (!known_ || c.type != type_ || c.bits != bits_) {
+            value_ = convert();
+            known_ = true;
+            type_ = c.type;
+            bits_ = c.bits;
+        }
+        return value_;
+    }
+
+  private:
+    bool known_ = false;
+    TVarType type_ = varEmpty;
+    std::int64_t bits_ = 0;
+    Value value_{};
+};
+
+// A column of the work set shown as AsString shows it, read where the row holds it: a text as it
+// lies, an integer by its digits, and any other value converted once for each run of equal values.
+class ShownColumn {
+  public:
+    explicit ShownColumn(const TField& f)
+        : field_(&f),
+          asIs_(f.DataType() != ftDate && f.DataType() != ftTime && f.DataType() != ftDateTime &&
+                f.DataType() != ftFloat && f.DataType() != ftBCD && f.DataType() != ftCurrency &&
+                f.DataType() != ftBoolean),
+          integral_(isIntegerFieldType(f.DataType())) {}
+
+    void appendTo(std::string& out) {
+        const PackedCell c = field_->cell();
+        if (c.isClear()) return;
+        if (c.type == varString && asIs_) {
+            out += c.text;
+        } else if (integral_ && isIntegerKind(c.type)) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, c.bits).ptr;
+            out.append(digits, end);
+        } else if (!c.isFixed()) {
+            out += field_->AsString();
+        } else {
+            out += shown_.get(c, [&] { return field_->AsString(); });
+        }
+    }
+
+  private:
+    const TField* field_;
+    bool asIs_, integral_;
+    RunOfEqualCells<std::string> shown_;
+};
+
+// An amount column's value, converted once for each run of equal values.
+class AmountColumn {
+  public:
+    explicit AmountColumn(const TField& f) : field_(&f) {}
+    Currency value() {
+        const PackedCell c = field_->cell();
+        if (!c.isFixed()) return field_->AsCurrency();
+        return value_.get(c, [&] { return field_->AsCurrency(); });
+    }
+
+  private:
+    const TField* field_;
+    RunOfEqualCells<Currency> value_;
+};
+
 void runRetorno(JobContext& ctx) {
     if (ctx.args.size() != 2) throw UsageError("retorno precisa do leiaute e do arquivo");
     const std::string& layout = ctx.args[0];
@@ -91,13 +165,13 @@ void runRetorno(JobContext& ctx) {
     std::sort(apart.begin(), apart.end());
 
     TQuery& rows = *form.Q_Retorno;
-    // Each column's field found once; a row is its cells' texts.
-    std::vector<TField*> cells;
-    for (const char* c : kReturnColumns) cells.push_back(&rows.FieldByName(c));
+    // Each column's field found once, before the first row.
+    std::vector<ShownColumn> cells;
+    for (const char* c : kReturnColumns) cells.emplace_back(rows.FieldByName(c));
     TField& id = rows.FieldByName("ID");
     TField& situacao = rows.FieldByName("SITUACAO");
-    TField& valorDocumento = rows.FieldByName("VALOR_DOCUMENTO");
-    TField& valorPagamento = rows.FieldByName("VALOR_PAGAMENTO");
+    AmountColumn valorDocumento(rows.FieldByName("VALOR_DOCUMENTO"));
+    AmountColumn valorPagamento(rows.FieldByName("VALOR_PAGAMENTO"));
     std::int64_t found = 0, rejected = 0;
     Currency documents, paid, rejectedAmount, unresolved;
     std::string head;
@@ -108,19 +182,20 @@ void runRetorno(JobContext& ctx) {
         line.clear();
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i) line += '|';
-            line += cells[i]->AsString();
+            cells[i].appendTo(line);
         }
         line += '\n';
-        ctx.out << line;
+        ctx.out.write(line.data(), static_cast<std::streamsize>(line.size()));
         if (std::binary_search(apart.begin(), apart.end(), id.AsLargeInt())) continue;
         ++found;
-        const std::string state = situacao.AsString();
-        documents = documents + valorDocumento.AsCurrency();
-        if (state == "OK") {
-            paid = paid + valorPagamento.AsCurrency();
-        } else if (state == "REJEITADO") {
+        const PackedCell state = situacao.cell();
+        const std::string_view shown = state.type == varString ? state.text : std::string_view();
+        documents = documents + valorDocumento.value();
+        if (shown == "OK") {
+            paid = paid + valorPagamento.value();
+        } else if (shown == "REJEITADO") {
             ++rejected;
-            rejectedAmount = rejectedAmount + valorPagamento.AsCurrency();
+            rejectedAmount = rejectedAmount + valorPagamento.value();
         }
     }
     ctx.out << "Label8: " << form.Label8->Caption << "\n";
@@ -150,7 +225,7 @@ void runRetorno(JobContext& ctx) {
         ctx.out << hostText("registros a conferir") << ":\n";
         for (const ReturnNote& n : form.Conta.notes) ctx.out << "  " << noteLine(n) << "\n";
     }
-    auto money = [](Currency c) { return FormatCurr("#,##0.00", c); };
+    auto money = [](Currency c) { return moneyText(c); };
     ctx.out << hostText("resumo", "resumo") << ":\n"
             << "  " << hostText("arquivo de retorno") << ": " << ctx.args[1] << "\n"
             << "  " << hostText("linhas lidas") << ": " << form.Conta.records << "\n"

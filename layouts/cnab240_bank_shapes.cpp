@@ -250,6 +250,17 @@ const RecordShape& hsbcSegmentJ() {
     return s;
 }
 
+const RecordShape& hsbcReturnFileHeader() {
+    // The bank's reserve holds, at 181, whether the file reports a remittance's consistency.
+    static const RecordShape s = variant("header_arquivo_retorno_hsbc", fileHeader(),
+                                         {
+                                             B(172, 9, "reservado_banco"),
+                                             B(181, 1, "consistencia"),
+                                             B(182, 10, "reservado_banco_2"),
+                                         });
+    return s;
+}
+
 const RecordShape& hsbcLotTrailer() {
     // The lot's sum in 15 digits from 27.
     static const RecordShape s = variant(
@@ -267,15 +278,15 @@ const RecordShape& hsbcTitleLotTrailer() {
 }
 
 std::vector<const RecordShape*> bankShapes() {
-    return {&brasilFileHeader(),   &brasilLotHeader(),    &brasilSegmentA(),
-            &brasilSegmentJ(),     &brasilLotTrailer(),   &realFileHeader(),
-            &realSegmentA(),       &realSegmentJ(),       &genericSegmentA(),
-            &genericSegmentB(),    &genericSegmentW(),    &santanderFileHeader(),
-            &santanderLotHeader(), &santanderSegmentA(),  &santanderSegmentB(),
-            &santanderSegmentJ(),  &santanderSegmentO(),  &fileTrailerWithoutAccounts(),
-            &hsbcFileHeader(),     &hsbcLotHeader(),      &hsbcSegmentA(),
-            &hsbcSegmentB(),       &hsbcSegmentD(),       &hsbcSegmentJ(),
-            &hsbcLotTrailer(),     &hsbcTitleLotTrailer()};
+    return {&brasilFileHeader(),   &brasilLotHeader(),     &brasilSegmentA(),
+            &brasilSegmentJ(),     &brasilLotTrailer(),    &realFileHeader(),
+            &realSegmentA(),       &realSegmentJ(),        &genericSegmentA(),
+            &genericSegmentB(),    &genericSegmentW(),     &santanderFileHeader(),
+            &santanderLotHeader(), &santanderSegmentA(),   &santanderSegmentB(),
+            &santanderSegmentJ(),  &santanderSegmentO(),   &fileTrailerWithoutAccounts(),
+            &hsbcFileHeader(),     &hsbcLotHeader(),       &hsbcSegmentA(),
+            &hsbcSegmentB(),       &hsbcSegmentD(),        &hsbcSegmentJ(),
+            &hsbcLotTrailer(),     &hsbcTitleLotTrailer(), &hsbcReturnFileHeader()};
 }
 
 }  // namespace zv::layouts::cnab240

@@ -126,6 +126,8 @@ const RecordShape& hsbcSegmentD();
 const RecordShape& hsbcSegmentJ();
 const RecordShape& hsbcLotTrailer();
 const RecordShape& hsbcTitleLotTrailer();
+// HSBC's return file header: its consistency flag.
+const RecordShape& hsbcReturnFileHeader();
 
 // A named field, or the characters offset..offset+width-1 (1-based) of it.
 struct FieldPart {

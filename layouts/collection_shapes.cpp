@@ -378,6 +378,19 @@ const RecordShape& returnFileHeader() {
     return s;
 }
 
+const RecordShape& returnRecord() {
+    static const RecordShape s =
+        shape("registro de retorno Caixa 240", {
+                                                   N(1, 3, "banco"),
+                                                   N(4, 4, "lote"),
+                                                   N(8, 1, "tipo de registro"),
+                                                   N(9, 5, "sequencial"),
+                                                   X(14, 1, "segmento"),
+                                                   B(15, 226),
+                                               });
+    return s;
+}
+
 const RecordShape& returnLotHeader() {
     static const RecordShape s =
         shape("cabeçalho do lote de retorno Caixa 240", {
@@ -515,13 +528,13 @@ const RecordShape& returnDetail() {
 
 std::vector<const RecordShape*> allShapes() {
     return {
-        &itau400::header(),           &itau400::detail(),          &itau400::trailer(),
-        &itau400::returnHeader(),     &itau400::returnDetail(),    &caixa240::fileHeader(),
-        &caixa240::lotHeader(),       &caixa240::segmentP(),       &caixa240::segmentQ(),
-        &caixa240::lotTrailer(),      &caixa240::fileTrailer(),    &caixa240::returnFileHeader(),
-        &caixa240::returnLotHeader(), &caixa240::returnSegmentT(), &caixa240::returnSegmentU(),
-        &caixa400::header(),          &caixa400::detail(),         &caixa400::trailer(),
-        &caixa400::returnHeader(),    &caixa400::returnDetail(),
+        &itau400::header(),          &itau400::detail(),           &itau400::trailer(),
+        &itau400::returnHeader(),    &itau400::returnDetail(),     &caixa240::fileHeader(),
+        &caixa240::lotHeader(),      &caixa240::segmentP(),        &caixa240::segmentQ(),
+        &caixa240::lotTrailer(),     &caixa240::fileTrailer(),     &caixa240::returnFileHeader(),
+        &caixa240::returnRecord(),   &caixa240::returnLotHeader(), &caixa240::returnSegmentT(),
+        &caixa240::returnSegmentU(), &caixa400::header(),          &caixa400::detail(),
+        &caixa400::trailer(),        &caixa400::returnHeader(),    &caixa400::returnDetail(),
     };
 }
 

@@ -26,6 +26,8 @@ const RecordShape& segmentQ();
 const RecordShape& lotTrailer();
 const RecordShape& fileTrailer();
 const RecordShape& returnFileHeader();
+// Any record of the return as its control reads it: its bank, lot, type and a detail's segment.
+const RecordShape& returnRecord();
 const RecordShape& returnLotHeader();
 const RecordShape& returnSegmentT();
 const RecordShape& returnSegmentU();

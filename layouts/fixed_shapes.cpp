@@ -243,17 +243,67 @@ const RecordShape& detail() {
                          Z(147, 6, "data_vencimento"),
                          Z(153, 13, "valor_documento"),
                          B(166, 3, "motivo"),
-                         // Further reasons, three characters each; kind L keeps its paid amount
-                         // (50/13), bank (79/3), branch (82/7) and account (92/10) here.
+                         // Further reasons, three characters each (kind L's payment lies here).
                          B(169, 105, "motivos"),
                          B(274, 22, "reservado_5"),
                          B(296, 30, "nome_favorecido"),
                          B(326, 20, "reservado_6"),
-                         // Kind C: branch (1/7) and account (8/10); kind K: amount (13/13) and
-                         // paid-on (26/6); kind L: paid-on (40/6).
+                         // The payment of kinds C, L and K (detailOfKind).
                          B(346, 49, "dados_pagamento"),
                      }));
     return s;
+}
+
+// Kind C: the payee's bank where the remittance had its amount, and its branch and account.
+const RecordShape& detailKindC() {
+    static const RecordShape s("safra400_detalhe_tipo_c", detail(),
+                               {
+                                   Z(127, 3, "banco_favorecido"),
+                                   Z(130, 10, "reservado_valor"),
+                                   B(346, 7, "agencia_favorecido"),
+                                   B(353, 10, "conta_favorecido"),
+                                   B(363, 32, "reservado_7"),
+                               });
+    return s;
+}
+
+// Kind L: the amount paid and the payee's bank, branch and account among the reasons' places,
+// and the paid-on date.
+const RecordShape& detailKindL() {
+    static const RecordShape s("safra400_detalhe_tipo_l", detail(),
+                               {
+                                   B(169, 49, "motivos_l"),
+                                   Z(218, 13, "valor_pago"),
+                                   B(231, 16, "reservado_motivos_1"),
+                                   Z(247, 3, "banco_favorecido"),
+                                   B(250, 7, "agencia_favorecido"),
+                                   B(257, 3, "reservado_motivos_2"),
+                                   B(260, 10, "conta_favorecido"),
+                                   B(270, 4, "reservado_motivos_3"),
+                                   B(346, 39, "reservado_7"),
+                                   Z(385, 6, "data_pagamento"),
+                                   B(391, 4, "reservado_8"),
+                               });
+    return s;
+}
+
+// Kind K: the amount, asked and paid, and the paid-on date.
+const RecordShape& detailKindK() {
+    static const RecordShape s("safra400_detalhe_tipo_k", detail(),
+                               {
+                                   B(346, 12, "reservado_7"),
+                                   Z(358, 13, "valor_pago"),
+                                   Z(371, 6, "data_pagamento"),
+                                   B(377, 18, "reservado_8"),
+                               });
+    return s;
+}
+
+const RecordShape* detailOfKind(std::string_view kind) {
+    if (kind == "C") return &detailKindC();
+    if (kind == "L") return &detailKindL();
+    if (kind == "K") return &detailKindK();
+    return nullptr;
 }
 
 const RecordShape& creditDetail() {
@@ -322,7 +372,8 @@ const RecordShape& trailer() {
 }
 
 std::vector<const RecordShape*> allShapes() {
-    return {&header(), &detail(), &creditDetail(), &chequeDetail(), &billDetail(), &trailer()};
+    return {&header(),       &detail(),       &detailKindC(), &detailKindL(), &detailKindK(),
+            &creditDetail(), &chequeDetail(), &billDetail(),  &trailer()};
 }
 
 }  // namespace safra400

@@ -15,6 +15,13 @@ namespace pagfor500 {
 inline constexpr int kRecordLength = 500;
 const RecordShape& header();
 const RecordShape& detail();
+// The return's detail as its payment kind at 108 reads it ("C", "L", "K"): the same fields, the
+// places that kind gives its bank, branch, account, amount paid and paid-on named in it.
+const RecordShape& detailKindC();
+const RecordShape& detailKindL();
+const RecordShape& detailKindK();
+// Of a kind; nullptr for a kind without such places.
+const RecordShape* detailOfKind(std::string_view kind);
 const RecordShape& trailer();
 std::vector<const RecordShape*> allShapes();
 
@@ -30,6 +37,13 @@ const RecordShape& header();
 // Positions 1-142 as the remittance writes them; from 143 the places the return reads, whose
 // meaning depends on the payment kind at 108 (the remittance's group tails are its own).
 const RecordShape& detail();
+// The return's detail as its payment kind at 108 reads it ("C", "L", "K"): the same fields, the
+// places that kind gives its bank, branch, account, amount paid and paid-on named in it.
+const RecordShape& detailKindC();
+const RecordShape& detailKindL();
+const RecordShape& detailKindK();
+// Of a kind; nullptr for a kind without such places.
+const RecordShape* detailOfKind(std::string_view kind);
 // The remittance's details: the same 1-142, then the stretch of each payment group.
 const RecordShape& creditDetail();
 const RecordShape& chequeDetail();

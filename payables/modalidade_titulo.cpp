@@ -11,6 +11,7 @@
 #include "platform/rtl/check_cpf_cgc.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "platform/ui/application.h"
@@ -405,7 +406,7 @@ void TModalidadesTitulo::gravaTitulo() {
 
 void TModalidadesTitulo::guardaCarteira(Currency valor) {
     valorCarteira_ = valor;
-    lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valor);
+    lblValorCarteiraValor->Caption = moneyText(valor);
     TField& carteira = titulo_.FieldByName("VALOR_CARTEIRA");
     if (!carteira.IsNull() && centavos(carteira.AsCurrency()) == centavos(valor)) return;
     if (titulo_.State() == dsInsert) {
@@ -450,7 +451,7 @@ void TModalidadesTitulo::Q_Titulo_ModalidadeAfterOpen(TDataSet& DataSet) {
             (dinheiro(DataSet, "VALOR_TOTAL_LANCADO") - dinheiro(DataSet, "VALOR_TOTAL_REJEITADO"));
     SpeedButton1->Enabled = E > Currency();
     valorCarteira_ = dinheiro(titulo_, "VALOR_CARTEIRA");
-    lblValorCarteiraValor->Caption = FormatCurr("##,###,##0.00", valorCarteira_);
+    lblValorCarteiraValor->Caption = moneyText(valorCarteira_);
     TField* baixa = titulo_.FindField("DATA_BAIXA");
     if (!baixa || baixa->IsNull()) {
         if (semLinhas)

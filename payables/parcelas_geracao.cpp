@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 
 namespace zv {
 
@@ -102,7 +103,7 @@ std::vector<std::int64_t> GeraParcelas(const PedidoParcelas& p) {
     Currency resto;
     if (!ValoresParcelas(valor, p.quantidade, daNota, totalNota, somaNota, valores, resto))
         throw EParcelaRecusada("A nota de entrada não comporta estas parcelas: restariam " +
-                               FormatCurr("##,###,##0.00", resto) + " para a última parcela.");
+                               moneyText(resto) + " para a última parcela.");
 
     std::vector<LinhaRateio> rateio;
     {

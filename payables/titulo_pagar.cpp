@@ -15,6 +15,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/screen.h"
@@ -574,9 +575,7 @@ void TF_Titulo_Pagar::DBGrid1MouseUp(TObject*) {
 std::string TF_Titulo_Pagar::textoLogAlteracao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
-    auto v = [&](const char* c) {
-        return FormatCurr("###,###,##0.00", q.FieldByName(c).AsCurrency());
-    };
+    auto v = [&](const char* c) { return moneyText(q.FieldByName(c).AsCurrency()); };
     return "Chave: " + t("SEQUENCIAL_TITULO_PAGAR") + "; Emissao: " + t("DATA_EMISSAO") +
            "; Vencimento: " + t("DATA_VENCIMENTO") + "; Valor: " + v("VALOR") +
            "; Baixa: " + t("DATA_BAIXA") + "; Valor Pago: " + v("VALOR_PAGO") +
@@ -586,9 +585,7 @@ std::string TF_Titulo_Pagar::textoLogAlteracao() {
 std::string TF_Titulo_Pagar::textoLogExclusao() {
     TQuery& q = *Q_TituloPagar;
     auto t = [&](const char* c) { return q.FieldByName(c).DisplayText(); };
-    auto v = [&](const char* c) {
-        return FormatCurr("###,###,##0.00", q.FieldByName(c).AsCurrency());
-    };
+    auto v = [&](const char* c) { return moneyText(q.FieldByName(c).AsCurrency()); };
     return "Número: " + t("NUMERO_TITULO") + "; Chave: " + t("SEQUENCIAL_TITULO_PAGAR") +
            "; Emissao: " + t("DATA_EMISSAO") + "; Vencimento: " + t("DATA_VENCIMENTO") +
            "; Valor: " + v("VALOR") + "; Baixa: " + t("DATA_BAIXA") +

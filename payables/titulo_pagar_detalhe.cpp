@@ -1,5 +1,7 @@
 #include "payables/titulo_pagar_detalhe.h"
 
+#include <utility>
+
 #include "core/control_enabling.h"
 #include "core/u_zorva_db.h"
 #include "forms/form_parts.h"
@@ -288,6 +290,17 @@ void TF_Titulo_Pagar_Detalhe::criaAbaDocumento() {
     pnlFechamentoCambio = make<TPanel>(this, doc, "pnlFechamentoCambio", "Fechamento Câmbio");
     cxDBDateEdit1 = make<TDBDateEdit>(this, pnlFechamentoCambio, "cxDBDateEdit1");
     DBEdit3 = edicao(this, pnlFechamentoCambio, "DBEdit3");
+    // The amount edits' labels: a refused amount names its field by them.
+    const std::pair<TDBEdit*, const char*> rotulos[] = {{DBEdit7, "Valor"},
+                                                        {AdrockDBCalcEdit4, "Desconto"},
+                                                        {DBEdit16, "Desconto Diário"},
+                                                        {DBEdit14, "Despesas"},
+                                                        {DBEdit8, "Multa"},
+                                                        {DBEdit9, "Mora Diária"},
+                                                        {DBEdit12, "Valor Juros"},
+                                                        {dbEdtTaxaBoleto, "Taxa de Boleto"}};
+    for (const auto& [campo, texto] : rotulos)
+        make<TLabel>(this, doc, "lbl" + campo->Name(), texto)->FocusControl = campo;
     pnlOrdemVenda = make<TPanel>(this, doc, "pnlOrdemVenda", "Ordem de Venda");
     pnlOrdemVenda->Visible = false;
     lblOrdemVenda = make<TLabel>(this, pnlOrdemVenda, "lblOrdemVenda");

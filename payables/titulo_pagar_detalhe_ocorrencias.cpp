@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -214,8 +215,7 @@ void AbaOcorrencias::Q_HistoricoOcorrenciaAfterPost(TDataSet&) {
     TQuery& t = lig_.Titulo();
     auto valor = [&](const char* c) {
         const TField& f = t.FieldByName(c);
-        return f.IsNull() ? FormatFloat("###,###,##0.00", 0.0)
-                          : FormatCurr("###,###,##0.00", f.AsCurrency());
+        return f.IsNull() ? FormatFloat("###,###,##0.00", 0.0) : moneyText(f.AsCurrency());
     };
     lig_.AnotaLogLista(
         "Chave: " + texto(t.FieldByName("SEQUENCIAL_TITULO_PAGAR")) +

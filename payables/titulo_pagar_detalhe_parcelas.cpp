@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/ui/dialogs.h"
 
 namespace zv {
@@ -41,7 +42,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(TObject*) {
     j.razaoSocialLocal = razao ? razao->AsString() : std::string();
     j.emissao = t.FieldByName("DATA_EMISSAO").AsDateTime();
     j.Edit1->SetText("1");
-    j.Label7->Caption = FormatCurr("##,###,##0.00", t.FieldByName("VALOR").AsCurrency());
+    j.Label7->Caption = moneyText(t.FieldByName("VALOR").AsCurrency());
     j.cxDateEdit1->SetDate(j.vencimentoOriginal);
     j.AdrockRadioGroup1->SetItemIndex(2);
     struct Solta {

@@ -11,6 +11,7 @@
 #include "platform/db/field.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/money_text.h"
 #include "platform/rtl/strutils.h"
 #include "platform/ui/dialogs.h"
 
@@ -334,9 +335,9 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
                         "SEQUENCIAL_TITULO_PAGAR = :SEQ",
                         {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}})));
     if (RateioConfere(valor, soma)) return;
-    const std::string texto = "O total do rateio custo ( " + FormatCurr("##,###,###,##0.00", soma) +
-                              " ) não confere com o \r\nvalor do título ( " +
-                              FormatCurr("##,###,###,##0.00", valor) + " ) !";
+    const std::string texto = "O total do rateio custo ( " + moneyText(soma) +
+                              " ) não confere com o \r\nvalor do título ( " + moneyText(valor) +
+                              " ) !";
     std::string semDireito;
     if (!direitoRateio(t, 1, semDireito)) {
         // Who may not correct the apportionment is told, and may still leave.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "layouts/fixed_shapes.h"
 #include "layouts/unibanco320_shapes.h"
 #include "platform/rtl/fd.h"
+#include "platform/rtl/money_text.h"
+#include "platform/rtl/trusted_file.h"
 #include "platform/rtl/utf8.h"
 #include "remittance/field_filling.h"
 
@@ -41,8 +44,9 @@ std::string trailerAtLine(int64_t n) {
            ")! Tente gerá-lo novamente!";
 }
 
+// The sums a check compares and tells, ungrouped.
 std::string amountText(Currency v) {
-    return FormatCurr("0.00", v);
+    return moneyText(v, MoneyGrouping::None);
 }
 
 // A position read as a number that is not one ends the check with this message.
@@ -546,6 +550,19 @@ class Check {
     CheckOutcome out_;
 };
 
+// A file named by its path is opened as every file the system trusts: no link, no FIFO, no file
+// others can write.
+Fd openByPath(const std::string& path) {
+    TrustedFileOptions options;
+    options.what = "o arquivo de remessa";
+    options.maxBytes = std::numeric_limits<std::size_t>::max() / 2;
+    try {
+        return openTrustedFile(path, options);
+    } catch (const ETrustedFileError& e) {
+        throw FileWriteError("Erro ao ler o arquivo de remessa " + path + ": " + e.Message());
+    }
+}
+
 }  // namespace
 
 int expectedRecordLength(int64_t bank, const std::string& layout) {
@@ -553,9 +570,8 @@ int expectedRecordLength(int64_t bank, const std::string& layout) {
 }
 
 CheckOutcome checkRemittanceFile(const CheckRequest& request) {
-    const Fd opened(request.fd >= 0 ? -1 : ::open(request.path.c_str(), O_RDONLY | O_CLOEXEC));
+    const Fd opened = request.fd >= 0 ? Fd(-1) : openByPath(request.path);
     const int in = request.fd >= 0 ? request.fd : opened.get();
-    if (in < 0) throw FileWriteError("Erro ao ler o arquivo de remessa " + request.path);
     off_t offset = 0;
     // From the start whatever the descriptor's position, a read cut by a signal made again.
     auto readAt = [&](char* data, size_t size) {

@@ -131,6 +131,7 @@ std::string HostFormsEnvironment::walkKey(const std::string* modality,
 // rows the kept ones could not give are read from the database.
 void HostFormsEnvironment::walkItems(const std::string* modality, const std::string* finalidade,
                                      LotFilter filter, const RowFn& fn) {
+    if (halted_) return;
     const bool byLot = modality != nullptr;
     const std::string key = walkKey(modality, finalidade, filter);
     int64_t skip = 0;
@@ -172,7 +173,7 @@ bool HostFormsEnvironment::splitLots(const std::string& modality, const std::str
     std::string lot;
     for (; !ds.Eof(); ds.Next()) {
         if (!kept.keeping()) return fromDatabase();
-        if (watch_) watch_(row);
+        if (!watchGoesOn(row)) return true;
         const std::string m = lotText(row.value("MODALIDADE_PAGAMENTO"));
         const std::string f = lotText(row.value("FINALIDADE_DOC"));
         if (m.empty() || f.empty()) continue;
@@ -211,7 +212,7 @@ void HostFormsEnvironment::walkFromDatabase(const std::string* modality,
     for (; skip > 0 && !ds.Eof(); --skip) ds.Next();
     RowSpool::Recording kept = keepAs ? itemRows_.record(*keepAs, ds) : RowSpool::Recording();
     for (; !ds.Eof(); ds.Next()) {
-        if (watched) watch_(row);
+        if (watched && !watchGoesOn(row)) return;
         kept.add();
         fn(row);
     }
@@ -328,10 +329,18 @@ std::optional<int64_t> HostFormsEnvironment::itemCount() {
     return q.FieldByName("N").AsLargeInt();
 }
 
-bool HostFormsEnvironment::watchFirstWholeRead(const RowFn& fn) {
+bool HostFormsEnvironment::watchFirstWholeRead(const std::function<bool(const RowView&)>& fn) {
     watch_ = fn;
     watchedWhole_ = false;
     return true;
+}
+
+// Shows the row to the watch, if any; false when the watch ends the walks there.
+bool HostFormsEnvironment::watchGoesOn(const RowView& row) {
+    if (!watch_ || watch_(row)) return true;
+    watch_ = nullptr;
+    halted_ = true;
+    return false;
 }
 
 bool HostFormsEnvironment::endWatch() {
@@ -347,6 +356,7 @@ void HostFormsEnvironment::forgetWalks() {
     consumed_.clear();
     watch_ = nullptr;
     watchedWhole_ = false;
+    halted_ = false;
 }
 
 // The watch has seen the whole batch.

@@ -32,7 +32,7 @@ class HostFormsEnvironment : public RunEnvironment {
     void glanceAtItems(int64_t count, const std::function<bool(const RowView&)>& fn) override;
     std::optional<int64_t> itemCount() override;
     void setWalksRepeat(bool repeat) override { repeat_ = repeat; }
-    bool watchFirstWholeRead(const RowFn& fn) override;
+    bool watchFirstWholeRead(const std::function<bool(const RowView&)>& fn) override;
     bool endWatch() override;
     void forgetWalks() override;
 
@@ -84,6 +84,7 @@ class HostFormsEnvironment : public RunEnvironment {
                           LotFilter filter, int64_t skip, const RowFn& fn,
                           const std::string* keepAs = nullptr);
     void watchDone();
+    bool watchGoesOn(const RowView& row);
     void bindFileQuery(TQuery& q);
     void wrapFileQuery(TQuery& q, const std::string& select, const std::string& where);
     void closingUpdates(const std::string& bareName);
@@ -122,9 +123,10 @@ class HostFormsEnvironment : public RunEnvironment {
     std::optional<LotFilter> splitWith_;
     std::set<std::string> consumed_;
     // Sees each row of the first whole read of the batch (watchFirstWholeRead); whether it saw
-    // them all.
-    RowFn watch_;
+    // them all; whether it ended the walks.
+    std::function<bool(const RowView&)> watch_;
     bool watchedWhole_ = false;
+    bool halted_ = false;
 };
 
 }  // namespace zv::remessa

@@ -13,6 +13,7 @@ void runOnHostForms(const RemittanceWriter& writer, TF_Enviar_Pagamento_Banco** 
     senha->QtdeLinhasArquivo = 0;
     senha->RemessasRecuperadas.clear();
     const RunResult r = runRemittance(writer, env);
+    if (r.end == RunEnd::Cancelled) throw RunCancelled();
 
     // The host's confirmation form shows the run's counters and totals in its own fields.
     senha->QtdeRegistrosArquivo = static_cast<double>(r.counters.QtdeRegistrosArquivo);

@@ -206,14 +206,13 @@ std::vector<const Cnab240Layout*> RealCnab240Writer::allLayouts() {
     return tables();
 }
 
-void RealCnab240Writer::checkSettings(RunEnvironment& env) const {
+bool RealCnab240Writer::checkSettings(RunEnvironment& env) const {
     const std::string value = env.configValue(kSetting);
-    if (!integerSetting(value)) {
-        env.showError("A configuração " + std::string(kSetting) +
-                      " deve ser um número inteiro (0 ou 1), mas vale '" + trim(value) +
-                      "'! Corrija a configuração antes de gerar a remessa.");
-        throw RunCancelled();
-    }
+    if (integerSetting(value)) return true;
+    env.showError("A configuração " + std::string(kSetting) +
+                  " deve ser um número inteiro (0 ou 1), mas vale '" + trim(value) +
+                  "'! Corrija a configuração antes de gerar a remessa.");
+    return false;
 }
 
 void RealCnab240Writer::validateItem(const RowView& item, const ValidationContext&,

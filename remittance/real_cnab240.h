@@ -19,7 +19,7 @@ class RealCnab240Writer : public Cnab240Writer {
     const WriterProfile& profile() const override;
     const FileLayout& fileLayout() const override;
     std::string itemKey(const RowView& item) const override;
-    void checkSettings(RunEnvironment& env) const override;
+    bool checkSettings(RunEnvironment& env) const override;
     void validateItem(const RowView& item, const ValidationContext& ctx,
                       std::vector<std::string>& problems) const override;
     ItemColumns checkedColumns() const override;

@@ -192,28 +192,44 @@ std::string realPath(const std::string& path) {
 
 // "PG" + today's day and month + the payment date's next number. A name another batch has
 // already (one of another payment date sent today, say) takes the next number that is free. The
-// number has two digits: past 99 the day has no name left and the run is refused.
-std::string fileNameOfTheDay(RunEnvironment& env) {
+// number has two digits: past 99 the day has no name left (nullopt).
+std::optional<std::string> fileNameOfTheDay(RunEnvironment& env) {
     const std::string day = "PG" + FormatDateTime("ddmm", env.today());
     const std::string number = trim(env.nextFileNumber());
-    auto exhausted = [&] {
-        return DayNumbersExhausted(
-            "Os 100 números de arquivo de remessa do dia " +
-            FormatDateTime("dd/mm/yyyy", env.today()) + " (" + day + "00 a " + day +
-            "99) já foram usados: o nome do arquivo não tem lugar para outro número. Nenhum "
-            "arquivo foi gerado e nada foi alterado; gere esta remessa em outro dia.");
-    };
     std::string name = day + PreencherZeros(number, 2);
     if (const auto n = layouts::strictWholeNumber(number); n && *n >= 0) {
         int64_t next = *n;
         for (; next <= 99 && env.fileNameUsed(day + PreencherZeros(std::to_string(next), 2));)
             ++next;
-        if (next > 99) throw exhausted();
+        if (next > 99) return std::nullopt;
         name = day + PreencherZeros(std::to_string(next), 2);
     } else if (name.size() != day.size() + 2) {
-        throw exhausted();
+        return std::nullopt;
     }
     return name;
+}
+
+// Why the run is refused when the day has no file name left.
+std::string dayNumbersExhausted(RunEnvironment& env) {
+    const std::string day = "PG" + FormatDateTime("ddmm", env.today());
+    return "Os 100 números de arquivo de remessa do dia " +
+           FormatDateTime("dd/mm/yyyy", env.today()) + " (" + day + "00 a " + day +
+           "99) já foram usados: o nome do arquivo não tem lugar para outro número. Nenhum "
+           "arquivo foi gerado e nada foi alterado; gere esta remessa em outro dia.";
+}
+
+// The run's silent end after its message (report shown, directory missing, dialog cancelled).
+RunResult cancelled() {
+    RunResult r;
+    r.end = RunEnd::Cancelled;
+    return r;
+}
+
+RunResult nothingToSend(RunEnvironment& env) {
+    env.showInformation(kNothingToSend);
+    RunResult r;
+    r.end = RunEnd::NothingToSend;
+    return r;
 }
 
 // Why a name chosen in the dialog cannot be the file's; empty when it can. The name is stored on
@@ -456,6 +472,24 @@ std::vector<std::string> checkItem(const RemittanceWriter& writer, RunEnvironmen
     return problems;
 }
 
+// A row of the item table glanced at: a column only the file query has reads as null, and the
+// row is then no proof of anything.
+class GlancedRow : public RowView {
+  public:
+    explicit GlancedRow(const RowView& row) : row_(row) {}
+    CellValue value(std::string_view column) const override {
+        if (row_.hasColumn(column)) return row_.value(column);
+        lacking_ = true;
+        return CellValue();
+    }
+    bool hasColumn(std::string_view column) const override { return row_.hasColumn(column); }
+    bool lacking() const { return lacking_; }
+
+  private:
+    const RowView& row_;
+    mutable bool lacking_ = false;
+};
+
 // The validation of the batch, one item at a time in the batch's order; every problem of every
 // item is counted, the first ones logged whole. An item is read whole before anything is kept of
 // it.
@@ -512,16 +546,15 @@ class ItemValidation {
     bool glanceFindsClean(int64_t count) {
         ValidationContext vctx = vctx_;
         bool clean = true;
-        try {
-            env_.glanceAtItems(count, [&](const RowView& row) {
-                clean = checkItem(writer_, env_, row, itemTag(writer_, row), vctx, checkTaxNumbers_)
-                            .empty();
-                ++vctx.itemIndex;
-                return clean;
-            });
-        } catch (const std::exception&) {
-            return false;
-        }
+        env_.glanceAtItems(count, [&](const RowView& row) {
+            const GlancedRow glanced(row);
+            clean =
+                checkItem(writer_, env_, glanced, itemTag(writer_, glanced), vctx, checkTaxNumbers_)
+                    .empty() &&
+                !glanced.lacking();
+            ++vctx.itemIndex;
+            return clean;
+        });
         return clean;
     }
 
@@ -627,9 +660,8 @@ int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage cod
     return probe.lines();
 }
 
-// The inconsistency report, then the writer's cancel message; the run ends without a file.
-[[noreturn]] void cancelAfterReport(RunEnvironment& env, const WriterProfile& profile,
-                                    int64_t unlisted) {
+// The inconsistency report, then the writer's cancel message: the run ends without a file.
+RunResult cancelAfterReport(RunEnvironment& env, const WriterProfile& profile, int64_t unlisted) {
     env.showInconsistencyReport(unlisted);
     if (profile.cancelNotice == CancelNotice::InfoBox)
         env.showInformation("Envio do arquivo cancelado !");
@@ -637,7 +669,7 @@ int64_t dryRun(const RemittanceWriter& writer, RunEnvironment& env, CodePage cod
         env.showPlainMessage(
             "Atenção: Envio do arquivo cancelado! Devido as inconsistência o arquivo não foi "
             "gerado");
-    throw RunCancelled();
+    return cancelled();
 }
 
 struct FilePlace {
@@ -645,17 +677,20 @@ struct FilePlace {
     std::string bareName;
 };
 
-// The file's place in the account's folder: the name of the day, or one the user chooses.
-FilePlace chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
+// The file's place in the account's folder: the name of the day, or one the user chooses;
+// nullopt when the run ends there, its message shown (no folder, the dialog cancelled).
+std::optional<FilePlace> chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
     FilePlace place;
-    place.bareName = fileNameOfTheDay(env);
+    const std::optional<std::string> day = fileNameOfTheDay(env);
+    if (!day) throw DayNumbersExhausted(dayNumbersExhausted(env));
+    place.bareName = *day;
 
     const RowView* account = env.account();
     const std::string directory =
         account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
     if (directory.empty()) {
         env.showError("É necessário parametrizar o diretório do arquivo de remessa!");
-        throw RunCancelled();
+        return std::nullopt;
     }
     place.path = joinPath(directory, place.bareName + std::string(profile.extension));
 
@@ -684,7 +719,7 @@ FilePlace chooseFilePlace(RunEnvironment& env, const WriterProfile& profile) {
         if (warning.empty()) return place;
         env.showWarning(warning);
         auto other = env.chooseOtherFile(place.path);
-        if (!other) throw RunCancelled();
+        if (!other) return std::nullopt;
         // A bare name is one of the remittance folder.
         place.path =
             std::filesystem::path(*other).has_parent_path() ? *other : joinPath(directory, *other);
@@ -699,33 +734,11 @@ std::optional<FilePlace> quietFilePlace(RunEnvironment& env, const WriterProfile
     const std::string directory =
         account ? trim(account->value("DIRETORIO_ARQUIVO_REMESSA").asText()) : std::string();
     if (directory.empty()) return std::nullopt;
-    FilePlace place;
-    try {
-        place.bareName = fileNameOfTheDay(env);
-    } catch (const DayNumbersExhausted&) {
-        return std::nullopt;
-    }
-    place.path = joinPath(directory, place.bareName + std::string(profile.extension));
+    const std::optional<std::string> day = fileNameOfTheDay(env);
+    if (!day) return std::nullopt;
+    FilePlace place{joinPath(directory, *day + std::string(profile.extension)), *day};
     if (env.fileExists(place.path)) return std::nullopt;
     return place;
-}
-
-// Writes the records under the temporary name; a failure raises with its message and removes
-// it. A writer that shows its write error after the check gets the error back instead, with
-// what was written kept for the check.
-std::exception_ptr writeStaged(const RemittanceWriter& writer, RunEnvironment& env,
-                               StagedFile& file, int64_t expectedLines, ComposeState& state) {
-    try {
-        ProgressSink out(file, env, expectedLines);
-        writer.compose(env, out, state);
-        env.showProgress(RunPhase::Writing, out.lines(), expectedLines);
-        file.finish();
-    } catch (...) {
-        if (!writer.checksBeforeWriteError()) throw;
-        file.finish();
-        return std::current_exception();
-    }
-    return nullptr;
 }
 
 RunCounters runCounters(const ComposeState& state, const WriterProfile& profile,
@@ -784,105 +797,102 @@ void publishAndMark(RunEnvironment& env, StagedFile& file, const FilePlace& plac
     if (written) removeIfSameFile(marker, *written);
 }
 
-}  // namespace
+// How the batch is written.
+enum class WriteMode {
+    // After the dry run and the user's answers: the problems are all known, none is left.
+    Plain,
+    // Of a batch the validation found clean: the problems a dry run would find are collected on
+    // the way, and the batch is written once.
+    Checking,
+    // As Checking, while the validation goes along the batch's first whole read: the writing
+    // may end early, at the first item with a problem, and its error waits for the validation.
+    Validating,
+};
 
-namespace {
+// A batch's writing under the file's temporary name, and what it left.
+struct BatchWriting {
+    WriteMode mode = WriteMode::Plain;
+    FilePlace place;
+    std::unique_ptr<StagedFile> file;
+    ComposeState state;
+    // The error that ended the writing, kept for after the check (checksBeforeWriteError) or,
+    // while validating, for after the validation; it is raised once they are done.
+    std::exception_ptr error;
+};
 
-// Checks the written file, then puts it in place and marks the batch sent; a write error kept for
-// after the check is raised once the check's messages are shown.
-RunResult checkAndSend(const RemittanceWriter& writer, RunEnvironment& env, StagedFile& file,
-                       const FilePlace& place, const ComposeState& state,
-                       const std::exception_ptr& writeError, const ValidatedBatch& validated,
-                       CodePage codePage) {
+// The one writing of a batch: every record of the file, under its temporary name. An error is
+// raised as it comes unless the writing keeps it (BatchWriting::error).
+void writeBatch(const RemittanceWriter& writer, RunEnvironment& env, BatchWriting& w,
+                ValidatedBatch& validated, PendingLog& log, int64_t expectedLines) {
+    const bool checking = w.mode != WriteMode::Plain;
+    w.state.checking = checking;
+    // Written once: no walk of it is made again but the rare one for items no lot took.
+    if (checking) env.setWalksRepeat(false);
+    try {
+        if (checking) {
+            CheckingSink out(*w.file, env, w.state, validated.keys, log, validated.totals.items);
+            writer.compose(env, out, w.state);
+            out.take();
+        } else {
+            ProgressSink out(*w.file, env, expectedLines);
+            writer.compose(env, out, w.state);
+            env.showProgress(RunPhase::Writing, out.lines(), expectedLines);
+        }
+    } catch (...) {
+        if (w.mode != WriteMode::Validating && !writer.checksBeforeWriteError()) throw;
+        w.error = std::current_exception();
+    }
+}
+
+// The written batch closed: a batch with a problem the writing found is refused as the dry run
+// refuses it, and its temporary file removed; otherwise the file is finished and checked, then
+// put in place and the batch marked sent. A kept write error is raised once the check's messages
+// are shown, nothing put in place.
+RunResult closeBatch(const RemittanceWriter& writer, RunEnvironment& env, BatchWriting& w,
+                     ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
     const WriterProfile& profile = writer.profile();
-    RunResult result;
-    result.records = file.lines();
-    result.path = place.path;
-    result.bareName = place.bareName;
-    result.counters = runCounters(state, profile, validated.totals);
+    if (w.error && !writer.checksBeforeWriteError()) std::rethrow_exception(w.error);
+    if (w.mode != WriteMode::Plain) {
+        if (!w.error) logItemsLeftOut(writer, env, validated, log);
+        if (!log.empty()) {
+            w.file.reset();
+            log.store(env);
+            return cancelAfterReport(env, profile, log.unlisted());
+        }
+    }
+    if (!w.error) {
+        try {
+            if (w.mode != WriteMode::Plain)
+                env.showProgress(RunPhase::WritingItems, validated.items, validated.totals.items);
+            w.file->finish();
+        } catch (...) {
+            if (!writer.checksBeforeWriteError()) throw;
+            w.error = std::current_exception();
+        }
+    }
+    if (w.error) w.file->finish();
 
-    const CheckOutcome outcome = checkStaged(writer, env, file, codePage, result, validated.totals);
-    // The temporary file goes with `file`: nothing half written reaches the final name.
-    if (writeError) std::rethrow_exception(writeError);
+    RunResult result;
+    result.records = w.file->lines();
+    result.path = w.place.path;
+    result.bareName = w.place.bareName;
+    result.counters = runCounters(w.state, profile, validated.totals);
+    const CheckOutcome outcome =
+        checkStaged(writer, env, *w.file, codePage, result, validated.totals);
+    // The temporary file goes with `w.file`: nothing half written reaches the final name.
+    if (w.error) std::rethrow_exception(w.error);
     if (outcome.failed) {
         result.ErroArquivoRemessa = 1;
         result.end = RunEnd::CheckFailed;
         return result;
     }
 
-    publishAndMark(env, file, place);
-    result.path = realPath(place.path);
+    publishAndMark(env, *w.file, w.place);
+    result.path = realPath(w.place.path);
     env.fileSent(result.path, result.records);
     env.showInformation("Arquivo " + result.path + std::string(profile.doneSuffix));
     result.end = RunEnd::Sent;
     return result;
-}
-
-// The staged file of `place`, or nullptr when it cannot be made now (the run then takes the path
-// that tells the user, and meets the same failure there).
-std::unique_ptr<StagedFile> stageQuietly(RunEnvironment& env, const std::string& path,
-                                         CodePage codePage) {
-    try {
-        return env.stageFile(path, codePage);
-    } catch (const FileWriteError&) {
-        return nullptr;
-    }
-}
-
-// The writing of a clean batch in one pass, under the temporary name, the problems a dry run
-// would find collected on the way. A writer that checks before its write error keeps the error.
-std::exception_ptr composeChecking(const RemittanceWriter& writer, RunEnvironment& env,
-                                   StagedFile& file, ValidatedBatch& validated, PendingLog& log,
-                                   ComposeState& state) {
-    state.checking = true;
-    // Written once: no walk of it is made again but the rare one for items no lot took.
-    env.setWalksRepeat(false);
-    CheckingSink out(file, env, state, validated.keys, log, validated.totals.items);
-    try {
-        writer.compose(env, out, state);
-        out.take();
-    } catch (...) {
-        if (!writer.checksBeforeWriteError()) throw;
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-// After the one-pass writing of a batch the validation found clean: a batch with a problem a dry
-// run would find is refused as the dry run refuses it, and its temporary file removed; otherwise
-// the file is checked and sent without a second writing.
-RunResult finishCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
-                           const FilePlace& place, std::unique_ptr<StagedFile> file,
-                           ValidatedBatch& validated, PendingLog& log, const ComposeState& state,
-                           std::exception_ptr writeError, CodePage codePage) {
-    if (!writeError) logItemsLeftOut(writer, env, validated, log);
-    if (!log.empty()) {
-        file.reset();
-        log.store(env);
-        cancelAfterReport(env, writer.profile(), log.unlisted());
-    }
-    if (!writeError) {
-        try {
-            env.showProgress(RunPhase::WritingItems, validated.items, validated.totals.items);
-            file->finish();
-        } catch (...) {
-            if (!writer.checksBeforeWriteError()) throw;
-            writeError = std::current_exception();
-        }
-    }
-    if (writeError) file->finish();
-    return checkAndSend(writer, env, *file, place, state, writeError, validated, codePage);
-}
-
-// A batch the validation found clean, written at once under the temporary name.
-RunResult writeCleanBatch(const RemittanceWriter& writer, RunEnvironment& env,
-                          const FilePlace& place, std::unique_ptr<StagedFile> file,
-                          ValidatedBatch& validated, PendingLog& log, CodePage codePage) {
-    ComposeState state;
-    const std::exception_ptr writeError =
-        composeChecking(writer, env, *file, validated, log, state);
-    return finishCleanBatch(writer, env, place, std::move(file), validated, log, state, writeError,
-                            codePage);
 }
 
 // Whether the batch's items could take more records than its format's file may have.
@@ -893,70 +903,62 @@ bool mayPassRecordLimit(const RemittanceWriter& writer, RunEnvironment& env) {
     return items && *items > limit / writer.recordsPerItemAtMost();
 }
 
-// Raised by the validation on the writing's way at the first item with a problem.
-struct ItemWithProblems {};
-
 // How many of the batch's items are glanced at before it is written as it is validated.
 constexpr int64_t kGlancedItems = 256;
 
 // A batch is validated on the way of its writing when it takes the name of the day without a
 // question and its first items pass the checks: its file is written under the temporary name
-// while each item read for it is validated first, so the batch is read once. Nothing of the file
-// is kept unless every item passed. nullopt when the run goes on as if nothing was written: the
-// batch has a problem (it is then validated to its end with only the validation's columns, as a
-// batch that fails at its first items is from the start), it is empty, or its writing stopped
-// before the validation saw every item; `validated` and `log` then hold the whole validation.
-std::optional<RunResult> writeWhileValidating(const RemittanceWriter& writer, RunEnvironment& env,
-                                              ValidatedBatch& validated, PendingLog& log,
-                                              CodePage codePage, bool quick) {
-    ItemValidation validation(writer, env, validated, log);
-    std::optional<FilePlace> place;
-    std::unique_ptr<StagedFile> file;
+// while each item read for it is validated first, so the batch is read once. The writing is kept
+// only when every item passed. nullopt when the run goes on as if nothing was written: the batch
+// has a problem (its walk then ends at that item, and the batch is validated to its end with
+// only the validation's columns, as a batch that fails at its first items is from the start), it
+// is empty, or its writing stopped before the validation saw every item; `validated` and `log`
+// then hold the whole validation.
+std::optional<BatchWriting> writeWhileValidating(const RemittanceWriter& writer,
+                                                 RunEnvironment& env, ItemValidation& validation,
+                                                 ValidatedBatch& validated, PendingLog& log,
+                                                 PendingLog& writeLog, CodePage codePage,
+                                                 bool quick) {
+    BatchWriting w;
+    w.mode = WriteMode::Validating;
     if (env.account() && quick && validation.glanceFindsClean(kGlancedItems))
-        if ((place = quietFilePlace(env, writer.profile())))
-            file = stageQuietly(env, place->path, codePage);
-    if (!file || !env.watchFirstWholeRead([&](const RowView& item) {
+        if (std::optional<FilePlace> place = quietFilePlace(env, writer.profile())) {
+            w.place = std::move(*place);
+            w.file = env.stageFile(w.place.path, codePage);
+        }
+    if (!w.file || !env.watchFirstWholeRead([&](const RowView& item) {
             validation.item(item);
-            if (!log.empty()) throw ItemWithProblems();
+            return log.empty();
         })) {
         validation.rest();
         return std::nullopt;
     }
 
-    ComposeState state;
-    PendingLog writeLog;  // the writing's own problems, logged after the validation's
-    std::exception_ptr writeError;
-    bool stopped = false;
-    try {
-        writeError = composeChecking(writer, env, *file, validated, writeLog, state);
-    } catch (...) {
-        // At an item with a problem, or at an error of a writing the validation had not gone
-        // through (a clean batch is then written again, and meets it there).
-        stopped = true;
-    }
-    if (!env.endWatch() && !stopped) {
-        // The writing read the batch otherwise (a lot at a time, say): a kept write error waits
-        // for the validation as it would, and the file waits for the rest of the items.
-        if (writeError)
-            stopped = true;
-        else
-            validation.rest();
-    }
-    if (stopped || !log.empty() || validated.items == 0) {
-        file.reset();
+    // The writing's own problems go to `writeLog`, logged after the validation's.
+    writeBatch(writer, env, w, validated, writeLog, 0);
+    // A writing that read the batch otherwise (a lot at a time, say) has items left to validate;
+    // one that ended at an error has too, and the error is met again by the batch's writing when
+    // the validation finds it clean.
+    const bool wholeSeen = env.endWatch();
+    if (!log.empty() || validated.items == 0 || (!wholeSeen && w.error)) {
+        w.file.reset();
         env.forgetWalks();
-        if (stopped) validation.rest();
+        validation.rest();
         return std::nullopt;
     }
-    return finishCleanBatch(writer, env, *place, std::move(file), validated, writeLog, state,
-                            writeError, codePage);
+    if (!wholeSeen) validation.rest();
+    if (!log.empty()) {
+        w.file.reset();
+        env.forgetWalks();
+        return std::nullopt;
+    }
+    return w;
 }
 
 }  // namespace
 
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     const WriterProfile& profile = writer.profile();
-    RunResult result;
 
     // Runs of one database go side by side: what they share (the sequence, the batch's state)
     // changes only in the closing transaction, which refuses a batch sent meanwhile.
@@ -975,58 +977,54 @@ RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env) {
     if (profile.logAtStart == LogAtStart::Empty) env.clearLog();
     // Rows the log held before this run stop it; rows another run logs meanwhile are that run's.
     const bool leftOver = env.logHasRows();
-    writer.checkSettings(env);
+    if (!writer.checkSettings(env)) return cancelled();
     // A batch with more items than its format's file has records is refused as it stands; one
     // that may be too big takes the dry run, which tells so before any file is written; the
     // others may be written as they are validated.
     if (const int64_t limit = writer.fileRecordLimit(); limit > 0)
         if (const std::optional<int64_t> items = env.itemCount(); items && *items + 2 > limit) {
             env.writeLogEntries({{filePastLimitProblem(limit), 0, 0}});
-            cancelAfterReport(env, profile, 0);
+            return cancelAfterReport(env, profile, 0);
         }
     const bool quick = !leftOver && !mayPassRecordLimit(writer, env);
 
     PendingLog log;
+    PendingLog writeLog;
     ValidatedBatch validated;
     const CodePage codePage = env.codePage();
-    if (auto sent = writeWhileValidating(writer, env, validated, log, codePage, quick))
-        return *sent;
+    ItemValidation validation(writer, env, validated, log);
+    if (std::optional<BatchWriting> w = writeWhileValidating(writer, env, validation, validated,
+                                                             log, writeLog, codePage, quick))
+        return closeBatch(writer, env, *w, validated, writeLog, codePage);
     const bool empty = validated.items == 0;
     const bool writesFile = !empty || profile.emptyFileQuery == EmptyFileQuery::WriteFile;
 
     // A clean batch whose file takes the name of the day without a question is written in one
     // pass; the others take the dry run first and write after the user's answers.
-    if (!empty && env.account() && log.empty() && quick)
-        if (const auto place = quietFilePlace(env, profile))
-            if (auto file = stageQuietly(env, place->path, codePage))
-                return writeCleanBatch(writer, env, *place, std::move(file), validated, log,
-                                       codePage);
+    BatchWriting w;
+    int64_t expectedLines = 0;
+    std::optional<FilePlace> place;
+    if (!empty && env.account() && log.empty() && quick && (place = quietFilePlace(env, profile))) {
+        w.mode = WriteMode::Checking;
+    } else {
+        // Without account parameters the run stops at the directory step anyway. A batch whose
+        // validation alone filled the listed entries is refused as it stands: its writing would
+        // only add to the count of problems not listed, at the cost of a second pass over every
+        // item.
+        if (writesFile && env.account() && !log.full())
+            expectedLines = dryRun(writer, env, codePage, validated, log);
+        log.store(env);
 
-    // Without account parameters the run stops at the directory step anyway. A batch whose
-    // validation alone filled the listed entries is refused as it stands: its writing would only
-    // add to the count of problems not listed, at the cost of a second pass over every item.
-    const int64_t expectedLines = writesFile && env.account() && !log.full()
-                                      ? dryRun(writer, env, codePage, validated, log)
-                                      : 0;
-    log.store(env);
-
-    if (leftOver || !log.empty()) cancelAfterReport(env, profile, log.unlisted());
-    if (empty && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation) {
-        env.showInformation(kNothingToSend);
-        result.end = RunEnd::NothingToSend;
-        return result;
+        if (leftOver || !log.empty()) return cancelAfterReport(env, profile, log.unlisted());
+        if (empty && profile.emptyFileQuery == EmptyFileQuery::EndAfterValidation)
+            return nothingToSend(env);
+        if (!(place = chooseFilePlace(env, profile))) return cancelled();
+        if (empty && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting)
+            return nothingToSend(env);
     }
-
-    const FilePlace place = chooseFilePlace(env, profile);
-    if (empty && profile.emptyFileQuery == EmptyFileQuery::EndBeforeWriting) {
-        env.showInformation(kNothingToSend);
-        result.end = RunEnd::NothingToSend;
-        return result;
-    }
-
-    ComposeState state;
-    std::unique_ptr<StagedFile> file = env.stageFile(place.path, codePage);
-    const std::exception_ptr writeError = writeStaged(writer, env, *file, expectedLines, state);
-    return checkAndSend(writer, env, *file, place, state, writeError, validated, codePage);
+    w.place = std::move(*place);
+    w.file = env.stageFile(w.place.path, codePage);
+    writeBatch(writer, env, w, validated, log, expectedLines);
+    return closeBatch(writer, env, w, validated, log, codePage);
 }
 }  // namespace zv::remessa

@@ -67,8 +67,11 @@ class RunEnvironment {
                                const std::function<bool(const RowView&)>& /*fn*/) {}
     // Asks that `fn` see each row of the batch, in the order of the whole batch, the first time
     // the items are read whole from the database in that order, before anything else sees the
-    // row; `fn` may raise to end the walk. False when the environment cannot (the default).
-    virtual bool watchFirstWholeRead(const RowFn& /*fn*/) { return false; }
+    // row. `fn` gives false to end that walk there: it and every item walk after it give no more
+    // rows until forgetWalks. False when the environment cannot (the default).
+    virtual bool watchFirstWholeRead(const std::function<bool(const RowView&)>& /*fn*/) {
+        return false;
+    }
     // Ends the watch: whether `fn` saw every row of the batch.
     virtual bool endWatch() { return false; }
     // Forgets every walk kept so far, and the watch: the walks start over from the database.
@@ -186,9 +189,9 @@ class RemittanceWriter {
     virtual const FileLayout& fileLayout() const = 0;
     // The item's key as its detail records carry it.
     virtual std::string itemKey(const RowView& item) const = 0;
-    // Settings the writer reads before the validation pass; a setting it cannot use ends the run
-    // with its message (RunCancelled).
-    virtual void checkSettings(RunEnvironment&) const {}
+    // Settings the writer reads before the validation pass; false when it cannot use one: it has
+    // shown its message and the run ends (RunEnd::Cancelled).
+    virtual bool checkSettings(RunEnvironment&) const { return true; }
     // The bank's checks of one item; messages appended in the order they are logged.
     virtual void validateItem(const RowView& item, const ValidationContext& ctx,
                               std::vector<std::string>& problems) const = 0;
@@ -289,6 +292,8 @@ enum class RunEnd {
     Sent,           // file written, checked, put in place and the batch marked sent
     CheckFailed,    // the check's messages shown; no file left; batch unchanged
     NothingToSend,  // no items and the writer writes no empty file
+    Cancelled,      // ended silently after its message (report shown, directory missing, dialog
+                    // cancelled): no file left; batch unchanged
 };
 
 struct RunResult {
@@ -300,7 +305,7 @@ struct RunResult {
     int ErroArquivoRemessa = 0;
 };
 
-// The run's silent end after a message (report shown, directory missing, dialog cancelled).
+// A cancelled run (RunEnd::Cancelled) as the job ends: the silent abort.
 class RunCancelled : public EAbort {
   public:
     RunCancelled() : EAbort("remessa cancelada") {}
@@ -329,8 +334,9 @@ inline constexpr int64_t kListedInconsistencies = 1000;
 // (the title, the supplier, the amount, the batch's totals and, when the writer checks it, the tax
 // number), then the writer's checkedColumns.
 ItemColumns validationColumns(const RemittanceWriter& writer);
-// Runs the writer over the environment. Raises RunCancelled for the silent abort; database and
-// file errors raise with their message and leave the batch unsent.
+// Runs the writer over the environment; how it ended is the result's `end`. Database and file
+// errors, a folder another run holds and a day without file numbers raise with their message and
+// leave the batch unsent.
 RunResult runRemittance(const RemittanceWriter& writer, RunEnvironment& env);
 
 // A configuration value read as a whole number: nullopt when it is not one; a missing or empty

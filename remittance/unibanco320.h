@@ -37,9 +37,8 @@ class UnibancoWriter : public RecordFrame<UnibancoContext> {
   private:
     class CheckLayout;
     std::unique_ptr<CheckLayout> checkLayout_;
-    // What the last composition read and wrote: VALOR_BRUTO by item key, the rows, the amounts.
+    // What the last composition read and wrote: VALOR_BRUTO by item key, the amounts.
     mutable std::unordered_map<std::string, int64_t> itemPayments_;
-    mutable int64_t rows_ = 0;
     mutable int64_t toPayCents_ = 0;
     mutable int64_t generatedCents_ = 0;
 };

@@ -182,6 +182,7 @@ SegmentMap hsbcJ() {
     m.shape = &cnab::hsbcSegmentJ();
     m.numero = {"seu_numero"};
     m.banco = {"banco_favorecido"};
+    // A transfer's key lies inside the payee's name, which is read whole as well.
     m.transferKey = {"nome_favorecido", 13, 16};
     // The bank pays, and answers with, the amount at 155; its lot trailer sums that field.
     m.valorDocumento = m.valorPagamento = {"valor_pagamento", 1, 11};
@@ -256,8 +257,9 @@ void santanderFinish(RunState& s) {
 }
 
 // The file header's 181/1: 1 for a remittance's consistency report.
-void hsbcHeader(RunState& s, const ParsedRecord& header, const ReturnFile& file) {
-    const FieldPart mode{"reservado_banco", 10, 1};
+void hsbcHeader(RunState& s, const ParsedRecord&, const ReturnFile& file) {
+    const ParsedRecord header = cnab::hsbcReturnFileHeader().readInPlace(file.line(0), 1);
+    const FieldPart mode{"consistencia"};
     const std::string digit = mode.text(header);
     if (digit.size() != 1 || digit[0] < '0' || digit[0] > '9') {
         const int at = mode.first(header.shape());

@@ -9,6 +9,7 @@
 #include "platform/db/field.h"
 #include "platform/db/param.h"
 #include "platform/db/query.h"
+#include "platform/rtl/strutils.h"
 #include "platform/rtl/utf8.h"
 #include "returns/item_lookup.h"
 #include "returns/return_run.h"
@@ -46,9 +47,7 @@ bool bradescoRemittance(const std::string& first) {
 void bradescoMarks(const ReturnFile& file, const std::string& first) {
     const layouts::FieldDef& f = pagfor::header().field("codigo_comunicacao");
     const std::string code = at(first, f);
-    bool digits = static_cast<int>(code.size()) == f.width;
-    for (char c : code) digits = digits && c >= '0' && c <= '9';
-    if (!digits)
+    if (static_cast<int>(code.size()) != f.width || !allDigits(code))
         throw EReturnFileError(file.where(1, f.first, f.last()) + " (codigo_comunicacao): '" +
                                code +
                                "' não é o código de comunicação de um retorno PAGFOR do Bradesco.");
@@ -195,38 +194,35 @@ bool safraRemittance(const std::string& first) {
 
 // The places of the payee's account, amounts and paid-on by the payment kind at 108.
 struct SafraPlaces {
+    const RecordShape* shape = &safra::detail();  // the kind's, whose fields the places name
     FieldPart banco, agencia, conta, valorDocumento, valorPagamento, pagoEm;
     bool account = false, name = false;  // CAMPO_TOTAL's shape, none when both are false
 };
 
 SafraPlaces safraPlaces(const std::string& kind) {
+    const RecordShape* shape = safra::detailOfKind(kind);
     if (kind == "C")
-        return {{"valor", 1, 3},
-                {"dados_pagamento", 1, 7},
-                {"dados_pagamento", 8, 10},
+        return {shape,
+                {"banco_favorecido"},
+                {"agencia_favorecido"},
+                {"conta_favorecido"},
                 {"valor_documento"},
                 {"valor_documento"},
                 {},
                 true,
                 false};
     if (kind == "L")
-        return {{"motivos", 79, 3},
-                {"motivos", 82, 7},
-                {"motivos", 92, 10},
+        return {shape,
+                {"banco_favorecido"},
+                {"agencia_favorecido"},
+                {"conta_favorecido"},
                 {"valor_documento"},
-                {"motivos", 50, 13},
-                {"dados_pagamento", 40, 6},
+                {"valor_pago"},
+                {"data_pagamento"},
                 true,
                 false};
     if (kind == "K")
-        return {{},
-                {},
-                {},
-                {"dados_pagamento", 13, 13},
-                {"dados_pagamento", 13, 13},
-                {"dados_pagamento", 26, 6},
-                false,
-                true};
+        return {shape, {}, {}, {}, {"valor_pago"}, {"valor_pago"}, {"data_pagamento"}, false, true};
     return {};
 }
 
@@ -243,8 +239,9 @@ bool safraRejection(const std::string& status) {
 // line.
 int64_t safraAmount(const ReturnFile& file, const std::string& line, int64_t lineNumber) {
     const Reader r(file, line, lineNumber, safra::detail());
-    const FieldPart asked = safraPlaces(r.raw({"tipo_pagamento"})).valorDocumento;
-    return asked.empty() ? 0 : r.cents(asked).value_or(0);
+    const SafraPlaces places = safraPlaces(r.raw({"tipo_pagamento"}));
+    const Reader k(file, line, lineNumber, *places.shape);
+    return places.valorDocumento.empty() ? 0 : k.cents(places.valorDocumento).value_or(0);
 }
 
 std::optional<ReturnRow> safraDetail(LineContext& ctx) {
@@ -281,13 +278,14 @@ std::optional<ReturnRow> safraDetail(LineContext& ctx) {
     row.formaPagamento = 0;
 
     const SafraPlaces places = safraPlaces(kind);
-    row.banco = r.number(places.banco);
-    row.agencia = cut(r.text(places.agencia), kTextWidth);
-    row.conta = r.number(places.conta);
+    const Reader k(ctx.file, ctx.line, ctx.lineNumber, *places.shape);
+    row.banco = k.number(places.banco);
+    row.agencia = cut(k.text(places.agencia), kTextWidth);
+    row.conta = k.number(places.conta);
     // An empty amount counts as 0; one that is no number is a malformed line.
     auto amount = [&](const FieldPart& p) -> int64_t {
-        if (p.empty() || r.text(p).empty()) return 0;
-        return *r.cents(p);
+        if (p.empty() || k.text(p).empty()) return 0;
+        return *k.cents(p);
     };
     row.valorDocumento = amount(places.valorDocumento);
     row.valorPagamento = amount(places.valorPagamento);
@@ -309,9 +307,9 @@ std::optional<ReturnRow> safraDetail(LineContext& ctx) {
     } else {
         row.ir[0] = "00";
     }
-    if (!places.pagoEm.empty() && !r.absentDate(places.pagoEm)) {
+    if (!places.pagoEm.empty() && !k.absentDate(places.pagoEm)) {
         row.situacao = rejected ? "REJEITADO" : "OK";
-        if (!rejected) row.pagamento = r.paidOn(places.pagoEm, DateForm::DayMonthYear6In20);
+        if (!rejected) row.pagamento = k.paidOn(places.pagoEm, DateForm::DayMonthYear6In20);
     }
     return row;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <new>
 #include <vector>
 
 #include "core/rotinas.h"
@@ -87,17 +89,31 @@ ReturnRows::ReturnRows() = default;
 ReturnRows::~ReturnRows() = default;
 
 void ReturnRows::push_back(const ReturnRow& row) {
-    const size_t end = first_ + size_;
-    if (end == blocks_.size() * kBlock) {
+    const auto texts = textsOf(row);
+    static_assert(texts.size() == kTexts);
+    size_t length[kTexts];
+    size_t textBytes = 0;
+    for (size_t i = 0; i < kTexts; ++i) {
+        // A column holds 51 characters: far below what a length keeps.
+        length[i] = std::min<size_t>(texts[i]->size(), UINT16_MAX);
+        textBytes += length[i];
+    }
+    if (blocks_.empty() || blocks_.back().count == kBlock ||
+        blocks_.back().textRoom - blocks_.back().textUsed < textBytes) {
+        const size_t room = std::max(kTextRoom, textBytes);
         Block& b = blocks_.emplace_back();
-        b.rows.reserve(kBlock);
-        // Room for the texts of an ordinary row; a block of longer ones grows once or twice.
-        b.texts.reserve(kBlock * 64);
+        try {
+            b.memory = MappedBlock(kBlock * sizeof(Packed) + room);
+        } catch (...) {
+            blocks_.pop_back();
+            throw;
+        }
+        b.textRoom = room;
     }
     Block& b = blocks_.back();
-    Packed& p = b.rows.emplace_back();
+    Packed& p = *::new (b.rows() + b.count) Packed();
     p.id = row.id;
-    p.text = static_cast<uint32_t>(b.texts.size());
+    p.text = static_cast<uint32_t>(b.textUsed);
     p.present = 0;
     const auto numbers = numbersOf(row);
     static_assert(numbers.size() == kNumbers);
@@ -105,13 +121,10 @@ void ReturnRows::push_back(const ReturnRow& row) {
         p.numbers[i] = numbers[i]->value_or(0);
         if (*numbers[i]) p.present |= static_cast<uint16_t>(1u << i);
     }
-    const auto texts = textsOf(row);
-    static_assert(texts.size() == kTexts);
     for (size_t i = 0; i < kTexts; ++i) {
-        // A column holds 51 characters: far below what a length keeps.
-        const size_t n = std::min<size_t>(texts[i]->size(), UINT16_MAX);
-        p.lengths[i] = static_cast<uint16_t>(n);
-        b.texts.append(*texts[i], 0, n);
+        p.lengths[i] = static_cast<uint16_t>(length[i]);
+        std::memcpy(b.texts() + b.textUsed, texts[i]->data(), length[i]);
+        b.textUsed += length[i];
     }
     const std::optional<TDateTime>* dates[] = {&row.vencimento, &row.pagamento};
     for (size_t i = 0; i < 2; ++i) {
@@ -120,12 +133,13 @@ void ReturnRows::push_back(const ReturnRow& row) {
     }
     p.agendamento = row.agendamento.value_or(0);
     if (row.agendamento) p.present |= static_cast<uint16_t>(1u << (kNumbers + 2));
+    ++b.count;
     ++size_;
 }
 
 void ReturnRows::popFront(ReturnRow& row) {
     const Block& b = blocks_.front();
-    const Packed& p = b.rows[first_];
+    const Packed& p = b.rows()[first_];
     row.id = p.id;
     const auto numbers = numbersOf(row);
     for (size_t i = 0; i < kNumbers; ++i) {
@@ -136,7 +150,7 @@ void ReturnRows::popFront(ReturnRow& row) {
     }
     const auto texts = textsOf(row);
     for (size_t i = 0, at = p.text; i < kTexts; at += p.lengths[i], ++i)
-        texts[i]->assign(b.texts, at, p.lengths[i]);
+        texts[i]->assign(b.texts() + at, p.lengths[i]);
     std::optional<TDateTime>* dates[] = {&row.vencimento, &row.pagamento};
     for (size_t i = 0; i < 2; ++i) {
         if (p.present & (1u << (kNumbers + i)))
@@ -149,7 +163,7 @@ void ReturnRows::popFront(ReturnRow& row) {
     else
         row.agendamento.reset();
     --size_;
-    if (++first_ == kBlock || size_ == 0) {
+    if (++first_ == b.count) {
         blocks_.pop_front();
         first_ = 0;
     }
@@ -157,8 +171,7 @@ void ReturnRows::popFront(ReturnRow& row) {
 
 size_t ReturnRows::bytes() const {
     size_t n = sizeof(*this);
-    for (const Block& b : blocks_)
-        n += sizeof(Block) + b.rows.capacity() * sizeof(Packed) + b.texts.capacity();
+    for (const Block& b : blocks_) n += sizeof(Block) + b.count * sizeof(Packed) + b.textUsed;
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/mapped_block.h"
 #include "layouts/cnab240_shapes.h"
 #include "platform/rtl/datetime.h"
 #include "returns/return_file.h"
@@ -66,7 +67,7 @@ class ReturnRows {
     void push_back(const ReturnRow& row);
     // The first row, unpacked into `row`, then let go.
     void popFront(ReturnRow& row);
-    // The memory the rows hold, their blocks' room included.
+    // The memory the rows hold: the pages their blocks have written.
     size_t bytes() const;
 
   private:
@@ -83,11 +84,17 @@ class ReturnRows {
         uint16_t present;
         int32_t agendamento;
     };
+    // A block's rows, then its texts, in memory of its own that goes back to the system with it.
     struct Block {
-        std::vector<Packed> rows;
-        std::string texts;
+        MappedBlock memory;
+        size_t count = 0;     // rows packed
+        size_t textRoom = 0;  // bytes for texts after the rows
+        size_t textUsed = 0;
+        Packed* rows() const { return reinterpret_cast<Packed*>(memory.data()); }
+        char* texts() const { return memory.data() + kBlock * sizeof(Packed); }
     };
-    static constexpr size_t kBlock = 256;
+    static constexpr size_t kBlock = 1024;
+    static constexpr size_t kTextRoom = kBlock * 128;  // a block's texts, when no row needs more
     std::deque<Block> blocks_;
     size_t first_ = 0;  // the first row's place in the first block
     size_t size_ = 0;

@@ -166,32 +166,46 @@ class SegmentPlacesCache {
 
 // The lines of a CNAB 240 file after its header that the reader looks at, in order, to its bound
 // (candidates no longer below the file's lines less two): lot headers to `lot`, detail segments of
-// the reader's to `detail` with their 1-based place among those.
-template <class Lot, class Detail>
-void walkDetails(const ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCache& places,
-                 Lot&& lot, Detail&& detail) {
-    const auto lineCount = static_cast<int64_t>(file.lineCount());
-    int64_t candidates = 0;
-    // Each line is read from one reused text: no allocation per line.
-    std::string line;
-    for (size_t i = 1; i < file.lineCount() && candidates < lineCount - 2; ++i) {
-        line.assign(file.line(i));
-        const auto lineNumber = static_cast<int64_t>(i + 1);
-        const std::string_view type = cnab::recordType(line);
-        if (type == "1") {
-            lot(line, lineNumber);
-            continue;
+// the reader's to `detail` with their 1-based place among those. It walks a part of the file at a
+// time, going on where the last part ended.
+class DetailWalk {
+  public:
+    DetailWalk(const ReturnFile& file, const ReturnProfile& profile, SegmentPlacesCache& places)
+        : file_(file), profile_(profile), places_(places) {}
+
+    // The lines up to `end` (0-based, after those walked before); false once the bound is met.
+    template <class Lot, class Detail>
+    bool to(size_t end, Lot&& lot, Detail&& detail) {
+        const auto lineCount = static_cast<int64_t>(file_.lineCount());
+        for (; next_ < end && candidates_ < lineCount - 2; ++next_) {
+            line_.assign(file_.line(next_));
+            const auto lineNumber = static_cast<int64_t>(next_ + 1);
+            const std::string_view type = cnab::recordType(line_);
+            if (type == "1") {
+                lot(line_, lineNumber);
+                continue;
+            }
+            if (type != "3") continue;
+            const std::string_view segment = cnab::segmentLetter(line_);
+            if (segment.size() != 1) continue;
+            if (segment == "J" && skipsAsJ52(profile_.j52, line_)) continue;
+            const SegmentMap* map = segmentOf(profile_, segment[0]);
+            if (!map) continue;
+            if (map->formOf) map = &map->formOf(file_, line_, lineNumber);
+            detail(line_, lineNumber, ++candidates_, places_.of(*map));
         }
-        if (type != "3") continue;
-        const std::string_view segment = cnab::segmentLetter(line);
-        if (segment.size() != 1) continue;
-        if (segment == "J" && skipsAsJ52(profile.j52, line)) continue;
-        const SegmentMap* map = segmentOf(profile, segment[0]);
-        if (!map) continue;
-        if (map->formOf) map = &map->formOf(file, line, lineNumber);
-        detail(line, lineNumber, ++candidates, places.of(*map));
+        return candidates_ < lineCount - 2;
     }
-}
+
+  private:
+    const ReturnFile& file_;
+    const ReturnProfile& profile_;
+    SegmentPlacesCache& places_;
+    size_t next_ = 1;  // after the file header
+    int64_t candidates_ = 0;
+    // Each line is read from one reused text: no allocation per line.
+    std::string line_;
+};
 
 // A lot's sum can pass no trailer field (18 digits) once it reaches this.
 constexpr int64_t kNoTrailerSum = 1'000'000'000'000'000'000;
@@ -392,122 +406,147 @@ void runReturn(const ReturnProfile& profile, TF_Processar_Retorno** formRef) {
     if (profile.startCaption) state.caption = profile.startCaption;
     if (profile.readHeader) profile.readHeader(state, header, file);
 
-    ItemLookup lookup(profile.programTag);
-    Accounting accounting(form().Conta, lookup, strictWholeNumber(header.text("banco")));
-    SegmentPlacesCache places(profile.codeCount);
-    const Place forma = placeOf(cnab::lotHeader(), {"forma_lancamento"});
-    const Place tipo = placeOf(cnab::lotHeader(), {"tipo_servico"});
-
-    // First the keys of the whole file, read ahead in few statements; a line the run below
-    // refuses ends the reading ahead there, and the run meets it in its place.
+    ReturnRows rows;
     {
+        // The look-ups and the account of the keys seen go before the work set takes the rows.
+        ItemLookup lookup(profile.programTag);
+        Accounting accounting(form().Conta, lookup, strictWholeNumber(header.text("banco")));
+        SegmentPlacesCache places(profile.codeCount);
+        const Place forma = placeOf(cnab::lotHeader(), {"forma_lancamento"});
+        const Place tipo = placeOf(cnab::lotHeader(), {"tipo_servico"});
+
+        // The file is walked a part at a time: first the keys of the part, read ahead in few
+        // statements, then its rows; a line the rows' walk refuses ends the reading ahead there,
+        // and that walk meets it in its place. A part's lines go once its rows are built.
+        DetailWalk keysWalk(file, profile, places);
+        bool keysReadable = true;
         std::vector<int64_t> keys;
         // Owned: the walk reads every line into one reused buffer, which a longer line moves.
-        std::string servico;
-        try {
-            walkDetails(
-                file, profile, places,
-                [&](const std::string& line, int64_t lineNumber) {
-                    servico.assign(Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo));
-                },
-                [&](const std::string& line, int64_t lineNumber, int64_t, const SegmentPlaces& p) {
-                    if (profile.lotKind && servico == "50") return;
-                    const Reader r(file, line, lineNumber, *p.map->shape);
-                    if (const auto key = keyOf(profile.key, r.raw(p.key)).value)
-                        keys.push_back(*key);
-                });
-        } catch (const Exception&) {
-        }
-        lookup.readAhead(std::move(keys));
-    }
-
-    ReturnRows rows;
-    ReturnRow row;
-    std::optional<int64_t> formaPagamento, tipoServico;
-    std::string servico;
-    walkDetails(
-        file, profile, places,
-        [&](const std::string& line, int64_t lineNumber) {
-            const Reader r(file, line, lineNumber, cnab::lotHeader());
-            formaPagamento = r.number(forma);
-            servico = r.text(tipo);
-            tipoServico = r.number(tipo);
-        },
-        [&](const std::string& line, int64_t lineNumber, int64_t looked, const SegmentPlaces& p) {
-            const SegmentMap* map = p.map;
-            const Reader r(file, line, lineNumber, *map->shape);
-            Codes codes;
-            for (int c = 0; c < profile.codeCount; ++c) codes.ir[c] = r.text(p.codes[c]);
-            if (profile.candidate) profile.candidate(state, codes);
-
-            const bool transfer = profile.lotKind && servico == "50";
-            const Key key = keyOf(profile.key, r.raw(transfer ? p.transferKey : p.key));
-            // What a record without its item says was paid, when it can be read.
-            auto paid = [&]() -> std::optional<int64_t> {
+        std::string keysServico;
+        auto readAheadTo = [&](size_t end) {
+            keys.clear();
+            if (keysReadable) {
                 try {
-                    return r.cents(p.valorPagamento, p.centavosPagamento);
+                    keysWalk.to(
+                        end,
+                        [&](const std::string& line, int64_t lineNumber) {
+                            keysServico.assign(
+                                Reader(file, line, lineNumber, cnab::lotHeader()).text(tipo));
+                        },
+                        [&](const std::string& line, int64_t lineNumber, int64_t,
+                            const SegmentPlaces& p) {
+                            if (profile.lotKind && keysServico == "50") return;
+                            const Reader r(file, line, lineNumber, *p.map->shape);
+                            if (const auto key = keyOf(profile.key, r.raw(p.key)).value)
+                                keys.push_back(*key);
+                        });
                 } catch (const Exception&) {
-                    return std::nullopt;
+                    keysReadable = false;
                 }
-            };
-            // A J-52 complement read as a record of its own has no item of its own.
-            const bool complement = map->segment == 'J' && isComplementJ52(line);
-            lookup.startRecord();
-            if (!key.value) {
-                if (!complement) accounting.notFound(lineNumber, key.shown, paid());
-                return;
             }
-            const auto item = transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
-            if (!item) {
-                if (!complement) accounting.notFound(lineNumber, key.shown, paid());
-                return;
-            }
+            lookup.readAhead(keys);
+        };
 
-            // Built in one reused row and kept packed; a run that fails on a line posts no row.
-            row.clear();
-            row.id = looked;
-            row.tipo = transfer ? "T" : "D";
-            row.numeroPagamento.assign(
-                cutView(p.numero.empty() ? key.shown : keyOf(profile.key, r.raw(p.numero)).shown,
+        ReturnRow row;
+        std::optional<int64_t> formaPagamento, tipoServico;
+        std::string servico;
+        DetailWalk rowsWalk(file, profile, places);
+        auto rowsTo = [&](size_t end) {
+            return rowsWalk.to(
+                end,
+                [&](const std::string& line, int64_t lineNumber) {
+                    const Reader r(file, line, lineNumber, cnab::lotHeader());
+                    formaPagamento = r.number(forma);
+                    servico = r.text(tipo);
+                    tipoServico = r.number(tipo);
+                },
+                [&](const std::string& line, int64_t lineNumber, int64_t looked,
+                    const SegmentPlaces& p) {
+                    const SegmentMap* map = p.map;
+                    const Reader r(file, line, lineNumber, *map->shape);
+                    Codes codes;
+                    for (int c = 0; c < profile.codeCount; ++c) codes.ir[c] = r.text(p.codes[c]);
+                    if (profile.candidate) profile.candidate(state, codes);
+
+                    const bool transfer = profile.lotKind && servico == "50";
+                    const Key key = keyOf(profile.key, r.raw(transfer ? p.transferKey : p.key));
+                    // What a record without its item says was paid, when it can be read.
+                    auto paid = [&]() -> std::optional<int64_t> {
+                        try {
+                            return r.cents(p.valorPagamento, p.centavosPagamento);
+                        } catch (const Exception&) {
+                            return std::nullopt;
+                        }
+                    };
+                    // A J-52 complement read as a record of its own has no item of its own.
+                    const bool complement = map->segment == 'J' && isComplementJ52(line);
+                    lookup.startRecord();
+                    if (!key.value) {
+                        if (!complement) accounting.notFound(lineNumber, key.shown, paid());
+                        return;
+                    }
+                    const auto item =
+                        transfer ? lookup.transfer(*key.value) : lookup.titleItem(*key.value);
+                    if (!item) {
+                        if (!complement) accounting.notFound(lineNumber, key.shown, paid());
+                        return;
+                    }
+
+                    // Built in one reused row and kept packed; a run that fails on a line posts no
+                    // row.
+                    row.clear();
+                    row.id = looked;
+                    row.tipo = transfer ? "T" : "D";
+                    row.numeroPagamento.assign(cutView(
+                        p.numero.empty() ? key.shown : keyOf(profile.key, r.raw(p.numero)).shown,
                         kTextWidth));
-            row.numeroTitulo.assign(cutView(item->numeroTitulo, kTextWidth));
-            row.idModalidade = item->idModalidade;
-            row.fornecedor.assign(cutView(r.text(p.fornecedor), kTextWidth));
-            row.banco = r.number(p.banco);
-            bool account = map->total == TotalShape::Account;
-            if (map->total == TotalShape::AccountWhenBank)
-                account = row.banco && *row.banco == map->accountBank;
-            if (map->total != TotalShape::AccountWhenBank || account) {
-                row.agencia.assign(cutView(r.text(p.agencia), kTextWidth));
-                row.digitoAgencia.assign(cutView(r.text(p.digitoAgencia), kTextWidth));
-                row.conta = r.number(p.conta);
-                row.digitoConta.assign(cutView(r.text(p.digitoConta), kTextWidth));
-            }
-            row.valorDocumento = r.cents(p.valorDocumento, p.centavosDocumento);
-            row.valorPagamento = r.cents(p.valorPagamento, p.centavosPagamento);
-            row.tipoDocumento = profile.lotKind ? tipoServico : std::optional<int64_t>(0);
-            row.formaPagamento = formaPagamento;
-            for (int c = 0; c < 5; ++c) row.ir[c].assign(cutView(codes.ir[c], kTextWidth));
-            row.vencimento = r.date(p.vencimento);
-            if (!r.absentDate(p.pagoEm)) {
-                const Verdict v = profile.status(state, codes);
-                row.agendamento = v.agendamento;
-                if (v.status == Status::Ok) {
-                    row.situacao = "OK";
-                    row.pagamento = r.paidOn(p.pagoEm);
-                } else {
-                    row.situacao = "REJEITADO";
-                }
-            }
-            row.codigoBanco = r.number(p.codigoBanco);
-            row.campoTotal = campoTotal(row, account);
-            if (accounting.keep(lineNumber, &row)) rows.push_back(row);
-        });
+                    row.numeroTitulo.assign(cutView(item->numeroTitulo, kTextWidth));
+                    row.idModalidade = item->idModalidade;
+                    row.fornecedor.assign(cutView(r.text(p.fornecedor), kTextWidth));
+                    row.banco = r.number(p.banco);
+                    bool account = map->total == TotalShape::Account;
+                    if (map->total == TotalShape::AccountWhenBank)
+                        account = row.banco && *row.banco == map->accountBank;
+                    if (map->total != TotalShape::AccountWhenBank || account) {
+                        row.agencia.assign(cutView(r.text(p.agencia), kTextWidth));
+                        row.digitoAgencia.assign(cutView(r.text(p.digitoAgencia), kTextWidth));
+                        row.conta = r.number(p.conta);
+                        row.digitoConta.assign(cutView(r.text(p.digitoConta), kTextWidth));
+                    }
+                    row.valorDocumento = r.cents(p.valorDocumento, p.centavosDocumento);
+                    row.valorPagamento = r.cents(p.valorPagamento, p.centavosPagamento);
+                    row.tipoDocumento = profile.lotKind ? tipoServico : std::optional<int64_t>(0);
+                    row.formaPagamento = formaPagamento;
+                    for (int c = 0; c < 5; ++c) row.ir[c].assign(cutView(codes.ir[c], kTextWidth));
+                    row.vencimento = r.date(p.vencimento);
+                    if (!r.absentDate(p.pagoEm)) {
+                        const Verdict v = profile.status(state, codes);
+                        row.agendamento = v.agendamento;
+                        if (v.status == Status::Ok) {
+                            row.situacao = "OK";
+                            row.pagamento = r.paidOn(p.pagoEm);
+                        } else {
+                            row.situacao = "REJEITADO";
+                        }
+                    }
+                    row.codigoBanco = r.number(p.codigoBanco);
+                    row.campoTotal = campoTotal(row, account);
+                    if (accounting.keep(lineNumber, &row)) rows.push_back(row);
+                });
+        };
+        constexpr size_t kPartLines = 8192;
+        for (size_t end = kPartLines;; end += kPartLines) {
+            readAheadTo(std::min(end, file.lineCount()));
+            const bool more = rowsTo(std::min(end, file.lineCount()));
+            file.releaseBefore(end);
+            if (!more || end >= file.lineCount()) break;
+        }
+    }
 
     if (totals) throw EReturnFileError(*totals);
     if (profile.finish) profile.finish(state);
     form().Conta.records = static_cast<int64_t>(file.lineCount());
-    // The file's text and the look-up state go before the work set grows by a row per detail.
+    // What is left of the file's text goes before the work set grows by a row per detail.
     file.release();
     endRun(form(), work, state, rows);
 }

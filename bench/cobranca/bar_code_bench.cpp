@@ -16,9 +16,12 @@ const char* const bancos[] = {"001", "004", "021", "033", "094", "104", "133", "
                               "637", "643", "653", "707", "745", "748", "756"};
 
 // One title per bank; each call gets its own our-number, amount and due date.
-// GCC 12 at -O3 reports a false -Wrestrict on the string assignments below (its bug 105329).
+// GCC 12 at -O3 reports a false -Wrestrict on the string assignments below (its bug 105329);
+// Clang has no such warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::vector<std::unique_ptr<TcbTitulo>> titulos() {
     std::vector<std::unique_ptr<TcbTitulo>> r;
     for (const char* b : bancos) {
@@ -39,7 +42,9 @@ std::vector<std::unique_ptr<TcbTitulo>> titulos() {
     }
     return r;
 }
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 void BM_CodigoBarraELinhaDigitavel(benchmark::State& state) {
     constexpr int porRodada = 1'000'000;

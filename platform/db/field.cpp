@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/decimal.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/output_file.h"
@@ -90,15 +91,80 @@ Variant TField::OldValue() const {
 
 namespace {
 
-std::string valorInvalido(const std::string& valor, const std::string& campo) {
-    std::string texto = kValorInvalidoCampo;
-    const std::size_t primeiro = texto.find("%s");
-    texto.replace(primeiro, 2, valor);
-    texto.replace(texto.find("%s", primeiro + valor.size()), 2, campo);
-    return texto;
+// A money field's value kept as the double it was stored as (finer than 1/10,000); a Currency
+// is shown from its own digits, never through a double.
+bool isDouble(const Variant& v) {
+    return v.type() == varDouble || v.type() == varSingle;
+}
+
+std::string fieldMessage(const char* format, const std::string& value, const std::string& label,
+                         const std::string& limit) {
+    std::string text = format;
+    std::size_t at = 0;
+    for (const std::string* part : {&value, &label, &limit}) {
+        at = text.find("%s", at);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, *part);
+        at += part->size();
+    }
+    return text;
 }
 
 }  // namespace
+
+EFieldValueError::EFieldValueError(const char* format, std::string value, const std::string& label,
+                                   std::string limit)
+    : EConvertError(fieldMessage(format, value, label, limit)),
+      format_(format),
+      value_(std::move(value)),
+      limit_(std::move(limit)) {}
+
+EFieldValueError::~EFieldValueError() = default;
+
+EFieldValueError EFieldValueError::namedBy(const std::string& label) const {
+    return EFieldValueError(format_, value_, label, limit_);
+}
+
+int TField::wholeDigits() const {
+    // Past the 14 whole digits every Currency holds, the column sets no limit of its own.
+    if (dataType_ != ftBCD || Precision <= 0 || Precision - size_ > 14) return -1;
+    return Precision - size_;
+}
+
+EFieldValueError TField::tooLarge(const std::string& shown) const {
+    const int whole = wholeDigits();
+    if (whole < 0)
+        return EFieldValueError(kValorGrandeCampo, shown, label(),
+                                FormatCurr("#,##0.0000", Currency::fromRaw(INT64_MAX)));
+    std::int64_t largest = 0;
+    for (int i = 0; i < whole + size_; ++i) largest = largest * 10 + 9;
+    for (int i = size_; i < 4; ++i) largest *= 10;
+    const std::string mask = "#,##0" + (size_ > 0 ? "." + std::string(size_, '0') : "");
+    return EFieldValueError(kValorGrandeCampo, shown, label(),
+                            FormatCurr(mask, Currency::fromRaw(largest)));
+}
+
+Currency TField::checkedMoney(Currency value, const std::string* typed) const {
+    const int whole = wholeDigits();
+    if (whole < 0) return value;
+    std::int64_t bound = Currency::Scale;
+    for (int i = 0; i < whole; ++i) bound *= 10;
+    if (value.raw() >= bound || value.raw() <= -bound)
+        throw tooLarge(typed ? *typed : CurrToStr(value));
+    return value;
+}
+
+Currency TField::typedMoney(const std::string& text) const {
+    detail::Decimal d;
+    if (!detail::parseScientific(text, d, FormatSettings.DecimalSeparator))
+        throw EFieldValueError(kValorInvalidoCampo, text, label());
+    const int decimals = wholeDigits() >= 0 ? size_ : 4;
+    if (detail::fractionLength(d) > decimals)
+        throw EFieldValueError(kValorDecimaisCampo, text, label(), std::to_string(decimals));
+    std::int64_t raw = 0;
+    if (!detail::toScaled(d, 4, raw)) throw tooLarge(text);
+    return checkedMoney(Currency::fromRaw(raw), &text);
+}
 
 Variant TField::convert(const Variant& value) const {
     if (VarIsClear(value)) return Null();
@@ -117,7 +183,10 @@ Variant TField::convert(const Variant& value) const {
             break;
         case ftBCD:
         case ftCurrency:
-            if (value.type() == varCurrency) return value;
+            if (value.type() == varCurrency) {
+                checkedMoney(value.AsCurrency());
+                return value;
+            }
             break;
         case ftDateTime:
             if (value.type() == varDate) return value;
@@ -156,9 +225,14 @@ Variant TField::convert(const Variant& value) const {
                 if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
                 return Variant(value.AsFloat());
             case ftBCD:
-            case ftCurrency:
-                if (VarIsStr(value) && Trim(value.AsString()).empty()) return Null();
-                return Variant(value.AsCurrency());
+            case ftCurrency: {
+                if (VarIsStr(value)) {
+                    const std::string text = Trim(value.AsString());
+                    if (text.empty()) return Null();
+                    return Variant(typedMoney(text));
+                }
+                return Variant(checkedMoney(value.AsCurrency()));
+            }
             case ftDate:
             case ftTime:
             case ftDateTime: {
@@ -171,10 +245,12 @@ Variant TField::convert(const Variant& value) const {
             case ftUnknown:
                 break;
         }
+    } catch (const EFieldValueError&) {
+        throw;
     } catch (const EVariantError&) {
-        throw EConvertError(valorInvalido(VarToStr(value), fieldName_));
+        throw EFieldValueError(kValorInvalidoCampo, VarToStr(value), label());
     } catch (const EConvertError&) {
-        throw EConvertError(valorInvalido(VarToStr(value), fieldName_));
+        throw EFieldValueError(kValorInvalidoCampo, VarToStr(value), label());
     }
     return value;
 }
@@ -209,7 +285,7 @@ std::string TField::shownText(const Variant& v) const {
         case ftFloat:
             return FloatToStr(v.AsFloat());
         case ftBCD:
-            if (VarIsFloat(v)) return FloatToStr(v.AsFloat());  // finer than 1/10,000 as stored
+            if (isDouble(v)) return FloatToStr(v.AsFloat());  // finer than 1/10,000 as stored
             [[fallthrough]];
         case ftCurrency:
             return CurrToStr(v.AsCurrency());
@@ -298,7 +374,7 @@ std::string TField::DisplayText() const {
             case ftFloat:
                 return FormatFloat(DisplayFormat, AsFloat());
             case ftBCD:
-                if (VarIsFloat(Value())) return FormatFloat(DisplayFormat, AsFloat());
+                if (isDouble(Value())) return FormatFloat(DisplayFormat, AsFloat());
                 [[fallthrough]];
             case ftCurrency:
                 return FormatCurr(DisplayFormat, AsCurrency());

@@ -7,15 +7,35 @@
 #include "platform/db/field_store.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/variant.h"
 
 namespace zv {
 
 class TDataSet;
 
-// The message of a value that does not fit its field: the value, then the field's name, each in
-// place of a "%s".
+// The messages of a value that does not fit its field: the value, then the field's label, then
+// the limit it passes, each in place of a "%s".
 inline constexpr const char* kValorInvalidoCampo = "'%s' não é um valor válido para o campo '%s'";
+inline constexpr const char* kValorGrandeCampo =
+    "'%s' é grande demais para o campo '%s' (máximo %s)";
+inline constexpr const char* kValorDecimaisCampo =
+    "'%s' tem mais casas decimais do que o campo '%s' guarda (%s)";
+
+// A value a field refuses, saying why in one of the messages above. A control that has a label
+// of its own names the field by it (namedBy).
+class EFieldValueError : public EConvertError {
+  public:
+    EFieldValueError(const char* format, std::string value, const std::string& label,
+                     std::string limit = {});
+    ~EFieldValueError() override;
+    EFieldValueError namedBy(const std::string& label) const;
+
+  private:
+    const char* format_;
+    std::string value_;
+    std::string limit_;
+};
 
 enum TFieldType {
     ftUnknown,
@@ -101,6 +121,9 @@ class TField {
     void SaveToFile(const std::string& path) const;
 
     std::string DisplayLabel;
+    // A declared NUMBER(p,s) money field: p, its digits in all (Size is s, its decimals); 0 when
+    // the field has no declared precision.
+    int Precision = 0;
     std::string DisplayFormat;
     std::string EditMask;
     int DisplayWidth = 0;
@@ -122,6 +145,15 @@ class TField {
 
   private:
     Variant convert(const Variant& value) const;
+    // Money within the declared NUMBER(p,s), and typed text with no more decimals than it keeps;
+    // a refusal quotes the text typed, else the amount.
+    Currency checkedMoney(Currency value, const std::string* typed = nullptr) const;
+    Currency typedMoney(const std::string& text) const;
+    // The whole digits a declared money column keeps (p - s); -1 when Currency's own range is
+    // the limit.
+    int wholeDigits() const;
+    EFieldValueError tooLarge(const std::string& shown) const;
+    const std::string& label() const { return DisplayLabel.empty() ? fieldName_ : DisplayLabel; }
     // AsString of a value that is not null.
     std::string shownText(const Variant& v) const;
     // Calls `f` with the value: a fixed-size one made on the spot from where it lies, any other

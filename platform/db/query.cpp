@@ -30,6 +30,7 @@ struct TQuery::Statement {
         std::string name;
         TFieldType declared = ftUnknown;
         int size = 0;
+        int precision = 0;
     };
 
     sqlite3* db = nullptr;
@@ -61,8 +62,9 @@ struct TQuery::Statement {
 
 namespace {
 
-TFieldType typeFromDecl(const char* decl, int& size) {
-    size = 0;
+// `size` is a text's width or a NUMBER(p,s)'s decimals s; `precision` its digits p.
+TFieldType typeFromDecl(const char* decl, int& size, int& precision) {
+    size = precision = 0;
     if (!decl) return ftUnknown;
     std::string d = UpperCase(decl);
     auto numbers = [&](int& p, int& s) {
@@ -94,7 +96,11 @@ TFieldType typeFromDecl(const char* decl, int& size) {
         numbers(p, s);
         if (p > 0 && s <= 0) return p <= 9 ? ftInteger : ftLargeint;
         // Up to the four decimals Currency holds the value is exact; finer scales are rates.
-        if (p > 0 && s <= 4) return ftBCD;
+        if (p > 0 && s <= 4) {
+            size = s;
+            precision = p;
+            return ftBCD;
+        }
         return ftFloat;
     }
     if (d.find("INT") != std::string::npos) return ftInteger;
@@ -112,8 +118,13 @@ TFieldType typeFromValue(sqlite3_stmt* s, int col) {
         }
         case SQLITE_FLOAT:
             return ftFloat;
-        case SQLITE_BLOB:
-            return ftBlob;
+        case SQLITE_BLOB: {
+            // An amount no double holds is stored as its decimal text in a blob (bindMoney).
+            detail::Decimal d;
+            std::string_view v(static_cast<const char*>(sqlite3_column_blob(s, col)),
+                               static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+            return !v.empty() && detail::parseDecimal(v, d) ? ftBCD : ftBlob;
+        }
         case SQLITE_TEXT: {
             TDateTime t;
             std::string_view v(reinterpret_cast<const char*>(sqlite3_column_text(s, col)),
@@ -370,14 +381,9 @@ void bindValue(sqlite3_stmt* s, int index, const Variant& v, TFieldType type) {
         case varDouble:
             sqlite3_bind_double(s, index, v.AsFloat());
             return;
-        case varCurrency: {
-            Currency c = v.AsCurrency();
-            if (c.raw() % Currency::Scale == 0)
-                sqlite3_bind_int64(s, index, c.trunc());
-            else
-                sqlite3_bind_double(s, index, storedMoney(c));
+        case varCurrency:
+            bindMoney(s, index, v.AsCurrency());
             return;
-        }
         case varDate: {
             std::string t = isoDateTime(v.AsDateTime());
             sqlite3_bind_text(s, index, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
@@ -718,7 +724,7 @@ void TQuery::doOpen() {
         columns.assign(static_cast<std::size_t>(cols), {});
         for (int c = 0; c < cols; ++c) {
             auto& col = columns[static_cast<std::size_t>(c)];
-            col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size);
+            col.declared = typeFromDecl(sqlite3_column_decltype(s, c), col.size, col.precision);
             col.name = sqlite3_column_name(s, c);
             // Unquoted names come back in capitals, as the server gives them.
             if (text.find("\"" + col.name + "\"") == std::string::npos)
@@ -767,7 +773,8 @@ void TQuery::doOpen() {
         const auto& col = columns[static_cast<std::size_t>(c)];
         TFieldType kind = col.declared;
         if (kind == ftUnknown) kind = first ? typeFromValue(first, c) : ftString;
-        addField(names[static_cast<std::size_t>(c)], kind, col.size);
+        addField(names[static_cast<std::size_t>(c)], kind, col.size).Precision =
+            kind == col.declared ? col.precision : 0;
         columnKinds_[static_cast<std::size_t>(c)] = kind;
     }
     if (key < 0) return;

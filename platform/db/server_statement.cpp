@@ -23,10 +23,7 @@ ServerStatement& ServerStatement::bind(int i, const std::string& v) {
 }
 
 ServerStatement& ServerStatement::bindMoney(int i, Currency v) {
-    if (v.raw() % Currency::Scale == 0)
-        sqlite3_bind_int64(s_, i, v.trunc());
-    else
-        sqlite3_bind_double(s_, i, storedMoney(v));
+    zv::bindMoney(s_, i, v);
     return *this;
 }
 

@@ -136,6 +136,7 @@ bool decimalOf(sqlite3_value* v, detail::Decimal& d) {
             d = detail::toDecimal(sqlite3_value_double(v), 15);
             return true;
         case SQLITE_TEXT:
+        case SQLITE_BLOB:  // an amount no double holds, as the data layer stores it
             return detail::parseDecimal(textOf(v), d, '.');
         default:
             return false;

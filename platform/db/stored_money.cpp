@@ -46,4 +46,19 @@ Currency moneyFromStored(double stored, bool* exact) {
     return Currency::fromRaw(negative ? -units : units);
 }
 
+void bindMoney(sqlite3_stmt* statement, int index, Currency value) {
+    if (value.raw() % Currency::Scale == 0) {
+        sqlite3_bind_int64(statement, index, value.trunc());
+        return;
+    }
+    const double stored = storedMoney(value);
+    if (moneyFromStored(stored) == value) {
+        sqlite3_bind_double(statement, index, stored);
+        return;
+    }
+    const std::string text = value.toString();
+    sqlite3_bind_blob(statement, index, text.data(), static_cast<int>(text.size()),
+                      SQLITE_TRANSIENT);
+}
+
 }  // namespace zv

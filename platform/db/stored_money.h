@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include "platform/rtl/currency.h"
 
 namespace zv {
@@ -10,5 +12,11 @@ namespace zv {
 // the decimal needed no rounding.
 double storedMoney(Currency value);
 Currency moneyFromStored(double stored, bool* exact = nullptr);
+
+// Binds an amount so that it reads back as itself: whole units as an integer, an amount the
+// double stands for as that double, and one that no double holds (more than 15 digits) as its
+// decimal text in a blob, which a NUMBER column keeps as it came (its affinity would turn a
+// text into the nearest double).
+void bindMoney(sqlite3_stmt* statement, int index, Currency value);
 
 }  // namespace zv

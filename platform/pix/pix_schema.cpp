@@ -71,6 +71,9 @@ void readCurrency(const Json& object, const std::string& path, const char* key, 
     } catch (const EConvertError&) {
         fieldError(fieldPath(path, key), "valor inválido \"" + text + "\"");
     }
+    // The PSP's amounts and percentages carry two decimals; a finer one is not what was asked.
+    if (out.rounded(2) != out)
+        fieldError(fieldPath(path, key), "valor com mais de duas casas decimais \"" + text + "\"");
 }
 
 // A text member read through `parse`; `invalido` says what a text it refuses is not.

@@ -13,6 +13,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_decimal.h"
+#include "platform/rtl/strutils.h"
 
 namespace zv {
 
@@ -100,22 +101,28 @@ void TQRCustomLabel::print(const TQRPrintContext& ctx, DocPage& page, double ori
     DocFont font = docFont();
     double w = pixelsToMm(Width);
     const auto* data = dynamic_cast<const TQRDBText*>(this);
-    if (!AutoSize && (!data || ShrinkToFit)) {
-        // A caption is the form's own wording: set smaller until it fits its box, never cut.
-        while (font.Size > 5 && textWidthMm(joined, font) > w + kFitToleranceMm)
-            font.Size = std::max(5.0, font.Size - 0.5);
-    }
     if (AutoSize) {
         w = textWidthMm(joined, font);
-    } else if (textWidthMm(joined, font) > w + kFitToleranceMm) {
-        // A text wider than its box would be clipped at the box's edge: refused, never cut.
-        const std::string field = data && !data->DataField.empty() ? data->DataField : Name();
-        throw Exception(
-            "Impressão recusada: " +
-            (ctx.Report.ReportTitle.empty() ? std::string("relatório") : ctx.Report.ReportTitle) +
-            ", linha " + std::to_string(ctx.DetailNo) + ": o campo \"" + field + "\" (\"" + joined +
-            "\") não cabe na sua largura de " + FormatFloat("0.0", w) +
-            " mm; nada deste relatório foi impresso.");
+    } else {
+        // A text wider than its box would be clipped at the box's edge: refused, never cut. A
+        // caption is the form's own wording, set smaller until it fits; a data text only when
+        // its box says so.
+        const std::string campo = data && !data->DataField.empty() ? data->DataField : Name();
+        const std::string documento =
+            ctx.Report.ReportTitle.empty() ? std::string("relatório") : ctx.Report.ReportTitle;
+        const std::string linha = std::to_string(ctx.DetailNo);
+        TCaixaTexto caixa;
+        caixa.Largura = w;
+        caixa.Unidade = "mm";
+        caixa.Folga = kFitToleranceMm;
+        caixa.Mede = [&] { return textWidthMm(joined, font); };
+        if (!data || ShrinkToFit)
+            caixa.Reduz = [&] {
+                if (font.Size <= 5) return false;
+                font.Size = std::max(5.0, font.Size - 0.5);
+                return true;
+            };
+        placeText(joined, caixa, TCampoImpresso{documento, linha, campo, "linha"});
     }
     double x = originX + pixelsToMm(Left);
     if (AlignToBand) {

@@ -16,6 +16,7 @@ class Fd {
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     int get() const { return fd_; }
     // Bytes read into [data, data + size), 0 at the end, -1 on an error (errno names it); a read
     // cut short by a signal before any byte is made again.

@@ -892,9 +892,13 @@ Currency StrToCurr(std::string_view s, const TFormatSettings& fs) {
     try {
         return Currency::parse(c);
     } catch (const EConvertError&) {
-        double d;
-        if (c.find_first_of("eE") != std::string::npos && TryStrToFloat(t, d, fs))
-            return Currency::fromDouble(d);
+        // An exponent ("1,5E3") is read in decimal too: money never passes through a double.
+        detail::Decimal d;
+        std::int64_t raw = 0;
+        if (c.find_first_of("eE") != std::string::npos &&
+            detail::parseScientific(t, d, fs.DecimalSeparator) && detail::fractionLength(d) <= 4 &&
+            detail::toScaled(std::move(d), 4, raw))
+            return Currency::fromRaw(raw);
         convertError(s, "um valor monetário válido");
     }
 }

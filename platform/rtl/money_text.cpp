@@ -4,8 +4,12 @@
 
 namespace zv {
 
-std::string moneyText(Currency value) {
-    return FormatCurr("#,##0.00", value);
+std::string moneyText(Currency value, MoneyGrouping grouping) {
+    return moneyText(value, FormatSettings, grouping);
+}
+
+std::string moneyText(Currency value, const TFormatSettings& settings, MoneyGrouping grouping) {
+    return FormatCurr(grouping == MoneyGrouping::Thousands ? "#,##0.00" : "0.00", value, settings);
 }
 
 }  // namespace zv

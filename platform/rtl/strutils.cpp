@@ -1,6 +1,7 @@
 #include "platform/rtl/strutils.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8.h"
@@ -177,12 +178,40 @@ std::int64_t Length(std::string_view s) {
     return static_cast<std::int64_t>(utf8::length(s));
 }
 
+namespace {
+
+// `medida` and `largura` as the operator reads them, with their unit ("14 caracteres", "30,2 mm").
+[[noreturn]] void recusa(std::string_view texto, const std::string& medida,
+                         const std::string& largura, const TCampoImpresso& onde) {
+    throw Exception("Impressão recusada: " + std::string(onde.Documento) + ", " +
+                    std::string(onde.Item) + " " + std::string(onde.Titulo) + ": o campo \"" +
+                    std::string(onde.Campo) + "\" (\"" + std::string(texto) + "\") tem " + medida +
+                    " e o formulário leva " + largura + "; nada deste documento foi impresso.");
+}
+
+// A measure with one decimal and the decimal comma; the number formatting units sit above this.
+std::string umaCasa(double medida) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%.1f", medida);
+    std::string texto = out;
+    std::replace(texto.begin(), texto.end(), '.', ',');
+    return texto;
+}
+
+}  // namespace
+
 void refuseText(std::string_view texto, std::size_t largura, const TCampoImpresso& onde) {
-    throw Exception("Impressão recusada: " + std::string(onde.Documento) + ", título " +
-                    std::string(onde.Titulo) + ": o campo \"" + std::string(onde.Campo) + "\" (\"" +
-                    std::string(texto) + "\") tem " + std::to_string(utf8::length(texto)) +
-                    " caracteres e o formulário leva " + std::to_string(largura) +
-                    "; nada deste documento foi impresso.");
+    recusa(texto, std::to_string(utf8::length(texto)) + " caracteres", std::to_string(largura),
+           onde);
+}
+
+void placeText(std::string_view texto, const TCaixaTexto& caixa, const TCampoImpresso& onde) {
+    const auto cabe = [&] { return caixa.Mede() <= caixa.Largura + caixa.Folga; };
+    while (!cabe() && caixa.Reduz && caixa.Reduz()) {
+    }
+    if (cabe()) return;
+    const std::string unidade = caixa.Unidade.empty() ? "" : " " + std::string(caixa.Unidade);
+    recusa(texto, umaCasa(caixa.Mede()) + unidade, umaCasa(caixa.Largura) + unidade, onde);
 }
 
 std::string placeText(std::string_view texto, std::size_t largura, TAlinhamento alinhamento,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,8 @@ struct TCampoImpresso {
     std::string_view Documento;
     std::string_view Titulo;
     std::string_view Campo;
+    // What `Titulo` names on this document: a receivable title, a report's detail line ("linha").
+    std::string_view Item = "título";
 };
 enum class TAlinhamento { Esquerda, Direita };
 // The one routine that places a text in a fixed width on a printed document (text printer forms,
@@ -70,6 +73,20 @@ enum class TAlinhamento { Esquerda, Direita };
 // the field, and the caller prints nothing of that document.
 std::string placeText(std::string_view texto, std::size_t largura, TAlinhamento alinhamento,
                       const TCampoImpresso& onde, char32_t preenchimento = U' ');
+// A box measured otherwise than in characters: a banded report's label, in millimetres at its
+// font. `Mede` answers the text's width at the size now set; `Reduz`, when given, sets the text
+// one step smaller and answers false once it may not shrink further.
+struct TCaixaTexto {
+    double Largura = 0;
+    std::string_view Unidade;
+    std::function<double()> Mede;
+    std::function<bool()> Reduz;
+    // How far past `Largura` a measure may reach and still fit: the measuring's error, not room.
+    double Folga = 0;
+};
+// The same rule for such a box: the text is set smaller while it may shrink and does not fit, and
+// one that still does not fit is refused as above, never cut.
+void placeText(std::string_view texto, const TCaixaTexto& caixa, const TCampoImpresso& onde);
 // The refusal placeText raises, for a printer whose field has no room for `texto` in `largura`.
 [[noreturn]] void refuseText(std::string_view texto, std::size_t largura,
                              const TCampoImpresso& onde);

@@ -52,10 +52,14 @@ void TrustedFile::requirePrivate(const std::string& what) const {
                0);
 }
 
-TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& options) {
+namespace {
+
+// The file opened and proved a regular file of the user or root within the size bound; `file`
+// takes what its status tells.
+Fd openChecked(const std::string& path, const TrustedFileOptions& options, TrustedFile& file) {
     const std::string& what = options.what;
     // Without blocking: a FIFO or a device under the name is refused, never waited on.
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         const int err = errno;
         if (err == ENOENT) refuse(what, path, "não existe", err);
@@ -73,7 +77,6 @@ TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& o
     }
     if (!S_ISREG(st.st_mode))
         refuse(what, path, "não é um arquivo comum (" + kindOf(st.st_mode) + ")", 0);
-    TrustedFile file;
     file.path = path;
     file.mode = st.st_mode & 07777;
     file.owner = st.st_uid;
@@ -92,6 +95,33 @@ TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& o
                "tem " + std::to_string(st.st_size) + " bytes, mais que os " +
                    std::to_string(options.maxBytes) + " que um arquivo assim pode ter",
                EFBIG);
+    return fd;
+}
+
+// Refuses a file other users can change (`secret`: one they must not read either).
+void refuseWritable(const TrustedFile& file, const std::string& what, bool secret) {
+    if ((file.mode & 022) != 0)
+        refuse(what, file.path,
+               "pode ser alterado por outros usuários (modo " + octal(file.mode) +
+                   "): ajuste com chmod " + octal(secret ? 0600 : file.mode & ~022u) + " \"" +
+                   file.path + "\"",
+               0);
+    if (secret) file.requirePrivate(what);
+}
+
+}  // namespace
+
+Fd openTrustedFile(const std::string& path, const TrustedFileOptions& options) {
+    TrustedFile file;
+    Fd fd = openChecked(path, options, file);
+    refuseWritable(file, options.what, options.secret);
+    return fd;
+}
+
+TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& options) {
+    const std::string& what = options.what;
+    TrustedFile file;
+    const Fd fd = openChecked(path, options, file);
     // The bound holds even when the file grows while it is read.
     file.bytes.resize(options.maxBytes + 1);
     std::size_t held = 0;
@@ -110,15 +140,8 @@ TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& o
                    " bytes que um arquivo assim pode ter",
                EFBIG);
     file.bytes.resize(held);
-    const bool secret = options.secret || (options.secretWhen && options.secretWhen(file.bytes));
-    if ((file.mode & 022) != 0)
-        refuse(what, path,
-               "pode ser alterado por outros usuários (modo " + octal(file.mode) +
-                   "): ajuste com chmod " + octal(secret ? 0600 : file.mode & ~022u) + " \"" +
-                   path + "\"",
-               0);
-    if (secret) file.requirePrivate(what);
-    file.bytes.resize(held);
+    refuseWritable(file, what,
+                   options.secret || (options.secretWhen && options.secretWhen(file.bytes)));
     return file;
 }
 

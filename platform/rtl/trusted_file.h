@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/fd.h"
 #include "platform/rtl/output_file.h"
 
 namespace zv {
@@ -53,6 +54,9 @@ struct TrustedFile {
 // Reads `path` under the rules above; raises ETrustedFileError naming the file and the reason
 // (and the chmod or chown that mends it).
 TrustedFile readTrustedFile(const std::string& path, const TrustedFileOptions& options = {});
+// Opens `path` under the same rules for a reader that streams it (its size still bounded by
+// `maxBytes`, the secret told only by `secret`); raises as readTrustedFile.
+Fd openTrustedFile(const std::string& path, const TrustedFileOptions& options = {});
 
 }  // namespace zv
 

@@ -96,7 +96,7 @@ void TcxCustomEdit::showField(TField& f) {
 }
 
 void TcxCustomEdit::writeField(TField& f) {
-    f.SetText(Text());
+    writeTypedText(f, Text(), *this);
 }
 
 void TcxCustomEdit::KeyPress(TKeyChar& Key) {

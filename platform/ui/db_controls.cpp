@@ -51,10 +51,44 @@ void TFieldDataLink::refresh() {
 
 // Text edits ---------------------------------------------------------------------------------
 
+namespace {
+
+// The caption of the label whose FocusControl `control` is, without its accelerator '&' and a
+// closing ':'; empty when no label of the control's owner points at it.
+std::string labelOf(const TControl& control) {
+    const TComponent* owner = control.Owner();
+    if (!owner) return {};
+    for (int i = 0; i < owner->ComponentCount(); ++i) {
+        const auto* l = dynamic_cast<const TLabel*>(owner->Components(i));
+        if (!l || l->FocusControl != &control) continue;
+        std::string caption;
+        for (std::size_t k = 0; k < l->Caption.size(); ++k) {
+            if (l->Caption[k] == '&' && k + 1 < l->Caption.size()) ++k;
+            caption += l->Caption[k];
+        }
+        while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+            caption.pop_back();
+        return caption;
+    }
+    return {};
+}
+
+}  // namespace
+
+void writeTypedText(TField& field, const std::string& text, const TControl& control) {
+    try {
+        field.SetText(text);
+    } catch (const EFieldValueError& e) {
+        const std::string label = labelOf(control);
+        if (label.empty()) throw;
+        throw e.namedBy(label);
+    }
+}
+
 TDBTextBinding::TDBTextBinding(TCustomEdit& edit) : edit_(edit) {
     Link.OnDataChange = [this] { show(); };
     Link.OnUpdateData = [this] {
-        if (TField* f = Link.Field()) f->SetText(edit_.Text());
+        if (TField* f = Link.Field()) writeTypedText(*f, edit_.Text(), edit_);
     };
 }
 
@@ -242,7 +276,7 @@ void TDBRadioGroup::SetItemIndex(int index) {
 TDBComboBox::TDBComboBox(TComponent* AOwner) : TCustomComboBox(AOwner) {
     link_.OnDataChange = [this] { show(); };
     link_.OnUpdateData = [this] {
-        if (TField* f = link_.Field()) f->SetText(Text());
+        if (TField* f = link_.Field()) writeTypedText(*f, Text(), *this);
     };
 }
 TDBComboBox::~TDBComboBox() {

@@ -40,6 +40,11 @@ class TFieldDataLink : public TDataLink {
     bool updating_ = false;
 };
 
+// The text typed into `control` written to its field (TField::SetText). A value the field
+// refuses is named by the control's label, the caption of a label whose FocusControl it is,
+// where the window gives it one.
+void writeTypedText(TField& field, const std::string& text, const TControl& control);
+
 // Shared by the data-aware text edits: the text follows the field's text.
 class TDBTextBinding {
   public:

@@ -10,6 +10,7 @@
 #include "banks_fixture.h"
 #include "include/zorvafin/rdprint.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/headless_screen.h"
 #include "recording_sink.h"
 
 namespace zv {
@@ -51,6 +52,13 @@ class BoletoNf : public ::testing::Test {
             comum +
             " FROM DUAL UNION ALL SELECT 500, 2, '10/05/2026', '10/03/2026', 'NF100-2', 80," +
             comum + " FROM DUAL");
+    }
+    // The operator, asked about the titles an earlier run of the test already marked printed,
+    // prints them again.
+    void reimprime(HeadlessScreen& s) {
+        if (marcas().find("|I") != std::string::npos)
+            s.Answer(mrYes,
+                     "Estes documentos já estão marcados como impressos:\nboleto do título ");
     }
     std::string marcas() {
         return base.linhas(
@@ -145,7 +153,10 @@ TEST_F(BoletoNf, EveryMoneyFieldOfEveryFormShowsTheWholeFigure) {
                 " CNPJ_CLIENTE, UF FROM (" +
                 dados.SQL().joined() + ")");
             sink->jobs.clear();
+            HeadlessScreen s;
+            reimprime(s);
             ImprimeBoletos(dados, rd, *l);
+            ASSERT_TRUE(s.Failures().empty()) << s.Failures().front();
             ASSERT_EQ(sink->jobs.size(), 1u);
             const std::string dump = textPageDump(sink->jobs[0].pages);
             std::size_t vezes = 0;
@@ -257,7 +268,10 @@ TEST_F(BoletoNf, InvoiceNoteOnlyWithACooperativeCode) {
         base.sql(std::string("UPDATE ZORVA.CONFIG_ZORVA SET CODIGO_COOPERATIVA = ") + c.codigo);
         dataset();
         sink->jobs.clear();
+        HeadlessScreen s;
+        reimprime(s);
         ImprimeBoletos(dados, rd, LeiauteCredinosp());
+        ASSERT_TRUE(s.Failures().empty()) << s.Failures().front();
         const TTextPage& p = sink->jobs[0].pages[0];
         EXPECT_EQ(p.Linha(15), c.nota ? "Nota Fiscal: 000123/000124" : "");
         // The second title has no observation rows.

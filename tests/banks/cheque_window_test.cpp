@@ -375,6 +375,53 @@ TEST(ChequeWindow, ChequesAKilledRunLeftBeingPrintedAreAskedAboutBeforeAnyPrints
     }
 }
 
+// A cheque already numbered that the operator adds back to a run is named with its number, payee
+// and amount before anything prints: yes, it prints again under the run's number; no, it stays
+// listed with its own number and the others print; cancel (a script that was not told) prints
+// nothing and says which cheque.
+TEST(ChequeWindow, AChequeAddedBackFromThePrintedOnesPrintsAgainOnlyWhenTold) {
+    struct Caso {
+        int resposta;
+        const char* movimentos;
+        const char* listados;
+        std::size_t folhas;
+    };
+    const Caso casos[] = {
+        {mrYes, "1|200|ALFA;2|201|BETA;3|204|GAMA;4|202|DELTA;5|203|EPSILON;6|205|ZETA", "", 3},
+        {mrNo, "1|200|ALFA;2|201|BETA;3|204|GAMA;4|202|DELTA;5|203|EPSILON;6|98|ZETA", "ZETA=98",
+         3},
+        {mrCancel, "1|-|ALFA;2|-|BETA;3|-|GAMA;4|-|DELTA;5|-|EPSILON;6|98|ZETA",
+         "ALFA=- BETA=- GAMA=- DELTA=- EPSILON=- ZETA=98", 0},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.resposta);
+        JanelaComCinco j;
+        j.cheque(6, "ZETA", "60", "98");
+        HeadlessScreen s;
+        j.conta(s, "200", "209");
+        s.Do("ZETA de volta", [&](TCustomForm&) { j.w->AdicionaMovimento(6); })
+            .Click("B_Cheque")
+            .Answer(mrYes, "Deseja imprimir o(s) cheque(s) ?")
+            .Answer(caso.resposta,
+                    "Estes documentos já estão marcados como impressos:\ncheque 98, ZETA, 60,00\n"
+                    "Imprimi-los de novo?");
+        if (caso.resposta == mrCancel)
+            s.Answer(
+                mrOk,
+                "Nada foi impresso: já estão marcados como impressos: cheque 98, ZETA, 60,00.");
+        else
+            s.Answer(mrNo).Answer(mrNo).Answer(mrNo);
+        s.Do("sai", [&](TCustomForm& f) { f.SetModalResult(mrCancel); });
+        j.w->ShowModal();
+        ASSERT_TRUE(s.Failures().empty()) << s.Failures().front();
+        EXPECT_EQ(j.linhas("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO, DOCUMENTO, NOMINAL FROM"
+                           " ZORVA_FIN.MOVIMENTO_BANCARIO ORDER BY 1"),
+                  caso.movimentos);
+        EXPECT_EQ(j.listados(), caso.listados);
+        EXPECT_EQ(j.impressora->jobs.size(), caso.folhas);
+    }
+}
+
 TEST(ChequeWindow, TwoWindowsKeepTheirOwnWorkRows) {
     test::BancosDb db;
     Janela::cinco(db);

@@ -670,7 +670,8 @@ TEST_F(BoletoFill, TheNonRegisteredFormDrawsALongPayeeWithItsCnpjInsideItsBox) {
     } catch (const Exception& e) {
         EXPECT_NE(e.Message().find("(nosso número 12345678901234)"), std::string::npos)
             << e.Message();
-        EXPECT_NE(e.Message().find("não cabe no seu campo do formulário"), std::string::npos);
+        EXPECT_NE(e.Message().find("o campo \"o beneficiário\""), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("nada deste documento foi impresso"), std::string::npos);
     }
 }
 

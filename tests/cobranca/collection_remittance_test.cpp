@@ -515,12 +515,12 @@ TEST_F(RemessaCobranca, ComponentRules) {
     }
 }
 
-// The collection records are shapes of the one layout engine: twenty of them, each writer record
+// The collection records are shapes of the one layout engine: 21 of them, each writer record
 // bound to a rule for every field that is neither a constant nor a filler.
 TEST(CollectionLayouts, RecordsAreShapesOfTheLayoutEngine) {
     std::set<std::string> nomes;
     for (const layouts::RecordShape* s : layouts::collection::allShapes()) nomes.insert(s->name());
-    EXPECT_EQ(nomes.size(), 20u);
+    EXPECT_EQ(nomes.size(), 21u);
     EXPECT_NO_THROW(cobranca::arquivos::provarRegistrosCobranca());
 
     using namespace cobranca::arquivos;

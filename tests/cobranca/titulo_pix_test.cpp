@@ -13,8 +13,6 @@ using test::FakeItau;
 using test::FakeReply;
 using test::PixSettings;
 
-constexpr const char* kApi = "/sandboxapi/pix_recebimentos_ext_v2/v2";
-
 struct TituloPix : ::testing::Test {
     FakeItau psp;
     PixSettings cfg{psp.host()};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -23,7 +24,7 @@ class BoletoCommand : public ::testing::Test {
         dir = zv::test::uniqueTempPath("zv_boleto_cmd");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ASSERT_EQ(host("init").status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
     // The boleto is drawn by the library the command loads, on its own database.

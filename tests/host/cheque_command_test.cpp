@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -26,7 +27,7 @@ class ChequeCommand : public ::testing::Test {
         fs::create_directories(dir);
         std::ofstream(dir / "zorvafin.ini")
             << "[impressao]\npasta = " << (dir / "spool").string() << "\n";
-        ASSERT_EQ(host("init").status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -25,7 +26,7 @@ class CobrancaCommand : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";
-        ASSERT_EQ(runHost(db + "init").status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
 

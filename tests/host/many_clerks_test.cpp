@@ -324,31 +324,40 @@ TEST_F(ManyClerks, ATitleOthersReferToIsNotDeleted) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
 }
 
-// Clerk A holds title 1001 open and types; clerk B deletes it, or saves it, meanwhile. A's save
-// is refused saying so, stores nothing, keeps what A typed, and A leaves the window.
+// Clerk A holds title 1001 open and types; clerk B deletes it (with its cost rows or leaving
+// them), or saves it, meanwhile. A's save is refused saying so and stores nothing, keeps what A
+// typed, no apportionment check traps A, and A leaves the window.
 TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
+    enum class ClerkB { deletesWithCostRows, deletesLeavingCostRows, saves };
     struct Case {
         const char* name;
-        bool deleting;
+        ClerkB b;
     };
-    for (const Case& c : {Case{"deleted", true}, Case{"saved", false}}) {
+    const Case cases[] = {{"deleted with its cost rows", ClerkB::deletesWithCostRows},
+                          {"deleted leaving its cost rows", ClerkB::deletesLeavingCostRows},
+                          {"saved", ClerkB::saves}};
+    int run = 0;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(dbPath);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath.string() + suffix);
         init();
         ::setenv("ZORVAFIN_DATA_SERVIDOR", "2026-12-15 10:00:00", 1);
-        Clerk a({"--db", dbPath.string(), "titulo", "1001"}, dir / (std::string(c.name) + ".txt"));
+        Clerk a({"--db", dbPath.string(), "titulo", "1001"},
+                dir / ("a" + std::to_string(++run) + ".txt"));
         ::unsetenv("ZORVAFIN_DATA_SERVIDOR");
         ASSERT_TRUE(a.started());
         ASSERT_TRUE(a.waitFor("resposta [")) << a.screen();
         a.type("digita DBEdit12: 77");
-        if (c.deleting) {
-            one("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
-            one("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
-        } else {
+        if (c.b == ClerkB::saves) {
             const fs::path steps =
                 fs::path(ZV_SOURCE_DIR) / "db/seeds/demo_payables_encargos.answers";
             const CommandRun b = runCommand(atDemoDate("titulo 1001 --answers " + quoted(steps)));
             ASSERT_EQ(b.status, 0) << b.output;
+        } else {
+            if (c.b == ClerkB::deletesWithCostRows)
+                one("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR"
+                    " WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+            one("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
         }
         const std::string stored = one(
             "SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM ZORVA_FIN__TITULO_PAGAR"
@@ -356,8 +365,9 @@ TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
         a.type("clica B_Grava");
         EXPECT_TRUE(a.waitFor("outro usuário")) << a.screen();
         a.type("ok");
-        // What A typed is still there: leaving asks whether to save it, and A leaves without.
-        a.type("fecha");
+        // What A typed is still there: leaving on Esc asks whether to save it, and A leaves
+        // without.
+        a.type("tecla Esc");
         ASSERT_TRUE(a.waitFor("Deseja gravar o registro?")) << a.screen();
         a.type("no");
         a.type("fecha");  // the list the title was opened from

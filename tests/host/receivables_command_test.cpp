@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -30,7 +31,7 @@ class ReceivablesCommand : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         settings("pasta = " + (dir / "spool").string());
-        ASSERT_EQ(host("init").first, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
     void settings(const std::string& linha) {
@@ -504,6 +505,80 @@ TEST_F(ReceivablesCommand, AKillAfterThePrinterTookTheJobIsAskedAboutOnTheRerun)
                                     "' 'SELECT COUNT(*) FROM ZORVA_FIN__DOCUMENTO_EM_IMPRESSAO'"),
                       "0\n");
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A title the database already marks as printed is named on the next run and printed again only
+// when the operator says so: a script that was not told prints nothing and ends with status 2,
+// "no" leaves it out, "yes" prints it once more. Graulmon's statements find only duplicatas
+// still to print, so its second run asks nothing and prints nothing.
+TEST_F(ReceivablesCommand, ATitleMarkedPrintedIsNamedAndPrintedAgainOnlyWhenTold) {
+    struct Caso {
+        const char* comando;
+        const char* antes;   // answers before the question
+        const char* depois;  // answers after it, for a run that prints
+        const char* nome;    // how the question names the title; empty: nothing is asked
+    };
+    const Caso casos[] = {
+        {"boleto-nf credinosp 10 2013", "", "", "boleto do título "},
+        {"duplicata fernolda 2004", "text: 5,00%\n", "ok\n", "duplicata do título 1002-1, "},
+        {"duplicata graulmon 1001", "", "", ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.comando);
+        fs::remove_all(dir / "impresso");
+        fs::create_directories(dir / "impresso");
+        fs::remove(dir / "demo.db");
+        settings("pasta = " + (dir / "spool").string());
+        ASSERT_EQ(host("init").first, 0);
+        const fs::path script = dir / "imprime.sh";
+        std::ofstream(script) << "#!/bin/sh\nfor a; do f=$a; done\ncp \"$f\" \""
+                              << (dir / "impresso").string() << "/$(ls '"
+                              << (dir / "impresso").string() << "' | wc -l)\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+        settings("comando = " + script.string());
+        auto impressos = [&] {
+            std::size_t n = 0;
+            for (const auto& e : fs::directory_iterator(dir / "impresso")) {
+                (void)e;
+                ++n;
+            }
+            return n;
+        };
+        auto roda = [&](const std::string& respostas) {
+            std::ofstream(dir / "r.txt") << respostas;
+            return host("--answers '" + (dir / "r.txt").string() + "' " + caso.comando);
+        };
+        auto r = roda(std::string(caso.antes) + caso.depois);
+        ASSERT_EQ(r.first, 0) << r.second;
+        const std::size_t primeira = impressos();
+        ASSERT_GT(primeira, 0u);
+        const std::string marcas = titulos("SITUACAO, SITUACAO_DUPLICATA");
+
+        r = roda(caso.antes);
+        EXPECT_EQ(impressos(), primeira) << r.second;
+        if (!*caso.nome) {
+            EXPECT_EQ(r.second.find("já estão marcados"), std::string::npos) << r.second;
+            continue;
+        }
+        EXPECT_EQ(r.first, 2) << r.second;
+        EXPECT_NE(r.second.find("já estão marcados como impressos:\n" + std::string(caso.nome)),
+                  std::string::npos)
+            << r.second;
+        EXPECT_NE(r.second.find("Nada foi impresso"), std::string::npos) << r.second;
+
+        r = roda(std::string(caso.antes) + "no\n");
+        EXPECT_EQ(impressos(), primeira) << r.second;
+        EXPECT_EQ(titulos("SITUACAO, SITUACAO_DUPLICATA"), marcas);
+
+        r = roda(std::string(caso.antes) + "yes\n" + caso.depois);
+        EXPECT_EQ(r.first, 0) << r.second;
+        EXPECT_EQ(impressos(), 2 * primeira) << r.second;
+        EXPECT_EQ(titulos("SITUACAO, SITUACAO_DUPLICATA"), marcas);
     }
 }
 

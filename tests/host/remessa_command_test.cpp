@@ -28,6 +28,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/server.h"
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/fault_run.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
@@ -100,7 +101,7 @@ class RemessaCommand : public ::testing::Test {
         fs::create_directories(dir / "remessas");
         fs::create_directories(dir / "saida");
         dbPath = (dir / "demo.db").string();
-        ASSERT_EQ(host({"--db", dbPath, "init"}).status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dbPath));
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
             (dir / "remessas").string() + "' WHERE SEQUENCIAL_CONTA_CORRENTE = 7");
         file = dir / "remessas" / (todaysFirstName() + ".REM");

@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/db/server.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/payment_date.h"
 #include "tests/support/run_command.h"
 
@@ -171,8 +172,7 @@ class RemittanceAmounts : public ::testing::Test {
         fs::create_directories(dir_ / "remessas");
         fs::create_directories(dir_ / "saida");
         db_ = "--db '" + (dir_ / "demo.db").string() + "' ";
-        const CommandRun init = runHost(db_ + "init");
-        ASSERT_EQ(init.status, 0) << init.output;
+        ASSERT_TRUE(zv::test::demoFolder(dir_ / "demo.db"));
         sql("UPDATE ZORVA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '" +
             (dir_ / "remessas").string() + "'");
         sql("UPDATE ZORVA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = '" +

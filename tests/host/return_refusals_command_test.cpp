@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -70,7 +71,7 @@ class ReturnRefusals : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";
-        ASSERT_EQ(zv::test::runHost(db + "init").status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/screen.h"
+#include "tests/support/step_window.h"
 #include "tests/support/test_folder.h"
 
 namespace zv::host {
@@ -148,65 +149,7 @@ TEST_F(TerminalScreenTest, PreviewIsSavedAsPdfWithoutAQuestion) {
     fs::remove_all(dir);
 }
 
-// A small window the steps drive: an edit, a check box, a combo, a multi-select grid, a button
-// and a menu item, each recording what it was told.
-struct StepWindow {
-    StepWindow() {
-        form.SetName("F_Passos");
-        form.Caption = "Passos";
-        form.KeyPreview = true;
-        rows.addFieldDef("NUMERO", ftString, 10);
-        rows.Open();
-        for (const char* n : {"A1", "B2", "C3"}) {
-            rows.Append();
-            rows.FieldByName("NUMERO").SetAsString(n);
-            rows.Post();
-        }
-        rows.First();
-        source.SetDataSet(&rows);
-        auto place = [this](TControl* c, const char* name) {
-            c->SetName(name);
-            c->SetParent(&form);
-        };
-        place(edit, "Word_Search");
-        edit->TabStop = true;
-        edit->SetText("velho");
-        edit->MaxLength = 8;
-        place(check, "CheckBox1");
-        check->Caption = "Abertos";
-        check->TabStop = true;
-        place(combo, "ComboBox1");
-        combo->Items = {"Numero_Titulo", "Valor"};
-        combo->SetItemIndex(0);
-        place(grid, "DBGrid1");
-        grid->TabStop = true;
-        grid->Options.insert(dgMultiSelect);
-        grid->SetDataSource(&source);
-        grid->OnTitleClick = [this](TColumn* c) { titles.push_back(c->FieldName); };
-        place(button, "B_Pesquisa");
-        button->Caption = "Pesquisa";
-        button->OnClick = [this](TObject*) { clicks.push_back(edit->Text()); };
-        auto* off = new TSpeedButton(&form);
-        place(off, "B_Desligado");
-        off->Enabled = false;
-        menu->SetName("Imprime1");
-        menu->OnClick = [this](TObject*) { clicks.push_back("menu"); };
-        form.OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
-            if (key == VK_F9) clicks.push_back("F9");
-        };
-    }
-    TForm form;
-    TMemoryDataset rows;
-    TDataSource source;
-    TEdit* edit = new TEdit(&form);
-    TCheckBox* check = new TCheckBox(&form);
-    TComboBox* combo = new TComboBox(&form);
-    TDBGrid* grid = new TDBGrid(&form);
-    TSpeedButton* button = new TSpeedButton(&form);
-    TMenuItem* menu = new TMenuItem(&form);
-    std::vector<std::string> clicks;
-    std::vector<std::string> titles;
-};
+using zv::test::StepWindow;
 
 TEST_F(TerminalScreenTest, WindowStepsDriveTheWaitingWindowThenItClosesWithCancel) {
     auto screen = TerminalScreen::fromFile(answers("digita Word_Search: 1001\n"

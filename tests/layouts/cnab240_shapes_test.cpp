@@ -18,7 +18,7 @@ std::string line(std::vector<std::pair<int, std::string>> at) {
 
 TEST(Cnab240Shapes, EveryShapeIsProvedAt240) {
     const auto all = allShapes();
-    EXPECT_EQ(all.size(), 85u);
+    EXPECT_EQ(all.size(), 86u);
     for (const RecordShape* s : all) {
         EXPECT_EQ(s->length(), 240) << s->name();
         EXPECT_EQ(RecordShape::verify(s->name(), s->length(), s->fields()), "");

@@ -11,6 +11,12 @@ using golden::Golden;
 
 TEST(CollectionReturnGolden, EveryFieldOfTheReturnRecordsReadsItsOwnPositions) {
     const Golden cases[] = {
+        {caixa240::returnRecord(),
+         {{"banco", 1, 3},
+          {"lote", 4, 7},
+          {"tipo de registro", 8, 8},
+          {"sequencial", 9, 13},
+          {"segmento", 14, 14}}},
         {caixa240::returnSegmentT(),
          {{"segmento", 14, 14},
           {"ocorrência", 16, 17},

@@ -179,7 +179,7 @@ class AnexosJanela : public ::testing::Test {
     AbaAnexos& aba() { return *detalhe().Anexos; }
     TQuery& anexos() { return *aba().Q_TituloPagarAnexos; }
     void clicaArquivo(HeadlessScreen& s, int linha) {
-        s.SelectRow("cxGridAnexos", linha).Do("file link", [this](TCustomForm&) {
+        s.SelectRow("cxGridAnexos", linha).Do("file link", [](TCustomForm&) {
             detalhe().cxGridAnexos->OnCellClick(detalhe().cxGridAnexos->Columns(1));
         });
     }

@@ -245,8 +245,11 @@ TEST(ModalidadeRegistro, ChecksBeforeARowIsStored) {
         };
     };
     Verificacao casos[] = {
+        // Typed, a third decimal is refused by the field; a computed one reaches the rule.
         {"limit passes to the cent",
-         [](ModalidadeTitulo&, TQuery& m) { set(m, "VALOR", "1000,004"); },
+         [](ModalidadeTitulo&, TQuery& m) {
+             m.FieldByName("VALOR").SetAsCurrency(Currency::parse("1000.004"));
+         },
          nullptr,
          {}},
         {"limit",

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/demo_scene.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/run_command.h"
@@ -27,7 +28,7 @@ class TituloCommand : public ::testing::Test {
         dir = zv::test::uniqueTempPath("zv_titulo");
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ASSERT_NE(host("init").find("banco de dados criado"), std::string::npos);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "zorvafin.db"));
     }
     std::string host(const std::string& args) {
         return run("cd '" + dir.string() + "' && (ZORVAFIN_DATA_SERVIDOR='2026-12-15 10:00:00' '" +

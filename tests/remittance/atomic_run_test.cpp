@@ -312,7 +312,7 @@ TEST_F(AtomicRun, EveryItemInconsistentIsLoggedWhole) {
     HeadlessScreen screen;
     screen.CloseWindow();
     screen.Answer(mrOk, "Envio do arquivo cancelado !");
-    EXPECT_THROW(run(), RunCancelled);
+    EXPECT_EQ(run().end, RunEnd::Cancelled);
     EXPECT_TRUE(screen.Failures().empty());
     EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN.LOG_REMESSA_PAGFOR WHERE OBSERVACAO = 'Título já "
                   "está liquidado!'"),

@@ -70,7 +70,7 @@ TEST(Cnab240Frame, RowWithUnreadableAmountIsReportedOnce) {
         const std::unique_ptr<RemittanceWriter> writer =
             c.itau ? std::unique_ptr<RemittanceWriter>(std::make_unique<ItauCnab240Writer>())
                    : std::make_unique<BradescoCnab240Writer>();
-        EXPECT_THROW(runRemittance(*writer, env), RunCancelled) << c.what;
+        EXPECT_EQ(runRemittance(*writer, env).end, RunEnd::Cancelled) << c.what;
         EXPECT_EQ(env.log, c.log) << c.what;
         EXPECT_TRUE(fs::is_empty(dir)) << c.what;
     }

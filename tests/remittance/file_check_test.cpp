@@ -1,6 +1,7 @@
 #include "remittance/file_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,39 @@ struct BatchCase {
     BatchTotals batch;
     std::vector<std::string> messages;
 };
+
+// A file named by its path is opened as a trusted file: a link to it, a FIFO or a file others can
+// write is refused naming the path, never read (nor waited on).
+TEST(FileCheck, ByPathOnlyTheFileItselfIsRead) {
+    namespace fs = std::filesystem;
+    const std::string real = writeFile(itau7(), "door.REM");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path dir = fs::path(real).parent_path();
+    fs::remove(dir / "door-link.REM");
+    fs::create_symlink(real, dir / "door-link.REM");
+    fs::remove(dir / "door-fifo.REM");
+    ASSERT_EQ(::mkfifo((dir / "door-fifo.REM").c_str(), 0600), 0);
+    const std::string shared = writeFile(itau7(), "door-shared.REM");
+    fs::permissions(shared, fs::perms::others_write, fs::perm_options::add);
+    auto check = [](const std::string& path) {
+        CheckRequest req;
+        req.bankCode = 341;
+        req.layoutName = "CNAB 240";
+        req.path = path;
+        return checkRemittanceFile(req);
+    };
+    EXPECT_NO_THROW(check(real));
+    for (const fs::path& p : {dir / "door-link.REM", dir / "door-fifo.REM", fs::path(shared)}) {
+        try {
+            check(p.string());
+            ADD_FAILURE() << p << " was read";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(e.Message().rfind("Erro ao ler o arquivo de remessa " + p.string() + ": ", 0),
+                      0u)
+                << e.Message();
+        }
+    }
+}
 
 TEST(FileCheck, FileAgainstTheBatch) {
     const auto golden = demoGoldenLines();

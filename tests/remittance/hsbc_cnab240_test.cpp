@@ -184,7 +184,7 @@ TEST(HsbcCnab240, BatchPastTheFormatsCountsIsOneInconsistencyBeforeAnyFile) {
     for (const auto& c : cases) {
         const fs::path dir = test::freshFolder("limits");
         ManyCredits env(hsbc::demo(dir), c.lots, c.perLot);
-        EXPECT_THROW(runRemittance(HsbcCnab240Writer(), env), RunCancelled) << c.what;
+        EXPECT_EQ(runRemittance(HsbcCnab240Writer(), env).end, RunEnd::Cancelled) << c.what;
         EXPECT_EQ(env.log, std::vector<std::string>{c.problem}) << c.what;
         if (c.stagesNone) {
             EXPECT_EQ(env.stagedFiles, 0) << c.what;

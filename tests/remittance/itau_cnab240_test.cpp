@@ -311,7 +311,7 @@ TEST(ItauCnab240, ValidationCases) {
         const fs::path dir = test::freshFolder("validation");
         FakeEnvironment env = itau::demo(dir);
         env.items.push_back(c.row);
-        EXPECT_THROW(runRemittance(ItauCnab240Writer(), env), RunCancelled) << c.what;
+        EXPECT_EQ(runRemittance(ItauCnab240Writer(), env).end, RunEnd::Cancelled) << c.what;
         EXPECT_EQ(env.log, c.log) << c.what;
         EXPECT_EQ(env.transcript,
                   (std::vector<std::string>{"report", "info: Envio do arquivo cancelado !"}))
@@ -333,7 +333,7 @@ TEST(ItauCnab240, SpoiltTaxFormsAreReportedWithTheBatchsOtherProblems) {
     const fs::path dir = test::freshFolder("spoilt");
     FakeEnvironment env = itau::demo(dir);
     for (const MapRow& r : {darf, gare, bill}) env.items.push_back(r);
-    EXPECT_THROW(runRemittance(ItauCnab240Writer(), env), RunCancelled);
+    EXPECT_EQ(runRemittance(ItauCnab240Writer(), env).end, RunEnd::Cancelled);
     EXPECT_EQ(
         env.log,
         (std::vector<std::string>{

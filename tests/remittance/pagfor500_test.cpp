@@ -44,7 +44,7 @@ TEST(Pagfor500, CancelMessagesDifferBetweenTheWriters) {
           std::pair{Variant::BradescoV2, std::string("info: Envio do arquivo cancelado !")}}) {
         FakeEnvironment env = record::pagforDemo(test::freshFolder("cancel"));
         env.settledTitles.insert(21001);
-        EXPECT_THROW(runRemittance(Pagfor500Writer(variant), env), RunCancelled);
+        EXPECT_EQ(runRemittance(Pagfor500Writer(variant), env).end, RunEnd::Cancelled);
         EXPECT_EQ(env.transcript, (std::vector<std::string>{"report", message}));
     }
 }

@@ -193,11 +193,7 @@ TEST(RemittanceRun, Cases) {
         FakeEnvironment env = bradescoDemo(dir);
         c.setup(env, dir);
         bool cancelled = false;
-        try {
-            runRemittance(BradescoCnab240Writer(), env);
-        } catch (const RunCancelled&) {
-            cancelled = true;
-        }
+        cancelled = runRemittance(BradescoCnab240Writer(), env).end == RunEnd::Cancelled;
         EXPECT_EQ(cancelled, c.cancelled) << c.what;
         EXPECT_EQ(env.log, c.log) << c.what;
         if (!c.transcript.empty()) {
@@ -223,7 +219,7 @@ TEST(RemittanceRun, TaxNumbersAreCheckedWhenTheWriterAndTheSettingAskForIt) {
         .set("TIPO", T("T"))
         .set("SEQUENCIAL_ITEM_PAGAMENTO", N(2));  // transfers are not checked
     env.config["validar_cnpj_cpf"] = "1";
-    EXPECT_THROW(runRemittance(TaxCheckingWriter(), env), RunCancelled);
+    EXPECT_EQ(runRemittance(TaxCheckingWriter(), env).end, RunEnd::Cancelled);
     EXPECT_EQ(env.log, std::vector<std::string>{"CNPJ 11222333000180 está inválido!"});
 }
 
@@ -249,7 +245,7 @@ TEST(RemittanceRun, ExistingFileAsksForAnotherName) {
     }
     {  // cancelled: nothing written, nothing marked
         FakeEnvironment env = bradescoDemo(dir);
-        EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
+        EXPECT_EQ(runRemittance(BradescoCnab240Writer(), env).end, RunEnd::Cancelled);
         EXPECT_EQ(test::readFile(first), "old");
         EXPECT_TRUE(env.sent.empty());
     }
@@ -465,7 +461,7 @@ TEST(RemittanceRunFiles, DanglingLinkHoldsItsName) {
     const fs::path dir = test::freshFolder("link");
     fs::create_symlink(dir / "nada", dir / "PG151200.REM");
     FakeEnvironment env = bradescoDemo(dir);
-    EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
+    EXPECT_EQ(runRemittance(BradescoCnab240Writer(), env).end, RunEnd::Cancelled);
     EXPECT_FALSE(fs::exists(dir / "nada"));
     EXPECT_TRUE(env.sent.empty());
 }
@@ -727,7 +723,7 @@ TEST(RemittanceRun, ProblemsPastTheListedOnesAreCounted) {
     int64_t titles = 0;
     for (const auto& i : env.items) titles += trim(i.value("TIPO").asText()) == "D";
     ASSERT_GT(titles, kListedInconsistencies);
-    EXPECT_THROW(runRemittance(BradescoCnab240Writer(), env), RunCancelled);
+    EXPECT_EQ(runRemittance(BradescoCnab240Writer(), env).end, RunEnd::Cancelled);
     ASSERT_EQ(static_cast<int64_t>(env.log.size()), kListedInconsistencies);
     EXPECT_EQ(env.log.front(), "Título já está liquidado!");
     EXPECT_EQ(

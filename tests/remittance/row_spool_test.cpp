@@ -252,6 +252,41 @@ TEST_F(HostWalks, TheWalksTheWriterRepeatsAreReadOnce) {
     }
 }
 
+// A watch that says stop at a row ends that walk there, whether the batch is read whole or split
+// by lots, and every item walk after it gives no row until the walks are forgotten.
+TEST_F(HostWalks, AWatchThatStopsEndsTheWalksUntilForgotten) {
+    const MapRow lot01{{"MODALIDADE_PAGAMENTO", T("01")}, {"FINALIDADE_DOC", T("01")}};
+    for (const bool byLot : {false, true}) {
+        SCOPED_TRACE(byLot ? "split by lots" : "whole batch");
+        TF_Enviar_Pagamento_Banco form(nullptr, "Data_Base");
+        TF_Enviar_Pagamento_Banco_Senha senha(nullptr, "Data_Base");
+        host::prepareHostRemittanceForm(form, 501);
+        HostFormsEnvironment env(form, senha, *writerProfile("bradescocnab240"));
+        auto walk = [&](const RowFn& fn) {
+            if (byLot)
+                env.forEachItemOfLot(lot01, LotFilter::ModalityFirst, fn);
+            else
+                env.forEachItem(fn);
+        };
+        const size_t whole = amounts([&](const RowFn& fn) { env.forEachItem(fn); }).size();
+        ASSERT_GT(whole, 2u);
+        env.forgetWalks();
+
+        int watched = 0;
+        ASSERT_TRUE(env.watchFirstWholeRead([&](const RowView&) { return ++watched < 2; }));
+        const size_t given = amounts(walk).size();
+        EXPECT_EQ(watched, 2);
+        EXPECT_LT(given, 2u);
+        EXPECT_FALSE(env.endWatch());
+        EXPECT_TRUE(amounts([&](const RowFn& fn) { env.forEachItem(fn); }).empty());
+        EXPECT_TRUE(amounts([&](const RowFn& fn) {
+                        env.forEachItemOfLot(lot01, LotFilter::ModalityFirst, fn);
+                    }).empty());
+        env.forgetWalks();
+        EXPECT_EQ(amounts([&](const RowFn& fn) { env.forEachItem(fn); }).size(), whole);
+    }
+}
+
 TEST_F(HostWalks, TheFirstLotAskedReadsTheBatchOnceForEveryLot) {
     for (const bool repeat : {true, false}) {
         SCOPED_TRACE(repeat ? "walks repeat" : "written once");

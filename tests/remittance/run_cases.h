@@ -80,11 +80,7 @@ inline void runCases(const RemittanceWriter& writer,
         FakeEnvironment env = demo(dir);
         c.setup(env);
         bool cancelled = false;
-        try {
-            runRemittance(writer, env);
-        } catch (const RunCancelled&) {
-            cancelled = true;
-        }
+        cancelled = runRemittance(writer, env).end == RunEnd::Cancelled;
         EXPECT_EQ(cancelled, c.cancelled) << c.what;
         EXPECT_EQ(env.log, c.log) << c.what;
         if (!c.transcript.empty()) {

@@ -409,7 +409,7 @@ TEST_F(ReturnRun, MalformedFilesNameLineAndPositionsAndPostNothing) {
          ", linha 3, posições 1-3: o registro traz o banco '002', o header de arquivo '001'."},
         {"cnab240", with(2, "00100023" + good[2].substr(8)),
          ", linha 3, posições 4-7: lote '0002' onde o lote da linha 2 pede '0001'."},
-        {"hsbc", badMode, ", linha 1, posição 181 (reservado_banco): 'X' não é um dígito."},
+        {"hsbc", badMode, ", linha 1, posição 181 (consistencia): 'X' não é um dígito."},
         {"hsbc", badSplit,
          ", linha 3, posições 122-132 (valor_pagamento): '0000001234X' não é um valor."},
         {"hsbc", badCents, ", linha 3, posições 133-134 (valor_pagamento): '5' não são centavos."},
@@ -883,6 +883,49 @@ TEST_F(ReturnRun, ManyNearKeysAnswerAsOneLookUpEach) {
                            std::to_string(titulo) + "|" + std::to_string(modalidade));
     }
     EXPECT_EQ(found, expected);
+}
+
+// A file much longer than the lines the run looks up at a time reads as a short one: a lot whose
+// header ends one stretch keeps its payment form on the details of the next, an item seen long
+// before is found again, and a bad line far in is refused with nothing shown.
+TEST_F(ReturnRun, ALongFileReadsAsAShortOne) {
+    auto inLot = [](std::string line, const char* lot) { return line.replace(3, 4, lot); };
+    auto credit = [&](int place, int key, const char* lot, const char* paid = "000000000000100") {
+        return inLot(detail("001", 'A',
+                            {{9, zeros(place, 5)},
+                             {74, std::to_string(key)},
+                             {155, "18122026"},
+                             {163, paid},
+                             {231, "00"}}),
+                     lot);
+    };
+    const int firstLot = 8188;  // the second lot's header is line 8192
+    const int secondLot = 120;
+    const int keys[] = {1, 2, 5, 6};
+    auto file = [&](int badPlace) {
+        std::vector<std::string> lines{fileHeader("001"), lotHeader("001", "20", "41")};
+        for (int k = 1; k <= firstLot; ++k) lines.push_back(credit(k, keys[k % 4], "0001"));
+        lines.push_back(lotTrailer("001", firstLot + 2));
+        lines.push_back(inLot(lotHeader("001", "20", "03"), "0002"));
+        for (int k = 1; k <= secondLot; ++k)
+            lines.push_back(k == badPlace ? credit(k, 5, "0002", "00000000000012A")
+                                          : credit(k, k == 7 ? 1234 : keys[k % 4], "0002"));
+        lines.push_back(inLot(lotTrailer("001", secondLot + 2), "0002"));
+        lines.push_back(fileTrailer("001", 2, firstLot + secondLot + 6));
+        return lines;
+    };
+
+    const Result r = run("cnab240", file(0));
+    ASSERT_EQ(r.rows.size(), static_cast<size_t>(firstLot + secondLot));
+    EXPECT_EQ(r.row(firstLot - 1, {"ID", "NUMERO_TITULO", "FORMA_PAGAMENTO"}), "8188|9001|41");
+    EXPECT_EQ(r.row(firstLot, {"ID", "NUMERO_TITULO", "FORMA_PAGAMENTO"}), "8189|9002|3");
+    EXPECT_EQ(r.row(firstLot + 6, {"ID", "NUMERO_PAGAMENTO", "NUMERO_TITULO"}), "8195|1234|10234");
+    EXPECT_EQ(r.row(firstLot + secondLot - 1, {"ID", "NUMERO_TITULO", "FORMA_PAGAMENTO"}),
+              "8308|9001|3");
+
+    expectFailure("cnab240", file(100),
+                  ", linha 8292, posições 163-177 (valor_real_pagamento): '00000000000012A' não "
+                  "é um valor.");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
 
@@ -48,7 +49,7 @@ class RetornoCommand : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = "--db '" + (dir / "demo.db").string() + "' ";
-        ASSERT_EQ(host(db + "init").status, 0);
+        ASSERT_TRUE(zv::test::demoFolder(dir / "demo.db"));
     }
     void TearDown() override { fs::remove_all(dir); }
 

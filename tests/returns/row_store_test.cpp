@@ -43,12 +43,15 @@ ReturnRow rowOf(int k) {
     r.id = k;
     if (k % 3 == 0) return r;
     r.situacao = k % 2 ? "OK" : "REJEITADO";
-    r.cgc = std::to_string(k * 7);
+    // Now and then texts longer than the room a block keeps for its rows' texts.
+    r.cgc =
+        k % 700 == 1 ? std::string(40000, static_cast<char>('A' + k % 26)) : std::to_string(k * 7);
     r.fornecedor = "FORNECEDOR \xC3\x87" + std::to_string(k);
     r.agencia = k % 5 ? "0123" : "";
     r.digitoAgencia = "X";
     r.digitoConta = "";
-    r.campoTotal = std::string(51, static_cast<char>('a' + k % 26));
+    r.campoTotal =
+        k % 700 == 1 ? std::string(65000, 'c') : std::string(51, static_cast<char>('a' + k % 26));
     r.numeroPagamento = std::to_string(k);
     r.numeroTitulo = std::to_string(100000 + k);
     r.tipo = "D";
@@ -71,7 +74,7 @@ ReturnRow rowOf(int k) {
 
 TEST(ReturnRowsTest, RowsComeBackAsTheyWentInAcrossBlocks) {
     ReturnRows rows;
-    constexpr int kRows = 1000;  // several blocks
+    constexpr int kRows = 3000;  // several blocks
     for (int k = 1; k <= kRows / 2; ++k) rows.push_back(rowOf(k));
     ReturnRow out = rowOf(2);  // a reused row: nothing of an earlier one stays
     int next = 1;

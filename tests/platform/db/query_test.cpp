@@ -4,6 +4,7 @@
 
 #include "platform/db/memory_dataset.h"
 #include "platform/db/param.h"
+#include "platform/db/update_sql.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "tests/platform/db/db_fixture.h"
@@ -273,6 +274,10 @@ TEST(Query, MoneyBoundAndReadBackIsItself) {
         Currency::fromRaw(1),               // 0.0001
         Currency::fromRaw(-9999999999999),  // -999,999,999.9999, the last read without text
         Currency::fromRaw(10000000000001),  // 1,000,000,000.0001, the first read through it
+        // No double holds these: through one they were 10,000,000,000,000 and ...370.497.
+        Currency::fromRaw(99999999999999999),
+        Currency::fromRaw(-99999999999999999),
+        Currency::fromRaw(45035996273704967),
     };
     int seq = 0;
     for (Currency c : casos) {
@@ -288,6 +293,93 @@ TEST(Query, MoneyBoundAndReadBackIsItself) {
         q.Open();
         EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), c.rounded(2)) << c.toString();
         EXPECT_EQ(q.FieldByName("SALDO").AsCurrency(), c) << c.toString();
+    }
+    // The server's own arithmetic reads the stored amount exactly too.
+    TQuery q;
+    q.SQL().Add("SELECT TO_CHAR(SALDO - 0.0001) T FROM ZORVA_FIN.LANCAMENTO WHERE SEQ = :SEQ");
+    q.ParamByName("SEQ").SetAsInteger(12);
+    q.Open();
+    EXPECT_EQ(q.FieldByName("T").AsString(), "9999999999999.9998");
+    // A column of no declared type that reads such an amount is money as well.
+    TQuery nvl;
+    nvl.SQL().Add("SELECT NVL(SALDO, 0) S FROM ZORVA_FIN.LANCAMENTO WHERE SEQ = 12");
+    nvl.Open();
+    EXPECT_EQ(nvl.FieldByName("S").DataType(), ftBCD);
+    EXPECT_EQ(nvl.FieldByName("S").AsCurrency(), Currency::fromRaw(99999999999999999));
+}
+
+// Typed text becomes money in decimal, within the column's NUMBER(p,s): a value too large or
+// with more decimals than the column keeps is refused saying which, by the field's label.
+TEST(Field, TypedMoneyIsExactAndWithinItsColumn) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__TITULO (SEQ NUMBER(9), VALOR NUMBER(15,2), SALDO NUMBER(17,4));"
+        "INSERT INTO ZORVA_FIN__TITULO VALUES (1, 1, 1);");
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* stored;   // nullptr: refused
+        const char* message;  // of the refusal
+    } casos[] = {
+        {"SALDO", "9999999999999,9999", "9999999999999.9999", nullptr},
+        {"SALDO", "-4503599627370,4967", "-4503599627370.4967", nullptr},
+        {"SALDO", "1,5E3", "1500", nullptr},
+        {"VALOR", "9999999999999,99", "9999999999999.99", nullptr},
+        {"VALOR", " 1,2300 ", "1.23", nullptr},
+        {"SALDO", "10000000000000", nullptr,
+         "'10000000000000' é grande demais para o campo 'Saldo' (máximo "
+         "9.999.999.999.999,9999)"},
+        {"VALOR", "-10000000000000", nullptr,
+         "'-10000000000000' é grande demais para o campo 'VALOR' (máximo 9.999.999.999.999,99)"},
+        {"SALDO", "1,23456", nullptr,
+         "'1,23456' tem mais casas decimais do que o campo 'Saldo' guarda (4)"},
+        {"VALOR", "0,001", nullptr,
+         "'0,001' tem mais casas decimais do que o campo 'VALOR' guarda (2)"},
+        {"VALOR", "1.234,56", nullptr, "'1.234,56' não é um valor válido para o campo 'VALOR'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.typed);
+        TQuery q;
+        TUpdateSQL upd;
+        q.SQL().Add("SELECT SEQ, VALOR, SALDO FROM ZORVA_FIN.TITULO WHERE SEQ = 1");
+        q.SetCachedUpdates(true);
+        q.SetUpdateObject(&upd);
+        upd.ModifySQL().Add(
+            "UPDATE ZORVA_FIN.TITULO SET VALOR = :VALOR, SALDO = :SALDO WHERE SEQ = :OLD_SEQ");
+        q.Open();
+        q.FieldByName("SALDO").DisplayLabel = "Saldo";
+        q.Edit();
+        TField& f = q.FieldByName(c.field);
+        const Currency lido = f.AsCurrency();
+        try {
+            f.SetText(c.typed);
+            EXPECT_EQ(c.message, nullptr);
+        } catch (const EFieldValueError& e) {
+            ASSERT_NE(c.message, nullptr) << e.Message();
+            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(f.AsCurrency(), lido);
+            continue;
+        }
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+        TQuery lida;
+        lida.SQL().Add("SELECT " + std::string(c.field) + " FROM ZORVA_FIN.TITULO WHERE SEQ = 1");
+        lida.Open();
+        EXPECT_EQ(lida.Fields(0).AsCurrency(), Currency::parse(c.stored));
+    }
+    // Money set by the program is held to the column's size as well, in the same words.
+    TMemoryDataset m;
+    m.addFieldDef("VALOR", ftBCD, 2);
+    m.Open();
+    m.FieldByName("VALOR").Precision = 15;
+    m.Append();
+    try {
+        m.FieldByName("VALOR").SetAsCurrency(Currency(10000000000000));
+        ADD_FAILURE() << "an amount past NUMBER(15,2) was taken";
+    } catch (const EFieldValueError& e) {
+        EXPECT_EQ(e.Message(),
+                  "'10000000000000' é grande demais para o campo 'VALOR' (máximo "
+                  "9.999.999.999.999,99)");
     }
 }
 

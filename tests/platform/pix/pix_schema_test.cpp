@@ -237,6 +237,8 @@ TEST_F(PixSchemaTest, BadJsonRaisesNamingTheFieldAndKeepsTheRecord) {
          R"(Campo "valor.original" do JSON PIX: esperado texto)"},
         {R"({"valor": {"original": "10,50"}})",
          R"(Campo "valor.original" do JSON PIX: valor inválido "10,50")"},
+        {R"({"valor": {"original": "4.1325"}})",
+         R"(Campo "valor.original" do JSON PIX: valor com mais de duas casas decimais "4.1325")"},
         {R"({"valor": {"modalidadeAlteracao": 2}})",
          R"(Campo "valor.modalidadeAlteracao" do JSON PIX: valor fora do intervalo 2)"},
         {R"({"infoAdicionais": [{"nome": ["a"]}]})",

@@ -150,8 +150,12 @@ TEST(QuickReport, AmountsAndTheirSumsKeepEveryDigit) {
         r.rep.Prepare();
         ADD_FAILURE() << "a figure wider than its box was printed";
     } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find("o campo \"VALOR\" (\"9.999.999.999.999,99\") não cabe na sua "
-                                   "largura de 25,4 mm"),
+        EXPECT_NE(e.Message().find("Impressão recusada: relatório, linha 1: o campo \"VALOR\" "
+                                   "(\"9.999.999.999.999,99\") tem "),
+                  std::string::npos)
+            << e.Message();
+        EXPECT_NE(e.Message().find(" mm e o formulário leva 25,4 mm; nada deste documento foi "
+                                   "impresso."),
                   std::string::npos)
             << e.Message();
     }

@@ -87,6 +87,19 @@ TEST(MoneyText, GroupsThousandsAndRoundsToCents) {
     for (const auto& c : cases) EXPECT_EQ(moneyText(Currency::parse(c.value)), c.text) << c.value;
 }
 
+// The same figure ungrouped, and with a form's own settings whatever the user's are.
+TEST(MoneyText, UngroupedAndWithOwnSettings) {
+    const Currency v = Currency::parse("-1234567.895");
+    EXPECT_EQ(moneyText(v, MoneyGrouping::None), "-1234567,90");
+    EXPECT_EQ(moneyText(Currency::parse("0.004"), MoneyGrouping::None), "0,00");
+    TFormatSettings us;
+    us.DecimalSeparator = '.';
+    us.ThousandSeparator = ',';
+    EXPECT_EQ(moneyText(v, us), "-1,234,567.90");
+    EXPECT_EQ(moneyText(v, us, MoneyGrouping::None), "-1234567.90");
+    EXPECT_EQ(moneyText(v), "-1.234.567,90");  // the user's settings untouched
+}
+
 TEST(FormatThousands, GroupsEveryThreeDigitsExactly) {
     const struct {
         std::int64_t value;
@@ -193,6 +206,9 @@ TEST(NumberText, IntegersFloatsAndCurrency) {
     EXPECT_THROW(StrToFloat("1.5"), EConvertError);
     EXPECT_EQ(StrToCurr("1234,5678"), Currency::parse("1234.5678"));
     EXPECT_THROW(StrToCurr("1.234,56"), EConvertError);
+    // With an exponent too every digit counts: through a double this was 10,000,000,000,000.
+    EXPECT_EQ(StrToCurr("9,9999999999999999E12"), Currency::fromRaw(99999999999999999));
+    EXPECT_THROW(StrToCurr("1,23456E-1"), EConvertError);
     EXPECT_EQ(FloatToStr(1.5), "1,5");
     EXPECT_EQ(FloatToStr(0.1 + 0.2), "0,3");
     EXPECT_EQ(FloatToStr(100), "100");

@@ -42,6 +42,50 @@ TEST(PlaceText, FillsTheFreeSideAndRefusesALongerTextNamingWhereItGoes) {
     }
 }
 
+// The same rule for a box measured in millimetres: a text that may shrink is set smaller until it
+// fits, and one that may not, or still does not fit at its smallest, is refused naming the line.
+TEST(PlaceText, AMeasuredBoxShrinksWhatMayShrinkAndRefusesTheRest) {
+    struct Caso {
+        double largura;
+        bool encolhe;
+        double tamanhoFinal;  // 0: refused
+    };
+    // 2 mm a point of size, from 10 points down to 5 in steps of one.
+    const Caso casos[] = {
+        {20, true, 10}, {20.1, false, 10}, {14, true, 7}, {19, false, 0}, {9, true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.largura);
+        double tamanho = 10;
+        TCaixaTexto caixa;
+        caixa.Largura = c.largura;
+        caixa.Unidade = "mm";
+        caixa.Mede = [&] { return 2 * tamanho; };
+        if (c.encolhe)
+            caixa.Reduz = [&] {
+                if (tamanho <= 5) return false;
+                tamanho -= 1;
+                return true;
+            };
+        const TCampoImpresso onde{"Relação de Cheques", "3", "NOMINAL", "linha"};
+        if (c.tamanhoFinal > 0) {
+            placeText("PAPELARIA", caixa, onde);
+            EXPECT_EQ(tamanho, c.tamanhoFinal);
+            continue;
+        }
+        try {
+            placeText("PAPELARIA", caixa, onde);
+            ADD_FAILURE() << "cut";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(),
+                      "Impressão recusada: Relação de Cheques, linha 3: o campo "
+                      "\"NOMINAL\" (\"PAPELARIA\") tem " +
+                          std::string(c.encolhe ? "10,0" : "20,0") + " mm e o formulário leva " +
+                          std::string(c.encolhe ? "9,0" : "19,0") +
+                          " mm; nada deste documento foi impresso.");
+        }
+    }
+}
+
 // Slices that start or end where a run of plain ASCII meets a longer character, or run past the
 // end: ASCII is counted a byte at a time up to there and code points from there.
 TEST(Utf8, SlicesAcrossTheEndOfAsciiText) {

@@ -140,6 +140,62 @@ TEST_F(DataControlsTest, ATextEditTakesAtMostItsColumnsWidth) {
     form->ShowModal();
 }
 
+// An amount the field refuses names the field as the window does: by the label whose
+// FocusControl the edit is, else by the field's own label; the value read stays.
+TEST(DataControls, ARefusedAmountIsNamedByTheEditsLabel) {
+    HeadlessScreen screen;
+    TMemoryDataset rows;
+    rows.addFieldDef("VALOR", ftBCD, 2);
+    rows.addFieldDef("JUROS", ftBCD, 2);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("VALOR").SetAsInteger(10);
+    rows.Post();
+    for (const char* f : {"VALOR", "JUROS"}) rows.FieldByName(f).Precision = 15;
+    TDataSource source;
+    source.SetDataSet(&rows);
+    TForm* form = new TForm(nullptr);
+    auto* rotulo = place<TLabel>(form, form, "Label1");
+    rotulo->Caption = "&Valor do título:";
+    auto* valor = place<TDBEdit>(form, form, "Valor");
+    valor->TabStop = true;
+    rotulo->FocusControl = valor;
+    auto* juros = place<TDBEdit>(form, form, "Juros");
+    juros->TabStop = true;
+    for (auto [edit, field] : {std::pair{valor, "VALOR"}, {juros, "JUROS"}}) {
+        edit->SetDataSource(&source);
+        edit->SetDataField(field);
+    }
+    form->AfterConstruction();
+    screen.Type("Valor", "10,005")
+        .Focus("Juros")
+        .Answer(IDOK,
+                "'10,005' tem mais casas decimais do que o campo 'Valor do título' guarda (2)")
+        .Do("the typing kept, to be mended",
+            [&](TCustomForm&) {
+                EXPECT_EQ(valor->Text(), "10,005");
+                valor->SelectAll();
+            })
+        .Type("Valor", "10,5")
+        .Type("Juros", "10000000000000")
+        .Focus("Valor")
+        .Answer(IDOK,
+                "'10000000000000' é grande demais para o campo 'JUROS' (máximo "
+                "9.999.999.999.999,99)")
+        .Do("mend", [&](TCustomForm&) { juros->SelectAll(); })
+        .Type("Juros", "0,25")
+        .Focus("Valor")
+        .Do("only what fits taken",
+            [&](TCustomForm&) {
+                EXPECT_EQ(rows.FieldByName("VALOR").AsCurrency(), Currency::parse("10.5"));
+                EXPECT_EQ(rows.FieldByName("JUROS").AsCurrency(), Currency::parse("0.25"));
+            })
+        .CloseWindow();
+    form->ShowModal();
+    form->Free();
+    EXPECT_TRUE(screen.Failures().empty());
+}
+
 // A footer adds money up as money: through a double the cent of a 16-digit sum was lost.
 TEST(GridFooter, MoneyColumnsAddUpEveryCent) {
     TMemoryDataset valores;
