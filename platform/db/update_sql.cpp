@@ -80,33 +80,9 @@ std::size_t findWord(const Masked& m, const std::string& word, std::size_t from)
     return std::string::npos;
 }
 
-// `expr` over the values read: each ":NAME" of a new value becomes ":OLD_NAME" ("::" is no
-// parameter). Gives the names it changed.
-std::vector<std::string> overValuesRead(std::string& expr) {
-    const Masked m = masked(expr);
-    std::vector<std::string> took;
-    std::string out;
-    for (std::size_t i = 0; i < expr.size(); ++i) {
-        out += expr[i];
-        if (m.text[i] != ':') continue;
-        if (i + 1 < expr.size() && expr[i + 1] == ':') {
-            out += expr[++i];
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < expr.size() && identifierChar(expr[end]) && expr[end] != '.') ++end;
-        const std::string name = expr.substr(i + 1, end - i - 1);
-        if (name.empty() || SameText(name.substr(0, 4), "OLD_")) continue;
-        out += "OLD_";
-        took.push_back(name);
-    }
-    expr = out;
-    return took;
-}
-
 }  // namespace
 
-std::string rowAsReadQuery(const std::string& updateSql) {
+RowWrite rowWritten(const std::string& updateSql) {
     const Masked m = masked(updateSql);
     const std::size_t update = findWord(m, "UPDATE", 0);
     if (update == std::string::npos || !Trim(m.text.substr(0, update)).empty()) return {};
@@ -114,41 +90,44 @@ std::string rowAsReadQuery(const std::string& updateSql) {
     if (set == std::string::npos) return {};
     const std::size_t where = findWord(m, "WHERE", set + 3);
     if (where == std::string::npos) return {};
-    const std::string table = Trim(updateSql.substr(update + 6, set - update - 6));
-    std::string condition = Trim(updateSql.substr(where + 5));
-    while (!condition.empty() && condition.back() == ';')
-        condition = Trim(condition.substr(0, condition.size() - 1));
-    if (table.empty() || condition.empty()) return {};
-
-    std::string query = "SELECT COUNT(*) FROM " + table + " WHERE (" + condition + ")";
-    bool compares = false;
+    RowWrite w;
+    w.table = Trim(m.text.substr(update + 6, set - update - 6));
+    w.condition = Trim(updateSql.substr(where + 5));
+    while (!w.condition.empty() && w.condition.back() == ';')
+        w.condition = Trim(w.condition.substr(0, w.condition.size() - 1));
+    // A table named by a plain (schema-qualified) name, maybe with an alias.
+    const std::size_t space = w.table.find_first_of(" \t\r\n");
+    w.tableName = w.table.substr(0, space);
+    const std::string alias = space == std::string::npos ? "" : Trim(w.table.substr(space));
+    auto name = [](const std::string& t) {
+        if (t.empty()) return false;
+        for (char c : t)
+            if (!identifierChar(c) || static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    };
+    if (!name(w.tableName) || !(alias.empty() || name(alias)) || w.condition.empty()) return {};
     std::size_t start = set + 3;
     for (std::size_t i = start; i <= where; ++i) {
         if (i < where && !(m.text[i] == ',' && m.depth[i] == 0)) continue;
-        const std::string piece = updateSql.substr(start, i - start);
+        const std::string piece = m.text.substr(start, i - start);
         start = i + 1;
         const std::size_t eq = piece.find('=');
         if (eq == std::string::npos) continue;
-        const std::string column = Trim(piece.substr(0, eq));
-        std::string expr = Trim(piece.substr(eq + 1));
-        if (column.empty() || column.front() == '(') continue;
-        const std::vector<std::string> values = overValuesRead(expr);
-        if (values.empty()) continue;
-        const bool plain = values.size() == 1 && SameText(expr, ":OLD_" + values.front());
-        // What the expression makes of one value, or the value as it stands, or 0 for a NULL
-        // read (another statement of the program, or another program, stores NULL as 0).
-        if (values.size() > 1) {
-            query += "\n   AND " + column + " IS (" + expr + ")";
-        } else {
-            const std::string old = ":OLD_" + values.front();
-            query += "\n   AND (" +
-                     (plain ? column + " IS " + old
-                            : column + " IS (" + expr + ") OR " + column + " IS " + old) +
-                     " OR (" + old + " IS NULL AND " + column + " = 0))";
-        }
-        compares = true;
+        // Only what a value of the record writes: a constant is no value the clerk saw.
+        bool fromRecord = false;
+        for (std::size_t c = piece.find(':', eq); c != std::string::npos && !fromRecord;
+             c = piece.find(':', c + 2))
+            fromRecord = c + 1 < piece.size() && piece[c + 1] != ':' &&
+                         identifierChar(piece[c + 1]) && piece.compare(c + 1, 4, "OLD_") != 0;
+        if (!fromRecord) continue;
+        std::string column = Trim(piece.substr(0, eq));
+        // "A.C" is column C of the table under its alias.
+        if (const std::size_t dot = column.rfind('.'); dot != std::string::npos)
+            column = column.substr(dot + 1);
+        if (name(column) && column.find('.') == std::string::npos)
+            w.columns.push_back(std::move(column));
     }
-    return compares ? query : std::string();
+    return w;
 }
 
 }  // namespace zv

@@ -379,4 +379,26 @@ TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
     }
 }
 
+// No one else saved: a clerk who types, registers an occurrence that moves the due date (the
+// database stores it and the window reads the title again) and then saves, saves both.
+TEST_F(ManyClerks, ASaveNoOtherClerkOvertookIsStored) {
+    init();
+    const fs::path steps = scene("ocorrencia.answers",
+                                 "digita DBEdit12: 77\n"
+                                 "escolhe PageControl1: Ocorrências\n"
+                                 "clica b_add_ocorrencia\n"
+                                 "digita DBEdit1: 3201\n"
+                                 "digita AdrockMaskEdit1: 10012027\n"
+                                 "digita DBMemo1: prorrogado\n"
+                                 "clica B_Grava\n"
+                                 "clica B_Grava\n"
+                                 "fecha\n");
+    const CommandRun run = runCommand(atDemoDate("titulo 1005 --answers " + quoted(steps)));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("outro usuário"), std::string::npos) << run.output;
+    EXPECT_EQ(one("SELECT VALOR_JUROS || ' ' || DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR"
+                  " WHERE SEQUENCIAL_TITULO_PAGAR = 1005"),
+              "77 2027-01-10 00:00:00");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/db/row_blocks.h"
 #include "platform/db/update_sql.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -321,38 +322,98 @@ TEST(CachedUpdates, ARowStillAsReadIsSaved) {
               "one:0:a,b:x");
 }
 
-// The check of a row as read, made from the statement that writes it.
-TEST(UpdateSql, TheRowAsReadIsAskedOfTheColumnsTheStatementWrites) {
+// The row a save compares with the stored one is the row as the database gave it: a value the
+// query makes up (a default from elsewhere) or the window sets is no stored value, a row the
+// clerk stored is compared as its statement stored it (a date without its time, NULL as 0) or as
+// the window took it again, and a save whose transaction was rolled back stored nothing to
+// compare with.
+TEST(CachedUpdates, TheRowComparedIsTheRowAsTheDatabaseHoldsIt) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20), VALOR "
+        "NUMBER(15,2), DATA DATE);"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, NULL, NULL, '2026-12-01 00:00:00');");
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NVL(NOME, 'padrão') NOME, VALOR, DATA FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0), DATA = TRUNC(:DATA)"
+        " WHERE ID = :OLD_ID");
+    upd.InsertSQL().Add(
+        "INSERT INTO ZORVA_FIN.ITEM (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, NVL(:VALOR, 0),"
+        " TRUNC(:DATA))");
+    auto save = [&](const char* nome) {
+        if (q.State() == dsBrowse) q.Edit();
+        q.FieldByName("NOME").SetAsString(nome);
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    };
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "padrão");
+    // Rolled back: the retry finds the NULL still stored, not the 0 the first try wrote.
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("um");
+    q.Post();
+    db.database.StartTransaction();
+    q.ApplyUpdates();
+    db.database.Rollback();
+    q.applyRolledBack();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    save("uno");
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:0");
+
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(2);
+    q.FieldByName("DATA").SetAsDateTime(EncodeDate(2026, 12, 2) + 0.5);
+    save("dois");
+    save("two");
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR || ':' || DATA FROM ZORVA_FIN__ITEM"
+                        " WHERE ID = 2"),
+              "two:0:2026-12-02 00:00:00");
+    // A column the program stored by a statement of its own, or read again, is compared as the
+    // window then took it.
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 3 WHERE ID = 2");
+    q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(3)));
+    save("zwei");
+    // Another user's change is still seen after the clerk's own saves.
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 5 WHERE ID = 2");
+    EXPECT_THROW(save("deux"), EDatabaseError);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "deux");
+}
+
+// What a change statement writes from the record: its table, the columns its values set and the
+// condition of its rows, read as the statement says them.
+TEST(UpdateSql, TheRowWrittenIsReadFromTheStatement) {
     struct Case {
         const char* update;
-        const char* asRead;
+        const char* table;  // "" for a statement whose rows are not told
+        std::vector<std::string> columns;
+        const char* condition;
     };
-    for (const Case& c : {
-             Case{"UPDATE T SET A = :A, B = NVL(:B, 0) WHERE K = :OLD_K",
-                  "SELECT COUNT(*) FROM T WHERE (K = :OLD_K)\n"
-                  "   AND (A IS :OLD_A OR (:OLD_A IS NULL AND A = 0))\n"
-                  "   AND (B IS (NVL(:OLD_B, 0)) OR B IS :OLD_B OR (:OLD_B IS NULL AND B = 0))"},
-             // quoted texts, comments, subqueries and "::" hide no word, comma or parameter
-             Case{"/*x*/ update T X set A = DECODE(:A, 'a,b', 1, 2) /* SET ,WHERE */, "
-                  "B = (SELECT MAX(C) FROM U WHERE U.K = :B), C = 'WHERE :C', "
-                  "D = :OLD_D, E = TO_CHAR(:E, 'HH24::MI') where K = :OLD_K;",
-                  "SELECT COUNT(*) FROM T X WHERE (K = :OLD_K)\n"
-                  "   AND (A IS (DECODE(:OLD_A, 'a,b', 1, 2) /* SET ,WHERE */) OR A IS :OLD_A OR "
-                  "(:OLD_A IS NULL AND A = 0))\n"
-                  "   AND (B IS ((SELECT MAX(C) FROM U WHERE U.K = :OLD_B)) OR B IS :OLD_B OR "
-                  "(:OLD_B IS NULL AND B = 0))\n"
-                  "   AND (E IS (TO_CHAR(:OLD_E, 'HH24::MI')) OR E IS :OLD_E OR "
-                  "(:OLD_E IS NULL AND E = 0))"},
-             Case{"UPDATE T SET A = :A || :B WHERE K = :OLD_K",
-                  "SELECT COUNT(*) FROM T WHERE (K = :OLD_K)\n   AND A IS (:OLD_A || :OLD_B)"},
-             // what no value of the record writes is not compared; no row, no check
-             Case{"UPDATE T SET A = SYSDATE WHERE K = :OLD_K", ""},
-             Case{"UPDATE T SET A = :A", ""},
-             Case{"DELETE FROM T WHERE K = :OLD_K", ""},
-             Case{"BEGIN UPDATE T SET A = :A WHERE K = :OLD_K; END;", ""},
-         }) {
+    const Case cases[] = {
+        {"UPDATE T SET A = :A, B = NVL(:B, 0) WHERE K = :OLD_K", "T", {"A", "B"}, "K = :OLD_K"},
+        // quoted texts, comments, subqueries and "::" hide no word, comma or parameter; a
+        // constant or an old value is no value of the record
+        {"/*x*/ update zorva_fin.t X set A = DECODE(:A, 'a,b', 1, 2) /* SET ,WHERE */, "
+         "B = (SELECT MAX(C) FROM U WHERE U.K = :B), x.C = 'WHERE :C', D = :OLD_D, "
+         "E = TO_CHAR(:E, 'HH24::MI'), F = SYSDATE\n where K = :OLD_K;",
+         "ZORVA_FIN.T",
+         {"A", "B", "E"},
+         "K = :OLD_K"},
+        {"UPDATE T SET A = :A", "", {}, ""},
+        {"DELETE FROM T WHERE K = :OLD_K", "", {}, ""},
+        {"BEGIN UPDATE T SET A = :A WHERE K = :OLD_K; END;", "", {}, ""},
+        {"UPDATE \"T\" SET A = :A WHERE K = :OLD_K", "", {}, ""},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.update);
-        EXPECT_EQ(rowAsReadQuery(c.update), c.asRead);
+        const RowWrite w = rowWritten(c.update);
+        EXPECT_EQ(w.tableName, c.table);
+        EXPECT_EQ(w.columns, c.columns);
+        EXPECT_EQ(w.condition, c.condition);
     }
 }
 
