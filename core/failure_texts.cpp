@@ -30,6 +30,12 @@ constexpr TranslatedText kTexts[] = {
      "-f) o libere cuota y ejecute de nuevo ({})",
      "the file reached the largest size this program may write: raise the limit (ulimit -f) or "
      "free quota and run again ({})"},
+    {"o usuário não tem permissão para o arquivo {}: peça ao dono do arquivo (ou ao "
+     "administrador) a permissão de leitura e gravação, ou use outro caminho, e rode de novo",
+     "el usuario no tiene permiso para el archivo {}: pida al dueño del archivo (o al "
+     "administrador) el permiso de lectura y escritura, o use otra ruta, y ejecute de nuevo",
+     "the user has no permission to the file {}: ask the file's owner (or the administrator) "
+     "for permission to read and write it, or use another path, and run again"},
     {"sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) e "
      "rode de novo ({})",
      "sin permiso de acceso al archivo o a la carpeta: pida el permiso (o use otra ruta) y ejecute "
@@ -125,6 +131,21 @@ std::string emptyRequired(const std::string& t) {
     return nameAfter(t, "NOT NULL constraint failed: ", true);
 }
 
+// The file a refused open names: the database the platform could not open ('banco de dados
+// "x.db"') or the file whose path could not be looked at ("status: Permission denied [x.db]").
+std::string deniedFile(const std::string& t) {
+    for (const auto& [before, after] :
+         {std::pair<std::string, char>{"abrir o banco de dados \"", '"'},
+          {"status: Permission denied [", ']'}}) {
+        std::size_t at = t.find(before);
+        if (at == std::string::npos) continue;
+        at += before.size();
+        const std::size_t end = t.find(after, at);
+        if (end != std::string::npos && end > at) return t.substr(at, end - at);
+    }
+    return {};
+}
+
 // A failure told by the technical text it carries.
 struct Cause {
     std::vector<const char*> signs;
@@ -133,6 +154,8 @@ struct Cause {
     const char* remedySaid = nullptr;
     // The engine's words are not shown: "{}" takes the name this finds in them, if any.
     std::string (*shown)(const std::string&) = nullptr;
+    // Only when `shown` finds its name.
+    bool named = false;
 };
 
 // The first cause whose sign the text holds; the more particular first.
@@ -153,6 +176,12 @@ const std::vector<Cause>& causes() {
         {{"database or disk is full", "No space left on device", "Disk quota exceeded"},
          "o disco está cheio: libere espaço no disco (ou peça mais cota) e rode de novo ({})",
          "libere espaço"},
+        {{"Permission denied", "Operation not permitted"},
+         "o usuário não tem permissão para o arquivo {}: peça ao dono do arquivo (ou ao "
+         "administrador) a permissão de leitura e gravação, ou use outro caminho, e rode de novo",
+         nullptr,
+         deniedFile,
+         true},
         {{"Permission denied", "Operation not permitted", "readonly database",
           "Read-only file system", "access permission denied"},
          "sem permissão de acesso ao arquivo ou à pasta: peça a permissão (ou use outro caminho) "
@@ -205,6 +234,7 @@ std::optional<std::string> failureMessage(const std::string& technical) {
         bool found = false;
         for (const char* sign : cause.signs) found = found || contains(technical, sign);
         if (!found) continue;
+        if (cause.named && cause.shown(technical).empty()) continue;
         if (cause.remedySaid != nullptr && contains(technical, cause.remedySaid)) return technical;
         std::string words = cause.words;
         const std::size_t place = words.rfind("{}");

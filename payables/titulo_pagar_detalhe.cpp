@@ -1068,26 +1068,14 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTitulo() {
             " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQ",
         {{"SEQ", t.FieldByName("SEQUENCIAL_TITULO_PAGAR").Value()}}));
     if (q->IsEmpty()) return;
-    if (t.State() != dsEdit && t.State() != dsInsert) t.Edit();
+    // What was read is what is stored: the row takes it as read, so no update is left to apply
+    // nor check to run for it, and what the clerk typed stays to be saved.
     for (int i = 0; i < q->FieldCount(); ++i)
-        if (TField* f = t.FindField(q->Fields(i).FieldName())) f->SetValue(q->Fields(i).Value());
-    t.FieldByName("VALOR_LIQUIDO").SetValue(q->FieldByName("VALOR_ATUALIZADO").Value());
-    // What was read is what is stored: no update is left to apply, no check to run.
-    auto antes = t.BeforePost;
-    auto depois = t.AfterPost;
-    t.BeforePost = nullptr;
-    t.AfterPost = nullptr;
-    try {
-        t.Post();
-    } catch (...) {
-        t.BeforePost = antes;
-        t.AfterPost = depois;
-        throw;
-    }
-    t.BeforePost = antes;
-    t.AfterPost = depois;
-    t.CommitUpdates();
-    t.Edit();
+        if (TField* f = t.FindField(q->Fields(i).FieldName()))
+            t.setStoredFieldValue(*f, q->Fields(i).Value());
+    t.setStoredFieldValue(t.FieldByName("VALOR_LIQUIDO"),
+                          q->FieldByName("VALOR_ATUALIZADO").Value());
+    if (t.State() != dsEdit && t.State() != dsInsert) t.Edit();
 }
 
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {

@@ -501,6 +501,7 @@ void TDataSet::setStoredFieldValue(TField& field, const Variant& value) {
         pack(r, values);
     }
     if (r.changes && i < r.changes->original.size()) r.changes->original[i] = value;
+    storedValueSet(r.id, i, value);
     if (inEditModes(state_) && i < editBuffer_.values.size()) editBuffer_.values[i] = value;
     dataEvent(deFieldChange, &field);
 }

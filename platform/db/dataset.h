@@ -171,6 +171,9 @@ class TDataSet : public FieldStore {
     // none any more is left empty.
     virtual void fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
                                 std::vector<PackedValues>& rows);
+    // setStoredFieldValue gave value `index` of record `id` as the database now holds it.
+    virtual void storedValueSet(std::uint64_t /*id*/, std::size_t /*index*/,
+                                const Variant& /*value*/) {}
 
     TField& addField(const std::string& name, TFieldType type, int size);
     void destroyFields();

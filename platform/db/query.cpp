@@ -928,6 +928,27 @@ void TQuery::doClose() {
         if (prepared_->keyed) sqlite3_reset(prepared_->keyed);
     }
     applied_ = false;
+    // The rows are read again at the next opening.
+    stored_.clear();
+    storing_.clear();
+}
+
+std::string TQuery::fieldOrigin(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= columnOrigins_.size()) return {};
+    std::string origin = columnOrigins_[static_cast<std::size_t>(index)];
+    std::erase(origin, '"');
+    return origin;
+}
+
+std::span<const Variant> TQuery::asStored(std::uint64_t id) const {
+    const auto it = stored_.find(id);
+    return it == stored_.end() ? std::span<const Variant>{} : std::span<const Variant>(it->second);
+}
+
+void TQuery::storedValueSet(std::uint64_t id, std::size_t index, const Variant& value) {
+    for (auto* rows : {&stored_, &storing_})
+        if (auto it = rows->find(id); it != rows->end() && index < it->second.size())
+            it->second[index] = value;
 }
 
 void TQuery::SetCachedUpdates(bool cached) {
@@ -961,9 +982,19 @@ void TQuery::doPost(Record& record, bool inserted) {
             record.status = usModified;
         return;
     }
-    updateObject_->applyValues(inserted ? ukInsert : ukModify, *this, record.values,
-                               inserted ? std::vector<Variant>{} : record.original);
-    record.original.clear();
+    const TUpdateKind kind = inserted ? ukInsert : ukModify;
+    std::vector<Variant> now;
+    updateObject_->applyValues(kind, *this, record.values,
+                               inserted ? std::vector<Variant>{} : record.original,
+                               inserted ? std::span<const Variant>{} : asStored(record.id), &now);
+    // A change no statement wrote leaves the row as it was read.
+    if (!Trim(updateObject_->SQL(kind).joined()).empty()) {
+        record.original.clear();
+        if (now.empty())
+            stored_.erase(record.id);
+        else
+            stored_[record.id] = std::move(now);
+    }
     record.status = usUnmodified;
 }
 
@@ -971,7 +1002,9 @@ bool TQuery::doDelete(Record& record) {
     applied_ = false;
     if (cachedUpdates_) return false;
     updateObject_->applyValues(ukDelete, *this, record.values,
-                               record.original.empty() ? record.values : record.original);
+                               record.original.empty() ? record.values : record.original,
+                               asStored(record.id));
+    stored_.erase(record.id);
     return true;
 }
 
@@ -983,19 +1016,22 @@ void TQuery::applyRecord(const Record& record, TUpdateStatus status) {
     if (!updateObject_)
         throw EDatabaseError("Cannot apply cached updates without an update object");
     const auto& old = record.original.empty() ? record.values : record.original;
+    std::vector<Variant> now;
     switch (status) {
         case usModified:
-            updateObject_->applyValues(ukModify, *this, record.values, old);
+            updateObject_->applyValues(ukModify, *this, record.values, old, asStored(record.id),
+                                       &now);
             break;
         case usInserted:
-            updateObject_->applyValues(ukInsert, *this, record.values, {});
+            updateObject_->applyValues(ukInsert, *this, record.values, {}, {}, &now);
             break;
         case usDeleted:
-            updateObject_->applyValues(ukDelete, *this, old, old);
+            updateObject_->applyValues(ukDelete, *this, old, old, asStored(record.id));
             break;
         case usUnmodified:
-            break;
+            return;
     }
+    storing_[record.id] = std::move(now);
 }
 
 void TQuery::ApplyUpdates() {
@@ -1008,12 +1044,14 @@ void TQuery::ApplyUpdates() {
     db.ensureConnected();
     sqlite3* h = db.Handle();
     exec(h, "SAVEPOINT zv_apply");
+    storing_.clear();
     try {
         for (const Record& r : loggedChanges()) applyRecord(r, r.status);
         exec(h, "RELEASE zv_apply");
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK TO zv_apply", nullptr, nullptr, nullptr);
         sqlite3_exec(h, "RELEASE zv_apply", nullptr, nullptr, nullptr);
+        storing_.clear();
         throw;
     }
     applied_ = true;
@@ -1022,6 +1060,13 @@ void TQuery::ApplyUpdates() {
 void TQuery::CommitUpdates() {
     acceptChanges();
     applied_ = false;
+    for (auto& [id, row] : storing_) {
+        if (row.empty())
+            stored_.erase(id);
+        else
+            stored_[id] = std::move(row);
+    }
+    storing_.clear();
 }
 
 void TQuery::CancelUpdates() {
@@ -1029,6 +1074,7 @@ void TQuery::CancelUpdates() {
     Cancel();
     revertChanges();
     applied_ = false;
+    storing_.clear();
     First();
 }
 

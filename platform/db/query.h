@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/database_client.h"
@@ -60,7 +62,10 @@ class TQuery : public TDataSet, public DatabaseClient {
     // Returns every record to what was read.
     void CancelUpdates();
     // The transaction that held ApplyUpdates' writes was rolled back: they are pending again.
-    void applyRolledBack() override { applied_ = false; }
+    void applyRolledBack() override {
+        applied_ = false;
+        storing_.clear();
+    }
 
     // Set before Open: the query holds only its current row, for long forward walks. First on
     // an open unidirectional query runs the statement again from the start with the parameter
@@ -77,6 +82,9 @@ class TQuery : public TDataSet, public DatabaseClient {
     void SetKeyField(std::string field) { keyField_ = std::move(field); }
 
     bool CanModify() const override;
+    // The table column result column `index` shows, as "SCHEMA.TABLE.COLUMN" in capitals; empty
+    // when it shows no column of a table (an expression, a sum).
+    std::string fieldOrigin(int index) const;
     // Called by a database that is destroyed while this query still names it.
     void databaseGone(TDatabase* database) override;
 
@@ -90,6 +98,7 @@ class TQuery : public TDataSet, public DatabaseClient {
     bool restartRows() override;
     void fetchKeyedRows(std::span<const std::span<const std::byte>> keys,
                         std::vector<PackedValues>& rows) override;
+    void storedValueSet(std::uint64_t id, std::size_t index, const Variant& value) override;
 
   private:
     struct Statement;
@@ -101,6 +110,9 @@ class TQuery : public TDataSet, public DatabaseClient {
     // Steps the first key and its row, which it returns (null when there is none).
     sqlite3_stmt* firstKeyedRow();
     void applyRecord(const Record& record, TUpdateStatus status);
+    // The row of record `id` as this query last stored it; empty when it was read and not
+    // written since (its values as read tell then).
+    std::span<const Variant> asStored(std::uint64_t id) const;
 
     std::string databaseName_ = "Data_Base";
     TSQLStrings sql_;
@@ -120,6 +132,11 @@ class TQuery : public TDataSet, public DatabaseClient {
     bool applied_ = false;
     TUpdateSQL* updateObject_ = nullptr;
     std::string keyField_;
+    // By record id, the rows this query wrote as the database then held them, in the columns a
+    // change writes: apart from the records' values, which a window may have set otherwise.
+    std::unordered_map<std::uint64_t, std::vector<Variant>> stored_;
+    // Those of ApplyUpdates, taken by CommitUpdates (an empty one forgets the record's).
+    std::unordered_map<std::uint64_t, std::vector<Variant>> storing_;
 };
 
 }  // namespace zv

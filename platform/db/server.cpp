@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -113,6 +114,9 @@ sqlite3* openServerConnection(const std::string& path, const std::string& user) 
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        // Why the system refused the file (another user's, no permission) tells the remedy.
+        if (const int why = db ? sqlite3_system_errno(db) : 0; why != 0)
+            msg += std::string(" (") + std::strerror(why) + ")";
         sqlite3_close(db);
         throw EDatabaseError("Não foi possível abrir o banco de dados \"" + path + "\": " + msg);
     }

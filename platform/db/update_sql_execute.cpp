@@ -42,13 +42,29 @@ void TUpdateSQL::Apply(TUpdateKind kind) {
     applyValues(kind, *dataSet_, values, old);
 }
 
-void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<const Variant> values,
-                             std::span<const Variant> oldValues) {
-    TSQLStrings& text = SQL(kind);
-    if (Trim(text.joined()).empty()) return;
-    auto* query = dynamic_cast<TQuery*>(&dataSet);
-    TQuery q(query ? query->DatabaseName() : std::string("Data_Base"));
-    q.SQL().Assign(text.lines());
+namespace {
+
+// The fields of `query` that show, as read, a column that `write` sets: the columns to compare
+// with the row stored.
+std::vector<std::pair<int, std::string>> writtenFields(const TQuery& query, const RowWrite& write) {
+    std::vector<std::pair<int, std::string>> fields;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        const std::string origin = query.fieldOrigin(query.Fields(i).Index());
+        const std::size_t dot = origin.rfind('.');
+        if (dot == std::string::npos || !SameText(origin.substr(0, dot), write.tableName)) continue;
+        const std::string column = origin.substr(dot + 1);
+        for (const std::string& c : write.columns)
+            if (SameText(c, column)) {
+                fields.emplace_back(query.Fields(i).Index(), column);
+                break;
+            }
+    }
+    return fields;
+}
+
+// ":FIELD" takes the record's value, ":OLD_FIELD" the value as it was read.
+void bindValues(TQuery& q, TDataSet& dataSet, std::span<const Variant> values,
+                std::span<const Variant> oldValues) {
     for (int i = 0; i < q.Params().Count(); ++i) {
         TParam& p = q.Params()[i];
         std::string name = p.Name();
@@ -62,10 +78,70 @@ void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<cons
         p.SetDataType(type == ftMemo ? ftString : type);
         p.SetValue(idx < source.size() ? source[idx] : Null());
     }
+}
+
+}  // namespace
+
+void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<const Variant> values,
+                             std::span<const Variant> oldValues, std::span<const Variant> asStored,
+                             std::vector<Variant>* storedNow) {
+    if (storedNow) storedNow->clear();
+    TSQLStrings& text = SQL(kind);
+    if (Trim(text.joined()).empty()) return;
+    auto* query = dynamic_cast<TQuery*>(&dataSet);
+    const std::string database = query ? query->DatabaseName() : std::string("Data_Base");
+    // The row as the database holds it, in the columns a change of the record writes; the key is
+    // bound as the statement binds it.
+    const RowWrite write = query ? rowWritten(modifySql_.joined()) : RowWrite{};
+    std::vector<std::pair<int, std::string>> fields;
+    if (!write.table.empty()) fields = writtenFields(*query, write);
+    auto readStored = [&](std::span<const Variant> now, std::span<const Variant> old,
+                          std::vector<Variant>& row) {
+        std::string select;
+        for (const auto& f : fields) select += (select.empty() ? "" : ", ") + f.second;
+        TQuery read(database);
+        read.SQL().Add("SELECT " + select + " FROM " + write.table + " WHERE (" + write.condition +
+                       "\n)");
+        bindValues(read, dataSet, now, old);
+        read.Open();
+        int rows = 0;
+        row.assign(static_cast<std::size_t>(dataSet.FieldCount()), Null());
+        for (; !read.Eof() && rows < 2; read.Next(), ++rows)
+            if (rows == 0)
+                for (std::size_t c = 0; c < fields.size(); ++c)
+                    row[static_cast<std::size_t>(fields[c].first)] =
+                        read.Fields(static_cast<int>(c)).Value();
+        read.Close();
+        return rows;
+    };
+    // Another user's save since the row was read is not written over, nor a row deleted
+    // meanwhile: the row must still hold what was read in every column a change writes. A key that
+    // finds several rows names no one row to compare.
+    if (kind != ukInsert && !oldValues.empty() && !fields.empty()) {
+        const std::span<const Variant> asRead = asStored.empty() ? oldValues : asStored;
+        std::vector<Variant> row;
+        const int rows = readStored(values, oldValues, row);
+        if (rows == 0) throw EDatabaseError(kRegistroAlheio);
+        if (rows == 1)
+            for (const auto& f : fields) {
+                const auto at = static_cast<std::size_t>(f.first);
+                if (at >= asRead.size() || !(asRead[at] == row[at]))
+                    throw EDatabaseError(kRegistroAlheio);
+            }
+    }
+    TQuery q(database);
+    q.SQL().Assign(text.lines());
+    bindValues(q, dataSet, values, oldValues);
     q.ExecSQL();
     // A change or delete that touched no row stored nothing: the row is no longer as it was read.
     if (kind != ukInsert && q.RowsAffected() == 0 && touchesRows(text.joined()))
         throw EDatabaseError(kRegistroAlheio);
+    // What the statement stored (its expressions may store otherwise than the record holds) is
+    // what the next save of the record compares with.
+    if (storedNow && kind != ukDelete && !fields.empty()) {
+        std::vector<Variant> row;
+        if (readStored(values, {}, row) == 1) *storedNow = std::move(row);
+    }
 }
 
 }  // namespace zv

@@ -26,6 +26,7 @@ TEST(FailureMessage, TellsEachCauseWithItsRemedy) {
          "(ulimit -f)"},
         {"database or disk is full", "o disco está cheio: libere espaço"},
         {"attempt to write a readonly database", "sem permissão de acesso"},
+        {"open: Permission denied", "sem permissão de acesso"},
         {"disk I/O error (Input/output error)", "erro de leitura ou gravação no disco"},
         {"unable to open database file", "não foi possível abrir o arquivo"},
     };
@@ -62,9 +63,10 @@ TEST(FailureMessage, EveryCauseHasItsTranslations) {
                     .starts_with("el disco está lleno"));
 }
 
-// What the engine says of a missing table or column, a broken reference or key, and another
-// user's save is told in the session's language with its remedy, naming the table as the user
-// knows it and showing neither the engine's words nor its internal table names.
+// What the engine says of a missing table or column, a broken reference or key, another user's
+// save and a file the user may not open is told in the session's language with its remedy,
+// naming the table or file as the user knows it and showing neither the engine's words nor its
+// internal table names.
 TEST(FailureMessage, SchemaAndConstraintFailuresInEachLanguage) {
     struct Case {
         const char* technical;
@@ -120,6 +122,28 @@ TEST(FailureMessage, SchemaAndConstraintFailuresInEachLanguage) {
          "un valor no cumple las reglas de la base de datos: no se grabó nada; revise los datos y "
          "grabe de nuevo",
          "a value breaks the database's rules: nothing was saved; check the data and save again"},
+        // a database file the user may not open, from the platform or the file system
+        {"Não foi possível abrir o banco de dados \"dados/zorvafin.db\": unable to open database "
+         "file (Permission denied)",
+         "o usuário não tem permissão para o arquivo dados/zorvafin.db: peça ao dono do arquivo "
+         "(ou ao administrador) a permissão de leitura e gravação, ou use outro caminho, e rode "
+         "de novo",
+         "el usuario no tiene permiso para el archivo dados/zorvafin.db: pida al dueño del "
+         "archivo (o al administrador) el permiso de lectura y escritura, o use otra ruta, y "
+         "ejecute de nuevo",
+         "the user has no permission to the file dados/zorvafin.db: ask the file's owner (or the "
+         "administrator) for permission to read and write it, or use another path, and run "
+         "again"},
+        {"filesystem error: status: Permission denied [pasta/zorvafin.db]",
+         "o usuário não tem permissão para o arquivo pasta/zorvafin.db: peça ao dono do arquivo "
+         "(ou ao administrador) a permissão de leitura e gravação, ou use outro caminho, e rode "
+         "de novo",
+         "el usuario no tiene permiso para el archivo pasta/zorvafin.db: pida al dueño del "
+         "archivo (o al administrador) el permiso de lectura y escritura, o use otra ruta, y "
+         "ejecute de nuevo",
+         "the user has no permission to the file pasta/zorvafin.db: ask the file's owner (or the "
+         "administrator) for permission to read and write it, or use another path, and run "
+         "again"},
     };
     TsiLangDispatcher dispatcher;
     dispatcher.AddTexts(failureTexts());

@@ -324,37 +324,58 @@ TEST_F(ManyClerks, ATitleOthersReferToIsNotDeleted) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
 }
 
-// Clerk A holds title 1001 open and types; clerk B deletes it meanwhile, with its cost rows or
-// leaving them. A's save is refused saying so and stores nothing, no apportionment check traps A,
-// and A leaves the window.
-TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteIsRefused) {
-    for (const bool costRowsToo : {true, false}) {
-        SCOPED_TRACE(costRowsToo ? "cost rows deleted" : "cost rows left");
+// Clerk A holds title 1001 open and types; clerk B deletes it (with its cost rows or leaving
+// them), or saves it, meanwhile. A's save is refused saying so and stores nothing, keeps what A
+// typed, no apportionment check traps A, and A leaves the window.
+TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
+    enum class ClerkB { deletesWithCostRows, deletesLeavingCostRows, saves };
+    struct Case {
+        const char* name;
+        ClerkB b;
+    };
+    const Case cases[] = {{"deleted with its cost rows", ClerkB::deletesWithCostRows},
+                          {"deleted leaving its cost rows", ClerkB::deletesLeavingCostRows},
+                          {"saved", ClerkB::saves}};
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(dbPath.string() + suffix);
         init();
         ::setenv("ZORVAFIN_DATA_SERVIDOR", "2026-12-15 10:00:00", 1);
         Clerk a({"--db", dbPath.string(), "titulo", "1001"},
-                dir / (costRowsToo ? "a1.txt" : "a2.txt"));
+                dir / ("a" + std::to_string(++run) + ".txt"));
         ::unsetenv("ZORVAFIN_DATA_SERVIDOR");
         ASSERT_TRUE(a.started());
         ASSERT_TRUE(a.waitFor("resposta [")) << a.screen();
         a.type("digita DBEdit12: 77");
-        if (costRowsToo)
-            one("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
-        one("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        if (c.b == ClerkB::saves) {
+            const fs::path steps =
+                fs::path(ZV_SOURCE_DIR) / "db/seeds/demo_payables_encargos.answers";
+            const CommandRun b = runCommand(atDemoDate("titulo 1001 --answers " + quoted(steps)));
+            ASSERT_EQ(b.status, 0) << b.output;
+        } else {
+            if (c.b == ClerkB::deletesWithCostRows)
+                one("DELETE FROM ZORVA_FIN__CUSTO_TITULO_PAGAR"
+                    " WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+            one("DELETE FROM ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        }
+        const std::string stored = one(
+            "SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM ZORVA_FIN__TITULO_PAGAR"
+            " WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
         a.type("clica B_Grava");
         EXPECT_TRUE(a.waitFor("outro usuário")) << a.screen();
         a.type("ok");
-        // What A typed is still there: leaving asks whether to save it, and A leaves without.
-        a.type("fecha");
+        // What A typed is still there: leaving on Esc asks whether to save it, and A leaves
+        // without.
+        a.type("tecla Esc");
         ASSERT_TRUE(a.waitFor("Deseja gravar o registro?")) << a.screen();
         a.type("no");
         a.type("fecha");  // the list the title was opened from
         EXPECT_EQ(a.exitStatus(), 0) << a.screen();
         EXPECT_EQ(a.screen().find("rateio"), std::string::npos) << a.screen();
-        EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN__TITULO_PAGAR"
-                      " WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
-                  "0");
+        EXPECT_EQ(one("SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM"
+                      " ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
+                  stored);
     }
 }
 
@@ -477,6 +498,28 @@ TEST_F(ManyClerks, ABankATypeOrAModalityOthersReferToIsNotDeleted) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM ZORVA_FIN__CONFIG_BOLETO WHERE ID_TIPO_CODBAR = 99901"),
               "1");
     EXPECT_EQ(one("SELECT COUNT(*) FROM pragma_foreign_key_check"), "0");
+}
+
+// No one else saved: a clerk who types, registers an occurrence that moves the due date (the
+// database stores it and the window reads the title again) and then saves, saves both.
+TEST_F(ManyClerks, ASaveNoOtherClerkOvertookIsStored) {
+    init();
+    const fs::path steps = scene("ocorrencia.answers",
+                                 "digita DBEdit12: 77\n"
+                                 "escolhe PageControl1: Ocorrências\n"
+                                 "clica b_add_ocorrencia\n"
+                                 "digita DBEdit1: 3201\n"
+                                 "digita AdrockMaskEdit1: 10012027\n"
+                                 "digita DBMemo1: prorrogado\n"
+                                 "clica B_Grava\n"
+                                 "clica B_Grava\n"
+                                 "fecha\n");
+    const CommandRun run = runCommand(atDemoDate("titulo 1005 --answers " + quoted(steps)));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("outro usuário"), std::string::npos) << run.output;
+    EXPECT_EQ(one("SELECT VALOR_JUROS || ' ' || DATA_VENCIMENTO FROM ZORVA_FIN__TITULO_PAGAR"
+                  " WHERE SEQUENCIAL_TITULO_PAGAR = 1005"),
+              "77 2027-01-10 00:00:00");
 }
 
 }  // namespace

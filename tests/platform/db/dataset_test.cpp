@@ -11,6 +11,7 @@
 #include "platform/db/memory_dataset.h"
 #include "platform/db/row_blocks.h"
 #include "platform/db/update_sql.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/platform/db/db_fixture.h"
 
@@ -207,6 +208,7 @@ TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
     upd.ModifySQL().Add(
         "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID");
     q.Open();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 7.25 WHERE ID = 1");
     q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency::parse("7.25")));
     EXPECT_EQ(q.State(), dsBrowse);
     EXPECT_EQ(q.FieldByName("VALOR").AsCurrency(), Currency::parse("7.25"));
@@ -227,28 +229,45 @@ TEST(CachedUpdates, StoredFieldValueIsTakenAsRead) {
     q.Edit();
     q.FieldByName("NOME").SetAsString("uno");
     q.Post();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 11 WHERE ID = 1");
     q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(11)));
     q.ApplyUpdates();
     q.CommitUpdates();
     EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:11");
 }
 
-// A change or delete of a row another user deleted meanwhile stores nothing and says so; the
-// cache keeps what was typed.
-TEST(CachedUpdates, ARowDeletedMeanwhileRefusesTheSave) {
-    for (const bool deleting : {false, true}) {
-        SCOPED_TRACE(deleting ? "delete" : "modify");
+// A change of a row another user deleted or saved since it was read, or a delete of one deleted
+// meanwhile, stores nothing and says so; the cache keeps what was typed.
+TEST(CachedUpdates, ARowChangedOrDeletedMeanwhileRefusesTheSave) {
+    struct Case {
+        const char* name;
+        const char* meanwhile;  // the other user's statement
+        bool deleting;
+    };
+    for (const Case& c : {
+             Case{"modify a deleted row", "DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1", false},
+             Case{"delete a deleted row", "DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1", true},
+             Case{"modify a saved row", "UPDATE ZORVA_FIN__ITEM SET NOME = 'outro' WHERE ID = 1",
+                  false},
+             Case{"modify a row whose amount was saved",
+                  "UPDATE ZORVA_FIN__ITEM SET VALOR = 9 WHERE ID = 1", false},
+             Case{"modify a row whose amount was emptied",
+                  "UPDATE ZORVA_FIN__ITEM SET VALOR = NULL WHERE ID = 1", false},
+         }) {
+        SCOPED_TRACE(c.name);
         MemoryDatabase db(kItens);
         TQuery q;
         TUpdateSQL upd;
-        q.SQL().Add("SELECT ID, NOME FROM ZORVA_FIN.ITEM ORDER BY ID");
+        q.SQL().Add("SELECT ID, NOME, VALOR FROM ZORVA_FIN.ITEM ORDER BY ID");
         q.SetCachedUpdates(true);
         q.SetUpdateObject(&upd);
-        upd.ModifySQL().Add("UPDATE ZORVA_FIN.ITEM SET NOME = :NOME WHERE ID = :OLD_ID");
+        upd.ModifySQL().Add(
+            "UPDATE /*gravação*/ ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0)\n"
+            " WHERE ID = :OLD_ID");
         upd.DeleteSQL().Add("DELETE ZORVA_FIN.ITEM WHERE ID = :OLD_ID");
         q.Open();
-        db.scalar("DELETE FROM ZORVA_FIN__ITEM WHERE ID = 1");
-        if (deleting) {
+        db.scalar(c.meanwhile);
+        if (c.deleting) {
             q.Delete();
         } else {
             q.Edit();
@@ -265,9 +284,136 @@ TEST(CachedUpdates, ARowDeletedMeanwhileRefusesTheSave) {
                 << e.what();
         }
         EXPECT_TRUE(q.UpdatesPending());
-        if (!deleting) {
+        if (!c.deleting) {
             EXPECT_EQ(q.FieldByName("NOME").AsString(), "uno");
+            EXPECT_NE(db.scalar("SELECT COUNT(*) FROM ZORVA_FIN__ITEM WHERE NOME = 'uno'"), "1");
         }
+    }
+}
+
+// What the save writes is compared, and as it writes it: a column it does not write, the same
+// value saved by the other user, a value its expression stored otherwise (NULL as 0) and the
+// clerk's own second save all go through.
+TEST(CachedUpdates, ARowStillAsReadIsSaved) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20), VALOR "
+        "NUMBER(15,2), OBS VARCHAR2(20));"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, 'um', NULL, 'x');");
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NOME, VALOR, OBS FROM ZORVA_FIN.ITEM");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0), OBS = 'a,b' || ':x'"
+        " WHERE ID = :OLD_ID");
+    q.Open();
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET OBS = 'outro'");
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET NOME = 'um'");
+    // The first save finds the NULL as read, the second the 0 it stored for it.
+    for (const char* nome : {"uno", "one"}) {
+        q.Edit();
+        q.FieldByName("NOME").SetAsString(nome);
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    }
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR || ':' || OBS FROM ZORVA_FIN__ITEM"),
+              "one:0:a,b:x");
+}
+
+// The row a save compares with the stored one is the row as the database gave it: a value the
+// query makes up (a default from elsewhere) or the window sets is no stored value, a row the
+// clerk stored is compared as its statement stored it (a date without its time, NULL as 0) or as
+// the window took it again, and a save whose transaction was rolled back stored nothing to
+// compare with.
+TEST(CachedUpdates, TheRowComparedIsTheRowAsTheDatabaseHoldsIt) {
+    MemoryDatabase db(
+        "CREATE TABLE ZORVA_FIN__ITEM (ID NUMBER(9) PRIMARY KEY, NOME VARCHAR2(20), VALOR "
+        "NUMBER(15,2), DATA DATE);"
+        "INSERT INTO ZORVA_FIN__ITEM VALUES (1, NULL, NULL, '2026-12-01 00:00:00');");
+    TQuery q;
+    TUpdateSQL upd;
+    q.SQL().Add("SELECT ID, NVL(NOME, 'padrão') NOME, VALOR, DATA FROM ZORVA_FIN.ITEM ORDER BY ID");
+    q.SetCachedUpdates(true);
+    q.SetUpdateObject(&upd);
+    upd.ModifySQL().Add(
+        "UPDATE ZORVA_FIN.ITEM SET NOME = :NOME, VALOR = NVL(:VALOR, 0), DATA = TRUNC(:DATA)"
+        " WHERE ID = :OLD_ID");
+    upd.InsertSQL().Add(
+        "INSERT INTO ZORVA_FIN.ITEM (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, NVL(:VALOR, 0),"
+        " TRUNC(:DATA))");
+    auto save = [&](const char* nome) {
+        if (q.State() == dsBrowse) q.Edit();
+        q.FieldByName("NOME").SetAsString(nome);
+        q.Post();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+    };
+    q.Open();
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "padrão");
+    // Rolled back: the retry finds the NULL still stored, not the 0 the first try wrote.
+    q.Edit();
+    q.FieldByName("NOME").SetAsString("um");
+    q.Post();
+    db.database.StartTransaction();
+    q.ApplyUpdates();
+    db.database.Rollback();
+    q.applyRolledBack();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    save("uno");
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR FROM ZORVA_FIN__ITEM WHERE ID = 1"), "uno:0");
+
+    q.Append();
+    q.FieldByName("ID").SetAsInteger(2);
+    q.FieldByName("DATA").SetAsDateTime(EncodeDate(2026, 12, 2) + 0.5);
+    save("dois");
+    save("two");
+    EXPECT_EQ(db.scalar("SELECT NOME || ':' || VALOR || ':' || DATA FROM ZORVA_FIN__ITEM"
+                        " WHERE ID = 2"),
+              "two:0:2026-12-02 00:00:00");
+    // A column the program stored by a statement of its own, or read again, is compared as the
+    // window then took it.
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 3 WHERE ID = 2");
+    q.setStoredFieldValue(q.FieldByName("VALOR"), Variant(Currency(3)));
+    save("zwei");
+    // Another user's change is still seen after the clerk's own saves.
+    db.scalar("UPDATE ZORVA_FIN__ITEM SET VALOR = 5 WHERE ID = 2");
+    EXPECT_THROW(save("deux"), EDatabaseError);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "deux");
+}
+
+// What a change statement writes from the record: its table, the columns its values set and the
+// condition of its rows, read as the statement says them.
+TEST(UpdateSql, TheRowWrittenIsReadFromTheStatement) {
+    struct Case {
+        const char* update;
+        const char* table;  // "" for a statement whose rows are not told
+        std::vector<std::string> columns;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"UPDATE T SET A = :A, B = NVL(:B, 0) WHERE K = :OLD_K", "T", {"A", "B"}, "K = :OLD_K"},
+        // quoted texts, comments, subqueries and "::" hide no word, comma or parameter; a
+        // constant or an old value is no value of the record
+        {"/*x*/ update zorva_fin.t X set A = DECODE(:A, 'a,b', 1, 2) /* SET ,WHERE */, "
+         "B = (SELECT MAX(C) FROM U WHERE U.K = :B), x.C = 'WHERE :C', D = :OLD_D, "
+         "E = TO_CHAR(:E, 'HH24::MI'), F = SYSDATE\n where K = :OLD_K;",
+         "ZORVA_FIN.T",
+         {"A", "B", "E"},
+         "K = :OLD_K"},
+        {"UPDATE T SET A = :A", "", {}, ""},
+        {"DELETE FROM T WHERE K = :OLD_K", "", {}, ""},
+        {"BEGIN UPDATE T SET A = :A WHERE K = :OLD_K; END;", "", {}, ""},
+        {"UPDATE \"T\" SET A = :A WHERE K = :OLD_K", "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.update);
+        const RowWrite w = rowWritten(c.update);
+        EXPECT_EQ(w.tableName, c.table);
+        EXPECT_EQ(w.columns, c.columns);
+        EXPECT_EQ(w.condition, c.condition);
     }
 }
 
