@@ -18,6 +18,7 @@
 #include "host/job.h"
 #include "host/session.h"
 #include "host/terminal_screen.h"
+#include "platform/db/update_sql.h"
 #include "platform/report/print_sink.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -171,6 +172,7 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
         // A print job of any kind goes to the spool folder when the settings name no printer.
         setDefaultSpoolFolder((std::filesystem::path(cl.options.outputDir) / "spool").string());
         JobContext ctx{cl.options, cl.args, session, std::cout};
+        takeOvertakenWrite();
         if (info.usesLibrary) {
             session.openDatabase();
             session.writeSessionRows();
@@ -181,6 +183,8 @@ int runJob(const CommandLine& cl, const JobInfo& info) {
         // Every window has closed: an answer left over was meant for a window that never came.
         if (auto* terminal = dynamic_cast<TerminalScreen*>(&zv::Screen::Current()))
             terminal->requireAnswersUsed();
+        // The clerk left after a save another user had overtaken, and stored nothing since.
+        if (takeOvertakenWrite()) throw EDatabaseError(kRegistroAlheio);
     } catch (const EAbort&) {
         std::cout << cl.job << ": cancelado\n";
         status = kCancelled;

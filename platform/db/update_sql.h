@@ -14,6 +14,10 @@ class TQuery;
 // The refusal of a save whose row another user changed or deleted since it was read.
 extern const char* const kRegistroAlheio;
 
+// Whether the last write through an update object was refused so (kRegistroAlheio), with nothing
+// stored since; it is cleared by the call. A job that ends so has stored nothing of that save.
+bool takeOvertakenWrite();
+
 enum TUpdateKind { ukModify, ukInsert, ukDelete };
 
 // What "UPDATE t [a] SET c = e, ... WHERE k" writes: the table as written (with its alias), its

@@ -1,6 +1,8 @@
 // The members of TUpdateSQL that work on queries: apart from update_sql.cpp so that the files of
 // the query and of its update object do not include each other.
 
+#include <atomic>
+
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/rtl/exceptions.h"
@@ -27,6 +29,21 @@ bool touchesRows(const std::string& sql) {
 const char* const kRegistroAlheio =
     "o registro foi alterado ou excluído por outro usuário: nada foi gravado; saia da janela e "
     "abra o registro de novo";
+
+namespace {
+
+std::atomic<bool> overtakenWrite{false};
+
+[[noreturn]] void refuseOvertaken() {
+    overtakenWrite = true;
+    throw EDatabaseError(kRegistroAlheio);
+}
+
+}  // namespace
+
+bool takeOvertakenWrite() {
+    return overtakenWrite.exchange(false);
+}
 
 TUpdateSQL::~TUpdateSQL() {
     if (dataSet_ && dataSet_->UpdateObject() == this) dataSet_->SetUpdateObject(nullptr);
@@ -121,12 +138,11 @@ void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<cons
         const std::span<const Variant> asRead = asStored.empty() ? oldValues : asStored;
         std::vector<Variant> row;
         const int rows = readStored(values, oldValues, row);
-        if (rows == 0) throw EDatabaseError(kRegistroAlheio);
+        if (rows == 0) refuseOvertaken();
         if (rows == 1)
             for (const auto& f : fields) {
                 const auto at = static_cast<std::size_t>(f.first);
-                if (at >= asRead.size() || !(asRead[at] == row[at]))
-                    throw EDatabaseError(kRegistroAlheio);
+                if (at >= asRead.size() || !(asRead[at] == row[at])) refuseOvertaken();
             }
     }
     TQuery q(database);
@@ -134,8 +150,8 @@ void TUpdateSQL::applyValues(TUpdateKind kind, TDataSet& dataSet, std::span<cons
     bindValues(q, dataSet, values, oldValues);
     q.ExecSQL();
     // A change or delete that touched no row stored nothing: the row is no longer as it was read.
-    if (kind != ukInsert && q.RowsAffected() == 0 && touchesRows(text.joined()))
-        throw EDatabaseError(kRegistroAlheio);
+    if (kind != ukInsert && q.RowsAffected() == 0 && touchesRows(text.joined())) refuseOvertaken();
+    overtakenWrite = false;
     // What the statement stored (its expressions may store otherwise than the record holds) is
     // what the next save of the record compares with.
     if (storedNow && kind != ukDelete && !fields.empty()) {

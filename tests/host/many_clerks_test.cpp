@@ -326,7 +326,7 @@ TEST_F(ManyClerks, ATitleOthersReferToIsNotDeleted) {
 
 // Clerk A holds title 1001 open and types; clerk B deletes it (with its cost rows or leaving
 // them), or saves it, meanwhile. A's save is refused saying so and stores nothing, keeps what A
-// typed, no apportionment check traps A, and A leaves the window.
+// typed, no apportionment check traps A, and A leaves the window; the job ends with status 2.
 TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
     enum class ClerkB { deletesWithCostRows, deletesLeavingCostRows, saves };
     struct Case {
@@ -371,7 +371,11 @@ TEST_F(ManyClerks, ASaveOverAnotherClerksDeleteOrSaveIsRefused) {
         ASSERT_TRUE(a.waitFor("Deseja gravar o registro?")) << a.screen();
         a.type("no");
         a.type("fecha");  // the list the title was opened from
-        EXPECT_EQ(a.exitStatus(), 0) << a.screen();
+        // The job stored nothing of that save, and says so on the way out.
+        EXPECT_EQ(a.exitStatus(), 2) << a.screen();
+        EXPECT_NE(a.screen().find("erro: o registro foi alterado ou excluído por outro usuário"),
+                  std::string::npos)
+            << a.screen();
         EXPECT_EQ(a.screen().find("rateio"), std::string::npos) << a.screen();
         EXPECT_EQ(one("SELECT COUNT(*) || ':' || IFNULL(MAX(VALOR_JUROS), '') FROM"
                       " ZORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001"),
