@@ -147,9 +147,10 @@ bool BancoEmUso(std::int64_t codigoBanco) {
 }
 
 std::string RecusaExclusaoBanco(std::int64_t codigoBanco) {
+    const std::string linhas = linhasDeReferencias(kReferenciasBanco, codigoBanco);
+    if (linhas.empty()) return {};
     return "O banco " + std::to_string(codigoBanco) +
-           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." +
-           linhasDeReferencias(kReferenciasBanco, codigoBanco);
+           " não pode ser excluído: há registros que se referem a ele. Nada foi excluído." + linhas;
 }
 
 bool BancoPossuiBoletoHomologado(std::int64_t codigoBanco) {
@@ -239,16 +240,17 @@ void TF_Banco::B_AlteraClick(TObject*) {
 void TF_Banco::B_ExcluiClick(TObject*) {
     if (Q_Banco->IsEmpty()) return;
     const std::int64_t codigo = Q_Banco->FieldByName("CODIGO_BANCO").AsLargeInt();
-    if (BancoEmUso(codigo)) {
-        MessageDlg(RecusaExclusaoBanco(codigo), mtWarning, {mbOK}, 0);
+    if (const std::string recusa = RecusaExclusaoBanco(codigo); !recusa.empty()) {
+        MessageDlg(recusa, mtWarning, {mbOK}, 0);
         throw EAbort();
     }
     try {
         F_Banco_Detalhe->ExcluiRegistro(*Q_Banco);
     } catch (const EDatabaseError& e) {
         // Another clerk's row may name the bank since it was looked at.
-        if (!recusaPorReferencia(e)) throw;
-        throw EDatabaseError(RecusaExclusaoBanco(codigo));
+        const std::string recusa = recusaPorReferencia(e) ? RecusaExclusaoBanco(codigo) : "";
+        if (recusa.empty()) throw;
+        throw EDatabaseError(recusa);
     }
 }
 

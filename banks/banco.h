@@ -44,7 +44,8 @@ extern TF_Banco* F_Banco;
 // payments, remittance parameters, the bank's payment lists) name the bank, which then keeps its
 // number and cannot be deleted.
 bool BancoEmUso(std::int64_t codigoBanco);
-// The refusal of deleting a bank that other rows name, with what they are and how many.
+// The refusal of deleting a bank that other rows name, with what they are and how many; empty
+// when no row names it.
 std::string RecusaExclusaoBanco(std::int64_t codigoBanco);
 // Whether an account of the bank, or one settled through it as correspondent, has homologated
 // boletos.

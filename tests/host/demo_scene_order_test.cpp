@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/demo_scene.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -39,9 +40,7 @@ TEST(DemoSceneOrder, EveryScenePassesInOneFolderInOrderThenInReverse) {
     const fs::path dir = zv::test::uniqueTempPath("zv_scene_order");
     fs::remove_all(dir);
     fs::create_directories(dir / "tmp");
-    const std::string init =
-        zv::test::run("cd '" + dir.string() + "' && '" + ZV_HOST_PATH + "' init 2>&1");
-    ASSERT_NE(init.find("banco de dados criado"), std::string::npos) << init;
+    ASSERT_TRUE(zv::test::demoFolder(dir / "zorvafin.db"));
 
     const std::vector<std::string> scenes = zv::test::demoScenes();
     std::vector<std::string> order = scenes;

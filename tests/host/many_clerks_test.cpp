@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/demo_folder_fixture.h"
 #include "tests/support/payment_date.h"
 #include "tests/support/run_command.h"
 #include "tests/support/test_folder.h"
@@ -114,10 +115,7 @@ class ManyClerks : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void init() {
-        const CommandRun run = runHost(db + "init");
-        ASSERT_EQ(run.status, 0) << run.output;
-    }
+    void init() { ASSERT_TRUE(zv::test::demoFolder(dbPath)); }
     std::string one(const std::string& sql) const {
         sqlite3* h = nullptr;
         sqlite3_open_v2(dbPath.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
